@@ -1,0 +1,71 @@
+// Kernel objects behind handles, and the one lock that guards their state.
+// Other host areas derive their objects (files, mappings, message queues) from KernelObject.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Thread;
+struct WaitBlock;
+
+// Every change of a waitable object's state happens under this lock.
+std::mutex& kernel_lock();
+using KernelGuard = std::unique_lock<std::mutex>;
+
+class KernelObject : public std::enable_shared_from_this<KernelObject> {
+ public:
+  virtual ~KernelObject();
+  // Type tag for handle look-ups that must reject other kinds.
+  virtual const char* kind() const = 0;
+
+  // Waiting: an object is waitable when can_acquire may ever say yes.
+  virtual bool is_waitable() const { return false; }
+  // Lock held. True when a wait on this object by `thread` would be satisfied now.
+  virtual bool can_acquire(const Thread& thread) const;
+  // Lock held, can_acquire was true: take the object (reset an auto event, count a
+  // semaphore down, own a mutex). Returns WAIT_ABANDONED for an abandoned mutex, else 0.
+  virtual DWORD acquire(Thread& thread);
+
+  // Lock held. Call after any change that may let waiters through.
+  void wake_waiters();
+
+  const std::u16string& name() const { return name_; }
+  void set_name(std::u16string name) { name_ = std::move(name); }
+
+  std::vector<WaitBlock*> waiters;  // lock held; in arrival order
+
+ private:
+  std::u16string name_;
+};
+
+using ObjectRef = std::shared_ptr<KernelObject>;
+
+// Handles: 32-bit values valid in every simulated process.
+HANDLE handle_insert(ObjectRef object);
+ObjectRef handle_lookup(HANDLE handle);  // resolves the current thread and process pseudo handles
+bool handle_close(HANDLE handle);
+template <class T>
+std::shared_ptr<T> handle_lookup_as(HANDLE handle) {
+  return std::dynamic_pointer_cast<T>(handle_lookup(handle));
+}
+
+// The one name space of named objects across all simulated processes. Names compare exactly
+// as the platform does for kernel objects (case-sensitive). Lock held for both.
+ObjectRef named_object_find(const std::u16string& name);
+void named_object_register(const ObjectRef& object);  // object->name() must be set and free
+
+// Waits for any (or all) of `objects`; lock not held by the caller.
+// Returns WAIT_OBJECT_0 + i, WAIT_ABANDONED_0 + i, WAIT_TIMEOUT.
+DWORD wait_for_objects(std::span<KernelObject* const> objects, bool wait_all, DWORD timeout_ms);
+// The same with the kernel lock already held through `guard` (it is released while blocked).
+DWORD wait_for_objects_locked(KernelGuard& guard, std::span<KernelObject* const> objects,
+                              bool wait_all, DWORD timeout_ms);
+
+}  // namespace host

@@ -1,0 +1,57 @@
+# Helpers that build the phone's deliverables as shared objects named as on the device.
+#
+# A deliverable's export list is a text file, one exported name a line:
+#   qvl_new @1          a C function or variable, with its ordinal
+#   VersionCheck        a C name without ordinal
+#   C++: List2::*       a C++ pattern (demangled), for exported classes
+#   ; comment
+# Everything else stays hidden, so each deliverable keeps its own copy of the code it compiles in.
+
+set(PHONE_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/exports_to_linker.cmake)
+
+function(phone_export_list target exports_file)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_exports)
+  set(version_script ${out_dir}/exports.map)
+  set(ordinal_source ${out_dir}/ordinals.cpp)
+  add_custom_command(
+    OUTPUT ${version_script} ${ordinal_source}
+    COMMAND ${CMAKE_COMMAND} -DEXPORTS=${exports_file} -DVERSION_SCRIPT=${version_script}
+            -DORDINAL_SOURCE=${ordinal_source} -P ${PHONE_EXPORTS_SCRIPT}
+    DEPENDS ${exports_file} ${PHONE_EXPORTS_SCRIPT}
+    COMMENT "Export list of ${target}")
+  target_sources(${target} PRIVATE ${ordinal_source})
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${version_script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
+endfunction()
+
+# phone_deliverable(<target> FILE <device file name> SOURCES ... EXPORTS <file>
+#                   [LIBRARIES ...] [INCLUDES ...])
+# Builds <target>_core, a static library of the sources that the tests link, and
+# <target>, the shared object installed on the phone under FILE.
+function(phone_deliverable target)
+  cmake_parse_arguments(ARG "" "FILE;EXPORTS" "SOURCES;LIBRARIES;INCLUDES" ${ARGN})
+  add_library(${target}_core STATIC ${ARG_SOURCES})
+  target_include_directories(${target}_core PUBLIC ${ARG_INCLUDES})
+  target_link_libraries(${target}_core PUBLIC coredll ${ARG_LIBRARIES})
+  set_target_properties(${target}_core PROPERTIES CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON)
+
+  add_library(${target} SHARED)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>")
+  target_link_libraries(${target} PUBLIC coredll ${ARG_LIBRARIES})
+  get_filename_component(stem ${ARG_FILE} NAME_WE)
+  get_filename_component(suffix ${ARG_FILE} LAST_EXT)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${suffix}
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  phone_export_list(${target} ${ARG_EXPORTS})
+endfunction()
+
+# phone_tests(<target> SOURCES ... LIBRARIES ...): one GoogleTest executable run by CTest.
+function(phone_tests target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,37 @@
+# Turns an export list into a linker version script and a table of ordinals.
+file(STRINGS ${EXPORTS} lines)
+set(c_names "")
+set(cxx_patterns "")
+set(ordinal_rows "")
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line STREQUAL "" OR line MATCHES "^;")
+    continue()
+  endif()
+  if(line MATCHES "^C\\+\\+:[ \t]*(.+)$")
+    string(APPEND cxx_patterns "    \"${CMAKE_MATCH_1}\";\n")
+  elseif(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)[ \t]*(@[ \t]*([0-9]+))?")
+    set(name ${CMAKE_MATCH_1})
+    string(APPEND c_names "    ${name};\n")
+    if(CMAKE_MATCH_3)
+      string(APPEND ordinal_rows "  {${CMAKE_MATCH_3}, \"${name}\"},\n")
+    endif()
+  else()
+    message(FATAL_ERROR "${EXPORTS}: cannot read export line '${line}'")
+  endif()
+endforeach()
+
+set(script "{\n  global:\n${c_names}    host_module_ordinals;\n")
+if(NOT cxx_patterns STREQUAL "")
+  string(APPEND script "    extern \"C++\" {\n${cxx_patterns}    };\n")
+endif()
+string(APPEND script "  local: *;\n};\n")
+file(WRITE ${VERSION_SCRIPT}.new "${script}")
+configure_file(${VERSION_SCRIPT}.new ${VERSION_SCRIPT} COPYONLY)
+
+# The loader reads this table for GetProcAddress by ordinal; it ends with a zero row.
+set(source "// Generated from ${EXPORTS}.\n#include <host/module_ordinals.h>\n"
+           "extern \"C\" __attribute__((visibility(\"default\"))) const HOST_MODULE_ORDINAL host_module_ordinals[] = {\n"
+           "${ordinal_rows}  {0, nullptr}\n};\n")
+file(WRITE ${ORDINAL_SOURCE}.new ${source})
+configure_file(${ORDINAL_SOURCE}.new ${ORDINAL_SOURCE} COPYONLY)
