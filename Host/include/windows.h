@@ -4,6 +4,8 @@
 #include "platform/types.h"
 #include "winerror.h"
 #include "platform/kernel.h"
+#include "platform/rects.h"
+#include "platform/regions.h"
 #if __has_include("platform/crt.h")
 #include "platform/crt.h"
 #endif

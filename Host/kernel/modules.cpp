@@ -1,1 +1,435 @@
-// (being written)
+// The loader: LoadLibraryW and friends over dlopen, with attach counts per simulated process.
+#include "kernel/internal/modules.h"
+
+#include <host/device_root.h>
+#include <host/module_ordinals.h>
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+namespace {
+
+struct Module {
+  void* library = nullptr;  // dlopen handle
+  ModuleInfo info{};
+  const HOST_MODULE_ORDINAL* ordinals = nullptr;
+  HOST_DLLMAIN dll_main = nullptr;
+  std::vector<HMODULE> linked;          // deliverables this one links, attached before it
+  std::map<DWORD, int> attach_counts;   // per process id
+  std::vector<DWORD> attach_order;      // process ids in attach order, for the snapshot
+};
+
+// Guarded by its own lock: DllMain runs without it, and may load libraries itself.
+std::recursive_mutex& loader_lock() {
+  static auto* lock = new std::recursive_mutex;
+  return *lock;
+}
+
+std::map<HMODULE, Module>& modules() {
+  static auto* map = new std::map<HMODULE, Module>;
+  return *map;
+}
+
+// Load order per process, for the module snapshot.
+std::map<DWORD, std::vector<HMODULE>>& load_order() {
+  static auto* map = new std::map<DWORD, std::vector<HMODULE>>;
+  return *map;
+}
+
+std::string narrow(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+std::u16string widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+char16_t fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + 32 : c; }
+
+bool same_name(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char16_t x, char16_t y) { return fold(x) == fold(y); });
+}
+
+std::u16string file_name_of(const std::u16string& path) {
+  size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+struct ImageRange {
+  uintptr_t load_bias;
+  uintptr_t base;
+  size_t size;
+};
+
+// Where the dynamic loader placed the object (its lowest and highest loaded address).
+ImageRange image_range(void* library) {
+  link_map* map = nullptr;
+  dlinfo(library, RTLD_DI_LINKMAP, &map);
+  ImageRange range{map->l_addr, 0, 0};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) -> int {
+        auto* r = static_cast<ImageRange*>(data);
+        if (info->dlpi_addr != r->load_bias) return 0;
+        uintptr_t low = UINTPTR_MAX, high = 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const auto& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_LOAD) continue;
+          low = std::min<uintptr_t>(low, info->dlpi_addr + ph.p_vaddr);
+          high = std::max<uintptr_t>(high, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+        }
+        r->base = low;
+        r->size = high - low;
+        return 1;
+      },
+      &range);
+  return range;
+}
+
+// A symbol the object itself defines (not one of its dependencies).
+void* own_symbol(const Module& module, const char* name) {
+  void* symbol = dlsym(module.library, name);
+  if (symbol == nullptr) return nullptr;
+  auto address = reinterpret_cast<uintptr_t>(symbol);
+  bool inside = address >= module.info.base && address < module.info.base + module.info.size;
+  return inside ? symbol : nullptr;
+}
+
+// The device path of a file the dynamic loader found by itself (a linked deliverable).
+std::u16string device_path_of(const std::string& linux_path) {
+  const std::string& root = device_root();
+  if (!root.empty() && linux_path.compare(0, root.size(), root) == 0) {
+    std::string rest = linux_path.substr(root.size());
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    if (rest.empty() || rest[0] != '\\') rest.insert(rest.begin(), '\\');
+    return widen(rest);
+  }
+  size_t slash = linux_path.find_last_of('/');
+  return u"\\Windows\\" + widen(linux_path.substr(slash + 1));
+}
+
+HMODULE register_module(void* library, const std::u16string& device_path, bool program);
+
+// Deliverables that `module` links by import: attached before it, as the platform does.
+void find_linked_deliverables(Module& module) {
+  link_map* map = nullptr;
+  dlinfo(module.library, RTLD_DI_LINKMAP, &map);
+  const char* strings = nullptr;
+  for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d)
+    if (d->d_tag == DT_STRTAB) strings = reinterpret_cast<const char*>(d->d_un.d_ptr);
+  if (strings == nullptr) return;
+  for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
+    if (d->d_tag != DT_NEEDED) continue;
+    void* needed = dlopen(strings + d->d_un.d_val, RTLD_NOW | RTLD_NOLOAD);
+    if (needed == nullptr) continue;
+    link_map* needed_map = nullptr;
+    dlinfo(needed, RTLD_DI_LINKMAP, &needed_map);
+    Module probe;
+    probe.library = needed;
+    ImageRange range = image_range(needed);
+    probe.info.base = range.base;
+    probe.info.size = range.size;
+    if (own_symbol(probe, "host_module_ordinals") == nullptr) {
+      dlclose(needed);  // a library of the host, not a deliverable
+      continue;
+    }
+    HMODULE handle = register_module(needed, device_path_of(needed_map->l_name), false);
+    module.linked.push_back(handle);
+  }
+}
+
+HMODULE register_module(void* library, const std::u16string& device_path, bool program) {
+  ImageRange range = image_range(library);
+  auto handle = reinterpret_cast<HMODULE>(range.base);
+  auto found = modules().find(handle);
+  if (found != modules().end()) {
+    dlclose(library);  // already known: keep one dlopen reference
+    return handle;
+  }
+  Module& module = modules()[handle];
+  module.library = library;
+  module.info = {handle, range.base, range.size, device_path, file_name_of(device_path), program};
+  module.ordinals = static_cast<const HOST_MODULE_ORDINAL*>(own_symbol(module, "host_module_ordinals"));
+  module.dll_main = reinterpret_cast<HOST_DLLMAIN>(own_symbol(module, "DllMain"));
+  find_linked_deliverables(module);
+  return handle;
+}
+
+bool file_exists(const std::string& linux_path) {
+  struct stat info{};
+  return stat(linux_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+HMODULE open_file(const std::u16string& device_path, bool program) {
+  std::string linux_path;
+  if (!resolve_device_path(device_path, linux_path) || !file_exists(linux_path)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  void* library = dlopen(linux_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    SetLastError(ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+  }
+  return register_module(library, device_path, program);
+}
+
+DWORD current_process_id() { return Thread::current().process->id; }
+
+// Already attached to this process under the same file name?
+HMODULE find_attached(const std::u16string& name, DWORD process) {
+  std::u16string wanted = file_name_of(name);
+  bool has_extension = wanted.find(u'.') != std::u16string::npos;
+  for (auto& [handle, module] : modules()) {
+    if (module.attach_counts.count(process) == 0) continue;
+    std::u16string file = module.info.file_name;
+    if (!has_extension) file = file.substr(0, file.find_last_of(u'.'));
+    if (same_name(file, wanted)) return handle;
+  }
+  return nullptr;
+}
+
+// The places a library name is looked for: as written when rooted, else the program's
+// folder, then \Windows, then the root.
+std::vector<std::u16string> candidate_paths(const std::u16string& name) {
+  std::u16string file = name;
+  if (file_name_of(file).find(u'.') == std::u16string::npos) file += u".dll";
+  if (!file.empty() && file[0] == u'\\') return {file};
+  std::vector<std::u16string> paths;
+  const std::u16string& image = Thread::current().process->image_path;
+  size_t slash = image.find_last_of(u'\\');
+  if (slash != std::u16string::npos && slash > 0) paths.push_back(image.substr(0, slash + 1) + file);
+  paths.push_back(u"\\Windows\\" + file);
+  paths.push_back(u"\\" + file);
+  return paths;
+}
+
+bool attach(HMODULE handle, DWORD process) {
+  Module& module = modules()[handle];
+  if (module.attach_counts[process]++ > 0) return true;
+  for (HMODULE linked : module.linked) attach(linked, process);
+  load_order()[process].push_back(handle);
+  if (module.dll_main != nullptr && !module.info.is_program &&
+      !module.dll_main(reinterpret_cast<HANDLE>(handle), DLL_PROCESS_ATTACH, nullptr)) {
+    module.attach_counts.erase(process);
+    auto& order = load_order()[process];
+    order.erase(std::remove(order.begin(), order.end(), handle), order.end());
+    SetLastError(ERROR_DLL_INIT_FAILED);
+    return false;
+  }
+  return true;
+}
+
+void detach(HMODULE handle, DWORD process, bool process_ending) {
+  auto found = modules().find(handle);
+  if (found == modules().end()) return;
+  Module& module = found->second;
+  auto count = module.attach_counts.find(process);
+  if (count == module.attach_counts.end()) return;
+  if (!process_ending && --count->second > 0) return;
+  module.attach_counts.erase(count);
+  auto& order = load_order()[process];
+  order.erase(std::remove(order.begin(), order.end(), handle), order.end());
+  if (module.dll_main != nullptr && !module.info.is_program)
+    module.dll_main(reinterpret_cast<HANDLE>(handle), DLL_PROCESS_DETACH,
+                    process_ending ? reinterpret_cast<LPVOID>(1) : nullptr);
+  for (HMODULE linked : module.linked) detach(linked, process, process_ending);
+}
+
+void detach_all(Process& process) {
+  std::lock_guard guard(loader_lock());
+  auto order = load_order()[process.id];
+  for (auto it = order.rbegin(); it != order.rend(); ++it) detach(*it, process.id, true);
+  load_order().erase(process.id);
+}
+
+const bool registered_end_hook = [] {
+  on_process_end(detach_all);
+  return true;
+}();
+
+Module* lookup(HMODULE handle) {
+  auto found = modules().find(handle);
+  return found == modules().end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+HMODULE open_program(const std::u16string& device_path) {
+  std::lock_guard guard(loader_lock());
+  HMODULE handle = open_file(device_path, true);
+  if (handle == nullptr) {
+    if (GetLastError() == ERROR_MOD_NOT_FOUND) SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  if (program_entry(handle) == nullptr) {
+    SetLastError(ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+  }
+  return handle;
+}
+
+HOST_WINMAIN program_entry(HMODULE program) {
+  std::lock_guard guard(loader_lock());
+  Module* module = lookup(program);
+  return module ? reinterpret_cast<HOST_WINMAIN>(own_symbol(*module, "WinMain")) : nullptr;
+}
+
+bool attach_module(HMODULE module) {
+  std::lock_guard guard(loader_lock());
+  return lookup(module) != nullptr && attach(module, current_process_id());
+}
+
+void attach_injected_libraries() {
+#if __has_include(<winreg.h>)
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\Kernel", 0, 0, &key) != ERROR_SUCCESS) return;
+  char16_t names[1024] = {};
+  DWORD size = sizeof(names) - sizeof(char16_t) * 2;
+  DWORD type = 0;
+  LONG result = RegQueryValueExW(key, u"InjectDLL", nullptr, &type,
+                                 reinterpret_cast<BYTE*>(names), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || (type != REG_MULTI_SZ && type != REG_SZ)) return;
+  for (const char16_t* name = names; *name != 0;) {
+    LoadLibraryW(name);
+    while (*name != 0) ++name;
+    ++name;
+  }
+#endif
+}
+
+std::vector<ModuleInfo> modules_of(DWORD process_id) {
+  std::lock_guard guard(loader_lock());
+  std::vector<ModuleInfo> result;
+  for (HMODULE handle : load_order()[process_id]) result.push_back(modules()[handle].info);
+  return result;
+}
+
+bool module_containing(const void* address, ModuleInfo& info) {
+  std::lock_guard guard(loader_lock());
+  auto value = reinterpret_cast<uintptr_t>(address);
+  for (auto& [handle, module] : modules()) {
+    if (value >= module.info.base && value < module.info.base + module.info.size) {
+      info = module.info;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace host
+
+using namespace host;
+
+extern "C" {
+
+HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
+  if (lpLibFileName == nullptr || *lpLibFileName == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::u16string name(lpLibFileName);
+  std::lock_guard guard(loader_lock());
+  DWORD process = current_process_id();
+  HMODULE handle = find_attached(name, process);
+  if (handle == nullptr) {
+    for (const std::u16string& path : candidate_paths(name)) {
+      handle = open_file(path, false);
+      if (handle != nullptr) break;
+    }
+  }
+  if (handle == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  return attach(handle, process) ? handle : nullptr;
+}
+
+HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE, DWORD) {
+  return LoadLibraryW(lpLibFileName);
+}
+
+BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
+  std::lock_guard guard(loader_lock());
+  Module* module = lookup(hLibModule);
+  DWORD process = current_process_id();
+  if (module == nullptr || module->attach_counts.count(process) == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  detach(hLibModule, process, false);
+  return TRUE;
+}
+
+FARPROC WINAPI GetProcAddressA(HMODULE hModule, LPCSTR lpProcName) {
+  std::lock_guard guard(loader_lock());
+  Module* module = lookup(hModule);
+  if (module == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  const char* name = lpProcName;
+  if (IS_INTRESOURCE(lpProcName)) {
+    auto ordinal = static_cast<unsigned short>(reinterpret_cast<uintptr_t>(lpProcName));
+    name = nullptr;
+    for (auto* row = module->ordinals; row != nullptr && row->name != nullptr; ++row)
+      if (row->ordinal == ordinal) name = row->name;
+    if (name == nullptr) {
+      SetLastError(ERROR_PROC_NOT_FOUND);
+      return nullptr;
+    }
+  }
+  void* symbol = own_symbol(*module, name);
+  if (symbol == nullptr) SetLastError(ERROR_PROC_NOT_FOUND);
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
+FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName) {
+  if (IS_INTRESOURCE(lpProcName))
+    return GetProcAddressA(hModule, reinterpret_cast<LPCSTR>(lpProcName));
+  std::string name = narrow(lpProcName);
+  return GetProcAddressA(hModule, name.c_str());
+}
+
+HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
+  Process& process = *Thread::current().process;
+  if (lpModuleName == nullptr) return process.image;
+  std::lock_guard guard(loader_lock());
+  HMODULE handle = find_attached(lpModuleName, process.id);
+  if (handle == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+  return handle;
+}
+
+DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
+  std::u16string path;
+  if (hModule == nullptr) {
+    path = Thread::current().process->image_path;
+  } else {
+    std::lock_guard guard(loader_lock());
+    Module* module = lookup(hModule);
+    if (module == nullptr) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return 0;
+    }
+    path = module->info.device_path;
+  }
+  if (lpFilename == nullptr || nSize == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  DWORD count = std::min<DWORD>(path.size(), nSize - 1);
+  std::copy_n(path.begin(), count, lpFilename);
+  lpFilename[count] = 0;
+  return count;
+}
+
+BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
+
+}  // extern "C"

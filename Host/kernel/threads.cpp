@@ -1,1 +1,282 @@
-// (being written)
+// Simulated threads: creation, ending, priorities, thread-local storage and the last error.
+#include "kernel/internal/clock.h"
+#include "kernel/internal/thread.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <thread>
+
+namespace host {
+
+void abandon_mutexes(Thread& thread);  // sync_objects.cpp
+void adopt_into_first_process(const ThreadRef& thread);  // processes.cpp
+
+namespace {
+
+thread_local DWORD last_error = 0;
+
+// Who the calling thread is. Threads the kernel did not start are adopted on first use and
+// finished when the Linux thread ends.
+struct CurrentThread {
+  ThreadRef thread;
+  ~CurrentThread() {
+    if (!thread || thread->started_by_kernel) return;
+    KernelGuard guard(kernel_lock());
+    thread_finished(guard, *thread, 0);
+  }
+};
+thread_local CurrentThread current_thread;
+
+// Lets a suspended thread start once its suspend count is zero.
+class ResumeGate : public KernelObject {
+ public:
+  explicit ResumeGate(Thread& thread) : thread_(thread) {}
+  const char* kind() const override { return "resume gate"; }
+  bool is_waitable() const override { return true; }
+  bool can_acquire(const Thread&) const override { return thread_.suspend_count == 0; }
+
+ private:
+  Thread& thread_;
+};
+
+std::map<Thread*, std::shared_ptr<ResumeGate>>& gates() {
+  static auto* map = new std::map<Thread*, std::shared_ptr<ResumeGate>>;
+  return *map;
+}
+
+void run_thread(ThreadRef thread, std::function<DWORD()> body) {
+  current_thread.thread = thread;
+  DWORD code = 0;
+  try {
+    std::shared_ptr<ResumeGate> gate;
+    {
+      KernelGuard guard(kernel_lock());
+      auto found = gates().find(thread.get());
+      if (found != gates().end()) gate = found->second;
+    }
+    if (gate) {
+      KernelObject* objects[] = {gate.get()};
+      wait_for_objects(objects, false, INFINITE);
+      KernelGuard guard(kernel_lock());
+      gates().erase(thread.get());
+    }
+    code = body();
+  } catch (const ThreadExitRequest& request) {
+    code = request.exit_code;
+  }
+  KernelGuard guard(kernel_lock());
+  thread_finished(guard, *thread, code);
+}
+
+std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
+  auto thread = handle_lookup_as<Thread>(handle);
+  if (!thread) SetLastError(ERROR_INVALID_HANDLE);
+  return thread;
+}
+
+}  // namespace
+
+Thread& Thread::current() {
+  if (!current_thread.thread) {
+    auto thread = std::make_shared<Thread>();
+    current_thread.thread = thread;
+    adopt_into_first_process(thread);
+  }
+  return *current_thread.thread;
+}
+
+ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, bool suspended) {
+  auto thread = std::make_shared<Thread>();
+  thread->id = next_kernel_id();
+  thread->process = process;
+  thread->started_by_kernel = true;
+  {
+    KernelGuard guard(kernel_lock());
+    register_thread(thread);
+    ++process->live_threads;
+    scheduler_thread_added();
+    if (suspended) {
+      thread->suspend_count = 1;
+      gates()[thread.get()] = std::make_shared<ResumeGate>(*thread);
+    }
+  }
+  std::thread(run_thread, thread, std::move(body)).detach();
+  return thread;
+}
+
+void thread_finished(KernelGuard& guard, Thread& thread, DWORD exit_code) {
+  if (thread.finished) return;
+  thread.finished = true;
+  if (!thread.terminate_requested) thread.exit_code = exit_code;
+  abandon_mutexes(thread);
+  unregister_thread(thread);
+  thread.wake_waiters();
+  --thread.process->live_threads;
+  scheduler_thread_removed(guard);
+}
+
+}  // namespace host
+
+using namespace host;
+
+extern "C" {
+
+DWORD WINAPI GetLastError(void) { return last_error; }
+void WINAPI SetLastError(DWORD dwErrCode) { last_error = dwErrCode; }
+
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE lpStartAddress,
+                           LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId) {
+  if (lpStartAddress == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  ThreadRef thread = start_thread(
+      Thread::current().process, [=] { return lpStartAddress(lpParameter); },
+      (dwCreationFlags & CREATE_SUSPENDED) != 0);
+  if (lpThreadId) *lpThreadId = thread->id;
+  return handle_insert(thread);
+}
+
+DWORD WINAPI ResumeThread(HANDLE hThread) {
+  auto thread = lookup_thread(hThread);
+  if (!thread) return 0xFFFFFFFF;
+  KernelGuard guard(kernel_lock());
+  DWORD previous = thread->suspend_count;
+  if (previous > 0 && --thread->suspend_count == 0) {
+    auto found = gates().find(thread.get());
+    if (found != gates().end()) found->second->wake_waiters();
+  }
+  return previous;
+}
+
+// A running thread cannot be stopped from outside here; only a thread that has not yet
+// started (created suspended) is held back by its suspend count.
+DWORD WINAPI SuspendThread(HANDLE hThread) {
+  auto thread = lookup_thread(hThread);
+  if (!thread) return 0xFFFFFFFF;
+  KernelGuard guard(kernel_lock());
+  return thread->suspend_count++;
+}
+
+void WINAPI ExitThread(DWORD dwExitCode) {
+  Thread& self = Thread::current();
+  if (self.started_by_kernel) throw ThreadExitRequest{dwExitCode};
+  {
+    KernelGuard guard(kernel_lock());
+    thread_finished(guard, self, dwExitCode);
+  }
+  pthread_exit(nullptr);
+}
+
+// The thread is finished at once (its handle is signalled); its Linux thread stops at its
+// next wait, since code cannot be interrupted safely at any point.
+BOOL WINAPI TerminateThread(HANDLE hThread, DWORD dwExitCode) {
+  auto thread = lookup_thread(hThread);
+  if (!thread) return FALSE;
+  if (thread.get() == &Thread::current()) ExitThread(dwExitCode);
+  KernelGuard guard(kernel_lock());
+  if (thread->finished) return TRUE;
+  thread->terminate_requested = true;
+  thread->exit_code = dwExitCode;
+  thread_finished(guard, *thread, dwExitCode);
+  thread->wakeup.notify_all();
+  return TRUE;
+}
+
+BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
+  auto thread = lookup_thread(hThread);
+  if (!thread || lpExitCode == nullptr) return FALSE;
+  KernelGuard guard(kernel_lock());
+  *lpExitCode = thread->finished ? thread->exit_code : STILL_ACTIVE;
+  return TRUE;
+}
+
+BOOL WINAPI CeSetThreadPriority(HANDLE hThread, int nPriority) {
+  if (nPriority < 0 || nPriority > 255) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto thread = lookup_thread(hThread);
+  if (!thread) return FALSE;
+  thread->priority = nPriority;
+  return TRUE;
+}
+
+int WINAPI CeGetThreadPriority(HANDLE hThread) {
+  auto thread = lookup_thread(hThread);
+  return thread ? thread->priority : THREAD_PRIORITY_ERROR_RETURN;
+}
+
+// The eight application priorities are the top of the 256 real-time levels: 248 to 255.
+BOOL WINAPI SetThreadPriority(HANDLE hThread, int nPriority) {
+  if (nPriority < THREAD_PRIORITY_TIME_CRITICAL || nPriority > THREAD_PRIORITY_IDLE) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return CeSetThreadPriority(hThread, 248 + nPriority);
+}
+
+int WINAPI GetThreadPriority(HANDLE hThread) {
+  int level = CeGetThreadPriority(hThread);
+  if (level == THREAD_PRIORITY_ERROR_RETURN) return level;
+  return level >= 248 ? level - 248 : THREAD_PRIORITY_TIME_CRITICAL;
+}
+
+HANDLE WINAPI GetCurrentThread(void) { return reinterpret_cast<HANDLE>(0x41); }
+DWORD WINAPI GetCurrentThreadId(void) { return Thread::current().id; }
+HANDLE WINAPI GetCurrentProcess(void) { return reinterpret_cast<HANDLE>(0x42); }
+DWORD WINAPI GetCurrentProcessId(void) { return Thread::current().process->id; }
+
+}  // extern "C"
+
+// Thread-local storage: a few dozen slots, as on the device.
+namespace {
+constexpr DWORD tls_slot_count = 64;
+std::atomic<uint64_t> tls_in_use{0};
+}  // namespace
+
+extern "C" {
+
+DWORD WINAPI TlsAlloc(void) {
+  uint64_t used = tls_in_use.load();
+  for (DWORD slot = 0; slot < tls_slot_count; ++slot) {
+    uint64_t bit = uint64_t{1} << slot;
+    if (used & bit) continue;
+    if (tls_in_use.compare_exchange_strong(used, used | bit)) return slot;
+    slot = static_cast<DWORD>(-1);  // lost a race: start over with the new mask
+  }
+  SetLastError(ERROR_NO_MORE_ITEMS);
+  return TLS_OUT_OF_INDEXES;
+}
+
+BOOL WINAPI TlsFree(DWORD dwTlsIndex) {
+  if (dwTlsIndex >= tls_slot_count || !(tls_in_use.fetch_and(~(uint64_t{1} << dwTlsIndex)) &
+                                        (uint64_t{1} << dwTlsIndex))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+LPVOID WINAPI TlsGetValue(DWORD dwTlsIndex) {
+  if (dwTlsIndex >= tls_slot_count) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto& values = Thread::current().tls_values;
+  auto found = values.find(dwTlsIndex);
+  SetLastError(ERROR_SUCCESS);
+  return found == values.end() ? nullptr : found->second;
+}
+
+BOOL WINAPI TlsSetValue(DWORD dwTlsIndex, LPVOID lpTlsValue) {
+  if (dwTlsIndex >= tls_slot_count) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Thread::current().tls_values[dwTlsIndex] = lpTlsValue;
+  return TRUE;
+}
+
+}  // extern "C"

@@ -1,1 +1,151 @@
-// (being written)
+// Waiting on kernel objects: one path for every wait of the platform.
+#include "kernel/internal/clock.h"
+#include "kernel/internal/object.h"
+#include "kernel/internal/thread.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace host {
+namespace {
+
+// Lock held. Takes the objects for `block` if its condition holds now.
+bool try_satisfy(WaitBlock& block) {
+  Thread& thread = *block.thread;
+  auto& objects = block.objects;
+  if (block.wait_all) {
+    for (KernelObject* object : objects)
+      if (!object->can_acquire(thread)) return false;
+    DWORD result = WAIT_OBJECT_0;
+    for (size_t i = 0; i < objects.size(); ++i)
+      if (objects[i]->acquire(thread) == WAIT_ABANDONED && result == WAIT_OBJECT_0)
+        result = WAIT_ABANDONED_0 + static_cast<DWORD>(i);
+    block.result = result;
+    return true;
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (!objects[i]->can_acquire(thread)) continue;
+    DWORD base = objects[i]->acquire(thread) == WAIT_ABANDONED ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
+    block.result = base + static_cast<DWORD>(i);
+    return true;
+  }
+  return false;
+}
+
+void register_waiter(WaitBlock& block) {
+  for (KernelObject* object : block.objects) object->waiters.push_back(&block);
+}
+
+void unregister_waiter(WaitBlock& block) {
+  for (KernelObject* object : block.objects) {
+    auto& list = object->waiters;
+    list.erase(std::remove(list.begin(), list.end(), &block), list.end());
+  }
+}
+
+void exit_if_terminated(Thread& self) {
+  if (self.terminate_requested && self.started_by_kernel) throw ThreadExitRequest{self.exit_code};
+}
+
+// Lock held through `guard`. Blocks until the block is done, by a signal or a time-out.
+void block_until_done(KernelGuard& guard, Thread& self, WaitBlock& block) {
+  scheduler_block(guard, block);
+  while (!block.done && !self.terminate_requested) {
+    if (block.deadline == UINT64_MAX || clock::is_virtual()) {
+      self.wakeup.wait(guard);
+      continue;
+    }
+    uint64_t now = clock::now_ms();
+    if (now >= block.deadline) {
+      scheduler_complete(block, WAIT_TIMEOUT);
+      break;
+    }
+    self.wakeup.wait_for(guard, std::chrono::milliseconds(block.deadline - now));
+  }
+  if (!block.done) scheduler_complete(block, WAIT_TIMEOUT);
+}
+
+}  // namespace
+
+void KernelObject::wake_waiters() {
+  // Each satisfied waiter may change this object (an auto-reset event resets), so walk a
+  // copy in arrival order and re-check each.
+  std::vector<WaitBlock*> waiting = waiters;
+  for (WaitBlock* block : waiting) {
+    if (block->done) continue;
+    if (!try_satisfy(*block)) continue;
+    unregister_waiter(*block);
+    scheduler_complete(*block, block->result);
+  }
+}
+
+DWORD wait_for_objects_locked(KernelGuard& guard, std::span<KernelObject* const> objects,
+                              bool wait_all, DWORD timeout_ms) {
+  Thread& self = Thread::current();
+  exit_if_terminated(self);
+  WaitBlock block;
+  block.thread = &self;
+  block.objects = objects;
+  block.wait_all = wait_all;
+  if (!objects.empty() && try_satisfy(block)) return block.result;
+  if (timeout_ms == 0) return WAIT_TIMEOUT;
+  if (timeout_ms != INFINITE) block.deadline = clock::now_ms() + timeout_ms;
+  register_waiter(block);
+  self.pending_wait = &block;
+  block_until_done(guard, self, block);
+  self.pending_wait = nullptr;
+  unregister_waiter(block);
+  exit_if_terminated(self);
+  return block.result;
+}
+
+DWORD wait_for_objects(std::span<KernelObject* const> objects, bool wait_all, DWORD timeout_ms) {
+  Thread::current();  // adopt before taking the lock
+  KernelGuard guard(kernel_lock());
+  return wait_for_objects_locked(guard, objects, wait_all, timeout_ms);
+}
+
+}  // namespace host
+
+using namespace host;
+
+extern "C" {
+
+DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
+                                    DWORD dwMilliseconds) {
+  if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || lpHandles == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  std::vector<ObjectRef> held;  // keeps the objects alive during the wait
+  std::vector<KernelObject*> objects;
+  for (DWORD i = 0; i < nCount; ++i) {
+    ObjectRef object = handle_lookup(lpHandles[i]);
+    if (!object || !object->is_waitable()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+    if (bWaitAll && std::find(objects.begin(), objects.end(), object.get()) != objects.end()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return WAIT_FAILED;
+    }
+    objects.push_back(object.get());
+    held.push_back(std::move(object));
+  }
+  return wait_for_objects(objects, bWaitAll != FALSE, dwMilliseconds);
+}
+
+DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  return WaitForMultipleObjects(1, &hHandle, FALSE, dwMilliseconds);
+}
+
+void WINAPI Sleep(DWORD dwMilliseconds) {
+  std::span<KernelObject* const> nothing;
+  if (dwMilliseconds == 0) {
+    std::this_thread::yield();
+    return;
+  }
+  wait_for_objects(nothing, false, dwMilliseconds);
+}
+
+}  // extern "C"

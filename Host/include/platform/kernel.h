@@ -135,6 +135,7 @@ EXTERN_C BOOL WINAPI TlsFree(DWORD dwTlsIndex);
 EXTERN_C LPVOID WINAPI TlsGetValue(DWORD dwTlsIndex);
 EXTERN_C BOOL WINAPI TlsSetValue(DWORD dwTlsIndex, LPVOID lpTlsValue);
 EXTERN_C void WINAPI Sleep(DWORD dwMilliseconds);
+EXTERN_C DWORD WINAPI GetTickCount(void);
 
 EXTERN_C BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine,
                                     LPSECURITY_ATTRIBUTES lpProcessAttributes,

@@ -1,0 +1,35 @@
+// The loader's view of modules: deliverables built as shared objects, loaded once into the
+// Linux process and attached separately to each simulated process.
+#pragma once
+
+#include "kernel/internal/thread.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ModuleInfo {
+  HMODULE handle;               // the base address where the loader put it
+  uintptr_t base;
+  size_t size;
+  std::u16string device_path;   // "\Windows\qvl_mem.dll"
+  std::u16string file_name;     // "qvl_mem.dll"
+  bool is_program;
+};
+
+// Opens a program file for CreateProcessW (loaded, not attached). Null and the last error set
+// when the file is missing or is no program.
+HMODULE open_program(const std::u16string& device_path);
+// The program's entry, or null.
+HOST_WINMAIN program_entry(HMODULE program);
+// Attaches a module (and the deliverables it links) to the calling thread's process.
+bool attach_module(HMODULE module);
+// Attaches the libraries named in the inject list of the registry to the calling process.
+void attach_injected_libraries();
+// Modules attached to a process, in load order (toolhelp reads this); lock not held.
+std::vector<ModuleInfo> modules_of(DWORD process_id);
+// The module that contains an address, if any.
+bool module_containing(const void* address, ModuleInfo& info);
+
+}  // namespace host

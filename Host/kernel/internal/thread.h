@@ -1,0 +1,114 @@
+// Simulated threads and processes as the kernel keeps them.
+#pragma once
+
+#include "kernel/internal/object.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace host {
+
+class Process;
+
+// A pending wait of one thread. Completed (done) by whoever satisfies it: a signalling
+// thread, the clock (time-out), or the waiting thread itself on a real-clock time-out.
+struct WaitBlock {
+  Thread* thread = nullptr;
+  std::span<KernelObject* const> objects;
+  bool wait_all = false;
+  uint64_t deadline = UINT64_MAX;  // clock milliseconds; UINT64_MAX: none
+  bool done = false;
+  DWORD result = WAIT_TIMEOUT;
+};
+
+// Thrown inside a thread (and caught by its start routine) to end it: ExitThread, or a
+// wait entered by a thread whose process or self was terminated.
+struct ThreadExitRequest {
+  DWORD exit_code;
+};
+
+class Thread : public KernelObject {
+ public:
+  const char* kind() const override { return "thread"; }
+  bool is_waitable() const override { return true; }
+  bool can_acquire(const Thread&) const override { return finished; }
+
+  // The calling thread's record; a thread the kernel did not start is adopted into the
+  // first process on its first call.
+  static Thread& current();
+
+  DWORD id = 0;
+  std::shared_ptr<Process> process;
+  bool finished = false;        // lock held
+  bool terminate_requested = false;
+  DWORD exit_code = STILL_ACTIVE;
+  int priority = THREAD_PRIORITY_NORMAL;
+  DWORD suspend_count = 0;
+  bool started_by_kernel = false;
+  std::condition_variable wakeup;  // waited on with the kernel lock
+  WaitBlock* pending_wait = nullptr;
+  std::map<DWORD, void*> tls_values;
+  std::vector<std::weak_ptr<KernelObject>> owned_mutexes;  // lock held
+  // State of the window system for this thread (its message queue), made on demand.
+  std::shared_ptr<void> window_state;
+};
+
+class Process : public KernelObject {
+ public:
+  const char* kind() const override { return "process"; }
+  bool is_waitable() const override { return true; }
+  bool can_acquire(const Thread&) const override { return exited; }
+
+  DWORD id = 0;
+  std::u16string image_path;    // device path of the program
+  std::u16string command_line;
+  HMODULE image = nullptr;      // the program's module
+  bool exited = false;          // lock held
+  DWORD exit_code = STILL_ACTIVE;
+  int live_threads = 0;         // lock held
+
+  struct LocalSlot {
+    void* value;
+    void (*destroy)(void*);
+  };
+  std::mutex locals_lock;
+  std::map<const void*, LocalSlot> locals;
+};
+
+using ThreadRef = std::shared_ptr<Thread>;
+using ProcessRef = std::shared_ptr<Process>;
+
+// The first process, which owns every thread the kernel did not start (the host program,
+// test bodies).
+ProcessRef first_process();
+ProcessRef find_process(DWORD id);          // lock held
+std::vector<ProcessRef> all_processes();    // lock held; in creation order
+ThreadRef find_thread(DWORD id);            // lock held
+std::vector<ThreadRef> threads_of(const Process& process);  // lock held
+
+// Starts `body` on a new simulated thread of `process`. Returns the thread (not a handle).
+ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, bool suspended);
+
+// Lock held: a thread has ended (its body returned or it was terminated).
+void thread_finished(KernelGuard& guard, Thread& thread, DWORD exit_code);
+// Lock not held: ends every thread of a process and runs the process's clean-up.
+void end_process(const ProcessRef& process, DWORD exit_code);
+// Hooks run when a process ends (module detach, window clean-up); lock not held.
+void on_process_end(std::function<void(Process&)> hook);
+
+// Ids of threads and processes: one sequence, never reused.
+DWORD next_kernel_id();
+// Lock held: the table of live threads by id.
+void register_thread(const ThreadRef& thread);
+void unregister_thread(const Thread& thread);
+
+// Scheduler accounting for the virtual clock; lock held.
+void scheduler_thread_added();
+void scheduler_thread_removed(KernelGuard& guard);
+void scheduler_block(KernelGuard& guard, WaitBlock& block);
+void scheduler_complete(WaitBlock& block, DWORD result);
+
+}  // namespace host
