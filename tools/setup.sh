@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ g++-multilib googletest
-          libbenchmark-dev:i386 libpng-dev:i386 zlib1g-dev:i386)
+          qemu-user libbenchmark-dev:i386 libpng-dev:i386 zlib1g-dev:i386)
 
 need_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1

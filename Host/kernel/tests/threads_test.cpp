@@ -1,1 +1,138 @@
+// Threads: start, suspension, exit codes, priorities, storage and the last error.
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+constexpr DWORD safety_limit_ms = 10000;
+constexpr DWORD sentinel_error = 0xDEADBEEF;
+
+DWORD return_parameter(LPVOID param) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(param)); }
+
+DWORD exit_early(LPVOID) {
+  ExitThread(42);
+  return 1;  // never reached
+}
+
+DWORD set_flag(LPVOID param) {
+  static_cast<std::atomic<bool>*>(param)->store(true);
+  return 0;
+}
+
+DWORD wait_forever(LPVOID param) {
+  WaitForSingleObject(static_cast<HANDLE>(param), INFINITE);
+  return 5;
+}
+
+TEST(Threads, ExitCodeIsStillActiveUntilTheThreadReturns) {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  DWORD id = 0;
+  HANDLE thread = CreateThread(nullptr, 0, wait_forever, event, 0, &id);
+  EXPECT_NE(0u, id);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), code);
+  SetEvent(event);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_EQ(5u, code);
+  CloseHandle(thread);
+  CloseHandle(event);
+}
+
+TEST(Threads, ExitCodesComeFromReturnAndExitThread) {
+  struct Case {
+    LPTHREAD_START_ROUTINE routine;
+    LPVOID parameter;
+    DWORD expected;
+  } cases[] = {{return_parameter, reinterpret_cast<LPVOID>(17), 17}, {exit_early, nullptr, 42}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    HANDLE thread = CreateThread(nullptr, 0, c.routine, c.parameter, 0, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(c.expected, code);
+    CloseHandle(thread);
+  }
+}
+
+TEST(Threads, SuspendedThreadStartsOnlyWhenResumed) {
+  std::atomic<bool> ran{false};
+  HANDLE thread = CreateThread(nullptr, 0, set_flag, &ran, CREATE_SUSPENDED, nullptr);
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(thread, 50));
+  EXPECT_FALSE(ran.load());
+  EXPECT_EQ(1u, ResumeThread(thread));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+  EXPECT_TRUE(ran.load());
+  EXPECT_EQ(0u, ResumeThread(thread));
+  CloseHandle(thread);
+}
+
+TEST(Threads, TerminatedThreadIsSignalledWithItsCodeAndLeavesItsWait) {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, wait_forever, event, 0, nullptr);
+  Sleep(20);
+  EXPECT_TRUE(TerminateThread(thread, 99));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 0));
+  DWORD code = 0;
+  GetExitCodeThread(thread, &code);
+  EXPECT_EQ(99u, code);
+  CloseHandle(thread);
+  CloseHandle(event);
+}
+
+TEST(Threads, PrioritiesUseTheDevicesNumbering) {
+  HANDLE self = GetCurrentThread();
+  int original = GetThreadPriority(self);
+  EXPECT_TRUE(SetThreadPriority(self, THREAD_PRIORITY_HIGHEST));
+  EXPECT_EQ(THREAD_PRIORITY_HIGHEST, GetThreadPriority(self));
+  EXPECT_EQ(249, CeGetThreadPriority(self));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(SetThreadPriority(self, 8));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  SetThreadPriority(self, original);
+}
+
+DWORD check_tls_and_error(LPVOID param) {
+  DWORD slot = *static_cast<DWORD*>(param);
+  // A new thread sees its own empty slot and its own last error.
+  if (TlsGetValue(slot) != nullptr) return 1;
+  SetLastError(1234);
+  TlsSetValue(slot, reinterpret_cast<LPVOID>(0x55));
+  return TlsGetValue(slot) == reinterpret_cast<LPVOID>(0x55) ? 0 : 2;
+}
+
+TEST(Threads, StorageSlotsAndLastErrorArePerThread) {
+  DWORD slot = TlsAlloc();
+  ASSERT_NE(static_cast<DWORD>(TLS_OUT_OF_INDEXES), slot);
+  TlsSetValue(slot, reinterpret_cast<LPVOID>(0x11));
+  SetLastError(77);
+  HANDLE thread = CreateThread(nullptr, 0, check_tls_and_error, &slot, 0, nullptr);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+  DWORD code = 9;
+  GetExitCodeThread(thread, &code);
+  EXPECT_EQ(0u, code);
+  EXPECT_EQ(77u, GetLastError());
+  EXPECT_EQ(reinterpret_cast<LPVOID>(0x11), TlsGetValue(slot));
+  EXPECT_TRUE(TlsFree(slot));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(TlsFree(slot));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  CloseHandle(thread);
+}
+
+TEST(Threads, CurrentThreadIdsDifferAndPseudoHandlesWork) {
+  DWORD other_id = 0;
+  HANDLE thread = CreateThread(nullptr, 0, return_parameter, nullptr, 0, &other_id);
+  EXPECT_NE(GetCurrentThreadId(), other_id);
+  WaitForSingleObject(thread, safety_limit_ms);
+  CloseHandle(thread);
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(GetCurrentThread(), 0));
+  EXPECT_NE(0u, GetCurrentProcessId());
+}
+
+}  // namespace

@@ -1,1 +1,83 @@
+// The virtual clock: time moves only when every simulated thread waits.
+#include <windows.h>
+
+#include "kernel/internal/clock.h"
+
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+class VirtualClock : public testing::Test {
+ protected:
+  void SetUp() override { host::clock::use_virtual(true); }
+  void TearDown() override { host::clock::use_virtual(false); }
+};
+
+struct SleeperLog {
+  std::mutex lock;
+  std::vector<DWORD> woke;  // the sleep lengths, in the order the sleepers woke
+};
+
+struct Sleeper {
+  DWORD ms;
+  SleeperLog* log;
+};
+
+DWORD sleep_then_log(LPVOID param) {
+  auto* sleeper = static_cast<Sleeper*>(param);
+  Sleep(sleeper->ms);
+  std::lock_guard guard(sleeper->log->lock);
+  sleeper->log->woke.push_back(sleeper->ms);
+  return 0;
+}
+
+TEST_F(VirtualClock, ThirtySecondTimeOutExpiresAtOnceAndExactly) {
+  HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  DWORD before = GetTickCount();
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(event, 30000));
+  EXPECT_EQ(30000u, GetTickCount() - before);
+  CloseHandle(event);
+}
+
+TEST_F(VirtualClock, DeadlinesOfSeveralThreadsExpireInOrder) {
+  SleeperLog log;
+  Sleeper sleepers[] = {{30000, &log}, {100, &log}, {5000, &log}, {100, &log}};
+  HANDLE threads[4];
+  DWORD before = GetTickCount();
+  for (int i = 0; i < 4; ++i)
+    threads[i] = CreateThread(nullptr, 0, sleep_then_log, &sleepers[i], 0, nullptr);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(4, threads, TRUE, 60000));
+  EXPECT_EQ((std::vector<DWORD>{100, 100, 5000, 30000}), log.woke);
+  EXPECT_EQ(30000u, GetTickCount() - before);
+  for (HANDLE t : threads) CloseHandle(t);
+}
+
+DWORD signal_after_busy_work(LPVOID param) {
+  // Running work holds time still, however long it takes.
+  volatile int sum = 0;
+  for (int i = 0; i < 2000000; ++i) sum = sum + i;
+  SetEvent(static_cast<HANDLE>(param));
+  return 0;
+}
+
+TEST_F(VirtualClock, TimeStandsStillWhileAnyThreadRuns) {
+  HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  DWORD before = GetTickCount();
+  HANDLE worker = CreateThread(nullptr, 0, signal_after_busy_work, event, 0, nullptr);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 10));
+  EXPECT_EQ(0u, GetTickCount() - before);
+  WaitForSingleObject(worker, INFINITE);
+  CloseHandle(worker);
+  CloseHandle(event);
+}
+
+TEST_F(VirtualClock, AdvanceExpiresWaitsThatReachTheirDeadline) {
+  DWORD before = GetTickCount();
+  host::clock::advance(250);
+  EXPECT_EQ(250u, GetTickCount() - before);
+}
+
+}  // namespace
