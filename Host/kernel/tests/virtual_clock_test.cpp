@@ -57,8 +57,8 @@ TEST_F(VirtualClock, DeadlinesOfSeveralThreadsExpireInOrder) {
 
 DWORD signal_after_busy_work(LPVOID param) {
   // Running work holds time still, however long it takes.
-  volatile int sum = 0;
-  for (int i = 0; i < 2000000; ++i) sum = sum + i;
+  volatile unsigned sum = 0;
+  for (unsigned i = 0; i < 2000000; ++i) sum = sum + i;
   SetEvent(static_cast<HANDLE>(param));
   return 0;
 }
