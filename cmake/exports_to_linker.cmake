@@ -30,8 +30,8 @@ file(WRITE ${VERSION_SCRIPT}.new "${script}")
 configure_file(${VERSION_SCRIPT}.new ${VERSION_SCRIPT} COPYONLY)
 
 # The loader reads this table for GetProcAddress by ordinal; it ends with a zero row.
-set(source "// Generated from ${EXPORTS}.\n#include <host/module_ordinals.h>\n"
-           "extern \"C\" __attribute__((visibility(\"default\"))) const HOST_MODULE_ORDINAL host_module_ordinals[] = {\n"
-           "${ordinal_rows}  {0, nullptr}\n};\n")
-file(WRITE ${ORDINAL_SOURCE}.new ${source})
+string(CONCAT source "// Generated from ${EXPORTS}.\n#include <host/module_ordinals.h>\n"
+              "extern \"C\" __attribute__((visibility(\"default\"))) const HOST_MODULE_ORDINAL host_module_ordinals[] = {\n"
+              "${ordinal_rows}  {0, nullptr}\n};\n")
+file(WRITE ${ORDINAL_SOURCE}.new "${source}")
 configure_file(${ORDINAL_SOURCE}.new ${ORDINAL_SOURCE} COPYONLY)
