@@ -1,0 +1,85 @@
+#include "gdi/gdi_objects.h"
+
+#include <unordered_map>
+
+namespace host::gdi {
+namespace {
+
+// Handle values: a marker in the top bits, a serial number below, the low two bits clear.
+constexpr uint32_t kHandleMarker = 0x40000000u;
+constexpr uint32_t kSerialMask = 0x0FFFFFFFu;
+
+struct ObjectTable {
+  std::unordered_map<uint32_t, GdiObjectRef> objects;
+  uint32_t next_serial = 1;
+};
+
+ObjectTable& table() {
+  static ObjectTable instance;
+  return instance;
+}
+
+uint32_t handle_value(HGDIOBJ handle) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)); }
+
+}  // namespace
+
+std::recursive_mutex& gdi_lock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+HGDIOBJ gdi_insert(GdiObjectRef object) {
+  GdiGuard guard(gdi_lock());
+  ObjectTable& t = table();
+  uint32_t value;
+  do {
+    value = kHandleMarker | ((t.next_serial & kSerialMask) << 2);
+    t.next_serial = (t.next_serial + 1) & kSerialMask;
+    if (t.next_serial == 0) t.next_serial = 1;
+  } while (t.objects.count(value) != 0);
+  t.objects.emplace(value, std::move(object));
+  return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(value));
+}
+
+GdiObjectRef gdi_lookup(HGDIOBJ handle) {
+  GdiGuard guard(gdi_lock());
+  ObjectTable& t = table();
+  auto it = t.objects.find(handle_value(handle));
+  return it == t.objects.end() ? nullptr : it->second;
+}
+
+bool gdi_remove(HGDIOBJ handle) {
+  GdiObjectRef doomed;  // destroyed after the lock is released
+  GdiGuard guard(gdi_lock());
+  ObjectTable& t = table();
+  auto it = t.objects.find(handle_value(handle));
+  if (it == t.objects.end()) return false;
+  doomed = std::move(it->second);
+  t.objects.erase(it);
+  return true;
+}
+
+}  // namespace host::gdi
+
+using host::gdi::GdiGuard;
+using host::gdi::gdi_lock;
+
+BOOL WINAPI DeleteObject(HGDIOBJ hObject) {
+  GdiGuard guard(gdi_lock());
+  host::gdi::GdiObjectRef object = host::gdi::gdi_lookup(hObject);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!object->is_stock()) host::gdi::gdi_remove(hObject);
+  return TRUE;
+}
+
+DWORD WINAPI GetObjectType(HGDIOBJ h) {
+  host::gdi::GdiObjectRef object = host::gdi::gdi_lookup(h);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  return object->object_type();
+}

@@ -1,0 +1,39 @@
+// The table of graphics objects (regions now; pens, brushes, fonts and bitmaps later) behind
+// HGDIOBJ handles, and the one lock that guards the objects' state.
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "gdi/gdi_windows.h"
+
+namespace host::gdi {
+
+// Every graphics call that reads or changes an object holds this lock. It is recursive so
+// that a drawing call holding it may look objects up through the table.
+std::recursive_mutex& gdi_lock();
+using GdiGuard = std::lock_guard<std::recursive_mutex>;
+
+class GdiObject {
+ public:
+  virtual ~GdiObject() = default;
+  // The OBJ_* kind that GetObjectType reports.
+  virtual DWORD object_type() const = 0;
+  // Stock objects stay in the table: DeleteObject succeeds on them and keeps them.
+  virtual bool is_stock() const { return false; }
+};
+
+using GdiObjectRef = std::shared_ptr<GdiObject>;
+
+// Handles are 32-bit values of their own range, never shared with kernel handles, and not
+// reused until the range wraps. All four take the lock themselves.
+HGDIOBJ gdi_insert(GdiObjectRef object);
+GdiObjectRef gdi_lookup(HGDIOBJ handle);
+bool gdi_remove(HGDIOBJ handle);  // false when the handle is not in the table
+
+template <class T>
+std::shared_ptr<T> gdi_lookup_as(HGDIOBJ handle) {
+  return std::dynamic_pointer_cast<T>(gdi_lookup(handle));
+}
+
+}  // namespace host::gdi
