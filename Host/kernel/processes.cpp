@@ -147,6 +147,24 @@ void end_process(const ProcessRef& process, DWORD exit_code) {
   process->wake_waiters();
 }
 
+ProcessRef start_builtin_process(std::u16string image_path, std::function<DWORD()> main) {
+  ProcessRef process = make_process(std::move(image_path), u"");
+  {
+    KernelGuard guard(kernel_lock());
+    table().processes.push_back(process);
+  }
+  start_thread(
+      process,
+      [process, main = std::move(main)]() -> DWORD {
+        attach_injected_libraries();
+        DWORD code = main();
+        end_process(process, code);
+        return code;
+      },
+      false);
+  return process;
+}
+
 }  // namespace host
 
 using namespace host;

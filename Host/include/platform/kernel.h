@@ -150,6 +150,17 @@ EXTERN_C void WINAPI ExitProcess(UINT uExitCode);
 EXTERN_C DWORD WINAPI GetProcessId(HANDLE hProcess);
 #define CreateProcess CreateProcessW
 
+// Another process's memory. Every simulated process shares the one address space here, so a
+// read succeeds wherever the memory is readable and fails (ERROR_NOACCESS) where it is not.
+EXTERN_C BOOL WINAPI ReadProcessMemory(HANDLE hProcess, LPCVOID lpBaseAddress, LPVOID lpBuffer,
+                                       DWORD nSize, LPDWORD lpNumberOfBytesRead);
+EXTERN_C BOOL WINAPI WriteProcessMemory(HANDLE hProcess, LPVOID lpBaseAddress, LPCVOID lpBuffer,
+                                        DWORD nSize, LPDWORD lpNumberOfBytesWritten);
+// Kernel mode and process permissions of the calling thread (recorded; all memory is open).
+EXTERN_C BOOL WINAPI SetKMode(BOOL fMode);
+EXTERN_C DWORD WINAPI SetProcPermissions(DWORD newperms);
+EXTERN_C DWORD WINAPI GetCurrentPermissions(void);
+
 EXTERN_C HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
 EXTERN_C HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
 EXTERN_C BOOL WINAPI FreeLibrary(HMODULE hLibModule);

@@ -92,6 +92,11 @@ std::vector<ThreadRef> threads_of(const Process& process);  // lock held
 // Starts `body` on a new simulated thread of `process`. Returns the thread (not a handle).
 ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, bool suspended);
 
+// Starts a process of the platform itself (the graphics process "\Windows\gwes.exe", the
+// shell) whose program is host code rather than a file: `main` runs on its first thread and
+// the process ends when it returns.
+ProcessRef start_builtin_process(std::u16string image_path, std::function<DWORD()> main);
+
 // Lock held: a thread has ended (its body returned or it was terminated).
 void thread_finished(KernelGuard& guard, Thread& thread, DWORD exit_code);
 // Lock not held: ends every thread of a process and runs the process's clean-up.

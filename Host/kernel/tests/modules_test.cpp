@@ -1,1 +1,179 @@
+// The loader: attach once per simulated process, exports by name and ordinal, programs as
+// processes, and the module snapshot.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <host/device_root.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr DWORD safety_limit_ms = 20000;
+constexpr DWORD sentinel_error = 0xDEADBEEF;
+
+using CountFunction = LONG (*)();
+using BumpFunction = int (*)();
+
+class Loader : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = fs::temp_directory_path() / ("loader_test_" + std::to_string(getpid()));
+    fs::create_directories(root_ / "Windows");
+    for (const char* file : {"attach_counter.dll", "loader_probe.exe"})
+      fs::copy_file(fs::path(PHONE_BIN_DIR) / file, root_ / "Windows" / file,
+                    fs::copy_options::overwrite_existing);
+    host::set_device_root(root_.string());
+  }
+  static void TearDownTestSuite() { fs::remove_all(root_); }
+
+  static HMODULE load_counter() { return LoadLibraryW(u"attach_counter.dll"); }
+  static LONG call(HMODULE module, LPCWSTR name) {
+    return reinterpret_cast<CountFunction>(GetProcAddress(module, name))();
+  }
+
+  // Runs the probe program to its end and returns its exit code.
+  static DWORD run_probe(const char16_t* arguments) {
+    PROCESS_INFORMATION info{};
+    std::u16string args = arguments;
+    EXPECT_TRUE(CreateProcessW(u"loader_probe.exe", args.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, safety_limit_ms));
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    return code;
+  }
+
+  static inline fs::path root_;
+};
+
+TEST_F(Loader, LibraryLoadedTwiceInOneProcessAttachesOnceAndDetachesAtTheLastFree) {
+  HMODULE first = load_counter();
+  ASSERT_NE(nullptr, first);
+  LONG attaches = call(first, u"attach_count");
+  LONG detaches = call(first, u"detach_count");
+  EXPECT_EQ(first, load_counter());
+  EXPECT_EQ(attaches, call(first, u"attach_count"));
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_EQ(detaches, call(first, u"detach_count"));  // one reference is left
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_EQ(detaches + 1, call(first, u"detach_count"));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(FreeLibrary(first));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}
+
+TEST_F(Loader, EachProcessAttachesAgainAndHasItsOwnProcessLocalState) {
+  HMODULE module = load_counter();
+  ASSERT_NE(nullptr, module);
+  auto bump = reinterpret_cast<BumpFunction>(GetProcAddress(module, u"bump_process_value"));
+  int mine = bump();
+  LONG attaches = call(module, u"attach_count");
+  // The probe loads the library twice: one more attach; its own value starts at 1.
+  EXPECT_EQ(static_cast<DWORD>((attaches + 1) * 10 + 1), run_probe(u""));
+  EXPECT_EQ(mine + 1, bump());
+  FreeLibrary(module);
+}
+
+TEST_F(Loader, ExportsAreFoundByNameAndOrdinalButNothingElse) {
+  HMODULE module = load_counter();
+  ASSERT_NE(nullptr, module);
+  EXPECT_EQ(GetProcAddress(module, u"attach_count"), GetProcAddress(module, MAKEINTRESOURCEW(1)));
+  struct Case {
+    LPCWSTR name;
+  } missing[] = {{u"not_exported"}, {u"GetTickCount"}, {MAKEINTRESOURCEW(9)}};
+  for (const Case& c : missing) {
+    SetLastError(sentinel_error);
+    EXPECT_EQ(nullptr, GetProcAddress(module, c.name));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), GetLastError());
+  }
+  FreeLibrary(module);
+}
+
+TEST_F(Loader, MissingFilesFailWithThePlatformsErrors) {
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, LoadLibraryW(u"no_such_library.dll"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+  PROCESS_INFORMATION info{};
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(CreateProcessW(u"\\Windows\\no_such_program.exe", nullptr, nullptr, nullptr, FALSE,
+                              0, nullptr, nullptr, nullptr, &info));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+TEST_F(Loader, ModuleFileNameAndHandleByName) {
+  HMODULE module = load_counter();
+  char16_t path[MAX_PATH] = {};
+  EXPECT_EQ(27u, GetModuleFileNameW(module, path, MAX_PATH));
+  EXPECT_EQ(std::u16string(u"\\Windows\\attach_counter.dll"), path);
+  EXPECT_EQ(module, GetModuleHandleW(u"ATTACH_COUNTER.DLL"));
+  EXPECT_EQ(module, GetModuleHandleW(u"attach_counter"));
+  FreeLibrary(module);
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, GetModuleHandleW(u"attach_counter.dll"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+}
+
+TEST_F(Loader, SnapshotsListTheProgramAndItsModulesWhereTheyReallyLie) {
+  PROCESS_INFORMATION info{};
+  std::u16string wait = u"w";
+  ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", wait.data(), nullptr, nullptr, FALSE, 0,
+                             nullptr, nullptr, nullptr, &info));
+  Sleep(200);  // let the probe load its library
+
+  HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPNOHEAPS, 0);
+  PROCESSENTRY32 process{};
+  process.dwSize = sizeof(process);
+  bool found_probe = false;
+  for (BOOL more = Process32First(processes, &process); more;
+       more = Process32Next(processes, &process))
+    if (process.th32ProcessID == info.dwProcessId)
+      found_probe = std::u16string(process.szExeFile) == u"loader_probe.exe";
+  EXPECT_TRUE(found_probe);
+  CloseToolhelp32Snapshot(processes);
+
+  HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, info.dwProcessId);
+  MODULEENTRY32 module{};
+  module.dwSize = sizeof(module);
+  ASSERT_TRUE(Module32First(modules, &module));
+  EXPECT_EQ(std::u16string(u"attach_counter.dll"), module.szModule);
+  HMODULE mine = load_counter();
+  auto function = reinterpret_cast<BYTE*>(GetProcAddress(mine, u"attach_count"));
+  EXPECT_GE(function, module.modBaseAddr);
+  EXPECT_LT(function, module.modBaseAddr + module.modBaseSize);
+  EXPECT_EQ(reinterpret_cast<HMODULE>(module.modBaseAddr), module.hModule);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(Module32Next(modules, &module));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
+  CloseToolhelp32Snapshot(modules);
+  FreeLibrary(mine);
+
+  EXPECT_TRUE(TerminateProcess(info.hProcess, 3));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, safety_limit_ms));
+  DWORD code = 0;
+  GetExitCodeProcess(info.hProcess, &code);
+  EXPECT_EQ(3u, code);
+  CloseHandle(info.hProcess);
+  CloseHandle(info.hThread);
+}
+
+TEST(ProcessMemory, ReadsReadableMemoryAndFailsOnUnmappedPages) {
+  static const DWORD words[2] = {0x12345678, 0x9ABCDEF0};
+  DWORD copy[2] = {};
+  DWORD read = 0;
+  EXPECT_TRUE(ReadProcessMemory(GetCurrentProcess(), words, copy, sizeof(copy), &read));
+  EXPECT_EQ(sizeof(copy), read);
+  EXPECT_EQ(words[1], copy[1]);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<LPCVOID>(0x1000), copy, 4,
+                                 &read));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_NOACCESS), GetLastError());
+  EXPECT_EQ(0u, read);
+}
+
+}  // namespace
