@@ -19,7 +19,9 @@ ObjectTable& table() {
   return instance;
 }
 
-uint32_t handle_value(HGDIOBJ handle) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)); }
+uint32_t handle_value(HGDIOBJ handle) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
+}
 
 }  // namespace
 
@@ -61,8 +63,8 @@ bool gdi_remove(HGDIOBJ handle) {
 
 }  // namespace host::gdi
 
-using host::gdi::GdiGuard;
 using host::gdi::gdi_lock;
+using host::gdi::GdiGuard;
 
 BOOL WINAPI DeleteObject(HGDIOBJ hObject) {
   GdiGuard guard(gdi_lock());

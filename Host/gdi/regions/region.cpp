@@ -20,8 +20,7 @@ int Region::complexity() const {
 
 RECT Region::bounds() const {
   if (bands_.empty()) return RECT{0, 0, 0, 0};
-  RECT box{LONG_MAX, bands_.front().top, LONG_MIN,
-           bands_.back().bottom};
+  RECT box{LONG_MAX, bands_.front().top, LONG_MIN, bands_.back().bottom};
   // Spans are sorted within each band, so only the outer spans of each band matter.
   for (const Band& band : bands_) {
     box.left = std::min(box.left, spans_[band.first_span].left);
@@ -92,9 +91,7 @@ bool Region::covers(const RECT& rect) const {
 bool Region::offset(LONG dx, LONG dy) {
   if (bands_.empty()) return true;
   RECT box = bounds();
-  auto fits = [](int64_t value) {
-    return value >= LONG_MIN && value <= LONG_MAX;
-  };
+  auto fits = [](int64_t value) { return value >= LONG_MIN && value <= LONG_MAX; };
   if (!fits(int64_t{box.left} + dx) || !fits(int64_t{box.right} + dx) ||
       !fits(int64_t{box.top} + dy) || !fits(int64_t{box.bottom} + dy))
     return false;

@@ -51,7 +51,8 @@ class Region {
   template <class Visit>
   void for_each_rect(Visit&& visit) const {
     for (const Band& band : bands_)
-      for (const Span& span : spans(band)) visit(RECT{span.left, band.top, span.right, band.bottom});
+      for (const Span& span : spans(band))
+        visit(RECT{span.left, band.top, span.right, band.bottom});
   }
 
   bool contains(LONG x, LONG y) const;
@@ -64,7 +65,9 @@ class Region {
   bool offset(LONG dx, LONG dy);
 
   static Region combine(const Region& a, const Region& b, RegionOp op);
-  Region intersected(const RECT& rect) const { return combine(*this, Region(rect), RegionOp::intersect); }
+  Region intersected(const RECT& rect) const {
+    return combine(*this, Region(rect), RegionOp::intersect);
+  }
   // The union of any rectangles, overlapping or not, in any order.
   static Region from_rects(std::span<const RECT> rects);
 

@@ -33,7 +33,8 @@ RECT normalized_rect(LONG left, LONG top, LONG right, LONG bottom) {
 using namespace host::gdi;
 
 HRGN WINAPI CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
-  return region_handle_create(Region(normalized_rect(nLeftRect, nTopRect, nRightRect, nBottomRect)));
+  return region_handle_create(
+      Region(normalized_rect(nLeftRect, nTopRect, nRightRect, nBottomRect)));
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* lprc) {

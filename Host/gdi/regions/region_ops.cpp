@@ -45,8 +45,10 @@ void combine_row(std::span<const Span> a, std::span<const Span> b, PixelRule rul
     if (xb == x) ++kb;
     bool now = rule(ka % 2 == 1, kb % 2 == 1);
     if (now == in_result) continue;
-    if (now) start = static_cast<LONG>(x);
-    else out.add_span(start, static_cast<LONG>(x));
+    if (now)
+      start = static_cast<LONG>(x);
+    else
+      out.add_span(start, static_cast<LONG>(x));
     in_result = now;
   }
 }

@@ -54,12 +54,13 @@ TEST(RectFunctions, UnionRectIgnoresEmptyRectangles) {
 
 TEST(RectFunctions, SubtractRectCutsOnlyWhenTheRestIsOneRectangle) {
   const PairCase rows[] = {
-      {"a corner only: unchanged", {10, 10, 100, 100}, {50, 50, 150, 150}, TRUE, {10, 10, 100, 100}},
-      {"full height from the right", {10, 10, 100, 100}, {50, 10, 150, 150}, TRUE, {10, 10, 50, 100}},
-      {"full height from the left", {10, 10, 100, 100}, {0, 0, 40, 200}, TRUE, {40, 10, 100, 100}},
-      {"full width from the top", {10, 10, 100, 100}, {0, 0, 200, 30}, TRUE, {10, 30, 100, 100}},
-      {"full width from the bottom", {10, 10, 100, 100}, {10, 70, 100, 100}, TRUE, {10, 10, 100, 70}},
-      {"full height through the middle: unchanged", {10, 10, 100, 100}, {40, 0, 60, 200}, TRUE,
+      {"a corner: unchanged", {10, 10, 100, 100}, {50, 50, 150, 150}, TRUE, {10, 10, 100, 100}},
+      {"a hole: unchanged", {10, 10, 100, 100}, {50, 50, 60, 60}, TRUE, {10, 10, 100, 100}},
+      {"full height, right", {10, 10, 100, 100}, {50, 10, 150, 150}, TRUE, {10, 10, 50, 100}},
+      {"full height, left", {10, 10, 100, 100}, {0, 0, 40, 200}, TRUE, {40, 10, 100, 100}},
+      {"full width, top", {10, 10, 100, 100}, {0, 0, 200, 30}, TRUE, {10, 30, 100, 100}},
+      {"full width, bottom", {10, 10, 100, 100}, {10, 70, 100, 100}, TRUE, {10, 10, 100, 70}},
+      {"full height, middle: unchanged", {10, 10, 100, 100}, {40, 0, 60, 200}, TRUE,
        {10, 10, 100, 100}},
       {"apart: unchanged", {10, 10, 100, 100}, {200, 200, 300, 300}, TRUE, {10, 10, 100, 100}},
       {"covered completely", {10, 10, 100, 100}, {0, 0, 200, 200}, FALSE, kEmpty},

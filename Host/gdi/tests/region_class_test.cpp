@@ -20,7 +20,8 @@ Region ring() {
 TEST(RegionClass, IntersectingWithARectangleClipsEveryBand) {
   Region clipped = ring().intersected(RECT{5, 5, 25, 15});
   EXPECT_EQ(clipped.complexity(), COMPLEXREGION);
-  EXPECT_EQ(clipped.rects(), (std::vector<RECT>{{5, 5, 25, 10}, {5, 10, 10, 15}, {20, 10, 25, 15}}));
+  EXPECT_EQ(clipped.rects(),
+            (std::vector<RECT>{{5, 5, 25, 10}, {5, 10, 10, 15}, {20, 10, 25, 15}}));
   EXPECT_EQ(clipped.bounds(), (RECT{5, 5, 25, 15}));
 
   EXPECT_TRUE(ring().intersected(RECT{11, 11, 19, 19}).is_empty());

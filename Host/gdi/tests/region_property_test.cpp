@@ -55,8 +55,8 @@ class PixelSet {
       for (int x = kLow; x < kHigh; ++x)
         if (has(x, y)) {
           any = true;
-          b = RECT{std::min<LONG>(b.left, x), std::min<LONG>(b.top, y), std::max<LONG>(b.right, x + 1),
-                   std::max<LONG>(b.bottom, y + 1)};
+          b = RECT{std::min<LONG>(b.left, x), std::min<LONG>(b.top, y),
+                   std::max<LONG>(b.right, x + 1), std::max<LONG>(b.bottom, y + 1)};
         }
     return any ? b : RECT{0, 0, 0, 0};
   }

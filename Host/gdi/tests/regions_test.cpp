@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "region_test_support.h"
@@ -263,6 +265,37 @@ TEST(RegionObjects, HandlesAreNotReusedAfterDeletion) {
   OwnedRegion second(CreateRectRgn(0, 0, 2, 2));
   EXPECT_NE(second.get(), first);
   EXPECT_EQ(GetObjectType(first), 0u);
+}
+
+TEST(RegionObjects, ThreadsWorkingAtOnceKeepTheirOwnRegions) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 200;
+  std::vector<std::vector<HRGN>> kept(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &kept] {
+      // Each thread grows its own column, one row per round, and drops a scratch region.
+      HRGN column = CreateRectRgn(0, 0, 0, 0);
+      for (int i = 0; i < kRounds; ++i) {
+        HRGN row = CreateRectRgn(t * 10, i, t * 10 + 5, i + 1);
+        CombineRgn(column, column, row, RGN_OR);
+        kept[t].push_back(row);
+        HRGN scratch = CreateRectRgn(0, 0, 1, 1);
+        DeleteObject(scratch);
+      }
+      kept[t].push_back(column);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+
+  std::set<HRGN> distinct;
+  for (int t = 0; t < kThreads; ++t) {
+    SCOPED_TRACE(testing::Message() << "thread " << t);
+    distinct.insert(kept[t].begin(), kept[t].end());
+    EXPECT_EQ(region_rects(kept[t].back()), (std::vector<RECT>{{t * 10, 0, t * 10 + 5, kRounds}}));
+    for (HRGN region : kept[t]) EXPECT_TRUE(DeleteObject(region));
+  }
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(kThreads * (kRounds + 1)));
 }
 
 }  // namespace
