@@ -26,7 +26,7 @@ class GdiObject {
 using GdiObjectRef = std::shared_ptr<GdiObject>;
 
 // Handles are 32-bit values of their own range, never shared with kernel handles, and not
-// reused until the range wraps. All four take the lock themselves.
+// reused until the range wraps. Each takes the lock itself.
 HGDIOBJ gdi_insert(GdiObjectRef object);
 GdiObjectRef gdi_lookup(HGDIOBJ handle);
 bool gdi_remove(HGDIOBJ handle);  // false when the handle is not in the table
