@@ -1,0 +1,90 @@
+// Error translation and the test hooks of the file system.
+#include "files/internal/platform.h"
+
+#include <errno.h>
+
+#include <mutex>
+
+#include "files/internal/file_errors.h"
+#include "host/file_hooks.h"
+
+namespace host {
+
+namespace {
+
+struct Hooks {
+  std::mutex lock;
+  std::optional<DWORD> failure;
+  std::optional<DWORD> short_write;
+};
+
+Hooks& hooks() {
+  static auto* state = new Hooks;
+  return *state;
+}
+
+}  // namespace
+
+void fail_next_file_operation(DWORD error) {
+  std::lock_guard guard(hooks().lock);
+  hooks().failure = error;
+}
+
+void shorten_next_file_write(DWORD bytes) {
+  std::lock_guard guard(hooks().lock);
+  hooks().short_write = bytes;
+}
+
+void clear_file_hooks() {
+  std::lock_guard guard(hooks().lock);
+  hooks().failure.reset();
+  hooks().short_write.reset();
+}
+
+namespace files {
+
+DWORD error_from_errno(int error) {
+  switch (error) {
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES: case EPERM: case EISDIR: case EROFS: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    case ENOSPC: case EDQUOT: return ERROR_DISK_FULL;
+    case EMFILE: case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EBUSY: return ERROR_BUSY;
+    default: return ERROR_GEN_FAILURE;
+  }
+}
+
+bool fail_from_errno() {
+  SetLastError(error_from_errno(errno));
+  return false;
+}
+
+bool fail_with(DWORD error) {
+  SetLastError(error);
+  return false;
+}
+
+bool take_injected_failure() {
+  std::lock_guard guard(hooks().lock);
+  if (!hooks().failure) return false;
+  SetLastError(*hooks().failure);
+  hooks().failure.reset();
+  return true;
+}
+
+std::optional<DWORD> take_short_write() {
+  std::lock_guard guard(hooks().lock);
+  std::optional<DWORD> bytes = hooks().short_write;
+  hooks().short_write.reset();
+  return bytes;
+}
+
+}  // namespace files
+}  // namespace host

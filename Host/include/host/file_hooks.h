@@ -1,0 +1,21 @@
+// Test hooks of the file system, so that the system's error paths can be driven.
+// Each hook is armed once and is used up by the first file call of any thread that it
+// applies to.
+#pragma once
+
+#include <windows.h>
+
+namespace host {
+
+// The next file call (open, read, write, seek, delete, move, copy, folder or attribute
+// call, C runtime open or wide line read and write) fails with `error` as its last error.
+void fail_next_file_operation(DWORD error);
+
+// The next write (WriteFile, or the C runtime's wide write) stores only `bytes` bytes and
+// reports that count.
+void shorten_next_file_write(DWORD bytes);
+
+// Disarms both hooks.
+void clear_file_hooks();
+
+}  // namespace host
