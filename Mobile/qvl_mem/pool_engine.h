@@ -1,0 +1,109 @@
+// Fixed-size block pools in one reserved address range: each pool hands out blocks from a free
+// stack of addresses (lowest address first), commits its pages a step at a time on demand and
+// gives whole steps back in a compaction that sorts the free stack. One spin lock guards every
+// pool of a set. The shared small-block heap and the class pools of the deliverables run on it.
+#pragma once
+
+#include <windows.h>
+
+#include <stddef.h>
+
+#include <atomic>
+
+// What one pool is built from.
+struct POOL_SPEC {
+  DWORD block_size;      // bytes, a multiple of 4
+  DWORD planned_blocks;  // rounded up at start-up so that the last commit step is full
+  DWORD step_pages;      // pages committed at a time
+};
+
+// One pool's state; addresses are the device's 32-bit addresses.
+struct POOL {
+  DWORD block_size;
+  DWORD count;           // blocks in the region, fixed at start-up
+  DWORD step;            // bytes committed at a time
+  DWORD region_start;    // the region is [region_start, region_end)
+  DWORD region_end;
+  DWORD commit_end;      // [region_start, commit_end) is committed
+  DWORD* free_stack;     // `count` entries; the top is free_stack[free_count - 1]
+  DWORD free_count;
+  DWORD in_use;
+  DWORD peak;            // highest in_use since the pool's last compaction visit
+  DWORD lowest_touched;  // entries below it are still the unbroken run at the region's top
+};
+
+// Smallest reservation of a pool set, even when its pools need less.
+constexpr DWORD POOL_MINIMUM_RESERVATION = 0x200000;
+
+// Blocks of a pool: the planned blocks plus as many whole blocks as fit in the rest of the
+// last commit step (nearly a whole step more when the planned blocks end on a step boundary).
+constexpr DWORD pool_block_count(DWORD planned, DWORD block_size, DWORD step) {
+  return planned + (step - (planned * block_size) % step - 1) / block_size;
+}
+
+// The next page boundary strictly above `offset` (a whole page more when already aligned).
+constexpr DWORD round_past_page(DWORD offset, DWORD page_size) {
+  return offset + (page_size - offset % page_size);
+}
+
+// The class pools plan a tenth of their class table's figure, plus one, and commit a page at
+// a time.
+constexpr DWORD class_pool_planned_blocks(DWORD planned) { return planned / 10 + 1; }
+constexpr DWORD CLASS_POOL_STEP_PAGES = 1;
+
+class PoolSet {
+ public:
+  static constexpr unsigned MAX_POOLS = 32;
+
+  constexpr PoolSet() = default;
+  PoolSet(const PoolSet&) = delete;
+  PoolSet& operator=(const PoolSet&) = delete;
+
+  // Builds the pools from `specs`, laid out in order in one reservation. Returns false (and
+  // leaves every pool exhausted) when the stack area or the range cannot be had, or when the
+  // set was started before.
+  bool startup(const POOL_SPEC* specs, unsigned pool_count);
+  // A block of pool `index`, or null when the pool is exhausted or its next step could not be
+  // committed (the pool is then left as it was).
+  void* take(unsigned index);
+  // Gives a block of pool `index` back. False when the block is not in the pool's region (the
+  // caller frees it); a block of the region that arrives after clean-up is ignored.
+  bool give_back(unsigned index, void* block);
+  // A class's operators without block headers: the pool's block or `malloc` (size), and back
+  // to the pool or to `free`.
+  void* new_block(unsigned index, size_t size);
+  void delete_block(unsigned index, void* block);
+  // One compaction visit to the pool under the round-robin cursor.
+  void compact_step();
+  // Empties every pool and releases the range and the stack area.
+  void cleanup();
+
+  bool is_running() const { return state_ == State::running; }
+  bool is_cleaned_up() const { return state_ == State::cleaned_up; }
+  unsigned pool_count() const { return pool_count_; }
+  // A copy of the pool's state, taken under the lock.
+  POOL pool(unsigned index);
+  DWORD page_size() const { return page_size_; }
+  DWORD reserved_size() const { return reserved_size_; }
+  void* reserved_base() const { return reserved_base_; }
+
+ private:
+  enum class State { not_started, running, cleaned_up };
+
+  DWORD lay_out(const POOL_SPEC* specs, unsigned pool_count);
+  void fill_pools(DWORD* stack_area);
+  bool commit_through(POOL& pool, DWORD end);
+  static bool is_worth_compacting(const POOL& pool);
+  void compact(POOL& pool);
+  void forget_pools();
+
+  POOL pools_[MAX_POOLS] = {};
+  unsigned pool_count_ = 0;
+  unsigned cursor_ = 0;
+  std::atomic<State> state_ = State::not_started;  // also read without the lock
+  DWORD page_size_ = 0;
+  void* reserved_base_ = nullptr;
+  DWORD reserved_size_ = 0;
+  DWORD* stack_area_ = nullptr;
+  LONG lock_word_ = 0;
+};

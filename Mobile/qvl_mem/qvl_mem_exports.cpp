@@ -1,0 +1,19 @@
+#include "qvl_mem.h"
+
+#include "small_block_heap.h"
+
+namespace {
+constexpr LONG COMPONENT_BUILD = 2007;
+}
+
+void* qvl_new(unsigned size) { return process_heap().allocate(size); }
+
+void qvl_delete(void* pointer) { process_heap().release(pointer); }
+
+void newdel_memory_heap_startup(void) { process_heap().startup(); }
+
+void newdel_memory_heap_management(void) { process_heap().management(); }
+
+void newdel_memory_heap_cleanup(void) { process_heap().cleanup(); }
+
+LONG VersionCheck(short flag) { return flag == 0 ? COMPONENT_BUILD : 0; }
