@@ -8,6 +8,8 @@
 
 #include "crt/internal/format_engine.h"
 
+#include <windows.h>
+
 namespace host::debug_sink {
 namespace {
 

@@ -1,6 +1,8 @@
 // The formatting engine: reads each conversion of a wide format and its argument, and hands
 // it to the field writers. Sizes as on the device: h short (and narrow text), l and w long
 // (and wide text), I64 and ll 64 bits, I32 and I 32 bits; int and long are both 32 bits.
+#include <stdint.h>
+
 #include "crt/internal/format_fields.h"
 
 namespace host::crt {

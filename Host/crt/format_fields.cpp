@@ -1,10 +1,11 @@
 // The fields of the formatting engine: numbers, characters and strings, padded as the
 // device's runtime pads them.
-#include "crt/internal/format_fields.h"
-
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
+
+#include "crt/internal/format_fields.h"
 
 namespace host::crt {
 namespace {
@@ -87,14 +88,16 @@ void write_character(WideOutput& out, const Conversion& conversion, char16_t c) 
 
 void write_wide_string(WideOutput& out, const Conversion& conversion, const char16_t* text) {
   if (!text) text = u"(null)";
-  size_t length = conversion.precision < 0 ? wcslen(text) : wcsnlen(text, size_t(conversion.precision));
+  size_t length =
+      conversion.precision < 0 ? wcslen(text) : wcsnlen(text, size_t(conversion.precision));
   write_field(out, conversion, {}, length, [&] { out.put(std::u16string_view(text, length)); });
 }
 
 // Narrow text is taken as Latin-1: each byte is the code unit of the same value.
 void write_narrow_string(WideOutput& out, const Conversion& conversion, const char* text) {
   if (!text) text = "(null)";
-  size_t length = conversion.precision < 0 ? strlen(text) : strnlen(text, size_t(conversion.precision));
+  size_t length =
+      conversion.precision < 0 ? strlen(text) : strnlen(text, size_t(conversion.precision));
   write_field(out, conversion, {}, length, [&] {
     for (size_t i = 0; i < length; ++i) out.put(char16_t(static_cast<unsigned char>(text[i])));
   });

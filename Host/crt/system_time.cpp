@@ -1,11 +1,11 @@
 // System time (UTC): the wall clock and the conversions between SYSTEMTIME and FILETIME.
-#include "crt/internal/calendar.h"
-#include "crt/internal/wall_clock.h"
-#include "kernel/internal/clock.h"
-
 #include <time.h>
 
 #include <mutex>
+
+#include "crt/internal/calendar.h"
+#include "crt/internal/wall_clock.h"
+#include "kernel/internal/clock.h"
 
 namespace host::crt {
 namespace {

@@ -2,10 +2,10 @@
 // another.
 // FIXME: daylight saving rules are kept and reported but never applied; local time always
 // uses the standard bias.
+#include <mutex>
+
 #include "crt/internal/calendar.h"
 #include "crt/internal/wall_clock.h"
-
-#include <mutex>
 
 namespace {
 
@@ -75,7 +75,8 @@ BOOL WINAPI SetTimeZoneInformation(const TIME_ZONE_INFORMATION* lpTimeZoneInform
 
 BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime) {
   uint64_t local;
-  if (!lpFileTime || !lpLocalFileTime || !shift_ticks(ticks_of(*lpFileTime), -bias_ticks(), local)) {
+  if (!lpFileTime || !lpLocalFileTime ||
+      !shift_ticks(ticks_of(*lpFileTime), -bias_ticks(), local)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -85,7 +86,8 @@ BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLoc
 
 BOOL WINAPI LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileTime) {
   uint64_t utc;
-  if (!lpLocalFileTime || !lpFileTime || !shift_ticks(ticks_of(*lpLocalFileTime), bias_ticks(), utc)) {
+  if (!lpLocalFileTime || !lpFileTime ||
+      !shift_ticks(ticks_of(*lpLocalFileTime), bias_ticks(), utc)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

@@ -1,7 +1,9 @@
 // swprintf, _snwprintf and wsprintfW over the one formatting engine.
+#include <stdint.h>
+
 #include "crt/internal/format_engine.h"
 
-#include <stdint.h>
+#include <windows.h>
 
 namespace {
 

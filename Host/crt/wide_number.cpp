@@ -1,11 +1,11 @@
 // Numbers to and from char16_t text.
-#include <windows.h>
-
 #include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 
 #include <string>
+
+#include <windows.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Length, copy, compare and search on char16_t strings.
-#include <windows.h>
-
 #include <stdlib.h>
+
+#include <windows.h>
 
 namespace {
 

@@ -3,9 +3,8 @@
 // caller's buffer.
 #pragma once
 
-#include <windows.h>
-
 #include <stdarg.h>
+#include <stddef.h>
 
 #include <string>
 #include <string_view>
