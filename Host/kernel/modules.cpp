@@ -226,7 +226,7 @@ bool attach(HMODULE handle, DWORD process) {
   return true;
 }
 
-void detach(HMODULE handle, DWORD process, bool process_ending) {
+void detach(HMODULE handle, DWORD process, bool process_ending, bool notify = true) {
   auto found = modules().find(handle);
   if (found == modules().end()) return;
   Module& module = found->second;
@@ -236,16 +236,17 @@ void detach(HMODULE handle, DWORD process, bool process_ending) {
   module.attach_counts.erase(count);
   auto& order = load_order()[process];
   order.erase(std::remove(order.begin(), order.end(), handle), order.end());
-  if (module.dll_main != nullptr && !module.info.is_program)
+  if (module.dll_main != nullptr && !module.info.is_program && notify)
     module.dll_main(reinterpret_cast<HANDLE>(handle), DLL_PROCESS_DETACH,
                     process_ending ? reinterpret_cast<LPVOID>(1) : nullptr);
-  for (HMODULE linked : module.linked) detach(linked, process, process_ending);
+  for (HMODULE linked : module.linked) detach(linked, process, process_ending, notify);
 }
 
 void detach_all(Process& process) {
   std::lock_guard guard(loader_lock());
   auto order = load_order()[process.id];
-  for (auto it = order.rbegin(); it != order.rend(); ++it) detach(*it, process.id, true);
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    detach(*it, process.id, true, process.ending_orderly);
   load_order().erase(process.id);
 }
 

@@ -126,11 +126,12 @@ void on_process_end(std::function<void(Process&)> hook) {
   table().end_hooks.push_back(std::move(hook));
 }
 
-void end_process(const ProcessRef& process, DWORD exit_code) {
+void end_process(const ProcessRef& process, DWORD exit_code, bool orderly) {
   {
     KernelGuard guard(kernel_lock());
     if (process->exited || process->exit_code != STILL_ACTIVE) return;
     process->exit_code = exit_code;
+    process->ending_orderly = orderly;
     Thread* self = &Thread::current();
     for (auto& thread : threads_of(*process)) {
       if (thread.get() == self) continue;
@@ -242,7 +243,7 @@ BOOL WINAPI TerminateProcess(HANDLE hProcess, DWORD uExitCode) {
     return FALSE;
   }
   bool self = process == Thread::current().process;
-  end_process(process, uExitCode);
+  end_process(process, uExitCode, self);
   if (self) ExitThread(uExitCode);
   return TRUE;
 }

@@ -69,6 +69,8 @@ class Process : public KernelObject {
   bool exited = false;          // lock held
   DWORD exit_code = STILL_ACTIVE;
   int live_threads = 0;         // lock held
+  // False when the process was terminated from outside: its libraries are not told.
+  bool ending_orderly = true;
 
   struct LocalSlot {
     void* value;
@@ -99,8 +101,9 @@ ProcessRef start_builtin_process(std::u16string image_path, std::function<DWORD(
 
 // Lock held: a thread has ended (its body returned or it was terminated).
 void thread_finished(KernelGuard& guard, Thread& thread, DWORD exit_code);
-// Lock not held: ends every thread of a process and runs the process's clean-up.
-void end_process(const ProcessRef& process, DWORD exit_code);
+// Lock not held: ends every thread of a process and runs the process's clean-up. An orderly
+// end (the program returned, ExitProcess) detaches its libraries; TerminateProcess does not.
+void end_process(const ProcessRef& process, DWORD exit_code, bool orderly = true);
 // Hooks run when a process ends (module detach, window clean-up); lock not held.
 void on_process_end(std::function<void(Process&)> hook);
 
