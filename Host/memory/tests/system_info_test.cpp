@@ -1,0 +1,53 @@
+// The phone's system information and the memory status taken from the host.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(SystemInfo, DescribesAnArmDeviceWith4KiBPagesAnd64KiBGranularity) {
+  SYSTEM_INFO info;
+  std::memset(&info, 0xCD, sizeof info);
+  GetSystemInfo(&info);
+  EXPECT_EQ(WORD(PROCESSOR_ARCHITECTURE_ARM), info.wProcessorArchitecture);
+  EXPECT_EQ(0, info.wReserved);
+  EXPECT_EQ(DWORD(PROCESSOR_STRONGARM), info.dwProcessorType);
+  EXPECT_EQ(4096u, info.dwPageSize);
+  EXPECT_EQ(65536u, info.dwAllocationGranularity);
+  EXPECT_EQ(1u, info.dwNumberOfProcessors);
+  EXPECT_EQ(1u, info.dwActiveProcessorMask);
+  EXPECT_LT(info.lpMinimumApplicationAddress, info.lpMaximumApplicationAddress);
+  // Memory the program really uses lies inside the range given.
+  EXPECT_LE(info.lpMinimumApplicationAddress, static_cast<void*>(&info));
+  EXPECT_GE(info.lpMaximumApplicationAddress, static_cast<void*>(&info));
+}
+
+TEST(GlobalMemoryStatus, ReportsPhysicalMemoryAndNoPagingFile) {
+  MEMORYSTATUS status;
+  std::memset(&status, 0xCD, sizeof status);
+  GlobalMemoryStatus(&status);
+  EXPECT_EQ(sizeof(MEMORYSTATUS), status.dwLength);
+  EXPECT_GT(status.dwTotalPhys, 0u);
+  EXPECT_LE(status.dwAvailPhys, status.dwTotalPhys);
+  EXPECT_LE(status.dwMemoryLoad, 100u);
+  EXPECT_EQ(0u, status.dwTotalPageFile);
+  EXPECT_EQ(0u, status.dwAvailPageFile);
+  EXPECT_LE(status.dwAvailVirtual, status.dwTotalVirtual);
+}
+
+TEST(GlobalMemoryStatus, AvailableVirtualMemoryShrinksByAReservation) {
+  constexpr DWORD kReserved = 64 * 1024 * 1024;
+  MEMORYSTATUS before = {};
+  GlobalMemoryStatus(&before);
+  LPVOID range = VirtualAlloc(nullptr, kReserved, MEM_RESERVE, PAGE_NOACCESS);
+  ASSERT_NE(nullptr, range);
+  MEMORYSTATUS during = {};
+  GlobalMemoryStatus(&during);
+  ASSERT_TRUE(VirtualFree(range, 0, MEM_RELEASE));
+  // Other mappings may come and go meanwhile; the reservation dominates the change.
+  EXPECT_LT(during.dwAvailVirtual, before.dwAvailVirtual - kReserved / 2);
+}
+
+}  // namespace
