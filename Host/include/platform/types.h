@@ -184,11 +184,14 @@ typedef int (*PROC)();
 #define INFINITE 0xFFFFFFFF
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
-#ifndef min
-#define min(a, b) (((a) < (b)) ? (a) : (b))
-#endif
-#ifndef max
-#define max(a, b) (((a) > (b)) ? (a) : (b))
+#ifdef __cplusplus
+// The platform's min and max, as functions rather than macros so that the C++ library's
+// std::min and std::max keep working beside them.
+#include <type_traits>
+template <class A, class B>
+constexpr std::common_type_t<A, B> min(A a, B b) { return a < b ? a : b; }
+template <class A, class B>
+constexpr std::common_type_t<A, B> max(A a, B b) { return a > b ? a : b; }
 #endif
 
 #define UNREFERENCED_PARAMETER(p) (void)(p)

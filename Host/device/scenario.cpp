@@ -1,0 +1,53 @@
+#include "scenario.h"
+
+#include <sstream>
+
+namespace phone {
+namespace {
+
+std::string trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool parse_step(const std::string& line, Step& step) {
+  std::istringstream words(line);
+  std::string verb;
+  words >> verb;
+  if (verb == "end") {
+    step.kind = StepKind::end;
+  } else if (verb == "wait") {
+    long long ms = -1;
+    if (!(words >> ms) || ms < 0 || ms > 3600000) return false;
+    step.kind = StepKind::wait;
+    step.milliseconds = static_cast<unsigned>(ms);
+  } else {
+    return false;
+  }
+  std::string rest;
+  return !(words >> rest);
+}
+
+}  // namespace
+
+Scenario parse_scenario(const std::string& text) {
+  Scenario scenario;
+  std::istringstream lines(text);
+  std::string raw;
+  for (int number = 1; std::getline(lines, raw); ++number) {
+    std::string line = trimmed(raw);
+    if (line.empty() || line[0] == '#') continue;
+    Step step{StepKind::end, 0, number};
+    if (!parse_step(line, step)) {
+      scenario.error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+      scenario.steps.clear();
+      return scenario;
+    }
+    scenario.steps.push_back(step);
+  }
+  return scenario;
+}
+
+}  // namespace phone
