@@ -1,0 +1,55 @@
+// Keeping the phone's registry between boots: a readable UTF-8 text file in the device root,
+// loaded at boot, written on RegFlushKey and at shutdown. Tests reset and seed it directly.
+//
+// The file, one key a section, values below it in creation order:
+//   ; comment
+//   [HKEY_LOCAL_MACHINE\Software\Quorvel\GDI\Table]
+//   "TL"=dword:00000074
+//   @="the default value"
+//   "Path"="\\Windows\\a \"quoted\" name\n"     escapes: \\ \" \n \r \t \uXXXX
+//   "Search"=expand_sz:"%windir%"
+//   "Lines"=multi_sz:"one","two"
+//   "Blob"=hex:01,02,ff
+//   "Other"=hex(5):12,34,56,78                 any type as raw bytes (type number in hex)
+// A key name that needs escapes is written quoted inside the section header.
+#pragma once
+
+#include "platform/types.h"
+#include "winerror.h"
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The registry file's device path.
+inline constexpr std::u16string_view registry_device_file = u"\\registry.txt";
+
+struct RegistryStoreResult {
+  DWORD error = ERROR_SUCCESS;  // ERROR_REGISTRY_CORRUPT, ERROR_CANTREAD, ERROR_CANTWRITE, ...
+  std::string message;          // what went wrong, with the file and line; empty on success
+  bool ok() const { return error == ERROR_SUCCESS; }
+};
+
+// Boot: loads the registry file of the device root into an empty registry and keeps that file
+// as the one RegFlushKey and registry_save write. A missing file gives an empty registry.
+RegistryStoreResult registry_load();
+// Shutdown: writes the registry to its file (the device root's when none was loaded).
+RegistryStoreResult registry_save();
+
+// The same on a Linux path. A damaged file leaves the registry empty, is renamed to
+// "<path>.damaged" so that it is not overwritten, and its error is also written to the debug
+// output. Saving writes "<path>.tmp" and renames it over the old file.
+RegistryStoreResult registry_load_file(const std::string& linux_path);
+RegistryStoreResult registry_save_file(const std::string& linux_path);
+
+// Empties the registry (the root keys stay) and forgets its file. Open key handles into the
+// removed keys report ERROR_KEY_DELETED.
+void registry_reset();
+// Adds the keys and values written in `text` (the file's format) to the registry, replacing
+// values of the same name. Damaged text changes nothing.
+RegistryStoreResult registry_seed(std::string_view text);
+// The registry in the file's format.
+std::string registry_text();
+
+}  // namespace host
