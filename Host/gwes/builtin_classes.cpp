@@ -1,0 +1,29 @@
+// The window classes of the system: the desktop and the standard controls and dialogs.
+#include "gwes/internal/window.h"
+
+namespace host::gwes {
+
+void register_builtin_classes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct Builtin {
+    LPCWSTR name;
+    WNDPROC proc;
+    int window_extra;
+    UINT style;
+  };
+  const Builtin builtins[] = {
+      {u"#32769", DefWindowProcW, 0, 0},
+  };
+  for (const Builtin& b : builtins) {
+    WNDCLASSW info{};
+    info.style = b.style | CS_GLOBALCLASS;
+    info.lpfnWndProc = b.proc;
+    info.cbWndExtra = b.window_extra;
+    info.lpszClassName = b.name;
+    register_system_class(info);
+  }
+}
+
+}  // namespace host::gwes

@@ -1,0 +1,20 @@
+// The standard controls' window procedures. Each keeps its state in an object whose address
+// is in the first extra word of its window.
+#pragma once
+
+#include <windows.h>
+
+namespace host::gwes {
+
+constexpr int control_extra_bytes = 4;
+
+LRESULT static_control_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT button_control_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT edit_control_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT list_box_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT combo_box_proc(HWND, UINT, WPARAM, LPARAM);
+
+// Tells the parent about a control event (WM_COMMAND with the control's id and `code`).
+void notify_parent(HWND control, WORD code);
+
+}  // namespace host::gwes

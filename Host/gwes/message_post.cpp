@@ -1,0 +1,63 @@
+// Posting: messages to a window's queue, to a thread, and the quit flag.
+#include "gwes/internal/messaging.h"
+
+namespace host::gwes {
+
+void post_to_thread(Thread& thread, const MSG& message) {
+  MessageQueue& queue = *thread_state(thread).queue;
+  queue.posted.push_back(message);
+  queue.wake_waiters();
+}
+
+}  // namespace host::gwes
+
+using namespace host;
+using namespace host::gwes;
+
+extern "C" {
+
+BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  Thread& self = Thread::current();
+  KernelGuard guard(kernel_lock());
+  if (hWnd == nullptr) {
+    post_to_thread(self, make_message(nullptr, Msg, wParam, lParam));
+    return TRUE;
+  }
+  if (hWnd == HWND_BROADCAST) {
+    for (Window* window : desktop()->children)
+      post_to_thread(*window->thread, make_message(window->handle, Msg, wParam, lParam));
+    return TRUE;
+  }
+  Window* window = find_window(hWnd);
+  if (window == nullptr || window->thread == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  post_to_thread(*window->thread, make_message(hWnd, Msg, wParam, lParam));
+  return TRUE;
+}
+
+// A live thread without a queue gets one here, so that a thread message posted right after
+// the thread starts is not lost.
+BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  Thread::current();
+  KernelGuard guard(kernel_lock());
+  ThreadRef thread = find_thread(idThread);
+  if (!thread || thread->finished) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  post_to_thread(*thread, make_message(nullptr, Msg, wParam, lParam));
+  return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode) {
+  Thread& self = Thread::current();
+  KernelGuard guard(kernel_lock());
+  MessageQueue& queue = *thread_state(self).queue;
+  queue.quit_posted = true;
+  queue.quit_code = nExitCode;
+  queue.wake_waiters();
+}
+
+}  // extern "C"

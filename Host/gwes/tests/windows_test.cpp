@@ -1,0 +1,202 @@
+// Windows and classes: registration, the tree and its z-order, longs, text, rectangles.
+#include "gwes_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace gwes_test;
+
+namespace {
+
+TEST(WindowClasses, RegisteringANameTwiceFailsWithClassAlreadyExists) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"GwesTwice";
+  ASSERT_NE(0, RegisterClassW(&wc));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(0, RegisterClassW(&wc));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS), GetLastError());
+  EXPECT_TRUE(UnregisterClassW(u"gwestwice", nullptr));
+}
+
+TEST(WindowClasses, UnregisteringFailsWhileWindowsExistAndForUnknownNames) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"GwesBusy";
+  ASSERT_NE(0, RegisterClassW(&wc));
+  HWND window = CreateWindowExW(0, u"GwesBusy", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(UnregisterClassW(u"GwesBusy", nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_HAS_WINDOWS), GetLastError());
+  DestroyWindow(window);
+  EXPECT_TRUE(UnregisterClassW(u"GwesBusy", nullptr));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(UnregisterClassW(u"GwesBusy", nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST), GetLastError());
+}
+
+TEST(Windows, CreatingWithAnUnknownClassFails) {
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, CreateWindowExW(0, u"NoSuchClass", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS), GetLastError());
+}
+
+TEST(Windows, GetWindowWalksTheZOrderNewestFirst) {
+  HWND parent = make_window();
+  HWND a = make_window(parent, 0, 1);
+  HWND b = make_window(parent, 0, 2);
+  HWND c = make_window(parent, 0, 3);
+  EXPECT_EQ(c, GetWindow(parent, GW_CHILD));
+  EXPECT_EQ(b, GetWindow(c, GW_HWNDNEXT));
+  EXPECT_EQ(a, GetWindow(b, GW_HWNDNEXT));
+  EXPECT_EQ(nullptr, GetWindow(a, GW_HWNDNEXT));
+  EXPECT_EQ(b, GetWindow(a, GW_HWNDPREV));
+
+  ASSERT_TRUE(SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  std::vector<HWND> order;
+  for (HWND w = GetWindow(parent, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) order.push_back(w);
+  EXPECT_EQ((std::vector<HWND>{a, c, b}), order);
+  ASSERT_TRUE(SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(a, GetWindow(b, GW_HWNDNEXT));
+  DestroyWindow(parent);
+  EXPECT_FALSE(IsWindow(a));
+}
+
+TEST(Windows, RelationsOwnersAndDialogIds) {
+  HWND owner = make_window();
+  HWND popup = CreateWindowExW(0, plain_class(), u"", WS_POPUP, 0, 0, 10, 10, owner, nullptr, nullptr, nullptr);
+  HWND child = make_window(owner, 0, 42);
+  EXPECT_EQ(owner, GetWindow(popup, GW_OWNER));
+  EXPECT_EQ(owner, GetParent(popup));
+  EXPECT_EQ(owner, GetParent(child));
+  EXPECT_EQ(nullptr, GetParent(owner));
+  EXPECT_EQ(GetDesktopWindow(), GetWindowLongW(owner, GWL_HWNDPARENT) == 0 ? GetDesktopWindow() : nullptr);
+  EXPECT_EQ(42, GetDlgCtrlID(child));
+  EXPECT_EQ(child, GetDlgItem(owner, 42));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, GetDlgItem(owner, 43));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_CONTROL_ID_NOT_FOUND), GetLastError());
+  EXPECT_TRUE(IsChild(owner, child));
+  DWORD process = 0;
+  EXPECT_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(child, &process));
+  EXPECT_EQ(GetCurrentProcessId(), process);
+  DestroyWindow(owner);
+  EXPECT_FALSE(IsWindow(popup));  // owned windows go with their owner
+}
+
+TEST(Windows, LongsKeepStylesUserDataAndExtraBytes) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.cbWndExtra = 8;
+  wc.lpszClassName = u"GwesExtra";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, u"GwesExtra", u"", WS_POPUP | WS_BORDER, 0, 0, 10, 10,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  EXPECT_EQ(static_cast<LONG>(WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS), GetWindowLongW(window, GWL_STYLE));
+  EXPECT_EQ(static_cast<LONG>(WS_EX_TOPMOST), GetWindowLongW(window, GWL_EXSTYLE));
+  EXPECT_EQ(0, SetWindowLongW(window, GWL_USERDATA, 1234));
+  EXPECT_EQ(1234, GetWindowLongW(window, GWL_USERDATA));
+  EXPECT_EQ(0, SetWindowLongW(window, 4, 77));
+  EXPECT_EQ(77, GetWindowLongW(window, 4));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(0, GetWindowLongW(window, 6));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_INDEX), GetLastError());
+  DestroyWindow(window);
+  SetLastError(sentinel_error);
+  EXPECT_EQ(0, GetWindowLongW(window, GWL_STYLE));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+}
+
+TEST(Windows, TextIsSetAndReadThroughTheWindow) {
+  HWND window = make_window();
+  ASSERT_TRUE(SetWindowTextW(window, u"Hello"));
+  EXPECT_EQ(5, GetWindowTextLengthW(window));
+  WCHAR text[4];
+  EXPECT_EQ(3, GetWindowTextW(window, text, 4));
+  EXPECT_EQ(std::u16string(u"Hel"), std::u16string(text));
+  WCHAR name[32];
+  EXPECT_EQ(13, GetClassNameW(window, name, 32));
+  EXPECT_EQ(std::u16string(u"GwesTestPlain"), std::u16string(name));
+  EXPECT_EQ(window, FindWindowW(u"gwestestplain", u"hello"));
+  EXPECT_EQ(nullptr, FindWindowW(nullptr, u"Nothing like it"));
+  DestroyWindow(window);
+}
+
+TEST(Windows, ClientAreaLiesInsideBorderAndCaption) {
+  HWND top = CreateWindowExW(0, plain_class(), u"", WS_POPUP | WS_CAPTION, 10, 20, 100, 80, nullptr,
+                             nullptr, nullptr, nullptr);
+  HWND child = make_window(top, 0, 1);
+  ASSERT_TRUE(MoveWindow(child, 5, 6, 20, 10, FALSE));
+  int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  RECT client;
+  GetClientRect(top, &client);
+  EXPECT_EQ(100 - 2 * frame, client.right);
+  EXPECT_EQ(80 - 2 * GetSystemMetrics(SM_CYDLGFRAME) - caption, client.bottom);
+  RECT r;
+  GetWindowRect(child, &r);
+  EXPECT_EQ(10 + frame + 5, r.left);
+  EXPECT_EQ(20 + GetSystemMetrics(SM_CYDLGFRAME) + caption + 6, r.top);
+  EXPECT_EQ(20, r.right - r.left);
+  POINT p{0, 0};
+  ClientToScreen(child, &p);
+  EXPECT_EQ(r.left, p.x);
+  ScreenToClient(top, &p);
+  EXPECT_EQ(5, p.x);
+  EXPECT_EQ(6, p.y);
+  DestroyWindow(top);
+}
+
+TEST(Windows, WindowsOfAnEndedThreadAreGone) {
+  HWND made = nullptr;
+  HANDLE thread = start_thread([&] {
+    made = make_window();
+    return DWORD{0};
+  });
+  ASSERT_TRUE(finish_thread(thread));
+  ASSERT_NE(nullptr, made);
+  EXPECT_FALSE(IsWindow(made));
+}
+
+TEST(Windows, EnumWindowsVisitsTopLevelWindowsAndStopsWhenAsked) {
+  HWND a = make_window();
+  HWND b = make_window();
+  std::vector<HWND> seen;
+  EnumWindows([](HWND w, LPARAM p) -> BOOL {
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&seen));
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(b, seen[0]);
+  EXPECT_EQ(a, seen[1]);
+  int calls = 0;
+  EXPECT_FALSE(EnumWindows([](HWND, LPARAM p) -> BOOL {
+    ++*reinterpret_cast<int*>(p);
+    return FALSE;
+  }, reinterpret_cast<LPARAM>(&calls)));
+  EXPECT_EQ(1, calls);
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+TEST(Windows, FocusAndForegroundAreReportedInTheForegroundInfo) {
+  HWND top = make_window(nullptr, WS_VISIBLE);
+  HWND child = make_window(top, WS_VISIBLE, 1);
+  EXPECT_EQ(top, GetForegroundWindow());
+  EXPECT_EQ(top, GetActiveWindow());
+  EXPECT_EQ(top, SetFocus(child));
+  EXPECT_EQ(child, GetFocus());
+  GET_FOREGROUND_INFO info;
+  memset(&info, 0xCC, sizeof(info));
+  ASSERT_TRUE(GetForegroundInfo(&info));
+  EXPECT_EQ(top, info.hwndActive);
+  EXPECT_EQ(child, info.hwndFocus);
+  EXPECT_EQ(child, info.hwndKeyboardDest);
+  DestroyWindow(top);
+  EXPECT_EQ(nullptr, GetFocus());
+  EXPECT_EQ(nullptr, GetForegroundWindow());
+}
+
+}  // namespace
