@@ -13,6 +13,7 @@
 #include "host/device_root.h"
 #include <windows.h>
 #include "files/internal/device_paths.h"
+#include "files/internal/file_store.h"
 #include "files/internal/unicode_text.h"
 
 namespace host {
@@ -40,8 +41,13 @@ void set_device_root(const std::string& linux_folder) {
   char real[PATH_MAX];
   std::string root = realpath(linux_folder.c_str(), real) ? real : linux_folder;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  std::lock_guard guard(root_lock());
-  root_storage() = root;
+  {
+    std::lock_guard guard(root_lock());
+    root_storage() = root;
+  }
+  // Records kept by inode belong to the old root; its inode numbers may come back.
+  std::lock_guard guard(files::file_system_lock());
+  files::forget_all_files();
 }
 
 const std::string& device_root() {
@@ -93,7 +99,7 @@ std::string find_entry(const std::string& folder, std::u16string_view name) {
   if (!dir) return {};
   std::string best;
   std::u16string best_wide;
-  while (dirent* entry = readdir(dir.get())) {
+  while (dirent64* entry = readdir64(dir.get())) {
     std::u16string wide;
     if (!utf16_from_utf8(entry->d_name, wide) || !equal_ignoring_case(wide, name)) continue;
     if (wide == name) return entry->d_name;

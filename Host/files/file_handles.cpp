@@ -28,7 +28,7 @@ int open_flags(DWORD access) {
   bool read = (access & (GENERIC_READ | GENERIC_ALL)) != 0;
   bool write = (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
   int flags = write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY;
-  return flags | O_CLOEXEC;
+  return flags | O_CLOEXEC | O_LARGEFILE;
 }
 
 // Checks the disposition against an existing file and opens it. Lock held.
@@ -160,15 +160,18 @@ extern "C" DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove,
   if (take_injected_failure()) return INVALID_SET_FILE_POINTER;
   std::shared_ptr<File> file = file_from_handle(hFile);
   if (!file) return INVALID_SET_FILE_POINTER;
-  static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (dwMoveMethod > FILE_END) return fail_with(ERROR_INVALID_PARAMETER), INVALID_SET_FILE_POINTER;
   int64_t distance = lpDistanceToMoveHigh
                          ? static_cast<int64_t>((static_cast<uint64_t>(*lpDistanceToMoveHigh) << 32) |
                                                 static_cast<DWORD>(lDistanceToMove))
                          : lDistanceToMove;
-  int64_t base = lseek64(file->fd, 0, whence[dwMoveMethod]);
+  // The base is read without moving the pointer, so a refused move leaves it where it was.
+  int64_t base = 0;
+  struct stat64 info;
+  if (dwMoveMethod == FILE_CURRENT) base = lseek64(file->fd, 0, SEEK_CUR);
+  if (dwMoveMethod == FILE_END) base = fstat64(file->fd, &info) == 0 ? info.st_size : -1;
   if (base < 0) return fail_from_errno(), INVALID_SET_FILE_POINTER;
-  int64_t target = (dwMoveMethod == FILE_BEGIN ? 0 : base) + distance;
+  int64_t target = base + distance;
   if (target < 0) return fail_with(ERROR_NEGATIVE_SEEK), INVALID_SET_FILE_POINTER;
   if (!lpDistanceToMoveHigh && target > 0xFFFFFFFELL)
     return fail_with(ERROR_INVALID_PARAMETER), INVALID_SET_FILE_POINTER;

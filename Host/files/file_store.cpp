@@ -68,6 +68,8 @@ bool apply_attributes(const std::string& linux_path, DWORD attributes) {
 
 void forget_file(const FileKey& key) { store().records.erase(key); }
 
+void forget_all_files() { store().records.clear(); }
+
 void copy_file_record(const FileKey& from, const FileKey& to) {
   auto found = store().records.find(from);
   if (found == store().records.end()) {

@@ -197,7 +197,10 @@ extern "C" DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
   {
     std::lock_guard guard(file_system_lock());
     ResolvedPath path;
-    if (resolve(u"\\Temp", path) && !path.exists) mkdir(path.linux_path.c_str(), 0777);
+    struct stat64 info;
+    if (resolve(u"\\Temp", path) && !path.exists && mkdir(path.linux_path.c_str(), 0777) == 0 &&
+        stat64(path.linux_path.c_str(), &info) == 0)
+      forget_file(key_of(info));
   }
   if (!lpBuffer || nBufferLength <= length) return length + 1;
   std::copy(temp_path, temp_path + length + 1, lpBuffer);

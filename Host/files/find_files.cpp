@@ -47,7 +47,7 @@ std::vector<WIN32_FIND_DATAW> matching_entries(const std::string& folder,
   std::vector<std::pair<std::u16string, WIN32_FIND_DATAW>> entries;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) return {};
-  while (dirent* entry = readdir(dir.get())) {
+  while (dirent64* entry = readdir64(dir.get())) {
     std::string_view linux_name = entry->d_name;
     if (linux_name == "." || linux_name == "..") continue;
     std::u16string name;

@@ -1,8 +1,8 @@
 // What the device keeps about files beyond their bytes: the attributes Linux has no place
 // for, creation times that were set, and which files are open with which sharing.
 // READONLY lives in the Linux permissions (no write bit), so it survives a restart;
-// HIDDEN, SYSTEM and ARCHIVE and set creation times are kept here for the host's life,
-// keyed by the file's identity so that a rename keeps them.
+// HIDDEN, SYSTEM and ARCHIVE and set creation times are kept here while the device root is
+// in use, keyed by the file's identity so that a rename keeps them.
 #pragma once
 
 #include <sys/stat.h>
@@ -34,6 +34,8 @@ DWORD attributes_of(const struct stat64& info);
 // Applies READONLY to the permissions and keeps HIDDEN, SYSTEM and ARCHIVE.
 bool apply_attributes(const std::string& linux_path, DWORD attributes);
 void forget_file(const FileKey& key);
+// Drops every record (a new device root is in use).
+void forget_all_files();
 void copy_file_record(const FileKey& from, const FileKey& to);
 std::optional<FILETIME> stored_creation_time(const FileKey& key);
 void set_creation_time(const FileKey& key, const FILETIME& time);
