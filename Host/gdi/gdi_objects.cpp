@@ -8,10 +8,12 @@ namespace {
 // Handle values: a marker in the top bits, a serial number below, the low two bits clear.
 constexpr uint32_t kHandleMarker = 0x40000000u;
 constexpr uint32_t kSerialMask = 0x0FFFFFFFu;
+constexpr uint32_t kFirstSerial = 0x100;
 
 struct ObjectTable {
   std::unordered_map<uint32_t, GdiObjectRef> objects;
-  uint32_t next_serial = 1;
+  // Serials start past the values (COLOR_x + 1) that FillRect takes in place of a brush.
+  uint32_t next_serial = kFirstSerial;
 };
 
 ObjectTable& table() {
@@ -37,7 +39,7 @@ HGDIOBJ gdi_insert(GdiObjectRef object) {
   do {
     value = kHandleMarker | ((t.next_serial & kSerialMask) << 2);
     t.next_serial = (t.next_serial + 1) & kSerialMask;
-    if (t.next_serial == 0) t.next_serial = 1;
+    if (t.next_serial == 0) t.next_serial = kFirstSerial;
   } while (t.objects.count(value) != 0);
   t.objects.emplace(value, std::move(object));
   return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(value));

@@ -21,6 +21,14 @@ class GdiObject {
   virtual DWORD object_type() const = 0;
   // Stock objects stay in the table: DeleteObject succeeds on them and keeps them.
   virtual bool is_stock() const { return false; }
+  // GetObjectW: writes the object's description (LOGPEN, BITMAP, ...) when `buffer` is given
+  // and returns the bytes written, or the bytes needed for a null buffer; 0 when the kind
+  // has no description.
+  virtual int describe(int size, void* buffer) const {
+    (void)size;
+    (void)buffer;
+    return 0;
+  }
 };
 
 using GdiObjectRef = std::shared_ptr<GdiObject>;

@@ -1,0 +1,28 @@
+// ExtEscape and Escape: the escape entry of the driver behind a device context, read from the
+// table at the moment of the call.
+#include "gdi/dc/device_context.h"
+#include "gdi/process/graphics_call.h"
+
+using namespace host::gdi;
+
+int WINAPI ExtEscape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInData, int cbOutput,
+                     LPSTR lpszOutData) {
+  GraphicsCall call;
+  DcRef dc = dc_from_handle(hdc);
+  if (!dc) return 0;
+  DeviceRef device = dc->device;
+  if (!device || !device->is_enabled() || device->table->DrvEscape == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  SurfaceRef surface = dc->surface();
+  ULONG result = device->table->DrvEscape(
+      device->pdev, surface ? &surface->object : nullptr, static_cast<ULONG>(nEscape),
+      static_cast<ULONG>(cbInput < 0 ? 0 : cbInput), const_cast<LPSTR>(lpszInData),
+      static_cast<ULONG>(cbOutput < 0 ? 0 : cbOutput), lpszOutData);
+  return static_cast<int>(result);
+}
+
+int WINAPI Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpvInData, LPVOID lpvOutData) {
+  return ExtEscape(hdc, nEscape, cbInput, lpvInData, 0, static_cast<LPSTR>(lpvOutData));
+}

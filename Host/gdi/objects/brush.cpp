@@ -1,0 +1,75 @@
+#include "gdi/objects/brush.h"
+
+#include <host/window_surface.h>
+
+#include <array>
+#include <map>
+
+#include "gdi/objects/describe.h"
+
+namespace host::gdi {
+namespace {
+
+// The phone's default system colours, used until the window system answers.
+constexpr std::array<COLORREF, 25> default_system_colors = {
+    RGB(192, 192, 192), RGB(0, 0, 0),       RGB(0, 0, 128),     RGB(128, 128, 128),
+    RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
+    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(223, 223, 223), RGB(0, 0, 0),
+    RGB(255, 255, 225)};
+
+}  // namespace
+
+COLORREF system_color(int index) {
+  int plain = index & 0xFF;
+  if (host::WindowSystemQueries queries = host::window_system_queries(); queries.system_color)
+    return queries.system_color(plain);
+  return plain < static_cast<int>(default_system_colors.size()) ? default_system_colors[plain] : 0;
+}
+
+COLORREF BrushObject::color() const {
+  return system_color >= 0 ? host::gdi::system_color(system_color) : logical.lbColor;
+}
+
+int BrushObject::describe(int size, void* buffer) const {
+  LOGBRUSH now = logical;
+  now.lbColor = color();
+  return describe_as(now, size, buffer);
+}
+
+}  // namespace host::gdi
+
+using namespace host::gdi;
+
+HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lplb) {
+  if (lplb == nullptr || (lplb->lbStyle != BS_SOLID && lplb->lbStyle != BS_NULL)) {
+    // FIXME: hatched and pattern brushes are not drawn by this engine.
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return static_cast<HBRUSH>(gdi_insert(std::make_shared<BrushObject>(*lplb, false)));
+}
+
+HBRUSH WINAPI CreateSolidBrush(COLORREF crColor) {
+  LOGBRUSH brush{BS_SOLID, crColor & 0x00FFFFFF, 0};
+  return CreateBrushIndirect(&brush);
+}
+
+HBRUSH WINAPI GetSysColorBrush(int nIndex) {
+  int plain = nIndex & 0xFF;
+  if (plain >= 64) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  static auto* brushes = new std::map<int, HBRUSH>;
+  GdiGuard guard(gdi_lock());
+  HBRUSH& handle = (*brushes)[plain];
+  if (handle == nullptr) {
+    auto brush = std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, 0, 0}, true);
+    brush->system_color = plain;
+    handle = static_cast<HBRUSH>(gdi_insert(brush));
+  }
+  return handle;
+}

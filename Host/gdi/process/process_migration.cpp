@@ -1,0 +1,21 @@
+#include "gdi/process/process_migration.h"
+
+namespace host::gdi {
+
+ProcessMigration::ProcessMigration(const ProcessRef& target) {
+  if (!target) return;
+  Thread& thread = Thread::current();
+  KernelGuard guard(kernel_lock());
+  if (thread.process == target) return;
+  home_ = thread.process;
+  thread.process = target;
+}
+
+ProcessMigration::~ProcessMigration() {
+  if (!home_) return;
+  Thread& thread = Thread::current();
+  KernelGuard guard(kernel_lock());
+  thread.process = std::move(home_);
+}
+
+}  // namespace host::gdi

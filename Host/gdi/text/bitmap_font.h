@@ -1,0 +1,65 @@
+// The built-in font families and their realised fonts: one family drawn at any cell height, in
+// a normal and a bold weight, from the glyph designs. A realised font gives metrics, character
+// advances and 1-bit glyph masks for the display driver.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi/surfaces/surface.h"
+
+namespace host::gdi {
+
+struct FontFamily {
+  const char16_t* name;
+  bool fixed_pitch;
+  bool truetype;  // reported with the TrueType bit by the font enumeration
+  BYTE pitch_and_family;
+};
+
+// The families in enumeration order.
+const std::vector<FontFamily>& font_families();
+// The family of a face name (any case); the first family for an unknown or empty name.
+const FontFamily& find_family(const std::u16string& face);
+
+struct Glyph {
+  LONG width;         // pixels with ink; the mask's width
+  LONG advance;       // to the next character's left edge
+  SurfaceRef mask;    // width x cell height, 1 bit per pixel (all 0 for a space)
+};
+
+class RealizedFont {
+ public:
+  RealizedFont(const FontFamily& family, LONG cell_height, bool bold);
+
+  const FontFamily& family() const { return family_; }
+  LONG cell_height() const { return height_; }
+  LONG ascent() const { return ascent_; }
+  LONG internal_leading() const { return leading_; }
+  bool bold() const { return bold_; }
+  LONG advance(char16_t c) const;
+  LONG average_width() const;
+  LONG max_width() const;
+  // The glyph of a character, made once and kept.
+  const Glyph& glyph(char16_t c);
+
+ private:
+  LONG ink_width(char16_t c) const;
+  LONG scale(LONG design_units) const;
+
+  const FontFamily& family_;
+  LONG height_;
+  LONG ascent_;
+  LONG leading_;
+  bool bold_;
+  std::map<char16_t, Glyph> glyphs_;
+};
+
+// The cell height a logical font asks for (its lfHeight rule).
+LONG cell_height_for(LONG logical_height);
+// The realised font shared by every font object of that family, height and weight.
+std::shared_ptr<RealizedFont> realize_font(const FontFamily& family, LONG cell_height, bool bold);
+
+}  // namespace host::gdi
