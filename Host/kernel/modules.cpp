@@ -288,7 +288,6 @@ bool attach_module(HMODULE module) {
 }
 
 void attach_injected_libraries() {
-#if __has_include(<winreg.h>)
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\Kernel", 0, 0, &key) != ERROR_SUCCESS) return;
   char16_t names[1024] = {};
@@ -303,7 +302,6 @@ void attach_injected_libraries() {
     while (*name != 0) ++name;
     ++name;
   }
-#endif
 }
 
 std::vector<ModuleInfo> modules_of(DWORD process_id) {
