@@ -1,0 +1,17 @@
+// A program for the mapping tests: opens the named mapping given as its command line and
+// answers through it with the number it found plus one and its own process id.
+#include <windows.h>
+
+extern "C" __attribute__((visibility("default"))) int WinMain(HINSTANCE, HINSTANCE,
+                                                              LPWSTR command_line, int) {
+  HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, command_line);
+  if (mapping == nullptr) return -1;
+  auto* shared = static_cast<volatile LONG*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  if (shared == nullptr) return -2;
+  LONG seen = shared[0];
+  shared[1] = seen + 1;
+  shared[2] = static_cast<LONG>(GetCurrentProcessId());
+  UnmapViewOfFile(const_cast<LONG*>(shared));
+  CloseHandle(mapping);
+  return static_cast<int>(seen);
+}
