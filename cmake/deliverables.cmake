@@ -5,7 +5,8 @@
 #   VersionCheck        a C name without ordinal
 #   C++: List2::*       a C++ pattern (demangled), for exported classes
 #   ; comment
-# Everything else stays hidden, so each deliverable keeps its own copy of the code it compiles in.
+# Everything else is made local by the linker's version script, so each deliverable keeps its
+# own copy of the code it compiles in; sources need no visibility attributes.
 
 set(PHONE_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/exports_to_linker.cmake)
 
@@ -33,16 +34,13 @@ function(phone_deliverable target)
   add_library(${target}_core STATIC ${ARG_SOURCES})
   target_include_directories(${target}_core PUBLIC ${ARG_INCLUDES})
   target_link_libraries(${target}_core PUBLIC coredll ${ARG_LIBRARIES})
-  set_target_properties(${target}_core PROPERTIES CXX_VISIBILITY_PRESET hidden
-                        VISIBILITY_INLINES_HIDDEN ON)
 
   add_library(${target} SHARED)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>")
   target_link_libraries(${target} PUBLIC coredll ${ARG_LIBRARIES})
   get_filename_component(stem ${ARG_FILE} NAME_WE)
   get_filename_component(suffix ${ARG_FILE} LAST_EXT)
-  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${suffix}
-                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${suffix})
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
   phone_export_list(${target} ${ARG_EXPORTS})
 endfunction()

@@ -11,15 +11,15 @@ ProcessLocal<int> per_process_value;
 
 extern "C" {
 
-__attribute__((visibility("default"))) BOOL DllMain(HANDLE, DWORD reason, LPVOID) {
+BOOL DllMain(HANDLE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) InterlockedIncrement(&attaches);
   if (reason == DLL_PROCESS_DETACH) InterlockedIncrement(&detaches);
   return TRUE;
 }
 
-__attribute__((visibility("default"))) LONG attach_count() { return attaches; }
-__attribute__((visibility("default"))) LONG detach_count() { return detaches; }
-__attribute__((visibility("default"))) int bump_process_value() { return ++*per_process_value; }
+LONG attach_count() { return attaches; }
+LONG detach_count() { return detaches; }
+int bump_process_value() { return ++*per_process_value; }
 
 // Compiled in but left out of the export list: GetProcAddress must not find it.
 int not_exported() { return 1; }

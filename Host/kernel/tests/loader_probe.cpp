@@ -2,7 +2,7 @@
 // its exit code, the attach count it saw and its own per-process value.
 #include <windows.h>
 
-extern "C" __attribute__((visibility("default"))) int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
+extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
   HMODULE first = LoadLibraryW(u"attach_counter.dll");
   HMODULE second = LoadLibraryW(u"\\Windows\\attach_counter.dll");
   if (first == nullptr || first != second) return 1000;
