@@ -22,8 +22,8 @@ DeviceRef Device::open(const std::u16string& driver_file, const DEVMODEW& mode) 
   device->driver_file = driver_file;
   device->module = LoadLibraryW(driver_file.c_str());
   if (device->module == nullptr) return nullptr;
-  auto enable_driver =
-      reinterpret_cast<PFN_DrvEnableDriver>(GetProcAddress(device->module, "DrvEnableDriver"));
+  auto enable_driver = reinterpret_cast<PFN_DrvEnableDriver>(
+      reinterpret_cast<void*>(GetProcAddress(device->module, "DrvEnableDriver")));
   if (enable_driver == nullptr) {
     device->close();
     SetLastError(ERROR_PROC_NOT_FOUND);

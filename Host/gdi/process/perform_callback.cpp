@@ -18,7 +18,7 @@ DWORD WINAPI PerformCallBack4(CALLBACKINFO* pcbi, LPVOID arg1, LPVOID arg2, LPVO
     return 0;
   }
   using Callback = DWORD (*)(PVOID, PVOID, PVOID, PVOID);
-  auto callback = reinterpret_cast<Callback>(pcbi->pfn);
+  auto callback = reinterpret_cast<Callback>(reinterpret_cast<void*>(pcbi->pfn));
   host::gdi::ProcessMigration inside(process);
   return callback(pcbi->pvArg0, arg1, arg2, arg3);
 }

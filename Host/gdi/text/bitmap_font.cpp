@@ -41,17 +41,30 @@ const FontFamily& find_family(const std::u16string& face) {
   return font_families().front();
 }
 
+namespace {
+
+// The empty rows on top of a cell of that height (the internal leading).
+LONG leading_of(LONG cell_height) {
+  return std::max<LONG>(1, (cell_height * 2 + design_cell) / (2 * design_cell));
+}
+
+}  // namespace
+
 LONG cell_height_for(LONG logical_height) {
   LONG cell = default_cell_height;
   if (logical_height > 0) cell = logical_height;
-  // A character height leaves out the empty top row of the cell.
-  if (logical_height < 0) cell = (-logical_height * design_cell + design_cell - 2) / (design_cell - 1);
+  // A character height leaves out the internal leading of the cell.
+  if (logical_height < 0) {
+    LONG character = std::min(-logical_height, max_cell_height);
+    cell = character;
+    while (cell - leading_of(cell) < character) ++cell;
+  }
   return std::clamp(cell, min_cell_height, max_cell_height);
 }
 
 RealizedFont::RealizedFont(const FontFamily& family, LONG cell_height, bool bold)
     : family_(family), height_(cell_height), bold_(bold) {
-  leading_ = std::max<LONG>(1, scale(1));
+  leading_ = leading_of(cell_height);
   ascent_ = scale(1 + design_baseline);
 }
 
