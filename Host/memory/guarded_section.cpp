@@ -118,7 +118,10 @@ void pass_on(int signal, siginfo_t* info, void* context) {
   if (info->si_code <= 0) raise(signal);  // sent, not caused: send it again
 }
 
-void on_fault(int signal, siginfo_t* info, void* context) {
+// Some emulators enter handlers with the stack aligned to 8 bytes only; realign to what the
+// compiled code (and the sanitizer's frame layout) assume.
+__attribute__((force_align_arg_pointer)) void on_fault(int signal, siginfo_t* info,
+                                                       void* context) {
   GuardFrame* frame = innermost_guard;
   if (frame == nullptr || info->si_code <= 0) {
     pass_on(signal, info, context);
