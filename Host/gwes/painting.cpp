@@ -187,19 +187,4 @@ BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UIN
   return TRUE;
 }
 
-HDC WINAPI GetDC(HWND hWnd) {
-  const WindowDcProvider* dcs = window_dc_provider();
-  return dcs ? dcs->get_dc(hWnd, false, nullptr) : nullptr;
-}
-
-HDC WINAPI GetWindowDC(HWND hWnd) {
-  const WindowDcProvider* dcs = window_dc_provider();
-  return dcs ? dcs->get_dc(hWnd, true, nullptr) : nullptr;
-}
-
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-  const WindowDcProvider* dcs = window_dc_provider();
-  return dcs && hDC ? dcs->release_dc(hWnd, hDC) : 0;
-}
-
 }  // extern "C"

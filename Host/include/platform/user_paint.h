@@ -1,4 +1,4 @@
-// Painting: invalid regions, WM_PAINT, and the window device contexts of the graphics engine.
+// Painting: invalid regions and WM_PAINT.
 #pragma once
 
 #include "platform/types.h"
@@ -37,6 +37,4 @@ EXTERN_C BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 EXTERN_C int WINAPI GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 EXTERN_C BOOL WINAPI UpdateWindow(HWND hWnd);
 EXTERN_C BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
-EXTERN_C HDC WINAPI GetDC(HWND hWnd);
-EXTERN_C HDC WINAPI GetWindowDC(HWND hWnd);
-EXTERN_C int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+// GetDC, GetWindowDC and ReleaseDC belong to the graphics engine.

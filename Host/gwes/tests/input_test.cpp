@@ -1,0 +1,193 @@
+// Keyboard and pointer input: the low-level hook chain, key state, the layout tables and
+// where pointer messages go.
+#include "gwes_test_support.h"
+
+#include "kernel/internal/clock.h"
+
+#include <host/input_log.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+using namespace gwes_test;
+
+namespace {
+
+struct SeenKey {
+  DWORD key;
+  bool up;
+  bool operator==(const SeenKey&) const = default;
+};
+
+std::mutex seen_lock;
+std::vector<SeenKey> seen_by_hook;
+HHOOK installed_hook = nullptr;
+
+LRESULT swallowing_x_hook(int code, WPARAM wParam, LPARAM lParam) {
+  auto* record = reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam);
+  {
+    std::lock_guard guard(seen_lock);
+    seen_by_hook.push_back({record->vkCode, (record->flags & LLKHF_UP) != 0});
+  }
+  if (code == HC_ACTION && record->vkCode == 'X') return 1;
+  return CallNextHookEx(installed_hook, code, wParam, lParam);
+}
+
+void tap(BYTE key) {
+  keybd_event(key, static_cast<BYTE>(MapVirtualKeyW(key, 0)), 0, 0);
+  keybd_event(key, static_cast<BYTE>(MapVirtualKeyW(key, 0)), KEYEVENTF_KEYUP, 0);
+}
+
+std::vector<SeenKey> keys_in_queue(HWND window) {
+  std::vector<SeenKey> keys;
+  MSG msg;
+  while (PeekMessageW(&msg, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    keys.push_back({static_cast<DWORD>(msg.wParam), msg.message == WM_KEYUP});
+  return keys;
+}
+
+class Input : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    focus = make_window(nullptr, WS_VISIBLE);
+    SetFocus(focus);
+    host::take_input_log();
+    seen_by_hook.clear();
+  }
+  void TearDown() override {
+    DestroyWindow(focus);
+    host::clock::use_virtual(false);
+  }
+  HWND focus = nullptr;
+};
+
+TEST_F(Input, AHookOnAnotherThreadSeesEveryKeyInOrderAndSwallowsOne) {
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE hook_thread = start_thread([&] {
+    installed_hook = SetWindowsHookExW(WH_KEYBOARD_LL, swallowing_x_hook, nullptr, 0);
+    SetEvent(ready);
+    for (;;) {
+      if (MsgWaitForMultipleObjectsEx(1, &stop, safety_limit_ms, QS_ALLINPUT, 0) != WAIT_OBJECT_0 + 1) break;
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    UnhookWindowsHookEx(installed_hook);
+    return DWORD{0};
+  });
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, safety_limit_ms));
+  tap('A');
+  tap('X');
+  tap('B');
+  SetEvent(stop);
+  ASSERT_TRUE(finish_thread(hook_thread));
+
+  std::vector<SeenKey> all{{'A', false}, {'A', true}, {'X', false}, {'X', true}, {'B', false}, {'B', true}};
+  EXPECT_EQ(all, seen_by_hook);
+  std::vector<SeenKey> delivered{{'A', false}, {'A', true}, {'B', false}, {'B', true}};
+  EXPECT_EQ(delivered, keys_in_queue(focus));
+  auto log = host::take_input_log();
+  ASSERT_EQ(6u, log.size());
+  EXPECT_TRUE(log[2].swallowed);
+  EXPECT_EQ(nullptr, log[2].window);
+  EXPECT_FALSE(log[4].swallowed);
+  EXPECT_EQ(focus, log[4].window);
+  CloseHandle(ready);
+  CloseHandle(stop);
+}
+
+TEST_F(Input, AHookThreadThatDoesNotAnswerIsSkippedAfterTheTimeOut) {
+  host::clock::use_virtual(true);
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE hook_thread = start_thread([&] {
+    installed_hook = SetWindowsHookExW(WH_KEYBOARD_LL, swallowing_x_hook, nullptr, 0);
+    SetEvent(ready);
+    WaitForSingleObject(stop, safety_limit_ms);  // never reads its queue
+    UnhookWindowsHookEx(installed_hook);
+    return DWORD{0};
+  });
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, safety_limit_ms));
+  DWORD start = GetTickCount();
+  keybd_event('X', 0x2D, 0, 0);
+  EXPECT_GE(GetTickCount() - start, 2000u);
+  EXPECT_EQ((std::vector<SeenKey>{{'X', false}}), keys_in_queue(focus));
+  EXPECT_TRUE(seen_by_hook.empty());
+  keybd_event('X', 0x2D, KEYEVENTF_KEYUP, 0);
+  SetEvent(stop);
+  ASSERT_TRUE(finish_thread(hook_thread));
+  CloseHandle(ready);
+  CloseHandle(stop);
+}
+
+TEST_F(Input, KeyStatesFollowTheKeysAndCapsLockToggles) {
+  keybd_event(VK_SHIFT, 0x2A, 0, 0);
+  EXPECT_EQ(static_cast<SHORT>(0x8000), static_cast<SHORT>(GetAsyncKeyState(VK_SHIFT) & 0x8000));
+  EXPECT_EQ(0, GetKeyState(VK_SHIFT) & 0x8000);  // not read from the queue yet
+  keybd_event('A', 0x1E, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, focus, 0, 0, PM_REMOVE));  // the shift key
+  EXPECT_NE(0, GetKeyState(VK_SHIFT) & 0x8000);
+  ASSERT_TRUE(PeekMessageW(&msg, focus, 0, 0, PM_REMOVE));
+  EXPECT_EQ(static_cast<WPARAM>('A'), msg.wParam);
+  TranslateMessage(&msg);
+  ASSERT_TRUE(PeekMessageW(&msg, focus, 0, 0, PM_REMOVE));
+  EXPECT_EQ(static_cast<UINT>(WM_CHAR), msg.message);
+  EXPECT_EQ(static_cast<WPARAM>(u'A'), msg.wParam);
+  keybd_event('A', 0x1E, KEYEVENTF_KEYUP, 0);
+  keybd_event(VK_SHIFT, 0x2A, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(0, GetAsyncKeyState(VK_SHIFT) & 0x8000);
+
+  SHORT before = GetAsyncKeyState(VK_CAPITAL) & 1;
+  tap(VK_CAPITAL);
+  EXPECT_NE(before, GetAsyncKeyState(VK_CAPITAL) & 1);
+  tap(VK_CAPITAL);
+  EXPECT_EQ(before, GetAsyncKeyState(VK_CAPITAL) & 1);
+  keys_in_queue(focus);
+}
+
+TEST(KeyboardLayout, MapVirtualKeyTranslatesInAllFourDirections) {
+  struct Case {
+    UINT code, type, expected;
+  } cases[] = {
+      {'A', 0, 0x1E},        {VK_UP, 0, 0xE048},   {VK_RCONTROL, 0, 0xE01D}, {0x1E, 1, 'A'},
+      {0x2A, 1, VK_SHIFT},   {0x36, 1, VK_SHIFT},  {0x36, 3, VK_RSHIFT},     {0xE01D, 3, VK_RCONTROL},
+      {0x2A, 3, VK_LSHIFT},  {'A', 2, 'A'},        {VK_OEM_COMMA, 2, ','},   {VK_F1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " type " << c.type);
+    EXPECT_EQ(c.expected, MapVirtualKeyW(c.code, c.type));
+  }
+  SetLastError(sentinel_error);
+  EXPECT_EQ(0u, MapVirtualKeyW('A', 9));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+}
+
+TEST(KeyboardLayout, VkKeyScanGivesTheKeyAndTheShiftItNeeds) {
+  EXPECT_EQ('A', VkKeyScanW(u'a'));
+  EXPECT_EQ(0x100 | 'A', VkKeyScanW(u'A'));
+  EXPECT_EQ(0x100 | '1', VkKeyScanW(u'!'));
+  EXPECT_EQ(VK_OEM_PERIOD, VkKeyScanW(u'.'));
+  EXPECT_EQ(-1, VkKeyScanW(u'\u20AC'));
+}
+
+TEST_F(Input, PointerEventsReachTheWindowUnderThePoint) {
+  SetWindowPos(focus, HWND_TOP, 0, 0, 240, 320, 0);
+  HWND child = make_window(focus, WS_VISIBLE, 7);
+  MoveWindow(child, 100, 200, 40, 40, FALSE);
+  // 110 of 240 and 210 of 320 in the 0-65535 scale.
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 110 * 65536 / 240 + 1,
+              210 * 65536 / 320 + 1, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, child, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+  EXPECT_EQ(10, LOWORD(msg.lParam));
+  EXPECT_EQ(10, HIWORD(msg.lParam));
+  EXPECT_NE(0, GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  EXPECT_TRUE(PeekMessageW(&msg, child, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+}  // namespace
