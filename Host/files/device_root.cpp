@@ -95,6 +95,9 @@ std::vector<std::u16string_view> split_components(std::u16string_view path) {
 // The entry of `folder` whose name equals `name` ignoring case: the exact spelling when
 // present, else the first in name order, so the choice is stable. Empty when none.
 std::string find_entry(const std::string& folder, std::u16string_view name) {
+  std::string exact = utf8_from_utf16(name);
+  struct stat64 info;
+  if (lstat64((folder + '/' + exact).c_str(), &info) == 0) return exact;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) return {};
   std::string best;
@@ -102,7 +105,6 @@ std::string find_entry(const std::string& folder, std::u16string_view name) {
   while (dirent64* entry = readdir64(dir.get())) {
     std::u16string wide;
     if (!utf16_from_utf8(entry->d_name, wide) || !equal_ignoring_case(wide, name)) continue;
-    if (wide == name) return entry->d_name;
     if (best.empty() || name_less(wide, best_wide)) {
       best = entry->d_name;
       best_wide = wide;

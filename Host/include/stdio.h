@@ -33,7 +33,7 @@ int _wrename(const char16_t* old_path, const char16_t* new_path);
 // Wide line reads and writes. A stream reads UTF-16 (little-endian) when its file begins
 // with the byte-order mark or its mode says ccs=UNICODE, else 8-bit text in the ANSI code
 // page. It writes UTF-16 when opened binary or with ccs=UNICODE, else 8-bit text in the
-// ANSI code page. Line ends are stored as written in either mode.
+// ANSI code page. Neither mode translates line ends: "\r\n" and "\n" pass as they are.
 char16_t* fgetws(char16_t* buffer, int count, FILE* stream);
 int fputws(const char16_t* text, FILE* stream);
 #else

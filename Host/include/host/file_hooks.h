@@ -7,8 +7,9 @@
 
 namespace host {
 
-// The next file call (open, read, write, seek, delete, move, copy, folder or attribute
-// call, C runtime open or wide line read and write) fails with `error` as its last error.
+// The next file call (open, read, write, seek, delete, move, copy, folder, attribute or
+// search call, C runtime open or wide line read and write) fails with `error` as its last
+// error.
 void fail_next_file_operation(DWORD error);
 
 // The next write (WriteFile, or the C runtime's wide write) stores only `bytes` bytes and
