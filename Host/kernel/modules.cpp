@@ -260,6 +260,21 @@ Module* lookup(HMODULE handle) {
   return found == modules().end() ? nullptr : &found->second;
 }
 
+// The host library itself answers for "coredll.dll" and "USER32": the system looks up
+// window-system calls by name there (LoadLibraryW, GetModuleHandleW, GetProcAddressW).
+bool names_host_library(const std::u16string& name) {
+  std::u16string file = file_name_of(name);
+  std::u16string stem = file.substr(0, file.find(u'.'));
+  return same_name(stem, u"coredll") || same_name(stem, u"user32");
+}
+
+HMODULE host_library_module() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LoadLibraryW), &info) == 0) return nullptr;
+  void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  return library ? register_module(library, u"\\Windows\\coredll.dll", false) : nullptr;
+}
+
 }  // namespace
 
 HMODULE open_program(const std::u16string& device_path) {
@@ -337,7 +352,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
   std::u16string name(lpLibFileName);
   std::lock_guard guard(loader_lock());
   DWORD process = current_process_id();
-  HMODULE handle = find_attached(name, process);
+  HMODULE handle = names_host_library(name) ? host_library_module() : find_attached(name, process);
   if (handle == nullptr) {
     for (const std::u16string& path : candidate_paths(name)) {
       handle = open_file(path, false);
@@ -401,6 +416,7 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
   Process& process = *Thread::current().process;
   if (lpModuleName == nullptr) return process.image;
   std::lock_guard guard(loader_lock());
+  if (names_host_library(lpModuleName)) return host_library_module();
   HMODULE handle = find_attached(lpModuleName, process.id);
   if (handle == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
   return handle;

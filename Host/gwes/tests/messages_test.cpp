@@ -88,6 +88,8 @@ TEST_F(Messages, SentMessagesRunBeforePostedOnesThatWereQueuedEarlier) {
     PostMessageW(window, WM_USER + 4, 0, 0);
     return DWORD{0};
   });
+  // Only a sent message ends this wait: by then both posts are queued.
+  ASSERT_EQ(WAIT_OBJECT_0, MsgWaitForMultipleObjectsEx(0, nullptr, safety_limit_ms, QS_SENDMESSAGE, 0));
   pump_until(WM_USER + 4);
   static const Expected expected[] = {
       {WM_USER + 3, sent}, {WM_USER + 1, posted}, {WM_USER + 2, posted}, {WM_USER + 4, posted}};

@@ -1,8 +1,11 @@
 // Windows and classes: registration, the tree and its z-order, longs, text, rectangles.
 #include "gwes_test_support.h"
 
+#include <host/system_metrics.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace gwes_test;
@@ -197,6 +200,72 @@ TEST(Windows, FocusAndForegroundAreReportedInTheForegroundInfo) {
   DestroyWindow(top);
   EXPECT_EQ(nullptr, GetFocus());
   EXPECT_EQ(nullptr, GetForegroundWindow());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemLookups, GuiThreadInfoIsFoundByNameAndReportsTheCaret) {
+  HMODULE user = LoadLibraryW(u"USER32");
+  ASSERT_NE(nullptr, user);
+  EXPECT_EQ(user, GetModuleHandleW(u"coredll.dll"));
+  EXPECT_EQ(user, LoadLibraryW(u"COREDLL.DLL"));
+  auto info_of = reinterpret_cast<BOOL (*)(DWORD, GUITHREADINFO*)>(
+      reinterpret_cast<void*>(GetProcAddressW(user, u"GetGUIThreadInfo")));
+  ASSERT_NE(nullptr, info_of);
+  EXPECT_NE(nullptr, GetProcAddressW(user, u"GetForegroundInfo"));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, GetProcAddressW(user, u"NoSuchCall"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), GetLastError());
+
+  HWND top = make_window(nullptr, WS_VISIBLE);
+  ASSERT_TRUE(CreateCaret(top, nullptr, 2, 12));
+  SetCaretPos(5, 6);
+  GUITHREADINFO info;
+  memset(&info, 0xCC, sizeof(info));
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(info_of(0, &info));
+  EXPECT_EQ(top, info.hwndCaret);
+  EXPECT_EQ(0u, info.flags);  // hidden until shown
+  EXPECT_EQ(5, info.rcCaret.left);
+  EXPECT_EQ(18, info.rcCaret.bottom);
+  ShowCaret(top);
+  ASSERT_TRUE(info_of(GetCurrentThreadId(), &info));
+  EXPECT_EQ(static_cast<DWORD>(GUI_CARETBLINKING), info.flags);
+  EXPECT_EQ(top, info.hwndFocus);
+  info.cbSize = 20;
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(info_of(0, &info));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  DestroyCaret();
+  DestroyWindow(top);
+  FreeLibrary(user);
+  FreeLibrary(user);
+}
+
+TEST(SystemSettings, MetricsAreSettableAndColoursTakeTheDeviceIndexFlag) {
+  EXPECT_EQ(240, GetSystemMetrics(SM_CXSCREEN));
+  host::set_system_metric(SM_CXSCREEN, 480);
+  EXPECT_EQ(480, GetSystemMetrics(SM_CXSCREEN));
+  host::reset_system_settings();
+  EXPECT_EQ(240, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW & ~SYS_COLOR_INDEX_FLAG), GetSysColor(COLOR_WINDOW));
+  INT index = COLOR_HIGHLIGHT;
+  COLORREF red = 0x0000FF;
+  ASSERT_TRUE(SetSysColors(1, &index, &red));
+  EXPECT_EQ(red, GetSysColor(COLOR_HIGHLIGHT));
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(26, work.top);
+  WCHAR oem[64];
+  host::set_oem_info(u"CEDA100");
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETOEMINFO, 64, oem, 0));
+  EXPECT_EQ(std::u16string(u"CEDA100"), std::u16string(oem));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(SystemParametersInfoW(SPI_GETOEMINFO, 3, oem, 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+  host::reset_system_settings();
 }
 
 }  // namespace
