@@ -78,7 +78,9 @@ GUARDED_FAULT describe(int signal, const siginfo_t* info, const ucontext_t* cont
     case SIGSEGV:
     case SIGBUS:
       fault.code = EXCEPTION_ACCESS_VIOLATION;
-      if (signal == SIGBUS && info->si_code == BUS_ADRALN) fault.code = EXCEPTION_DATATYPE_MISALIGNMENT;
+      if (signal == SIGBUS && info->si_code == BUS_ADRALN) {
+        fault.code = EXCEPTION_DATATYPE_MISALIGNMENT;
+      }
       if (signal == SIGSEGV && is_stack_overflow(address, stack_pointer(context))) {
         fault.code = EXCEPTION_STACK_OVERFLOW;
       }

@@ -64,7 +64,9 @@ class Heap {
       blocks_.erase(found);
       found = blocks_.emplace(result, size).first;
     }
-    if (zero && size > old_size) std::memset(static_cast<char*>(result) + old_size, 0, size - old_size);
+    if (zero && size > old_size) {
+      std::memset(static_cast<char*>(result) + old_size, 0, size - old_size);
+    }
     found->second = size;
     in_use_ = in_use_ - old_size + size;
     return result;

@@ -137,7 +137,8 @@ DWORD change_host_protection(const std::vector<HostMapping>& mappings, uintptr_t
     if (covered >= end) break;
   }
   if (first == nullptr || covered < end) return ERROR_INVALID_ADDRESS;
-  if (mprotect(reinterpret_cast<void*>(begin), size_t(end - begin), host_protection(protect)) != 0) {
+  void* start = reinterpret_cast<void*>(begin);
+  if (mprotect(start, size_t(end - begin), host_protection(protect)) != 0) {
     return ERROR_INVALID_ADDRESS;
   }
   *old = protection_of(*first);

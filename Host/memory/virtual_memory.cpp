@@ -37,7 +37,8 @@ LPVOID fail(DWORD error) {
   return nullptr;
 }
 
-// A commit without an address reserves its range first, as MEM_RESERVE | MEM_COMMIT does.
+// Reserves a new range and, when asked, commits all of it (MEM_RESERVE | MEM_COMMIT, or
+// MEM_COMMIT without an address).
 LPVOID reserve_and_commit(uintptr_t address, DWORD size, DWORD type, DWORD protect) {
   memory::PageRange reserved;
   if (DWORD error = memory::reserve(address, size, protect, &reserved)) return fail(error);
@@ -92,7 +93,8 @@ bool is_bad_range(uintptr_t address, UINT size, bool write) {
   for (uint64_t cursor = address; cursor < end;) {
     MEMORY_BASIC_INFORMATION info;
     regions.describe(uintptr_t(cursor), &info);
-    const bool allowed = write ? memory::allows_write(info.Protect) : memory::allows_read(info.Protect);
+    const bool allowed =
+        write ? memory::allows_write(info.Protect) : memory::allows_read(info.Protect);
     if (info.State != MEM_COMMIT || !allowed) return true;
     cursor = uint64_t(reinterpret_cast<uintptr_t>(info.BaseAddress)) + info.RegionSize;
   }

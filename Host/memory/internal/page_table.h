@@ -14,7 +14,9 @@ constexpr uintptr_t kPageSize = 4096;
 constexpr uintptr_t kAllocationGranularity = 0x10000;
 
 inline uintptr_t page_floor(uintptr_t address) { return address & ~(kPageSize - 1); }
-inline uint64_t page_ceiling(uint64_t address) { return (address + kPageSize - 1) & ~uint64_t(kPageSize - 1); }
+inline uint64_t page_ceiling(uint64_t address) {
+  return (address + kPageSize - 1) & ~uint64_t(kPageSize - 1);
+}
 
 // Page-aligned addresses [begin, end).
 struct PageRange {

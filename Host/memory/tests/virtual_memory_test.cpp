@@ -160,7 +160,8 @@ TEST_F(Reservation, FailedCommitLeavesTheReservationAndALaterCommitWorks) {
   }
   EXPECT_EQ(0, host::pending_commit_failures());
 
-  BYTE* page = static_cast<BYTE*>(VirtualAlloc(at(base_, kPage), kPage, MEM_COMMIT, PAGE_READWRITE));
+  BYTE* page =
+      static_cast<BYTE*>(VirtualAlloc(at(base_, kPage), kPage, MEM_COMMIT, PAGE_READWRITE));
   ASSERT_EQ(at(base_, kPage), page);
   page[0] = 1;
   expect_region(1, C, PAGE_READWRITE, 1);
