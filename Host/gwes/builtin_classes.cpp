@@ -1,4 +1,5 @@
 // The window classes of the system: the desktop and the standard controls and dialogs.
+#include "gwes/internal/controls.h"
 #include "gwes/internal/window.h"
 
 namespace host::gwes {
@@ -15,6 +16,7 @@ void register_builtin_classes() {
   };
   const Builtin builtins[] = {
       {u"#32769", DefWindowProcW, 0, 0},
+      {u"listbox", list_box_proc, control_extra_bytes, CS_PARENTDC},
   };
   for (const Builtin& b : builtins) {
     WNDCLASSW info{};

@@ -1,0 +1,208 @@
+// The list box: items with texts and data, single or multiple selection, keys that move the
+// selection. Painting is left to the graphics engine (WM_PAINT only validates).
+#include "gwes/controls/string_list.h"
+#include "gwes/internal/controls.h"
+
+#include <algorithm>
+
+namespace host::gwes {
+namespace {
+
+struct ListBox {
+  explicit ListBox(DWORD style)
+      : items((style & LBS_SORT) != 0), multiple((style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0),
+        notify((style & LBS_NOTIFY) != 0) {}
+  StringList items;
+  bool multiple;
+  bool notify;
+  int current = -1;  // the selection (single) or the focus item (multiple)
+  int top = 0;
+  int item_height = 16;
+};
+
+int visible_rows(HWND hwnd, const ListBox& box) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return std::max(1, static_cast<int>(client.bottom / box.item_height));
+}
+
+void select(HWND hwnd, ListBox& box, int index, bool by_user) {
+  if (box.items.count() == 0) return;
+  index = std::clamp(index, 0, box.items.count() - 1);
+  bool changed = index != box.current;
+  box.current = index;
+  if (box.multiple) {
+    for (int i = 0; i < box.items.count(); ++i) box.items.at(i).selected = i == index;
+  }
+  int rows = visible_rows(hwnd, box);
+  if (index < box.top) box.top = index;
+  if (index >= box.top + rows) box.top = index - rows + 1;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (changed && by_user && box.notify) notify_parent(hwnd, LBN_SELCHANGE);
+}
+
+LRESULT handle_key(HWND hwnd, ListBox& box, WPARAM key) {
+  int rows = visible_rows(hwnd, box);
+  int at = box.current;
+  switch (key) {
+    case VK_DOWN: at = at < 0 ? 0 : at + 1; break;
+    case VK_UP: at = at < 0 ? 0 : at - 1; break;
+    case VK_HOME: at = 0; break;
+    case VK_END: at = box.items.count() - 1; break;
+    case VK_NEXT: at = at < 0 ? 0 : at + rows - 1; break;
+    case VK_PRIOR: at = at < 0 ? 0 : at - rows + 1; break;
+    default: return 0;
+  }
+  select(hwnd, box, at, true);
+  return 0;
+}
+
+LRESULT selection_message(HWND hwnd, ListBox& box, UINT message, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  switch (message) {
+    case LB_SETCURSEL:
+      if (box.multiple) return LB_ERR;
+      if (!box.items.valid(index)) {
+        box.current = -1;
+        return index == -1 ? 0 : LB_ERR;
+      }
+      select(hwnd, box, index, false);
+      return index;
+    case LB_GETCURSEL:
+      return box.current;
+    case LB_SETSEL: {
+      int item = static_cast<int>(lParam);
+      if (!box.multiple) return LB_ERR;
+      if (item == -1) {
+        for (int i = 0; i < box.items.count(); ++i) box.items.at(i).selected = wParam != 0;
+        return 0;
+      }
+      if (!box.items.valid(item)) return LB_ERR;
+      box.items.at(item).selected = wParam != 0;
+      box.current = item;
+      return 0;
+    }
+    case LB_GETSEL:
+      if (!box.items.valid(index)) return LB_ERR;
+      return box.multiple ? box.items.at(index).selected : index == box.current;
+    case LB_GETSELCOUNT: {
+      if (!box.multiple) return LB_ERR;
+      int n = 0;
+      for (int i = 0; i < box.items.count(); ++i) n += box.items.at(i).selected;
+      return n;
+    }
+    case LB_GETSELITEMS: {
+      if (!box.multiple) return LB_ERR;
+      auto* out = reinterpret_cast<int*>(lParam);
+      int n = 0;
+      for (int i = 0; i < box.items.count() && n < index; ++i)
+        if (box.items.at(i).selected) out[n++] = i;
+      return n;
+    }
+    case LB_GETCARETINDEX: return box.current;
+    case LB_SETCARETINDEX:
+      if (!box.items.valid(index)) return LB_ERR;
+      box.current = index;
+      return 0;
+  }
+  return LB_ERR;
+}
+
+LRESULT item_message(HWND hwnd, ListBox& box, UINT message, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  switch (message) {
+    case LB_ADDSTRING: {
+      int at = box.items.add(text_from(lParam));
+      if (box.current >= at) ++box.current;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return at;
+    }
+    case LB_INSERTSTRING: {
+      int at = box.items.insert(index, text_from(lParam));
+      if (at >= 0 && box.current >= at) ++box.current;
+      return at < 0 ? LB_ERR : at;
+    }
+    case LB_DELETESTRING:
+      if (!box.items.remove(index)) return LB_ERR;
+      if (box.current == index) box.current = -1;
+      else if (box.current > index) --box.current;
+      return box.items.count();
+    case LB_RESETCONTENT:
+      box.items.clear();
+      box.current = -1;
+      box.top = 0;
+      return 0;
+    case LB_GETCOUNT: return box.items.count();
+    case LB_GETTEXT: return box.items.copy_text(index, reinterpret_cast<LPWSTR>(lParam));
+    case LB_GETTEXTLEN: return box.items.valid(index) ? static_cast<LRESULT>(box.items.at(index).text.size()) : LB_ERR;
+    case LB_FINDSTRING: return box.items.find(index, text_from(lParam), false);
+    case LB_FINDSTRINGEXACT: return box.items.find(index, text_from(lParam), true);
+    case LB_SELECTSTRING: {
+      int found = box.items.find(index, text_from(lParam), false);
+      if (found >= 0) select(hwnd, box, found, false);
+      return found;
+    }
+    case LB_GETITEMDATA: return box.items.valid(index) ? box.items.at(index).data : LB_ERR;
+    case LB_SETITEMDATA:
+      if (!box.items.valid(index)) return LB_ERR;
+      box.items.at(index).data = lParam;
+      return 0;
+    case LB_GETTOPINDEX: return box.top;
+    case LB_SETTOPINDEX:
+      if (!box.items.valid(index)) return LB_ERR;
+      box.top = index;
+      return 0;
+    case LB_GETITEMHEIGHT: return box.item_height;
+    case LB_SETITEMHEIGHT:
+      if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
+      box.item_height = LOWORD(lParam);
+      return 0;
+    case LB_GETITEMRECT: {
+      if (!box.items.valid(index)) return LB_ERR;
+      RECT client;
+      GetClientRect(hwnd, &client);
+      int y = (index - box.top) * box.item_height;
+      *reinterpret_cast<RECT*>(lParam) = {0, y, client.right, y + box.item_height};
+      return 1;
+    }
+  }
+  return selection_message(hwnd, box, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListBox* box = control_state<ListBox>(hwnd);
+  switch (message) {
+    case WM_CREATE:
+      SetWindowLongW(hwnd, 0, reinterpret_cast<LONG>(new ListBox(GetWindowLongW(hwnd, GWL_STYLE))));
+      return 0;
+    case WM_DESTROY:
+      delete box;
+      SetWindowLongW(hwnd, 0, 0);
+      return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+      if (box && box->notify) notify_parent(hwnd, LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      if (box && box->notify) notify_parent(hwnd, LBN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
+      if (box) select(hwnd, *box, box->top + HIWORD(lParam) / box->item_height, true);
+      return 0;
+  }
+  if (box == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_KEYDOWN) return handle_key(hwnd, *box, wParam);
+  if (message == WM_CHAR) {
+    int found = box->items.find(box->current, std::u16string(1, static_cast<char16_t>(wParam)), false);
+    if (found >= 0) select(hwnd, *box, found, true);
+    return 0;
+  }
+  if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT)
+    return item_message(hwnd, *box, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace host::gwes
