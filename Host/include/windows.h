@@ -10,6 +10,7 @@
 #include "platform/memory.h"
 #include "platform/files.h"
 #include "platform/nls.h"
+#include "platform/power.h"
 #include "winreg.h"
 #if __has_include("winuser.h")
 #include "winuser.h"

@@ -1,0 +1,57 @@
+// The escape entry: a table from escape code to what the interceptor does with it.
+#include "escape_dispatch.h"
+
+#include <osm_escape.h>
+
+namespace {
+
+using EscapeHandler = ULONG (*)(InterceptorState& state, const EscapeCall& call);
+
+ULONG begin_text_bracket(InterceptorState& state, const EscapeCall& call) {
+  if (state.hooks.text_bracket_begin != nullptr) state.hooks.text_bracket_begin(call);
+  return pass_escape_on(state, call);
+}
+
+ULONG end_text_bracket(InterceptorState& state, const EscapeCall& call) {
+  if (state.hooks.text_bracket_end != nullptr) state.hooks.text_bracket_end(call);
+  InterlockedExchange(&state.text_end_seen, 1);
+  return pass_escape_on(state, call);
+}
+
+ULONG notice_display_power(InterceptorState& state, const EscapeCall& call) {
+  state.power_notice.notice(call.out_size, call.out);
+  return pass_escape_on(state, call);
+}
+
+struct EscapeRow {
+  ULONG code;
+  EscapeHandler handle;
+};
+
+const EscapeRow escape_rows[] = {
+    {OSM_ESCAPE, answer_command},
+    {OSM_ESCAPE_ALT, answer_command},
+    {OSM_TEXT_BRACKET_BEGIN, begin_text_bracket},
+    {OSM_TEXT_BRACKET_END, end_text_bracket},
+    {OSM_DISPLAY_POWER_NOTICE, notice_display_power},
+};
+
+}  // namespace
+
+ULONG pass_escape_on(const InterceptorState& state, const EscapeCall& call) {
+  if (state.driver.DrvEscape == nullptr) return 0;
+  return state.driver.DrvEscape(call.device, call.surface, call.code, call.in_size, call.in,
+                                call.out_size, call.out);
+}
+
+ULONG dispatch_escape(InterceptorState& state, const EscapeCall& call) {
+  for (const EscapeRow& row : escape_rows)
+    if (row.code == call.code) return row.handle(state, call);
+  return pass_escape_on(state, call);
+}
+
+ULONG interceptor_escape(DHPDEV device, SURFOBJ* surface, ULONG code, ULONG in_size, PVOID in,
+                         ULONG out_size, PVOID out) {
+  return dispatch_escape(interceptor(),
+                         EscapeCall{device, surface, code, in_size, in, out_size, out});
+}

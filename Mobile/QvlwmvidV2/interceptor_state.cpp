@@ -1,0 +1,19 @@
+// The library's one state, and the display power request of the power command.
+#include "interceptor_state.h"
+
+#include <osm_escape.h>
+
+InterceptorState& interceptor() {
+  static InterceptorState state;
+  return state;
+}
+
+// Sends the set-power-management escape {12, version 1, on} on a screen context.
+void request_display_power_on() {
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return;
+  VIDEO_POWER_MANAGEMENT request{sizeof(VIDEO_POWER_MANAGEMENT), 1, VideoPowerOn};
+  ExtEscape(screen, OSM_SET_POWER_MANAGEMENT, sizeof(request),
+            reinterpret_cast<LPCSTR>(&request), 0, nullptr);
+  ReleaseDC(nullptr, screen);
+}

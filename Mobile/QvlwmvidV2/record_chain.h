@@ -1,0 +1,96 @@
+// The chain of record buffers inside the graphics process: drawing records are appended to the
+// newest node and handed out, oldest node first, through the fetch escape. At most 128 nodes of
+// 128 KB exist; when they are full, records are dropped until the next fetch. Every operation
+// takes the chain's own lock, which is innermost: nothing else is taken while it is held.
+#pragma once
+
+#include <windows.h>
+
+#include <osm_escape.h>
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "critical_section.h"
+
+// One record to append: its fixed part (header included) and an optional payload, which is
+// padded with a zero byte to an even length.
+struct RecordPart {
+  const void* fixed;
+  size_t fixed_size;
+  const void* payload = nullptr;
+  size_t payload_size = 0;
+};
+
+// Bytes a record takes in a node.
+inline size_t record_part_length(const RecordPart& part) {
+  return part.fixed_size + ((part.payload_size + 1) & ~static_cast<size_t>(1));
+}
+
+class RecordChain {
+ public:
+  static constexpr size_t node_capacity = OSM_RECORD_BYTES;
+  static constexpr int max_nodes = 128;
+  static constexpr int max_parts = 3;
+
+  // Where node data areas come from; tests make it fail. Returns zeroed memory or null.
+  using DataAllocator = void* (*)(size_t bytes);
+  using DataRelease = void (*)(void* data);
+
+  RecordChain();
+  ~RecordChain();
+  RecordChain(const RecordChain&) = delete;
+  RecordChain& operator=(const RecordChain&) = delete;
+
+  // Appends up to three records to one node, in order. Dropped (false) after an overflow, while
+  // recording is off and `force` is not set, when the set can never fit a node, when 128 nodes
+  // are full (which sets the overflow) and when a new node cannot be allocated.
+  bool append(const RecordPart* parts, int count, bool force);
+  // Appends one whole record of `size` bytes.
+  bool append_record(const void* record, size_t size, bool force);
+
+  // Writes an osm_return header and the oldest unread records into `out` (at most `out_size`
+  // bytes, whole records only), moves on to the next node once a node is handed out whole, and
+  // clears the overflow. False, with nothing handed out, when `out` cannot hold the header.
+  bool fetch(void* out, size_t out_size);
+  // True when the oldest node holds records not yet handed out.
+  bool has_waiting_records();
+
+  // Destroys every node and starts afresh with one empty node, recording on, no overflow.
+  void reset();
+  // Destroys every node; recording and overflow are left as they are.
+  void clear();
+
+  void set_recording(bool on);
+  bool is_recording();
+  bool has_overflowed();
+  int node_count();
+
+  void set_data_allocator(DataAllocator allocate, DataRelease release);
+
+ private:
+  struct Node {
+    Node* newer = nullptr;
+    Node* older = nullptr;
+    uint8_t* data = nullptr;
+    size_t capacity = 0;
+    size_t used = 0;
+    size_t read_offset = 0;
+    size_t count = 0;       // records written
+    size_t handed_out = 0;  // records handed out
+  };
+
+  bool make_head();
+  void destroy(Node* node);
+  void copy_into_head(const RecordPart* parts, int count);
+  size_t records_fitting(const Node& node, size_t room, size_t& bytes) const;
+
+  CriticalSection lock_;
+  Node* head_ = nullptr;  // newest, being written
+  Node* read_ = nullptr;  // oldest, being handed out
+  bool recording_ = false;
+  bool overflow_ = false;
+  int nodes_ = 0;
+  DataAllocator allocate_;
+  DataRelease release_;
+};
