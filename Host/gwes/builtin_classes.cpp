@@ -17,6 +17,9 @@ void register_builtin_classes() {
   const Builtin builtins[] = {
       {u"#32769", DefWindowProcW, 0, 0},
       {u"listbox", list_box_proc, control_extra_bytes, CS_PARENTDC},
+      {u"static", static_control_proc, control_extra_bytes, CS_PARENTDC},
+      {u"button", button_control_proc, control_extra_bytes, CS_PARENTDC},
+      {u"edit", edit_control_proc, control_extra_bytes, CS_PARENTDC},
   };
   for (const Builtin& b : builtins) {
     WNDCLASSW info{};

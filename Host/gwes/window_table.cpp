@@ -99,7 +99,12 @@ Window* create_window_record(const ClassRef& window_class, Window* parent, Windo
   window->owner = owner;
   window->extra.assign(std::max(0, window_class->info.cbWndExtra), 0);
   ++window_class->window_count;
-  parent->children.insert(parent->children.begin(), window.get());
+  // A new top-level window goes on top; a new child below its siblings, so that children
+  // follow in creation order (the order dialogs and their readers walk).
+  if (parent == desktop())
+    parent->children.insert(parent->children.begin(), window.get());
+  else
+    parent->children.push_back(window.get());
   auto& threads = table().window_threads;
   if (std::find(threads.begin(), threads.end(), window->thread) == threads.end())
     threads.push_back(window->thread);

@@ -102,3 +102,83 @@ TEST_F(Controls, AListBoxRejectsIndexesOutOfRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Controls, AutomaticRadioButtonsKeepOneCheckedPerGroup) {
+  HWND first = child(u"button", BS_AUTORADIOBUTTON | WS_GROUP, u"One", 1);
+  HWND second = child(u"button", BS_AUTORADIOBUTTON, u"Two", 2);
+  HWND other_group = child(u"button", BS_AUTORADIOBUTTON | WS_GROUP, u"Other", 3);
+  SendMessageW(other_group, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(first, BM_CLICK, 0, 0);
+  SendMessageW(second, BM_CLICK, 0, 0);
+  EXPECT_EQ(BST_UNCHECKED, SendMessageW(first, BM_GETCHECK, 0, 0));
+  EXPECT_EQ(BST_CHECKED, SendMessageW(second, BM_GETCHECK, 0, 0));
+  EXPECT_EQ(BST_CHECKED, SendMessageW(other_group, BM_GETCHECK, 0, 0));
+  EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(1, BN_CLICKED), MAKEWPARAM(2, BN_CLICKED)}), commands);
+}
+
+TEST_F(Controls, ACheckBoxTogglesOnTheSpaceKeyAndTellsItsDialogCode) {
+  HWND box = child(u"button", BS_AUTOCHECKBOX, u"Check", 5);
+  HWND push = child(u"button", BS_DEFPUSHBUTTON, u"OK", 6);
+  SetFocus(box);
+  press(VK_SPACE);
+  EXPECT_EQ(BST_CHECKED | BST_FOCUS, SendMessageW(box, BM_GETSTATE, 0, 0));
+  press(VK_SPACE);
+  EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
+  EXPECT_EQ(DLGC_BUTTON | DLGC_DEFPUSHBUTTON, SendMessageW(push, WM_GETDLGCODE, 0, 0));
+}
+
+TEST_F(Controls, AnEditTakesTypedTextAndReportsCaretAndSelection) {
+  HWND edit = child(u"edit", ES_AUTOHSCROLL, u"", 9);
+  SetFocus(edit);
+  commands.clear();
+  press('H');
+  press('I');
+  press(VK_BACK);
+  press('O');
+  WCHAR text[16];
+  GetWindowTextW(edit, text, 16);
+  EXPECT_EQ(std::u16string(u"ho"), std::u16string(text));
+  DWORD start = 9, end = 9;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(2u, start);
+  EXPECT_EQ(2u, end);
+  press(VK_HOME);
+  keybd_event(VK_SHIFT, 0x2A, 0, 0);
+  press(VK_RIGHT);
+  keybd_event(VK_SHIFT, 0x2A, KEYEVENTF_KEYUP, 0);
+  pump();
+  EXPECT_EQ(MAKELONG(0, 1), SendMessageW(edit, EM_GETSEL, 0, 0));
+  SendMessageW(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u"Wh"));
+  GetWindowTextW(edit, text, 16);
+  EXPECT_EQ(std::u16string(u"Who"), std::u16string(text));
+  EXPECT_TRUE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+  EXPECT_EQ(edit, info.hwndCaret);
+  int changes = 0;
+  for (WPARAM c : commands) changes += HIWORD(c) == EN_CHANGE;
+  EXPECT_EQ(5, changes);
+}
+
+TEST_F(Controls, AMultiLineEditAnswersItsLineQueries) {
+  HWND edit = child(u"edit", ES_MULTILINE, u"ab\r\ncde\r\n", 9);
+  EXPECT_EQ(3, SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  EXPECT_EQ(4, SendMessageW(edit, EM_LINEINDEX, 1, 0));
+  EXPECT_EQ(-1, SendMessageW(edit, EM_LINEINDEX, 3, 0));
+  EXPECT_EQ(3, SendMessageW(edit, EM_LINELENGTH, 5, 0));
+  EXPECT_EQ(1, SendMessageW(edit, EM_LINEFROMCHAR, 6, 0));
+  WCHAR line[8] = {};
+  *reinterpret_cast<WORD*>(line) = 7;
+  EXPECT_EQ(3, SendMessageW(edit, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line)));
+  EXPECT_EQ(std::u16string(u"cde"), std::u16string(line, 3));
+  SendMessageW(edit, EM_SETSEL, 4, -1);
+  EXPECT_EQ(MAKELONG(4, 9), SendMessageW(edit, EM_GETSEL, 0, 0));
+  SendMessageW(edit, EM_LIMITTEXT, 6, 0);
+  SendMessageW(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u"xyz"));
+  EXPECT_EQ(6, GetWindowTextLengthW(edit));
+}
+
+}  // namespace

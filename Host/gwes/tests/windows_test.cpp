@@ -46,23 +46,30 @@ TEST(Windows, CreatingWithAnUnknownClassFails) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS), GetLastError());
 }
 
-TEST(Windows, GetWindowWalksTheZOrderNewestFirst) {
+TEST(Windows, GetWindowWalksTheZOrderOfChildrenInCreationOrder) {
   HWND parent = make_window();
   HWND a = make_window(parent, 0, 1);
   HWND b = make_window(parent, 0, 2);
   HWND c = make_window(parent, 0, 3);
-  EXPECT_EQ(c, GetWindow(parent, GW_CHILD));
-  EXPECT_EQ(b, GetWindow(c, GW_HWNDNEXT));
-  EXPECT_EQ(a, GetWindow(b, GW_HWNDNEXT));
-  EXPECT_EQ(nullptr, GetWindow(a, GW_HWNDNEXT));
-  EXPECT_EQ(b, GetWindow(a, GW_HWNDPREV));
+  EXPECT_EQ(a, GetWindow(parent, GW_CHILD));
+  EXPECT_EQ(b, GetWindow(a, GW_HWNDNEXT));
+  EXPECT_EQ(c, GetWindow(b, GW_HWNDNEXT));
+  EXPECT_EQ(nullptr, GetWindow(c, GW_HWNDNEXT));
+  EXPECT_EQ(b, GetWindow(c, GW_HWNDPREV));
+  EXPECT_EQ(c, GetWindow(a, GW_HWNDLAST));
 
-  ASSERT_TRUE(SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  ASSERT_TRUE(SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
   std::vector<HWND> order;
   for (HWND w = GetWindow(parent, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) order.push_back(w);
-  EXPECT_EQ((std::vector<HWND>{a, c, b}), order);
-  ASSERT_TRUE(SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ((std::vector<HWND>{c, a, b}), order);
+  ASSERT_TRUE(SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(c, GetWindow(b, GW_HWNDNEXT));
+  ASSERT_TRUE(SetWindowPos(a, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));  // a right below b
+  EXPECT_EQ(b, GetWindow(parent, GW_CHILD));
   EXPECT_EQ(a, GetWindow(b, GW_HWNDNEXT));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, GetWindow(parent, 99));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
   DestroyWindow(parent);
   EXPECT_FALSE(IsWindow(a));
 }

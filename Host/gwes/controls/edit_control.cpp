@@ -1,0 +1,258 @@
+// The edit control: single and multi-line text with a caret and a selection, typing,
+// cursor keys and the EM_* queries. The caret is placed on a fixed character cell.
+#include "gwes/controls/string_list.h"
+#include "gwes/internal/controls.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace host::gwes {
+namespace {
+
+// FIXME: the caret's place uses a fixed cell until the graphics engine gives font metrics.
+constexpr int cell_width = 6;
+constexpr int cell_height = 13;
+
+struct Edit {
+  std::u16string text;
+  int anchor = 0;
+  int caret = 0;
+  bool modified = false;
+  int limit = 30000;
+  WCHAR password = 0;
+  std::u16string undo;
+  bool can_undo = false;
+  bool focused = false;
+  int start() const { return std::min(anchor, caret); }
+  int end() const { return std::max(anchor, caret); }
+};
+
+DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
+bool multiline(HWND hwnd) { return (style_of(hwnd) & ES_MULTILINE) != 0; }
+
+std::vector<int> line_starts(const Edit& e, bool multi) {
+  std::vector<int> starts{0};
+  if (!multi) return starts;
+  for (size_t i = 0; i + 1 < e.text.size(); ++i)
+    if (e.text[i] == u'\r' && e.text[i + 1] == u'\n') starts.push_back(static_cast<int>(i + 2));
+  return starts;
+}
+
+int line_of(const std::vector<int>& starts, int index) {
+  return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin()) - 1;
+}
+
+int line_length(const Edit& e, const std::vector<int>& starts, int line) {
+  int begin = starts[line];
+  int finish = line + 1 < static_cast<int>(starts.size()) ? starts[line + 1] - 2 : static_cast<int>(e.text.size());
+  return finish - begin;
+}
+
+void place_caret(HWND hwnd, const Edit& e) {
+  if (!e.focused) return;
+  auto starts = line_starts(e, multiline(hwnd));
+  int line = line_of(starts, e.caret);
+  SetCaretPos((e.caret - starts[line]) * cell_width, line * cell_height);
+}
+
+void sync_text(HWND hwnd, Edit& e, bool notify) {
+  DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  place_caret(hwnd, e);
+  if (notify) {
+    notify_parent(hwnd, EN_UPDATE);
+    notify_parent(hwnd, EN_CHANGE);
+  }
+}
+
+std::u16string filtered(HWND hwnd, std::u16string insert) {
+  DWORD style = style_of(hwnd);
+  for (char16_t& c : insert) {
+    if ((style & ES_UPPERCASE) && c >= u'a' && c <= u'z') c -= 32;
+    if ((style & ES_LOWERCASE) && c >= u'A' && c <= u'Z') c += 32;
+  }
+  return insert;
+}
+
+void replace_selection(HWND hwnd, Edit& e, std::u16string insert) {
+  insert = filtered(hwnd, std::move(insert));
+  int room = e.limit - (static_cast<int>(e.text.size()) - (e.end() - e.start()));
+  if (static_cast<int>(insert.size()) > room) {
+    insert.resize(std::max(room, 0));
+    notify_parent(hwnd, EN_MAXTEXT);
+  }
+  e.undo = e.text;
+  e.can_undo = true;
+  int at = e.start();
+  e.text.replace(at, e.end() - at, insert);
+  e.anchor = e.caret = at + static_cast<int>(insert.size());
+  e.modified = true;
+  sync_text(hwnd, e, true);
+}
+
+void move_caret(HWND hwnd, Edit& e, int to, bool extend) {
+  e.caret = std::clamp(to, 0, static_cast<int>(e.text.size()));
+  if (!extend) e.anchor = e.caret;
+  place_caret(hwnd, e);
+}
+
+void handle_key(HWND hwnd, Edit& e, WPARAM key) {
+  bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  auto starts = line_starts(e, multiline(hwnd));
+  int line = line_of(starts, e.caret);
+  int column = e.caret - starts[line];
+  int lines = static_cast<int>(starts.size());
+  switch (key) {
+    case VK_LEFT: move_caret(hwnd, e, e.caret - 1 - (e.caret >= 2 && e.text[e.caret - 1] == u'\n'), shift); break;
+    case VK_RIGHT: move_caret(hwnd, e, e.caret + 1 + (e.caret < (int)e.text.size() && e.text[e.caret] == u'\r'), shift); break;
+    case VK_HOME: move_caret(hwnd, e, starts[line], shift); break;
+    case VK_END: move_caret(hwnd, e, starts[line] + line_length(e, starts, line), shift); break;
+    case VK_UP:
+    case VK_DOWN: {
+      int target = line + (key == VK_UP ? -1 : 1);
+      if (target < 0 || target >= lines) break;
+      move_caret(hwnd, e, starts[target] + std::min(column, line_length(e, starts, target)), shift);
+      break;
+    }
+    case VK_DELETE:
+      if (style_of(hwnd) & ES_READONLY) break;
+      if (e.start() == e.end()) e.caret = std::min(e.caret + 1, static_cast<int>(e.text.size()));
+      replace_selection(hwnd, e, u"");
+      break;
+  }
+}
+
+void handle_char(HWND hwnd, Edit& e, WCHAR c) {
+  if (style_of(hwnd) & ES_READONLY) return;
+  if (c == 0x08) {
+    if (e.start() == e.end()) e.anchor = std::max(e.caret - 1, 0);
+    replace_selection(hwnd, e, u"");
+  } else if (c == u'\r') {
+    if (multiline(hwnd)) replace_selection(hwnd, e, u"\r\n");
+  } else if (c >= 0x20) {
+    if ((style_of(hwnd) & ES_NUMBER) && (c < u'0' || c > u'9')) return;
+    replace_selection(hwnd, e, std::u16string(1, c));
+  }
+}
+
+LRESULT line_message(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto starts = line_starts(e, multiline(hwnd));
+  int lines = static_cast<int>(starts.size());
+  int caret_line = line_of(starts, e.start());
+  switch (message) {
+    case EM_GETLINECOUNT: return lines;
+    case EM_LINEINDEX: {
+      int line = static_cast<int>(wParam) == -1 ? caret_line : static_cast<int>(wParam);
+      return line >= 0 && line < lines ? starts[line] : -1;
+    }
+    case EM_LINEFROMCHAR:
+      return static_cast<int>(wParam) == -1 ? caret_line
+                                            : line_of(starts, std::min<int>(wParam, e.text.size()));
+    case EM_LINELENGTH:
+      if (static_cast<int>(wParam) == -1) return line_length(e, starts, caret_line) - (e.end() - e.start());
+      return line_length(e, starts, line_of(starts, std::min<int>(wParam, e.text.size())));
+    case EM_GETLINE: {
+      int line = multiline(hwnd) ? static_cast<int>(wParam) : 0;
+      if (line < 0 || line >= lines) return 0;
+      auto* out = reinterpret_cast<WCHAR*>(lParam);
+      int room = *reinterpret_cast<WORD*>(out);
+      int count = std::min(room, line_length(e, starts, line));
+      std::copy_n(e.text.begin() + starts[line], count, out);
+      return count;
+    }
+  }
+  return 0;
+}
+
+LRESULT query_message(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case EM_GETSEL:
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = e.start();
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = e.end();
+      return MAKELONG(e.start(), e.end());
+    case EM_SETSEL: {
+      int size = static_cast<int>(e.text.size());
+      int from = static_cast<int>(wParam), to = static_cast<int>(lParam);
+      if (from == -1) {
+        e.anchor = e.caret;
+      } else {
+        e.anchor = std::clamp(from, 0, size);
+        e.caret = to < 0 ? size : std::clamp(to, 0, size);
+      }
+      place_caret(hwnd, e);
+      return 0;
+    }
+    case EM_REPLACESEL: replace_selection(hwnd, e, text_from(lParam)); return 0;
+    case EM_GETMODIFY: return e.modified;
+    case EM_SETMODIFY: e.modified = wParam != 0; return 0;
+    case EM_LIMITTEXT: e.limit = wParam ? static_cast<int>(wParam) : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return e.limit;
+    case EM_SETPASSWORDCHAR: e.password = static_cast<WCHAR>(wParam); return 0;
+    case EM_GETPASSWORDCHAR: return e.password;
+    case EM_SETREADONLY: {
+      DWORD style = style_of(hwnd);
+      SetWindowLongW(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
+      return TRUE;
+    }
+    case EM_CANUNDO: return e.can_undo;
+    case EM_UNDO:
+      if (!e.can_undo) return FALSE;
+      std::swap(e.text, e.undo);
+      e.anchor = e.caret = static_cast<int>(e.text.size());
+      sync_text(hwnd, e, true);
+      return TRUE;
+    case EM_EMPTYUNDOBUFFER: e.can_undo = false; return 0;
+    case EM_GETFIRSTVISIBLELINE: return 0;
+    case EM_SCROLLCARET: return TRUE;
+  }
+  return line_message(hwnd, e, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Edit* e = control_state<Edit>(hwnd);
+  if (message == WM_CREATE) {
+    e = new Edit;
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    e->text = text_from(reinterpret_cast<LPARAM>(create->lpszName));
+    if (create->style & ES_PASSWORD) e->password = u'*';
+    SetWindowLongW(hwnd, 0, reinterpret_cast<LONG>(e));
+    return 0;
+  }
+  if (e == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_DESTROY:
+      delete e;
+      SetWindowLongW(hwnd, 0, 0);
+      return 0;
+    case WM_SETTEXT:
+      e->text = filtered(hwnd, text_from(lParam));
+      e->anchor = e->caret = 0;
+      e->modified = false;
+      e->can_undo = false;
+      sync_text(hwnd, *e, false);
+      return TRUE;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiline(hwnd) ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFOCUS:
+      e->focused = true;
+      CreateCaret(hwnd, nullptr, 1, cell_height);
+      place_caret(hwnd, *e);
+      ShowCaret(hwnd);
+      notify_parent(hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      e->focused = false;
+      DestroyCaret();
+      notify_parent(hwnd, EN_KILLFOCUS);
+      return 0;
+    case WM_KEYDOWN: handle_key(hwnd, *e, wParam); return 0;
+    case WM_CHAR: handle_char(hwnd, *e, static_cast<WCHAR>(wParam)); return 0;
+    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+  }
+  if (message >= EM_GETSEL && message <= EM_CHARFROMPOS) return query_message(hwnd, *e, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace host::gwes
