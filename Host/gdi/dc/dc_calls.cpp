@@ -1,37 +1,8 @@
 // Making and ending device contexts: the display, a driver's device, memory, windows.
 #include <host/window_surface.h>
 
-#include <mutex>
-
 #include "gdi/dc/device_context.h"
 #include "gdi/process/graphics_call.h"
-
-namespace host {
-namespace {
-
-std::mutex& queries_lock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
-
-WindowSystemQueries& queries() {
-  static WindowSystemQueries current;
-  return current;
-}
-
-}  // namespace
-
-void set_window_system_queries(const WindowSystemQueries& answers) {
-  std::lock_guard guard(queries_lock());
-  queries() = answers;
-}
-
-WindowSystemQueries window_system_queries() {
-  std::lock_guard guard(queries_lock());
-  return queries();
-}
-
-}  // namespace host
 
 namespace host::gdi {
 namespace {
@@ -54,9 +25,8 @@ HDC display_dc(bool from_get_dc, HWND window, bool whole_window) {
     return nullptr;
   }
   if (window != nullptr) {
-    WindowSystemQueries answers = window_system_queries();
     WindowSurface surface{};
-    if (answers.window_surface == nullptr || !answers.window_surface(window, whole_window, surface)) {
+    if (!host::window_surface(window, whole_window, surface)) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }

@@ -53,11 +53,8 @@ bool dc_geometry(const DeviceContext& dc, DcGeometry& geometry) {
     geometry.window_origin = POINT{0, 0};
     geometry.visible = Region(bounds);
   } else {
-    WindowSystemQueries queries = window_system_queries();
     WindowSurface window{};
-    if (queries.window_surface == nullptr ||
-        !queries.window_surface(dc.window, dc.whole_window, window))
-      return false;
+    if (!host::window_surface(dc.window, dc.whole_window, window)) return false;
     geometry.window_origin = POINT{window.origin.left, window.origin.top};
     geometry.visible = Region::from_rects(window.visible).intersected(bounds);
   }

@@ -5,8 +5,8 @@
 
 using namespace host_display;
 
-extern "C" __attribute__((visibility("default"))) BOOL DrvEnableDriver(
-    ULONG iEngineVersion, ULONG cj, DRVENABLEDATA* pded, PENGCALLBACKS pEngCallbacks) {
+extern "C" BOOL DrvEnableDriver(ULONG iEngineVersion, ULONG cj, DRVENABLEDATA* pded,
+                                PENGCALLBACKS pEngCallbacks) {
   if (pded == nullptr || pEngCallbacks == nullptr || cj < sizeof(DRVENABLEDATA) ||
       iEngineVersion < DDI_DRIVER_VERSION)
     return FALSE;
@@ -42,6 +42,6 @@ extern "C" __attribute__((visibility("default"))) BOOL DrvEnableDriver(
   return TRUE;
 }
 
-extern "C" __attribute__((visibility("default"))) BOOL DisplayInit(LPCWSTR, DWORD) {
+extern "C" BOOL DisplayInit(LPCWSTR, DWORD) {
   return TRUE;
 }

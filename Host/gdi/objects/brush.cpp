@@ -1,33 +1,11 @@
 #include "gdi/objects/brush.h"
 
-#include <host/window_surface.h>
-
-#include <array>
 #include <map>
 
 #include "gdi/objects/describe.h"
 
 namespace host::gdi {
-namespace {
-
-// The phone's default system colours, used until the window system answers.
-constexpr std::array<COLORREF, 25> default_system_colors = {
-    RGB(192, 192, 192), RGB(0, 0, 0),       RGB(0, 0, 128),     RGB(128, 128, 128),
-    RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(223, 223, 223), RGB(0, 0, 0),
-    RGB(255, 255, 225)};
-
-}  // namespace
-
-COLORREF system_color(int index) {
-  int plain = index & 0xFF;
-  if (host::WindowSystemQueries queries = host::window_system_queries(); queries.system_color)
-    return queries.system_color(plain);
-  return plain < static_cast<int>(default_system_colors.size()) ? default_system_colors[plain] : 0;
-}
+COLORREF system_color(int index) { return GetSysColor(index & 0xFF) & 0x00FFFFFF; }
 
 COLORREF BrushObject::color() const {
   return system_color >= 0 ? host::gdi::system_color(system_color) : logical.lbColor;

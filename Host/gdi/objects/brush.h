@@ -25,7 +25,7 @@ class BrushObject : public GdiObject {
 
 using BrushRef = std::shared_ptr<BrushObject>;
 
-// The colour of a system colour index, from the window system when it has told the engine.
+// The colour of a system colour index now.
 COLORREF system_color(int index);
 
 }  // namespace host::gdi

@@ -6,6 +6,7 @@
 
 #include "gdi/ddi/device.h"
 #include "gdi/ddi/table_heap.h"
+#include "gdi/dc/window_dc_provider.h"
 #include "gdi/process/graphics_call.h"
 #include "gdi/process/graphics_process_state.h"
 
@@ -121,6 +122,7 @@ bool start_graphics_process() {
     return false;
   }
   stop_event() = stop;
+  offer_window_dcs(true);
   return true;
 }
 
@@ -128,6 +130,7 @@ void stop_graphics_process() {
   std::lock_guard guard(lifecycle_lock());
   ProcessRef process = graphics_process();
   if (!process) return;
+  offer_window_dcs(false);
   SetEvent(stop_event());
   KernelObject* objects[] = {process.get()};
   wait_for_objects(objects, false, INFINITE);

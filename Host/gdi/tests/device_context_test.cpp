@@ -182,10 +182,10 @@ bool test_window(HWND window, bool whole, host::WindowSurface& surface) {
 class WindowDc : public testing::Test {
  protected:
   void SetUp() override {
-    host::set_window_system_queries({test_window, nullptr});
+    host::set_window_surface_query(test_window);
     clear_screen();
   }
-  void TearDown() override { host::set_window_system_queries({}); }
+  void TearDown() override { host::set_window_surface_query(nullptr); }
   HWND window = reinterpret_cast<HWND>(0x7000);
 };
 
@@ -250,6 +250,68 @@ TEST_F(WindowDc, UnknownWindowHasNoDeviceContext) {
   SetLastError(sentinel_error);
   EXPECT_EQ(nullptr, GetDC(reinterpret_cast<HWND>(0x7004)));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+}
+
+class WindowSystemDc : public testing::Test {
+ protected:
+  void SetUp() override {
+    clear_screen();
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.lpszClassName = u"GdiTestWindow";
+    RegisterClassW(&window_class);
+  }
+  HWND popup(int x, int y, int width, int height) {
+    HWND window = CreateWindowExW(0, u"GdiTestWindow", u"", WS_POPUP | WS_VISIBLE, x, y, width,
+                                  height, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(nullptr, window);
+    windows_.push_back(window);
+    return window;
+  }
+  void TearDown() override {
+    for (HWND window : windows_) DestroyWindow(window);
+  }
+  void fill(HDC dc, COLORREF color) {
+    RECT all{0, 0, 200, 200};
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+  }
+
+ private:
+  std::vector<HWND> windows_;
+};
+
+TEST_F(WindowSystemDc, WindowIsDrawnAtItsPlaceAndNotUnderTheWindowAboveIt) {
+  HWND below = popup(30, 40, 100, 50);
+  popup(80, 60, 100, 50);  // made later, so above
+  HDC dc = GetDC(below);
+  ASSERT_NE(nullptr, dc);
+  fill(dc, red);
+  host::Screen shot = capture();
+  EXPECT_EQ(rgb(red), shot.at(30, 40));
+  EXPECT_EQ(rgb(red), shot.at(129, 59));
+  EXPECT_EQ(rgb(white), shot.at(29, 40));
+  EXPECT_EQ(rgb(white), shot.at(100, 70)) << "covered by the window above";
+  EXPECT_EQ(rgb(white), shot.at(130, 40));
+  EXPECT_EQ(1, ReleaseDC(below, dc));
+}
+
+TEST_F(WindowSystemDc, BeginPaintGivesAContextOfTheAreaToPaint) {
+  HWND window = popup(10, 200, 100, 50);
+  ValidateRect(window, nullptr);
+  RECT dirty{10, 10, 20, 20};
+  InvalidateRect(window, &dirty, FALSE);
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(window, &paint);
+  ASSERT_NE(nullptr, dc);
+  EXPECT_EQ(10, paint.rcPaint.left);
+  fill(dc, blue);
+  EndPaint(window, &paint);
+  host::Screen shot = capture();
+  EXPECT_EQ(rgb(blue), shot.at(20, 210));
+  EXPECT_EQ(rgb(blue), shot.at(29, 219));
+  EXPECT_EQ(rgb(white), shot.at(30, 219)) << "outside the area to paint";
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ VOID hook_delete_device_bitmap(DHSURF surface) {
 
 extern "C" {
 
-__attribute__((visibility("default"))) BOOL recorder_install(DRVENABLEDATA* table) {
+BOOL recorder_install(DRVENABLEDATA* table) {
   std::lock_guard guard(lock);
   if (table == nullptr || patched != nullptr) return FALSE;
   std::memcpy(&original, table, sizeof(original));
@@ -185,7 +185,7 @@ __attribute__((visibility("default"))) BOOL recorder_install(DRVENABLEDATA* tabl
   return TRUE;
 }
 
-__attribute__((visibility("default"))) BOOL recorder_restore() {
+BOOL recorder_restore() {
   std::lock_guard guard(lock);
   if (patched == nullptr) return FALSE;
   std::memcpy(patched, &original, sizeof(original));
@@ -193,19 +193,19 @@ __attribute__((visibility("default"))) BOOL recorder_restore() {
   return TRUE;
 }
 
-__attribute__((visibility("default"))) ULONG recorder_count() {
+ULONG recorder_count() {
   std::lock_guard guard(lock);
   return static_cast<ULONG>(calls.size());
 }
 
-__attribute__((visibility("default"))) BOOL recorder_get(ULONG index, DRIVER_CALL* call) {
+BOOL recorder_get(ULONG index, DRIVER_CALL* call) {
   std::lock_guard guard(lock);
   if (index >= calls.size() || call == nullptr) return FALSE;
   *call = calls[index];
   return TRUE;
 }
 
-__attribute__((visibility("default"))) void recorder_clear() {
+void recorder_clear() {
   std::lock_guard guard(lock);
   calls.clear();
 }

@@ -16,8 +16,7 @@ bool has(const WCHAR* line, const WCHAR* word) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int WinMain(HINSTANCE, HINSTANCE,
-                                                              LPWSTR command_line, int) {
+extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
   HDC screen = GetDC(nullptr);
   if (screen == nullptr) return 1;
   int failures = 0;

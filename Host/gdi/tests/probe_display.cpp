@@ -4,8 +4,7 @@
 #include <windows.h>
 #include <winddi.h>
 
-extern "C" __attribute__((visibility("default"))) BOOL DrvEnableDriver(
-    ULONG, ULONG, DRVENABLEDATA*, PENGCALLBACKS callbacks) {
+extern "C" BOOL DrvEnableDriver(ULONG, ULONG, DRVENABLEDATA*, PENGCALLBACKS callbacks) {
   if (callbacks == nullptr) return FALSE;
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\GdiProbe", 0, nullptr, 0, 0, nullptr, &key,
@@ -20,6 +19,6 @@ extern "C" __attribute__((visibility("default"))) BOOL DrvEnableDriver(
   return FALSE;
 }
 
-extern "C" __attribute__((visibility("default"))) BOOL DisplayInit(LPCWSTR, DWORD) {
+extern "C" BOOL DisplayInit(LPCWSTR, DWORD) {
   return TRUE;
 }

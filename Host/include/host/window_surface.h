@@ -1,8 +1,7 @@
-// What the graphics engine asks of the window system: where a window lies on the screen and
-// which part of it can be seen (for the device contexts of GetDC, GetWindowDC and BeginPaint),
-// and the current system colours (for system colour brushes). The window system registers its
-// answers at start-up; until then window device contexts cannot be made and system colours are
-// the phone's defaults.
+// Where a window lies on the screen and which part of it can be seen, as the graphics engine
+// needs it for the device contexts of GetDC, GetWindowDC and BeginPaint. The engine reads the
+// window system's tree of windows itself; a query registered here answers instead (tests give
+// windows of their own this way).
 #pragma once
 
 #include <windows.h>
@@ -16,15 +15,14 @@ struct WindowSurface {
   std::vector<RECT> visible;  // the parts of `origin` that can be seen, screen coordinates
 };
 
-struct WindowSystemQueries {
-  // False when the window does not exist. `whole_window` asks for the window rectangle
-  // rather than the client area.
-  bool (*window_surface)(HWND window, bool whole_window, WindowSurface& surface) = nullptr;
-  // The colour of a system colour index (without the index flag).
-  COLORREF (*system_color)(int index) = nullptr;
-};
+// False when the window does not exist. `whole_window` asks for the window rectangle rather
+// than the client area.
+using WindowSurfaceQuery = bool (*)(HWND window, bool whole_window, WindowSurface& surface);
 
-void set_window_system_queries(const WindowSystemQueries& queries);
-WindowSystemQueries window_system_queries();
+// Answers in place of the window system's tree; null goes back to the tree.
+void set_window_surface_query(WindowSurfaceQuery query);
+WindowSurfaceQuery window_surface_query();
+// The answer for one window, from the registered query or the window system's tree.
+bool window_surface(HWND window, bool whole_window, WindowSurface& surface);
 
 }  // namespace host

@@ -12,6 +12,11 @@ EXTERN_C BOOL WINAPI DeleteDC(HDC hdc);
 EXTERN_C int WINAPI SaveDC(HDC hdc);
 EXTERN_C BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC);
 #define CreateDC CreateDCW
+// Device contexts of a window's client area (GetDC), of the whole window (GetWindowDC), or of
+// the screen (a null window); each is given back with ReleaseDC.
+EXTERN_C HDC WINAPI GetDC(HWND hWnd);
+EXTERN_C HDC WINAPI GetWindowDC(HWND hWnd);
+EXTERN_C int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 
 // Attributes.
 #define TRANSPARENT 1
