@@ -1,0 +1,11 @@
+// Which bytes of the system's ANSI code page lead a double-byte character, kept as a table so
+// that the 8-bit readers test a byte with one look-up.
+#pragma once
+
+#include <windows.h>
+
+// Fills the table for the current ANSI code page.
+void fill_lead_byte_table();
+// Fills it unless it is already filled for the current ANSI code page.
+void ensure_lead_byte_table();
+bool is_lead_byte(BYTE byte);
