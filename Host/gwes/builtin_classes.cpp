@@ -16,6 +16,7 @@ void register_builtin_classes() {
   };
   const Builtin builtins[] = {
       {u"#32769", DefWindowProcW, 0, 0},
+      {u"#32770", DefDlgProcW, DLGWINDOWEXTRA, 0},
       {u"listbox", list_box_proc, control_extra_bytes, CS_PARENTDC},
       {u"static", static_control_proc, control_extra_bytes, CS_PARENTDC},
       {u"button", button_control_proc, control_extra_bytes, CS_PARENTDC},

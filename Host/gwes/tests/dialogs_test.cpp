@@ -1,0 +1,145 @@
+// Dialogs from in-memory templates, the dialog keyboard interface and scripted message boxes.
+#include "gwes_test_support.h"
+
+#include <host/message_box_script.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace gwes_test;
+
+namespace {
+
+// Builds a dialog template in memory, as a resource compiler lays it out.
+class TemplateBuilder {
+ public:
+  TemplateBuilder(DWORD style, short cx, short cy, const std::u16string& title) {
+    DLGTEMPLATE header{style, 0, 0, 0, 0, cx, cy};
+    append(&header, sizeof(header));
+    words({0, 0});  // no menu, the dialog class
+    text(title);
+  }
+  void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD class_ordinal,
+            const std::u16string& title) {
+    while (bytes_.size() % 4) bytes_.push_back(0);
+    DLGITEMTEMPLATE header{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id};
+    append(&header, sizeof(header));
+    words({0xFFFF, class_ordinal});
+    text(title);
+    words({0});  // no creation data
+    WORD count;
+    std::memcpy(&count, bytes_.data() + 8, sizeof(count));
+    ++count;
+    std::memcpy(bytes_.data() + 8, &count, sizeof(count));
+  }
+  const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
+
+ private:
+  void append(const void* data, size_t size) {
+    auto* p = static_cast<const BYTE*>(data);
+    bytes_.insert(bytes_.end(), p, p + size);
+  }
+  void words(std::initializer_list<WORD> list) {
+    for (WORD w : list) append(&w, sizeof(w));
+  }
+  void text(const std::u16string& s) {
+    for (char16_t c : s) words({static_cast<WORD>(c)});
+    words({0});
+  }
+  std::vector<BYTE> bytes_;
+};
+
+TemplateBuilder sample_dialog(DWORD style) {
+  TemplateBuilder t(style, 120, 80, u"Settings");
+  t.item(ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 4, 4, 100, 12, 10, 0x81, u"name");
+  t.item(BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 4, 40, 40, 14, IDOK, 0x80, u"OK");
+  t.item(BS_PUSHBUTTON | WS_TABSTOP, 50, 40, 40, 14, IDCANCEL, 0x80, u"Cancel");
+  return t;
+}
+
+LPARAM init_param = 0;
+
+INT_PTR dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      init_param = lParam;
+      PostMessageW(dialog, WM_USER + 1, 0, 0);
+      return TRUE;
+    case WM_USER + 1:
+      if (init_param == 2) {  // the modal case types Enter once the dialog is up
+        keybd_event(VK_RETURN, 0x1C, 0, 0);
+        keybd_event(VK_RETURN, 0x1C, KEYEVENTF_KEYUP, 0);
+      }
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam) == IDOK ? 77 : 78);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+TEST(Dialogs, AModelessDialogIsBuiltFromItsTemplateAndTabMovesTheFocus) {
+  TemplateBuilder t = sample_dialog(WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, dialog_proc, 1);
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ(1, init_param);
+  WCHAR name[16];
+  GetClassNameW(dialog, name, 16);
+  EXPECT_EQ(std::u16string(u"#32770"), std::u16string(name));
+  HWND edit = GetDlgItem(dialog, 10);
+  HWND ok = GetDlgItem(dialog, IDOK);
+  ASSERT_NE(nullptr, edit);
+  EXPECT_EQ(edit, GetFocus());
+  WCHAR text[16];
+  EXPECT_EQ(4u, GetDlgItemTextW(dialog, 10, text, 16));
+  RECT r;
+  GetWindowRect(ok, &r);
+  POINT client_top{0, 0};
+  ClientToScreen(dialog, &client_top);
+  EXPECT_EQ(40 * HIWORD(GetDialogBaseUnits()) / 8, r.top - client_top.y);
+  MSG tab{edit, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &tab));
+  EXPECT_EQ(ok, GetFocus());
+  MSG other{nullptr, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_FALSE(IsDialogMessageW(dialog, &other));
+  EXPECT_EQ(MAKELONG(IDOK, DC_HASDEFID), SendMessageW(dialog, DM_GETDEFID, 0, 0));
+  SetDlgItemInt(dialog, 10, static_cast<UINT>(-12), TRUE);
+  BOOL ok_number = FALSE;
+  EXPECT_EQ(static_cast<UINT>(-12), GetDlgItemInt(dialog, 10, &ok_number, TRUE));
+  EXPECT_TRUE(ok_number);
+  DestroyWindow(dialog);
+  pump();
+}
+
+TEST(Dialogs, AModalDialogEndsWithTheResultOfItsDefaultButton) {
+  HWND owner = make_window(nullptr, WS_VISIBLE);
+  TemplateBuilder t = sample_dialog(WS_POPUP | WS_CAPTION);
+  INT_PTR result = DialogBoxIndirectParamW(nullptr, t.get(), owner, dialog_proc, 2);
+  EXPECT_EQ(77, result);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(owner, GetActiveWindow());
+  DestroyWindow(owner);
+  pump();
+}
+
+TEST(MessageBoxes, AnswersComeFromTheScriptThenFromTheDefaultButton) {
+  host::take_message_box_calls();
+  host::script_message_box_answers({IDNO});
+  EXPECT_EQ(IDNO, MessageBoxW(nullptr, u"Save?", u"Notes", MB_YESNO));
+  EXPECT_EQ(IDNO, MessageBoxW(nullptr, u"Again?", u"Notes", MB_YESNO | MB_DEFBUTTON2));
+  EXPECT_EQ(IDOK, MessageBoxW(nullptr, u"Done", nullptr, MB_OKCANCEL));
+  auto calls = host::take_message_box_calls();
+  ASSERT_EQ(3u, calls.size());
+  EXPECT_EQ(u"Save?", calls[0].text);
+  EXPECT_EQ(u"Notes", calls[0].caption);
+  EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2), calls[1].type);
+}
+
+}  // namespace
