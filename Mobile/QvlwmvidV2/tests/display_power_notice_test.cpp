@@ -140,21 +140,23 @@ class ReaderWindowLookupTest : public ::testing::Test {
 TEST_F(ReaderWindowLookupTest, AsksTheSituationLibraryForTheReaderWindow) {
   TestWindow reader;
   set_window(reader.handle());
+  LONG before = lookup_count();
   EXPECT_EQ(look_up_reader_window(), reader.handle());
-  EXPECT_EQ(lookup_count(), 1);
+  EXPECT_EQ(lookup_count() - before, 1);
 }
 
 TEST_F(ReaderWindowLookupTest, NoticeGoesToTheWindowTheLibraryReports) {
   TestWindow reader;
   set_window(reader.handle());
   DisplayPowerNotice notice;
+  LONG before = lookup_count();
   uint32_t off = 4;
   notice.notice(4, &off);
   notice.notice(4, &off);
   std::vector<MSG> posted = reader.take_posted(WM_READER_EVENT);
   ASSERT_EQ(posted.size(), 2u);
   EXPECT_EQ(posted[0].wParam, static_cast<WPARAM>(RSIT_DISPLAY_OFF));
-  EXPECT_EQ(lookup_count(), 1);
+  EXPECT_EQ(lookup_count() - before, 1) << "found once for both notices";
 }
 
 TEST(ReaderWindowLookup, MissingLibraryGivesNoWindow) {
