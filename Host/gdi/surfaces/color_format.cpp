@@ -83,7 +83,7 @@ ColorFormat ColorFormat::indexed(int bits, std::vector<RGBQUAD> colors) {
   ColorFormat f;
   f.format = format_for_bits(bits);
   f.masks[0] = f.masks[1] = f.masks[2] = 0;
-  colors.resize(size_t{1} << bits, RGBQUAD{0, 0, 0, 0});
+  // A table may be shorter than the depth allows; values past its end read as black.
   f.palette = std::move(colors);
   return f;
 }

@@ -1,0 +1,158 @@
+// Graphics objects: pens, brushes, fonts and bitmaps as GetObjectW describes them, stock
+// objects, and bitmaps whose bits the engine keeps drawn through the display driver.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "graphics_environment.h"
+
+namespace {
+
+using namespace gdi_test;
+
+TEST(Objects, GetObjectDescribesEachKind) {
+  HPEN pen = CreatePen(PS_DASH, 3, red);
+  LOGPEN logical_pen{};
+  EXPECT_EQ(static_cast<int>(sizeof(LOGPEN)), GetObjectW(pen, sizeof(logical_pen), &logical_pen));
+  EXPECT_EQ(static_cast<UINT>(PS_DASH), logical_pen.lopnStyle);
+  EXPECT_EQ(3, logical_pen.lopnWidth.x);
+  EXPECT_EQ(red, logical_pen.lopnColor);
+  EXPECT_EQ(static_cast<int>(sizeof(LOGPEN)), GetObjectW(pen, 0, nullptr));
+
+  HBRUSH brush = CreateSolidBrush(blue);
+  LOGBRUSH logical_brush{};
+  GetObjectW(brush, sizeof(logical_brush), &logical_brush);
+  EXPECT_EQ(static_cast<UINT>(BS_SOLID), logical_brush.lbStyle);
+  EXPECT_EQ(blue, logical_brush.lbColor);
+
+  LOGFONTW asked{};
+  asked.lfHeight = -11;
+  asked.lfItalic = TRUE;
+  HFONT font = CreateFontIndirectW(&asked);
+  LOGFONTW font_seen{};
+  EXPECT_EQ(static_cast<int>(sizeof(LOGFONTW)), GetObjectW(font, sizeof(font_seen), &font_seen));
+  EXPECT_EQ(-11, font_seen.lfHeight);
+  EXPECT_EQ(TRUE, font_seen.lfItalic);
+
+  HBITMAP bitmap = CreateBitmap(17, 3, 1, 1, nullptr);
+  BITMAP bitmap_seen{};
+  EXPECT_EQ(static_cast<int>(sizeof(BITMAP)), GetObjectW(bitmap, sizeof(bitmap_seen), &bitmap_seen));
+  EXPECT_EQ(17, bitmap_seen.bmWidth);
+  EXPECT_EQ(4, bitmap_seen.bmWidthBytes) << "rows of device bitmaps are padded to 16 bits";
+  EXPECT_EQ(1, bitmap_seen.bmBitsPixel);
+
+  SetLastError(sentinel_error);
+  EXPECT_EQ(0, GetObjectW(reinterpret_cast<HGDIOBJ>(0x4321), 0, nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(brush),
+                         static_cast<HGDIOBJ>(font), static_cast<HGDIOBJ>(bitmap)})
+    EXPECT_TRUE(DeleteObject(object));
+}
+
+TEST(Objects, DibSectionsDescribeTheirBitsAndHeader) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 5, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(nullptr, dib);
+  ASSERT_NE(nullptr, bits);
+  DIBSECTION section{};
+  EXPECT_EQ(static_cast<int>(sizeof(DIBSECTION)), GetObjectW(dib, sizeof(section), &section));
+  EXPECT_EQ(bits, section.dsBm.bmBits);
+  EXPECT_EQ(16, section.dsBm.bmWidthBytes);
+  EXPECT_EQ(4, section.dsBmih.biHeight);
+  EXPECT_EQ(24, section.dsBm.bmBitsPixel);
+  DeleteObject(dib);
+  struct Bad {
+    const char* name;
+    BITMAPINFOHEADER header;
+  };
+  const Bad bad[] = {{"zero width", {sizeof(BITMAPINFOHEADER), 0, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0}},
+                     {"odd depth", {sizeof(BITMAPINFOHEADER), 4, 4, 1, 7, BI_RGB, 0, 0, 0, 0, 0}},
+                     {"run-length", {sizeof(BITMAPINFOHEADER), 4, 4, 1, 8, BI_RLE8, 0, 0, 0, 0, 0}}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    info.bmiHeader = b.header;
+    SetLastError(sentinel_error);
+    EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  }
+}
+
+TEST(Objects, StockObjectsStayAfterDeleteObject) {
+  HGDIOBJ black = GetStockObject(BLACK_BRUSH);
+  ASSERT_NE(nullptr, black);
+  EXPECT_EQ(black, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(DeleteObject(black));
+  EXPECT_EQ(static_cast<DWORD>(OBJ_BRUSH), GetObjectType(black));
+  EXPECT_EQ(static_cast<DWORD>(OBJ_PEN), GetObjectType(GetStockObject(NULL_PEN)));
+  EXPECT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(GetStockObject(SYSTEM_FONT)));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, GetStockObject(9));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+}
+
+TEST(Objects, SystemColourBrushIsOneStockBrushOfTheColour) {
+  HBRUSH brush = GetSysColorBrush(COLOR_WINDOW);
+  ASSERT_NE(nullptr, brush);
+  EXPECT_EQ(brush, GetSysColorBrush(COLOR_WINDOW));
+  LOGBRUSH seen{};
+  GetObjectW(brush, sizeof(seen), &seen);
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW) & 0xFFFFFF, seen.lbColor);
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_EQ(static_cast<DWORD>(OBJ_BRUSH), GetObjectType(brush));
+}
+
+TEST(Objects, IndexedBitmapsAreDrawnThroughTheirColourTable) {
+  ScreenDc screen;
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[2];
+  } info{{sizeof(BITMAPINFOHEADER), 8, -1, 1, 8, BI_RGB, 0, 0, 0, 2, 0},
+         {{0, 0, 0, 0}, {0, 255, 0, 0}}};
+  BYTE* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                 reinterpret_cast<void**>(&bits), nullptr, 0);
+  ASSERT_NE(nullptr, dib);
+  HDC memory = CreateCompatibleDC(screen);
+  SelectObject(memory, dib);
+  RGBQUAD table[4] = {};
+  EXPECT_EQ(2u, GetDIBColorTable(memory, 0, 4, table));
+  EXPECT_EQ(255, table[1].rgbGreen);
+  HBRUSH brush = CreateSolidBrush(RGB(0, 250, 0));
+  RECT r{2, 0, 4, 1};
+  FillRect(memory, &r, brush);
+  EXPECT_EQ(0, bits[1]);
+  EXPECT_EQ(1, bits[2]) << "the nearest entry of the table";
+  EXPECT_EQ(1, bits[3]);
+  RGBQUAD red_entry{0, 0, 255, 0};
+  EXPECT_EQ(1u, SetDIBColorTable(memory, 1, 1, &red_entry));
+  clear_screen();
+  BitBlt(screen, 0, 0, 8, 1, memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(rgb(red), capture().at(2, 0));
+  EXPECT_EQ(rgb(black), capture().at(1, 0));
+  DeleteObject(brush);
+  DeleteDC(memory);
+  DeleteObject(dib);
+}
+
+TEST(Objects, MonochromeBitmapsTakeColoursByTheBackgroundColour) {
+  ScreenDc screen;
+  clear_screen();
+  HBITMAP mono = CreateBitmap(4, 1, 1, 1, nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  SelectObject(memory, mono);
+  SetPixel(screen, 0, 0, red);
+  SetPixel(screen, 1, 0, blue);
+  SetBkColor(screen, red);  // red pixels of the source become white (1)
+  EXPECT_TRUE(BitBlt(memory, 0, 0, 4, 1, screen, 0, 0, SRCCOPY));
+  SetBkColor(screen, white);
+  BITMAP seen{};
+  GetObjectW(mono, sizeof(seen), &seen);
+  EXPECT_EQ(RGB(255, 255, 255), GetPixel(memory, 0, 0));
+  EXPECT_EQ(RGB(0, 0, 0), GetPixel(memory, 1, 0));
+  DeleteDC(memory);
+  DeleteObject(mono);
+}
+
+}  // namespace
