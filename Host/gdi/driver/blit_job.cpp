@@ -64,6 +64,23 @@ void copy_rows(const BlitJob& job, const RECTL& r) {
                  static_cast<size_t>(width_of(r)) * bytes);
 }
 
+// Text: the pattern colour where the mask is set, the destination kept elsewhere.
+bool is_glyph(const BlitJob& job) {
+  return job.mask.valid() && job.fore == 0xF0 && job.back == 0xAA;
+}
+
+void draw_glyph(const BlitJob& job, const RECTL& r) {
+  ULONG value = job.pattern & job.target.value_mask();
+  for (LONG y = r.top; y < r.bottom; ++y) {
+    LONG my = job.mask_origin.y + (y - job.target_rect.top);
+    if (my < 0 || my >= job.mask.height) continue;
+    for (LONG x = r.left; x < r.right; ++x) {
+      LONG mx = job.mask_origin.x + (x - job.target_rect.left);
+      if (mx >= 0 && mx < job.mask.width && job.mask.get(mx, my)) job.target.set(x, y, value);
+    }
+  }
+}
+
 void blend_pixels(const BlitJob& job, const RECTL& r) {
   ULONG keep = job.target.value_mask();
   bool masked = job.mask.valid() && job.fore != job.back;
@@ -101,9 +118,12 @@ void run_blit(BlitJob& job) {
   detach_overlapping_source(job, storage);
   bool pattern_fill = job.fore == 0xF0 && (job.back == 0xF0 || !job.mask.valid());
   bool rows = can_copy_rows(job);
+  bool glyph = is_glyph(job);
   for (const RECTL& r : job.clips) {
     if (pattern_fill) {
       fill_rows(job, r);
+    } else if (glyph) {
+      draw_glyph(job, r);
     } else if (rows) {
       copy_rows(job, r);
     } else {
