@@ -21,6 +21,7 @@ void register_builtin_classes() {
       {u"static", static_control_proc, control_extra_bytes, CS_PARENTDC},
       {u"button", button_control_proc, control_extra_bytes, CS_PARENTDC},
       {u"edit", edit_control_proc, control_extra_bytes, CS_PARENTDC},
+      {u"combobox", combo_box_proc, control_extra_bytes, CS_PARENTDC},
   };
   for (const Builtin& b : builtins) {
     WNDCLASSW info{};

@@ -182,3 +182,42 @@ TEST_F(Controls, AMultiLineEditAnswersItsLineQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Controls, ADropDownListSelectsWithKeysAndShowsTheSelectionAsItsText) {
+  HWND combo = child(u"combobox", CBS_DROPDOWNLIST | CBS_SORT, u"", 20);
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Red"));
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Blue"));
+  EXPECT_EQ(2, SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  EXPECT_EQ(0, SendMessageW(combo, CB_SETCURSEL, 0, 0));
+  SetFocus(combo);
+  commands.clear();
+  press(VK_DOWN);
+  EXPECT_EQ(1, SendMessageW(combo, CB_GETCURSEL, 0, 0));
+  EXPECT_EQ(u"Red", list_text(combo, 1, CB_GETLBTEXT));
+  WCHAR text[16];
+  GetWindowTextW(combo, text, 16);
+  EXPECT_EQ(std::u16string(u"Red"), std::u16string(text));
+  EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(20, CBN_SELCHANGE)}), commands);
+  EXPECT_EQ(CB_ERR, SendMessageW(combo, CB_SETCURSEL, 5, 0));
+  EXPECT_EQ(CB_ERR, SendMessageW(combo, CB_GETCURSEL, 0, 0));
+}
+
+TEST_F(Controls, ADropDownComboEditsItsTextInAnEditChild) {
+  HWND combo = child(u"combobox", CBS_DROPDOWN, u"", 21);
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"alpha"));
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  HWND edit = GetWindow(combo, GW_CHILD);
+  ASSERT_NE(nullptr, edit);
+  EXPECT_EQ(5, GetWindowTextLengthW(combo));
+  SetFocus(combo);
+  EXPECT_EQ(edit, GetFocus());
+  press(VK_END);
+  press('S');
+  WCHAR text[16];
+  GetWindowTextW(combo, text, 16);
+  EXPECT_EQ(std::u16string(u"alphas"), std::u16string(text));
+}
+
+}  // namespace
