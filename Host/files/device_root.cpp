@@ -123,8 +123,9 @@ bool stays_inside(const std::string& root, const std::string& path) {
   char real[PATH_MAX];
   if (!realpath(path.c_str(), real)) return false;
   std::string target = real;
-  return target == root || (target.size() > root.size() && target.compare(0, root.size(), root) == 0 &&
-                            target[root.size()] == '/');
+  if (target == root) return true;
+  return target.size() > root.size() && target.compare(0, root.size(), root) == 0 &&
+         target[root.size()] == '/';
 }
 
 bool fail(DWORD error) {

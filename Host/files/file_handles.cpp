@@ -161,10 +161,11 @@ extern "C" DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove,
   std::shared_ptr<File> file = file_from_handle(hFile);
   if (!file) return INVALID_SET_FILE_POINTER;
   if (dwMoveMethod > FILE_END) return fail_with(ERROR_INVALID_PARAMETER), INVALID_SET_FILE_POINTER;
-  int64_t distance = lpDistanceToMoveHigh
-                         ? static_cast<int64_t>((static_cast<uint64_t>(*lpDistanceToMoveHigh) << 32) |
-                                                static_cast<DWORD>(lDistanceToMove))
-                         : lDistanceToMove;
+  int64_t distance = lDistanceToMove;
+  if (lpDistanceToMoveHigh) {
+    uint64_t high = static_cast<uint64_t>(*lpDistanceToMoveHigh) << 32;
+    distance = static_cast<int64_t>(high | static_cast<DWORD>(lDistanceToMove));
+  }
   // The base is read without moving the pointer, so a refused move leaves it where it was.
   int64_t base = 0;
   struct stat64 info;

@@ -68,7 +68,8 @@ std::vector<WIN32_FIND_DATAW> matching_entries(const std::string& folder,
 
 extern "C" HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
   if (take_injected_failure()) return INVALID_HANDLE_VALUE;
-  if (!lpFileName || !lpFindFileData) return fail_with(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
+  if (!lpFileName || !lpFindFileData)
+    return fail_with(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
   auto search = std::make_shared<FileSearch>();
   {
     std::lock_guard guard(file_system_lock());
