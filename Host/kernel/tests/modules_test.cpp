@@ -3,15 +3,14 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include <host/device_root.h>
+#include "testing/device_root_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr DWORD safety_limit_ms = 20000;
 constexpr DWORD sentinel_error = 0xDEADBEEF;
 
@@ -21,14 +20,11 @@ using BumpFunction = int (*)();
 class Loader : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = fs::temp_directory_path() / ("loader_test_" + std::to_string(getpid()));
-    fs::create_directories(root_ / "Windows");
+    root_ = std::make_unique<host::testing::TemporaryDeviceRoot>("loader_test");
     for (const char* file : {"attach_counter.dll", "loader_probe.exe"})
-      fs::copy_file(fs::path(PHONE_BIN_DIR) / file, root_ / "Windows" / file,
-                    fs::copy_options::overwrite_existing);
-    host::set_device_root(root_.string());
+      ASSERT_TRUE(root_->install(file));
   }
-  static void TearDownTestSuite() { fs::remove_all(root_); }
+  static void TearDownTestSuite() { root_.reset(); }
 
   static HMODULE load_counter() { return LoadLibraryW(u"attach_counter.dll"); }
   static LONG call(HMODULE module, LPCWSTR name) {
@@ -49,7 +45,7 @@ class Loader : public testing::Test {
     return code;
   }
 
-  static inline fs::path root_;
+  static inline std::unique_ptr<host::testing::TemporaryDeviceRoot> root_;
 };
 
 TEST_F(Loader, LibraryLoadedTwiceInOneProcessAttachesOnceAndDetachesAtTheLastFree) {
