@@ -1,5 +1,6 @@
 // The standard controls' window procedures. Each keeps its state in an object whose address
-// is in the first extra word of its window.
+// is in the first extra word of its window, freed on WM_DESTROY.
+// FIXME: windows discarded without messages (their thread ended) leave that object behind.
 #pragma once
 
 #include <windows.h>
