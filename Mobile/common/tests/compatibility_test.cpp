@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "compatibility.h"
+#include "device_environment.h"
+#include "menu_item_insertion.h"
+
+// FIXME: ce_SHBrowseForFolder gets its test when the platform's message box lands (MessageBoxW
+// is declared but not yet provided by the host).
+
+namespace {
+
+using common_test::sentinel_error;
+
+struct FolderCase {
+  const char* what;
+  const char16_t* template_folder;
+  const char16_t* new_folder;
+  BOOL result;
+  DWORD error;  // sentinel_error: left alone
+};
+
+TEST(Compatibility, CreateDirectoryExCreatesTheNewFolderAndIgnoresTheTemplate) {
+  constexpr FolderCase cases[] = {
+      {"template missing", u"\\No Such Template", u"\\Compat Folder", TRUE, sentinel_error},
+      {"no template", nullptr, u"\\Compat Folder\\Inner", TRUE, sentinel_error},
+      {"folder exists", u"\\Windows", u"\\Compat Folder", FALSE, ERROR_ALREADY_EXISTS},
+      {"parent missing", u"\\Windows", u"\\Missing\\Inner", FALSE, ERROR_PATH_NOT_FOUND},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLastError(sentinel_error);
+    EXPECT_EQ(ce_CreateDirectoryEx(c.template_folder, c.new_folder, nullptr), c.result);
+    EXPECT_EQ(GetLastError(), c.error);
+    DWORD attributes = GetFileAttributesW(c.new_folder);
+    EXPECT_EQ(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY),
+              c.error != ERROR_PATH_NOT_FOUND);
+  }
+  EXPECT_EQ(GetFileAttributesW(u"\\No Such Template"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(RemoveDirectoryW(u"\\Compat Folder\\Inner"));
+  EXPECT_TRUE(RemoveDirectoryW(u"\\Compat Folder"));
+}
+
+TEST(Compatibility, ChangeDisplaySettingsPassesTheRecordToThePrimaryDisplay) {
+  DEVMODEW mode = {};
+  mode.dmSize = sizeof(mode);
+  mode.dmFields = DM_DISPLAYQUERYORIENTATION;
+  mode.dmDisplayOrientation = 0xFF;
+  EXPECT_EQ(ce_ChangeDisplaySettings(&mode, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(mode.dmDisplayOrientation, static_cast<DWORD>(DMDO_0));
+
+  mode.dmFields = DM_DISPLAYORIENTATION;
+  mode.dmDisplayOrientation = DMDO_90;
+  EXPECT_EQ(ce_ChangeDisplaySettings(&mode, CDS_TEST), DISP_CHANGE_BADMODE);
+
+  DEVMODEW current = {};
+  current.dmSize = sizeof(current);
+  ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &current));
+  current.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  EXPECT_EQ(ce_ChangeDisplaySettings(&current, 0), DISP_CHANGE_SUCCESSFUL);
+}
+
+TEST(Compatibility, AHatchBrushIsASolidBrushOfTheColour) {
+  HBRUSH brush = ce_CreateHatchBrush(3, RGB(10, 20, 30));
+  ASSERT_NE(brush, nullptr);
+  LOGBRUSH description = {0xEE, 0xEE, 0xEE};
+  ASSERT_EQ(GetObjectW(brush, sizeof(description), &description),
+            static_cast<int>(sizeof(description)));
+  EXPECT_EQ(description.lbStyle, static_cast<UINT>(BS_SOLID));
+  EXPECT_EQ(description.lbColor, RGB(10, 20, 30));
+  EXPECT_TRUE(DeleteObject(brush));
+}
+
+TEST(Compatibility, GraphicsThePlatformLacksDoNothingAndGiveNoRegion) {
+  const POINT triangle[] = {{0, 0}, {10, 0}, {5, 10}};
+  BYTE bits[16] = {};
+  SetLastError(sentinel_error);
+  EXPECT_EQ(ce_CreateEllipticRgn(0, 0, 10, 10), nullptr);
+  EXPECT_EQ(ce_CreatePolygonRgn(triangle, 3, 1), nullptr);
+  EXPECT_EQ(ce_GetDIBits(nullptr, nullptr, 0, 1, bits, nullptr, 0), 0);
+  EXPECT_EQ(ce_SetMapMode(nullptr, 1), 0);
+  EXPECT_EQ(GetLastError(), sentinel_error);
+  EXPECT_TRUE(ce_Beep(600, 30));
+}
+
+struct MenuCase {
+  const char* what;
+  UINT type, state;
+  HMENU sub_menu;
+  UINT identifier;
+  BOOL by_position;
+  UINT flags;
+  UINT_PTR inserted_identifier;
+};
+
+TEST(Compatibility, AMenuItemRecordBecomesFlagsAndAnIdentifier) {
+  HMENU sub_menu = reinterpret_cast<HMENU>(0x1234);
+  const MenuCase cases[] = {
+      {"plain string item", 0x0000, 0x0000, nullptr, 101, FALSE, 0x0000, 101},
+      {"radio-check dropped, state kept", 0x0200, 0x0008, nullptr, 102, FALSE, 0x0008, 102},
+      {"separator by position", 0x0800, 0x0003, nullptr, 0, TRUE, 0x0C03, 0},
+      {"sub-menu", 0x0000, 0x0000, sub_menu, 103, FALSE, 0x0010, 0x1234},
+      {"sub-menu by position", 0x0200, 0x0080, sub_menu, 104, TRUE, 0x0490, 0x1234},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MENU_ITEM_INSERTION insertion =
+        menu_item_insertion(c.type, c.state, c.sub_menu, c.identifier, c.by_position);
+    EXPECT_EQ(insertion.flags, c.flags);
+    EXPECT_EQ(insertion.identifier, c.inserted_identifier);
+  }
+}
+
+}  // namespace
