@@ -2,10 +2,23 @@
 
 #include <host/window_surface.h>
 
+#include <map>
+
+#include "kernel/internal/thread.h"
+
 #include "gdi/objects/stock_objects.h"
 #include "gdi/text/font_object.h"
 
 namespace host::gdi {
+namespace {
+
+// Lock held. The device contexts of each process, by process id.
+std::map<DWORD, std::vector<HDC>>& dcs_by_process() {
+  static auto* dcs = new std::map<DWORD, std::vector<HDC>>;
+  return *dcs;
+}
+
+}  // namespace
 
 DeviceContext::DeviceContext(DcKind dc_kind, DeviceRef dc_device)
     : kind(dc_kind), device(std::move(dc_device)) {
@@ -21,6 +34,11 @@ DeviceContext::DeviceContext(DcKind dc_kind, DeviceRef dc_device)
 DeviceContext::~DeviceContext() {
   BitmapObject* bitmap = state.bitmap.object.get();
   if (bitmap != nullptr && bitmap->selected_into == handle) bitmap->selected_into = nullptr;
+  GdiGuard guard(gdi_lock());
+  auto owner = dcs_by_process().find(owner_process);
+  if (owner == dcs_by_process().end()) return;
+  std::erase(owner->second, handle);
+  if (owner->second.empty()) dcs_by_process().erase(owner);
 }
 
 SurfaceRef DeviceContext::surface() const {
@@ -28,9 +46,29 @@ SurfaceRef DeviceContext::surface() const {
   return device ? device->surface() : nullptr;
 }
 
+namespace {
+
+// A process that ends gives back the device contexts it still holds, as on the platform.
+void release_dcs_of(Process& process) {
+  GdiGuard guard(gdi_lock());
+  std::vector<HDC> left = std::move(dcs_by_process()[process.id]);
+  dcs_by_process().erase(process.id);
+  for (HDC dc : left) gdi_remove(dc);
+}
+
+const bool release_at_process_end = [] {
+  on_process_end(release_dcs_of);
+  return true;
+}();
+
+}  // namespace
+
 DcRef dc_create(DcKind kind, DeviceRef device) {
   auto dc = std::make_shared<DeviceContext>(kind, std::move(device));
+  GdiGuard guard(gdi_lock());
   dc->handle = static_cast<HDC>(gdi_insert(dc));
+  dc->owner_process = GetCurrentProcessId();
+  dcs_by_process()[dc->owner_process].push_back(dc->handle);
   return dc;
 }
 

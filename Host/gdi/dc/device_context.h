@@ -55,6 +55,7 @@ class DeviceContext : public GdiObject {
   HWND window = nullptr;       // window device contexts
   bool whole_window = false;   // GetWindowDC rather than GetDC
   bool from_get_dc = false;    // to be given back with ReleaseDC
+  DWORD owner_process = 0;     // its device contexts go when the process ends
   HDC handle = nullptr;
   DcState state;
   std::vector<DcState> saved;  // SaveDC, oldest first

@@ -143,6 +143,15 @@ TEST_F(DriverTable, HelloIsOneTextBracketOfFiveGlyphBlitsSeenWithItsTextCall) {
   EXPECT_FALSE(host_current_text_call(&after));
 }
 
+TEST(ProcessEnd, DeviceContextsAProcessKeptAreGoneWithIt) {
+  DWORD kept = run_app(u"keep");
+  ASSERT_NE(0u, kept);
+  HDC dc = reinterpret_cast<HDC>(static_cast<uintptr_t>(kept));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(0u, GetObjectType(dc));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}
+
 TEST_F(DriverTable, EscapesOfTheApplicationReachTheCurrentEscapeEntry) {
   ScreenDc screen;
   ULONG asked = DRVESC_TEXT_BEGIN;

@@ -1,6 +1,7 @@
 // A program for the engine's tests: draws on the screen from its own process, as an
 // application does. The command line says what: "fill", "text", "line" (any of them, in that
-// order). The exit code is 0 when every call succeeded.
+// order). The exit code is 0 when every call succeeded; with "keep" the program ends without
+// giving its device context back and exits with the context's handle.
 #include <windows.h>
 
 namespace {
@@ -39,6 +40,7 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
     SelectObject(screen, old);
     DeleteObject(pen);
   }
+  if (has(command_line, u"keep")) return static_cast<int>(reinterpret_cast<intptr_t>(screen));
   ReleaseDC(nullptr, screen);
   return failures;
 }
