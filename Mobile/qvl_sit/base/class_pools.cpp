@@ -1,0 +1,37 @@
+#include "class_pools.h"
+
+#include <stdlib.h>
+
+namespace {
+
+constinit PoolSet the_class_pools;
+
+}  // namespace
+
+bool start_class_pools(PoolSet& pools) {
+  POOL_SPEC specs[CLASS_POOL_COUNT];
+  for (unsigned i = 0; i < CLASS_POOL_COUNT; ++i) {
+    specs[i] = class_pool_table[i];
+    specs[i].planned_blocks = class_pool_planned_blocks(class_pool_table[i].planned_blocks);
+  }
+  return pools.startup(specs, CLASS_POOL_COUNT);
+}
+
+PoolSet& class_pools() { return the_class_pools; }
+
+void setup_class_pools() { start_class_pools(the_class_pools); }
+
+void class_pool_management() { the_class_pools.compact_step(); }
+
+void class_pool_cleanup() { the_class_pools.cleanup(); }
+
+// A derived class larger than the pool's blocks goes to malloc; its release finds it outside
+// the pool and frees it.
+void* class_pool_new(CLASS_POOL pool, size_t size) {
+  if (size > class_pool_table[pool].block_size) return malloc(size);
+  return the_class_pools.new_block(pool, size);
+}
+
+void class_pool_delete(CLASS_POOL pool, void* block) {
+  if (block != nullptr) the_class_pools.delete_block(pool, block);
+}

@@ -1,0 +1,67 @@
+// The installed library as the reader loads it: the version check and the foundation classes
+// by their exported names, and nothing of its internals.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <testing/device_root_fixture.h>
+
+#include <string>
+
+namespace {
+
+class QvlSitDll : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.install("qvl_mem.dll"));
+    ASSERT_TRUE(root.install("qvl_sit.dll"));
+    module = LoadLibraryW(u"qvl_sit.dll");
+    ASSERT_NE(module, nullptr) << "error " << GetLastError();
+  }
+  void TearDown() override {
+    if (module != nullptr) FreeLibrary(module);
+  }
+
+  host::testing::TemporaryDeviceRoot root{"qvl_sit_dll"};
+  HMODULE module = nullptr;
+};
+
+TEST_F(QvlSitDll, AnswersTheVersionCheck) {
+  auto version_check = reinterpret_cast<LONG (*)(short)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, u"VersionCheck")));
+  ASSERT_NE(version_check, nullptr);
+  EXPECT_EQ(version_check(0), 2007);
+  EXPECT_EQ(version_check(1), 0);
+}
+
+TEST_F(QvlSitDll, ExportsTheListAndTreeClassesForDerivingInOtherDeliverables) {
+  const char16_t* names[] = {
+      u"_ZN5List2C1EPPS_S1_",   // List2::List2(List2**, List2**)
+      u"_ZN5List3C1EP5LIST3",   // List3::List3(LIST3*)
+      u"_ZN5List412move_elementEi",
+      u"_Z9get_list4P5LIST4i",  // get_list4(LIST4*, int)
+      u"_ZN4Tree15disconnect_itemEv",
+      u"_ZN5Tree217add_group_to_tailEPS_",
+      u"_ZTV5Tree2",            // vtable for Tree2
+      u"_ZTI4Tree",             // typeinfo for Tree
+  };
+  for (const char16_t* name : names) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));
+    EXPECT_NE(GetProcAddress(module, name), nullptr);
+  }
+}
+
+TEST_F(QvlSitDll, KeepsItsInternalsToItself) {
+  const char16_t* names[] = {
+      u"_Z17setup_class_poolsv",             // setup_class_pools()
+      u"_Z14class_pool_new10CLASS_POOLj",    // class_pool_new(CLASS_POOL, size_t)
+      u"_Z24report_refused_tree_movev",      // report_refused_tree_move()
+  };
+  for (const char16_t* name : names) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));
+    SetLastError(0xDEADBEEF);
+    EXPECT_EQ(GetProcAddress(module, name), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  }
+}
+
+}  // namespace
