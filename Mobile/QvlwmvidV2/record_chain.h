@@ -56,7 +56,8 @@ class RecordChain {
   // True when the oldest node holds records not yet handed out.
   bool has_waiting_records();
 
-  // Destroys every node and starts afresh with one empty node, recording on, no overflow.
+  // Destroys every node and starts afresh with one empty node, recording on, no overflow. At
+  // library load, where recording waits for the model, follow it with set_recording(false).
   void reset();
   // Destroys every node; recording and overflow are left as they are.
   void clear();
@@ -66,6 +67,7 @@ class RecordChain {
   bool has_overflowed();
   int node_count();
 
+  // Set before the first node is made.
   void set_data_allocator(DataAllocator allocate, DataRelease release);
 
  private:

@@ -23,14 +23,14 @@ enum OSM_MESSAGE_TYPE {
   OSM_MSG_FONT = 9,       // a font family of the device (after two records 7)
   OSM_MSG_CHECKSUM = 10,  // new content checksums of a surface
   OSM_MSG_PALETTE = 11,   // palette entries of the display
-  OSM_MSG_SKIPPED_12 = 12,
+  OSM_MSG_SKIPPED_12 = 12,  // no meaning; readers step over it by its size
   OSM_MSG_SKIPPED_13 = 13,
 };
 
 // Surface kinds of OSM_MSG_SURFACE.
 enum OSM_SURFACE_KIND {
   OSM_SURFACE_DISPLAY = 1,
-  OSM_SURFACE_KIND_2 = 2,
+  OSM_SURFACE_KIND_2 = 2,      // read like OSM_SURFACE_OTHER; not produced
   OSM_SURFACE_OTHER = 3,
   OSM_SURFACE_IMAGE = 7,
   OSM_SURFACE_ON_DISPLAY = 8,  // placed on the display at the record's x and y offsets

@@ -3,6 +3,8 @@
 // several threads at once.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <vector>
 
 #include "byte_builder.h"
@@ -29,9 +31,36 @@ std::vector<uint8_t> bytes_record(size_t size) {
 // Four of these fill a node to the last byte.
 constexpr size_t quarter_node = RecordChain::node_capacity / 4;
 
+// Node data areas from one arena made once, so that the tests that fill all 128 nodes do not
+// churn through megabytes of the process's heap.
+constexpr int arena_slots = RecordChain::max_nodes + 1;
+uint8_t* arena() {
+  static std::vector<uint8_t> memory(arena_slots * RecordChain::node_capacity);
+  return memory.data();
+}
+bool slot_taken[arena_slots] = {};
+
+void* arena_allocate(size_t bytes) {
+  for (int slot = 0; slot < arena_slots && bytes <= RecordChain::node_capacity; ++slot) {
+    if (slot_taken[slot]) continue;
+    slot_taken[slot] = true;
+    uint8_t* data = arena() + slot * RecordChain::node_capacity;
+    memset(data, 0, RecordChain::node_capacity);
+    return data;
+  }
+  return nullptr;
+}
+
+void arena_release(void* data) {
+  slot_taken[(static_cast<uint8_t*>(data) - arena()) / RecordChain::node_capacity] = false;
+}
+
 class RecordChainTest : public ::testing::Test {
  protected:
-  void SetUp() override { chain.reset(); }
+  void SetUp() override {
+    chain.set_data_allocator(arena_allocate, arena_release);
+    chain.reset();
+  }
 
   void append_fills(int first, int count) {
     for (int i = first; i < first + count; ++i) ASSERT_TRUE(append_fill(chain, numbered_fill(i)));
@@ -130,7 +159,8 @@ TEST_F(RecordChainTest, FullChainDropsRecordsUntilAFetchClearsTheOverflow) {
 
   EXPECT_TRUE(append_fill(chain, numbered_fill(3))) << "recording resumes after the fetch";
   Fetched last;
-  for (int i = 0; i < RecordChain::max_nodes; ++i) last = fetch_once(chain);  // 127 + the new
+  std::vector<uint8_t> buffer(sizeof(osm_return));
+  for (int i = 0; i < RecordChain::max_nodes; ++i) last = fetch_into(chain, buffer);  // 127 + new
   EXPECT_EQ(last.more, 0u);
   ASSERT_EQ(last.records.size(), 1u);
   EXPECT_EQ(number_of(last.records[0]), 3);
@@ -276,10 +306,11 @@ TEST_F(RecordChainTest, ThreadsAppendingWhileAnotherFetchesLoseNothing) {
     ASSERT_NE(threads[t], nullptr);
   }
   std::vector<int> next(thread_count, 0);
+  std::vector<uint8_t> buffer(sizeof(osm_return));
   int received = 0;
   bool in_order = true;
   for (int round = 0; received < thread_count * records_each && round < 1000000; ++round) {
-    for (const FetchedRecord& record : fetch_once(chain).records) {
+    for (const FetchedRecord& record : fetch_into(chain, buffer).records) {
       uint32_t thread_number = dword_at(record, 4);
       ASSERT_LT(thread_number, static_cast<uint32_t>(thread_count));
       in_order = in_order && number_of(record) == next[thread_number];

@@ -39,6 +39,11 @@ Fetched fetch_once(RecordChain& chain, size_t buffer_size) {
   return read_fetch_answer(buffer);
 }
 
+Fetched fetch_into(RecordChain& chain, std::vector<uint8_t>& buffer) {
+  if (!chain.fetch(buffer.data(), buffer.size())) return Fetched{};
+  return read_fetch_answer(buffer);
+}
+
 uint16_t word_at(const FetchedRecord& record, size_t offset) {
   return static_cast<uint16_t>(record.bytes.at(offset) | (record.bytes.at(offset + 1) << 8));
 }

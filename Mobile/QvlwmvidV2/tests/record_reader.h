@@ -27,6 +27,8 @@ struct Fetched {
 std::vector<FetchedRecord> split_records(const uint8_t* data, size_t bytes);
 // The answer to a fetch of `buffer_size` bytes (a whole osm_return by default).
 Fetched fetch_once(RecordChain& chain, size_t buffer_size = sizeof(osm_return));
+// The same into a buffer the caller keeps (and reuses) for many fetches.
+Fetched fetch_into(RecordChain& chain, std::vector<uint8_t>& buffer);
 // Reads an osm_return written to `buffer`.
 Fetched read_fetch_answer(const std::vector<uint8_t>& buffer);
 
