@@ -42,8 +42,8 @@ class EscapeCommandsTest : public ::testing::Test {
   ULONG command(uint32_t number, uint32_t p1 = 0, uint32_t p2 = 0, ULONG out_size = 0,
                 void* out = nullptr, ULONG code = OSM_ESCAPE) {
     osm_command block{number, p1, p2};
-    return dispatch_escape(state,
-                           EscapeCall{nullptr, nullptr, code, sizeof(block), &block, out_size, out});
+    EscapeCall call{nullptr, nullptr, code, sizeof(block), &block, out_size, out};
+    return dispatch_escape(state, call);
   }
   Fetched fetch() {
     std::vector<uint8_t> buffer(sizeof(osm_return), 0xA5);

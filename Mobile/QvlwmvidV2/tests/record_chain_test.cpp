@@ -105,7 +105,8 @@ TEST_F(RecordChainTest, EmptyChainAnswersAnEmptyHeader) {
 TEST_F(RecordChainTest, RecordThatDoesNotFitOpensANewNodeAndTheOldOneIsFetchedFirst) {
   append_fills(0, 2);
   std::vector<uint8_t> quarter = bytes_record(quarter_node);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(chain.append_record(quarter.data(), quarter.size(), false));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(chain.append_record(quarter.data(), quarter.size(), false));
   EXPECT_EQ(chain.node_count(), 1);
   ASSERT_TRUE(chain.append_record(quarter.data(), quarter.size(), false));
   EXPECT_EQ(chain.node_count(), 2);
@@ -128,7 +129,8 @@ TEST_F(RecordChainTest, RecordThatDoesNotFitOpensANewNodeAndTheOldOneIsFetchedFi
 TEST_F(RecordChainTest, RecordsOfOneCallLandInOneNode) {
   // Leave room for a fill but not for the three text records (68 bytes).
   std::vector<uint8_t> quarter = bytes_record(quarter_node);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(chain.append_record(quarter.data(), quarter.size(), false));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(chain.append_record(quarter.data(), quarter.size(), false));
   std::vector<uint8_t> filler = bytes_record(quarter_node - 68 + 2);
   ASSERT_TRUE(chain.append_record(filler.data(), filler.size(), false));
   const int16_t advances[] = {5, 5, 5, 6};
@@ -170,7 +172,8 @@ TEST_F(RecordChainTest, OverflowDropsEvenWhatWouldFitTheNewestNode) {
   fill_nodes(RecordChain::max_nodes - 1);
   append_fills(0, 1);  // the newest node has room left
   std::vector<uint8_t> quarter = bytes_record(quarter_node);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(chain.append_record(quarter.data(), quarter.size(), false));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(chain.append_record(quarter.data(), quarter.size(), false));
   EXPECT_FALSE(chain.append_record(quarter.data(), quarter.size(), false));
   ASSERT_TRUE(chain.has_overflowed());
   EXPECT_FALSE(append_fill(chain, numbered_fill(1))) << "would fit the newest node";
