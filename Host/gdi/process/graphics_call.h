@@ -17,7 +17,4 @@ class GraphicsCall {
   ProcessMigration migration_;
 };
 
-// The graphics process, or null when it does not run.
-ProcessRef graphics_process();
-
 }  // namespace host::gdi
