@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
+#include <host/message_box_script.h>
 
 #include "compatibility.h"
 #include "device_environment.h"
 #include "menu_item_insertion.h"
-
-// FIXME: ce_SHBrowseForFolder gets its test when the platform's message box lands (MessageBoxW
-// is declared but not yet provided by the host).
 
 namespace {
 
@@ -80,6 +78,18 @@ TEST(Compatibility, GraphicsThePlatformLacksDoNothingAndGiveNoRegion) {
   EXPECT_EQ(ce_SetMapMode(nullptr, 1), 0);
   EXPECT_EQ(GetLastError(), sentinel_error);
   EXPECT_TRUE(ce_Beep(600, 30));
+}
+
+TEST(Compatibility, FolderBrowsingSaysItIsNotSupportedAndChoosesNothing) {
+  host::take_message_box_calls();
+  BYTE browse_information[32] = {};
+  EXPECT_EQ(ce_SHBrowseForFolder(browse_information), nullptr);
+  std::vector<host::MessageBoxCall> calls = host::take_message_box_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].owner, nullptr);
+  EXPECT_EQ(calls[0].text, u"SHBrowseForFolder not supported");
+  EXPECT_EQ(calls[0].caption, u"CE_SDK");
+  EXPECT_EQ(calls[0].type, static_cast<UINT>(0x30));
 }
 
 struct MenuCase {
