@@ -3,6 +3,7 @@
 #include "gdi/ddi/table_heap.h"
 #include "gdi/objects/bitmap.h"
 #include "gdi/process/graphics_call.h"
+#include "gdi/process/graphics_process_state.h"
 
 namespace host::gdi {
 namespace {
@@ -17,11 +18,15 @@ DeviceRef& current_display() {
 Device::~Device() { close(); }
 
 DeviceRef Device::open(const std::u16string& driver_file, const DEVMODEW& mode) {
-  GraphicsCall call;
   DeviceRef device(new Device);
   device->driver_file = driver_file;
-  device->module = LoadLibraryW(driver_file.c_str());
+  {
+    // Loaded without the engine lock: a library's attach code may draw.
+    ProcessMigration inside(graphics_process());
+    device->module = LoadLibraryW(driver_file.c_str());
+  }
   if (device->module == nullptr) return nullptr;
+  GraphicsCall call;
   auto enable_driver = reinterpret_cast<PFN_DrvEnableDriver>(
       reinterpret_cast<void*>(GetProcAddress(device->module, "DrvEnableDriver")));
   if (enable_driver == nullptr) {
