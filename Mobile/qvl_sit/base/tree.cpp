@@ -29,7 +29,9 @@ void Tree::add_after(Tree* other) {
   link_after(this, other);
 }
 
-void Tree::tree_disconnect() { unlink_element(this, first_child_of(parent), last_child_of(parent)); }
+void Tree::tree_disconnect() {
+  unlink_element(this, first_child_of(parent), last_child_of(parent));
+}
 
 void Tree::clear_place() {
   parent = nullptr;
@@ -81,10 +83,14 @@ void Tree::move_to_tail() {
 
 void Tree::add_group_to_tail(Tree* new_parent) {
   if (group_holds<Tree>(this, new_parent)) return report_refused_tree_move();
-  move_group_in_order<Tree>(this, [new_parent](Tree* member) { member->disconnect_add_to_tail(new_parent); });
+  move_group_in_order<Tree>(this, [new_parent](Tree* member) {
+    member->disconnect_add_to_tail(new_parent);
+  });
 }
 
 void Tree::add_group_to_head(Tree* new_parent) {
   if (group_holds<Tree>(this, new_parent)) return report_refused_tree_move();
-  move_group_in_reverse<Tree>(this, [new_parent](Tree* member) { member->disconnect_add_to_head(new_parent); });
+  move_group_in_reverse<Tree>(this, [new_parent](Tree* member) {
+    member->disconnect_add_to_head(new_parent);
+  });
 }

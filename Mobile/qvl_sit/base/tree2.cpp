@@ -14,7 +14,8 @@ Tree2::~Tree2() {
 
 void Tree2::set_level(unsigned new_level) {
   level = new_level;
-  for (Tree2* child = first_child; child != nullptr; child = child->next) child->set_level(new_level + 1);
+  for (Tree2* child = first_child; child != nullptr; child = child->next)
+    child->set_level(new_level + 1);
 }
 
 void Tree2::set_level() { set_level(parent != nullptr ? parent->level + 1 : 0); }
@@ -33,7 +34,9 @@ void Tree2::add_to_head(Tree2* new_parent) {
   set_level();
 }
 
-void Tree2::tree_disconnect() { unlink_element(this, first_child_of(parent), last_child_of(parent)); }
+void Tree2::tree_disconnect() {
+  unlink_element(this, first_child_of(parent), last_child_of(parent));
+}
 
 void Tree2::clear_place() {
   parent = nullptr;
@@ -49,7 +52,8 @@ void Tree2::disconnect() {
 
 // The removed node is left a root of level 0 with no children.
 void Tree2::disconnect_item() {
-  for (Tree2* child = first_child; child != nullptr; child = child->next) child->set_level(level);
+  for (Tree2* child = first_child; child != nullptr; child = child->next)
+    child->set_level(level);
   put_children_in_place(this);
   clear_place();
   first_child = nullptr;
@@ -82,15 +86,20 @@ void Tree2::move_to_tail() {
 }
 
 void Tree2::move_element(int count) {
-  if (parent != nullptr) move_element_by<Tree2>(this, count, &parent->first_child, &parent->last_child);
+  if (parent != nullptr)
+    move_element_by<Tree2>(this, count, &parent->first_child, &parent->last_child);
 }
 
 void Tree2::add_group_to_tail(Tree2* new_parent) {
   if (group_holds<Tree2>(this, new_parent)) return report_refused_tree_move();
-  move_group_in_order<Tree2>(this, [new_parent](Tree2* member) { member->disconnect_add_to_tail(new_parent); });
+  move_group_in_order<Tree2>(this, [new_parent](Tree2* member) {
+    member->disconnect_add_to_tail(new_parent);
+  });
 }
 
 void Tree2::add_group_to_head(Tree2* new_parent) {
   if (group_holds<Tree2>(this, new_parent)) return report_refused_tree_move();
-  move_group_in_reverse<Tree2>(this, [new_parent](Tree2* member) { member->disconnect_add_to_head(new_parent); });
+  move_group_in_reverse<Tree2>(this, [new_parent](Tree2* member) {
+    member->disconnect_add_to_head(new_parent);
+  });
 }
