@@ -12,9 +12,5 @@
 #include "platform/nls.h"
 #include "platform/power.h"
 #include "winreg.h"
-#if __has_include("winuser.h")
 #include "winuser.h"
-#endif
-#if __has_include("wingdi.h")
 #include "wingdi.h"
-#endif
