@@ -10,3 +10,4 @@
 #include "platform/user_system.h"
 #include "platform/user_controls.h"
 #include "platform/user_dialogs.h"
+#include "platform/user_menus.h"

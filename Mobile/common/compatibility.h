@@ -34,5 +34,6 @@ HRGN ce_CreatePolygonRgn(const POINT* points, int count, int fill_mode);
 // Switches the display on or off through the display driver's power escape.
 void set_screen_power(BOOL on);
 
-// FIXME: ce_InsertMenuItem arrives with the platform's menus (InsertMenuW and MENUITEMINFOW);
-// menu_item_insertion (menu_item_insertion.h) already composes its flags and identifier.
+// Inserts a desktop menu item record through the platform's plainer menu insertion (flags and
+// identifier as menu_item_insertion composes them; the record's text pointer as the text).
+BOOL ce_InsertMenuItem(HMENU menu, UINT item, BOOL by_position, LPCMENUITEMINFOW info);

@@ -5,6 +5,8 @@
 #include "device_environment.h"
 #include "menu_item_insertion.h"
 
+#include <string>
+
 namespace {
 
 using common_test::sentinel_error;
@@ -118,6 +120,41 @@ TEST(Compatibility, AMenuItemRecordBecomesFlagsAndAnIdentifier) {
     EXPECT_EQ(insertion.flags, c.flags);
     EXPECT_EQ(insertion.identifier, c.inserted_identifier);
   }
+}
+
+TEST(Compatibility, InsertMenuItemPutsTheRecordIntoTheMenu) {
+  HMENU menu = CreatePopupMenu();
+  HMENU sub_menu = CreatePopupMenu();
+  char16_t open[] = u"Open";
+  char16_t more[] = u"More";
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fType = MFT_STRING | MFT_RADIOCHECK;
+  item.fState = MFS_CHECKED;
+  item.wID = 41;
+  item.dwTypeData = open;
+  ASSERT_TRUE(ce_InsertMenuItem(menu, 0, TRUE, &item));
+  item.fState = 0;
+  item.hSubMenu = sub_menu;
+  item.dwTypeData = more;
+  ASSERT_TRUE(ce_InsertMenuItem(menu, 41, FALSE, &item));  // before the item with id 41
+  EXPECT_EQ(2, GetMenuItemCount(menu));
+  EXPECT_EQ(sub_menu, GetSubMenu(menu, 0));
+
+  char16_t text[8] = {};
+  MENUITEMINFOW read{};
+  read.cbSize = sizeof(read);
+  read.fMask = MIIM_ID | MIIM_STATE | MIIM_TYPE;
+  read.dwTypeData = text;
+  read.cch = 8;
+  ASSERT_TRUE(GetMenuItemInfoW(menu, 1, TRUE, &read));
+  EXPECT_EQ(41u, read.wID);
+  EXPECT_EQ(static_cast<UINT>(MFS_CHECKED), read.fState);
+  EXPECT_EQ(0u, read.fType & MFT_RADIOCHECK);  // the platform has no radio-check items
+  EXPECT_EQ(std::u16string(u"Open"), text);
+  EXPECT_FALSE(ce_InsertMenuItem(menu, 0, TRUE, nullptr));
+  DestroyMenu(sub_menu);
+  DestroyMenu(menu);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// Menus: items inserted by position and by command read back with their flags and texts.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr DWORD sentinel_error = 0xDEADBEEF;
+
+MENUITEMINFOW read_item(HMENU menu, UINT item, BOOL by_position, char16_t* text, UINT size) {
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_ID | MIIM_TYPE | MIIM_STATE | MIIM_SUBMENU;
+  info.dwTypeData = text;
+  info.cch = size;
+  EXPECT_TRUE(GetMenuItemInfoW(menu, item, by_position, &info));
+  return info;
+}
+
+TEST(Menus, ItemsAreInsertedBeforeTheNamedItemAndReadBack) {
+  HMENU menu = CreatePopupMenu();
+  HMENU sub = CreatePopupMenu();
+  ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 10, u"Open"));
+  ASSERT_TRUE(AppendMenuW(menu, MF_STRING | MF_CHECKED, 30, u"Close"));
+  ASSERT_TRUE(InsertMenuW(menu, 30, MF_BYCOMMAND | MF_STRING | MF_GRAYED, 20, u"Save"));
+  ASSERT_TRUE(InsertMenuW(menu, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
+                          u"More"));
+  EXPECT_EQ(4, GetMenuItemCount(menu));
+  EXPECT_EQ(sub, GetSubMenu(menu, 0));
+  EXPECT_EQ(nullptr, GetSubMenu(menu, 1));
+
+  struct Case {
+    UINT position;
+    UINT id;
+    UINT state;
+    const char16_t* text;
+  } cases[] = {{1, 10, 0, u"Open"}, {2, 20, MF_GRAYED, u"Save"}, {3, 30, MF_CHECKED, u"Close"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    char16_t text[16] = {};
+    MENUITEMINFOW info = read_item(menu, c.position, TRUE, text, 16);
+    EXPECT_EQ(c.id, info.wID);
+    EXPECT_EQ(c.state, info.fState);
+    EXPECT_EQ(std::u16string(c.text), text);
+  }
+  char16_t text[3] = {};
+  MENUITEMINFOW by_command = read_item(menu, 30, FALSE, text, 3);
+  EXPECT_EQ(std::u16string(u"Cl"), text);  // cut to the buffer
+  EXPECT_EQ(5u, by_command.cch);
+  DestroyMenu(sub);
+  DestroyMenu(menu);
+}
+
+TEST(Menus, BadMenusAndItemsFail) {
+  HMENU menu = CreateMenu();
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(InsertMenuW(menu, 99, MF_BYCOMMAND, 1, u"x"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  EXPECT_TRUE(DestroyMenu(menu));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(-1, GetMenuItemCount(menu));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE), GetLastError());
+}
+
+}  // namespace
