@@ -1,0 +1,41 @@
+#include "ini_lines.h"
+
+#include <wchar.h>
+
+namespace ini {
+
+IniFile open_ini(LPCWSTR file) {
+  IniFile ini;
+  ini.stream = _wfopen(file, u"rb");
+  if (!ini.stream) return ini;
+  unsigned char mark[2] = {0, 0};
+  size_t got = fread(mark, 1, 2, ini.stream);
+  ini.utf16 = got == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) ||
+                           (mark[0] == 0xFE && mark[1] == 0xFF));
+  // The wide line reader skips the mark itself when it reads from the start.
+  fseek(ini.stream, 0, SEEK_SET);
+  return ini;
+}
+
+bool read_line(FILE* stream, std::u16string& line) {
+  line.clear();
+  WCHAR part[1024];
+  while (fgetws(part, 1024, stream)) {
+    line += part;
+    if (!line.empty() && line.back() == u'\n') break;
+  }
+  return !line.empty();
+}
+
+bool begins_with(const std::u16string& line, const std::u16string& prefix) {
+  return line.size() >= prefix.size() &&
+         _wcsnicmp(line.c_str(), prefix.c_str(), prefix.size()) == 0;
+}
+
+std::u16string header_of(LPCWSTR section) {
+  return u"[" + std::u16string(section) + u"]";
+}
+
+std::u16string key_prefix_of(LPCWSTR key) { return std::u16string(key) + u"="; }
+
+}  // namespace ini

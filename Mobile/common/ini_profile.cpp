@@ -1,0 +1,121 @@
+// The profile reader.
+#include "ini_profile.h"
+
+#include <wchar.h>
+
+#include "ini_lines.h"
+
+using ini::begins_with;
+using ini::read_line;
+
+namespace {
+
+// Copies `text` cut to size - 1 characters; the number of characters copied.
+DWORD copy_cut(const std::u16string& text, LPWSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  DWORD length = text.size() < size - 1 ? DWORD(text.size()) : size - 1;
+  text.copy(buffer, length);
+  buffer[length] = 0;
+  return length;
+}
+
+// The value of a "key=value" line: control characters removed from its end and matching
+// enclosing quotes removed.
+std::u16string value_of(const std::u16string& line, size_t key_length) {
+  std::u16string value = line.substr(key_length);
+  while (!value.empty() && value.back() < 32) value.pop_back();
+  if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.back() == value[0])
+    value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+// Stores the zero-terminated `names` and one more zero. When a name does not fit into
+// size - 1 characters the buffer ends with two zeros and the result is size - 2.
+DWORD store_names(const std::u16string& names, LPWSTR buffer, DWORD size) {
+  if (!buffer || size < 2) return 0;
+  if (names.size() > size - 1) {
+    size_t fitting = names.rfind(u'\0', size - 2);
+    size_t kept = fitting == std::u16string::npos ? 0 : fitting + 1;
+    names.copy(buffer, kept);
+    for (size_t i = kept; i < size; ++i) buffer[i] = 0;
+    return size - 2;
+  }
+  names.copy(buffer, names.size());
+  buffer[names.size()] = 0;
+  return DWORD(names.size());
+}
+
+// The key names up to the next section (with_keys) or the section names of the rest of the
+// file, each followed by a zero.
+std::u16string list_names(FILE* stream, bool with_keys) {
+  std::u16string names;
+  std::u16string line;
+  while (read_line(stream, line)) {
+    if (with_keys) {
+      if (line[0] == u'[') break;
+      size_t equals = line.find(u'=');
+      if (line[0] == u';' || equals == std::u16string::npos) continue;
+      names += line.substr(0, equals);
+    } else {
+      size_t close = line.find(u']');
+      if (line[0] != u'[' || close == std::u16string::npos) continue;
+      names += line.substr(1, close - 1);
+    }
+    names += u'\0';
+  }
+  return names;
+}
+
+// Reads up to the line that begins with the section's header; false when there is none.
+bool find_section(FILE* stream, LPCWSTR section) {
+  std::u16string header = ini::header_of(section);
+  std::u16string line;
+  while (read_line(stream, line)) {
+    if (begins_with(line, header)) return true;
+  }
+  return false;
+}
+
+// The value of `key` in the section just found; false when the section has no such key.
+bool find_value(FILE* stream, LPCWSTR key, std::u16string& value) {
+  std::u16string prefix = ini::key_prefix_of(key);
+  std::u16string line;
+  while (read_line(stream, line)) {
+    if (line[0] == u'[') return false;
+    if (begins_with(line, prefix)) {
+      value = value_of(line, prefix.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+DWORD ReadIniString(LPCWSTR section, LPCWSTR key, LPCWSTR default_value, LPWSTR buffer,
+                    DWORD size, LPCWSTR file) {
+  std::u16string fallback = default_value ? default_value : u"";
+  ini::IniFile ini = file ? ini::open_ini(file) : ini::IniFile{};
+  if (!ini.stream) return copy_cut(fallback, buffer, size);
+  DWORD result;
+  if (!section) {
+    result = store_names(list_names(ini.stream, false), buffer, size);
+  } else if (!find_section(ini.stream, section)) {
+    result = copy_cut(fallback, buffer, size);
+  } else if (!key) {
+    result = store_names(list_names(ini.stream, true), buffer, size);
+  } else {
+    std::u16string value;
+    result = copy_cut(find_value(ini.stream, key, value) ? value : fallback, buffer, size);
+  }
+  fclose(ini.stream);
+  return result;
+}
+
+int ReadIniInt(LPCWSTR section, LPCWSTR key, int default_value, LPCWSTR file) {
+  WCHAR fallback[16];
+  swprintf(fallback, u"%d", default_value);
+  WCHAR value[1024];
+  ReadIniString(section, key, fallback, value, 1024, file);
+  return _wtoi(value);
+}

@@ -1,0 +1,297 @@
+#include "ini_profile.h"
+
+#include <host/device_root.h>
+#include <host/file_hooks.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "device_environment.h"
+#include "testing/device_root_fixture.h"
+
+namespace {
+
+using common_test::sentinel_error;
+
+const WCHAR* const ini_path = u"\\Windows\\test.ini";
+
+// UTF-16 little-endian bytes with the byte-order mark.
+std::string utf16_file(const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += char(c & 0xFF);
+    bytes += char(c >> 8);
+  }
+  return bytes;
+}
+
+std::string narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// Each test gets its own device root; the one of the test program comes back afterwards.
+class IniProfile : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_root_ = host::device_root();
+    root_ = std::make_unique<host::testing::TemporaryDeviceRoot>("ini_profile");
+  }
+  void TearDown() override {
+    host::clear_file_hooks();
+    root_.reset();
+    host::set_device_root(saved_root_);
+  }
+
+  void write_ini(const std::string& bytes, const char* name = "test.ini") const {
+    root_->write_file(std::string("Windows/") + name, bytes);
+  }
+  bool exists(const char* name) const {
+    return std::filesystem::exists(root_->path() / "Windows" / name);
+  }
+  std::string file(const char* name = "test.ini") const {
+    std::ifstream in(root_->path() / "Windows" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::u16string read(const WCHAR* section, const WCHAR* key, const WCHAR* fallback = u"-",
+                      DWORD size = 256, DWORD* length = nullptr) const {
+    WCHAR buffer[256] = {};
+    DWORD result = ReadIniString(section, key, fallback, buffer, size, ini_path);
+    if (length) *length = result;
+    return buffer;
+  }
+  // The zero-separated list a listing call leaves in the buffer, zeros shown as '|'.
+  std::u16string listing(const WCHAR* section, DWORD size, DWORD& result) const {
+    WCHAR buffer[256];
+    for (WCHAR& c : buffer) c = u'#';
+    result = ReadIniString(section, nullptr, u"-", buffer, size, ini_path);
+    std::u16string shown(buffer, size);
+    for (char16_t& c : shown) c = c ? c : u'|';
+    return shown;
+  }
+
+ private:
+  std::string saved_root_;
+  std::unique_ptr<host::testing::TemporaryDeviceRoot> root_;
+};
+
+struct ReadCase {
+  const WCHAR* section;
+  const WCHAR* key;
+  const WCHAR* value;
+};
+
+TEST_F(IniProfile, KeysMatchInAnyLetterCaseOnlyAtTheLineStartAndInTheirSection) {
+  write_ini("[Main]\nVolume=5\n rate=3\npitch = 7\n;tone=2\n[Other]\nlast=9\n");
+  const ReadCase cases[] = {
+      {u"Main", u"Volume", u"5"},  {u"MAIN", u"volume", u"5"}, {u"Main", u"rate", u"-"},
+      {u"Main", u"pitch", u"-"},   {u"Main", u"tone", u"-"},   {u"Main", u"last", u"-"},
+      {u"Other", u"last", u"9"},   {u"Missing", u"Volume", u"-"},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(narrow(c.section) + "/" + narrow(c.key));
+    DWORD length = 0;
+    EXPECT_EQ(read(c.section, c.key, u"-", 256, &length), c.value);
+    EXPECT_EQ(length, std::u16string(c.value).size());
+  }
+}
+
+TEST_F(IniProfile, MatchingQuotesAroundAValueAreRemoved) {
+  write_ini("[S]\na=\"double\"\nb='single'\nc=\"open\nd=\"mixed'\ne=tab\t\r\nf= spaced \nq=\"\n");
+  const ReadCase cases[] = {
+      {u"S", u"a", u"double"},    {u"S", u"b", u"single"},    {u"S", u"c", u"\"open"},
+      {u"S", u"d", u"\"mixed'"},  {u"S", u"e", u"tab"},       {u"S", u"f", u" spaced "},
+      {u"S", u"q", u"\""},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(narrow(c.key));
+    EXPECT_EQ(read(c.section, c.key), c.value);
+  }
+}
+
+TEST_F(IniProfile, AValueIsCutToTheBufferLessOne) {
+  write_ini("[S]\nk=value\n");
+  DWORD length = 0;
+  EXPECT_EQ(read(u"S", u"k", u"-", 4, &length), u"val");
+  EXPECT_EQ(length, 3u);
+  EXPECT_EQ(read(u"S", u"missing", u"fallback", 5, &length), u"fall");
+  EXPECT_EQ(length, 4u);
+}
+
+TEST_F(IniProfile, AMissingFileReadsAsTheDefaults) {
+  DWORD length = 7;
+  EXPECT_EQ(read(u"S", u"k", u"default", 256, &length), u"default");
+  EXPECT_EQ(length, 7u);
+  EXPECT_EQ(read(u"S", u"k", nullptr, 256, &length), u"");
+  EXPECT_EQ(length, 0u);
+  EXPECT_EQ(ReadIniInt(u"S", u"k", -7, ini_path), -7);
+}
+
+TEST_F(IniProfile, ALongLineIsReadWholeAndNeverAsANewLine) {
+  std::string filler(1500, 'x');
+  // The tail of the long line would read as "[Tail]" and "k=wrong" if read in parts.
+  write_ini("[S]\nlong=" + filler.substr(0, 1018) + "\nk=right\n[Tail]\nk=wrong\n");
+  EXPECT_EQ(read(u"S", u"k"), u"right");
+  write_ini("[S]\nlong=" + filler.substr(0, 1018) + "k=wrong\nk=right\n");
+  EXPECT_EQ(read(u"S", u"k"), u"right");
+  WCHAR value[1024];
+  EXPECT_EQ(ReadIniString(u"S", u"long", u"", value, 1024, ini_path), 1023u);
+}
+
+TEST_F(IniProfile, IntegersAreTheLeadingDecimalNumberOfTheValue) {
+  write_ini("[S]\na=12\nb=-3\nc=42abc\nd=abc\ne=\n");
+  const struct {
+    const WCHAR* key;
+    int value;
+  } cases[] = {{u"a", 12}, {u"b", -3}, {u"c", 42}, {u"d", 0}, {u"e", 0}, {u"missing", 99}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(narrow(c.key));
+    EXPECT_EQ(ReadIniInt(u"S", c.key, 99, ini_path), c.value);
+  }
+}
+
+TEST_F(IniProfile, KeyNamesOfASectionAreListedWithADoubleZeroEnd) {
+  write_ini("[A]\nfirst=1\n;comment=0\nsecond=2\nnoequals\nthird=\n[B]\nother=4\n");
+  DWORD result = 0;
+  EXPECT_EQ(listing(u"A", 20, result), u"first|second|third||");
+  EXPECT_EQ(result, 19u);
+}
+
+TEST_F(IniProfile, SectionNamesAreListedWithoutASection) {
+  write_ini("[A]\nk=1\n[Bee]\n[broken\n[C] trailing\n");
+  DWORD result = 0;
+  EXPECT_EQ(listing(nullptr, 10, result), u"A|Bee|C||#");
+  EXPECT_EQ(result, 8u);
+}
+
+TEST_F(IniProfile, AListThatOverflowsEndsWithTwoZerosAndSizeLessTwo) {
+  write_ini("[A]\nfirst=1\nsecond=2\nthird=3\n");
+  DWORD result = 0;
+  EXPECT_EQ(listing(u"A", 14, result), u"first|second||");
+  EXPECT_EQ(result, 12u);
+  EXPECT_EQ(listing(u"A", 8, result), u"first|||");
+  EXPECT_EQ(result, 6u);
+}
+
+struct WriteCase {
+  const char* name;
+  const char* before;
+  const WCHAR* section;
+  const WCHAR* key;
+  const WCHAR* value;
+  const char* after;
+};
+
+TEST_F(IniProfile, WritingPutsTheKeyInItsPlace) {
+  const WriteCase cases[] = {
+      {"replaced in place", "[A]\nx=1\ny=2\n[B]\nx=3\n", u"a", u"X", u"new",
+       "[A]\nX=new\ny=2\n[B]\nx=3\n"},
+      {"added before the next header", "[A]\nx=1\n[B]\nz=3\n", u"A", u"y", u"2",
+       "[A]\nx=1\ny=2\n\n[B]\nz=3\n"},
+      {"blank lines of the section dropped", "[A]\nx=1\n\n\n[B]\nz=3\n", u"A", u"y", u"2",
+       "[A]\nx=1\ny=2\n\n[B]\nz=3\n"},
+      {"added at the section's end", "; top\n[A]\nx=1\n", u"A", u"y", u"2",
+       "; top\n[A]\nx=1\ny=2\n"},
+      {"last line without its end", "[A]\nx=1", u"A", u"y", u"2", "[A]\nx=1\ny=2\n"},
+      {"section appended", "[A]\nx=1\n", u"B", u"k", u"v", "[A]\nx=1\n\n[B]\nk=v\n"},
+      {"empty file", "", u"S", u"k", u"v", "[S]\nk=v\n"},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_ini(c.before);
+    SetLastError(sentinel_error);
+    EXPECT_TRUE(WriteIniString(c.section, c.key, c.value, ini_path));
+    EXPECT_EQ(file(), c.after);
+    EXPECT_FALSE(exists("test.in~"));
+    EXPECT_FALSE(exists("test.ini~"));
+  }
+}
+
+TEST_F(IniProfile, TheFirstWriteCreatesAMissingFile) {
+  EXPECT_TRUE(WriteIniString(u"S", u"k", u"v", ini_path));
+  EXPECT_EQ(file(), "[S]\nk=v\n");
+  EXPECT_EQ(read(u"S", u"k"), u"v");
+}
+
+TEST_F(IniProfile, AUtf16FileStaysUtf16WithItsMark) {
+  write_ini(utf16_file(u"[A]\r\nx=1\r\n[B]\r\nz=3\r\n"));
+  const std::u16string value = u"caf\u00E9 \u4E2D";
+  ASSERT_TRUE(WriteIniString(u"A", u"y", value.c_str(), ini_path));
+  EXPECT_EQ(file(), utf16_file(u"[A]\r\nx=1\r\ny=" + value + u"\r\n\r\n[B]\r\nz=3\r\n"));
+  EXPECT_EQ(read(u"A", u"y"), value);
+  EXPECT_EQ(read(u"B", u"z"), u"3");
+}
+
+TEST_F(IniProfile, AnEightBitFileStaysEightBit) {
+  write_ini("[A]\nx=\xE9t\xE9\n");
+  ASSERT_TRUE(WriteIniString(u"A", u"y", u"\u00E0", ini_path));
+  EXPECT_EQ(file(), "[A]\nx=\xE9t\xE9\ny=\xE0\n");
+  EXPECT_EQ(read(u"A", u"x"), u"\u00E9t\u00E9");
+}
+
+TEST_F(IniProfile, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  const std::string before = "[A]\nx=1\ny=2\n";
+  write_ini(before);
+  host::shorten_next_file_write(2);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(WriteIniString(u"A", u"x", u"changed", ini_path));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+  EXPECT_EQ(file(), before);
+  EXPECT_FALSE(exists("test.in~"));
+  EXPECT_EQ(read(u"A", u"y"), u"2");
+}
+
+TEST_F(IniProfile, AFileThatCannotBeOpenedIsNotReplaced) {
+  const std::string before = "[A]\nx=1\ny=2\n";
+  write_ini(before);
+  HANDLE held = CreateFileW(ini_path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(WriteIniString(u"A", u"x", u"changed", ini_path));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+  CloseHandle(held);
+  EXPECT_EQ(file(), before);
+  EXPECT_FALSE(exists("test.in~"));
+}
+
+TEST_F(IniProfile, AFileHeldOpenIsLeftAsItWas) {
+  const std::string before = "[A]\nx=1\n";
+  write_ini(before);
+  HANDLE held = CreateFileW(ini_path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(WriteIniString(u"A", u"x", u"changed", ini_path));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+  CloseHandle(held);
+  EXPECT_EQ(file(), before);
+  EXPECT_FALSE(exists("test.in~"));
+  EXPECT_FALSE(exists("test.ini~"));
+}
+
+TEST_F(IniProfile, AnOldFileLeftUnderItsSpareNameIsTakenBack) {
+  write_ini("[A]\nx=1\n", "test.ini~");
+  ASSERT_TRUE(WriteIniString(u"A", u"y", u"2", ini_path));
+  EXPECT_EQ(file(), "[A]\nx=1\ny=2\n");
+  EXPECT_FALSE(exists("test.ini~"));
+}
+
+TEST_F(IniProfile, AStaleSpareBesideTheFileIsDropped) {
+  write_ini("[A]\nx=1\n");
+  write_ini("[Old]\nx=0\n", "test.ini~");
+  ASSERT_TRUE(WriteIniString(u"A", u"y", u"2", ini_path));
+  EXPECT_EQ(file(), "[A]\nx=1\ny=2\n");
+  EXPECT_FALSE(exists("test.ini~"));
+}
+
+TEST_F(IniProfile, WritingWithoutAFileNameFails) {
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(WriteIniString(u"A", u"x", u"1", nullptr));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace
