@@ -1,6 +1,8 @@
 // The simulated phone: makes the device root, boots the platform and plays a scenario.
-//   phone --data <installation files> --scenario <file> --out <folder>
+//   phone --data <installation files> --scenario <file> --out <folder> [--bin <built programs>]
+#include "boot.h"
 #include "device_image.h"
+#include "player.h"
 #include "scenario.h"
 
 #include <windows.h>
@@ -9,6 +11,7 @@
 #include <host/registry_store.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +22,7 @@ struct Options {
   std::string data = "data";
   std::string scenario;
   std::string out = "out";
+  std::string bin;  // the folder of the built programs; the phone's own folder by default
 };
 
 bool read_options(int argc, char** argv, Options& options) {
@@ -27,6 +31,7 @@ bool read_options(int argc, char** argv, Options& options) {
     if (name == "--data") options.data = argv[i + 1];
     else if (name == "--scenario") options.scenario = argv[i + 1];
     else if (name == "--out") options.out = argv[i + 1];
+    else if (name == "--bin") options.bin = argv[i + 1];
     else return false;
   }
   return argc % 2 == 1;
@@ -45,8 +50,9 @@ class Log {
   void line(const std::string& text) {
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%8lu ms  ", GetTickCount());
-    file_ << stamp << text << '\n';
+    file_ << stamp << text << std::endl;
     std::printf("%s%s\n", stamp, text.c_str());
+    std::fflush(stdout);
   }
 
  private:
@@ -59,28 +65,13 @@ bool reader_installed() {
          GetFileAttributesW(u"\\Windows\\Sayro.exe") != 0xFFFFFFFF;
 }
 
-int play(const phone::Scenario& scenario, Log& log) {
-  for (const phone::Step& step : scenario.steps) {
-    switch (step.kind) {
-      case phone::StepKind::wait:
-        log.line("wait " + std::to_string(step.milliseconds) + " ms");
-        Sleep(step.milliseconds);
-        break;
-      case phone::StepKind::end:
-        log.line("end of scenario");
-        return 0;
-    }
-  }
-  log.line("end of scenario");
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!read_options(argc, argv, options)) {
-    std::fprintf(stderr, "usage: phone --data <folder> --scenario <file> --out <folder>\n");
+    std::fprintf(stderr,
+                 "usage: phone --data <folder> --scenario <file> --out <folder> [--bin <folder>]\n");
     return 2;
   }
   phone::Scenario scenario = phone::parse_scenario(read_file(options.scenario));
@@ -94,13 +85,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
+  if (options.bin.empty())
+    options.bin = std::filesystem::absolute(argv[0]).parent_path().string();
   Log log(options.out + "/phone.log");
   host::set_device_root(root);
-  host::RegistryStoreResult loaded = host::registry_load();
-  log.line(loaded.ok() ? "registry loaded" : "registry damaged: " + loaded.message);
+  auto say = [&log](const std::string& text) { log.line(text); };
+  problem = phone::install_programs(options.bin);
+  phone::BootResult booted = problem.empty() ? phone::boot(say) : phone::BootResult{problem};
+  if (!booted.ok()) {
+    log.line(booted.problem);
+    phone::shut_down();
+    return 1;
+  }
   log.line("phone booted, device root " + root);
   if (!reader_installed()) log.line("no screen reader is installed on this phone yet");
-  int code = play(scenario, log);
+  bool played;
+  {
+    phone::Player player(options.out, say);
+    played = player.play(scenario);
+  }
+  phone::shut_down();
   host::registry_save();
-  return code;
+  return played ? 0 : 1;
 }

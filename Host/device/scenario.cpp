@@ -1,5 +1,8 @@
 #include "scenario.h"
 
+#include "keypad.h"
+
+#include <cctype>
 #include <sstream>
 
 namespace phone {
@@ -10,6 +13,14 @@ std::string trimmed(const std::string& text) {
   if (first == std::string::npos) return {};
   size_t last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
+}
+
+// A screenshot's name becomes a file name: letters, digits, '-' and '_' only.
+bool is_file_stem(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
 }
 
 bool parse_step(const std::string& line, Step& step) {
@@ -23,6 +34,19 @@ bool parse_step(const std::string& line, Step& step) {
     if (!(words >> ms) || ms < 0 || ms > 3600000) return false;
     step.kind = StepKind::wait;
     step.milliseconds = static_cast<unsigned>(ms);
+  } else if (verb == "start") {
+    // A device path may hold spaces ("\Program Files\..."): the rest of the line.
+    std::getline(words >> std::ws, step.argument);
+    step.kind = StepKind::start;
+    return !step.argument.empty() && step.argument[0] == '\\';
+  } else if (verb == "key") {
+    std::string name;
+    if (!(words >> name) || (step.virtual_key = virtual_key_of(name)) == 0) return false;
+    step.kind = StepKind::key;
+    step.argument = name;
+  } else if (verb == "screenshot") {
+    if (!(words >> step.argument) || !is_file_stem(step.argument)) return false;
+    step.kind = StepKind::screenshot;
   } else {
     return false;
   }
@@ -39,7 +63,7 @@ Scenario parse_scenario(const std::string& text) {
   for (int number = 1; std::getline(lines, raw); ++number) {
     std::string line = trimmed(raw);
     if (line.empty() || line[0] == '#') continue;
-    Step step{StepKind::end, 0, number};
+    Step step{StepKind::end, 0, number, {}, 0};
     if (!parse_step(line, step)) {
       scenario.error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
       scenario.steps.clear();

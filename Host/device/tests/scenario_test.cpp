@@ -24,12 +24,55 @@ TEST(Scenarios, BadLinesAreReportedWithTheirNumberAndNothingIsPlayed) {
       {"wait -5\n", "line 1: cannot read \"wait -5\""},
       {"end\nwait 1 2\n", "line 2: cannot read \"wait 1 2\""},
       {"jump\n", "line 1: cannot read \"jump\""},
+      {"key\n", "line 1: cannot read \"key\""},
+      {"key sideways\n", "line 1: cannot read \"key sideways\""},
+      {"key down up\n", "line 1: cannot read \"key down up\""},
+      {"start\n", "line 1: cannot read \"start\""},
+      {"start contacts.exe\n", "line 1: cannot read \"start contacts.exe\""},
+      {"screenshot\n", "line 1: cannot read \"screenshot\""},
+      {"screenshot ../escape\n", "line 1: cannot read \"screenshot ../escape\""},
+      {"screenshot a b\n", "line 1: cannot read \"screenshot a b\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     phone::Scenario scenario = phone::parse_scenario(c.text);
     EXPECT_EQ(c.error, scenario.error);
     EXPECT_TRUE(scenario.steps.empty());
+  }
+}
+
+TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
+  struct Case {
+    const char* line;
+    phone::StepKind kind;
+    const char* argument;
+    uint8_t virtual_key;
+  } cases[] = {
+      {"start \\Program Files\\Contacts\\contacts.exe", phone::StepKind::start,
+       "\\Program Files\\Contacts\\contacts.exe", 0},
+      {"key down", phone::StepKind::key, "down", 0x28},
+      {"key up", phone::StepKind::key, "up", 0x26},
+      {"key enter", phone::StepKind::key, "enter", 0x0D},
+      {"key back", phone::StepKind::key, "back", 0x1B},
+      {"key home", phone::StepKind::key, "home", 0x5B},
+      {"key softleft", phone::StepKind::key, "softleft", 0x70},
+      {"key softright", phone::StepKind::key, "softright", 0x71},
+      {"key talk", phone::StepKind::key, "talk", 0x72},
+      {"key end", phone::StepKind::key, "end", 0x73},
+      {"key 7", phone::StepKind::key, "7", '7'},
+      {"key star", phone::StepKind::key, "star", 0x77},
+      {"key hash", phone::StepKind::key, "hash", 0x78},
+      {"screenshot 2-down_again", phone::StepKind::screenshot, "2-down_again", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    phone::Scenario scenario = phone::parse_scenario(std::string("\n") + c.line + "\n");
+    ASSERT_EQ("", scenario.error);
+    ASSERT_EQ(1u, scenario.steps.size());
+    EXPECT_EQ(c.kind, scenario.steps[0].kind);
+    EXPECT_EQ(c.argument, scenario.steps[0].argument);
+    EXPECT_EQ(c.virtual_key, scenario.steps[0].virtual_key);
+    EXPECT_EQ(2, scenario.steps[0].line);
   }
 }
 

@@ -1,0 +1,64 @@
+#include "contacts/contact_list_view.h"
+
+namespace apps {
+namespace {
+
+
+WNDPROC& previous_procedure() {
+  static WNDPROC procedure = nullptr;
+  return procedure;
+}
+
+void paint_row(HDC dc, HWND list_box, int index, const RECT& row, bool selected) {
+  WCHAR name[64] = {};
+  if (SendMessageW(list_box, LB_GETTEXTLEN, index, 0) < 63)
+    SendMessageW(list_box, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name));
+  FillRect(dc, &row, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  SetBkMode(dc, TRANSPARENT);
+  RECT text = row;
+  text.left += 8;
+  DrawTextW(dc, name, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  // A faint rule under each row that is not highlighted.
+  if (!selected) {
+    RECT rule{row.left + 4, row.bottom - 1, row.right - 4, row.bottom};
+    FillRect(dc, &rule, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+  }
+}
+
+void paint_list(HWND list_box) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(list_box, &paint);
+  RECT client;
+  GetClientRect(list_box, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  int count = static_cast<int>(SendMessageW(list_box, LB_GETCOUNT, 0, 0));
+  int top = static_cast<int>(SendMessageW(list_box, LB_GETTOPINDEX, 0, 0));
+  int selected = static_cast<int>(SendMessageW(list_box, LB_GETCURSEL, 0, 0));
+  int height = static_cast<int>(SendMessageW(list_box, LB_GETITEMHEIGHT, 0, 0));
+  for (int index = top; index < count && height > 0; ++index) {
+    int y = (index - top) * height;
+    if (y >= client.bottom) break;
+    RECT row{client.left, y, client.right, y + height};
+    paint_row(dc, list_box, index, row, index == selected);
+  }
+  EndPaint(list_box, &paint);
+}
+
+LRESULT CALLBACK list_procedure(HWND list_box, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    paint_list(list_box);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;  // the rows cover the whole client area
+  return CallWindowProcW(previous_procedure(), list_box, message, wParam, lParam);
+}
+
+}  // namespace
+
+void take_over_list_painting(HWND list_box) {
+  previous_procedure() = reinterpret_cast<WNDPROC>(
+      SetWindowLongW(list_box, GWL_WNDPROC, reinterpret_cast<LONG>(list_procedure)));
+}
+
+}  // namespace apps

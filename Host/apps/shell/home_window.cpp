@@ -1,0 +1,71 @@
+#include "home_window.h"
+
+#include "task_list.h"
+
+namespace shell {
+namespace {
+
+constexpr int line_height = 20;
+
+void draw_line(HDC dc, int y, int width, LPCWSTR text) {
+  RECT line{10, y, width - 10, y + line_height};
+  DrawTextW(dc, text, -1, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+void paint_home(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  HBRUSH background = CreateSolidBrush(RGB(0, 48, 96));
+  FillRect(dc, &client, background);
+  DeleteObject(background);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  draw_line(dc, 8, client.right, u"Home");
+  draw_line(dc, 40, client.right, u"Running applications:");
+  int y = 40 + line_height;
+  std::vector<Task> tasks = running_tasks(GetCurrentProcessId());
+  if (tasks.empty()) draw_line(dc, y, client.right, u"  none");
+  for (const Task& task : tasks) {
+    std::u16string line = u"  " + task.title;
+    draw_line(dc, y, client.right, line.c_str());
+    y += line_height;
+  }
+  EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK home_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      paint_home(window);
+      return 0;
+    case WM_ACTIVATE:
+      // Coming back to the front: the running applications may have changed.
+      if (LOWORD(wParam) != WA_INACTIVE) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND create_home_window(HINSTANCE instance) {
+  WNDCLASSW window_type{};
+  window_type.lpfnWndProc = home_procedure;
+  window_type.hInstance = instance;
+  window_type.lpszClassName = home_window_class;
+  if (RegisterClassW(&window_type) == 0) return nullptr;
+  HWND window = CreateWindowExW(0, home_window_class, u"Home", WS_VISIBLE, 0, 0,
+                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return nullptr;
+  SetForegroundWindow(window);
+  UpdateWindow(window);
+  return window;
+}
+
+}  // namespace shell

@@ -1,0 +1,14 @@
+// The shell's home window: fills the screen below every application, and lists the running
+// applications (the task list) whenever it is painted.
+#pragma once
+
+#include <windows.h>
+
+namespace shell {
+
+constexpr WCHAR home_window_class[] = u"HomeScreen";
+
+// Registers the class and shows the window; null when it cannot.
+HWND create_home_window(HINSTANCE instance);
+
+}  // namespace shell

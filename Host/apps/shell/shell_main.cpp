@@ -1,0 +1,15 @@
+// The phone's shell: the home window under every application, with the task list.
+// FIXME: the home key should bring the home window to the front.
+#include "home_window.h"
+
+#include <windows.h>
+
+extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  if (shell::create_home_window(instance) == nullptr) return 1;
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,90 @@
+#include "boot.h"
+
+#include "program_closing.h"
+
+#include <windows.h>
+
+#include <host/device_root.h>
+#include <host/graphics_process.h>
+#include <host/registry_store.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace phone {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Installed {
+  const char* file;
+  const char* device_folder;
+};
+
+// Where the setup puts each program of the phone.
+constexpr Installed programs[] = {
+    {"host_display.dll", "Windows"},
+    {"shell.exe", "Windows"},
+    {"contacts.exe", "Program Files/Contacts"},
+};
+
+constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";
+
+PROCESS_INFORMATION& shell_process_information() {
+  static PROCESS_INFORMATION information{};
+  return information;
+}
+
+HANDLE shell_process() { return shell_process_information().hProcess; }
+
+// Waits until the shell's home window is up, so that applications open above it.
+bool wait_for_home_window() {
+  for (int tries = 0; tries < 1000; ++tries) {
+    if (FindWindowW(u"HomeScreen", nullptr) != nullptr) return true;
+    if (WaitForSingleObject(shell_process(), 10) == WAIT_OBJECT_0) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string install_programs(const std::string& built_binaries) {
+  for (const Installed& program : programs) {
+    fs::path source = fs::path(built_binaries) / program.file;
+    fs::path folder = fs::path(host::device_root()) / program.device_folder;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::copy_file(source, folder / program.file, fs::copy_options::overwrite_existing, error);
+    if (error) return "cannot install " + source.string() + ": " + error.message();
+  }
+  return {};
+}
+
+BootResult boot(const std::function<void(const std::string&)>& log) {
+  host::RegistryStoreResult loaded = host::registry_load();
+  if (!loaded.ok()) return {"registry damaged: " + loaded.message};
+  log("registry loaded");
+  if (!host::start_graphics_process())
+    return {"the graphics process did not start (error " + std::to_string(GetLastError()) + ")"};
+  std::u16string driver = host::display_driver_name();
+  log("graphics process started with " + std::string(driver.begin(), driver.end()));
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(shell_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                      &info))
+    return {"the shell did not start (error " + std::to_string(GetLastError()) + ")"};
+  CloseHandle(info.hThread);
+  shell_process_information() = info;
+  if (!wait_for_home_window()) return {"the shell shows no home window"};
+  log("shell started");
+  return {};
+}
+
+void shut_down() {
+  if (shell_process() != nullptr) {
+    close_program(shell_process(), shell_process_information().dwProcessId);
+    shell_process_information() = {};
+  }
+  host::stop_graphics_process();
+}
+
+}  // namespace phone

@@ -1,0 +1,25 @@
+// The phone's boot after the device root is made: the programs and the display driver are
+// installed from the build, the registry is loaded, the graphics process starts with its
+// display driver, then the shell.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace phone {
+
+struct BootResult {
+  std::string problem;  // empty when the phone is up
+  bool ok() const { return problem.empty(); }
+};
+
+// Copies the built programs (from `built_binaries`, a Linux folder) to where the phone keeps
+// them in the device root. Returns an empty string, or what is missing.
+std::string install_programs(const std::string& built_binaries);
+
+// Loads the registry, starts the graphics process and the shell; `log` gets a line a stage.
+BootResult boot(const std::function<void(const std::string&)>& log);
+// Ends the shell and the graphics process.
+void shut_down();
+
+}  // namespace phone

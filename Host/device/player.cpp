@@ -1,0 +1,116 @@
+#include "player.h"
+
+#include "program_closing.h"
+
+#include <host/screenshot.h>
+
+#include <string_view>
+
+namespace phone {
+namespace {
+
+// How long the phone is left alone after a program starts or a key is pressed, so that the
+// application has handled it and painted before the next step. Under the virtual clock this
+// passes only once every simulated thread is blocked.
+constexpr DWORD settle_ms = 300;
+// The longest a started program may take to show its first window.
+constexpr DWORD window_limit_ms = 10000;
+
+std::u16string widened(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+struct WindowSearch {
+  DWORD process_id;
+  bool found;
+};
+
+BOOL CALLBACK find_visible_window(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<WindowSearch*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->process_id || !IsWindowVisible(window)) return TRUE;
+  search->found = true;
+  return FALSE;
+}
+
+bool has_visible_window(DWORD process_id) {
+  WindowSearch search{process_id, false};
+  EnumWindows(find_visible_window, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+Player::Player(std::string out_folder, std::function<void(const std::string&)> log)
+    : out_folder_(std::move(out_folder)), log_(std::move(log)) {}
+
+Player::~Player() {
+  for (auto started = processes_.rbegin(); started != processes_.rend(); ++started)
+    close_program(started->hProcess, started->dwProcessId);
+}
+
+bool Player::play(const Scenario& scenario) {
+  for (const Step& step : scenario.steps) {
+    if (step.kind == StepKind::end) break;
+    if (!play_step(step)) return false;
+  }
+  log_("end of scenario");
+  return true;
+}
+
+bool Player::play_step(const Step& step) {
+  switch (step.kind) {
+    case StepKind::wait:
+      Sleep(step.milliseconds);
+      log_("wait " + std::to_string(step.milliseconds) + " ms");
+      return true;
+    case StepKind::start: return start(step);
+    case StepKind::key: return press(step);
+    case StepKind::screenshot: return screenshot(step);
+    case StepKind::end: return true;
+  }
+  return false;
+}
+
+bool Player::start(const Step& step) {
+  std::u16string program = widened(step.argument);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      nullptr, &info)) {
+    log_("line " + std::to_string(step.line) + ": cannot start " + step.argument + " (error " +
+         std::to_string(GetLastError()) + ")");
+    return false;
+  }
+  CloseHandle(info.hThread);
+  processes_.push_back(info);
+  for (DWORD waited = 0; !has_visible_window(info.dwProcessId); waited += 10) {
+    if (waited >= window_limit_ms || WaitForSingleObject(info.hProcess, 10) == WAIT_OBJECT_0) {
+      log_("line " + std::to_string(step.line) + ": " + step.argument + " shows no window");
+      return false;
+    }
+  }
+  settle();
+  log_("started " + step.argument + " (process " + std::to_string(info.dwProcessId) + ")");
+  return true;
+}
+
+bool Player::press(const Step& step) {
+  keybd_event(step.virtual_key, 0, 0, 0);
+  keybd_event(step.virtual_key, 0, KEYEVENTF_KEYUP, 0);
+  settle();
+  log_("key " + step.argument);
+  return true;
+}
+
+bool Player::screenshot(const Step& step) {
+  std::string file = out_folder_ + "/" + step.argument + ".png";
+  if (!host::save_screenshot(file)) {
+    log_("line " + std::to_string(step.line) + ": cannot write the screenshot " + file);
+    return false;
+  }
+  log_("screenshot " + file);
+  return true;
+}
+
+void Player::settle() { Sleep(settle_ms); }
+
+}  // namespace phone

@@ -1,0 +1,38 @@
+// Plays a scenario on the booted phone: each step is done, then logged; programs it starts
+// are ended when the player goes.
+#pragma once
+
+#include "scenario.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace phone {
+
+class Player {
+ public:
+  // `out_folder` (a Linux folder) receives the screenshots; `log` gets one line a step.
+  Player(std::string out_folder, std::function<void(const std::string&)> log);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // Plays the steps in order; false when a step failed (the log says which and why).
+  bool play(const Scenario& scenario);
+  bool play_step(const Step& step);
+
+ private:
+  bool start(const Step& step);
+  bool press(const Step& step);
+  bool screenshot(const Step& step);
+  void settle();
+
+  std::string out_folder_;
+  std::function<void(const std::string&)> log_;
+  std::vector<PROCESS_INFORMATION> processes_;
+};
+
+}  // namespace phone

@@ -1,0 +1,129 @@
+// The demonstration scenario played end to end on a fresh phone under the virtual clock: the
+// contacts list opens, the down key moves its highlight bar, and every screenshot is written.
+#include "../boot.h"
+#include "../player.h"
+#include "../scenario.h"
+#include "shell/task_list.h"
+
+#include <host/screenshot.h>
+#include <testing/device_root_fixture.h>
+
+#include "kernel/internal/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int contacts_list_id = 100;
+// The list's rows as the contacts list lays them out: below a 24-pixel title, 22 pixels each.
+constexpr int first_row_top = 24;
+constexpr int row_height = 22;
+constexpr int blank_column = 220;  // right of every name
+
+std::string source_file(const std::string& relative) {
+  std::ifstream file(fs::path(PHONE_SOURCE_DIR) / relative);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class BootedPhone : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    root_.write_file("registry.txt", source_file("data/registry.txt"));
+    ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string()));
+    phone::BootResult booted = phone::boot([this](const std::string& line) { log_.push_back(line); });
+    ASSERT_TRUE(booted.ok()) << booted.problem;
+    fs::create_directories(shots());
+  }
+  void TearDown() override {
+    phone::shut_down();
+    host::clock::use_virtual(false);
+  }
+
+  fs::path shots() const { return root_.path() / "shots"; }
+
+  static HWND contacts_list() {
+    HWND window = FindWindowW(u"ContactsList", nullptr);
+    return window != nullptr ? GetDlgItem(window, contacts_list_id) : nullptr;
+  }
+
+  static uint32_t row_colour(const host::Screen& screen, int row) {
+    return screen.at(blank_column, first_row_top + row * row_height + row_height / 2);
+  }
+
+  host::testing::TemporaryDeviceRoot root_{"phone_demo"};
+  std::vector<std::string> log_;
+};
+
+TEST_F(BootedPhone, DemoScenarioHighlightsTheSecondThenTheThirdNameAndWritesEveryScreenshot) {
+  phone::Scenario demo = phone::parse_scenario(source_file("Host/device/scenarios/demo.txt"));
+  ASSERT_EQ("", demo.error);
+  phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
+
+  std::vector<LRESULT> selections;
+  std::vector<uint32_t> highlighted;
+  std::vector<uint32_t> left_behind;
+  for (const phone::Step& step : demo.steps) {
+    SCOPED_TRACE("line " + std::to_string(step.line));
+    ASSERT_TRUE(player.play_step(step)) << (log_.empty() ? "" : log_.back());
+    if (step.kind != phone::StepKind::key) continue;
+    HWND list = contacts_list();
+    ASSERT_NE(nullptr, list);
+    LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    selections.push_back(selected);
+    host::Screen screen;
+    ASSERT_TRUE(host::capture_screen(screen));
+    highlighted.push_back(row_colour(screen, static_cast<int>(selected)));
+    left_behind.push_back(row_colour(screen, static_cast<int>(selected) - 1));
+  }
+
+  EXPECT_EQ((std::vector<LRESULT>{1, 2}), selections);
+  WCHAR name[32] = {};
+  SendMessageW(contacts_list(), LB_GETTEXT, 2, reinterpret_cast<LPARAM>(name));
+  EXPECT_EQ(std::u16string(u"Clara Dunn"), std::u16string(name));
+  // The highlight bar is drawn on the selected row, and the row it left is plain again.
+  for (size_t i = 0; i < highlighted.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(0xFFFFFFu, left_behind[i]);
+    EXPECT_NE(0xFFFFFFu, highlighted[i]);
+  }
+  for (const char* shot : {"1-contacts.png", "2-down.png", "3-down-again.png"}) {
+    SCOPED_TRACE(shot);
+    ASSERT_TRUE(fs::exists(shots() / shot));
+    EXPECT_GT(fs::file_size(shots() / shot), 100u);
+  }
+  EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), "key down"));
+}
+
+TEST_F(BootedPhone, AMissingProgramStopsTheScenarioAndTheTaskListKnowsTheStartedOne) {
+  phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
+  phone::Scenario steps = phone::parse_scenario(
+      "start \\Program Files\\Contacts\\contacts.exe\nstart \\Windows\\missing.exe\n");
+  ASSERT_EQ("", steps.error);
+  EXPECT_FALSE(player.play(steps));
+  ASSERT_FALSE(log_.empty());
+  EXPECT_EQ("line 2: cannot start \\Windows\\missing.exe (error 2)", log_.back());
+  HWND home = FindWindowW(u"HomeScreen", nullptr);
+  HWND contacts = FindWindowW(u"ContactsList", nullptr);
+  ASSERT_NE(nullptr, home);
+  ASSERT_NE(nullptr, contacts);
+  DWORD shell_process = 0;
+  GetWindowThreadProcessId(home, &shell_process);
+  std::vector<shell::Task> tasks = shell::running_tasks(shell_process);
+  ASSERT_EQ(1u, tasks.size());
+  EXPECT_EQ(contacts, tasks[0].window);
+  EXPECT_EQ(std::u16string(u"Contacts"), tasks[0].title);
+}
+
+}  // namespace
