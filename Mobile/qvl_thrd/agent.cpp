@@ -4,6 +4,7 @@
 
 #include "agent_state.h"
 #include "agent_window.h"
+#include "system_programs.h"
 #include "thread_wrapper.h"
 
 #include <host/process_local.h>
@@ -19,22 +20,6 @@ constexpr DWORD unload_wait_ms = 2000;
 
 SharedState shared{};
 ProcessLocal<AgentState> per_process;
-
-const WCHAR* const system_programs[] = {u"gwes.exe", u"watchdog.exe", u"services.exe",
-                                        u"device.exe"};
-
-const WCHAR* file_part(const WCHAR* path) {
-  const WCHAR* name = path;
-  for (const WCHAR* p = path; *p != 0; ++p)
-    if (*p == u'\\') name = p + 1;
-  return name;
-}
-
-bool is_system_program(const WCHAR* path) {
-  for (const WCHAR* name : system_programs)
-    if (_wcsicmp(file_part(path), name) == 0) return true;
-  return false;
-}
 
 BOOL CALLBACK find_own_window(HWND window, LPARAM found) {
   DWORD process = 0;
