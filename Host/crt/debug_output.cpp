@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "crt/internal/format_engine.h"
+#include "kernel/internal/unicode_text.h"
 
 #include <windows.h>
 
@@ -23,32 +24,6 @@ struct Sink {
 Sink& sink() {
   static auto* s = new Sink;
   return *s;
-}
-
-std::string to_utf8(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 // Lock held. Keeps the newest buffer_limit characters.
@@ -69,7 +44,7 @@ void write(std::u16string_view text) {
     return;
   }
   append_bounded(s.buffer, text);
-  if (s.echo_to_stderr) fputs(to_utf8(text).c_str(), stderr);
+  if (s.echo_to_stderr) fputs(text::utf8_from_utf16(text).c_str(), stderr);
 }
 
 std::u16string contents() {

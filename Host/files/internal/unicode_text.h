@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/internal/unicode_text.h"
+
 namespace host::files {
 
-std::string utf8_from_utf16(std::u16string_view text);
-// Malformed sequences become U+FFFD; false when there was any (a Linux name the device
-// cannot show).
-bool utf16_from_utf8(std::string_view text, std::u16string& out);
+using text::utf8_from_utf16;
+// False when the Linux name has malformed UTF-8 (a name the device cannot show).
+using text::utf16_from_utf8;
 
 // The upper-case form the device compares names by (Latin, Greek and Cyrillic letters).
 char16_t fold_case(char16_t c);

@@ -1,20 +1,15 @@
-// UTF-8 for the registry file, one code point at a time.
+// UTF-8 for the registry file: the host's shared conversions.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "kernel/internal/unicode_text.h"
 
 namespace host::registry {
 
-void append_utf8(char32_t code_point, std::string& out);
-void append_utf16(char32_t code_point, std::u16string& out);
-// Decodes the code point at `pos` and moves past it; false for a malformed, overlong or
-// surrogate sequence.
-bool next_utf8(std::string_view text, size_t& pos, char32_t& code_point);
-// The whole text; false when any of it is not UTF-8.
-bool decode_utf8(std::string_view text, std::u16string& out);
-
-inline bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool is_low_surrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using text::append_utf16;
+using text::append_utf8;
+using text::decode_utf8;
+using text::is_high_surrogate;
+using text::is_low_surrogate;
+using text::next_utf8;
 
 }  // namespace host::registry
