@@ -26,3 +26,6 @@ HANDLE ce_OpenSemaphore(DWORD access, BOOL inherit, LPCWSTR name);
 DWORD ce_GetTickCount();
 // The local time as seconds since 1970-01-01 00:00, also stored through `out` when given.
 DWORD SecondsSince1970(DWORD* out);
+
+// FIXME: ce_GetWindowsDirectory (the system's special folder, id 36, copied when it fits)
+// arrives with the platform's special-folder call.
