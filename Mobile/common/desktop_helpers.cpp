@@ -1,5 +1,6 @@
 #include "desktop_helpers.h"
 
+#include <shlobj.h>
 #include <wchar.h>
 
 namespace {
@@ -89,4 +90,12 @@ DWORD SecondsSince1970(DWORD* out) {
   DWORD seconds = DWORD((units - unix_epoch) / 10000000ULL);
   if (out) *out = seconds;
   return seconds;
+}
+
+UINT ce_GetWindowsDirectory(LPWSTR buffer, UINT size) {
+  WCHAR folder[MAX_PATH] = {};
+  if (buffer == nullptr || !SHGetSpecialFolderPath(nullptr, folder, CSIDL_WINDOWS, FALSE))
+    return 0;
+  if (wcslen(folder) <= size) wcscpy(buffer, folder);
+  return static_cast<UINT>(wcslen(buffer));
 }

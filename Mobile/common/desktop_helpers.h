@@ -27,5 +27,6 @@ DWORD ce_GetTickCount();
 // The local time as seconds since 1970-01-01 00:00, also stored through `out` when given.
 DWORD SecondsSince1970(DWORD* out);
 
-// FIXME: ce_GetWindowsDirectory (the system's special folder, id 36, copied when it fits)
-// arrives with the platform's special-folder call.
+// The system's folder (special folder 36), copied into `buffer` when its length is at most
+// `size`; returns the length of the buffer's text.
+UINT ce_GetWindowsDirectory(LPWSTR buffer, UINT size);

@@ -1,4 +1,7 @@
 #include "device_root_fixture.h"
+#include "testing/device_root_fixture.h"
+
+#include <shlobj.h>
 
 #include <cstring>
 #include <string>
@@ -113,6 +116,24 @@ TEST_F(FindFiles, FindCloseTakesOnlySearchHandles) {
   SetLastError(sentinel_error);
   EXPECT_FALSE(FindNextFileW(search, &data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpecialFolders, KnownFoldersHaveTheirDevicePathsAndCanBeCreated) {
+  host::testing::TemporaryDeviceRoot root("special_folders");
+  char16_t path[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_WINDOWS, FALSE));
+  EXPECT_EQ(std::u16string(u"\\Windows"), path);
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PROGRAMS, TRUE));
+  EXPECT_EQ(std::u16string(u"\\Windows\\Start Menu\\Programs"), path);
+  EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY),
+            GetFileAttributesW(path) & FILE_ATTRIBUTE_DIRECTORY);
+  SetLastError(0xDEADBEEF);
+  EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, path, 0x7F, FALSE));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
 }
 
 }  // namespace

@@ -139,4 +139,17 @@ TEST(DesktopHelpers, SecondsSince1970CountTheLocalTime) {
   EXPECT_GE(SecondsSince1970(nullptr), 1000000002u);
 }
 
+TEST(DesktopHelpers, WindowsDirectoryIsCopiedOnlyWhenItFits) {
+  struct Case {
+    UINT size;
+    const char16_t* text;
+  } cases[] = {{MAX_PATH, u"\\Windows"}, {8, u"\\Windows"}, {7, u"unchanged"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    char16_t buffer[MAX_PATH] = u"unchanged";
+    EXPECT_EQ(std::u16string(c.text).size(), ce_GetWindowsDirectory(buffer, c.size));
+    EXPECT_EQ(std::u16string(c.text), buffer);
+  }
+}
+
 }  // namespace
