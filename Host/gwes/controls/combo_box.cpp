@@ -39,19 +39,15 @@ LRESULT list_message(HWND hwnd, ComboBox& box, UINT message, WPARAM wParam, LPAR
   int index = static_cast<int>(wParam);
   switch (message) {
     case CB_ADDSTRING: {
-      int at = box.items.add(text_from(lParam));
-      if (box.current >= at) ++box.current;
+      int at = box.items.add(text_from(lParam), box.current);
       return at;
     }
     case CB_INSERTSTRING: {
-      int at = box.items.insert(index, text_from(lParam));
-      if (at >= 0 && box.current >= at) ++box.current;
+      int at = box.items.insert(index, text_from(lParam), box.current);
       return at < 0 ? CB_ERR : at;
     }
     case CB_DELETESTRING:
-      if (!box.items.remove(index)) return CB_ERR;
-      if (box.current == index) box.current = -1;
-      else if (box.current > index) --box.current;
+      if (!box.items.remove(index, box.current)) return CB_ERR;
       return box.items.count();
     case CB_RESETCONTENT:
       box.items.clear();

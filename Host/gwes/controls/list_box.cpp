@@ -112,20 +112,16 @@ LRESULT item_message(HWND hwnd, ListBox& box, UINT message, WPARAM wParam, LPARA
   int index = static_cast<int>(wParam);
   switch (message) {
     case LB_ADDSTRING: {
-      int at = box.items.add(text_from(lParam));
-      if (box.current >= at) ++box.current;
+      int at = box.items.add(text_from(lParam), box.current);
       InvalidateRect(hwnd, nullptr, TRUE);
       return at;
     }
     case LB_INSERTSTRING: {
-      int at = box.items.insert(index, text_from(lParam));
-      if (at >= 0 && box.current >= at) ++box.current;
+      int at = box.items.insert(index, text_from(lParam), box.current);
       return at < 0 ? LB_ERR : at;
     }
     case LB_DELETESTRING:
-      if (!box.items.remove(index)) return LB_ERR;
-      if (box.current == index) box.current = -1;
-      else if (box.current > index) --box.current;
+      if (!box.items.remove(index, box.current)) return LB_ERR;
       return box.items.count();
     case LB_RESETCONTENT:
       box.items.clear();

@@ -61,4 +61,23 @@ int StringList::copy_text(int index, LPWSTR out) const {
   return static_cast<int>(text.size());
 }
 
+int StringList::add(std::u16string text, int& current) {
+  int at = add(std::move(text));
+  if (current >= at) ++current;
+  return at;
+}
+
+int StringList::insert(int index, std::u16string text, int& current) {
+  int at = insert(index, std::move(text));
+  if (at >= 0 && current >= at) ++current;
+  return at;
+}
+
+bool StringList::remove(int index, int& current) {
+  if (!remove(index)) return false;
+  if (current == index) current = -1;
+  else if (current > index) --current;
+  return true;
+}
+
 }  // namespace host::gwes

@@ -26,6 +26,11 @@ class StringList {
   // Inserts before `index` (-1: at the end); -1 when the index is out of range.
   int insert(int index, std::u16string text);
   bool remove(int index);
+  // The same, keeping `current` (an item index, -1 for none) on the same item; the removed
+  // item's index becomes -1.
+  int add(std::u16string text, int& current);
+  int insert(int index, std::u16string text, int& current);
+  bool remove(int index, int& current);
   void clear() { items_.clear(); }
   // The first item after `start` (wrapping; -1 starts at the top) whose text begins with
   // (or, `exact`, equals) `text`; -1 when none.
