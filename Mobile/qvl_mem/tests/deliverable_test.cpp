@@ -1,39 +1,35 @@
 // The installed library as the reader loads it: its exports by name and its own heap.
 #include <windows.h>
 
-#include <host/device_root.h>
-#include <unistd.h>
+#include "testing/device_root_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 
 class QvlMemDll : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("qvl_mem_test_" + std::to_string(getpid()));
-    fs::create_directories(root / "Windows");
-    fs::copy_file(fs::path(PHONE_BIN_DIR) / "qvl_mem.dll", root / "Windows" / "qvl_mem.dll",
-                  fs::copy_options::overwrite_existing);
-    host::set_device_root(root.string());
+    root = std::make_unique<host::testing::TemporaryDeviceRoot>("qvl_mem_test");
+    ASSERT_TRUE(root->install("qvl_mem.dll"));
     module = LoadLibraryW(u"qvl_mem.dll");
     ASSERT_NE(module, nullptr) << "error " << GetLastError();
   }
   void TearDown() override {
     if (module != nullptr) FreeLibrary(module);
-    fs::remove_all(root);
+    root.reset();
   }
   template <class Function>
   Function export_named(const char16_t* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
   }
 
-  fs::path root;
+  std::unique_ptr<host::testing::TemporaryDeviceRoot> root;
   HMODULE module = nullptr;
 };
 

@@ -1,41 +1,37 @@
 // The installed library as the reader loads it: its exports by name and by ordinal.
 #include <windows.h>
 
-#include <host/device_root.h>
-#include <unistd.h>
+#include "testing/device_root_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 
 class QvlProSDll : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("qvl_pro_s_dll_" + std::to_string(getpid()));
-    fs::create_directories(root / "Windows");
-    fs::create_directories(root / "Lang");
-    fs::copy_file(fs::path(PHONE_BIN_DIR) / "qvl_pro_s.dll", root / "Windows" / "qvl_pro_s.dll",
-                  fs::copy_options::overwrite_existing);
-    host::set_device_root(root.string());
+    root = std::make_unique<host::testing::TemporaryDeviceRoot>("qvl_pro_s_dll");
+    std::filesystem::create_directories(root->path() / "Lang");
+    ASSERT_TRUE(root->install("qvl_pro_s.dll"));
     module = LoadLibraryW(u"qvl_pro_s.dll");
     ASSERT_NE(module, nullptr) << "error " << GetLastError();
   }
   void TearDown() override {
     if (module != nullptr) FreeLibrary(module);
-    fs::remove_all(root);
+    root.reset();
   }
   template <class Function>
   Function export_named(const char16_t* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
   }
 
-  fs::path root;
+  std::unique_ptr<host::testing::TemporaryDeviceRoot> root;
   HMODULE module = nullptr;
 };
 
@@ -81,7 +77,7 @@ TEST_F(QvlProSDll, AnswersTheVersionCheckAndServesPromptsFromItsFirstLoad) {
   EXPECT_EQ(std::u16string(get(5)), u"");
   EXPECT_EQ(std::u16string(label(3608)), u"AREA_TYPE3c");
 
-  std::ofstream(root / "Lang" / "PRO00044.INI", std::ios::binary) << "percent = !PAUSE!%\r\n";
+  root->write_file("Lang/PRO00044.INI", "percent = !PAUSE!%\r\n");
   EXPECT_EQ(load(44, u"\\Lang", 0, 0), 1);
   EXPECT_EQ(std::u16string(get(9)), u"!PAUSE!%");
   EXPECT_EQ(get_codes(9)[0], 0x10007u);
