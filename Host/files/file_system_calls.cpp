@@ -116,6 +116,29 @@ extern "C" BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileNa
   return TRUE;
 }
 
+// The destination keeps its name and attributes; its bytes are the source's. One rename, so a
+// reader sees the old or the new content, never neither.
+extern "C" BOOL WINAPI DeleteAndRenameFile(LPCWSTR lpszDestFile, LPCWSTR lpszSourceFile) {
+  if (take_injected_failure()) return FALSE;
+  std::lock_guard guard(file_system_lock());
+  ResolvedPath target, source;
+  struct stat64 target_info, source_info;
+  if (!resolve_existing(lpszDestFile, target, target_info)) return FALSE;
+  if (!resolve_existing(lpszSourceFile, source, source_info)) return FALSE;
+  if (S_ISDIR(target_info.st_mode) || S_ISDIR(source_info.st_mode))
+    return fail_with(ERROR_ACCESS_DENIED);
+  if (attributes_of(target_info) & FILE_ATTRIBUTE_READONLY) return fail_with(ERROR_ACCESS_DENIED);
+  if (key_of(target_info) == key_of(source_info)) return fail_with(ERROR_SHARING_VIOLATION);
+  if (is_open(key_of(target_info)) || is_open(key_of(source_info)))
+    return fail_with(ERROR_SHARING_VIOLATION);
+  DWORD kept_attributes = attributes_of(target_info);
+  if (rename(source.linux_path.c_str(), target.linux_path.c_str()) != 0) return fail_from_errno();
+  copy_file_record(key_of(target_info), key_of(source_info));
+  forget_file(key_of(target_info));
+  apply_attributes(target.linux_path, kept_attributes);
+  return TRUE;
+}
+
 extern "C" BOOL WINAPI CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName,
                                  BOOL bFailIfExists) {
   if (take_injected_failure()) return FALSE;

@@ -182,6 +182,41 @@ TEST_F(FileSystemCalls, AttributesFollowAFileThatIsRenamed) {
   EXPECT_EQ(GetFileAttributesW(u"\\b.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
 }
 
+TEST_F(FileSystemCalls, DeleteAndRenameFileGivesTheDestinationTheSourcesBytes) {
+  write_linux_file("old.dat", "old");
+  write_linux_file("new.tmp", "new");
+  ASSERT_TRUE(SetFileAttributesW(u"\\old.dat", FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(DeleteAndRenameFile(u"\\OLD.DAT", u"\\new.tmp"));
+  EXPECT_EQ(read_linux_file("old.dat"), "new");
+  EXPECT_FALSE(linux_exists("new.tmp"));
+  EXPECT_EQ(GetFileAttributesW(u"\\old.dat"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+}
+
+TEST_F(FileSystemCalls, DeleteAndRenameFileRefusalsLeaveBothFiles) {
+  write_linux_file("old.dat", "old");
+  write_linux_file("new.tmp", "new");
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(DeleteAndRenameFile(u"\\missing.dat", u"\\new.tmp"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(DeleteAndRenameFile(u"\\old.dat", u"\\missing.tmp"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  ASSERT_TRUE(SetFileAttributesW(u"\\old.dat", FILE_ATTRIBUTE_READONLY));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(DeleteAndRenameFile(u"\\old.dat", u"\\new.tmp"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ASSERT_TRUE(SetFileAttributesW(u"\\old.dat", FILE_ATTRIBUTE_NORMAL));
+  HANDLE file = CreateFileW(u"\\old.dat", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(DeleteAndRenameFile(u"\\old.dat", u"\\new.tmp"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  CloseHandle(file);
+  EXPECT_EQ(read_linux_file("old.dat"), "old");
+  EXPECT_EQ(read_linux_file("new.tmp"), "new");
+}
+
 TEST_F(FileSystemCalls, TempPathIsTheDevicesTempFolder) {
   WCHAR buffer[MAX_PATH];
   EXPECT_EQ(GetTempPathW(MAX_PATH, buffer), 6u);

@@ -87,6 +87,9 @@ EXTERN_C BOOL WINAPI DeleteFileW(LPCWSTR lpFileName);
 EXTERN_C BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
 EXTERN_C BOOL WINAPI CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName,
                                BOOL bFailIfExists);
+// Replaces the content of the existing lpszDestFile by that of lpszSourceFile in one step and
+// removes lpszSourceFile; on failure both files are left as they were.
+EXTERN_C BOOL WINAPI DeleteAndRenameFile(LPCWSTR lpszDestFile, LPCWSTR lpszSourceFile);
 EXTERN_C BOOL WINAPI CreateDirectoryW(LPCWSTR lpPathName,
                                       LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 EXTERN_C BOOL WINAPI RemoveDirectoryW(LPCWSTR lpPathName);
