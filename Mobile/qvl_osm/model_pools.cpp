@@ -1,0 +1,37 @@
+#include "model_pools.h"
+
+#include <stdlib.h>
+
+namespace {
+
+constinit PoolSet the_model_pools;
+
+}  // namespace
+
+bool start_model_pools(PoolSet& pools) {
+  POOL_SPEC specs[MODEL_POOL_COUNT];
+  for (unsigned i = 0; i < MODEL_POOL_COUNT; ++i) {
+    specs[i] = model_pool_table[i];
+    specs[i].planned_blocks = class_pool_planned_blocks(model_pool_table[i].planned_blocks);
+  }
+  return pools.startup(specs, MODEL_POOL_COUNT);
+}
+
+PoolSet& model_pools() { return the_model_pools; }
+
+void setup_model_pools() { start_model_pools(the_model_pools); }
+
+// A request larger than the pool's blocks (a class derived from a pooled one) goes to malloc;
+// its release finds it outside the pool and frees it.
+void* model_pool_new(MODEL_POOL pool, size_t size) {
+  if (size > model_pool_table[pool].block_size) return malloc(size);
+  return the_model_pools.new_block(pool, size);
+}
+
+void model_pool_delete(MODEL_POOL pool, void* block) {
+  if (block != nullptr) the_model_pools.delete_block(pool, block);
+}
+
+void osm_memory_heap_management(void) { the_model_pools.compact_step(); }
+
+void osm_memory_heap_cleanup(void) { the_model_pools.cleanup(); }

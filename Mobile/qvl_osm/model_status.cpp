@@ -1,0 +1,3 @@
+#include "model_status.h"
+
+DWORD model_status = 0;
