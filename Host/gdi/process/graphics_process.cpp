@@ -149,4 +149,6 @@ const DRVENABLEDATA* display_driver_table() {
   return device ? device->table : nullptr;
 }
 
+const ENGCALLBACKS* engine_callback_table() { return engine_callbacks(); }
+
 }  // namespace host

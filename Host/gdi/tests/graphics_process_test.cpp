@@ -188,4 +188,22 @@ TEST(PerformCallBack4, RefusesAMissingFunctionOrProcess) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
 }
 
+TEST(EngineCallbackTable, EveryEntryIsSetAndIsWhatADriverReceives) {
+  const ENGCALLBACKS* table = host::engine_callback_table();
+  ASSERT_NE(nullptr, table);
+  const auto* entries = reinterpret_cast<const uintptr_t*>(table);
+  for (size_t i = 0; i < sizeof(ENGCALLBACKS) / sizeof(uintptr_t); ++i)
+    EXPECT_NE(0u, entries[i]) << "entry " << i;
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\GdiProbe");
+  EXPECT_EQ(nullptr, CreateDCW(u"probe_display.dll", nullptr, nullptr, nullptr));
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\GdiProbe", 0, 0, &key));
+  ENGCALLBACKS received{};
+  DWORD size = sizeof(received);
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, u"Callbacks", nullptr, nullptr,
+                                            reinterpret_cast<BYTE*>(&received), &size));
+  RegCloseKey(key);
+  EXPECT_EQ(0, std::memcmp(&received, table, sizeof(received)));
+}
+
 }  // namespace

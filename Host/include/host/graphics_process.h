@@ -21,5 +21,7 @@ DWORD graphics_process_id();  // 0 while it does not run
 const DRVENABLEDATA* display_driver_table();
 // The driver file named in the registry; empty when none is.
 std::u16string display_driver_name();
+// The callbacks the engine hands to every display driver it enables.
+const ENGCALLBACKS* engine_callback_table();
 
 }  // namespace host
