@@ -6,6 +6,7 @@
 
 #include <host/device_root.h>
 #include <host/graphics_process.h>
+#include <host/phone_model.h>
 #include <host/registry_store.h>
 
 #include <filesystem>
@@ -64,6 +65,7 @@ BootResult boot(const std::function<void(const std::string&)>& log) {
   host::RegistryStoreResult loaded = host::registry_load();
   if (!loaded.ok()) return {"registry damaged: " + loaded.message};
   log("registry loaded");
+  host::phone::reset();  // the telephone as it boots, with its state values
   if (!host::start_graphics_process())
     return {"the graphics process did not start (error " + std::to_string(GetLastError()) + ")"};
   std::u16string driver = host::display_driver_name();

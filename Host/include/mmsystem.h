@@ -18,3 +18,18 @@
 // Plays the sound named by pszSound (a file with SND_FILENAME); null stops the current one.
 EXTERN_C BOOL WINAPI PlaySoundW(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound);
 #define PlaySound PlaySoundW
+
+// Wave output volume: the low word is the left channel, the high word the right, each
+// 0 (silent) to 0xFFFF (full). A null device handle means the device as a whole.
+typedef UINT MMRESULT;
+DECLARE_HANDLE(HWAVEOUT);
+
+#define MMSYSERR_NOERROR 0
+#define MMSYSERR_ERROR 1
+#define MMSYSERR_BADDEVICEID 2
+#define MMSYSERR_NOTSUPPORTED 8
+#define MMSYSERR_INVALHANDLE 5
+#define MMSYSERR_INVALPARAM 11
+
+EXTERN_C MMRESULT WINAPI waveOutGetVolume(HWAVEOUT hwo, LPDWORD pdwVolume);
+EXTERN_C MMRESULT WINAPI waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume);

@@ -18,3 +18,30 @@ EXTERN_C DWORD WINAPI PerformCallBack4(CALLBACKINFO* pcbi, LPVOID arg1, LPVOID a
 // A pointer valid in another process. All processes share one address space here.
 EXTERN_C LPVOID WINAPI MapPtrToProcess(LPVOID lpv, HANDLE hProc);
 EXTERN_C LPVOID WINAPI UnMapPtr(LPVOID lpv);
+
+// Kernel I/O controls of the device's hardware layer.
+#define IOCTL_PROCESSOR_INFORMATION 0x01010064
+
+#define PROCESSOR_FLOATINGPOINT 0x00000001
+#define PROCESSOR_DSP 0x00000002
+#define PROCESSOR_16BITINSTRUCTION 0x00000004
+
+// The answer of IOCTL_PROCESSOR_INFORMATION.
+typedef struct _PROCESSOR_INFO {
+  WORD wVersion;
+  WCHAR szProcessCore[40];
+  WORD wCoreRevision;
+  WCHAR szProcessorName[40];
+  WORD wProcessorRevision;
+  WCHAR szCatalogNumber[100];
+  WCHAR szVendor[100];
+  DWORD dwInstructionSet;  // PROCESSOR_* bits
+  DWORD dwClockSpeed;      // hertz
+} PROCESSOR_INFO, *PPROCESSOR_INFO;
+static_assert(sizeof(PROCESSOR_INFO) == 576, "PROCESSOR_INFO layout");
+
+// Runs an I/O control; TRUE with the answer in lpOutBuf. An unknown code fails with
+// ERROR_NOT_SUPPORTED, a short output buffer with ERROR_INSUFFICIENT_BUFFER.
+EXTERN_C BOOL WINAPI KernelIoControl(DWORD dwIoControlCode, LPVOID lpInBuf, DWORD nInBufSize,
+                                     LPVOID lpOutBuf, DWORD nOutBufSize,
+                                     LPDWORD lpBytesReturned);

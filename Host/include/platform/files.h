@@ -140,3 +140,11 @@ EXTERN_C BOOL WINAPI FlushViewOfFile(LPCVOID lpBaseAddress, SIZE_T dwNumberOfByt
 #define GetTempPath GetTempPathW
 #define CreateFileMapping CreateFileMappingW
 #define OpenFileMapping OpenFileMappingW
+
+// The object store's size and free room, in bytes.
+typedef struct STORE_INFORMATION {
+  DWORD dwStoreSize;
+  DWORD dwFreeSize;
+} STORE_INFORMATION, *LPSTORE_INFORMATION;
+
+EXTERN_C BOOL WINAPI GetStoreInformation(LPSTORE_INFORMATION lpsi);

@@ -1,0 +1,47 @@
+// KernelIoControl: the hardware layer's controls the system asks, which is the processor
+// description of the phone's ARM core.
+#include <pkfuncs.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+void copy_text(WCHAR* out, size_t capacity, std::u16string_view text) {
+  const size_t length = std::min(text.size(), capacity - 1);
+  std::copy_n(text.data(), length, out);
+  out[length] = 0;
+}
+
+PROCESSOR_INFO phone_processor() {
+  PROCESSOR_INFO info = {};
+  info.wVersion = 1;
+  copy_text(info.szProcessCore, 40, u"ARM920T");
+  info.wCoreRevision = 1;
+  copy_text(info.szProcessorName, 40, u"Host ARMv4I");
+  info.wProcessorRevision = 0;
+  copy_text(info.szVendor, 100, u"Host");
+  info.dwInstructionSet = PROCESSOR_16BITINSTRUCTION;
+  info.dwClockSpeed = 400000000;
+  return info;
+}
+
+}  // namespace
+
+extern "C" BOOL WINAPI KernelIoControl(DWORD dwIoControlCode, LPVOID, DWORD, LPVOID lpOutBuf,
+                                       DWORD nOutBufSize, LPDWORD lpBytesReturned) {
+  if (dwIoControlCode != IOCTL_PROCESSOR_INFORMATION) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  if (lpBytesReturned != nullptr) *lpBytesReturned = sizeof(PROCESSOR_INFO);
+  if (lpOutBuf == nullptr || nOutBufSize < sizeof(PROCESSOR_INFO)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  const PROCESSOR_INFO info = phone_processor();
+  std::memcpy(lpOutBuf, &info, sizeof info);
+  return TRUE;
+}
