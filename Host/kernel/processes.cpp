@@ -82,6 +82,12 @@ ProcessRef first_process() {
   return process;
 }
 
+namespace {
+// Made while the library loads: callers that already hold the kernel lock (window creation)
+// must never be the ones to make it.
+[[maybe_unused]] const bool first_process_made_at_load = first_process() != nullptr;
+}  // namespace
+
 void adopt_into_first_process(const ThreadRef& thread) {
   ProcessRef process = first_process();
   thread->id = next_kernel_id();

@@ -66,11 +66,7 @@ class BootedPhone : public testing::Test {
   std::vector<std::string> log_;
 };
 
-// FIXME: the boot sometimes stalls with every thread blocked between the graphics process's
-// start and the shell's home window (about one boot in eight under the emulator). Until that
-// deadlock is found these end-to-end tests are left out of the default run; run them with
-// --gtest_also_run_disabled_tests.
-TEST_F(BootedPhone, DISABLED_DemoScenarioHighlightsTheSecondThenTheThirdNameAndWritesEveryScreenshot) {
+TEST_F(BootedPhone, DemoScenarioHighlightsTheSecondThenTheThirdNameAndWritesEveryScreenshot) {
   phone::Scenario demo = phone::parse_scenario(source_file("Host/device/scenarios/demo.txt"));
   ASSERT_EQ("", demo.error);
   phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
@@ -110,7 +106,7 @@ TEST_F(BootedPhone, DISABLED_DemoScenarioHighlightsTheSecondThenTheThirdNameAndW
   EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), "key down"));
 }
 
-TEST_F(BootedPhone, DISABLED_AMissingProgramStopsTheScenarioAndTheTaskListKnowsTheStartedOne) {
+TEST_F(BootedPhone, AMissingProgramStopsTheScenarioAndTheTaskListKnowsTheStartedOne) {
   phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
   phone::Scenario steps = phone::parse_scenario(
       "start \\Program Files\\Contacts\\contacts.exe\nstart \\Windows\\missing.exe\n");
