@@ -62,7 +62,8 @@ void erase_rect(Container* container, const RECT* rect, bool force_carets) {
 
 void clip_container(Container* container, const RECT* rect) {
   if (container == nullptr || rect == nullptr) return;
-  for (ObjectList* list : {&container->objects, &container->overlay})
+  ObjectList* lists[] = {&container->objects, &container->overlay};
+  for (ObjectList* list : lists)
     for (Object* object = list->first; object != nullptr;) {
       Object* following = object->next;
       clip_object(object, rect);

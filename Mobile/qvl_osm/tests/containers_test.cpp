@@ -1,0 +1,245 @@
+// Content operations on containers: erase, the pending fills, the overlay rule, container
+// copies and the tidy-up after a batch.
+#include <gtest/gtest.h>
+
+#include "bitmap.h"
+#include "caret_regions.h"
+#include "content_operations.h"
+#include "damaged_region.h"
+#include "marker.h"
+#include "model_test_support.h"
+#include "rop_classes.h"
+#include "solid.h"
+
+namespace {
+
+using osm_test::colour_at;
+using osm_test::ModelTest;
+using osm_test::object_count;
+
+class Containers : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    container = make_container(5, 200, 200);
+  }
+  Container* container = nullptr;
+};
+
+TEST_F(Containers, AFillWaitsAmongThePendingFillsUntilFlushed) {
+  RECT rect{10, 10, 20, 20};
+  Solid* fill = fill_rect(container, &rect, 0x111111);
+  ASSERT_NE(nullptr, fill);
+  EXPECT_EQ(&container->pending, fill->list);
+  EXPECT_EQ(1, container->pending_count);
+  EXPECT_EQ(0, object_count(container->objects));
+  flush_pending_fills(container);
+  EXPECT_EQ(0, container->pending_count);
+  EXPECT_EQ(nullptr, container->pending_region);
+  EXPECT_EQ(0x111111, colour_at(container->objects, 15, 15));
+}
+
+TEST_F(Containers, ATouchingFillFlushesFirstSoTheLaterColourWins) {
+  RECT first{10, 10, 50, 50}, second{30, 30, 70, 70};
+  fill_rect(container, &first, 0x111111);
+  fill_rect(container, &second, 0x222222);
+  EXPECT_EQ(1, container->pending_count) << "the first went into the main list";
+  flush_pending_fills(container);
+  EXPECT_EQ(0x222222, colour_at(container->objects, 40, 40));
+  EXPECT_EQ(0x111111, colour_at(container->objects, 20, 20));
+  EXPECT_EQ(0x222222, colour_at(container->objects, 60, 60));
+}
+
+// Fills 4 wide on a diagonal staircase, each overlapping the rows of the next: the region
+// needs many bands and rectangles.
+RECT staircase_fill(int i) { return RECT{i * 8, i * 3, i * 8 + 4, i * 3 + 12}; }
+
+TEST_F(Containers, The24thDisjointFillFlushesWhenTheRegionIsLarge) {
+  for (int i = 0; i < 23; ++i) {
+    RECT rect = staircase_fill(i);
+    fill_rect(container, &rect, 0x333333);
+  }
+  EXPECT_EQ(23, container->pending_count);
+  EXPECT_GT(GetRegionData(container->pending_region, 0, nullptr), 832u);
+  RECT last = staircase_fill(23);
+  fill_rect(container, &last, 0x333333);
+  EXPECT_EQ(0, container->pending_count);
+  EXPECT_EQ(24, object_count(container->objects));
+}
+
+TEST_F(Containers, ManyFillsWithASmallRegionKeepWaiting) {
+  for (int i = 0; i < 24; ++i) {
+    RECT rect{i * 8, 0, i * 8 + 4, 4};  // one band: 24 rectangles, 416 bytes
+    fill_rect(container, &rect, 0x333333);
+  }
+  EXPECT_EQ(24, container->pending_count);
+}
+
+TEST_F(Containers, FlushingCutsWhatThePendingFillsCover) {
+  RECT background{0, 0, 200, 200};
+  fill_rect(container, &background, 0xFFFFFF);
+  flush_pending_fills(container);
+  for (int i = 0; i < 10; ++i) {
+    RECT rect = staircase_fill(i);
+    fill_rect(container, &rect, 0x444444);
+  }
+  flush_pending_fills(container);
+  EXPECT_EQ(0x444444, colour_at(container->objects, 2, 2));
+  EXPECT_EQ(0xFFFFFF, colour_at(container->objects, 6, 2));
+  EXPECT_EQ(0xFFFFFF, colour_at(container->objects, 150, 150));
+  RECT total{};
+  int covered = 0;
+  for (const RECT& r : osm_test::object_rects(container->objects)) {
+    UnionRect(&total, &total, &r);
+    covered += (r.right - r.left) * (r.bottom - r.top);
+  }
+  EXPECT_EQ(200 * 200, covered) << "the pieces tile the container without overlaps";
+}
+
+TEST_F(Containers, ErasingInsideOneSolidCutsOnlyThatSolid) {
+  RECT left_half{0, 0, 100, 200}, right_half{100, 0, 200, 200};
+  fill_rect(container, &left_half, 0x111111);
+  fill_rect(container, &right_half, 0x222222);
+  flush_pending_fills(container);
+  Object* right = container->objects.first;
+  RECT hole{20, 20, 40, 40};
+  erase_rect(container, &hole, false);
+  EXPECT_EQ(5, object_count(container->objects));
+  EXPECT_EQ(100, right->left) << "the other solid is untouched";
+  EXPECT_EQ(200, right->right);
+  EXPECT_EQ(-1, colour_at(container->objects, 30, 30));
+  EXPECT_EQ(0x111111, colour_at(container->objects, 10, 30));
+}
+
+TEST_F(Containers, ErasingTheDisplayDamagesIt) {
+  Container* screen = make_container(1, 240, 320, 16, 1);
+  display = screen;
+  DeleteDamagedRegions();
+  RECT rect{5, 6, 7, 8};
+  erase_rect(screen, &rect, false);
+  ASSERT_NE(nullptr, damaged_region);
+  RECT box{};
+  GetRgnBox(damaged_region, &box);
+  EXPECT_TRUE(EqualRect(&rect, &box));
+}
+
+TEST_F(Containers, AnEraseOverAPendingFillFlushesItFirst) {
+  RECT fill{0, 0, 50, 50}, hole{10, 10, 20, 20};
+  fill_rect(container, &fill, 0x111111);
+  erase_rect(container, &hole, false);
+  EXPECT_EQ(0, container->pending_count);
+  EXPECT_EQ(-1, colour_at(container->objects, 15, 15));
+}
+
+class OverlayRule : public Containers {
+ protected:
+  Bitmap* piece(const RECT& rect, DWORD colour = 0x83000000, uint32_t rop = 0x55) {
+    return new Bitmap(&rect, &container->overlay, nullptr, 0, 0, colour, rop);
+  }
+};
+
+TEST_F(OverlayRule, ResultsTellWhetherAndWhatWasCancelled) {
+  RECT a{0, 0, 10, 10}, b{5, 0, 15, 10}, c{100, 100, 110, 110};
+  EXPECT_EQ(OVERLAY_NOTHING_MATCHED, overlay_add(&container->overlay, piece(a)));
+  EXPECT_EQ(OVERLAY_NOTHING_MATCHED, overlay_add(&container->overlay, piece(c, 0x83000000, 0x66)))
+      << "another raster operation does not match";
+  EXPECT_EQ(OVERLAY_CANCELLED, overlay_add(&container->overlay, piece(b)));
+  container->overlay.first->flags |= OBJECT_CARRIED;
+  EXPECT_EQ(OVERLAY_CANCELLED_CARRIED, overlay_add(&container->overlay, piece(b)));
+}
+
+TEST_F(OverlayRule, AnInversionRepeatedOverItselfCancelsWhereItOverlaps) {
+  RECT a{0, 0, 10, 10}, b{5, 0, 15, 10};
+  overlay_add(&container->overlay, piece(a));
+  overlay_add(&container->overlay, piece(b));
+  std::vector<RECT> left = osm_test::object_rects(container->overlay);
+  ASSERT_EQ(2u, left.size());
+  RECT expected[] = {{0, 0, 5, 10}, {10, 0, 15, 10}};
+  for (const RECT& want : expected) {
+    bool found = false;
+    for (const RECT& r : left) found = found || EqualRect(&r, &want);
+    EXPECT_TRUE(found) << want.left << ".." << want.right;
+  }
+}
+
+TEST_F(OverlayRule, ANewPieceOverTwoOthersLosesBothIntersections) {
+  RECT a{0, 0, 10, 10}, b{20, 0, 30, 10}, across{5, 0, 25, 10};
+  overlay_add(&container->overlay, piece(a));
+  overlay_add(&container->overlay, piece(b));
+  overlay_add(&container->overlay, piece(across));
+  int area = 0;
+  for (const RECT& r : osm_test::object_rects(container->overlay))
+    area += (r.right - r.left) * (r.bottom - r.top);
+  EXPECT_EQ((5 + 10 + 5) * 10, area) << "0..5, 10..20 and 25..30 stay";
+  EXPECT_EQ(3, object_count(container->overlay));
+}
+
+TEST_F(Containers, ACopyOfAContainerHasItsObjectsCaretsAndCharactersButNoPendingFills) {
+  RECT rect{0, 0, 50, 50}, pending{60, 60, 70, 70}, caret{3, 3, 5, 15};
+  fill_rect(container, &rect, 0x111111);
+  flush_pending_fills(container);
+  fill_rect(container, &pending, 0x222222);
+  new_crsr_rgn(&caret, 0x55, 0x83000000, 1, container, 9);
+  add_character(&container->characters, {13, 20, 10, 6, u'a', u'a', nullptr});
+  OsmList* copies = nullptr;
+  Container* copy = new_Container(container, &copies);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_TRUE(model_container_copied);
+  EXPECT_EQ(container->surface, copy->surface);
+  EXPECT_EQ(1, object_count(copy->objects));
+  EXPECT_EQ(0, copy->pending_count);
+  EXPECT_EQ(0, object_count(copy->pending));
+  ASSERT_NE(nullptr, copy->carets);
+  EXPECT_EQ(9u, copy->carets->first_seen);
+  EXPECT_EQ(container->caret_changes, copy->caret_changes);
+  EXPECT_NE(nullptr, copy->characters.GetFirstChar());
+  EXPECT_EQ(copy, copy->objects.Locate_object(10, 10)->list->container);
+  delete copy;
+  EXPECT_EQ(nullptr, copies);
+}
+
+TEST_F(Containers, AmalgamateJoinsChangedListsAndGathersTheirChangeBits) {
+  RECT left{0, 0, 10, 10}, right{10, 0, 20, 10};
+  new Solid(&left, &container->objects, 0x111111);
+  new Solid(&right, &container->objects, 0x111111);
+  EXPECT_EQ(1, Amalgamate_containers());
+  EXPECT_EQ(1, object_count(container->objects));
+  EXPECT_EQ(7u, container->change_bits);
+  EXPECT_EQ(0u, container->objects.change_bits);
+}
+
+TEST_F(Containers, AmalgamateDropsCaretsThatAreOnlyInvertedImagePieces) {
+  RECT piece_rect{10, 10, 12, 24}, other{50, 10, 52, 24};
+  auto* image = new Base_bitmap(7, 10, 10, 16, 1, 2);
+  new Bitmap(&piece_rect, &container->objects, image, 0, 0, 0x86000000, 0xAA);
+  new_crsr_rgn(&piece_rect, 0x55, 0x83000000, 1, container, 0);
+  new_crsr_rgn(&other, 0x55, 0x83000000, 1, container, 0);
+  Amalgamate_containers();
+  EXPECT_NE(nullptr, container->carets->next) << "kept without the situation library's ask";
+  remove_SAPI_cursors = 1;
+  Amalgamate_containers();
+  remove_SAPI_cursors = 0;
+  ASSERT_NE(nullptr, container->carets);
+  EXPECT_EQ(nullptr, container->carets->next);
+  EXPECT_EQ(50, container->carets->rect.left);
+}
+
+TEST(ModelRoot, WithoutAModelThereIsNothingToAmalgamate) {
+  EXPECT_EQ(0, Amalgamate_containers());
+  EXPECT_EQ(nullptr, find_container(1));
+}
+
+TEST(ModelRoot, ClosingTheModelResetsItsSharedData) {
+  ASSERT_EQ(1, Init_model());
+  EXPECT_NE(0, rop_class_table[0xCC]) << "the raster-operation classes are built";
+  Container* screen = new Container(&model->containers, 1, 1, 240, 320, 16);
+  display = screen;
+  colour_or_mask = 0;
+  EXPECT_EQ(screen, find_container(1));
+  EXPECT_EQ(1, Close_model());
+  EXPECT_EQ(nullptr, display);
+  EXPECT_EQ(0x70707u, colour_or_mask);
+  EXPECT_EQ(nullptr, model);
+}
+
+}  // namespace
