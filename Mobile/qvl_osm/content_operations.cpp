@@ -60,6 +60,13 @@ void erase_rect(Container* container, const RECT* rect, bool force_carets) {
   delete_characters_in(&container->characters, rect);
 }
 
+void clear_above_fill(Container* container, const RECT* rect) {
+  if (container == nullptr || rect == nullptr) return;
+  cut_overlapping(&container->overlay, rect);
+  erase_carets(container, rect, false);
+  delete_characters_in(&container->characters, rect);
+}
+
 void clip_container(Container* container, const RECT* rect) {
   if (container == nullptr || rect == nullptr) return;
   ObjectList* lists[] = {&container->objects, &container->overlay};

@@ -34,6 +34,9 @@ enum OVERLAY_RESULT {
 // Cuts the rectangle out of the main and overlay lists, removes the caret regions it touches
 // (force: outright) and the characters anchored in it; on the display it is damaged too.
 void erase_rect(Container* container, const RECT* rect, bool force_carets);
+// What a fill covers before its solid is added: the overlay objects, the caret regions (not
+// forced) and the characters under the rectangle go.
+void clear_above_fill(Container* container, const RECT* rect);
 // Clips every object of the main and overlay lists to the rectangle.
 void clip_container(Container* container, const RECT* rect);
 // A fill: a new Solid among the pending fills (flushing first when it touches them). Null
@@ -50,6 +53,9 @@ void move_content(Container* container, const RECT* from, POINT to, int transfer
 // other classes do nothing.
 void transfer_content(Container* target, Container* source, const RECT* source_rect,
                       const RECT* target_rect, int transfer_class);
+// Once the display's channels are first learnt: the solids of every container but `except`
+// and the colours of every text style are converted again.
+void reconvert_model_colours(const Container* except);
 // Adds an object already made in `list` under the overlay rule: where it overlaps matching
 // objects of the list both are cut, so repeated inverting drawing cancels out.
 int overlay_add(ObjectList* list, Object* object);

@@ -4,12 +4,14 @@
 
 #include "bitmap.h"
 #include "caret_regions.h"
+#include "colour_conversion.h"
 #include "content_operations.h"
 #include "damaged_region.h"
 #include "marker.h"
 #include "model_test_support.h"
 #include "rop_classes.h"
 #include "solid.h"
+#include "text_styles.h"
 
 namespace {
 
@@ -240,6 +242,45 @@ TEST(ModelRoot, ClosingTheModelResetsItsSharedData) {
   EXPECT_EQ(nullptr, display);
   EXPECT_EQ(0x70707u, colour_or_mask);
   EXPECT_EQ(nullptr, model);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Containers, AFillFirstClearsTheOverlayCaretsAndCharactersUnderIt) {
+  RECT under{0, 0, 50, 50}, piece{10, 10, 20, 20}, caret{30, 30, 32, 40}, far{100, 100, 110, 110};
+  fill_rect(container, &under, 0x111111);
+  flush_pending_fills(container);
+  new Bitmap(&piece, &container->overlay, nullptr, 0, 0, 0x83000000, 0x55);
+  new Bitmap(&far, &container->overlay, nullptr, 0, 0, 0x83000000, 0x55);
+  new_crsr_rgn(&caret, 0x55, 0x83000000, 1, container, 0);
+  add_character(&container->characters, {13, 20, 10, 6, u'a', u'a', nullptr});
+  clear_above_fill(container, &under);
+  EXPECT_EQ(1, object_count(container->overlay));
+  EXPECT_EQ(nullptr, container->carets);
+  EXPECT_EQ(nullptr, container->characters.GetFirstChar());
+  EXPECT_EQ(0x111111, colour_at(container->objects, 5, 5)) << "the main list stays";
+}
+
+TEST_F(Containers, LearningTheChannelsConvertsTheKeptColoursOfOtherContainers) {
+  Container* screen = make_container(1, 100, 100, 16, 1);
+  RECT rect{0, 0, 10, 10};
+  new Solid(&rect, &container->objects, 0xFF00F800);
+  new Solid(&rect, &screen->objects, 0xFF00F800);
+  TEXT_STYLE kept{0x80, 400, 9, 14, 12, nullptr, 0xFF00001F, 0x000000};
+  Base_text* style = find_text_style(kept);
+  set_colour_channels({0xF800, -8}, {0x07E0, 5}, {0x001F, 19});
+  reconvert_model_colours(screen);
+  EXPECT_EQ(0x0707FF, colour_at(container->objects, 5, 5));
+  EXPECT_EQ(static_cast<long>(0xFF00F800), colour_at(screen->objects, 5, 5));
+  EXPECT_EQ(0xF80000u | 0x70707u, style->colour);
+  EXPECT_EQ(0x070707u, style->background);
+  TEXT_STYLE converted = kept;
+  converted.colour = style->colour;
+  converted.background = style->background;
+  EXPECT_EQ(style, find_text_style(converted)) << "the hash follows the new colours";
+  forget_colour_channels();
 }
 
 }  // namespace
