@@ -1,0 +1,427 @@
+// Attributed texts: storage inside the object and on the heap, reading order, appends and
+// their refusals, copies, plain-text forms, and finding one text inside another.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "heap_strings.h"
+#include "mstring.h"
+
+namespace {
+
+std::u16string plain(const WCHAR* text) { return text == nullptr ? u"<null>" : std::u16string(text); }
+
+// A character of a text drawn in cells 10 wide.
+MCHAR cell(WCHAR code, int index) {
+  MCHAR c = default_mchar;
+  c.code = code;
+  c.displayed_code = code;
+  c.rect = {index * 10, 0, index * 10 + 10, 12};
+  c.ref_x = index * 10;
+  c.ref_y = 10;
+  return c;
+}
+
+MSTRING* cells(const char16_t* text) {
+  MSTRING* out = new MSTRING(0);
+  for (int i = 0; text[i] != 0; ++i) {
+    MCHAR c = cell(text[i], i);
+    out->Append(&c);
+  }
+  return out;
+}
+
+std::u16string reading(const MSTRING& text) {
+  WCHAR* out = nullptr;
+  text.Get(&out);
+  std::u16string result = plain(out);
+  DeleteString(&out);
+  return result;
+}
+
+TEST(Mstring, NewTextIsEmptyWithDefaults) {
+  MSTRING text(0);
+  EXPECT_EQ(text.text, nullptr);
+  EXPECT_EQ(text.length, 0);
+  EXPECT_EQ(text.capacity, 0);
+  EXPECT_EQ(text.font, nullptr);
+  EXPECT_EQ(text.pointsize, static_cast<int>(VALUE_NOT_SET));
+  EXPECT_EQ(text.origin, ORIGIN_SCREEN);
+  EXPECT_EQ(text.Get(0), nullptr);
+  EXPECT_EQ(text.code_at(0), 0u);
+  EXPECT_EQ(reading(text), u"");
+}
+
+TEST(Mstring, TwentiethCharacterMovesTheTextToAHeapArrayOf32) {
+  MSTRING text(0);
+  for (int i = 0; i < 19; ++i) ASSERT_EQ(text.Append(WCHAR(u'a' + i)), 1);
+  EXPECT_EQ(text.text, text.inline_text);
+  EXPECT_EQ(text.capacity, 19);
+  ASSERT_EQ(text.Append(u'!'), 1);
+  EXPECT_NE(text.text, text.inline_text);
+  EXPECT_EQ(text.capacity, 32);
+  EXPECT_EQ(text.length, 20);
+  EXPECT_EQ(reading(text), u"abcdefghijklmnopqrs!");
+  // The slots beyond the length are cleared.
+  EXPECT_EQ(text.text[25].code, 0u);
+  EXPECT_EQ(text.text[31].link, 0);
+  for (int i = 0; i < 13; ++i) ASSERT_EQ(text.Append(u'x'), 1);
+  EXPECT_EQ(text.capacity, 48);
+  EXPECT_EQ(text.length, 33);
+}
+
+TEST(Mstring, CopyHasItsOwnArray) {
+  MSTRING* small = cells(u"abc");
+  small->tag = 7;
+  small->language = 5;
+  MSTRING copy(*small);
+  EXPECT_EQ(copy.text, copy.inline_text);
+  EXPECT_EQ(copy.compare(small), 1);
+  EXPECT_EQ(copy.tag, 7u);
+  EXPECT_EQ(copy.language, 0u);
+  EXPECT_TRUE(loc_equal_loc(&copy.loc, &small->loc));
+  delete small;
+  EXPECT_EQ(reading(copy), u"abc");
+
+  MSTRING* large = cells(u"abcdefghijklmnopqrstuvwxyz");
+  MSTRING large_copy(*large);
+  EXPECT_NE(large_copy.text, large->text);
+  EXPECT_EQ(large_copy.compare(large), 1);
+  delete large;
+  EXPECT_EQ(reading(large_copy), u"abcdefghijklmnopqrstuvwxyz");
+}
+
+TEST(Mstring, RightToLeftTextIsReadFromTheLastStoredCharacter) {
+  MSTRING text(MSTRING_RIGHT_TO_LEFT);
+  ASSERT_EQ(text.Append(u"ABC"), 1);
+  ASSERT_NE(text.Get(0), nullptr);
+  EXPECT_EQ(text.Get(0)->code, DWORD(u'C'));
+  EXPECT_EQ(text.GetPhysChar(0)->code, DWORD(u'A'));
+  EXPECT_EQ(text.code_at(2), DWORD(u'A'));
+  EXPECT_EQ(text.Get(3), nullptr);
+  EXPECT_EQ(text.Get(-1), nullptr);
+  EXPECT_EQ(reading(text), u"CBA");
+  WCHAR* stored = nullptr;
+  text.GetPhys(&stored);
+  EXPECT_EQ(plain(stored), u"ABC");
+  DeleteString(&stored);
+}
+
+TEST(Mstring, PlainTextShowsMarksAndCodesBeyondThePlane) {
+  MSTRING text(0);
+  text.Append(u'a');
+  MCHAR mark = default_mchar;
+  mark.code = CODE_ANY_RUN;
+  text.Append(&mark);
+  mark.code = CODE_GAP;
+  text.Append(&mark);
+  WCHAR* out = nullptr;
+  text.GetString(&out);
+  EXPECT_EQ(plain(out), u"a* ");
+  text.Get(&out);
+  EXPECT_EQ(plain(out), u"a??");
+  DeleteString(&out);
+}
+
+TEST(Mstring, PlainAppendsTakeTheTextsOriginAndAttribute) {
+  MSTRING text(0);
+  text.origin = ORIGIN_WINDOW_TEXT;
+  text.text_attribute = 4;
+  ASSERT_EQ(text.Append(u'x'), 1);
+  const MCHAR* c = text.Get(0);
+  EXPECT_EQ(c->from, ORIGIN_WINDOW_TEXT);
+  EXPECT_EQ(c->protect, 4);
+  EXPECT_EQ(c->link, 2);
+  EXPECT_EQ(c->hilight, 1);
+  EXPECT_EQ(c->colour, VALUE_NOT_SET);
+  EXPECT_EQ(text.Append(static_cast<const WCHAR*>(nullptr)), 0);
+}
+
+TEST(Mstring, PlainAppendIsRefusedAfterACharacterWithAFontOrSize) {
+  MCHAR sized = cell(u'a', 0);
+  sized.pointsize = 9;
+  MSTRING text(0);
+  ASSERT_EQ(text.Append(&sized), 1);
+  EXPECT_EQ(text.pointsize, 9);
+  EXPECT_EQ(text.Append(u'x'), 0);
+  EXPECT_EQ(text.Append(u"xy"), 0);
+  EXPECT_EQ(text.length, 1);
+}
+
+TEST(Mstring, AppendedCharactersGrowTheLocation) {
+  MSTRING* text = cells(u"ab");
+  RECT expected = {0, 0, 20, 12};
+  EXPECT_TRUE(EqualRect(&text->loc.rectangle, &expected));
+  delete text;
+}
+
+TEST(Mstring, AppendPartTakesCharactersOfATextWithTheSameFontSizeAndDirection) {
+  MSTRING* source = cells(u"abcd");
+  MSTRING target(0);
+  ASSERT_EQ(target.append_part(source, 1, 2), 1);
+  EXPECT_EQ(reading(target), u"bc");
+  RECT expected = {10, 0, 30, 12};
+  EXPECT_TRUE(EqualRect(&target.loc.rectangle, &expected));
+  EXPECT_EQ(target.append_mstring(source), 1);
+  EXPECT_EQ(reading(target), u"bcabcd");
+
+  MSTRING other_direction(MSTRING_RIGHT_TO_LEFT);
+  EXPECT_EQ(other_direction.append_part(source, 0, 1), 0);
+  source->pointsize = 12;
+  EXPECT_EQ(target.append_part(source, 0, 1), 0);
+  source->pointsize = static_cast<int>(VALUE_NOT_SET);
+  // A part outside the other text is refused.
+  EXPECT_EQ(target.append_part(source, 3, 2), 0);
+  EXPECT_EQ(target.append_part(source, -1, 1), 0);
+  EXPECT_EQ(target.length, 6);
+  delete source;
+}
+
+TEST(Mstring, AddTextQuotesTheTextAndSwitchesTheGapOn) {
+  MSTRING* text = cells(u"ab");
+  WCHAR* target = nullptr;
+  string_gap = 0;
+  text->add_text(&target);
+  EXPECT_EQ(plain(target), u"\"ab\"");
+  EXPECT_EQ(string_gap, 1);
+  MSTRING empty(0);
+  string_gap = 0;
+  empty.add_text(&target);
+  EXPECT_EQ(plain(target), u"\"ab\"");
+  EXPECT_EQ(string_gap, 1);
+  DeleteString(&target);
+  delete text;
+}
+
+TEST(Mstring, SetLinkStoresTheLinkWord) {
+  MSTRING* text = cells(u"ab");
+  text->set_link(3);
+  EXPECT_EQ(text->Get(0)->link, 13);
+  EXPECT_EQ(text->Get(1)->link, 13);
+  text->set_link(0x4000);
+  EXPECT_EQ(text->Get(0)->link, 1);  // cut to 16 bits
+  delete text;
+}
+
+TEST(Mstring, DisplaceRangeMovesReferencePointsAboveTheCells) {
+  MSTRING* text = cells(u"abc");
+  text->displace_range(1, 5);
+  EXPECT_EQ(text->Get(0)->ref_y, 10);
+  EXPECT_EQ(text->Get(1)->ref_y, -10000);
+  EXPECT_EQ(text->Get(2)->ref_y, -10000);
+  delete text;
+}
+
+TEST(Mstring, CompareNeedsEqualCharactersAndEqualNeedsCodesReferenceXAndAttributes) {
+  MSTRING* a = cells(u"ab");
+  MSTRING* b = cells(u"ab");
+  EXPECT_EQ(a->compare(b), 1);
+  EXPECT_EQ(a->equal(b), 1);
+  b->text[1].ref_y = 3;  // not looked at by equal
+  EXPECT_EQ(a->compare(b), 0);
+  EXPECT_EQ(a->equal(b), 1);
+  b->text[1].weight = STYLE_ON;
+  EXPECT_EQ(a->equal(b), 0);
+  b->text[1].weight = a->text[1].weight;
+  b->text[1].ref_x = 99;
+  EXPECT_EQ(a->equal(b), 0);
+  EXPECT_EQ(a->compare(nullptr), 0);
+  delete a;
+  delete b;
+}
+
+struct RunCase {
+  const char16_t* run;
+  const char16_t* text;
+  int width;
+};
+
+TEST(Mstring, FindRunGivesTheWidthInFrontOfTheFirstOccurrence) {
+  const RunCase cases[] = {
+      {u"bc", u"abcd", 10}, {u"ab", u"abcd", 0},  {u"ab", u"aab", 10},  {u"aab", u"aaab", 10},
+      {u"cd", u"abcd", 20}, {u"x", u"abcd", 0},   {u"abcde", u"abcd", 0}, {u" ", u"a b", 0},
+      {u"ab", u"abab", 0},  {u"b", u"abcb", 10},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "run " << std::string(c.run, c.run + std::char_traits<char16_t>::length(c.run)));
+    MSTRING* run = cells(c.run);
+    MSTRING* text = cells(c.text);
+    EXPECT_EQ(run->find_run(text), c.width);
+    delete run;
+    delete text;
+  }
+}
+
+TEST(Mstring, FindRunComparesAttributes) {
+  MSTRING* run = cells(u"bc");
+  MSTRING* text = cells(u"abcd");
+  text->text[1].underline = STYLE_ON;
+  EXPECT_EQ(run->find_run(text), 0);
+  MSTRING empty(0);
+  EXPECT_EQ(run->find_run(&empty), 0);
+  EXPECT_EQ(empty.find_run(text), 0);
+  delete run;
+  delete text;
+}
+
+TEST(Mstring, SetMstringReplacesTheHeldTextByACopy) {
+  MSTRING* source = cells(u"ab");
+  MSTRING* held = cells(u"old");
+  set_mstring(&held, source);
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(held, source);
+  EXPECT_EQ(held->compare(source), 1);
+  set_mstring(&held, nullptr);
+  EXPECT_EQ(held, nullptr);
+  delete source;
+}
+
+TEST(Mstring, CreateMstringMakesALeftToRightTextOfPlainText) {
+  MSTRING* held = cells(u"old");
+  location where;
+  RECT r = {1, 2, 30, 40};
+  init_loc(&where, &r);
+  create_mstring(&held, u"hi", &where, ORIGIN_SYSTEM, 77, 5);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(reading(*held), u"hi");
+  EXPECT_EQ(held->direction, 0);
+  EXPECT_EQ(held->tag, 77u);
+  EXPECT_EQ(held->origin, ORIGIN_SYSTEM);
+  EXPECT_EQ(held->Get(1)->from, ORIGIN_SYSTEM);
+  EXPECT_EQ(held->Get(1)->protect, 5);
+  EXPECT_TRUE(EqualRect(&held->loc.rectangle, &r));
+  create_mstring(&held, u"", nullptr, ORIGIN_SCREEN, 0, 0);
+  EXPECT_EQ(held, nullptr);
+}
+
+// Model characters, read through a reader that this test installs.
+struct FakeModelCharacter {
+  MODEL_CHARACTER data;
+};
+
+BOOL read_fake(const Character* character, MODEL_CHARACTER* out) {
+  *out = reinterpret_cast<const FakeModelCharacter*>(character)->data;
+  return TRUE;
+}
+
+const Character* as_character(const FakeModelCharacter& fake) {
+  return reinterpret_cast<const Character*>(&fake);
+}
+
+class ModelCharacters : public testing::Test {
+ protected:
+  void SetUp() override { set_model_character_reader(read_fake); }
+  void TearDown() override { set_model_character_reader(nullptr); }
+
+  static FakeModelCharacter styled(DWORD code, int style_bits, Base_font* font, int points) {
+    FakeModelCharacter fake{};
+    fake.data.position = {5, 19};
+    fake.data.code = code;
+    fake.data.drawn_code = code + 0x100;
+    fake.data.box = {4, 8, 12, 20};
+    fake.data.has_style = TRUE;
+    fake.data.font = font;
+    fake.data.points = points;
+    fake.data.style_bits = style_bits;
+    fake.data.colour = 0x123456;
+    fake.data.background = 0xFFFFFF;
+    return fake;
+  }
+};
+
+Base_font* const some_font = reinterpret_cast<Base_font*>(0x1000);
+
+TEST_F(ModelCharacters, CharacterTakesCodesPositionStyleAndBox) {
+  FakeModelCharacter fake = styled(u'a', 2 | 8, some_font, 10);
+  MSTRING text(0);
+  ASSERT_EQ(text.append_character(as_character(fake), 0), 1);
+  const MCHAR* c = text.Get(0);
+  EXPECT_EQ(c->code, DWORD(u'a'));
+  EXPECT_EQ(c->displayed_code, DWORD(u'a' + 0x100));
+  EXPECT_EQ(c->ref_x, 5);
+  EXPECT_EQ(c->ref_y, 19);
+  EXPECT_EQ(c->underline, STYLE_ON);
+  EXPECT_EQ(c->weight, STYLE_SECOND_FORM);
+  EXPECT_EQ(c->italics, STYLE_OFF);
+  EXPECT_EQ(c->strikethrough, STYLE_OFF);
+  EXPECT_EQ(c->colour, 0x123456u);
+  EXPECT_EQ(c->bcolour, 0xFFFFFFu);
+  EXPECT_EQ(c->font, some_font);
+  EXPECT_EQ(c->pointsize, 10);
+  EXPECT_EQ(c->bf_status, 1);
+  EXPECT_EQ(c->hilight, 1);
+  EXPECT_EQ(c->col_enhance, 1);
+  RECT box = {4, 8, 12, 20};
+  EXPECT_TRUE(EqualRect(&c->rect, &box));
+  EXPECT_TRUE(EqualRect(&text.loc.rectangle, &box));
+  EXPECT_EQ(text.font, some_font);
+  EXPECT_EQ(text.pointsize, 10);
+}
+
+struct StyleCase {
+  int bits;
+  STYLE_BYTES bytes;
+};
+
+TEST_F(ModelCharacters, StyleBitsBecomeTheFourStyleBytes) {
+  const StyleCase cases[] = {
+      {0, {STYLE_OFF, STYLE_OFF, STYLE_OFF, STYLE_OFF}},
+      {1, {STYLE_OFF, STYLE_OFF, STYLE_ON, STYLE_OFF}},
+      {2, {STYLE_ON, STYLE_OFF, STYLE_OFF, STYLE_OFF}},
+      {32, {STYLE_SECOND_FORM, STYLE_OFF, STYLE_OFF, STYLE_OFF}},
+      {2 | 32, {STYLE_ON, STYLE_OFF, STYLE_OFF, STYLE_OFF}},
+      {4, {STYLE_OFF, STYLE_OFF, STYLE_OFF, STYLE_ON}},
+      {8, {STYLE_OFF, STYLE_SECOND_FORM, STYLE_OFF, STYLE_OFF}},
+      {16 | 8, {STYLE_OFF, STYLE_ON, STYLE_OFF, STYLE_OFF}},
+  };
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(c.bits);
+    STYLE_BYTES bytes = style_bytes_of(c.bits);
+    EXPECT_EQ(bytes.underline, c.bytes.underline);
+    EXPECT_EQ(bytes.weight, c.bytes.weight);
+    EXPECT_EQ(bytes.italics, c.bytes.italics);
+    EXPECT_EQ(bytes.strikethrough, c.bytes.strikethrough);
+  }
+}
+
+TEST_F(ModelCharacters, AdjustTrimsTheCellAgainstTheBaseline) {
+  FakeModelCharacter on_bottom = styled(u'a', 0, some_font, 10);  // y 19 = bottom - 1
+  FakeModelCharacter inside = styled(u'b', 0, some_font, 10);
+  inside.data.position.y = 15;
+  MSTRING text(0);
+  ASSERT_EQ(text.append_character(as_character(on_bottom), 1), 1);
+  ASSERT_EQ(text.append_character(as_character(inside), 1), 1);
+  EXPECT_EQ(text.Get(0)->rect.top, 9);
+  EXPECT_EQ(text.Get(0)->rect.bottom, 20);
+  EXPECT_EQ(text.Get(1)->rect.top, 8);
+  EXPECT_EQ(text.Get(1)->rect.bottom, 19);
+}
+
+TEST_F(ModelCharacters, CharacterOfAnotherFontOrSizeIsRefused) {
+  FakeModelCharacter first = styled(u'a', 0, some_font, 10);
+  FakeModelCharacter other_size = styled(u'b', 0, some_font, 12);
+  FakeModelCharacter other_font = styled(u'c', 0, nullptr, 10);
+  FakeModelCharacter no_style{};
+  MSTRING text(0);
+  ASSERT_EQ(text.append_character(as_character(first), 0), 1);
+  EXPECT_EQ(text.append_character(as_character(other_size), 0), 0);
+  EXPECT_EQ(text.append_character(as_character(other_font), 0), 0);
+  EXPECT_EQ(text.append_character(as_character(no_style), 0), 0);
+  EXPECT_EQ(text.Append(u'x'), 0);
+  EXPECT_EQ(text.length, 1);
+
+  MSTRING plain_text(0);
+  ASSERT_EQ(plain_text.append_character(as_character(no_style), 0), 1);
+  EXPECT_EQ(plain_text.Get(0)->bf_status, 0);
+  EXPECT_EQ(plain_text.Get(0)->colour, VALUE_NOT_SET);
+  EXPECT_EQ(plain_text.append_character(as_character(first), 0), 0);
+}
+
+TEST(MstringWithoutModel, ModelCharactersAreRefused) {
+  set_model_character_reader(nullptr);
+  MSTRING text(0);
+  EXPECT_EQ(text.append_character(reinterpret_cast<const Character*>(&text), 0), 0);
+  EXPECT_EQ(text.length, 0);
+}
+
+}  // namespace
