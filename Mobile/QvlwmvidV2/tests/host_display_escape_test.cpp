@@ -9,16 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string.h>
 
 #include "escape_dispatch.h"
 #include "test_device_root.h"
+#include "test_graphics.h"
 #include "test_window.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 HWND notice_window = nullptr;
 HWND notice_lookup() { return notice_window; }
@@ -26,9 +24,7 @@ HWND notice_lookup() { return notice_window; }
 class HostDisplayEscapes : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    fs::copy_file(fs::path(PHONE_BIN_DIR) / "host_display.dll",
-                  test_device_root() / "Windows" / "host_display.dll",
-                  fs::copy_options::overwrite_existing);
+    install_in_test_root("host_display.dll");
     host::registry_reset();
     started = host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n"
                                   "\"Display\"=\"host_display.dll\"\n").ok() &&

@@ -1,0 +1,75 @@
+// The font name list and the font records of INIT.
+#include "font_names.h"
+
+#include "record_writers.h"
+
+namespace {
+
+bool same_face(const WCHAR* a, const WCHAR* b) {
+  for (int i = 0; i < OSM_FONT_NAME_UNITS; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == 0) return true;
+  }
+  return true;
+}
+
+struct Enumeration {
+  FontNameList* list;
+  RecordChain* chain;
+  int16_t next_number;
+};
+
+int CALLBACK on_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM context) {
+  auto& enumeration = *reinterpret_cast<Enumeration*>(context);
+  if ((type & TRUETYPE_FONTTYPE) == 0 || font == nullptr) return 1;
+  const auto* full = reinterpret_cast<const ENUMLOGFONTW*>(font);
+  int16_t number = enumeration.next_number++;
+  enumeration.list->add(font->lfFaceName, number);
+  FontFields fields{static_cast<int16_t>(type), number, static_cast<int16_t>(font->lfEscapement),
+                    static_cast<int16_t>(font->lfWeight), font->lfItalic, font->lfUnderline,
+                    font->lfStrikeOut, font->lfCharSet, font->lfPitchAndFamily};
+  append_font_family(*enumeration.chain, fields, full->elfStyle, font->lfFaceName);
+  return 1;
+}
+
+}  // namespace
+
+void FontNameList::add(const WCHAR* face, int16_t number) {
+  Node* node = new Node{nullptr, {}, number};
+  for (int i = 0; face != nullptr && i < OSM_FONT_NAME_UNITS && face[i] != 0; ++i)
+    node->face[i] = face[i];
+  if (last_ != nullptr) last_->next = node;
+  else first_ = node;
+  last_ = node;
+  ++count_;
+}
+
+int16_t FontNameList::number_of(const WCHAR* face) const {
+  for (const Node* node = first_; node != nullptr; node = node->next)
+    if (same_face(node->face, face)) return node->number;
+  return face_not_listed;
+}
+
+void FontNameList::clear() {
+  while (first_ != nullptr) {
+    Node* next = first_->next;
+    delete first_;
+    first_ = next;
+  }
+  last_ = nullptr;
+  count_ = 0;
+}
+
+void FontNameList::enumerate(RecordChain& chain, HDC dc) {
+  clear();
+  if (dc == nullptr) return;
+  Enumeration enumeration{this, &chain, 1};
+  EnumFontFamiliesW(dc, nullptr, on_family, reinterpret_cast<LPARAM>(&enumeration));
+}
+
+int16_t font_number_of_dc(const FontNameList& fonts, HDC dc) {
+  WCHAR face[LF_FACESIZE] = {};
+  if (dc == nullptr || GetTextFaceW(dc, LF_FACESIZE, face) <= 0)
+    return FontNameList::face_unreadable;
+  return fonts.number_of(face);
+}

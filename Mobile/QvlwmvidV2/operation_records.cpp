@@ -1,0 +1,144 @@
+// Cutting a drawing operation into records.
+#include "operation_records.h"
+
+#include "record_writers.h"
+
+namespace {
+
+constexpr uint8_t inverted_pattern = 0x0F;
+
+bool intersect(const RECTL& a, const RECTL& b, RECTL& out) {
+  out.left = a.left > b.left ? a.left : b.left;
+  out.top = a.top > b.top ? a.top : b.top;
+  out.right = a.right < b.right ? a.right : b.right;
+  out.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
+  return out.left < out.right && out.top < out.bottom;
+}
+
+uint32_t handle_of(const SURFOBJ* surface) {
+  return surface != nullptr ? reinterpret_cast<uint32_t>(surface->hsurf) : 0;
+}
+
+void record_piece(RecordChain& chain, const DrawingOperation& operation, const RECTL& piece) {
+  int16_t width = static_cast<int16_t>(piece.right - piece.left);
+  int16_t height = static_cast<int16_t>(piece.bottom - piece.top);
+  uint32_t destination = handle_of(operation.destination);
+  if (rop_reads_source_or_destination(operation.rop4)) {
+    int16_t source_x = 0, source_y = 0;
+    if (operation.source_point != nullptr) {
+      source_x = static_cast<int16_t>(operation.source_point->x + piece.left -
+                                      operation.target.left);
+      source_y = static_cast<int16_t>(operation.source_point->y + piece.top -
+                                      operation.target.top);
+    }
+    append_blit(chain, BlitFields{destination, static_cast<int16_t>(piece.left),
+                                  static_cast<int16_t>(piece.top), handle_of(operation.source),
+                                  source_x, source_y, width, height, operation.rop4,
+                                  operation.colour});
+    return;
+  }
+  bool inverted = (operation.rop4 & 0xFF) == inverted_pattern;
+  uint32_t colour = inverted ? operation.colour ^ 0x00FFFFFFu : operation.colour;
+  append_fill(chain, FillFields{destination, static_cast<int16_t>(piece.left),
+                                static_cast<int16_t>(piece.top), width, height, colour});
+  if (inverted)
+    append_blit(chain, BlitFields{destination, static_cast<int16_t>(piece.left),
+                                  static_cast<int16_t>(piece.top), 0, 0, 0, width, height,
+                                  destination_invert_rop, 0});
+}
+
+struct RecordWalk {
+  RecordChain* chain;
+  const DrawingOperation* operation;
+};
+
+bool record_clip_piece(const RECTL& rect, void* context) {
+  auto& walk = *static_cast<RecordWalk*>(context);
+  RECTL piece;
+  if (intersect(rect, walk.operation->target, piece))
+    record_piece(*walk.chain, *walk.operation, piece);
+  return true;
+}
+
+// The enumeration's answer: a count, then up to this many rectangles.
+struct ClipBatch {
+  ULONG count;
+  RECTL rects[16];
+};
+
+void enumerate_clip(const EngineServices& engine, CLIPOBJ* clip,
+                    bool (*visit)(const RECTL&, void*), void* context) {
+  engine.clip_enum_start(clip, FALSE, CT_RECTANGLES, CD_ANY, 0);
+  ClipBatch batch;
+  BOOL more;
+  do {
+    batch.count = 0;
+    more = engine.clip_enum(clip, sizeof(batch), &batch.count);
+    ULONG count = batch.count < 16 ? batch.count : 16;
+    for (ULONG i = 0; i < count; ++i)
+      if (!visit(batch.rects[i], context)) return;
+  } while (more);
+}
+
+}  // namespace
+
+void for_each_clip_rectangle(const EngineServices& engine, CLIPOBJ* clip, const RECTL& target,
+                             bool (*visit)(const RECTL& rect, void* context), void* context) {
+  if (clip == nullptr || clip->iDComplexity == DC_TRIVIAL) {
+    visit(target, context);
+  } else if (clip->iDComplexity == DC_RECT) {
+    visit(clip->rclBounds, context);
+  } else if (engine.clip_enum_start != nullptr && engine.clip_enum != nullptr) {
+    enumerate_clip(engine, clip, visit, context);
+  } else {
+    // Without the engine's enumeration the clip's bounds are the best that is known.
+    visit(clip->rclBounds, context);
+  }
+}
+
+void record_operation(RecordChain& chain, const EngineServices& engine,
+                      const DrawingOperation& operation) {
+  if ((operation.rop4 & 0xFFFF) == glyph_rop4) return;
+  RecordWalk walk{&chain, &operation};
+  for_each_clip_rectangle(engine, operation.clip, operation.target, record_clip_piece, &walk);
+}
+
+bool rop_reads_source_or_destination(ROP4 rop4) {
+  uint32_t rop3 = rop4 & 0xFF;
+  return ((rop3 ^ (rop3 >> 2)) & 0x33) != 0 || ((rop3 ^ (rop3 >> 1)) & 0x55) != 0;
+}
+
+ROP4 rop4_of_mix(MIX mix) {
+  static const uint8_t rop3_of_rop2[16] = {0xFF, 0x00, 0x05, 0x0A, 0x0F, 0x50, 0x55, 0x5A,
+                                           0x5F, 0xA0, 0xA5, 0xAA, 0xAF, 0xF0, 0xF5, 0xFA};
+  ROP4 foreground = rop3_of_rop2[(mix & 0xFF) % 16];
+  ROP4 background = rop3_of_rop2[((mix >> 8) & 0xFF) % 16];
+  return foreground + background * 256;
+}
+
+uint32_t gradient_average(const TRIVERTEX& first, const TRIVERTEX& second) {
+  uint32_t red = (static_cast<uint32_t>(first.Red) + second.Red) >> 9;
+  uint32_t green = (static_cast<uint32_t>(first.Green) + second.Green) >> 9;
+  uint32_t blue = (static_cast<uint32_t>(first.Blue) + second.Blue) >> 9;
+  return red | (green << 8) | (blue << 16);
+}
+
+void for_each_segment_rectangle(POINTL from, POINTL to, void (*visit)(const RECTL&, void*),
+                                void* context) {
+  LONG dx = to.x - from.x, dy = to.y - from.y;
+  if (dx == 0 && dy == 0) return;
+  if (dx == 0) {
+    if (dy > 0) visit(RECTL{from.x, from.y, from.x + 1, to.y}, context);
+    else visit(RECTL{from.x, to.y + 1, from.x + 1, from.y + 1}, context);
+  } else if (dy == 0) {
+    if (dx > 0) visit(RECTL{from.x, from.y, to.x, from.y + 1}, context);
+    else visit(RECTL{to.x + 1, from.y, from.x + 1, from.y + 1}, context);
+  } else if (dx == dy || dx == -dy) {
+    LONG step_x = dx > 0 ? 1 : -1, step_y = dy > 0 ? 1 : -1;
+    LONG pixels = dx > 0 ? dx : -dx;
+    for (LONG i = 0; i < pixels; ++i) {
+      LONG x = from.x + i * step_x, y = from.y + i * step_y;
+      visit(RECTL{x, y, x + 1, y + 1}, context);
+    }
+  }
+}

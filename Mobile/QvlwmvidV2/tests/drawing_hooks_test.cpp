@@ -1,0 +1,248 @@
+// The hooks against a fake driver and fake engine services: each calls the driver and turns
+// what it drew into records; the identify state and the probe answer blits themselves; text
+// brackets and the interceptor's own clip keep drawing out of the records.
+#include <drawing_records.h>
+#include <osm_escape.h>
+
+#include <gtest/gtest.h>
+
+#include "drawing_hooks.h"
+#include "fake_driver_escape.h"
+#include "fake_engine.h"
+#include "operation_records.h"
+#include "test_graphics.h"
+
+namespace {
+
+FakeSurface* display_surface = nullptr;
+const SURFOBJ* identify_display() { return display_surface ? &display_surface->object : nullptr; }
+bool always_exists(uint32_t) { return true; }
+
+class DrawingHooks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(start_test_graphics());
+    InterceptorState& s = state();
+    s.driver = fake_driver_entries();
+    s.engine = fake_engine_services();
+    connect_drawing_hooks();
+    s.chain.reset();
+    s.surfaces.clear();
+    display_surface = &screen;
+    s.surfaces.set_services(SurfaceServices{identify_display, always_exists, nullptr, nullptr});
+    s.surfaces.find_display(s.chain);
+    s.identify = IdentifyState{};
+    s.probe.disarm();
+    s.last_colour = 0;
+    fetch_all(s.chain);
+    take_driver_slots();
+    take_driver_calls();
+  }
+  void TearDown() override {
+    InterceptorState& s = state();
+    s.driver = DRVENABLEDATA{};
+    s.engine = EngineServices{};
+    s.hooks = DrawingHookHandlers{};
+    s.surfaces.clear();
+    s.devices.clear();
+    s.surfaces.set_services(SurfaceServices{});
+    display_surface = nullptr;
+  }
+  static InterceptorState& state() { return interceptor(); }
+  std::vector<FetchedRecord> records() { return fetch_all(state().chain); }
+
+  BOOL blit(RECTL rect, ROP4 rop4, BRUSHOBJ* brush, CLIPOBJ* clip = nullptr,
+            SURFOBJ* source = nullptr) {
+    POINTL origin{0, 0};
+    return hook_bit_blt(&screen.object, source, nullptr, clip, nullptr, &rect,
+                        source != nullptr ? &origin : nullptr, nullptr, brush, nullptr, rop4);
+  }
+
+  FakeSurface screen = FakeSurface::device_surface(0x10001, 0xD15, 240, 320);
+  FakeSurface picture{0x20002, 8, 8};
+  BRUSHOBJ brush{0x00123456, nullptr, 0};
+};
+
+TEST_F(DrawingHooks, InvertedPatternBlitGivesAFillAndADestinationInvert) {
+  EXPECT_TRUE(blit(RECTL{0, 0, 10, 10}, 0x0F0F, &brush));
+  EXPECT_EQ(take_driver_slots(), std::vector<int>{DRV_SLOT_BIT_BLT});
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_FILL, OSM_MSG_BLIT}));
+  EXPECT_EQ(dword_at(sent[0], 16), 0xFFEDCBA9u);
+  EXPECT_EQ(word_at(sent[1], 24), 0x0009u) << "raster operation 0x00550009";
+}
+
+TEST_F(DrawingHooks, GlyphMaskBlitOutsideATextBracketRecordsNothing) {
+  EXPECT_TRUE(blit(RECTL{0, 0, 6, 11}, glyph_rop4, &brush));
+  EXPECT_EQ(take_driver_slots(), std::vector<int>{DRV_SLOT_BIT_BLT}) << "still drawn";
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(DrawingHooks, BlitsOfTheInterceptorsOwnClipAreNotRecorded) {
+  EXPECT_TRUE(blit(RECTL{0, 0, 10, 10}, 0xF0F0, &brush, INTERCEPTOR_OWN_CLIP));
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(DrawingHooks, SourceCopyAnnouncesTheSourceAndRecordsTheCopy) {
+  EXPECT_TRUE(blit(RECTL{20, 30, 28, 38}, 0xCCCC, nullptr, nullptr, &picture.object));
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_SURFACE, OSM_MSG_BLIT}));
+  EXPECT_EQ(dword_at(sent[0], 6), 0x20002u);
+  EXPECT_EQ(dword_at(sent[1], 12), 0x20002u);
+  EXPECT_EQ(dword_at(sent[1], 28), 0u) << "no brush";
+}
+
+TEST_F(DrawingHooks, IdentifyCatchesThePatternBlitAtItsPointWithoutDrawing) {
+  state().identify = IdentifyState{true, POINTL{0, 0}, nullptr};
+  EXPECT_TRUE(blit(RECTL{5, 5, 6, 6}, 0xF0F0, &brush)) << "other blits answer success too";
+  EXPECT_EQ(state().identify.caught, nullptr);
+  EXPECT_TRUE(blit(RECTL{0, 0, 1, 1}, 0xF0F0, &brush));
+  EXPECT_EQ(state().identify.caught, &screen.object);
+  EXPECT_FALSE(state().identify.armed);
+  EXPECT_TRUE(take_driver_slots().empty()) << "nothing reached the driver";
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(DrawingHooks, ArmedProbeAnswersBlitsWithoutTheDriver) {
+  state().probe.arm(3, 4);
+  EXPECT_FALSE(blit(RECTL{0, 0, 10, 10}, 0xF0F0, &brush)) << "not the probe pixel";
+  EXPECT_TRUE(blit(RECTL{3, 4, 4, 5}, 0xF0F0, &brush));
+  EXPECT_EQ(state().probe.colour(), 0x00123456u);
+  EXPECT_TRUE(take_driver_slots().empty());
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(DrawingHooks, PaintFillsTheClipBoundsWithTheMixAndBrushColour) {
+  FakeClip clip({RECTL{4, 4, 20, 12}});
+  EXPECT_TRUE(hook_paint(&screen.object, &clip.object, &brush, nullptr, 0x0D0D));
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_FILL}));
+  EXPECT_EQ(word_at(sent[0], 8), 4u);
+  EXPECT_EQ(word_at(sent[0], 12), 16u);
+  EXPECT_EQ(dword_at(sent[0], 16), 0xFF123456u);
+}
+
+TEST_F(DrawingHooks, FortyFiveDegreeLineGivesFiveOnePixelFillsAndSlopeTwoNone) {
+  FakePath diagonal;
+  diagonal.add({POINTL{10, 10}, POINTL{15, 15}}, false);
+  EXPECT_TRUE(hook_stroke_path(&screen.object, &diagonal.object, nullptr, nullptr, &brush, nullptr,
+                               nullptr, 0x0D0D));
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), std::vector<int16_t>(5, OSM_MSG_FILL));
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(word_at(sent[i], 8), 10 + i);
+    EXPECT_EQ(word_at(sent[i], 10), 10 + i);
+    EXPECT_EQ(word_at(sent[i], 12), 1u);
+    EXPECT_EQ(word_at(sent[i], 14), 1u);
+  }
+  FakePath steep;
+  steep.add({POINTL{0, 0}, POINTL{5, 10}}, false);
+  EXPECT_TRUE(hook_stroke_path(&screen.object, &steep.object, nullptr, nullptr, &brush, nullptr,
+                               nullptr, 0x0D0D));
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(DrawingHooks, ClosedPathReturnsToItsFirstPointWithTheRememberedColour) {
+  FakePath box;
+  box.add({POINTL{0, 0}, POINTL{4, 0}, POINTL{4, 3}}, true);
+  hook_stroke_path(&screen.object, &box.object, nullptr, nullptr, &brush, nullptr, nullptr,
+                   0x0D0D);
+  records();
+  EXPECT_TRUE(hook_stroke_path(&screen.object, &box.object, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, 0x0D0D));
+  auto sent = records();
+  ASSERT_EQ(sent.size(), 2u) << "two straight sides; the diagonal back gives nothing";
+  EXPECT_EQ(dword_at(sent[1], 16), 0xFF123456u) << "no brush: the last colour";
+}
+
+TEST_F(DrawingHooks, BlackToWhiteGradientFillsWithMiddleGrey) {
+  TRIVERTEX vertices[2] = {{0, 0, 0, 0, 0, 0}, {40, 20, 0xFF00, 0xFF00, 0xFF00, 0}};
+  GRADIENT_RECT mesh{0, 1};
+  EXPECT_TRUE(hook_gradient_fill(&screen.object, nullptr, nullptr, vertices, 2, &mesh, 1, nullptr,
+                                 nullptr, GRADIENT_FILL_RECT_H));
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_FILL}));
+  EXPECT_EQ(dword_at(sent[0], 16), 0x007F7F7Fu);
+  EXPECT_EQ(word_at(sent[0], 12), 40u);
+  GRADIENT_RECT beyond{0, 7};
+  EXPECT_TRUE(hook_gradient_fill(&screen.object, nullptr, nullptr, vertices, 2, &beyond, 1,
+                                 nullptr, nullptr, GRADIENT_FILL_RECT_V));
+  EXPECT_TRUE(records().empty()) << "a vertex index past the vertices is skipped";
+}
+
+TEST_F(DrawingHooks, CopiesTransparentAndAlphaBlitsCarryTheirColourWords) {
+  RECTL target{0, 0, 8, 8}, source{0, 0, 8, 8};
+  POINTL origin{0, 0};
+  EXPECT_TRUE(hook_copy_bits(&screen.object, &picture.object, nullptr, nullptr, &target, &origin));
+  EXPECT_TRUE(hook_transparent_blt(&screen.object, &picture.object, nullptr, nullptr, &target,
+                                   &source, 0x00ABCDEF));
+  BLENDOBJ opaque{{0, 0, 200, 0}}, faint{{0, 0, 100, 0}};
+  EXPECT_TRUE(hook_alpha_blend(&screen.object, &picture.object, nullptr, nullptr, &target, &source,
+                               &faint));
+  EXPECT_TRUE(hook_alpha_blend(&screen.object, &picture.object, nullptr, nullptr, &target, &source,
+                               &opaque));
+  auto blits = of_type(records(), OSM_MSG_BLIT);
+  ASSERT_EQ(blits.size(), 3u) << "the faint blend is not recorded";
+  EXPECT_EQ(dword_at(blits[0], 28), 0x83000000u);
+  EXPECT_EQ(dword_at(blits[1], 28), 0xFAABCDEFu);
+  EXPECT_EQ(dword_at(blits[2], 28), 0u);
+  for (const FetchedRecord& b : blits) EXPECT_EQ(word_at(b, 24), 0xCCCCu);
+}
+
+TEST_F(DrawingHooks, BlitsInsideATextBracketAreCollectedNotRecorded) {
+  hook_escape(nullptr, &screen.object, OSM_TEXT_BRACKET_BEGIN, 0, nullptr, 0, nullptr);
+  EXPECT_TRUE(blit(RECTL{0, 0, 6, 11}, glyph_rop4, &brush));
+  EXPECT_TRUE(blit(RECTL{0, 20, 6, 31}, 0xF0F0, &brush));
+  hook_escape(nullptr, &screen.object, OSM_TEXT_BRACKET_END, 0, nullptr, 0, nullptr);
+  EXPECT_TRUE(records().empty());
+  auto calls = take_driver_calls();
+  ASSERT_EQ(calls.size(), 2u) << "both escapes reach the driver";
+  EXPECT_EQ(calls[0].code, OSM_TEXT_BRACKET_BEGIN);
+  EXPECT_TRUE(blit(RECTL{0, 0, 4, 4}, 0xF0F0, &brush));
+  EXPECT_EQ(records().size(), 1u) << "after the bracket drawing is recorded again";
+}
+
+TEST_F(DrawingHooks, DevicesAreKeptFromEnableToDisable) {
+  DRVENABLEDATA& driver = state().driver;
+  driver.DrvEnablePDEV = [](DEVMODEW*, LPWSTR, ULONG, HSURF*, ULONG, ULONG*, ULONG, DEVINFO* info,
+                            HDEV, LPWSTR, HANDLE) -> DHPDEV {
+    info->cFonts = 12;
+    return reinterpret_cast<DHPDEV>(0xDE0);
+  };
+  driver.DrvDisablePDEV = [](DHPDEV) {};
+  driver.DrvDisableSurface = [](DHPDEV) {};
+  DEVINFO info{};
+  GDIINFO caps{};
+  DEVMODEW mode{};
+  DHPDEV device = hook_enable_pdev(&mode, nullptr, 0, nullptr, sizeof(caps),
+                                   reinterpret_cast<ULONG*>(&caps), sizeof(info), &info, nullptr,
+                                   nullptr, nullptr);
+  EXPECT_EQ(device, reinterpret_cast<DHPDEV>(0xDE0));
+  EXPECT_EQ(info.cFonts, 0u) << "the engine draws the fonts";
+  ASSERT_NE(state().devices.current(), nullptr);
+  EXPECT_EQ(state().devices.current()->info.cFonts, 12u) << "the record keeps the driver's copy";
+  state().devices.current()->primary_surface = 0x10001;
+  hook_disable_surface(device);
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_DELETE}));
+  EXPECT_EQ(dword_at(sent[0], 4), 0x10001u);
+  EXPECT_EQ(state().devices.current()->primary_surface, 0u);
+  hook_disable_pdev(device);
+  EXPECT_EQ(state().devices.current(), nullptr);
+}
+
+TEST_F(DrawingHooks, DeletedDeviceBitmapIsReportedGone) {
+  state().driver.DrvDeleteDeviceBitmap = [](DHSURF) {};
+  FakeSurface bitmap = FakeSurface::device_surface(0x60006, 0xB17, 16, 16);
+  RECTL target{0, 0, 4, 4};
+  POINTL origin{0, 0};
+  hook_copy_bits(&screen.object, &bitmap.object, nullptr, nullptr, &target, &origin);
+  records();
+  hook_delete_device_bitmap(reinterpret_cast<DHSURF>(0xB17));
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_DELETE}));
+  EXPECT_EQ(dword_at(sent[0], 4), 0x60006u);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Text capture: the texts of one bracket per visible clip rectangle, the advances, the
+// baseline, the font numbers and the font records of INIT.
+#include <drawing_records.h>
+
+#include <gtest/gtest.h>
+
+#include "fake_engine.h"
+#include "font_names.h"
+#include "test_graphics.h"
+#include "text_capture.h"
+
+namespace {
+
+const WCHAR hello[] = u"Hello";
+
+class TextCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(start_test_graphics());
+    chain.reset();
+  }
+  void TearDown() override {
+    if (dc != nullptr) DeleteDC(dc);
+    if (font != nullptr) DeleteObject(font);
+  }
+
+  // Five glyphs 6 wide from x = 10, rows 20 to 31, on `clip`.
+  void draw_hello(CLIPOBJ* clip, LONG y = 20, HDC call_dc = nullptr) {
+    capture.begin(TextCallSource{hello, 5, y, call_dc});
+    for (LONG i = 0; i < 5; ++i)
+      capture.glyph(&screen.object, clip, RECTL{10 + 6 * i, 20, 16 + 6 * i, 31}, &brush);
+  }
+  std::vector<FetchedRecord> end() {
+    capture.end(chain, TextEnvironment{&engine, &fonts, 96});
+    return fetch_all(chain);
+  }
+  // A memory DC with the named face selected.
+  HDC dc_with_face(const WCHAR* face) {
+    dc = CreateCompatibleDC(nullptr);
+    LOGFONTW logical{};
+    logical.lfHeight = 16;
+    for (int i = 0; face[i] != 0; ++i) logical.lfFaceName[i] = face[i];
+    font = CreateFontIndirectW(&logical);
+    SelectObject(dc, font);
+    return dc;
+  }
+
+  RecordChain chain;
+  TextCapture capture;
+  FontNameList fonts;
+  EngineServices engine = fake_engine_services();
+  FakeSurface screen{0x10001, 240, 320};
+  FakeClip whole{{RECTL{0, 0, 240, 320}}};
+  BRUSHOBJ brush{0x00F800, nullptr, 0};
+  HDC dc = nullptr;
+  HFONT font = nullptr;
+};
+
+TEST_F(TextCaptureTest, StringInsideOneClipRectangleGivesOneText) {
+  FakeClip clip({RECTL{0, 0, 100, 100}, RECTL{100, 0, 200, 100}});
+  draw_hello(&clip.object);
+  auto records = end();
+  ASSERT_EQ(types_of(records),
+            (std::vector<int16_t>{OSM_MSG_ADVANCES, OSM_MSG_STRING, OSM_MSG_TEXT}));
+  const FetchedRecord& string = records[1];
+  ASSERT_EQ(word_at(string, 4), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(word_at(string, 6 + 2 * i), hello[i]);
+  const FetchedRecord& text = records[2];
+  EXPECT_EQ(dword_at(text, 4), 0x10001u);
+  EXPECT_EQ(word_at(text, 8), 10u) << "first glyph's left";
+  EXPECT_EQ(word_at(text, 10), 20u) << "top";
+  EXPECT_EQ(word_at(text, 12), 0u) << "clip left";
+  EXPECT_EQ(word_at(text, 16), 101u) << "the string ends inside: clip right + 1";
+  EXPECT_EQ(dword_at(text, 30), 0xFF00F800u) << "brush colour with its marker";
+  EXPECT_EQ(dword_at(text, 34), ~0xFF00F800u) << "no DC: the complement of the text colour";
+}
+
+TEST_F(TextCaptureTest, StringAcrossTwoClipRectanglesGivesTwoTexts) {
+  FakeClip clip({RECTL{0, 0, 25, 100}, RECTL{25, 0, 100, 100}, RECTL{0, 200, 100, 300}});
+  draw_hello(&clip.object);
+  auto texts = of_type(end(), OSM_MSG_TEXT);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(word_at(texts[0], 12), 0u);
+  EXPECT_EQ(word_at(texts[0], 16), 25u) << "the string runs past: the clip right";
+  EXPECT_EQ(word_at(texts[1], 12), 25u);
+  EXPECT_EQ(word_at(texts[1], 16), 101u);
+  EXPECT_EQ(word_at(texts[0], 8), 10u) << "both name the whole string's position";
+  EXPECT_EQ(word_at(texts[1], 8), 10u);
+}
+
+TEST_F(TextCaptureTest, ClipRectangleAwayFromTheBaselineShowsNoText) {
+  FakeClip clip({RECTL{0, 0, 100, 25}, RECTL{0, 40, 100, 60}});
+  draw_hello(&clip.object);
+  EXPECT_TRUE(of_type(end(), OSM_MSG_TEXT).empty());
+}
+
+TEST_F(TextCaptureTest, AdvancesOfZeroBecomeTwoAndTheLastIsTheWidthPlusOne) {
+  capture.begin(TextCallSource{u"abcd", 4, 20, nullptr});
+  const LONG lefts[] = {10, 16, 16, 30};
+  for (LONG left : lefts)
+    capture.glyph(&screen.object, &whole.object, RECTL{left, 20, left + 7, 31}, &brush);
+  auto advances = of_type(end(), OSM_MSG_ADVANCES);
+  ASSERT_EQ(advances.size(), 1u);
+  ASSERT_EQ(word_at(advances[0], 4), 4u);
+  EXPECT_EQ(word_at(advances[0], 6), 6u);
+  EXPECT_EQ(word_at(advances[0], 8), 2u) << "0 is sent as 2";
+  EXPECT_EQ(word_at(advances[0], 10), 14u);
+  EXPECT_EQ(word_at(advances[0], 12), 8u) << "last glyph's width + 1";
+}
+
+TEST_F(TextCaptureTest, OneGlyphStringTakesItsWidthPlusOne) {
+  capture.begin(TextCallSource{u"W", 1, 20, nullptr});
+  capture.glyph(&screen.object, &whole.object, RECTL{10, 20, 19, 31}, nullptr);
+  auto records = end();
+  auto advances = of_type(records, OSM_MSG_ADVANCES);
+  ASSERT_EQ(advances.size(), 1u);
+  EXPECT_EQ(word_at(advances[0], 6), 10u);
+  EXPECT_EQ(dword_at(of_type(records, OSM_MSG_TEXT)[0], 30), text_colour_without_brush);
+}
+
+TEST_F(TextCaptureTest, BaselineWithoutADcFollowsTheGlyphBox) {
+  draw_hello(&whole.object, 20);
+  auto text = of_type(end(), OSM_MSG_TEXT);
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_EQ(word_at(text[0], 14), 32u) << "y + box height + 1";
+  EXPECT_EQ(word_at(text[0], 28), 1u) << "no DC: the face cannot be read";
+}
+
+TEST_F(TextCaptureTest, BaselineWithADcIsTheYValuePlusTheAscentLessOne) {
+  HDC call_dc = dc_with_face(u"Phone Sans");
+  TEXTMETRICW metrics{};
+  ASSERT_TRUE(GetTextMetricsW(call_dc, &metrics));
+  FakeClip clip({RECTL{0, 0, 200, 200}});
+  draw_hello(&clip.object, 20, call_dc);
+  auto text = of_type(end(), OSM_MSG_TEXT);
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_EQ(static_cast<LONG>(word_at(text[0], 14)), 20 + metrics.tmAscent - 1);
+  EXPECT_EQ(static_cast<LONG>(word_at(text[0], 24)),
+            metrics.tmHeight - metrics.tmInternalLeading);
+  EXPECT_EQ(static_cast<LONG>(word_at(text[0], 26)),
+            metrics.tmAscent - metrics.tmInternalLeading);
+  EXPECT_EQ(static_cast<LONG>(word_at(text[0], 22)),
+            ((metrics.tmHeight - metrics.tmInternalLeading) * 72 + 36) / 96);
+  EXPECT_EQ(word_at(text[0], 18) & OSM_TEXT_MARKER, OSM_TEXT_MARKER);
+}
+
+TEST_F(TextCaptureTest, FontNumberNamesTheListedFaceOrZero) {
+  fonts.add(u"Phone Mono", 1);
+  fonts.add(u"Phone Sans", 2);
+  draw_hello(&whole.object, 20, dc_with_face(u"Phone Sans"));
+  EXPECT_EQ(word_at(of_type(end(), OSM_MSG_TEXT)[0], 28), 2u);
+  fonts.clear();
+  fonts.add(u"Phone Mono", 1);
+  draw_hello(&whole.object, 20, dc);
+  EXPECT_EQ(word_at(of_type(end(), OSM_MSG_TEXT)[0], 28), 0u) << "not among the fonts";
+}
+
+TEST_F(TextCaptureTest, BaselineIsClampedIntoTheClipRectangle) {
+  FakeClip low({RECTL{0, 25, 240, 32}});
+  draw_hello(&low.object, 20);
+  auto text = of_type(end(), OSM_MSG_TEXT);
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_EQ(word_at(text[0], 14), 31u) << "the clip's last row";
+}
+
+TEST_F(TextCaptureTest, EndWithoutGlyphsSendsNothing) {
+  capture.begin(TextCallSource{hello, 5, 20, nullptr});
+  EXPECT_EQ(capture.end(chain, TextEnvironment{&engine, &fonts, 96}), 0);
+  EXPECT_TRUE(fetch_all(chain).empty());
+  EXPECT_FALSE(capture.in_text());
+}
+
+TEST_F(TextCaptureTest, FontFamiliesOfTheDisplayGiveStyleFaceAndFontRecords) {
+  chain.set_recording(true);
+  HDC screen_dc = GetDC(nullptr);
+  fonts.enumerate(chain, screen_dc);
+  ReleaseDC(nullptr, screen_dc);
+  auto records = fetch_all(chain);
+  ASSERT_GE(records.size(), 3u);
+  ASSERT_EQ(records.size() % 3, 0u);
+  EXPECT_EQ(fonts.count(), static_cast<int>(records.size() / 3));
+  for (size_t i = 0; i < records.size(); i += 3) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(records[i].type, OSM_MSG_STRING);
+    EXPECT_EQ(records[i + 1].type, OSM_MSG_STRING);
+    EXPECT_EQ(records[i + 2].type, OSM_MSG_FONT);
+    EXPECT_EQ(word_at(records[i + 1], 4), 31u);
+    EXPECT_EQ(word_at(records[i + 2], 4) & TRUETYPE_FONTTYPE, TRUETYPE_FONTTYPE);
+    EXPECT_EQ(word_at(records[i + 2], 6), i / 3 + 1) << "numbered from 1";
+    std::u16string face;
+    for (size_t c = 0; c < 31 && word_at(records[i + 1], 6 + 2 * c) != 0; ++c)
+      face += static_cast<char16_t>(word_at(records[i + 1], 6 + 2 * c));
+    EXPECT_EQ(fonts.number_of(face.c_str()), static_cast<int16_t>(i / 3 + 1));
+  }
+}
+
+}  // namespace

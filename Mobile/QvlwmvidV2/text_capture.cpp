@@ -1,0 +1,190 @@
+// Collecting the glyphs of one string and sending its texts.
+#include "text_capture.h"
+
+#include <drawing_records.h>
+#include <guarded_section.h>
+
+#include <string.h>
+
+#include "operation_records.h"
+#include "record_writers.h"
+
+#ifndef CLR_INVALID
+#define CLR_INVALID 0xFFFFFFFF
+#endif
+
+namespace {
+
+constexpr int heaviest_plain_weight = 699;
+
+LONG clamp(LONG value, LONG low, LONG high) { return value < low ? low : value > high ? high : value; }
+
+bool meets(const RECTL& a, const RECTL& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+uint16_t style_of(const TEXTMETRICW& metrics) {
+  uint16_t style = OSM_TEXT_MARKER;
+  if (metrics.tmItalic) style |= OSM_TEXT_ITALIC;
+  if (metrics.tmUnderlined) style |= OSM_TEXT_UNDERLINED;
+  if (metrics.tmStruckOut) style |= OSM_TEXT_STRUCK_OUT;
+  if (metrics.tmWeight > heaviest_plain_weight) style |= OSM_TEXT_BOLD;
+  return style;
+}
+
+}  // namespace
+
+// The walk over the clip at the end: texts sent and whether a fitting rectangle was seen.
+struct TextCapture::Fitting {
+  TextCapture* capture;
+  RecordChain* chain;
+  const TextEnvironment* environment;
+  LONG baseline;
+  int sent;
+};
+
+TextCapture::~TextCapture() {
+  delete[] string_;
+}
+
+void TextCapture::clear() {
+  delete[] string_;
+  string_ = nullptr;
+  count_ = 0;
+  in_text_ = false;
+  first_glyph_ = true;
+  surface_ = 0;
+  first_left_ = top_ = previous_left_ = last_width_ = 0;
+  box_ = RECTL{};
+  clip_ = nullptr;
+  colour_ = 0;
+  dc_ = nullptr;
+  has_metrics_ = false;
+  metrics_ = TEXTMETRICW{};
+  y_ = 0;
+  advance_count_ = 0;
+}
+
+void TextCapture::release_bracket() {
+  if (bracket_owner_ != GetCurrentThreadId()) return;
+  bracket_owner_ = 0;
+  bracket_.leave();
+}
+
+void TextCapture::hold_bracket() {
+  if (bracket_owner_ == GetCurrentThreadId()) return;
+  bracket_.enter();
+  bracket_owner_ = GetCurrentThreadId();
+}
+
+void TextCapture::begin(const TextCallSource& source) {
+  hold_bracket();  // a begin without its end on this thread keeps the bracket it holds
+  clear();
+  in_text_ = true;
+  first_glyph_ = true;
+  y_ = source.y;
+  dc_ = source.dc;
+  has_metrics_ = dc_ != nullptr && GetTextMetricsW(dc_, &metrics_) != FALSE;
+  if (source.string == nullptr || source.count == 0) return;
+  size_t count = source.count;
+  if (count > longest_text_in_a_node()) count = longest_text_in_a_node();
+  string_ = new WCHAR[count];
+  if (!host::guarded([&] { memcpy(string_, source.string, count * sizeof(WCHAR)); })) {
+    clear();  // the caller's string cannot be read: no text for this bracket
+    in_text_ = true;
+    return;
+  }
+  count_ = static_cast<UINT>(count);
+}
+
+void TextCapture::glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
+                        const BRUSHOBJ* brush) {
+  if (!in_text_) return;
+  LONG width = rect.right - rect.left;
+  if (first_glyph_) {
+    first_glyph_ = false;
+    surface_ = destination != nullptr ? reinterpret_cast<uint32_t>(destination->hsurf) : 0;
+    clip_ = clip;
+    first_left_ = previous_left_ = rect.left;
+    top_ = rect.top;
+    box_ = rect;
+    last_width_ = width;
+    colour_ = brush != nullptr ? brush->iSolidColor | OSM_COLOUR_BRUSH : text_colour_without_brush;
+    return;
+  }
+  if (advance_count_ < max_advances)
+    advances_[advance_count_++] = static_cast<int16_t>(rect.left - previous_left_);
+  previous_left_ = rect.left;
+  last_width_ = width;
+  if (rect.left < box_.left) box_.left = rect.left;
+  if (rect.right > box_.right) box_.right = rect.right;
+  if (rect.bottom > box_.bottom) box_.bottom = rect.bottom;
+  if (rect.top < box_.top) box_.top = top_ = rect.top;
+}
+
+LONG TextCapture::baseline() const {
+  if (has_metrics_) return y_ + metrics_.tmAscent - 1;
+  return y_ + (box_.bottom - box_.top) + 1;
+}
+
+size_t TextCapture::fill_advances(int16_t* advances) const {
+  for (UINT i = 0; i < count_; ++i) {
+    int16_t advance = i < advance_count_ ? advances_[i] : 2;
+    if (advance_count_ == 0 && count_ == 1) advance = static_cast<int16_t>(last_width_);
+    advances[i] = advance == 0 ? 2 : advance;
+  }
+  if (count_ > 0 && last_width_ > 0) advances[count_ - 1] = static_cast<int16_t>(last_width_ + 1);
+  return count_;
+}
+
+void TextCapture::send_text(RecordChain& chain, const TextEnvironment& environment,
+                            const RECTL& clip) {
+  LONG points_height = has_metrics_ ? metrics_.tmHeight - metrics_.tmInternalLeading : 0;
+  uint32_t background = dc_ != nullptr ? GetBkColor(dc_) : CLR_INVALID;
+  if (background == CLR_INVALID || background == colour_) background = ~colour_;
+  TextFields fields{};
+  fields.destination = surface_;
+  fields.left = static_cast<int16_t>(first_left_);
+  fields.top = static_cast<int16_t>(top_);
+  fields.clip_left = static_cast<int16_t>(clip.left);
+  fields.baseline = static_cast<int16_t>(clamp(baseline(), clip.top, clip.bottom - 1));
+  fields.visible_right = static_cast<int16_t>(box_.right > clip.right + 1 ? clip.right
+                                                                          : clip.right + 1);
+  fields.style = style_of(metrics_);
+  fields.weight = static_cast<int16_t>(metrics_.tmWeight);
+  fields.points = static_cast<int16_t>(
+      environment.vertical_dpi > 0 ? (points_height * 72 + 36) / environment.vertical_dpi : 0);
+  fields.height = static_cast<int16_t>(points_height);
+  fields.ascent = static_cast<int16_t>(has_metrics_ ? metrics_.tmAscent - metrics_.tmInternalLeading
+                                                    : 0);
+  fields.font_number = font_number_of_dc(*environment.fonts, dc_);
+  fields.text_colour = colour_;
+  fields.background_colour = background;
+  int16_t* advances = new int16_t[count_ > 0 ? count_ : 1];
+  fill_advances(advances);
+  append_text(chain, fields, string_, advances, count_);
+  delete[] advances;
+}
+
+bool TextCapture::visit_clip_rectangle(const RECTL& rect, void* context) {
+  auto& fitting = *static_cast<Fitting*>(context);
+  const RECTL& box = fitting.capture->box_;
+  if (!meets(rect, box) || fitting.baseline < rect.top || fitting.baseline > rect.bottom)
+    return true;
+  fitting.capture->send_text(*fitting.chain, *fitting.environment, rect);
+  ++fitting.sent;
+  return !(box.left >= rect.left && box.right <= rect.right);
+}
+
+int TextCapture::end(RecordChain& chain, const TextEnvironment& environment) {
+  int sent = 0;
+  if (in_text_ && !first_glyph_ && string_ != nullptr) {
+    // Every fitting rectangle sends its text; one that holds the whole box ends the walk.
+    Fitting fitting{this, &chain, &environment, baseline(), 0};
+    for_each_clip_rectangle(*environment.engine, clip_, box_, visit_clip_rectangle, &fitting);
+    sent = fitting.sent;
+  }
+  release_bracket();
+  clear();
+  return sent;
+}
