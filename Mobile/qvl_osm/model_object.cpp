@@ -35,23 +35,24 @@ void Object::move_to_top() {
   list->link_first(this);
 }
 
-void Object::place(const RECT* rect) {
-  if (list != nullptr) list->unlink_edges(this);
+void Object::set_edges(const RECT* rect) {
+  if (list != nullptr) {
+    list->set_edges(this, rect);
+    return;
+  }
   left = rect->left;
   top = rect->top;
   right = rect->right;
   bottom = rect->bottom;
+}
+
+void Object::place(const RECT* rect) {
+  set_edges(rect);
   flags |= OBJECT_CHANGED;
-  if (list == nullptr) return;
-  list->link_edges(this);
-  list->mark_changed();
+  if (list != nullptr) list->mark_changed();
 }
 
 void Object::shift(LONG dx, LONG dy) {
-  if (list != nullptr) list->unlink_edges(this);
-  left += dx;
-  right += dx;
-  top += dy;
-  bottom += dy;
-  if (list != nullptr) list->link_edges(this);
+  RECT moved{left + dx, top + dy, right + dx, bottom + dy};
+  set_edges(&moved);
 }

@@ -82,6 +82,8 @@ class Object {
   void place(const RECT* rect);
   // Moves the rectangle with the list's chains kept.
   void shift(LONG dx, LONG dy);
+  // Sets the rectangle with the list's chains kept; nothing more.
+  void set_edges(const RECT* rect);
   // The flags a copy or clone starts with.
   uint32_t carried_flags() const { return flags & OBJECT_CARRIED; }
 };

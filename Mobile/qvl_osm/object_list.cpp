@@ -92,6 +92,27 @@ void ObjectList::unlink_edges(Object* object) {
   pull_chain(bucket_at(bottom_buckets, height + 1, object->bottom), object, &Object::bottom_link);
 }
 
+namespace {
+
+// Moves one edge of the object to a new value, and the object to the front of its new chain.
+void move_edge(Object** buckets, int32_t count, Object* object, int32_t Object::*edge,
+               Object* Object::*link, int32_t value) {
+  if (object->*edge == value) return;
+  pull_chain(bucket_at(buckets, count, object->*edge), object, link);
+  object->*edge = value;
+  push_chain(bucket_at(buckets, count, value), object, link);
+}
+
+}  // namespace
+
+void ObjectList::set_edges(Object* object, const RECT* rect) {
+  move_edge(left_buckets, width + 1, object, &Object::left, &Object::left_link, rect->left);
+  move_edge(right_buckets, width + 1, object, &Object::right, &Object::right_link, rect->right);
+  move_edge(top_buckets, height + 1, object, &Object::top, &Object::top_link, rect->top);
+  move_edge(bottom_buckets, height + 1, object, &Object::bottom, &Object::bottom_link,
+            rect->bottom);
+}
+
 void ObjectList::link_first(Object* object) {
   object->list = this;
   object->prev = nullptr;

@@ -72,9 +72,11 @@ class ObjectList {
   bool has_indexes() const { return left_buckets != nullptr; }
   void mark_changed() { change_bits |= OBJECT_LIST_CHANGED; }
 
-  // Chain upkeep for an object of this list, around a change of its edges.
+  // Chain upkeep for an object of this list: into and out of the chains of all four edges, and
+  // a new rectangle for which each edge that changes moves to the front of its new chain.
   void link_edges(Object* object);
   void unlink_edges(Object* object);
+  void set_edges(Object* object, const RECT* rect);
   // List upkeep: first in the list, and out of it.
   void link_first(Object* object);
   void unlink(Object* object);
