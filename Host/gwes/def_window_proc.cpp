@@ -18,6 +18,41 @@ LRESULT copy_text_out(HWND hwnd, WPARAM capacity, LPARAM buffer) {
   return static_cast<LRESULT>(count);
 }
 
+// Brushes of class backgrounds below this value name a system colour plus one.
+constexpr uintptr_t system_colour_brush_limit = 0x100;
+
+LRESULT erase_background(HWND hwnd, HDC dc) {
+  auto brush = reinterpret_cast<HBRUSH>(GetClassLongW(hwnd, GCL_HBRBACKGROUND));
+  if (brush == nullptr || dc == nullptr) return 0;
+  auto value = reinterpret_cast<uintptr_t>(brush) & ~uintptr_t{SYS_COLOR_INDEX_FLAG};
+  if (value != 0 && value < system_colour_brush_limit)
+    brush = GetSysColorBrush(static_cast<int>(value - 1) | SYS_COLOR_INDEX_FLAG);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillRect(dc, &client, brush);
+  return 1;
+}
+
+// The colours a control draws with when its parent does not choose them.
+LRESULT default_control_colours(UINT message, HDC dc) {
+  int text = COLOR_WINDOWTEXT;
+  int back = COLOR_WINDOW;
+  if (message == WM_CTLCOLORBTN) {
+    text = COLOR_BTNTEXT;
+    back = COLOR_BTNFACE;
+  } else if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORDLG || message == WM_CTLCOLORMSGBOX) {
+    text = COLOR_STATICTEXT;
+    back = COLOR_STATIC;
+  } else if (message == WM_CTLCOLORSCROLLBAR) {
+    back = COLOR_SCROLLBAR;
+  }
+  if (dc != nullptr) {
+    SetTextColor(dc, GetSysColor(text));
+    SetBkColor(dc, GetSysColor(back));
+  }
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(back));
+}
+
 }  // namespace
 }  // namespace host::gwes
 
@@ -49,7 +84,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_ERASEBKGND:
-      return 1;
+      return erase_background(hWnd, reinterpret_cast<HDC>(wParam));
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
@@ -67,8 +102,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-      // FIXME: the graphics engine's system colour brushes are not there yet.
-      return 0;
+      return default_control_colours(Msg, reinterpret_cast<HDC>(wParam));
   }
   return 0;
 }

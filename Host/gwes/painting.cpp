@@ -141,6 +141,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     erase = window->erase_pending;
     remove_update(window, nullptr, false);
   }
+  // The caret leaves the screen while the window paints; fRestore, reserved for the system,
+  // tells EndPaint to show it again.
+  lpPaint->fRestore = HideCaret(hWnd);
   const WindowDcProvider* dcs = window_dc_provider();
   lpPaint->hdc = dcs ? dcs->get_dc(hWnd, false, &lpPaint->rcPaint) : nullptr;
   if (erase) lpPaint->fErase = SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(lpPaint->hdc), 0) ? FALSE : TRUE;
@@ -150,6 +153,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   const WindowDcProvider* dcs = window_dc_provider();
   if (dcs && lpPaint && lpPaint->hdc) dcs->release_dc(hWnd, lpPaint->hdc);
+  if (lpPaint && lpPaint->fRestore) ShowCaret(hWnd);
   return TRUE;
 }
 

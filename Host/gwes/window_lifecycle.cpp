@@ -85,7 +85,10 @@ void forget_window(Window* window) {
   if (state->focus == handle) state->focus = nullptr;
   if (state->active == handle) state->active = nullptr;
   if (state->capture == handle) state->capture = nullptr;
-  if (state->caret_window == handle) state->caret_window = nullptr;
+  if (state->caret_window == handle) {
+    state->caret_window = nullptr;
+    state->caret_drawn = false;
+  }
   MessageQueue& queue = *state->queue;
   auto& timers = queue.timers;
   timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == handle; }),

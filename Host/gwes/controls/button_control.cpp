@@ -1,5 +1,6 @@
 // The button: push buttons, check boxes (two and three states) and radio buttons. Its state
 // (check, pushed, focus as BST_* bits) is the window's first extra word.
+#include "gwes/controls/control_painting.h"
 #include "gwes/internal/controls.h"
 
 namespace host::gwes {
@@ -55,6 +56,9 @@ LRESULT button_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   LONG state = state_of(hwnd);
   switch (message) {
     case WM_GETDLGCODE: return dialog_code(kind_of(hwnd));
+    case WM_PAINT:
+      paint_button(hwnd);
+      return 0;
     case BM_GETCHECK: return state & 3;
     case BM_SETCHECK: {
       DWORD kind = kind_of(hwnd);

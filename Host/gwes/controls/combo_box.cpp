@@ -1,5 +1,6 @@
 // The combo box: a list of items with one selected, shown as the control's text. Drop-down
 // and simple styles edit the text in an edit child; a drop-down list only selects.
+#include "gwes/controls/control_painting.h"
 #include "gwes/controls/string_list.h"
 #include "gwes/internal/controls.h"
 
@@ -121,11 +122,16 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongW(hwnd, 0, 0);
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT:
+      paint_combo_box(hwnd);
+      return 0;
     case WM_SETFOCUS:
       if (HWND edit = GetDlgItem(hwnd, edit_id)) SetFocus(edit);
+      InvalidateRect(hwnd, nullptr, FALSE);
       notify_parent(hwnd, CBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, FALSE);
       notify_parent(hwnd, CBN_KILLFOCUS);
       return 0;
     case WM_COMMAND:

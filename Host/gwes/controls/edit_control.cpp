@@ -1,5 +1,7 @@
 // The edit control: single and multi-line text with a caret and a selection, typing,
-// cursor keys and the EM_* queries. The caret is placed on a fixed character cell.
+// cursor keys and the EM_* queries; drawn line by line with the selection highlighted and the
+// caret placed by the widths of the characters before it.
+#include "gwes/controls/control_painting.h"
 #include "gwes/controls/string_list.h"
 #include "gwes/internal/controls.h"
 
@@ -9,9 +11,7 @@
 namespace host::gwes {
 namespace {
 
-// FIXME: the caret's place uses a fixed cell until the graphics engine gives font metrics.
-constexpr int cell_width = 6;
-constexpr int cell_height = 13;
+constexpr int text_margin = 1;
 
 struct Edit {
   std::u16string text;
@@ -48,11 +48,77 @@ int line_length(const Edit& e, const std::vector<int>& starts, int line) {
   return finish - begin;
 }
 
+// The text as shown: password characters in place of the characters.
+std::u16string shown_text(const Edit& e) {
+  return e.password ? std::u16string(e.text.size(), e.password) : e.text;
+}
+
+int text_width(HDC dc, const std::u16string& text, int from, int count) {
+  SIZE size{};
+  if (count <= 0) return 0;
+  GetTextExtentPoint32W(dc, text.c_str() + from, count, &size);
+  return size.cx;
+}
+
+// A device context of the edit window for measuring, handed back at the end of the scope.
+class MeasuringDc {
+ public:
+  explicit MeasuringDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+  ~MeasuringDc() { ReleaseDC(hwnd_, dc_); }
+  MeasuringDc(const MeasuringDc&) = delete;
+  MeasuringDc& operator=(const MeasuringDc&) = delete;
+  operator HDC() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+};
+
+int line_height(HWND hwnd) { return control_line_height(MeasuringDc(hwnd)); }
+
 void place_caret(HWND hwnd, const Edit& e) {
   if (!e.focused) return;
   auto starts = line_starts(e, multiline(hwnd));
   int line = line_of(starts, e.caret);
-  SetCaretPos((e.caret - starts[line]) * cell_width, line * cell_height);
+  MeasuringDc dc(hwnd);
+  int x = text_margin + text_width(dc, shown_text(e), starts[line], e.caret - starts[line]);
+  SetCaretPos(x, text_margin + line * control_line_height(dc));
+}
+
+// One line of text, the selected part in the highlight colours.
+void draw_edit_line(HDC dc, const std::u16string& text, int begin, int length, int top, const Edit& e) {
+  int x = text_margin;
+  int cuts[] = {begin, std::clamp(e.start(), begin, begin + length), std::clamp(e.end(), begin, begin + length),
+                begin + length};
+  COLORREF normal_text = GetTextColor(dc);
+  COLORREF normal_back = GetBkColor(dc);
+  for (int part = 0; part < 3; ++part) {
+    int count = cuts[part + 1] - cuts[part];
+    if (count <= 0) continue;
+    bool selected = part == 1 && e.focused;
+    SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : normal_text);
+    SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT) : normal_back);
+    ExtTextOutW(dc, x, top, selected ? ETO_OPAQUE : 0, nullptr, text.c_str() + cuts[part], count, nullptr);
+    x += text_width(dc, text, cuts[part], count);
+  }
+  SetTextColor(dc, normal_text);
+  SetBkColor(dc, normal_back);
+}
+
+void paint_edit(HWND hwnd, const Edit& e) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd, &paint);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  bool read_only = (style_of(hwnd) & ES_READONLY) != 0 || !IsWindowEnabled(hwnd);
+  FillRect(dc, &client, control_colours(hwnd, dc, read_only ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT));
+  SetBkMode(dc, TRANSPARENT);
+  std::u16string text = shown_text(e);
+  auto starts = line_starts(e, multiline(hwnd));
+  int height = control_line_height(dc);
+  for (int line = 0; line < static_cast<int>(starts.size()); ++line)
+    draw_edit_line(dc, text, starts[line], line_length(e, starts, line), text_margin + line * height, e);
+  EndPaint(hwnd, &paint);
 }
 
 void sync_text(HWND hwnd, Edit& e, bool notify) {
@@ -237,7 +303,7 @@ LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiline(hwnd) ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
       e->focused = true;
-      CreateCaret(hwnd, nullptr, 1, cell_height);
+      CreateCaret(hwnd, nullptr, 1, line_height(hwnd));
       place_caret(hwnd, *e);
       ShowCaret(hwnd);
       notify_parent(hwnd, EN_SETFOCUS);
@@ -247,6 +313,7 @@ LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       DestroyCaret();
       notify_parent(hwnd, EN_KILLFOCUS);
       return 0;
+    case WM_PAINT: paint_edit(hwnd, *e); return 0;
     case WM_KEYDOWN: handle_key(hwnd, *e, wParam); return 0;
     case WM_CHAR: handle_char(hwnd, *e, static_cast<WCHAR>(wParam)); return 0;
     case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;

@@ -1,5 +1,6 @@
 // The list box: items with texts and data, single or multiple selection, keys that move the
-// selection. Painting is left to the graphics engine (WM_PAINT only validates).
+// selection; the visible rows drawn with the selected ones highlighted.
+#include "gwes/controls/control_painting.h"
 #include "gwes/controls/string_list.h"
 #include "gwes/internal/controls.h"
 
@@ -178,6 +179,9 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongW(hwnd, 0, 0);
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT:
+      paint_list_box(hwnd);
+      return 0;
     case WM_SETFOCUS:
       if (box && box->notify) notify_parent(hwnd, LBN_SETFOCUS);
       return 0;

@@ -1,4 +1,5 @@
 // The static control: a text (kept by the default procedure) or an image.
+#include "gwes/controls/control_painting.h"
 #include "gwes/internal/controls.h"
 
 namespace host::gwes {
@@ -6,6 +7,9 @@ namespace host::gwes {
 LRESULT static_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_PAINT:
+      paint_static(hwnd);
+      return 0;
     case STM_SETIMAGE: return SetWindowLongW(hwnd, 0, static_cast<LONG>(lParam));
     case STM_GETIMAGE: return GetWindowLongW(hwnd, 0);
     case WM_LBUTTONDOWN:

@@ -81,6 +81,7 @@ struct ThreadState {
   HWND caret_window = nullptr;
   RECT caret_rect{};
   int caret_hide_count = 1;
+  bool caret_drawn = false;  // its rectangle is inverted on the screen now
 };
 using ThreadStateRef = std::shared_ptr<ThreadState>;
 

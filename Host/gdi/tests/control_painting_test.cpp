@@ -1,0 +1,246 @@
+// The standard controls and the caret as they appear on the screen: each control paints its
+// client area through the engine with its parent's colours, and a shown caret blinks by
+// inverting its rectangle.
+#include "graphics_environment.h"
+
+#include "kernel/internal/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using gdi_test::black;
+using gdi_test::blue;
+using gdi_test::capture;
+using gdi_test::green;
+using gdi_test::red;
+using gdi_test::rgb;
+using gdi_test::white;
+
+constexpr int left = 20;
+constexpr int top = 30;
+
+// System colours the display shows unchanged, so that pixels can be compared exactly.
+constexpr int colour_indexes[] = {COLOR_WINDOW,    COLOR_WINDOWTEXT, COLOR_STATIC,  COLOR_STATICTEXT,
+                                  COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
+constexpr COLORREF pure_colours[] = {white, black, white, black, blue, white, green, black};
+
+LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+class ControlPainting : public testing::Test {
+ protected:
+  void SetUp() override {
+    gdi_test::clear_screen();
+    save_colours();
+    SetSysColors(8, colour_indexes, pure_colours);
+    WNDCLASSW parent_class{};
+    parent_class.lpfnWndProc = parent_procedure;
+    parent_class.lpszClassName = u"ControlPaintingParent";
+    parent_class.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    RegisterClassW(&parent_class);
+    parent_ = CreateWindowExW(0, u"ControlPaintingParent", u"", WS_POPUP | WS_VISIBLE, left, top, 200, 200,
+                              nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, parent_);
+    UpdateWindow(parent_);
+  }
+  void TearDown() override {
+    DestroyWindow(parent_);
+    SetSysColors(8, colour_indexes, saved_.data());
+    host::clock::use_virtual(false);
+  }
+
+  HWND child(LPCWSTR window_class, DWORD style, LPCWSTR text, int x, int y, int width, int height) {
+    HWND control = CreateWindowExW(0, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                                   parent_, nullptr, nullptr, nullptr);
+    EXPECT_NE(nullptr, control);
+    return control;
+  }
+
+  // Screen pixel at a point of the parent's client area.
+  static uint32_t pixel(const host::Screen& screen, int x, int y) { return screen.at(left + x, top + y); }
+
+  // How many pixels of the parent's rectangle have `colour`.
+  static int count(const host::Screen& screen, const RECT& r, COLORREF colour) {
+    int found = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) found += pixel(screen, x, y) == rgb(colour);
+    return found;
+  }
+
+  HWND parent_ = nullptr;
+
+ private:
+  void save_colours() {
+    saved_.clear();
+    for (int index : colour_indexes) saved_.push_back(GetSysColor(index));
+  }
+  std::vector<COLORREF> saved_;
+};
+
+HBRUSH& parent_static_brush() {
+  static HBRUSH brush = nullptr;
+  return brush;
+}
+
+// The parent colours its static controls when a test asks it to.
+LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLORSTATIC && parent_static_brush() != nullptr) {
+    SetTextColor(reinterpret_cast<HDC>(wParam), white);
+    return reinterpret_cast<LRESULT>(parent_static_brush());
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(ControlPainting, WindowBackgroundIsErasedWithTheClassBrush) {
+  host::Screen screen = capture();
+  EXPECT_EQ(200 * 200, count(screen, {0, 0, 200, 200}, white));
+}
+
+TEST_F(ControlPainting, StaticTextIsDrawnOnTheLeftOrTheRightAsItsStyleAsks) {
+  HWND on_left = child(u"static", SS_LEFT, u"MMMM", 0, 0, 150, 20);
+  HWND on_right = child(u"static", SS_RIGHT, u"MMMM", 0, 40, 150, 20);
+  UpdateWindow(on_left);
+  UpdateWindow(on_right);
+  host::Screen screen = capture();
+  EXPECT_GT(count(screen, {0, 0, 75, 20}, black), 0);
+  EXPECT_EQ(0, count(screen, {75, 0, 150, 20}, black));
+  EXPECT_EQ(0, count(screen, {0, 40, 75, 60}, black));
+  EXPECT_GT(count(screen, {75, 40, 150, 60}, black), 0);
+}
+
+TEST_F(ControlPainting, ParentChoosesTheColoursOfItsStaticControls) {
+  parent_static_brush() = CreateSolidBrush(red);
+  HWND label = child(u"static", SS_LEFT, u"Hi", 0, 0, 100, 20);
+  UpdateWindow(label);
+  host::Screen screen = capture();
+  DeleteObject(parent_static_brush());
+  parent_static_brush() = nullptr;
+  EXPECT_EQ(rgb(red), pixel(screen, 90, 10));
+  EXPECT_GT(count(screen, {0, 0, 100, 20}, white), 0);  // the text in the parent's colour
+  EXPECT_EQ(0, count(screen, {0, 0, 100, 20}, black));
+}
+
+TEST_F(ControlPainting, CheckBoxShowsItsMarkOnlyWhenChecked) {
+  HWND box = child(u"button", BS_AUTOCHECKBOX, u"", 0, 0, 100, 20);
+  UpdateWindow(box);
+  RECT inside{3, 6, 11, 14};  // inside the 13-pixel square, vertically centred
+  EXPECT_EQ(0, count(capture(), inside, black));
+  SendMessageW(box, BM_CLICK, 0, 0);
+  UpdateWindow(box);
+  EXPECT_GT(count(capture(), inside, black), 0);
+}
+
+TEST_F(ControlPainting, RadioButtonsOfAGroupShowWhichOneIsChosen) {
+  HWND first = child(u"button", BS_AUTORADIOBUTTON | WS_GROUP, u"", 0, 0, 100, 20);
+  HWND second = child(u"button", BS_AUTORADIOBUTTON, u"", 0, 20, 100, 20);
+  SendMessageW(first, BM_CLICK, 0, 0);
+  SendMessageW(second, BM_CLICK, 0, 0);
+  UpdateWindow(first);
+  UpdateWindow(second);
+  host::Screen screen = capture();
+  EXPECT_EQ(rgb(white), pixel(screen, 6, 10));  // centre of the first mark
+  EXPECT_EQ(rgb(black), pixel(screen, 6, 30));  // centre of the second
+}
+
+TEST_F(ControlPainting, PushedButtonIsInvertedInside) {
+  HWND button = child(u"button", BS_PUSHBUTTON, u"", 0, 0, 60, 24);
+  UpdateWindow(button);
+  EXPECT_EQ(rgb(green), pixel(capture(), 30, 12));
+  SendMessageW(button, BM_SETSTATE, TRUE, 0);
+  UpdateWindow(button);
+  EXPECT_EQ(rgb(RGB(255, 0, 255)), pixel(capture(), 30, 12));  // green inverted
+  EXPECT_EQ(rgb(black), pixel(capture(), 0, 0));                // the frame stays
+}
+
+TEST_F(ControlPainting, ListBoxHighlightsItsSelectedRowOnly) {
+  HWND list = child(u"listbox", 0, u"", 0, 0, 150, 100);
+  SendMessageW(list, LB_SETITEMHEIGHT, 0, 20);
+  for (LPCWSTR item : {u"One", u"Two", u"Three"}) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SendMessageW(list, LB_SETCURSEL, 1, 0);
+  UpdateWindow(list);
+  host::Screen screen = capture();
+  EXPECT_EQ(rgb(white), pixel(screen, 140, 10));
+  EXPECT_EQ(rgb(blue), pixel(screen, 140, 30));
+  EXPECT_EQ(rgb(white), pixel(screen, 140, 50));
+  EXPECT_GT(count(screen, {0, 20, 60, 40}, white), 0);  // the selected text in the highlight text colour
+  EXPECT_GT(count(screen, {0, 40, 60, 60}, black), 0);  // the others in the window text colour
+}
+
+TEST_F(ControlPainting, DropDownListShowsItsSelectionBesideTheArrow) {
+  HWND combo = child(u"combobox", CBS_DROPDOWNLIST, u"", 0, 0, 120, 20);
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Loud"));
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  UpdateWindow(combo);
+  host::Screen screen = capture();
+  EXPECT_GT(count(screen, {2, 2, 60, 18}, black), 0);       // the text
+  EXPECT_EQ(rgb(green), pixel(screen, 102, 4));              // the arrow's face
+  EXPECT_GT(count(screen, {103, 5, 117, 15}, black), 0);    // the arrow
+}
+
+TEST_F(ControlPainting, EditDrawsItsTextAndPlacesTheCaretAfterTheCharactersBeforeIt) {
+  HWND edit = child(u"edit", ES_MULTILINE, u"ab\r\ncd", 0, 0, 150, 60);
+  UpdateWindow(edit);
+  EXPECT_GT(count(capture(), {0, 0, 40, 15}, black), 0);
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 2, 2);
+  POINT caret{};
+  ASSERT_TRUE(GetCaretPos(&caret));
+  HDC dc = GetDC(edit);
+  SIZE ab{};
+  GetTextExtentPoint32W(dc, u"ab", 2, &ab);
+  ReleaseDC(edit, dc);
+  EXPECT_EQ(1 + ab.cx, caret.x);
+  EXPECT_EQ(1, caret.y);
+}
+
+class Caret : public ControlPainting {};
+
+TEST_F(Caret, ShownCaretBlinksByInvertingItsRectangle) {
+  host::clock::use_virtual(true);
+  ASSERT_TRUE(CreateCaret(parent_, nullptr, 2, 10));
+  ASSERT_TRUE(SetCaretPos(50, 50));
+  RECT caret{50, 50, 52, 60};
+  EXPECT_EQ(0, count(capture(), caret, black));
+  ASSERT_TRUE(ShowCaret(parent_));
+  EXPECT_EQ(20, count(capture(), caret, black));
+
+  host::clock::advance(GetCaretBlinkTime());
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  EXPECT_EQ(0, count(capture(), caret, black));
+
+  host::clock::advance(GetCaretBlinkTime());
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  EXPECT_EQ(20, count(capture(), caret, black));
+  DestroyCaret();
+  EXPECT_EQ(0, count(capture(), caret, black));
+}
+
+TEST_F(Caret, HidingOrMovingAShownCaretRestoresWhatWasUnderIt) {
+  ASSERT_TRUE(CreateCaret(parent_, nullptr, 2, 10));
+  SetCaretPos(10, 10);
+  ShowCaret(parent_);
+  SetCaretPos(30, 10);
+  host::Screen screen = capture();
+  EXPECT_EQ(0, count(screen, {10, 10, 12, 20}, black));
+  EXPECT_EQ(20, count(screen, {30, 10, 32, 20}, black));
+  HideCaret(parent_);
+  EXPECT_EQ(0, count(capture(), {30, 10, 32, 20}, black));
+  ShowCaret(parent_);
+  EXPECT_EQ(20, count(capture(), {30, 10, 32, 20}, black));
+  DestroyCaret();
+}
+
+TEST_F(Caret, PaintingTheWindowLeavesTheCaretShownOnce) {
+  ASSERT_TRUE(CreateCaret(parent_, nullptr, 2, 10));
+  SetCaretPos(10, 10);
+  ShowCaret(parent_);
+  InvalidateRect(parent_, nullptr, TRUE);
+  UpdateWindow(parent_);  // erases the background under a caret taken down first
+  EXPECT_EQ(20, count(capture(), {10, 10, 12, 20}, black));
+  DestroyCaret();
+}
+
+}  // namespace
