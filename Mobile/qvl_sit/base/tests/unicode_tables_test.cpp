@@ -139,7 +139,7 @@ TEST(UnicodeTables, SimpleDirectionFoldsTheClasses) {
 TEST(UnicodeTables, UniformBlocksHoldNoPage) {
   EXPECT_EQ(bidi_blocks[0x4E].page, nullptr);  // ideographs: all L
   EXPECT_EQ(bidi_blocks[0x4E].default_class, DWORD(BIDI_L));
-  EXPECT_EQ(bidi_blocks[0x00].page == nullptr, false);
+  EXPECT_NE(bidi_blocks[0x00].page, nullptr);  // controls, digits and letters differ
   EXPECT_EQ(bidi_blocks[0xE0].page, nullptr);  // private use: all L
 }
 
