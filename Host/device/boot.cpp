@@ -27,6 +27,9 @@ constexpr Installed programs[] = {
     {"host_display.dll", "Windows"},
     {"shell.exe", "Windows"},
     {"contacts.exe", "Program Files/Contacts"},
+    {"messages.exe", "Program Files/Messages"},
+    {"settings.exe", "Windows"},
+    {"agenda.exe", "Program Files/Agenda"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";

@@ -1,23 +1,9 @@
 // The demonstration scenario played end to end on a fresh phone under the virtual clock: the
 // contacts list opens, the down key moves its highlight bar, and every screenshot is written.
-#include "../boot.h"
-#include "../player.h"
-#include "../scenario.h"
+#include "booted_phone.h"
 #include "shell/task_list.h"
 
-#include <host/screenshot.h>
-#include <testing/device_root_fixture.h>
-
-#include "kernel/internal/clock.h"
-
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -29,42 +15,17 @@ constexpr int first_row_top = 24;
 constexpr int row_height = 22;
 constexpr int blank_column = 220;  // right of every name
 
-std::string source_file(const std::string& relative) {
-  std::ifstream file(fs::path(PHONE_SOURCE_DIR) / relative);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+using phone_test::BootedPhone;
+using phone_test::source_file;
+
+HWND contacts_list() {
+  HWND window = FindWindowW(u"ContactsList", nullptr);
+  return window != nullptr ? GetDlgItem(window, contacts_list_id) : nullptr;
 }
 
-class BootedPhone : public testing::Test {
- protected:
-  void SetUp() override {
-    host::clock::use_virtual(true);
-    root_.write_file("registry.txt", source_file("data/registry.txt"));
-    ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string()));
-    phone::BootResult booted = phone::boot([this](const std::string& line) { log_.push_back(line); });
-    ASSERT_TRUE(booted.ok()) << booted.problem;
-    fs::create_directories(shots());
-  }
-  void TearDown() override {
-    phone::shut_down();
-    host::clock::use_virtual(false);
-  }
-
-  fs::path shots() const { return root_.path() / "shots"; }
-
-  static HWND contacts_list() {
-    HWND window = FindWindowW(u"ContactsList", nullptr);
-    return window != nullptr ? GetDlgItem(window, contacts_list_id) : nullptr;
-  }
-
-  static uint32_t row_colour(const host::Screen& screen, int row) {
-    return screen.at(blank_column, first_row_top + row * row_height + row_height / 2);
-  }
-
-  host::testing::TemporaryDeviceRoot root_{"phone_demo"};
-  std::vector<std::string> log_;
-};
+uint32_t row_colour(const host::Screen& screen, int row) {
+  return screen.at(blank_column, first_row_top + row * row_height + row_height / 2);
+}
 
 TEST_F(BootedPhone, DemoScenarioHighlightsTheSecondThenTheThirdNameAndWritesEveryScreenshot) {
   phone::Scenario demo = phone::parse_scenario(source_file("Host/device/scenarios/demo.txt"));

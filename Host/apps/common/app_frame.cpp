@@ -1,0 +1,52 @@
+#include "common/app_frame.h"
+
+namespace apps {
+namespace {
+
+constexpr BYTE back_key = VK_ESCAPE;
+
+// The focus usually lies on a control, so the back key reaches the loop rather than the
+// application's window.
+bool is_back_key(const MSG& message) { return message.message == WM_KEYUP && message.wParam == back_key; }
+
+}  // namespace
+
+int run_application(HINSTANCE instance, const Application& application) {
+  WNDCLASSW window_type{};
+  window_type.lpfnWndProc = application.procedure;
+  window_type.hInstance = instance;
+  window_type.lpszClassName = application.window_class;
+  window_type.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  if (RegisterClassW(&window_type) == 0) return 1;
+  HWND window = CreateWindowExW(0, application.window_class, application.title, WS_VISIBLE, 0, 0,
+                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                                nullptr, instance, nullptr);
+  if (window == nullptr) return 1;
+  SetForegroundWindow(window);
+  SetFocus(window);  // the window hands the focus on to its first control
+  UpdateWindow(window);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (is_back_key(message)) {
+      DestroyWindow(window);
+      continue;
+    }
+    if (application.take_message != nullptr && application.take_message(window, message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void draw_title_band(HDC dc, const RECT& client, LPCWSTR title) {
+  RECT band{client.left, client.top, client.right, client.top + title_height};
+  HBRUSH blue = CreateSolidBrush(RGB(0, 64, 160));
+  FillRect(dc, &band, blue);
+  DeleteObject(blue);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  band.left += 6;
+  DrawTextW(dc, title, -1, &band, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+}  // namespace apps

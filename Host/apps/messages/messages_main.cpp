@@ -1,0 +1,90 @@
+// The message editor: a new text message with the recipient on one line and the text in a
+// multi-line edit field with its caret, and the soft-key bar ("Send", "Menu"). Up and down
+// move between the two fields at their first and last lines; the back key closes it.
+#include "common/app_frame.h"
+#include "common/soft_key_bar.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr int recipient_id = 200;
+constexpr int body_id = 201;
+constexpr int label_width = 30;
+constexpr int field_height = 22;
+constexpr int gap = 4;
+
+constexpr WCHAR recipient[] = u"Anna Berger";
+constexpr WCHAR draft[] = u"See you at eight.\r\nBring the map.";
+
+HWND field(HWND parent, int id, DWORD style, LPCWSTR text, const RECT& place) {
+  return CreateWindowExW(0, u"edit", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, place.left, place.top,
+                         place.right - place.left, place.bottom - place.top, parent,
+                         reinterpret_cast<HMENU>(id), nullptr, nullptr);
+}
+
+bool create_fields(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  int top = apps::title_height + gap;
+  CreateWindowExW(0, u"static", u"To:", WS_CHILD | WS_VISIBLE, gap, top, label_width, field_height, window,
+                  nullptr, nullptr, nullptr);
+  RECT line{gap + label_width, top, client.right - gap, top + field_height};
+  if (field(window, recipient_id, 0, recipient, line) == nullptr) return false;
+  RECT body{gap, line.bottom + gap, client.right - gap, client.bottom - apps::soft_key_bar_height - gap};
+  HWND text = field(window, body_id, ES_MULTILINE, draft, body);
+  if (text == nullptr) return false;
+  // The caret waits at the end of the draft.
+  int length = GetWindowTextLengthW(text);
+  SendMessageW(text, EM_SETSEL, length, length);
+  return true;
+}
+
+void paint_frame(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  apps::draw_title_band(dc, client, u"New message");
+  apps::draw_soft_key_bar(dc, client, u"Send", u"Menu");
+  EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK editor_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: return create_fields(window) ? 0 : -1;
+    case WM_SETFOCUS:
+      SetFocus(GetDlgItem(window, body_id));
+      return 0;
+    case WM_PAINT:
+      paint_frame(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Down on the recipient's line goes to the text; up on the text's first line goes back.
+bool move_between_fields(HWND window, const MSG& message) {
+  if (message.message != WM_KEYDOWN || (message.wParam != VK_UP && message.wParam != VK_DOWN)) return false;
+  HWND to = GetDlgItem(window, recipient_id);
+  HWND text = GetDlgItem(window, body_id);
+  if (message.hwnd == to && message.wParam == VK_DOWN) {
+    SetFocus(text);
+    return true;
+  }
+  bool on_first_line = SendMessageW(text, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0) == 0;
+  if (message.hwnd == text && message.wParam == VK_UP && on_first_line) {
+    SetFocus(to);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  return apps::run_application(instance, {u"MessageEditor", u"New message", editor_procedure, move_between_fields});
+}

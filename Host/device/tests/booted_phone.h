@@ -1,0 +1,71 @@
+// A phone booted on a fresh device root under the virtual clock, with the installed programs
+// and a player for scenario steps; shut down after each test.
+#pragma once
+
+#include "../boot.h"
+#include "../player.h"
+#include "../scenario.h"
+
+#include <host/screenshot.h>
+#include <testing/device_root_fixture.h>
+
+#include "kernel/internal/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace phone_test {
+
+inline std::string source_file(const std::string& relative) {
+  std::ifstream file(std::filesystem::path(PHONE_SOURCE_DIR) / relative);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class BootedPhone : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    root_.write_file("registry.txt", source_file("data/registry.txt"));
+    ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string()));
+    phone::BootResult booted = phone::boot([this](const std::string& line) { log_.push_back(line); });
+    ASSERT_TRUE(booted.ok()) << booted.problem;
+    std::filesystem::create_directories(shots());
+  }
+  void TearDown() override {
+    phone::shut_down();
+    host::clock::use_virtual(false);
+  }
+
+  std::filesystem::path shots() const { return root_.path() / "shots"; }
+
+  phone::Player make_player() {
+    return phone::Player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
+  }
+
+  // Plays scenario lines; fails the test at the first step that fails.
+  void play(phone::Player& player, const std::string& lines) {
+    phone::Scenario scenario = phone::parse_scenario(lines);
+    ASSERT_EQ("", scenario.error);
+    ASSERT_TRUE(player.play(scenario)) << (log_.empty() ? "" : log_.back());
+  }
+
+  static host::Screen screen() {
+    host::Screen captured;
+    EXPECT_TRUE(host::capture_screen(captured));
+    return captured;
+  }
+
+  host::testing::TemporaryDeviceRoot root_{"phone_demo"};
+  std::vector<std::string> log_;
+};
+
+}  // namespace phone_test

@@ -1,0 +1,95 @@
+// The sample applications on a booted phone, driven by scenario steps: the message editor's
+// blinking caret, the settings page's controls under the keys, and the agenda's self-drawn
+// highlight bar.
+#include "booted_phone.h"
+
+#include <algorithm>
+
+namespace {
+
+using phone_test::BootedPhone;
+
+constexpr uint32_t white = 0xFFFFFF;
+constexpr uint32_t black = 0x000000;
+
+int pixels_of(const host::Screen& screen, const RECT& r, uint32_t colour) {
+  int found = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) found += screen.at(x, y) == colour;
+  return found;
+}
+
+TEST_F(BootedPhone, MessageEditorBlinksItsCaretAtTheEndOfTheDraft) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Messages\\messages.exe\n");
+  HWND editor = FindWindowW(u"MessageEditor", nullptr);
+  ASSERT_NE(nullptr, editor);
+  HWND body = GetDlgItem(editor, 201);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(GUITHREADINFO);
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(editor, nullptr), &info));
+  ASSERT_EQ(body, info.hwndCaret);
+  EXPECT_EQ(body, info.hwndFocus);
+  EXPECT_NE(0u, info.flags & GUI_CARETBLINKING);
+
+  RECT place;
+  GetWindowRect(body, &place);
+  RECT caret = info.rcCaret;
+  OffsetRect(&caret, place.left, place.top);
+  int area = (caret.right - caret.left) * (caret.bottom - caret.top);
+  ASSERT_GT(area, 0);
+  // Sampled over more than two blink periods, the caret is seen both drawn and gone, never
+  // in part.
+  std::vector<int> drawn;
+  for (int sample = 0; sample < 6; ++sample) {
+    drawn.push_back(pixels_of(screen(), caret, black));
+    Sleep(GetCaretBlinkTime() * 2 / 5);
+  }
+  EXPECT_NE(drawn.end(), std::find(drawn.begin(), drawn.end(), area));
+  EXPECT_NE(drawn.end(), std::find(drawn.begin(), drawn.end(), 0));
+  for (int count : drawn) EXPECT_TRUE(count == 0 || count == area) << count;
+}
+
+TEST_F(BootedPhone, SettingsPageTicksChoosesAndChangesUnderTheKeys) {
+  phone::Player player = make_player();
+  play(player, "start \\Windows\\settings.exe\n"
+               "key down\nkey enter\n"                        // tick "Key clicks"
+               "key down\nkey down\nkey down\nkey enter\n"    // choose "Loud"
+               "key down\nkey right\n");                      // the next ring tone
+  HWND page = FindWindowW(u"SoundSettings", nullptr);
+  ASSERT_NE(nullptr, page);
+  EXPECT_EQ(BST_CHECKED, SendDlgItemMessageW(page, 301, BM_GETCHECK, 0, 0));  // as it opened
+  EXPECT_EQ(BST_CHECKED, SendDlgItemMessageW(page, 302, BM_GETCHECK, 0, 0));
+  EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageW(page, 304, BM_GETCHECK, 0, 0));
+  EXPECT_EQ(BST_CHECKED, SendDlgItemMessageW(page, 305, BM_GETCHECK, 0, 0));
+  EXPECT_EQ(1, SendDlgItemMessageW(page, 310, CB_GETCURSEL, 0, 0));
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(GUITHREADINFO);
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(page, nullptr), &info));
+  EXPECT_EQ(GetDlgItem(page, 310), info.hwndFocus);
+
+  // The radio marks as drawn: rows of 22 pixels below the title and a margin, the round mark
+  // 13 pixels high and centred in its 20-pixel control, 18 pixels in.
+  auto mark_centre_colour = [](const host::Screen& shown, int row) {
+    return shown.at(18 + 6, 24 + 6 + row * 22 + 3 + 6);
+  };
+  host::Screen shown = screen();
+  EXPECT_EQ(white, mark_centre_colour(shown, 4));  // "Normal"
+  EXPECT_EQ(black, mark_centre_colour(shown, 5));  // "Loud"
+}
+
+TEST_F(BootedPhone, AgendaMovesItsOwnHighlightBarAndRedrawsTheRowsItLeaves) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Agenda\\agenda.exe\n");
+  // Rows of 24 pixels below the title band and the heading; column 230 is right of all text.
+  auto row_colour = [](const host::Screen& shown, int row) { return shown.at(230, 51 + row * 24 + 12); };
+  host::Screen before = screen();
+  EXPECT_NE(white, row_colour(before, 0));
+  EXPECT_EQ(white, row_colour(before, 1));
+  play(player, "key down\n");
+  host::Screen after = screen();
+  EXPECT_EQ(white, row_colour(after, 0));
+  EXPECT_EQ(row_colour(before, 0), row_colour(after, 1));
+}
+
+}  // namespace
