@@ -78,6 +78,8 @@ void end_text(const EscapeCall&) {
   state.text.end(state.chain, environment);
 }
 
+// FIXME: a display enabled before the library loaded has no device record to rebuild here;
+// nothing recorded depends on it while no palette is collected.
 void record_whole_picture() {
   InterceptorState& state = interceptor();
   state.surfaces.find_display(state.chain);
