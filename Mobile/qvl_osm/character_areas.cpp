@@ -44,8 +44,8 @@ void copy_within_list(CharacterList* list, const RECT* rect, int first, int end,
          c = c->next)
       ++count;
   if (count == 0) return;
-  auto* specs = static_cast<CHARACTER_SPEC*>(malloc(count * sizeof(CHARACTER_SPEC)));
-  if (specs == nullptr) {
+  auto* copies = static_cast<NEW_CHARACTER*>(malloc(count * sizeof(NEW_CHARACTER)));
+  if (copies == nullptr) {
     note_model_out_of_memory();
     return;
   }
@@ -53,15 +53,15 @@ void copy_within_list(CharacterList* list, const RECT* rect, int first, int end,
   for (int row = first; row < end; ++row)
     for (Character* c = first_in_row(list, row, rect); c != nullptr && c->anchor_x < rect->right;
          c = c->next) {
-      specs[taken++] = {c->anchor_x + dx, c->row + dy, c->left + dx, c->advance, c->code,
-                        c->drawn_code, c->style};
+      copies[taken++] = {c->anchor_x + dx, c->row + dy, c->left + dx, c->advance, c->code,
+                         c->drawn_code, c->style};
       use_text_style(c->style);
     }
   for (int i = 0; i < taken; ++i) {
-    add_character(list, specs[i]);
-    release_text_style(specs[i].style);
+    add_character(list, copies[i]);
+    release_text_style(copies[i].style);
   }
-  free(specs);
+  free(copies);
 }
 
 }  // namespace

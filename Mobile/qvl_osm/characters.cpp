@@ -145,16 +145,18 @@ Character* CharacterList::first_from_row(int row) const {
 
 Character* CharacterList::GetFirstChar() const { return first_from_row(0); }
 
-Character* add_character(CharacterList* list, const CHARACTER_SPEC& spec) {
-  if (!row_in_list(list, spec.row)) return nullptr;
+Character* add_character(CharacterList* list, const NEW_CHARACTER& wanted) {
+  if (!row_in_list(list, wanted.row)) return nullptr;
   auto* c = new Character;
   if (c == nullptr) {
     note_model_out_of_memory();
     return nullptr;
   }
-  *c = Character{nullptr, nullptr, list, spec.anchor_x, spec.row, spec.advance, spec.left,
-                 spec.code & 0xFFFF, spec.drawn_code, spec.style, nullptr};
-  use_text_style(spec.style);
+  *c = Character{nullptr, nullptr, list,
+                 wanted.anchor_x, wanted.row, wanted.advance,
+                 wanted.left, wanted.code & 0xFFFF, wanted.drawn_code,
+                 wanted.style, nullptr};
+  use_text_style(wanted.style);
   list->change_bits = CHARACTER_LIST_CHANGED;
   insert_in_row(c);
   return c;

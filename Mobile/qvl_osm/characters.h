@@ -66,7 +66,7 @@ class CharacterList {
 extern Character* zero_advance_character;
 
 // What a new character is made of.
-struct CHARACTER_SPEC {
+struct NEW_CHARACTER {
   int anchor_x;
   int row;
   int left;
@@ -78,7 +78,7 @@ struct CHARACTER_SPEC {
 
 // Makes a character in `list` and inserts it into its row (replacing what it redraws). Null
 // when memory is out or the row lies outside the list (nothing is made then).
-Character* add_character(CharacterList* list, const CHARACTER_SPEC& spec);
+Character* add_character(CharacterList* list, const NEW_CHARACTER& wanted);
 // Unlinks and frees a character, releasing its style; null is ignored.
 void delete_Character(Character* character);
 // Moves a character by (dx, dy) within its list; one that leaves the list's rows is deleted.

@@ -3,10 +3,12 @@
 #include <drawing_records.h>
 
 #include <stdlib.h>
-#include <new>
 #include <string.h>
 
+#include <new>
+
 #include "model_root.h"
+#include "model_status.h"
 
 namespace {
 
@@ -126,12 +128,19 @@ Base_font* make_font(const OSM_FONT_MSG& record, const WCHAR* face, int face_len
   font.lfPitchAndFamily = record.pitch_and_family;
   copy_counted(font.lfFaceName, LF_FACESIZE, face, face_length);
   if (record.font_type == 4) copy_counted(logical.elfStyle, LF_FACESIZE, style_name, style_length);
-  auto* made = new (std::nothrow) Base_font(&model->fonts, logical, record.font_type, record.font_number);
-  if (made == nullptr) return nullptr;
+  auto* made =
+      new (std::nothrow) Base_font(&model->fonts, logical, record.font_type, record.font_number);
+  if (made == nullptr) {
+    note_model_out_of_memory();
+    return nullptr;
+  }
   int number = record.font_number;
   if (number >= 1) {
     FontTableLock lock;
-    if (grow_font_table(number)) model->font_table[number - 1] = made;
+    if (grow_font_table(number))
+      model->font_table[number - 1] = made;
+    else
+      note_model_out_of_memory();
   }
   return made;
 }
