@@ -11,3 +11,4 @@
 #include "platform/user_controls.h"
 #include "platform/user_dialogs.h"
 #include "platform/user_menus.h"
+#include "platform/user_scroll.h"

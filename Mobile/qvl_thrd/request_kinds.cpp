@@ -1,6 +1,8 @@
 // The request kinds, chosen through a table by the kind in the block.
 #include "request_kinds.h"
 
+#include <imm.h>
+
 namespace {
 
 using RequestFunction = void (*)(RequestBlock* block, HWND target);
@@ -41,17 +43,60 @@ void send_with_text_record(RequestBlock* block, HWND target) {
       SendMessageW(target, block->message, 0, reinterpret_cast<LPARAM>(block->data)));
 }
 
-// Kinds 1, 13 and 14 need the scroll-bar and input-method services, which the platform does
-// not offer yet.
-// FIXME: scroll information (kind 1) and the input-method queries (kinds 13 and 14) once the
-// window system offers GetScrollInfo and the input-method context calls.
-void not_available(RequestBlock* block, HWND) { block->result = 0; }
+// Kind 1: the scroll information of bar `message` into the record at the start of the data.
+void scroll_information(RequestBlock* block, HWND target) {
+  if (block->wparam_size + block->lparam_size < sizeof(SCROLLINFO)) {
+    block->result = 0;
+    return;
+  }
+  auto* info = reinterpret_cast<SCROLLINFO*>(block->data);
+  block->result = GetScrollInfo(target, static_cast<int>(block->message), info);
+}
+
+// Kind 13: the composition string into the lParam buffer, its cursor and the start of its
+// last change into the first two words of the wParam data.
+void composition_string(RequestBlock* block, HWND target) {
+  constexpr DWORD positions_size = 2 * sizeof(DWORD);
+  if (block->wparam_size < positions_size || block->lparam_size == 0) {
+    block->result = 0;
+    return;
+  }
+  HIMC context = ImmGetContext(target);
+  auto* words = reinterpret_cast<DWORD*>(wparam_data(block));
+  LONG needed = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0);
+  if (needed < 0) {
+    block->result = needed;
+  } else {
+    words[0] = static_cast<DWORD>(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0)) & 0xFFFF;
+    words[1] = static_cast<DWORD>(ImmGetCompositionStringW(context, GCS_DELTASTART, nullptr, 0)) & 0xFFFF;
+    LONG characters = needed / static_cast<LONG>(sizeof(WCHAR));
+    auto* text = reinterpret_cast<WCHAR*>(lparam_data(block));
+    LONG room = static_cast<LONG>(block->lparam_size / sizeof(WCHAR));
+    if (characters + 1 <= room) {
+      ImmGetCompositionStringW(context, GCS_COMPSTR, text, block->lparam_size);
+      text[characters] = 0;
+      block->result = 1;
+    } else {
+      block->result = characters + 1;
+    }
+  }
+  ImmReleaseContext(target, context);
+}
+
+// Kind 14: the input mode of the target's input context.
+void input_mode(RequestBlock* block, HWND target) {
+  HIMC context = ImmGetContext(target);
+  DWORD mode = 0;
+  if (ImmEscapeW(GetKeyboardLayout(0), context, IME_ESC_GET_MODE, &mode) == 0) mode = 0;
+  block->result = input_mode_from_escape(mode);
+  ImmReleaseContext(target, context);
+}
 
 void leave_unchanged(RequestBlock*, HWND) {}
 
 constexpr RequestFunction request_table[] = {
     send_message,          // 0
-    not_available,         // 1
+    scroll_information,    // 1
     leave_unchanged,       // 2
     dialog_rectangle,      // 3
     send_message,          // 4
@@ -63,8 +108,8 @@ constexpr RequestFunction request_table[] = {
     leave_unchanged,       // 10
     leave_unchanged,       // 11
     leave_unchanged,       // 12
-    not_available,         // 13
-    not_available,         // 14
+    composition_string,    // 13
+    input_mode,            // 14
 };
 
 bool sizes_fit(const RequestBlock* block, DWORD mapped_size) {

@@ -24,6 +24,25 @@ struct WindowClass {
 };
 using ClassRef = std::shared_ptr<WindowClass>;
 
+// A standard scroll bar of a window, or the bar of a scroll-bar control.
+struct ScrollBar {
+  bool set = false;  // given values since the window was made
+  int min = 0;
+  int max = 0;
+  UINT page = 0;
+  int pos = 0;
+  int track = 0;
+};
+
+// A window's input context: the composition in progress and the input mode.
+struct InputContext {
+  bool composing = false;
+  std::u16string composition;
+  int cursor = 0;
+  int delta_start = 0;
+  DWORD mode = 0;
+};
+
 struct Window {
   HWND handle = nullptr;
   ClassRef window_class;
@@ -50,6 +69,8 @@ struct Window {
   RECT update{};             // client coordinates
   bool erase_pending = false;
   bool destroying = false;
+  ScrollBar scroll_bars[3];  // SB_HORZ, SB_VERT, SB_CTL
+  InputContext input_context;
 };
 
 // The handle table and the window tree. Lock held for all of them.

@@ -183,6 +183,8 @@ EXTERN_C BOOL WINAPI PostKeybdMessage(HWND hwnd, UINT VKey, KEY_STATE_FLAGS KeyS
 EXTERN_C SHORT WINAPI GetAsyncKeyState(int vKey);
 EXTERN_C SHORT WINAPI GetKeyState(int nVirtKey);
 EXTERN_C UINT WINAPI MapVirtualKeyW(UINT uCode, UINT uMapType);
+// The one keyboard layout of the phone.
+EXTERN_C HKL WINAPI GetKeyboardLayout(DWORD idThread);
 EXTERN_C SHORT WINAPI VkKeyScanW(WCHAR ch);
 EXTERN_C BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
 EXTERN_C BOOL WINAPI SetCursorPos(int X, int Y);

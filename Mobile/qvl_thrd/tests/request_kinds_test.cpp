@@ -1,7 +1,14 @@
-// The input mode read from the mode escape of an input context.
+// The requests that read scroll bars and the input method, and the input mode read from the
+// mode escape of an input context.
 #include "request_kinds.h"
 
+#include <host/input_method.h>
+#include <imm.h>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +26,105 @@ TEST(InputMode, EscapeValuesMapToTheSevenModes) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(c.mode, input_mode_from_escape(c.value));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A request block with room for `data_size` bytes of data, for a window of this thread.
+class RequestOnWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSW type{};
+    type.lpfnWndProc = DefWindowProcW;
+    type.lpszClassName = u"RequestTarget";
+    RegisterClassW(&type);
+    window_ = CreateWindowExW(0, u"RequestTarget", u"", WS_VSCROLL, 0, 0, 100, 100, nullptr, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(nullptr, window_);
+  }
+  void TearDown() override { DestroyWindow(window_); }
+
+  RequestBlock* block(DWORD kind, DWORD wparam_size, DWORD lparam_size) {
+    memory_.assign(request_head_size + wparam_size + lparam_size, 0xCC);
+    auto* b = reinterpret_cast<RequestBlock*>(memory_.data());
+    *b = RequestBlock{};
+    b->kind = kind;
+    b->window = static_cast<DWORD>(reinterpret_cast<uintptr_t>(window_));
+    b->wparam_size = wparam_size;
+    b->lparam_size = lparam_size;
+    b->result = -99;
+    return b;
+  }
+  DWORD mapped() const { return static_cast<DWORD>(memory_.size()); }
+
+  HWND window_ = nullptr;
+  std::vector<BYTE> memory_;
+};
+
+TEST_F(RequestOnWindow, ScrollInformationOfTheNamedBarFillsTheRecordInTheData) {
+  SCROLLINFO set{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 40, 0};
+  SetScrollInfo(window_, SB_VERT, &set, FALSE);
+  RequestBlock* b = block(1, sizeof(SCROLLINFO), 0);
+  b->message = SB_VERT;
+  auto* info = reinterpret_cast<SCROLLINFO*>(b->data);
+  *info = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(execute_request(b, mapped()));
+  EXPECT_EQ(1, b->result);
+  EXPECT_EQ(99, info->nMax);
+  EXPECT_EQ(10u, info->nPage);
+  EXPECT_EQ(40, info->nPos);
+
+  RequestBlock* short_data = block(1, 8, 0);
+  short_data->message = SB_VERT;
+  ASSERT_TRUE(execute_request(short_data, mapped()));
+  EXPECT_EQ(0, short_data->result);
+}
+
+TEST_F(RequestOnWindow, CompositionStringFitsOrTellsTheCharactersItNeeds) {
+  ASSERT_TRUE(host::set_composition(window_, u"abc", 2, 1));
+  struct Case {
+    DWORD lparam_size;
+    LONG result;
+  };
+  const Case cases[] = {{4, 4}, {6, 4}, {8, 1}, {16, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lparam_size);
+    RequestBlock* b = block(13, 8, c.lparam_size);
+    ASSERT_TRUE(execute_request(b, mapped()));
+    EXPECT_EQ(c.result, b->result);
+    auto* words = reinterpret_cast<DWORD*>(b->data);
+    EXPECT_EQ(2u, words[0]);
+    EXPECT_EQ(1u, words[1]);
+    if (c.result == 1) {
+      EXPECT_EQ(std::u16string(u"abc"), std::u16string(reinterpret_cast<char16_t*>(b->data + 8)));
+    }
+  }
+}
+
+TEST_F(RequestOnWindow, CompositionRequestWithoutBothBuffersOrInputAnswersZeroOrTheError) {
+  ASSERT_TRUE(host::set_composition(window_, u"abc", 0, 0));
+  RequestBlock* no_positions = block(13, 4, 16);
+  ASSERT_TRUE(execute_request(no_positions, mapped()));
+  EXPECT_EQ(0, no_positions->result);
+  RequestBlock* no_text = block(13, 8, 0);
+  ASSERT_TRUE(execute_request(no_text, mapped()));
+  EXPECT_EQ(0, no_text->result);
+
+  HWND idle = CreateWindowExW(0, u"RequestTarget", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  RequestBlock* nothing_typed = block(13, 8, 16);
+  nothing_typed->window = static_cast<DWORD>(reinterpret_cast<uintptr_t>(idle));
+  ASSERT_TRUE(execute_request(nothing_typed, mapped()));
+  EXPECT_EQ(IMM_ERROR_NODATA, nothing_typed->result);
+  DestroyWindow(idle);
+}
+
+TEST_F(RequestOnWindow, InputModeComesFromTheTargetsModeEscape) {
+  ASSERT_TRUE(host::set_input_mode(window_, 0x01000001));
+  RequestBlock* b = block(14, 0, 0);
+  ASSERT_TRUE(execute_request(b, mapped()));
+  EXPECT_EQ(5, b->result);
 }
 
 }  // namespace

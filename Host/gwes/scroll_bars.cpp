@@ -1,0 +1,129 @@
+// Scroll bars: the values of a window's standard bars and of scroll-bar controls. A window
+// has a standard bar when its style asks for one or once values were given to it.
+#include "gwes/internal/window.h"
+
+#include <algorithm>
+
+namespace host::gwes {
+namespace {
+
+// The bar `bar` of `hwnd` (lock held); null with the last error set when there is none.
+ScrollBar* find_bar(HWND hwnd, int bar) {
+  Window* window = find_window(hwnd);
+  if (window == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  if (bar < SB_HORZ || bar > SB_CTL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return &window->scroll_bars[bar];
+}
+
+bool style_has_bar(HWND hwnd, int bar) {
+  Window* window = find_window(hwnd);
+  if (bar == SB_HORZ) return (window->style & WS_HSCROLL) != 0;
+  if (bar == SB_VERT) return (window->style & WS_VSCROLL) != 0;
+  return true;
+}
+
+// The position kept inside the range, the page's last position being the range's end.
+void clamp_position(ScrollBar& s) {
+  int span = s.max - s.min + 1;
+  if (s.page > static_cast<UINT>(std::max(span, 0))) s.page = static_cast<UINT>(std::max(span, 0));
+  int last = s.max - std::max(static_cast<int>(s.page) - 1, 0);
+  s.pos = std::clamp(s.pos, s.min, std::max(s.min, last));
+}
+
+int apply(ScrollBar& s, const SCROLLINFO& info) {
+  if (info.fMask & SIF_RANGE) {
+    s.min = info.nMin;
+    s.max = std::max(info.nMax, info.nMin);
+  }
+  if (info.fMask & SIF_PAGE) s.page = info.nPage;
+  if (info.fMask & SIF_POS) s.pos = info.nPos;
+  s.set = true;
+  clamp_position(s);
+  return s.pos;
+}
+
+}  // namespace
+}  // namespace host::gwes
+
+using namespace host;
+using namespace host::gwes;
+
+extern "C" {
+
+int WINAPI SetScrollInfo(HWND hwnd, int fnBar, LPCSCROLLINFO lpsi, BOOL) {
+  if (lpsi == nullptr || lpsi->cbSize != sizeof(SCROLLINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  KernelGuard guard(kernel_lock());
+  ScrollBar* bar = find_bar(hwnd, fnBar);
+  return bar != nullptr ? apply(*bar, *lpsi) : 0;
+}
+
+BOOL WINAPI GetScrollInfo(HWND hwnd, int fnBar, LPSCROLLINFO lpsi) {
+  if (lpsi == nullptr || lpsi->cbSize != sizeof(SCROLLINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  KernelGuard guard(kernel_lock());
+  ScrollBar* bar = find_bar(hwnd, fnBar);
+  if (bar == nullptr) return FALSE;
+  if (!bar->set && !style_has_bar(hwnd, fnBar)) {
+    SetLastError(ERROR_NO_SCROLLBARS);
+    return FALSE;
+  }
+  if ((lpsi->fMask & SIF_ALL) == 0) return FALSE;
+  if (lpsi->fMask & SIF_RANGE) {
+    lpsi->nMin = bar->min;
+    lpsi->nMax = bar->max;
+  }
+  if (lpsi->fMask & SIF_PAGE) lpsi->nPage = bar->page;
+  if (lpsi->fMask & SIF_POS) lpsi->nPos = bar->pos;
+  if (lpsi->fMask & SIF_TRACKPOS) lpsi->nTrackPos = bar->track;
+  return TRUE;
+}
+
+// The previous position.
+int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL) {
+  KernelGuard guard(kernel_lock());
+  ScrollBar* bar = find_bar(hWnd, nBar);
+  if (bar == nullptr) return 0;
+  int previous = bar->pos;
+  apply(*bar, SCROLLINFO{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, nPos, 0});
+  return previous;
+}
+
+int WINAPI GetScrollPos(HWND hWnd, int nBar) {
+  KernelGuard guard(kernel_lock());
+  ScrollBar* bar = find_bar(hWnd, nBar);
+  return bar != nullptr ? bar->pos : 0;
+}
+
+BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL) {
+  KernelGuard guard(kernel_lock());
+  ScrollBar* bar = find_bar(hWnd, nBar);
+  if (bar == nullptr) return FALSE;
+  apply(*bar, SCROLLINFO{sizeof(SCROLLINFO), SIF_RANGE, nMinPos, nMaxPos, 0, 0, 0});
+  return TRUE;
+}
+
+BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) {
+  if (lpMinPos == nullptr || lpMaxPos == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  KernelGuard guard(kernel_lock());
+  ScrollBar* bar = find_bar(hWnd, nBar);
+  if (bar == nullptr) return FALSE;
+  *lpMinPos = bar->min;
+  *lpMaxPos = bar->max;
+  return TRUE;
+}
+
+}  // extern "C"
