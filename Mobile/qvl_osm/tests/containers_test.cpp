@@ -284,3 +284,29 @@ TEST_F(Containers, LearningTheChannelsConvertsTheKeptColoursOfOtherContainers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Containers, FindingBySurfaceTakesTheNewestContainerOfThatSurface) {
+  Container* older = make_container(9, 10, 10);
+  Container* newer = make_container(9, 20, 20);
+  EXPECT_EQ(newer, find_container(9));
+  delete newer;
+  EXPECT_EQ(older, find_container(9));
+  EXPECT_EQ(nullptr, find_container(10));
+}
+
+TEST_F(Containers, ClippingKeepsEachObjectsPartInsideTheRectangleApart) {
+  RECT across{0, 0, 100, 10}, clip{20, 0, 60, 200};
+  new Solid(&across, &container->objects, 0x111111);
+  new Bitmap(&across, &container->overlay, nullptr, 0, 0, 0x83000000, 0x55);
+  clip_container(container, &clip);
+  EXPECT_EQ(3, object_count(container->objects));
+  EXPECT_EQ(3, object_count(container->overlay));
+  Object* middle = container->objects.Locate_object(30, 5);
+  ASSERT_NE(nullptr, middle);
+  EXPECT_EQ(20, middle->left);
+  EXPECT_EQ(60, middle->right);
+}
+
+}  // namespace
