@@ -25,6 +25,7 @@ struct Installed {
 // Where the setup puts each program of the phone.
 constexpr Installed programs[] = {
     {"host_display.dll", "Windows"},
+    {"ril.dll", "Windows"},
     {"shell.exe", "Windows"},
     {"contacts.exe", "Program Files/Contacts"},
     {"messages.exe", "Program Files/Messages"},
