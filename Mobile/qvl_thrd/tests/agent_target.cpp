@@ -1,5 +1,6 @@
 // A program whose window the agent tests query: its window procedure writes into the memory
-// that the agent's requests point it to.
+// that the agent's requests point it to. Its command line can delay the window ("late <ms>")
+// or leave it out ("windowless").
 #include <windows.h>
 
 #include "agent_target.h"
@@ -33,7 +34,25 @@ LRESULT CALLBACK target_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 }  // namespace
 
-extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+bool starts_with(LPCWSTR text, LPCWSTR prefix) {
+  while (*prefix != 0)
+    if (*text++ != *prefix++) return false;
+  return true;
+}
+
+int number_after(LPCWSTR text) {
+  int value = 0;
+  for (; *text != 0; ++text)
+    if (*text >= u'0' && *text <= u'9') value = value * 10 + (*text - u'0');
+  return value;
+}
+
+extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
+  if (command_line != nullptr && starts_with(command_line, u"windowless")) {
+    Sleep(INFINITE);
+    return 0;
+  }
+  if (command_line != nullptr && starts_with(command_line, u"late ")) Sleep(number_after(command_line));
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = target_procedure;
   window_class.hInstance = instance;
