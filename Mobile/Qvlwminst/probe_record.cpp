@@ -41,7 +41,8 @@ DWORD code_word(HANDLE process, DWORD address) {
 
 bool install_read_probe_record() {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, GDI_CALLBACKS_KEY, 0, 0, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, GDI_CALLBACKS_KEY, 0, 0, &key) != ERROR_SUCCESS)
+    return false;
   ProbeRecord record{};
   bool complete = read_record(key, record);
   RegCloseKey(key);

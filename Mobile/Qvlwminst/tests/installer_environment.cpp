@@ -23,7 +23,8 @@ class InstallerEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     root() = new host::testing::TemporaryDeviceRoot("qvlwminst_test");
-    for (const char* file : {"host_display.dll", "Qvlwmvid.dll", "Qvlwminst.exe"})
+    for (const char* file :
+         {"host_display.dll", "Qvlwmvid.dll", "Qvlwminst.exe", "QvlwmvidV2.dll"})
       ASSERT_TRUE(root()->install(file)) << file << " is not built";
     restart_graphics_process();
   }
@@ -77,6 +78,19 @@ DWORD read_dword(LPCWSTR key_name, LPCWSTR value) {
   LONG result = RegQueryValueExW(key, value, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
   RegCloseKey(key);
   return result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(data) ? data : missing;
+}
+
+DWORD run_installer() {
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(u"\\Windows\\Qvlwminst.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, nullptr, &info))
+    return missing;
+  WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD exit_code = missing;
+  GetExitCodeProcess(info.hProcess, &exit_code);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return exit_code;
 }
 
 bool key_exists(LPCWSTR key_name) {

@@ -1,5 +1,6 @@
 // The installer's tests run on a fresh device root holding the host's display driver, the probe
-// driver and the installer, with the graphics process started on the host's driver.
+// driver, the installer and the display interceptor, with the graphics process started on the
+// host's driver.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +29,8 @@ void remove_logs();
 // A DWORD value of HKEY_LOCAL_MACHINE; `missing` when it cannot be read.
 constexpr DWORD missing = 0xFFFFFFFF;
 DWORD read_dword(LPCWSTR key, LPCWSTR value);
+// Runs \Windows\Qvlwminst.exe to its end; its exit code, or `missing` when it cannot start.
+DWORD run_installer();
 // A key of HKEY_LOCAL_MACHINE exists.
 bool key_exists(LPCWSTR key);
 
