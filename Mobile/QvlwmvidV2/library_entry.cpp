@@ -17,6 +17,11 @@ SharedData shared;
 LONG entry_calls = 0;
 DWORD patching_process = 0;
 
+void release_screen(ScreenInfo& screen) {
+  if (screen.dc != nullptr) ReleaseDC(nullptr, screen.dc);
+  screen = ScreenInfo{};
+}
+
 void read_screen(ScreenInfo& screen) {
   screen.dc = GetDC(nullptr);
   if (screen.dc == nullptr) return;
@@ -26,13 +31,18 @@ void read_screen(ScreenInfo& screen) {
   screen.vertical_dpi = GetDeviceCaps(screen.dc, LOGPIXELSY);
 }
 
+// What needs the graphics engine is done before the lock is taken: hooks run with the engine's
+// lock held and then take the interceptor's, so the other order could deadlock.
+void prepare(InterceptorState& state) {
+  read_screen(state.screen);
+  state.power_cue.remember_current();
+}
+
 void initialise(InterceptorState& state) {
   state.surfaces.clear();
   state.chain.reset();
   state.chain.set_recording(false);  // until the model asks for records
   state.initialised = true;
-  read_screen(state.screen);
-  state.power_cue.remember_current();
 }
 
 }  // namespace
@@ -45,13 +55,19 @@ bool interceptor_load(InterceptorState& state) {
   if (!read_interceptor_settings(settings)) return false;
   state.engine = settings.engine;
   connect_drawing_hooks();
+  prepare(state);
+  bool patched;
   {
     ScopedLock hold(state.lock);
-    if (!state.patch.patch(settings.table_address, settings.table_length,
-                           interceptor_hook_table(), hooks_needing_driver_entry(), state.driver))
-      return false;
+    patched = state.patch.patch(settings.table_address, settings.table_length,
+                                interceptor_hook_table(), hooks_needing_driver_entry(),
+                                state.driver);
     // Hooks may run from here on; they wait for the lock until initialisation is done.
-    initialise(state);
+    if (patched) initialise(state);
+  }
+  if (!patched) {
+    release_screen(state.screen);
+    return false;
   }
   patching_process = GetCurrentProcessId();
   return true;
@@ -64,14 +80,15 @@ void interceptor_unload(InterceptorState& state, DWORD settle_ms) {
   state.patch.restore();
   // A hook entered before the restore may still run: wait until none does.
   while (InterlockedCompareExchange(&state.active_hooks, 0, 0) != 0) Sleep(1);
-  ScopedLock hold(state.lock);
-  state.surfaces.clear();
-  state.devices.clear();
-  state.fonts.clear();
-  state.chain.clear();
-  if (state.screen.dc != nullptr) ReleaseDC(nullptr, state.screen.dc);
-  state.screen = ScreenInfo{};
-  state.initialised = false;
+  {
+    ScopedLock hold(state.lock);
+    state.surfaces.clear();
+    state.devices.clear();
+    state.fonts.clear();
+    state.chain.clear();
+    state.initialised = false;
+  }
+  release_screen(state.screen);
   patching_process = 0;
 }
 

@@ -15,7 +15,7 @@ bool read_words(const uint32_t* at, uint32_t* out, size_t count) {
 
 // The length of the zero-terminated string, or -1 when it cannot be read or is implausibly long.
 long string_length(uint32_t address) {
-  if (address == 0) return -1;
+  if (address == 0 || (address & 1) != 0) return -1;  // UTF-16 strings lie on even addresses
   const auto* string = reinterpret_cast<const WCHAR*>(address);
   long length = -1;
   host::guarded([&] {

@@ -48,6 +48,7 @@ TEST(TextStackSearch, BlocksThatBreakARuleAreNotTaken) {
       {"left beyond the screen", 13, 241, false, true},
       {"bottom beyond the screen", 16, 321, false, true},
       {"string pointer unreadable", 18, 0x10, false, true},
+      {"string pointer odd", 18, address_of(hello) + 1, false, true},
       {"y value zero", 30, 0, true, false},
       {"y value at the screen height", 30, 320, true, false},
       {"no text metrics for the DC", 37, 0x1234, true, false},
