@@ -9,6 +9,8 @@
 
 #include <string.h>
 
+#include <string>
+
 #include "fake_engine.h"
 #include "interceptor_settings.h"
 #include "record_reader.h"
@@ -56,6 +58,7 @@ class InterceptorEndToEnd : public ::testing::Test {
     set_dword(INTERCEPTOR_TABLE_KEY, u"TL", sizeof(DRVENABLEDATA));
     set_dword(INTERCEPTOR_TABLE_KEY, u"DA", reinterpret_cast<DWORD>(table));
     EXPECT_EQ(CreateDCW(u"callback_probe.dll", nullptr, nullptr, nullptr), nullptr);
+    remove_interceptor_log();
     graphics = OpenProcess(PROCESS_ALL_ACCESS, FALSE, host::graphics_process_id());
     ASSERT_NE(graphics, nullptr);
     static const char16_t path[] = u"\\Windows\\QvlwmvidV2.dll";
@@ -150,6 +153,25 @@ TEST_F(InterceptorEndToEnd, LoadPatchesSixteenSlotsAndUnloadRestoresThem) {
   run_in_graphics_process(graphics, reinterpret_cast<void*>(&FreeLibrary), module);
   module = nullptr;
   EXPECT_EQ(memcmp(table, &original, sizeof(original)), 0);
+  std::string log = read_interceptor_log();
+  EXPECT_EQ(log.rfind("QvlwmvidV2.dll loaded\n", 0), 0u) << log;
+  EXPECT_NE(log.find("QvlwmvidV2.dll Unloading\tdbm "), std::string::npos) << log;
+}
+
+TEST_F(InterceptorEndToEnd, LibraryExportsAnswerAsTheyAlwaysDo) {
+  auto back_buffer = reinterpret_cast<DWORD (*)()>(GetProcAddress(module, "GetBackBuffer"));
+  auto magnify = reinterpret_cast<LONG (*)()>(GetProcAddress(module, "Switch_Magnify"));
+  auto running = reinterpret_cast<BOOL (*)()>(GetProcAddress(module, "EntryPoint_Init"));
+  ASSERT_NE(back_buffer, nullptr);
+  ASSERT_NE(magnify, nullptr);
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(back_buffer(), 0u);
+  EXPECT_EQ(magnify(), 0);
+  EXPECT_TRUE(running());
+  EXPECT_TRUE(running());
+  std::string log = read_interceptor_log();
+  EXPECT_NE(log.find("0 Interceptor is running\n1 Interceptor is running\n"), std::string::npos)
+      << log;
 }
 
 }  // namespace
