@@ -19,7 +19,8 @@ void winhook_process_attach() {
   ProcessState& local = process_state();
   if (local.semaphore == nullptr) {
     local.semaphore = OpenSemaphoreW(SEMAPHORE_ALL_ACCESS, FALSE, semaphore_name);
-    if (local.semaphore == nullptr) local.semaphore = CreateSemaphoreW(nullptr, 1, 1, semaphore_name);
+    if (local.semaphore == nullptr)
+      local.semaphore = CreateSemaphoreW(nullptr, 1, 1, semaphore_name);
   }
   if (local.load_count++ == 0) local.serial = InterlockedIncrement(&state.serial_counter);
   InterlockedIncrement(&state.load_count);

@@ -1,9 +1,9 @@
 // The low-level keyboard hook: turns the platform's key record into the key code and key state
 // of the hook's state machine, and swallows what it says to swallow.
+#include <string.h>
+
 #include "hook_state.h"
 #include "key_classes.h"
-
-#include <string.h>
 
 namespace {
 
@@ -14,7 +14,8 @@ constexpr UINT key_after_arrow = 0x84;
 // A locked device of one maker reports its side key as 0xED; it means 0xEC.
 bool is_locked_quirk_device() {
   HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\State", 0, 0, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\State", 0, 0, &key) != ERROR_SUCCESS)
+    return false;
   DWORD lock = 0, size = sizeof lock, type = 0;
   LONG read = RegQueryValueExW(key, u"Lock", nullptr, &type, reinterpret_cast<BYTE*>(&lock), &size);
   RegCloseKey(key);
@@ -27,15 +28,21 @@ bool is_locked_quirk_device() {
 // Left and right modifiers, and the keypad's Enter, told apart by their scan codes.
 UINT sided_virtual_key(UINT virtual_key, DWORD scan) {
   switch (virtual_key) {
-    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT:
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
       if (scan == 0x2A || scan == 0x12) return VK_LSHIFT;
       if (scan == 0x36 || scan == 0x59) return VK_RSHIFT;
       break;
-    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
       if (scan == 0x1D || scan == 0x14) return VK_LCONTROL;
       if (scan == 0xE01D || scan == 0xE014) return VK_RCONTROL;
       break;
-    case VK_MENU: case VK_LMENU: case VK_RMENU:
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
       if (scan == 0x38 || scan == 0x11) return VK_LMENU;
       if (scan == 0xE038 || scan == 0xE011) return VK_RMENU;
       break;
@@ -89,7 +96,8 @@ extern "C" LRESULT hook_proc(int code, WPARAM message, LPARAM record_address) {
   if (scan != 0 && (record->flags & LLKHF_EXTENDED)) scan |= 0xE000;
   if (scan != 0) {
     virtual_key = sided_virtual_key(virtual_key, scan);
-    bool keypad_digit = (virtual_key >= VK_NUMPAD0 && virtual_key <= VK_NUMPAD9) || virtual_key == VK_ADD;
+    bool keypad_digit =
+        (virtual_key >= VK_NUMPAD0 && virtual_key <= VK_NUMPAD9) || virtual_key == VK_ADD;
     if (scan == INJECTED_KEYPAD_MARKER && keypad_digit) up = false;
   }
   if (!is_reader_marker(scan)) {

@@ -18,7 +18,8 @@ ProcessState& process_state() { return per_process.get(); }
 
 SemaphoreGuard::SemaphoreGuard() {
   HANDLE semaphore = process_state().semaphore;
-  taken_ = semaphore != nullptr && WaitForSingleObject(semaphore, semaphore_wait_ms) == WAIT_OBJECT_0;
+  taken_ =
+      semaphore != nullptr && WaitForSingleObject(semaphore, semaphore_wait_ms) == WAIT_OBJECT_0;
 }
 
 SemaphoreGuard::~SemaphoreGuard() {

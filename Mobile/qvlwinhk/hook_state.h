@@ -3,10 +3,10 @@
 // keeps for itself (its semaphore handle, views and modifier sets).
 #pragma once
 
-#include "qvlwinhk.h"
-
 #include <osmshare.h>
 #include <reader_contract.h>
+
+#include "qvlwinhk.h"
 
 enum HotKeySet { normal_set = 0, dynamic_set = 1, braille_set = 2, hotkey_set_count = 3 };
 
@@ -64,8 +64,8 @@ struct ProcessState {
   BYTE current_modifiers = 0;
   BYTE latched_modifiers = 0;
   DWORD application_key_mask = 0;
-  bool presence_key_down = false;     // virtual key 0x86 is held
-  bool swallow_key_84 = false;        // after an arrow, virtual key 0x84 is swallowed
+  bool presence_key_down = false;  // virtual key 0x86 is held
+  bool swallow_key_84 = false;     // after an arrow, virtual key 0x84 is swallowed
   HOTKEYLISTS_LOCAL locals[hotkey_set_count] = {};
 };
 

@@ -28,7 +28,8 @@ void post_reader_side_messages(const HOTKEY_ENTRY& entry, KEYPRESS keypress, DWO
   if (entry.flags & HOTKEY_CAPTURE) {
     post_to_reader(WM_READER_EVENT, RSIT_KEY_CAPTURED, keypress & KEYPRESS_KEY_MASK);
   } else if (entry.flags & HOTKEY_ANNOUNCE) {
-    post_to_reader(WM_READER_EVENT, RSIT_ANNOUNCE_KEY, rewrite_toggle_keys(keypress) & KEYPRESS_KEY_MASK);
+    post_to_reader(WM_READER_EVENT, RSIT_ANNOUNCE_KEY,
+                   rewrite_toggle_keys(keypress) & KEYPRESS_KEY_MASK);
   } else {
     post_to_reader(WM_READER_EVENT, RSIT_KEY_ACTION, entry.action);
     if (entry.flags & HOTKEY_RELEASE_ACTION) arm_release_action(entry);

@@ -1,7 +1,8 @@
 // The matcher: the dynamic set first, then the normal set with its catch-alls; a key that
 // nothing takes is reported to the detection window.
-#include "hook_state.h"
 #include "hotkey_matching.h"
+
+#include "hook_state.h"
 #include "key_classes.h"
 
 namespace {
@@ -16,25 +17,29 @@ bool catches(const HOTKEYLIST& list, KEYPRESS keypress) {
   DWORD code = keypress_code(keypress);
   if (is_reader_marker_code(code)) return false;
   if ((list.catch_all & HOTKEY_CATCH_CHARACTERS) == 0) return true;
-  const DWORD ctrl_or_alt = KEYPRESS_LEFT_CTRL | KEYPRESS_RIGHT_CTRL | KEYPRESS_LEFT_ALT | KEYPRESS_RIGHT_ALT;
+  const DWORD ctrl_or_alt =
+      KEYPRESS_LEFT_CTRL | KEYPRESS_RIGHT_CTRL | KEYPRESS_LEFT_ALT | KEYPRESS_RIGHT_ALT;
   return (keypress & ctrl_or_alt) == 0 && !hook_state().follows_windows_key &&
          character_class_of(code) != no_character;
 }
 
 // The mode's entry for `search_key`, or null. The reader keeps the valid entries sorted.
-const HOTKEY_ENTRY* find_entry(const HOTKEYLISTS& set, const HOTKEYLISTS_LOCAL& local, DWORD search_key,
-                               DWORD flags, BOOL pass_through_only) {
+const HOTKEY_ENTRY* find_entry(const HOTKEYLISTS& set, const HOTKEYLISTS_LOCAL& local,
+                               DWORD search_key, DWORD flags, BOOL pass_through_only) {
   DWORD mode = set.current_mode;
   DWORD used = set.modes[mode].used;
   const HOTKEY_ENTRY* entries = local.modes[mode].entries;
   if (used > local.modes[mode].count) used = local.modes[mode].count;
-  if (used == 0 || entries == nullptr || (flags & 2) || hook_state().follows_windows_key) return nullptr;
+  if (used == 0 || entries == nullptr || (flags & 2) || hook_state().follows_windows_key)
+    return nullptr;
   if (search_key > entries[used - 1].key) return nullptr;
   DWORD low = 0, high = used;
   while (low < high) {
     DWORD middle = low + (high - low) / 2;
-    if (entries[middle].key < search_key) low = middle + 1;
-    else high = middle;
+    if (entries[middle].key < search_key)
+      low = middle + 1;
+    else
+      high = middle;
   }
   if (low == used || entries[low].key != search_key) return nullptr;
   const HOTKEY_ENTRY* found = &entries[low];
@@ -53,12 +58,14 @@ DWORD search_key_of(KEYPRESS keypress) {
 }
 
 void update_chord_block(DWORD code, DWORD flags) {
-  hook_state().chord_block = (flags & 1) == 0 && code != 0 && process_state().current_modifiers != 0;
+  hook_state().chord_block =
+      (flags & 1) == 0 && code != 0 && process_state().current_modifiers != 0;
 }
 
 // Searches one set's current mode: entry_passed when nothing took the key, else caught or taken.
-int search_set(HotKeySet set, const HOTKEYLIST* fallback, const HOTKEYLIST** source, KEYPRESS keypress,
-               DWORD search_key, DWORD flags, DWORD virtual_key, BOOL pass_through_only) {
+int search_set(HotKeySet set, const HOTKEYLIST* fallback, const HOTKEYLIST** source,
+               KEYPRESS keypress, DWORD search_key, DWORD flags, DWORD virtual_key,
+               BOOL pass_through_only) {
   const HOTKEYLISTS& lists = hook_state().sets[set];
   const HOTKEYLIST& header = lists.modes[lists.current_mode];
   *source = &header;
@@ -69,7 +76,8 @@ int search_set(HotKeySet set, const HOTKEYLIST* fallback, const HOTKEYLIST** sou
     result = entry_caught;
     *source = fallback;
   }
-  const HOTKEY_ENTRY* entry = find_entry(lists, process_state().locals[set], search_key, flags, pass_through_only);
+  const HOTKEY_ENTRY* entry =
+      find_entry(lists, process_state().locals[set], search_key, flags, pass_through_only);
   if (entry != nullptr) result = run_hotkey_entry(*entry, keypress, virtual_key);
   return result;
 }
@@ -107,7 +115,8 @@ extern "C" int test_for_action(KEYPRESS* keypress_address, BOOL down, DWORD code
   if (keypress_address == nullptr) return 0;
   keep_view_current(normal_set);
   keep_view_current(dynamic_set);
-  if (local.locals[normal_set].view == nullptr || local.locals[dynamic_set].view == nullptr) return 0;
+  if (local.locals[normal_set].view == nullptr || local.locals[dynamic_set].view == nullptr)
+    return 0;
   KEYPRESS keypress = *keypress_address;
   DWORD search_key = search_key_of(keypress);
   if (local.share == nullptr) {
@@ -117,13 +126,15 @@ extern "C" int test_for_action(KEYPRESS* keypress_address, BOOL down, DWORD code
   if (!state.chord_block && set_is_searchable(state.sets[normal_set])) {
     const HOTKEYLIST* source = nullptr;
     if (set_is_searchable(state.sets[dynamic_set])) {
-      int result = search_set(dynamic_set, nullptr, &source, keypress, search_key, flags, virtual_key,
-                              pass_through_only);
-      if (result != entry_passed) return finish_taken(result, source, keypress, down, code, flags, virtual_key);
+      int result = search_set(dynamic_set, nullptr, &source, keypress, search_key, flags,
+                              virtual_key, pass_through_only);
+      if (result != entry_passed)
+        return finish_taken(result, source, keypress, down, code, flags, virtual_key);
     }
     int result = search_set(normal_set, &state.global_all_hot, &source, keypress, search_key, flags,
                             virtual_key, pass_through_only);
-    if (result != entry_passed) return finish_taken(result, source, keypress, down, code, flags, virtual_key);
+    if (result != entry_passed)
+      return finish_taken(result, source, keypress, down, code, flags, virtual_key);
   }
   report_unmatched_key(keypress, code, virtual_key);
   update_chord_block(code, flags);

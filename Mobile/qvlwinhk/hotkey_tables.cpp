@@ -1,8 +1,8 @@
 // The hot-key control blocks and this process's views of the tables that the reader publishes in
 // named mappings, one mapping per set whose name carries the entry count.
-#include "hook_state.h"
-
 #include <string.h>
+
+#include "hook_state.h"
 
 namespace {
 
@@ -25,9 +25,11 @@ void set_mode_addresses(HOTKEYLISTS_LOCAL& local) {
 bool map_set(HotKeySet set, DWORD count, LPWSTR name) {
   HOTKEYLISTS_LOCAL& local = process_state().locals[set];
   WCHAR mapping_name[HOTKEY_NAME_CHARS];
-  wsprintfW(mapping_name, u"%s%d_%d", set_prefixes[set], HOTKEY_DATA_VERSION, static_cast<int>(count));
+  wsprintfW(mapping_name, u"%s%d_%d", set_prefixes[set], HOTKEY_DATA_VERSION,
+            static_cast<int>(count));
   DWORD size = count * bytes_per_entry_row;
-  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, mapping_name);
+  HANDLE mapping =
+      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, mapping_name);
   if (mapping == nullptr) return false;
   void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, size);
   if (view == nullptr) {

@@ -1,6 +1,7 @@
 // The tables of key codes, the lock-key rewrite and the scan codes of the reader's poked keys.
-#include "hook_state.h"
 #include "key_classes.h"
+
+#include "hook_state.h"
 
 BYTE modifier_bits_of(DWORD code, BYTE custom) {
   switch (code) {
@@ -9,8 +10,11 @@ BYTE modifier_bits_of(DWORD code, BYTE custom) {
     case 0x2A: return KEYPRESS_LEFT_SHIFT;
     case 0x38: return KEYPRESS_LEFT_ALT;
     case 0xB8: return KEYPRESS_RIGHT_ALT;
-    case 0x29: case 0x3A: case 0x46: case 0x52: case 0xD2:
-      return custom != 0 && code == custom ? KEYPRESS_CUSTOM_MODIFIER : 0;
+    case 0x29:
+    case 0x3A:
+    case 0x46:
+    case 0x52:
+    case 0xD2: return custom != 0 && code == custom ? KEYPRESS_CUSTOM_MODIFIER : 0;
   }
   return 0;
 }

@@ -36,7 +36,8 @@ KeyEvent read_event(UINT virtual_key, LPARAM lParam) {
   KeyEvent e{virtual_key, lParam, (lParam & (1u << 31)) == 0, false, 0, 0, false};
   DWORD code = (lParam >> 16) & 0xFF;
   if (code < 0xF0) code = (code & 0x7F) | ((lParam & (1 << 24)) ? 0x80 : 0);
-  if (code >= 0xE1 && code <= 0xEF) code = winhook_qvl_systeminfo.application_keys[code - 0xE0] & 0xFF;
+  if (code >= 0xE1 && code <= 0xEF)
+    code = winhook_qvl_systeminfo.application_keys[code - 0xE0] & 0xFF;
   e.code = code;
   // A swallowed hot key never shows as down; its held slot tells that it still is.
   const DWORD* held = hook_state().held_keys;
@@ -92,12 +93,15 @@ void update_modifiers(const KeyEvent& e) {
   ProcessState& local = process_state();
   if (e.modifiers != 0 && state.numlock_shift_latch == 0) {
     for (DWORD pair : modifier_pairs)
-      if (e.modifiers & pair) local.latched_modifiers = static_cast<BYTE>((local.latched_modifiers & ~pair) | (e.modifiers & pair));
+      if (e.modifiers & pair)
+        local.latched_modifiers =
+            static_cast<BYTE>((local.latched_modifiers & ~pair) | (e.modifiers & pair));
   }
   for (int i = 0; i < 3; ++i) {
     DWORD pair = modifier_pairs[i];
     DWORD bits = is_physically_down(pair_keys[i]) ? (local.latched_modifiers & pair) : 0;
-    if (pair == shift_pair && e.numlock_navigation && bits == 0 && (local.latched_modifiers & pair)) {
+    if (pair == shift_pair && e.numlock_navigation && bits == 0 &&
+        (local.latched_modifiers & pair)) {
       bits = local.latched_modifiers & pair;
       state.numlock_shift_latch = bits;
     }
@@ -109,19 +113,22 @@ void update_modifiers(const KeyEvent& e) {
       local.current_modifiers &= ~KEYPRESS_CUSTOM_MODIFIER;
     } else if (custom != e.code && custom != 0x29 && custom != 0x52 && custom != 0xD2) {
       bool held = is_physically_down(static_cast<int>(virtual_key_of_code(custom)));
-      local.current_modifiers = static_cast<BYTE>(held ? (local.current_modifiers | KEYPRESS_CUSTOM_MODIFIER)
-                                                       : (local.current_modifiers & ~KEYPRESS_CUSTOM_MODIFIER));
+      local.current_modifiers =
+          static_cast<BYTE>(held ? (local.current_modifiers | KEYPRESS_CUSTOM_MODIFIER)
+                                 : (local.current_modifiers & ~KEYPRESS_CUSTOM_MODIFIER));
     }
     return;
   }
   if (e.modifiers & KEYPRESS_CUSTOM_MODIFIER) {
-    local.current_modifiers = static_cast<BYTE>(e.down ? (local.current_modifiers | KEYPRESS_CUSTOM_MODIFIER)
-                                                       : (local.current_modifiers & ~KEYPRESS_CUSTOM_MODIFIER));
+    local.current_modifiers =
+        static_cast<BYTE>(e.down ? (local.current_modifiers | KEYPRESS_CUSTOM_MODIFIER)
+                                 : (local.current_modifiers & ~KEYPRESS_CUSTOM_MODIFIER));
   }
   for (DWORD pair : modifier_pairs) {
     if ((e.modifiers & pair) == 0) continue;
     if (e.down) {
-      local.current_modifiers = static_cast<BYTE>((local.current_modifiers & ~pair) | (local.latched_modifiers & pair));
+      local.current_modifiers =
+          static_cast<BYTE>((local.current_modifiers & ~pair) | (local.latched_modifiers & pair));
     } else {
       local.current_modifiers &= static_cast<BYTE>(~pair);
       local.latched_modifiers &= static_cast<BYTE>(~pair);
@@ -136,7 +143,8 @@ bool match(const KeyEvent& e, KEYPRESS keypress) {
   UINT character = MapVirtualKeyW(e.virtual_key, 2);
   keypress |= (character & 0xFFFF) << KEYPRESS_CHARACTER_SHIFT;
   DWORD flags = (character & 0x80000000u) ? 2 : 0;
-  if (test_for_action(&keypress, e.down, e.code, flags, e.virtual_key, e.lParam, FALSE) == 0) return false;
+  if (test_for_action(&keypress, e.down, e.code, flags, e.virtual_key, e.lParam, FALSE) == 0)
+    return false;
   state.acted = true;
   return true;
 }

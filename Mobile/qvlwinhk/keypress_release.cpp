@@ -9,13 +9,15 @@ constexpr DWORD give_up_after_ms = 3999;
 bool keys_still_down(DWORD limit_ms, BOOL with_modifiers, DWORD now) {
   const HookState& state = hook_state();
   if (with_modifiers && process_state().current_modifiers != 0) return true;
-  bool key_held = state.held_keys[0] != 0 || state.held_keys[1] != 0 || state.last_unmatched_key != 0;
+  bool key_held =
+      state.held_keys[0] != 0 || state.held_keys[1] != 0 || state.last_unmatched_key != 0;
   return key_held && now - state.key_down_time <= limit_ms;
 }
 
 }  // namespace
 
-extern "C" int keypress_release(KEYPRESS_RELEASE_CALLBACK callback, DWORD limit_ms, BOOL with_modifiers) {
+extern "C" int keypress_release(KEYPRESS_RELEASE_CALLBACK callback, DWORD limit_ms,
+                                BOOL with_modifiers) {
   HookState& state = hook_state();
   state.release_wait_running = true;
   DWORD start = GetTickCount();

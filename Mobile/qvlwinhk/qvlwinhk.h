@@ -3,12 +3,11 @@
 // calls of the keyboard hook. Shared by the monitor and the programs that load it.
 #pragma once
 
+#include <stddef.h>
 #include <windows.h>
 
-#include <stddef.h>
-
 // KEYPRESS: a key press packed into 32 bits.
-#define KEYPRESS_MODIFIER_MASK 0x7Fu     // bits 0-6
+#define KEYPRESS_MODIFIER_MASK 0x7Fu  // bits 0-6
 #define KEYPRESS_LEFT_CTRL 0x01u
 #define KEYPRESS_RIGHT_CTRL 0x02u
 #define KEYPRESS_LEFT_SHIFT 0x04u
@@ -16,10 +15,10 @@
 #define KEYPRESS_LEFT_ALT 0x10u
 #define KEYPRESS_RIGHT_ALT 0x20u
 #define KEYPRESS_CUSTOM_MODIFIER 0x40u
-#define KEYPRESS_CODE_SHIFT 7             // bits 7-14: the key code
-#define KEYPRESS_REPEAT 0x8000u           // bit 15: auto-repeat
-#define KEYPRESS_CHARACTER_SHIFT 16       // bits 16-31: the key's character
-#define KEYPRESS_KEY_MASK 0x7FFFu         // the part the hot-key tables hold
+#define KEYPRESS_CODE_SHIFT 7        // bits 7-14: the key code
+#define KEYPRESS_REPEAT 0x8000u      // bit 15: auto-repeat
+#define KEYPRESS_CHARACTER_SHIFT 16  // bits 16-31: the key's character
+#define KEYPRESS_KEY_MASK 0x7FFFu    // the part the hot-key tables hold
 typedef DWORD KEYPRESS;
 
 inline DWORD keypress_code(KEYPRESS key) { return (key >> KEYPRESS_CODE_SHIFT) & 0xFF; }

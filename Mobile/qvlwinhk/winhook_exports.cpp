@@ -1,9 +1,8 @@
 // Installing and removing the keyboard hook, and the settings the reader gives the monitor.
-#include "hook_state.h"
-
 #include <desktop_helpers.h>
-
 #include <string.h>
+
+#include "hook_state.h"
 
 namespace {
 
@@ -66,7 +65,8 @@ int Init_winhook(WINHOOK_SIT** sit, DWORD* seconds, DWORD, DWORD index) {
   state.unhook = system_call_as<decltype(&UnhookWindowsHookEx)>(u"UnhookWindowsHookEx");
   state.call_next = system_call_as<decltype(&CallNextHookEx)>(u"CallNextHookEx");
   HHOOK hook = nullptr;
-  if (index < hook_slots && set_hook != nullptr && state.unhook != nullptr && state.call_next != nullptr)
+  if (index < hook_slots && set_hook != nullptr && state.unhook != nullptr &&
+      state.call_next != nullptr)
     hook = set_hook(WH_KEYBOARD_LL, hook_proc, nullptr, 0);
   if (hook == nullptr) {
     Close_winhook(index);

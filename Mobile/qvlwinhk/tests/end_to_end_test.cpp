@@ -1,17 +1,16 @@
 // The installed library end to end: the reader publishes a table and installs the hook on a
 // thread of its own; a hot key typed on the keypad is swallowed and posted to the reader window
 // with its action, and an ordinary key reaches the focus window and is reported to detection.
-#include "qvlwinhk.h"
-#include "winhook_fixture.h"
-
+#include <gtest/gtest.h>
 #include <osmshare.h>
 #include <reader_contract.h>
+#include <string.h>
 #include <testing/device_root_fixture.h>
 
-#include <gtest/gtest.h>
-
 #include <memory>
-#include <string.h>
+
+#include "qvlwinhk.h"
+#include "winhook_fixture.h"
 
 using namespace winhook_test;
 
@@ -64,7 +63,9 @@ DWORD WINAPI run_hook_thread(LPVOID parameter) {
   hook->init_result = hook->monitor->init(&sit, &seconds, 3, 0);
   SetEvent(hook->ready);
   for (;;) {
-    if (MsgWaitForMultipleObjectsEx(1, &hook->stop, safety_limit_ms, QS_ALLINPUT, 0) != WAIT_OBJECT_0 + 1) break;
+    if (MsgWaitForMultipleObjectsEx(1, &hook->stop, safety_limit_ms, QS_ALLINPUT, 0) !=
+        WAIT_OBJECT_0 + 1)
+      break;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
@@ -77,7 +78,8 @@ HWND make_plain_window() {
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = u"WinhookEndToEnd";
   RegisterClassW(&wc);
-  return CreateWindowExW(0, u"WinhookEndToEnd", u"", WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, u"WinhookEndToEnd", u"", WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                         nullptr, nullptr);
 }
 
 // Publishes one table as the reader does: mode 32767 while it writes, the mode last.
@@ -114,10 +116,11 @@ TEST(EndToEnd, AHotKeyIsPostedToTheReaderAndAnOrdinaryKeyReachesTheFocusAndIsRep
   Monitor monitor;
   ASSERT_TRUE(monitor.load());
 
-  HANDLE model_block = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, OSMSHARE_BYTES,
-                                          OSMSHARE_MAPPING_NAME);
+  HANDLE model_block = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                          OSMSHARE_BYTES, OSMSHARE_MAPPING_NAME);
   ASSERT_NE(nullptr, model_block);
-  auto* share = static_cast<osmshare*>(MapViewOfFile(model_block, FILE_MAP_ALL_ACCESS, 0, 0, OSMSHARE_BYTES));
+  auto* share =
+      static_cast<osmshare*>(MapViewOfFile(model_block, FILE_MAP_ALL_ACCESS, 0, 0, OSMSHARE_BYTES));
   ASSERT_NE(nullptr, share);
   memset(share, 0, OSMSHARE_BYTES);
   share->message_number = 7;
@@ -132,7 +135,8 @@ TEST(EndToEnd, AHotKeyIsPostedToTheReaderAndAnOrdinaryKeyReachesTheFocusAndIsRep
   constexpr DWORD action = 0x00C0FFEE;
   publish_table(monitor, {0, key_of(0x3C), action});
 
-  HookThread hook{&monitor, CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HookThread hook{&monitor, CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                  CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   HANDLE thread = CreateThread(nullptr, 0, run_hook_thread, &hook, 0, nullptr);
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hook.ready, safety_limit_ms));
   ASSERT_EQ(0, hook.init_result);
@@ -145,13 +149,15 @@ TEST(EndToEnd, AHotKeyIsPostedToTheReaderAndAnOrdinaryKeyReachesTheFocusAndIsRep
 
   std::vector<Posted> to_reader{{WM_READER_EVENT, RSIT_KEY_ACTION, action}};
   EXPECT_EQ(to_reader, take_posts(reader));
-  std::vector<Posted> to_detection{{WM_OSM_CHANGE, key_of(0x25) | (DWORD{'K'} << KEYPRESS_CHARACTER_SHIFT), 7}};
+  std::vector<Posted> to_detection{
+      {WM_OSM_CHANGE, key_of(0x25) | (DWORD{'K'} << KEYPRESS_CHARACTER_SHIFT), 7}};
   EXPECT_EQ(to_detection, take_posts(detect));
   EXPECT_EQ(1u, osmshare_keys_in_flight(share));
   std::vector<Posted> keys = take_posts(focus);
   std::vector<Posted> key_messages;
   for (const Posted& p : keys)
-    if (p.message == WM_KEYDOWN || p.message == WM_KEYUP) key_messages.push_back({p.message, p.wParam, 0});
+    if (p.message == WM_KEYDOWN || p.message == WM_KEYUP)
+      key_messages.push_back({p.message, p.wParam, 0});
   std::vector<Posted> expected_keys{{WM_KEYDOWN, 'K', 0}, {WM_KEYUP, 'K', 0}};
   EXPECT_EQ(expected_keys, key_messages);
 

@@ -6,7 +6,9 @@ using namespace winhook_test;
 
 namespace {
 
-Posted reader_event(DWORD code, DWORD value) { return {WM_READER_EVENT, code, static_cast<LPARAM>(value)}; }
+Posted reader_event(DWORD code, DWORD value) {
+  return {WM_READER_EVENT, code, static_cast<LPARAM>(value)};
+}
 constexpr DWORD key_a = key_of(0x1E);
 constexpr DWORD key_f1 = key_of(0x3B);
 
@@ -95,10 +97,19 @@ TEST_F(Winhook, EachEntryFlagPostsItsMessages) {
       {HOTKEY_TO_DETECTION, {}, {{WM_OSM_KEY, RSIT_KEY_ACTION, action}}, {}},
       {HOTKEY_CAPTURE, {reader_event(RSIT_KEY_CAPTURED, announced)}, {}, {}},
       {HOTKEY_TO_MAGNIFIER, {}, {}, {reader_event(RSIT_KEY_ACTION, action)}},
-      {HOTKEY_KEY_INFO, {{WM_READER_KEY_INFO, 7, 8}, reader_event(RSIT_KEY_ACTION, action)}, {}, {}},
-      {HOTKEY_REPLAY, {{WM_KEYDOWN, 'A', 1}, {WM_KEYUP, 'A', key_up}, reader_event(RSIT_KEY_ACTION, action)}, {}, {}},
+      {HOTKEY_KEY_INFO,
+       {{WM_READER_KEY_INFO, 7, 8}, reader_event(RSIT_KEY_ACTION, action)},
+       {},
+       {}},
+      {HOTKEY_REPLAY,
+       {{WM_KEYDOWN, 'A', 1}, {WM_KEYUP, 'A', key_up}, reader_event(RSIT_KEY_ACTION, action)},
+       {},
+       {}},
       {HOTKEY_ANNOUNCE, {reader_event(RSIT_ANNOUNCE_KEY, announced)}, {}, {}},
-      {HOTKEY_KEY_VALUE, {reader_event(RSIT_KEY_VALUE, 'A'), reader_event(RSIT_KEY_ACTION, action)}, {}, {}},
+      {HOTKEY_KEY_VALUE,
+       {reader_event(RSIT_KEY_VALUE, 'A'), reader_event(RSIT_KEY_ACTION, action)},
+       {},
+       {}},
       {0, {reader_event(RSIT_KEY_ACTION, action)}, {}, {}},
       {HOTKEY_SWALLOW, {}, {}, {}},
   };
@@ -117,7 +128,8 @@ TEST_F(Winhook, EachEntryFlagPostsItsMessages) {
 }
 
 TEST_F(Winhook, AnEntryWithReleaseActionPostsItWhenItsKeyIsReleased) {
-  publish(normal_set, {{HOTKEY_RELEASE_ACTION, key_a, 21}, {HOTKEY_RELEASE_ACTION | HOTKEY_TO_MAGNIFIER, key_f1, 22}});
+  publish(normal_set, {{HOTKEY_RELEASE_ACTION, key_a, 21},
+                       {HOTKEY_RELEASE_ACTION | HOTKEY_TO_MAGNIFIER, key_f1, 22}});
   press('A');
   EXPECT_EQ(std::vector<Posted>{reader_event(RSIT_KEY_ACTION, 21)}, take_posts(reader));
   release('A');
@@ -125,7 +137,8 @@ TEST_F(Winhook, AnEntryWithReleaseActionPostsItWhenItsKeyIsReleased) {
 
   Set_Magnify(GetCurrentThreadId());
   tap(VK_F1);
-  std::vector<Posted> magnifier{reader_event(RSIT_KEY_ACTION, 22), reader_event(RSIT_KEY_RELEASE_ACTION, 22)};
+  std::vector<Posted> magnifier{reader_event(RSIT_KEY_ACTION, 22),
+                                reader_event(RSIT_KEY_RELEASE_ACTION, 22)};
   EXPECT_EQ(magnifier, take_posts(nullptr));
   EXPECT_TRUE(take_posts(reader).empty());
 }

@@ -1,7 +1,7 @@
 // The views of the published hot-key tables: names, sizes, remapping and refusals.
-#include "winhook_fixture.h"
-
 #include <string.h>
+
+#include "winhook_fixture.h"
 
 using namespace winhook_test;
 
@@ -34,8 +34,10 @@ TEST_F(Winhook, EachSetHasItsOwnNamedMappingThatOtherViewsShare) {
     const char16_t* name;
   } rows[] = {
       {adjust_hotkey_data, get_hotkeylists(), get_hotkeylists_local(), u"HOT_KEY_DATA2007_128"},
-      {dynamic_adjust_hotkey_data, get_dynamic_hotkeylists(), get_dynamic_hotkeylists_local(), u"HOT_KEY_DATA_DYN2007_128"},
-      {braille_adjust_hotkey_data, get_braille_hotkeylists(), get_braille_hotkeylists_local(), u"HOT_KEY_DATA_BRL2007_128"},
+      {dynamic_adjust_hotkey_data, get_dynamic_hotkeylists(), get_dynamic_hotkeylists_local(),
+       u"HOT_KEY_DATA_DYN2007_128"},
+      {braille_adjust_hotkey_data, get_braille_hotkeylists(), get_braille_hotkeylists_local(),
+       u"HOT_KEY_DATA_BRL2007_128"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(reinterpret_cast<const char*>(row.name));
@@ -45,7 +47,8 @@ TEST_F(Winhook, EachSetHasItsOwnNamedMappingThatOtherViewsShare) {
     ASSERT_EQ(std::u16string(row.name), std::u16string(name));
     HANDLE other = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, row.name);
     ASSERT_NE(nullptr, other);
-    auto* view = static_cast<HOTKEY_ENTRY*>(MapViewOfFile(other, FILE_MAP_ALL_ACCESS, 0, 0, 128 * 264));
+    auto* view =
+        static_cast<HOTKEY_ENTRY*>(MapViewOfFile(other, FILE_MAP_ALL_ACCESS, 0, 0, 128 * 264));
     ASSERT_NE(nullptr, view);
     view[21 * 128 + 127] = HOTKEY_ENTRY{1, 2, 3};
     EXPECT_EQ(3u, row.local->modes[21].entries[127].action);

@@ -1,8 +1,7 @@
 // The keyboard hook and its key state: modifier sides, lone modifiers, chords, the custom
 // modifier, application keys, the Num Lock shift latch and the reports to the detection window.
-#include "winhook_fixture.h"
-
 #include "kernel/internal/clock.h"
+#include "winhook_fixture.h"
 
 using namespace winhook_test;
 
@@ -10,7 +9,9 @@ namespace {
 
 constexpr DWORD character_of(DWORD c) { return c << KEYPRESS_CHARACTER_SHIFT; }
 
-Posted action_post(DWORD action) { return {WM_READER_EVENT, RSIT_KEY_ACTION, static_cast<LPARAM>(action)}; }
+Posted action_post(DWORD action) {
+  return {WM_READER_EVENT, RSIT_KEY_ACTION, static_cast<LPARAM>(action)};
+}
 
 size_t count_keys(const std::vector<Posted>& posts, UINT message, WPARAM key) {
   size_t n = 0;
@@ -37,7 +38,8 @@ TEST_F(Winhook, ALoneCtrlTapIsAKeyPressWithCodeZeroAndCtrlAThenIsNot) {
   tap('A');
   release(VK_CONTROL);
   EXPECT_TRUE(take_posts(reader).empty());
-  std::vector<Posted> reported{{WM_OSM_CHANGE, key_of(0x1E, KEYPRESS_LEFT_CTRL) | character_of('A'), 0}};
+  std::vector<Posted> reported{
+      {WM_OSM_CHANGE, key_of(0x1E, KEYPRESS_LEFT_CTRL) | character_of('A'), 0}};
   EXPECT_EQ(reported, take_posts(detect));
 }
 
@@ -65,14 +67,17 @@ TEST_F(Winhook, LeftAndRightModifiersAreToldApartByScanCode) {
     DWORD flags;
     DWORD bit;
   } rows[] = {
-      {VK_CONTROL, 0x1D, 0, KEYPRESS_LEFT_CTRL},   {VK_CONTROL, 0x1D, KEYEVENTF_EXTENDEDKEY, KEYPRESS_RIGHT_CTRL},
-      {VK_CONTROL, 0x14, 0, KEYPRESS_LEFT_CTRL},   {VK_SHIFT, 0x2A, 0, KEYPRESS_LEFT_SHIFT},
-      {VK_SHIFT, 0x12, 0, KEYPRESS_LEFT_SHIFT},    {VK_MENU, 0x38, 0, KEYPRESS_LEFT_ALT},
+      {VK_CONTROL, 0x1D, 0, KEYPRESS_LEFT_CTRL},
+      {VK_CONTROL, 0x1D, KEYEVENTF_EXTENDEDKEY, KEYPRESS_RIGHT_CTRL},
+      {VK_CONTROL, 0x14, 0, KEYPRESS_LEFT_CTRL},
+      {VK_SHIFT, 0x2A, 0, KEYPRESS_LEFT_SHIFT},
+      {VK_SHIFT, 0x12, 0, KEYPRESS_LEFT_SHIFT},
+      {VK_MENU, 0x38, 0, KEYPRESS_LEFT_ALT},
       {VK_MENU, 0x38, KEYEVENTF_EXTENDEDKEY, KEYPRESS_RIGHT_ALT},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << int(row.virtual_key) << " scan 0x" << int(row.scan)
-                                    << " flags " << row.flags);
+    SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << int(row.virtual_key) << " scan 0x"
+                                    << int(row.scan) << " flags " << row.flags);
     press(row.virtual_key, row.scan, row.flags);
     EXPECT_EQ(row.bit, share()->modifiers);
     tap('B');
@@ -95,7 +100,12 @@ TEST_F(Winhook, TheCustomModifierIsSwallowedRetypedOrUndoneAsItsTableSays) {
       {"tapped alone", 0x29, VK_OEM_3, false, 0, {{WM_OSM_KEY_INJECT, VK_OEM_3, 0}}},
       {"held for a hot key", 0x29, VK_OEM_3, true, 0, {}},
       {"Caps Lock tapped alone", 0x3A, VK_CAPITAL, false, 2, {}},
-      {"Caps Lock held for a hot key", 0x3A, VK_CAPITAL, true, 2, {{WM_OSM_KEY_INJECT, VK_CAPITAL, 0}}},
+      {"Caps Lock held for a hot key",
+       0x3A,
+       VK_CAPITAL,
+       true,
+       2,
+       {{WM_OSM_KEY_INJECT, VK_CAPITAL, 0}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,9 +1,10 @@
 // The shared fixture of the monitor's tests.
 #include "winhook_fixture.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <ostream>
-#include <string.h>
 
 namespace winhook_test {
 namespace {
@@ -20,7 +21,8 @@ LPCWSTR plain_class() {
 }
 
 HWND make_window() {
-  return CreateWindowExW(0, plain_class(), u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, plain_class(), u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                         nullptr, nullptr);
 }
 
 void send_key(BYTE virtual_key, BYTE scan, DWORD flags) {
@@ -39,7 +41,9 @@ void PrintTo(const Posted& p, std::ostream* os) {
 }
 
 void press(BYTE virtual_key, BYTE scan, DWORD flags) { send_key(virtual_key, scan, flags); }
-void release(BYTE virtual_key, BYTE scan, DWORD flags) { send_key(virtual_key, scan, flags | KEYEVENTF_KEYUP); }
+void release(BYTE virtual_key, BYTE scan, DWORD flags) {
+  send_key(virtual_key, scan, flags | KEYEVENTF_KEYUP);
+}
 
 void tap(BYTE virtual_key) {
   press(virtual_key);
@@ -119,7 +123,8 @@ void Winhook::publish(HotKeySet set, std::vector<HOTKEY_ENTRY> entries, DWORD ca
   HOTKEYLISTS& lists = hook_state().sets[set];
   HOTKEYLISTS_LOCAL& local = process_state().locals[set];
   ASSERT_NE(nullptr, local.modes[mode].entries);
-  std::sort(entries.begin(), entries.end(), [](const HOTKEY_ENTRY& a, const HOTKEY_ENTRY& b) { return a.key < b.key; });
+  std::sort(entries.begin(), entries.end(),
+            [](const HOTKEY_ENTRY& a, const HOTKEY_ENTRY& b) { return a.key < b.key; });
   lists.current_mode = HOTKEY_MODE_REBUILDING;
   std::copy(entries.begin(), entries.end(), local.modes[mode].entries);
   lists.modes[mode].used = static_cast<DWORD>(entries.size());

@@ -3,11 +3,11 @@
 // tables, with helpers to type keys and read what was posted.
 #pragma once
 
-#include "hook_state.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "hook_state.h"
 
 namespace winhook_test {
 
@@ -23,7 +23,9 @@ struct Posted {
 void PrintTo(const Posted& p, std::ostream* os);
 
 // The packed key press of a key code with modifier bits.
-constexpr DWORD key_of(DWORD code, DWORD modifiers = 0) { return (code << KEYPRESS_CODE_SHIFT) | modifiers; }
+constexpr DWORD key_of(DWORD code, DWORD modifiers = 0) {
+  return (code << KEYPRESS_CODE_SHIFT) | modifiers;
+}
 
 void press(BYTE virtual_key, BYTE scan = 0, DWORD flags = 0);
 void release(BYTE virtual_key, BYTE scan = 0, DWORD flags = 0);
