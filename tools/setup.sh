@@ -4,6 +4,10 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ g++-multilib googletest
           qemu-user libbenchmark-dev:i386 libpng-dev:i386 zlib1g-dev:i386)
+# The fuzz targets' compiler and runtimes, only when asked for (tools/fuzz_settings_files.sh).
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 need_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1

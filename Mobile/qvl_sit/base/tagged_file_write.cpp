@@ -130,6 +130,7 @@ int FastCloseFileWrite(void* handle) {
 int WriteToFile(void* handle, const void* data, DWORD count) {
   FAST_FILE* file = fast_file_of(handle);
   if (file == nullptr || file->error) return 0;
+  if (count == 0) return 1;
   if (count <= file->size - file->position) {
     memcpy(file->data + file->position, data, count);
     file->position += count;

@@ -168,6 +168,17 @@ TEST_F(TaggedFileDump, LongValuesAreCutToTheFormattingBuffer) {
   DeleteString(&wide);
 }
 
+TEST(SectionNames, EverySectionIdUpToSixtyHasItsNameAndGapsAreEmpty) {
+  ASSERT_EQ(section_names_len, 61);
+  const struct {
+    int id;
+    const char16_t* name;
+  } rows[] = {{0, u""},  {1, u"OUTPUTATLAS_V501"}, {5, u"OLDATLASRULE (obsolete)"},
+              {9, u"UCP_V501"}, {45, u"UCP"}, {52, u"DETECTFILTERCP"}, {53, u""}, {54, u""},
+              {55, u"ACTION_KEYTEST"}, {60, u"SYNTH_SCP"}};
+  for (const auto& row : rows) EXPECT_EQ(std::u16string(section_names[row.id]), row.name) << row.id;
+}
+
 TEST_F(TaggedFileDump, NothingIsDumpedWithoutADumpHandle) {
   FastCloseFileWrite(dump);
   dump = nullptr;
