@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,9 +49,11 @@ class RequestOnWindow : public testing::Test {
   void TearDown() override { DestroyWindow(window_); }
 
   RequestBlock* block(DWORD kind, DWORD wparam_size, DWORD lparam_size) {
-    memory_.assign(request_head_size + wparam_size + lparam_size, 0xCC);
+    mapped_ = request_head_size + wparam_size + lparam_size;
+    // Room for the whole structure even when the block carries no data.
+    memory_.assign(std::max<size_t>(mapped_, sizeof(RequestBlock)), 0xCC);
     auto* b = reinterpret_cast<RequestBlock*>(memory_.data());
-    *b = RequestBlock{};
+    std::memset(b, 0, request_head_size);
     b->kind = kind;
     b->window = static_cast<DWORD>(reinterpret_cast<uintptr_t>(window_));
     b->wparam_size = wparam_size;
@@ -57,10 +61,11 @@ class RequestOnWindow : public testing::Test {
     b->result = -99;
     return b;
   }
-  DWORD mapped() const { return static_cast<DWORD>(memory_.size()); }
+  DWORD mapped() const { return mapped_; }
 
   HWND window_ = nullptr;
   std::vector<BYTE> memory_;
+  DWORD mapped_ = 0;
 };
 
 TEST_F(RequestOnWindow, ScrollInformationOfTheNamedBarFillsTheRecordInTheData) {
