@@ -166,6 +166,28 @@ TEST_F(Winhook, TheNumLockShiftLatchSendsOneResetPerLatch) {
   tap(VK_NUMLOCK);
 }
 
+TEST_F(Winhook, AKeyPressedWithTheWindowsKeyHeldIsNotLookedUp) {
+  publish(normal_set, {{0, key_of(0x1E), 3}});
+  press(VK_LWIN);
+  tap('A');
+  release(VK_LWIN);
+  EXPECT_TRUE(take_posts(reader).empty());
+  EXPECT_EQ(2u, take_posts(detect, WM_OSM_CHANGE).size());  // the Windows key and A
+  tap('A');
+  EXPECT_EQ(std::vector<Posted>{action_post(3)}, take_posts(reader));
+}
+
+TEST_F(Winhook, ANumLockOffRequestTurnsNumLockBackOffAtItsNextRelease) {
+  ASSERT_FALSE(GetAsyncKeyState(VK_NUMLOCK) & 1);
+  Set_NumlockOff();
+  tap(VK_NUMLOCK);
+  EXPECT_FALSE(GetAsyncKeyState(VK_NUMLOCK) & 1);
+  EXPECT_EQ(4u, count_key_messages(take_posts(focus), VK_NUMLOCK));
+  tap(VK_NUMLOCK);
+  EXPECT_TRUE(GetAsyncKeyState(VK_NUMLOCK) & 1);
+  tap(VK_NUMLOCK);
+}
+
 TEST_F(Winhook, KeyReportsAreCollectedAsThePendingWorkKey) {
   tap('A');
   press(VK_CONTROL);
