@@ -3,7 +3,6 @@
 // coloured dot, a thin line under the heading, a hand-drawn "New" button, and a highlight bar
 // that up and down move, redrawing only the two rows that change. The back key closes it.
 #include "common/app_frame.h"
-#include "common/soft_key_bar.h"
 
 #include <windows.h>
 
@@ -97,12 +96,11 @@ void paint(HWND window) {
   HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  apps::draw_title_band(dc, client, u"Agenda");
+  apps::draw_frame(dc, client);
   SetBkMode(dc, TRANSPARENT);
   draw_heading(dc, client);
   for (int row = 0; row < appointment_count; ++row) draw_row(dc, client, row);
   draw_new_button(dc, client);
-  apps::draw_soft_key_bar(dc, client, u"Open", u"Menu");
   EndPaint(window, &paint);
 }
 
@@ -129,15 +127,14 @@ LRESULT CALLBACK agenda_procedure(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_KEYDOWN:
       if (wParam == VK_UP || wParam == VK_DOWN) move_highlight(window, wParam == VK_UP ? -1 : 1);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return apps::frame_procedure(window, message, wParam, lParam);
 }
 
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-  return apps::run_application(instance, {u"Agenda", u"Agenda", agenda_procedure});
+  apps::Application agenda{u"Agenda", u"Agenda", u"Open", u"Menu"};
+  agenda.procedure = agenda_procedure;
+  return apps::run_application(instance, agenda);
 }

@@ -1,19 +1,48 @@
 #include "common/app_frame.h"
 
+#include "common/soft_key_bar.h"
+
 namespace apps {
 namespace {
 
 constexpr BYTE back_key = VK_ESCAPE;
 
+// One application a process.
+const Application*& running() {
+  static const Application* application = nullptr;
+  return application;
+}
+
 // The focus usually lies on a control, so the back key reaches the loop rather than the
 // application's window.
 bool is_back_key(const MSG& message) { return message.message == WM_KEYUP && message.wParam == back_key; }
 
+void draw_title_band(HDC dc, const RECT& client, LPCWSTR title) {
+  RECT band{client.left, client.top, client.right, client.top + title_height};
+  HBRUSH blue = CreateSolidBrush(RGB(0, 64, 160));
+  FillRect(dc, &band, blue);
+  DeleteObject(blue);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  band.left += 6;
+  DrawTextW(dc, title, -1, &band, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+void paint_frame(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  draw_frame(dc, client);
+  EndPaint(window, &paint);
+}
+
 }  // namespace
 
 int run_application(HINSTANCE instance, const Application& application) {
+  running() = &application;
   WNDCLASSW window_type{};
-  window_type.lpfnWndProc = application.procedure;
+  window_type.lpfnWndProc = application.procedure != nullptr ? application.procedure : frame_procedure;
   window_type.hInstance = instance;
   window_type.lpszClassName = application.window_class;
   window_type.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
@@ -38,15 +67,29 @@ int run_application(HINSTANCE instance, const Application& application) {
   return static_cast<int>(message.wParam);
 }
 
-void draw_title_band(HDC dc, const RECT& client, LPCWSTR title) {
-  RECT band{client.left, client.top, client.right, client.top + title_height};
-  HBRUSH blue = CreateSolidBrush(RGB(0, 64, 160));
-  FillRect(dc, &band, blue);
-  DeleteObject(blue);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(255, 255, 255));
-  band.left += 6;
-  DrawTextW(dc, title, -1, &band, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const Application& application = *running();
+  switch (message) {
+    case WM_CREATE:
+      if (application.create_controls == nullptr) return 0;
+      return application.create_controls(window) ? 0 : -1;
+    case WM_SETFOCUS:
+      if (application.first_focus_id != 0) SetFocus(GetDlgItem(window, application.first_focus_id));
+      return 0;
+    case WM_PAINT:
+      paint_frame(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void draw_frame(HDC dc, const RECT& client) {
+  const Application& application = *running();
+  draw_title_band(dc, client, application.title);
+  draw_soft_key_bar(dc, client, application.left_soft_key, application.right_soft_key);
 }
 
 }  // namespace apps

@@ -1,5 +1,6 @@
 // The frame the sample applications share: a full-screen window of the application's own
-// class with a title band at the top, and a message loop in which the back key closes it.
+// class with a title band at the top and the soft-key bar at the bottom, its controls made
+// when the window is, and a message loop in which the back key closes it.
 #pragma once
 
 #include <windows.h>
@@ -11,15 +12,27 @@ constexpr int title_height = 24;
 struct Application {
   LPCWSTR window_class;
   LPCWSTR title;
-  WNDPROC procedure;
+  LPCWSTR left_soft_key;
+  LPCWSTR right_soft_key;
+  // Makes the controls under the title band; false fails the window.
+  bool (*create_controls)(HWND window) = nullptr;
+  // The control that takes the focus when the window gets it (0: the window keeps it).
+  int first_focus_id = 0;
   // Sees each message before it is dispatched; true when the application took it.
   bool (*take_message)(HWND window, const MSG& message) = nullptr;
+  // The window's procedure, for an application that draws or handles more itself; it passes
+  // what it does not handle to frame_procedure.
+  WNDPROC procedure = nullptr;
 };
 
 // Registers the class, shows the window in front and runs its loop; the exit code.
 int run_application(HINSTANCE instance, const Application& application);
 
-// The blue band across the top of `client` with the title in white.
-void draw_title_band(HDC dc, const RECT& client, LPCWSTR title);
+// The frame's own handling: controls made on WM_CREATE, the focus handed on, the frame
+// painted, the loop ended when the window goes.
+LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The title band and the soft-key bar of the running application.
+void draw_frame(HDC dc, const RECT& client);
 
 }  // namespace apps

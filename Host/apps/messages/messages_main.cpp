@@ -40,32 +40,6 @@ bool create_fields(HWND window) {
   return true;
 }
 
-void paint_frame(HWND window) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  apps::draw_title_band(dc, client, u"New message");
-  apps::draw_soft_key_bar(dc, client, u"Send", u"Menu");
-  EndPaint(window, &paint);
-}
-
-LRESULT CALLBACK editor_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE: return create_fields(window) ? 0 : -1;
-    case WM_SETFOCUS:
-      SetFocus(GetDlgItem(window, body_id));
-      return 0;
-    case WM_PAINT:
-      paint_frame(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 // Down on the recipient's line goes to the text; up on the text's first line goes back.
 bool move_between_fields(HWND window, const MSG& message) {
   if (message.message != WM_KEYDOWN || (message.wParam != VK_UP && message.wParam != VK_DOWN)) return false;
@@ -86,5 +60,6 @@ bool move_between_fields(HWND window, const MSG& message) {
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-  return apps::run_application(instance, {u"MessageEditor", u"New message", editor_procedure, move_between_fields});
+  return apps::run_application(
+      instance, {u"MessageEditor", u"New message", u"Send", u"Menu", create_fields, body_id, move_between_fields});
 }

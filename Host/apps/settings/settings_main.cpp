@@ -54,32 +54,6 @@ bool create_controls(HWND window) {
   return true;
 }
 
-void paint_frame(HWND window) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  apps::draw_title_band(dc, client, u"Sound");
-  apps::draw_soft_key_bar(dc, client, u"Done", u"Menu");
-  EndPaint(window, &paint);
-}
-
-LRESULT CALLBACK settings_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE: return create_controls(window) ? 0 : -1;
-    case WM_SETFOCUS:
-      SetFocus(GetDlgItem(window, controls[0].id));
-      return 0;
-    case WM_PAINT:
-      paint_frame(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 // The next control that takes the focus, above or below `from`, or null at either end.
 HWND next_control(HWND window, HWND from, bool upwards) {
   int count = static_cast<int>(sizeof(controls) / sizeof(controls[0]));
@@ -117,5 +91,6 @@ bool take_key(HWND window, const MSG& message) {
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-  return apps::run_application(instance, {u"SoundSettings", u"Sound", settings_procedure, take_key});
+  return apps::run_application(
+      instance, {u"SoundSettings", u"Sound", u"Done", u"Menu", create_controls, controls[0].id, take_key});
 }
