@@ -103,19 +103,25 @@ void write_region(const MEMORY_BASIC_INFORMATION& region) {
   log_write("\n");
 }
 
+// Reads `size` bytes at `address` under a guard; false when they cannot be read. The lowest
+// 64 KB are never mapped, so they are not touched at all.
+bool read_memory(ULONG address, void* out, size_t size) {
+  if (address < 0x10000) return false;
+  const void* from = reinterpret_cast<const void*>(uintptr_t(address));
+  return host::guarded([&] { memcpy(out, from, size); });
+}
+
 void write_memory_at(ULONG pc) {
   log_write("  Bytes at PC:\n  ");
-  const BYTE* bytes = reinterpret_cast<const BYTE*>(uintptr_t(pc));
-  for (int i = 0; i < 14; ++i) {
+  for (ULONG i = 0; i < 14; ++i) {
     BYTE value = 0;
-    if (host::guarded([&] { value = bytes[i]; })) log_format("%02x ", value);
+    if (read_memory(pc + i, &value, sizeof value)) log_format("%02x ", value);
     else log_write(".. ");
   }
   log_write("\n\n  Dwords at PC:\n");
-  const DWORD* words = reinterpret_cast<const DWORD*>(uintptr_t(pc));
-  for (int i = 0; i < 8; ++i) {
+  for (ULONG i = 0; i < 8; ++i) {
     DWORD value = 0;
-    if (host::guarded([&] { value = words[i]; })) log_format("  %08lX\n", value);
+    if (read_memory(pc + i * sizeof value, &value, sizeof value)) log_format("  %08lX\n", value);
     else log_write("  ........\n");
   }
   log_write("\n  **********************************\n\n");
