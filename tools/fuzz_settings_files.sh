@@ -52,7 +52,11 @@ seed tolerance 'UCP!\x2c\x00\x21\x07\x02\x34\x12\xe5\x07\x04\x78\x56\x34\x12\xcf
 # qemu, whose 32-bit stack sits low.
 export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:quarantine_size_mb=8
 runner=()
-"$work/tagged_file_reader_fuzz" -runs=0 "$work/corpus" >/dev/null 2>&1 || runner=(qemu-i386)
+"$work/tagged_file_reader_fuzz" -runs=0 >/dev/null 2>&1 || runner=(qemu-i386)
+# Under qemu the fuzzer cannot list folders, so the seeds and the inputs kept from earlier
+# runs are named one by one; the entropic schedule stops on a floating-point trap there.
+seeds=$(printf '%s,' "$work"/corpus/*)
 cd "$work/findings"
 "${runner[@]}" "$work/tagged_file_reader_fuzz" -max_total_time="$seconds" -max_len=4096 \
-  -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 "$work/corpus"
+  -timeout=20 -rss_limit_mb=2048 -entropic=0 -print_final_stats=1 \
+  -seed_inputs="${seeds%,}" "$work/corpus"
