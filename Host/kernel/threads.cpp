@@ -3,6 +3,8 @@
 #include "kernel/internal/thread.h"
 
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -18,12 +20,24 @@ thread_local DWORD last_error = 0;
 
 // Who the calling thread is. Threads the kernel did not start are adopted on first use and
 // finished when the Linux thread ends.
+// The program's main thread is the exception: libraries' destructors still run on it after its
+// thread-local objects are gone, and still ask who they run on, so its record stays.
+Thread* current_pointer_of_main_thread = nullptr;
+
+bool is_main_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
+
 struct CurrentThread {
   ThreadRef thread;
   ~CurrentThread() {
-    if (!thread || thread->started_by_kernel) return;
-    KernelGuard guard(kernel_lock());
-    thread_finished(guard, *thread, 0);
+    if (!thread) return;
+    if (!thread->started_by_kernel) {
+      KernelGuard guard(kernel_lock());
+      thread_finished(guard, *thread, 0);
+    }
+    if (is_main_thread()) {
+      current_pointer_of_main_thread = thread.get();
+      static_cast<void>(new ThreadRef(std::move(thread)));  // kept for the rest of the exit
+    }
   }
 };
 thread_local CurrentThread current_thread;
@@ -78,6 +92,7 @@ std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
 }  // namespace
 
 Thread& Thread::current() {
+  if (current_pointer_of_main_thread != nullptr && is_main_thread()) return *current_pointer_of_main_thread;
   if (!current_thread.thread) {
     auto thread = std::make_shared<Thread>();
     current_thread.thread = thread;
