@@ -5,6 +5,7 @@
 #include "model_link.h"
 #include "model_pools.h"
 #include "model_root.h"
+#include "osm_handler.h"
 #include "qvl_mem.h"
 
 osmshare* osm_struct = nullptr;
@@ -42,10 +43,10 @@ int osm_init_buffers(const WCHAR*, const WCHAR*, const SYS_COLOURS* colours, int
   return map_shared_block();
 }
 
-// FIXME: the record pump's own record counter is to be cleared here as well.
 void osm_init(int value, long, long) {
   osmshare* share = osm_struct;
   if (share == nullptr) return;
+  reset_record_counter();
   share->records_pending = 0;
   std::atomic_ref<uint16_t>(share->keys_in_flight).store(0);
   osmshare_set_read_offset(share, 0);

@@ -7,6 +7,7 @@
 #include "container.h"
 #include "damaged_region.h"
 #include "fonts.h"
+#include "osm_handler.h"
 #include "rop_classes.h"
 #include "text_styles.h"
 
@@ -46,8 +47,7 @@ int Close_model() {
     free(model);
     model = nullptr;
   }
-  // FIXME: the record pump's kept payloads, saved texts and saved blits are to be dropped
-  // here once the pump exists.
+  close_record_pump();
   colour_or_mask = COLOUR_OR_MASK_AT_REST;
   display = nullptr;
   DeleteDamagedRegions();

@@ -1,0 +1,280 @@
+#include "osm_handler.h"
+
+#include <string.h>
+
+#include <guarded_section.h>
+
+#include "container.h"
+#include "fill_runs.h"
+#include "fonts.h"
+#include "model_buffers.h"
+#include "model_link.h"
+#include "model_root.h"
+#include "model_status.h"
+#include "pump_state.h"
+#include "record_appliers.h"
+
+namespace {
+
+constexpr int RUN_CHECK_ABOVE_PENDING = 10;
+constexpr int SHORTEST_PREPARED_RUN = 10;
+constexpr int JOIN_AFTER_RECORDS = 200;
+constexpr int RETRY_PRIORITY = 5;
+constexpr int FETCH_PRIORITY = 2;
+
+// Records copied out of the buffer: zeroed beyond a short fixed part, aligned.
+union RECORD_COPY {
+  osm_message header;
+  OSM_SURFACE_MSG surface;
+  OSM_DELETE_MSG deleted;
+  OSM_BLIT_MSG blit;
+  OSM_FILL_MSG fill;
+  OSM_BYTES_MSG bytes;
+  OSM_STRING_MSG string;
+  OSM_ADVANCES_MSG advances;
+  OSM_TEXT_MSG text;
+  OSM_FONT_MSG font;
+  OSM_CHECKSUM_MSG checksum;
+  OSM_PALETTE_MSG palette;
+};
+
+struct RECORD_VIEW {
+  RECORD_COPY fixed;
+  const uint8_t* payload;  // after the fixed part, inside the fetched bytes
+  int count;               // payload units the record holds
+};
+
+// A negative advance is taken from the advance before it.
+void fold_negative_advances(KEPT_PAYLOAD* advances) {
+  auto* units = static_cast<int16_t*>(advances->data);
+  for (int i = 0; i < advances->count; ++i)
+    if (units[i] < 0) {
+      if (i > 0) units[i - 1] = static_cast<int16_t>(units[i - 1] + units[i]);
+      units[i] = 0;
+    }
+}
+
+void apply_text_record(OSM_TEXT_MSG& text) {
+  if (pump.last_string.present && pump.last_advances.present)
+    apply_text(text, static_cast<const WCHAR*>(pump.last_string.data), pump.last_string.count,
+               static_cast<const int16_t*>(pump.last_advances.data), pump.last_advances.count);
+  drop_payload(&pump.last_string);
+  drop_payload(&pump.last_advances);
+  drop_payload(&pump.previous_string);
+}
+
+void apply_font_record(const OSM_FONT_MSG& font) {
+  make_font(font, static_cast<const WCHAR*>(pump.last_string.data), pump.last_string.count,
+            static_cast<const WCHAR*>(pump.previous_string.data), pump.previous_string.count);
+  drop_payload(&pump.last_string);
+  drop_payload(&pump.previous_string);
+  drop_payload(&pump.last_bytes);
+  drop_payload(&pump.previous_bytes);
+}
+
+void keep_or_note(KEPT_PAYLOAD* kept, const void* data, int count, size_t unit) {
+  if (!keep_payload(kept, data, count, unit)) note_model_out_of_memory();
+}
+
+void dispatch(RECORD_VIEW& record) {
+  RECORD_COPY& r = record.fixed;
+  switch (r.header.type) {
+    case OSM_MSG_SURFACE:
+      apply_surface(r.surface);
+      forget_text_box();
+      break;
+    case OSM_MSG_DELETE: apply_delete(r.deleted); break;
+    case OSM_MSG_BLIT:
+      forget_text_box();
+      apply_blit(r.blit);
+      break;
+    case OSM_MSG_FILL:
+      apply_fill(r.fill);
+      pump.lone_space = nullptr;
+      break;
+    case OSM_MSG_BYTES:
+      swap_payloads(&pump.previous_bytes, &pump.last_bytes);
+      keep_or_note(&pump.last_bytes, record.payload, record.count, 1);
+      break;
+    case OSM_MSG_TEXT: apply_text_record(r.text); break;
+    case OSM_MSG_STRING:
+      swap_payloads(&pump.previous_string, &pump.last_string);
+      keep_or_note(&pump.last_string, record.payload, record.count, sizeof(WCHAR));
+      break;
+    case OSM_MSG_ADVANCES:
+      keep_or_note(&pump.last_advances, record.payload, record.count, sizeof(int16_t));
+      fold_negative_advances(&pump.last_advances);
+      break;
+    case OSM_MSG_FONT: apply_font_record(r.font); break;
+    case OSM_MSG_CHECKSUM:
+      apply_checksum(r.checksum);
+      forget_text_box();
+      break;
+    case OSM_MSG_PALETTE:
+      apply_palette(r.palette, reinterpret_cast<const DWORD*>(record.payload));
+      pump.text_box_valid = false;
+      break;
+    default: break;
+  }
+}
+
+// The place where a faulting record is reported.
+void note_pump_fault(const GUARDED_FAULT& fault) {
+  // FIXME: write the fault to the fault log with the source "osm_handler" and the routine
+  // "handle_osm_message" once the pump may depend on the common layer's log.
+  (void)fault;
+}
+
+// Reads the record at the read offset into `record` and sets the next read offset; false when
+// no whole record is left in the fetched bytes.
+bool take_record(uint8_t* records, size_t bytes, RECORD_VIEW* record, uint32_t* next) {
+  size_t offset = pump.read_offset;
+  if (offset >= bytes) return false;
+  size_t length = osm_message_length(records + offset, bytes - offset);
+  if (length == 0 || length > bytes - offset) return false;
+  int16_t fixed_size;
+  memcpy(&fixed_size, records + offset + 2, sizeof fixed_size);
+  size_t fixed = static_cast<size_t>(fixed_size);
+  memset(&record->fixed, 0, sizeof record->fixed);
+  memcpy(&record->fixed, records + offset, fixed < sizeof(RECORD_COPY) ? fixed : sizeof(RECORD_COPY));
+  record->payload = records + offset + fixed;
+  size_t payload_bytes = length - fixed;
+  switch (record->fixed.header.type) {
+    case OSM_MSG_STRING:
+    case OSM_MSG_ADVANCES: record->count = static_cast<int>(payload_bytes / 2); break;
+    case OSM_MSG_PALETTE: record->count = static_cast<int>(payload_bytes / 4); break;
+    default: record->count = static_cast<int>(payload_bytes); break;
+  }
+  // A palette record's count is checked against its payload too.
+  if (record->fixed.header.type == OSM_MSG_PALETTE && record->fixed.palette.count > record->count)
+    record->fixed.palette.count = static_cast<int16_t>(record->count);
+  *next = static_cast<uint32_t>(offset + length);
+  return true;
+}
+
+// Step 2 of the pump: counts a run of fills from a fill met with no run going on, and prepares
+// a long one.
+void watch_fill_runs(uint8_t* records, size_t bytes, int pending) {
+  uint8_t* at = records + pump.read_offset;
+  int16_t type, fixed;
+  memcpy(&type, at, sizeof type);
+  memcpy(&fixed, at + 2, sizeof fixed);
+  if (type == OSM_MSG_FILL && pump.run_counter == 0 && pending > RUN_CHECK_ABOVE_PENDING) {
+    pump.run_counter = count_fill_run(records, bytes, pump.read_offset, pending);
+    if (pump.run_counter >= SHORTEST_PREPARED_RUN && fixed == sizeof(OSM_FILL_MSG))
+      prepare_fill_run(records, bytes, pump.read_offset, pump.run_counter);
+  } else if (pump.run_counter > 0) {
+    --pump.run_counter;
+  }
+}
+
+// Applies the record at the read offset; false when the batch ends (no whole record left).
+bool apply_next_record(osm_return* buffer) {
+  uint8_t* records = buffer->records;
+  size_t bytes = buffer->bytes;
+  if (pump.read_offset + sizeof(osm_message) > bytes) return false;
+  watch_fill_runs(records, bytes, osm_struct->records_pending);
+  RECORD_VIEW record;
+  uint32_t next = 0;
+  if (!take_record(records, bytes, &record, &next)) return false;
+  pump.read_offset = next;
+  GUARDED_FAULT fault{};
+  if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault);
+  int16_t type = record.fixed.header.type;
+  if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
+    osmshare_set_read_offset(osm_struct, next);
+  return true;
+}
+
+void count_applied_record() {
+  --osm_struct->records_pending;
+  ++pump.record_counter;
+  if (++pump.batch_counter > JOIN_AFTER_RECORDS) {
+    pump.batch_counter = 0;
+    Amalgamate_containers();
+  }
+}
+
+}  // namespace
+
+uint16_t osm_record_counter() { return pump.record_counter; }
+
+void reset_record_counter() {
+  pump.record_counter = 0;
+  pump.read_offset = 0;
+}
+
+void close_record_pump() {
+  reset_pump_state();
+  forget_learnt_channels();
+}
+
+int osm_message_reached(uint16_t number) {
+  osmshare* share = osm_struct;
+  if (share == nullptr || share->records_pending == 0 || pump.stopped) return 1;
+  uint16_t counter = pump.record_counter;
+  if (counter < 0x4000 || counter > 0xC000) {
+    counter = static_cast<uint16_t>(counter + 0x8000);
+    number = static_cast<uint16_t>(number + 0x8000);
+  }
+  return number <= counter ? 1 : 0;
+}
+
+void handle_osm_messages(unsigned long, void*, const MSG* message) {
+  osm_return* buffer = osm_fetch_buffer;
+  if (osm_struct == nullptr || buffer == nullptr || model == nullptr) return;
+  uint16_t target = static_cast<uint16_t>(pump.record_counter + osm_struct->records_pending);
+  if (message != nullptr && message->message != 0) target = LOWORD(message->lParam);
+  if (buffer->bytes > OSM_RECORD_BYTES) buffer->bytes = OSM_RECORD_BYTES;
+  while (osm_struct->records_pending > 0) {
+    if (!apply_next_record(buffer)) {
+      // What is left cannot be read as records: the batch ends here.
+      osm_struct->records_pending = 0;
+      break;
+    }
+    count_applied_record();
+    if (osm_message_reached(target)) break;
+  }
+}
+
+int get_osm_messages(int retry, HANDLE thread) {
+  if (model == nullptr || osm_struct == nullptr) return 0;
+  if (osm_struct->records_pending != 0) return 1;
+  pump.read_offset = 0;
+  osm_fetch_records();
+  if (retry != 0 && osm_struct->records_pending == 0) {
+    SetThreadPriority(thread, RETRY_PRIORITY);
+    Sleep(1);
+    Sleep(10);
+    SetThreadPriority(thread, FETCH_PRIORITY);
+    pump.read_offset = 0;
+    osm_fetch_records();
+  }
+  return 1;
+}
+
+int osm_nt_initilise(int off, HWND window, osm_version* version) {
+  pump.stopped = false;
+  return OSM_NT_Initilise(osm_fetch_buffer, off, window, version);
+}
+
+void stop_messages(void) {
+  send_osm_command(OSM_CMD_STOP, 0, 0, 0, nullptr);
+  pump.stopped = true;
+}
+
+void start_messages(void) {
+  pump.stopped = false;
+  send_osm_command(OSM_CMD_START, 0, 0, 0, nullptr);
+}
+
+void pause_messages(void) { stop_messages(); }
+void resume_messages(void) { start_messages(); }
+void stop_sr(void) { send_osm_command(OSM_CMD_SR_OFF, 0, 0, 0, nullptr); }
+void start_sr(void) { send_osm_command(OSM_CMD_SR_ON, 0, 0, 0, nullptr); }
+void report_syscolour(int index) { GetSysColorBrush(index); }
+
+void osm_close(void) {
+  stop_messages();
+  OSM_NT_Close();
+}
