@@ -146,7 +146,8 @@ std::u16string row_text(const Container* container, int row) {
 }
 
 void PumpTest::SetUp() {
-  ASSERT_EQ(0, osm_init_buffers(nullptr, nullptr, nullptr, 0));
+  ASSERT_EQ(0, osm_init_buffers(nullptr, nullptr,
+                                reinterpret_cast<const SYS_COLOURS*>(&system_colours), 0));
   osm_init(0, 0, 0);
 }
 

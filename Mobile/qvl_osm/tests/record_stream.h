@@ -66,6 +66,14 @@ class PumpTest : public ::testing::Test {
   void feed(const RecordStream& stream, int claimed_count = -1);
   // Puts the stream into the fetch buffer without running the pump.
   void load(const RecordStream& stream, int claimed_count = -1);
+
+  // The system colours given to osm_init_buffers, in the situation library's layout.
+  struct SystemColours {
+    int count = 71;
+    int highest_index = 70;
+    DWORD colours[71] = {};
+  };
+  SystemColours system_colours;
 };
 
 }  // namespace osm_test
