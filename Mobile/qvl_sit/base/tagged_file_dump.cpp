@@ -138,7 +138,7 @@ void write_value_name(WORD id, const BYTE* bytes, int size) {
 }
 
 void write_narrow(const void* destination, int expected, bool taken, BYTE stored) {
-  const char* text = *static_cast<const char* const*>(destination);
+  const char* text = pointer_at<const char*>(destination);
   if (taken && stored == stored_data_block && text != nullptr) {
     int count = expected > 0 && expected < DataBlock_len ? expected : DataBlock_len;
     write_block(reinterpret_cast<const BYTE*>(text), count);
@@ -155,13 +155,13 @@ void write_value(WORD id, const void* destination, int expected, bool taken, BYT
       write_value_name(id, static_cast<const BYTE*>(destination), expected);
       break;
     case FieldDestination::wide:
-      write_quoted(u"%s", *static_cast<const WCHAR* const*>(destination));
+      write_quoted(u"%s", pointer_at<const WCHAR*>(destination));
       break;
     case FieldDestination::narrow:
       write_narrow(destination, expected, taken, stored);
       break;
     case FieldDestination::codes:
-      write_codes(*static_cast<const DWORD* const*>(destination));
+      write_codes(pointer_at<const DWORD*>(destination));
       break;
     case FieldDestination::none:
       break;

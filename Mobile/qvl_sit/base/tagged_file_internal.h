@@ -2,10 +2,21 @@
 // reading steps that the value decoding and the dump build on.
 #pragma once
 
+#include <string.h>
+
 #include "tagged_files.h"
 
 // The file object, or null for a null handle or one that could not be opened.
 FAST_FILE* fast_file_of(void* handle);
+
+// The pointer stored at `place` in a record. Records are laid out by their tables alone, so
+// a pointer field need not be aligned.
+template <typename Pointer>
+Pointer pointer_at(const void* place) {
+  Pointer pointer;
+  memcpy(&pointer, place, sizeof pointer);
+  return pointer;
+}
 
 // The next `count` bytes of a read handle, advancing past them; null (and the error flag
 // set) when the error flag is already set or fewer bytes remain.

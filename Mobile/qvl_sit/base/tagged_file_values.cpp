@@ -132,10 +132,17 @@ int read_value(FAST_FILE* file, void* destination, int expected, DWORD flags, BY
     skip_value(file, *stored);
     return 0;
   }
-  if (!is_null_kind(*stored)) return read_counted(file, destination, kind);
-  free_destination(destination, kind);
-  DataBlock_len = 0;
-  return 1;
+  // The string pointer is worked on in aligned room: a record's field need not be aligned.
+  void* held = pointer_at<void*>(destination);
+  int taken = 1;
+  if (is_null_kind(*stored)) {
+    free_destination(&held, kind);
+    DataBlock_len = 0;
+  } else {
+    taken = read_counted(file, &held, kind);
+  }
+  memcpy(destination, &held, sizeof held);
+  return taken;
 }
 
 int ReadData(void* handle, void* destination, int expected, DWORD flags) {

@@ -190,11 +190,11 @@ void WriteData(void* handle, WORD id, int type, const void* data) {
     write_byte(handle, static_cast<BYTE>(type));
     WriteToFile(handle, data, static_cast<DWORD>(type));
   } else if (type == field_wide_string) {
-    WriteString(handle, id, *static_cast<const WCHAR* const*>(data));
+    WriteString(handle, id, pointer_at<const WCHAR*>(data));
   } else if (type == field_narrow_string) {
-    WriteString(handle, id, *static_cast<const char* const*>(data));
+    WriteString(handle, id, pointer_at<const char*>(data));
   } else if (type == field_string32) {
-    WriteString32(handle, id, *static_cast<const DWORD* const*>(data));
+    WriteString32(handle, id, pointer_at<const DWORD*>(data));
   }
 }
 
