@@ -1,0 +1,146 @@
+// The off-screen model's record pump on a recorded stream: the display interceptor, loaded into
+// the graphics process, records a busy screen (a small list screen drawn and partly redrawn by
+// an application, over and over); the blocks fetched through the model's escapes are kept and
+// applied again to a fresh model in each round. Reports records applied per second.
+#include <windows.h>
+
+#include <benchmark/benchmark.h>
+#include <host/graphics_process.h>
+#include <host/registry_store.h>
+#include <pkfuncs.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "model_buffers.h"
+#include "model_link.h"
+#include "model_root.h"
+#include "osm_handler.h"
+#include "pump_state.h"
+#include "testing/device_root_fixture.h"
+
+namespace {
+
+constexpr int SCREENS_DRAWN = 100;
+
+struct Block {
+  std::vector<uint8_t> records;
+  uint32_t count;
+};
+
+std::vector<Block> recorded;
+int recorded_records = 0;
+
+void set_dword(LPCWSTR name, DWORD value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quorvel\\GDI\\Table", 0, nullptr, 0, 0,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+DWORD run_program(const char16_t* arguments) {
+  PROCESS_INFORMATION info{};
+  std::u16string line = arguments;
+  if (!CreateProcessW(u"\\Windows\\small_screen_app.exe", line.empty() ? nullptr : line.data(),
+                      nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
+    return 0xFFFFFFFF;
+  WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD code = 0xFFFFFFFF;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return code;
+}
+
+// Fetches every waiting block and keeps it, applying nothing.
+void record_waiting_blocks() {
+  for (int fetches = 0; fetches < 256; ++fetches) {
+    osm_struct->records_pending = 0;
+    get_osm_messages(0, GetCurrentThread());
+    if (osm_struct->records_pending == 0 && osm_fetch_buffer->more == 0) break;
+    const uint8_t* start = osm_fetch_buffer->records;
+    recorded.push_back(Block{std::vector<uint8_t>(start, start + osm_fetch_buffer->bytes),
+                             osm_struct->records_pending});
+    recorded_records += osm_struct->records_pending;
+    if (osm_fetch_buffer->more == 0) break;
+  }
+  osm_struct->records_pending = 0;
+}
+
+// Records the stream; false when the phone could not be set up.
+bool record_busy_screen(host::testing::TemporaryDeviceRoot& root) {
+  for (const char* file :
+       {"host_display.dll", "QvlwmvidV2.dll", "callback_probe.dll", "small_screen_app.exe"})
+    if (!root.install(file)) return false;
+  host::registry_reset();
+  if (!host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n"
+                           "\"Display\"=\"host_display.dll\"\n").ok() ||
+      !host::start_graphics_process())
+    return false;
+  auto* table = host::display_driver_table();
+  set_dword(u"EV", 2);
+  set_dword(u"TL", sizeof(DRVENABLEDATA));
+  set_dword(u"DA", reinterpret_cast<DWORD>(table));
+  CreateDCW(u"callback_probe.dll", nullptr, nullptr, nullptr);
+  HANDLE graphics = OpenProcess(PROCESS_ALL_ACCESS, FALSE, host::graphics_process_id());
+  static const char16_t path[] = u"\\Windows\\QvlwmvidV2.dll";
+  CALLBACKINFO load{graphics, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&LoadLibraryW)),
+                    const_cast<char16_t*>(path)};
+  if (PerformCallBack4(&load, nullptr, nullptr, nullptr) == 0) return false;
+  if (osm_init_buffers(nullptr, nullptr, nullptr, 0) != 0) return false;
+  osm_init(0, 0, 0);
+  osm_version version{};
+  if (osm_nt_initilise(0, nullptr, &version) != OSM_LINK_OPEN) return false;
+  record_waiting_blocks();
+  for (int i = 0; i < SCREENS_DRAWN; ++i) {
+    run_program(i % 2 == 0 ? u"" : u"redraw");
+    record_waiting_blocks();
+  }
+  osm_close();
+  return recorded_records > 0;
+}
+
+void BM_ApplyRecordedStream(benchmark::State& state) {
+  int64_t applied = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Close_model();
+    Init_model();
+    osm_init(0, 0, 0);
+    state.ResumeTiming();
+    for (const Block& block : recorded) {
+      memcpy(osm_fetch_buffer->records, block.records.data(), block.records.size());
+      osm_fetch_buffer->bytes = static_cast<uint32_t>(block.records.size());
+      osm_fetch_buffer->count = block.count;
+      osm_struct->records_pending = static_cast<uint16_t>(block.count);
+      pump.read_offset = 0;
+      uint16_t before = osm_record_counter();
+      handle_osm_messages(0, nullptr, nullptr);
+      applied += static_cast<uint16_t>(osm_record_counter() - before);
+    }
+  }
+  state.counters["records_per_second"] =
+      benchmark::Counter(static_cast<double>(applied), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ApplyRecordedStream)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::testing::TemporaryDeviceRoot root("osm_pump_bench");
+  if (!record_busy_screen(root)) {
+    fprintf(stderr, "the busy screen could not be recorded\n");
+    return 1;
+  }
+  printf("recorded %d records in %zu blocks\n", recorded_records, recorded.size());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  osm_close_buffers();
+  host::stop_graphics_process();
+  return 0;
+}
