@@ -218,5 +218,107 @@ TEST_F(RecordAppliers, AChecksumRecordCoversTheSurfaceWithAnImagePiece) {
   EXPECT_EQ(-1, colour_at(screen->objects, 5, 5));  // an image, not a solid
 }
 
+TEST_F(RecordAppliers, TheShadowBlitOfAnEmbossedImageIsMovedOntoItsHighlight) {
+  struct Case {
+    POINT shadow;
+    int row_with_text;
+    int row_without_text;
+  } cases[] = {{{10, 10}, 21, 20}, {{5, 5}, 15, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shadow.x);
+    RecordStream reset;
+    reset.remove(PICTURE);
+    reset.fill(SCREEN, 0, 0, 120, 80, 0xFFFFFF);
+    feed(reset);
+    make_picture(1);
+    RecordStream stream;
+    stream.blit(blit_record(SCREEN, {11, 11, 51, 31}, PICTURE, {0, 0}, 0xB8, HIGHLIGHT));
+    stream.blit(blit_record(SCREEN, {c.shadow.x, c.shadow.y, c.shadow.x + 40, c.shadow.y + 20},
+                            PICTURE, {0, 0}, 0xB8, SHADOW));
+    feed(stream);
+    EXPECT_EQ(u"AB", row_text(screen, c.row_with_text));
+    EXPECT_EQ(u"", row_text(screen, c.row_without_text));
+  }
+}
+
+TEST_F(RecordAppliers, ACopyWithinASurfaceMovesItsText) {
+  RecordStream stream;
+  stream.fill(SCREEN, 0, 0, 120, 80, 0xFFFFFF);
+  stream.text(text_record(SCREEN, 4, 40, 60, 0), u"Row", even_advances(3, 6));
+  stream.blit(blit_record(SCREEN, {0, 20, 120, 60}, SCREEN, {0, 30}, 0xCC, 0));
+  feed(stream);
+  EXPECT_EQ(u"Row", row_text(screen, 30));
+  EXPECT_EQ(u"", row_text(screen, 40));
+}
+
+TEST_F(RecordAppliers, AnEightBitStringIsWidenedAndItsMarkerBitsCleared) {
+  OSM_STRING_MSG string{};
+  string.header.type = OSM_MSG_STRING;
+  string.count = 2;
+  const char bytes[4] = {'H', 'i', 0, 0};
+  OSM_TEXT_MSG text = text_record(SCREEN, 4, 30, 60, 0);
+  text.style = OSM_TEXT_8BIT | OSM_TEXT_MARKER | OSM_TEXT_BOLD;
+  RecordStream stream;
+  stream.advances(even_advances(2, 6));
+  stream.add(string, bytes, sizeof bytes);
+  stream.add(text);
+  feed(stream);
+  ASSERT_EQ(u"Hi", row_text(screen, 30));
+  EXPECT_EQ(OSM_TEXT_BOLD, screen->characters.rows[30]->style->style_bits);
+}
+
+TEST_F(RecordAppliers, ANegativeAdvanceIsTakenFromTheAdvanceBeforeIt) {
+  RecordStream stream;
+  stream.text(text_record(SCREEN, 10, 30, 60, 0), u"abc", {8, -2, 6});
+  feed(stream);
+  ASSERT_EQ(u"abc", row_text(screen, 30));
+  EXPECT_EQ(6, screen->characters.rows[30]->advance);
+}
+
+TEST_F(RecordAppliers, SurfacesOfImagesAreCoveredByAnImageOrWhenNarrowByNoColour) {
+  RecordStream stream;
+  stream.surface(0x41, OSM_SURFACE_IMAGE, 4, 10);
+  stream.surface(0x42, OSM_SURFACE_IMAGE, 10, 10);
+  feed(stream);
+  EXPECT_EQ(static_cast<long>(MODEL_NO_COLOUR), colour_at(find_container(0x41)->objects, 1, 1));
+  EXPECT_EQ(1, object_count(find_container(0x42)->objects));
+  EXPECT_EQ(-1, colour_at(find_container(0x42)->objects, 1, 1));
+}
+
+TEST_F(RecordAppliers, DrawingOnASurfacePlacedOnTheDisplayLandsOnTheDisplay) {
+  OSM_SURFACE_MSG placed{};
+  placed.header.type = OSM_MSG_SURFACE;
+  placed.kind = OSM_SURFACE_ON_DISPLAY;
+  placed.surface = 0x50;
+  placed.width = 30;
+  placed.height = 30;
+  placed.x_offset = 20;
+  placed.y_offset = 30;
+  RecordStream stream;
+  stream.surface(0x51, OSM_SURFACE_DISPLAY, 10, 10);
+  stream.add(placed);
+  stream.fill(0x50, 0, 0, 5, 5, 0x00ABCDEF);
+  feed(stream);
+  ASSERT_NE(nullptr, display);
+  flush_pending_fills(display);
+  EXPECT_EQ(0x00ABCDEF, colour_at(display->objects, 22, 32));
+  EXPECT_NE(0x00ABCDEF, colour_at(display->objects, 2, 2));
+}
+
+TEST_F(RecordAppliers, AChecksumRecordThatDrawsOverGoesIntoTheOverlay) {
+  OSM_CHECKSUM_MSG record{};
+  record.header.type = OSM_MSG_CHECKSUM;
+  record.surface = SCREEN;
+  record.width = 30;
+  record.height = 20;
+  record.rop = 0x00070000;
+  RecordStream stream;
+  stream.text(text_record(SCREEN, 2, 10, 40, 0), u"kept", even_advances(4, 6));
+  stream.add(record);
+  feed(stream);
+  EXPECT_EQ(u"kept", row_text(screen, 10));
+  EXPECT_EQ(1, object_count(screen->overlay));
+}
+
 }  // namespace
 }  // namespace osm_test

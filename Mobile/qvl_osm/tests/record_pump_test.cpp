@@ -212,6 +212,21 @@ TEST_F(RecordPump, ADeletedSurfaceLosesItsContainer) {
   EXPECT_EQ(6, osm_record_counter());
 }
 
+TEST_F(RecordPump, SavesTheReadOffsetAfterEveryRecordButPayloadRecords) {
+  start_screen();
+  RecordStream stream;
+  stream.fill(SCREEN, 0, 0, 4, 4, 0x5);
+  size_t after_fill = stream.bytes.size();
+  stream.string(u"abc");
+  stream.advances(even_advances(3, 6));
+  feed(stream);
+  EXPECT_EQ(after_fill, osmshare_read_offset(osm_struct));
+  RecordStream text;
+  text.add(text_record(SCREEN, 2, 30, 40, 0));
+  feed(text);
+  EXPECT_EQ(text.bytes.size(), osmshare_read_offset(osm_struct));
+}
+
 TEST(RecordPumpClientMode, ReportsReachedAndHasNothingToFetchOrApply) {
   ASSERT_EQ(0, osm_init_buffers(nullptr, nullptr, nullptr, 1));
   uint16_t counter = osm_record_counter();
