@@ -16,6 +16,7 @@
 #include "model_link.h"
 #include "model_root.h"
 #include "model_test_support.h"
+#include "osm_handler.h"
 #include "record_stream.h"
 
 namespace osm_test {
@@ -27,6 +28,7 @@ constexpr DWORD PICTURE = 0x20;
 std::vector<DWORD> probe_answers;  // red, green, blue
 size_t probes_read = 0;
 int probes_armed = 0;
+int fetches = 0;
 ULONG (*driver_escape)(DHPDEV, SURFOBJ*, ULONG, ULONG, PVOID, ULONG, PVOID) = nullptr;
 
 ULONG probing_escape(DHPDEV device, SURFOBJ* surface, ULONG code, ULONG in_size, PVOID in,
@@ -40,6 +42,7 @@ ULONG probing_escape(DHPDEV device, SURFOBJ* surface, ULONG code, ULONG in_size,
       if (out_size < sizeof(DWORD) || probes_read >= probe_answers.size()) return 0;
       *static_cast<DWORD*>(out) = probe_answers[probes_read++];
       return 1;
+    case OSM_CMD_FETCH: ++fetches; return 0;
     case OSM_CMD_POLL:
       if (out_size >= sizeof(uint32_t)) *static_cast<uint32_t*>(out) = 0;
       return OSM_CMD_POLL;
@@ -56,6 +59,7 @@ class ColourProbe : public PumpTest {
     table->DrvEscape = probing_escape;
     probes_read = 0;
     probes_armed = 0;
+    fetches = 0;
     PumpTest::SetUp();
     ASSERT_EQ(OSM_LINK_OPEN, OSM_NT_Initilise(osm_fetch_buffer, 0, nullptr, nullptr));
   }
@@ -117,6 +121,29 @@ TEST_F(ColourProbe, AFailedProbeOfALaterModelKeepsTheChannelsLearntBefore) {
   announce_display();
   EXPECT_EQ(0x0707FFu, convert_colour(0xFF00F800));
   EXPECT_NE(0xFFFFFFFFu, colour_or_mask);
+}
+
+using ScriptedLink = ColourProbe;
+
+TEST_F(ScriptedLink, GetMessagesFetchesOnceMoreAtALowerPriorityOnlyWhenAskedToRetry) {
+  struct Case {
+    int retry;
+    uint16_t pending;
+    int fetches;
+  } cases[] = {{0, 0, 1}, {1, 0, 2}, {1, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.retry);
+    SCOPED_TRACE(c.pending);
+    fetches = 0;
+    osm_struct->records_pending = c.pending;
+    ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL));
+    EXPECT_EQ(1, get_osm_messages(c.retry, GetCurrentThread()));
+    EXPECT_EQ(c.fetches, fetches);
+    EXPECT_EQ(c.retry != 0 && c.pending == 0 ? 2 : THREAD_PRIORITY_NORMAL,
+              GetThreadPriority(GetCurrentThread()));
+  }
+  osm_struct->records_pending = 0;
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
 }
 
 }  // namespace
