@@ -136,7 +136,8 @@ bool take_record(uint8_t* records, size_t bytes, RECORD_VIEW* record, uint32_t* 
   memcpy(&fixed_size, records + offset + 2, sizeof fixed_size);
   size_t fixed = static_cast<size_t>(fixed_size);
   memset(&record->fixed, 0, sizeof record->fixed);
-  memcpy(&record->fixed, records + offset, fixed < sizeof(RECORD_COPY) ? fixed : sizeof(RECORD_COPY));
+  size_t copied = fixed < sizeof(RECORD_COPY) ? fixed : sizeof(RECORD_COPY);
+  memcpy(&record->fixed, records + offset, copied);
   record->payload = records + offset + fixed;
   size_t payload_bytes = length - fixed;
   switch (record->fixed.header.type) {
@@ -152,8 +153,8 @@ bool take_record(uint8_t* records, size_t bytes, RECORD_VIEW* record, uint32_t* 
   return true;
 }
 
-// Step 2 of the pump: counts a run of fills from a fill met with no run going on, and prepares
-// a long one.
+// Counts a run of fills from a fill met with no run going on, and prepares a long one; every
+// other record counts the run down.
 void watch_fill_runs(uint8_t* records, size_t bytes, int pending) {
   uint8_t* at = records + pump.read_offset;
   int16_t type, fixed;
