@@ -30,6 +30,8 @@ int map_shared_block() {
 
 }  // namespace
 
+HANDLE osm_share_mapping() { return share_mapping; }
+
 int osm_init_buffers(const WCHAR*, const WCHAR*, const SYS_COLOURS* colours, int client_mode) {
   osm_system_colours = colours;
   osm_client_mode = client_mode;

@@ -28,6 +28,8 @@ EXTERN_C int osm_init_buffers(const WCHAR* path, const WCHAR* second_path,
 EXTERN_C void osm_init(int value, long, long);
 // Unmaps the shared block, frees the fetch buffer and closes the model.
 EXTERN_C void osm_close_buffers(void);
+// The mapping of the shared block (null before osm_init_buffers).
+HANDLE osm_share_mapping();
 
 // What osm_init_buffers kept and made.
 extern const SYS_COLOURS* osm_system_colours;

@@ -29,6 +29,9 @@ EXTERN_C void start_sr(void);
 EXTERN_C void report_syscolour(int index);
 // Stops the records and closes the link.
 EXTERN_C void osm_close(void);
+// Hands the detection window and the shared block to the message monitor; 0 when the monitor
+// library is not there.
+EXTERN_C int connect_osm_to_winhook(HWND window);
 
 // The model's record number (records applied since osm_init, modulo 65536).
 uint16_t osm_record_counter();

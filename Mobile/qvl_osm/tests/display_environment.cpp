@@ -18,6 +18,7 @@ class DisplayEnvironment : public testing::Environment {
   void SetUp() override {
     root_ = std::make_unique<host::testing::TemporaryDeviceRoot>("qvl_osm_test");
     ASSERT_TRUE(root_->install("host_display.dll"));
+    ASSERT_TRUE(root_->install("qvlwinhk.dll"));
     host::registry_reset();
     ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n"
                                     "\"Display\"=\"host_display.dll\"\n").ok());
