@@ -25,6 +25,9 @@ struct Installed {
 // Where the setup puts each program of the phone.
 constexpr Installed programs[] = {
     {"host_display.dll", "Windows"},
+    {"Qvlwminst.exe", "Windows"},
+    {"Qvlwmvid.dll", "Windows"},
+    {"QvlwmvidV2.dll", "Windows"},
     {"ril.dll", "Windows"},
     {"shell.exe", "Windows"},
     {"contacts.exe", "Program Files/Contacts"},

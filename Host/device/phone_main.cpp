@@ -2,6 +2,7 @@
 //   phone --data <installation files> --scenario <file> --out <folder> [--bin <built programs>]
 #include "boot.h"
 #include "device_image.h"
+#include "model_view.h"
 #include "player.h"
 #include "scenario.h"
 
@@ -65,6 +66,10 @@ bool reader_installed() {
          GetFileAttributesW(u"\\Windows\\Sayro.exe") != 0xFFFFFFFF;
 }
 
+void log_model(Log& log) {
+  for (const std::string& line : phone::model_lines()) log.line("model | " + line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,12 +103,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   log.line("phone booted, device root " + root);
-  if (!reader_installed()) log.line("no screen reader is installed on this phone yet");
+  bool show_model = !reader_installed();
+  if (show_model) {
+    log.line("no screen reader is installed on this phone yet: showing the off-screen model instead");
+    problem = phone::start_model_view();
+    if (!problem.empty()) log.line("no off-screen model: " + problem);
+    show_model = problem.empty();
+  }
   bool played;
   {
     phone::Player player(options.out, say);
+    if (show_model) player.set_after_step([&log](const phone::Step&) { log_model(log); });
     played = player.play(scenario);
   }
+  phone::stop_model_view();
   phone::shut_down();
   host::registry_save();
   return played ? 0 : 1;

@@ -52,6 +52,7 @@ bool Player::play(const Scenario& scenario) {
   for (const Step& step : scenario.steps) {
     if (step.kind == StepKind::end) break;
     if (!play_step(step)) return false;
+    if (after_step_) after_step_(step);
   }
   log_("end of scenario");
   return true;

@@ -23,6 +23,8 @@ class Player {
   // Plays the steps in order; false when a step failed (the log says which and why).
   bool play(const Scenario& scenario);
   bool play_step(const Step& step);
+  // Called after each step that was played.
+  void set_after_step(std::function<void(const Step&)> after_step) { after_step_ = std::move(after_step); }
 
  private:
   bool start(const Step& step);
@@ -33,6 +35,7 @@ class Player {
   std::string out_folder_;
   std::function<void(const std::string&)> log_;
   std::vector<PROCESS_INFORMATION> processes_;
+  std::function<void(const Step&)> after_step_;
 };
 
 }  // namespace phone

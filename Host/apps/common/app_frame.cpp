@@ -88,6 +88,7 @@ LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 void draw_frame(HDC dc, const RECT& client) {
   const Application& application = *running();
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));  // the phone's user-interface font
   draw_title_band(dc, client, application.title);
   draw_soft_key_bar(dc, client, application.left_soft_key, application.right_soft_key);
 }

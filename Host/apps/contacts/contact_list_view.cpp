@@ -32,6 +32,7 @@ void paint_list(HWND list_box) {
   RECT client;
   GetClientRect(list_box, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));  // the phone's user-interface font
   int count = static_cast<int>(SendMessageW(list_box, LB_GETCOUNT, 0, 0));
   int top = static_cast<int>(SendMessageW(list_box, LB_GETTOPINDEX, 0, 0));
   int selected = static_cast<int>(SendMessageW(list_box, LB_GETCURSEL, 0, 0));

@@ -1,6 +1,7 @@
 // The demonstration scenario played end to end on a fresh phone under the virtual clock: the
 // contacts list opens, the down key moves its highlight bar, and every screenshot is written.
 #include "booted_phone.h"
+#include "../model_view.h"
 #include "shell/task_list.h"
 
 #include <algorithm>
@@ -65,6 +66,30 @@ TEST_F(BootedPhone, DemoScenarioHighlightsTheSecondThenTheThirdNameAndWritesEver
     EXPECT_GT(fs::file_size(shots() / shot), 100u);
   }
   EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), "key down"));
+}
+
+TEST_F(BootedPhone, OffScreenModelHoldsTheNamesTheListDrewWithTheHighlightedOneMarked) {
+  ASSERT_EQ("", phone::start_model_view());
+  phone::Scenario demo = phone::parse_scenario(source_file("Host/device/scenarios/demo.txt"));
+  ASSERT_EQ("", demo.error);
+  phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
+  std::vector<std::vector<std::string>> seen;
+  player.set_after_step([&seen](const phone::Step& step) {
+    if (step.kind == phone::StepKind::key) seen.push_back(phone::model_lines());
+  });
+  ASSERT_TRUE(player.play(demo)) << (log_.empty() ? "" : log_.back());
+  phone::stop_model_view();
+
+  ASSERT_EQ(2u, seen.size());
+  const char* expected_highlight[] = {"> Ben Carter", "> Clara Dunn"};
+  for (size_t step = 0; step < seen.size(); ++step) {
+    SCOPED_TRACE(step);
+    const auto& lines = seen[step];
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  Anna Berger"));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected_highlight[step]));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  Jonas Keller"));
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line[0] == '>'; }));
+  }
 }
 
 TEST_F(BootedPhone, AMissingProgramStopsTheScenarioAndTheTaskListKnowsTheStartedOne) {
