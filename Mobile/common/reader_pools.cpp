@@ -9,12 +9,7 @@ constinit PoolSet the_reader_pools;
 }  // namespace
 
 bool start_reader_pools(PoolSet& pools) {
-  POOL_SPEC specs[READER_POOL_COUNT];
-  for (unsigned i = 0; i < READER_POOL_COUNT; ++i) {
-    specs[i] = reader_pool_table[i];
-    specs[i].planned_blocks = class_pool_planned_blocks(reader_pool_table[i].planned_blocks);
-  }
-  return pools.startup(specs, READER_POOL_COUNT);
+  return pools.startup_class_table(reader_pool_table, READER_POOL_COUNT);
 }
 
 PoolSet& reader_pools() { return the_reader_pools; }

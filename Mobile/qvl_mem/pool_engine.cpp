@@ -20,6 +20,16 @@ DWORD system_page_size() {
 
 }  // namespace
 
+bool PoolSet::startup_class_table(const POOL_SPEC* table, unsigned pool_count) {
+  if (pool_count > MAX_POOLS) return false;
+  POOL_SPEC specs[MAX_POOLS];
+  for (unsigned i = 0; i < pool_count; ++i) {
+    specs[i] = table[i];
+    specs[i].planned_blocks = class_pool_planned_blocks(table[i].planned_blocks);
+  }
+  return startup(specs, pool_count);
+}
+
 bool PoolSet::startup(const POOL_SPEC* specs, unsigned pool_count) {
   PoolLock lock(lock_word_);
   if (state_ != State::not_started || pool_count == 0 || pool_count > MAX_POOLS) return false;

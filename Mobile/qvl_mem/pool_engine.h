@@ -63,6 +63,8 @@ class PoolSet {
   // leaves every pool exhausted) when the stack area or the range cannot be had, or when the
   // set was started before.
   bool startup(const POOL_SPEC* specs, unsigned pool_count);
+  // The same for a class table: each pool plans class_pool_planned_blocks of the table's figure.
+  bool startup_class_table(const POOL_SPEC* table, unsigned pool_count);
   // A block of pool `index`, or null when the pool is exhausted or its next step could not be
   // committed (the pool is then left as it was).
   void* take(unsigned index);

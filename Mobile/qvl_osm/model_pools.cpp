@@ -9,12 +9,7 @@ constinit PoolSet the_model_pools;
 }  // namespace
 
 bool start_model_pools(PoolSet& pools) {
-  POOL_SPEC specs[MODEL_POOL_COUNT];
-  for (unsigned i = 0; i < MODEL_POOL_COUNT; ++i) {
-    specs[i] = model_pool_table[i];
-    specs[i].planned_blocks = class_pool_planned_blocks(model_pool_table[i].planned_blocks);
-  }
-  return pools.startup(specs, MODEL_POOL_COUNT);
+  return pools.startup_class_table(model_pool_table, MODEL_POOL_COUNT);
 }
 
 PoolSet& model_pools() { return the_model_pools; }

@@ -9,12 +9,7 @@ constinit PoolSet the_class_pools;
 }  // namespace
 
 bool start_class_pools(PoolSet& pools) {
-  POOL_SPEC specs[CLASS_POOL_COUNT];
-  for (unsigned i = 0; i < CLASS_POOL_COUNT; ++i) {
-    specs[i] = class_pool_table[i];
-    specs[i].planned_blocks = class_pool_planned_blocks(class_pool_table[i].planned_blocks);
-  }
-  return pools.startup(specs, CLASS_POOL_COUNT);
+  return pools.startup_class_table(class_pool_table, CLASS_POOL_COUNT);
 }
 
 PoolSet& class_pools() { return the_class_pools; }
