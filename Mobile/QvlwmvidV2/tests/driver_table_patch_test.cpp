@@ -29,9 +29,9 @@ int differing_slots(const DRVENABLEDATA& a, const DRVENABLEDATA& b) {
 }
 
 void set_table_record(const DWORD* address, const DWORD* length) {
-  RegDeleteKeyW(HKEY_LOCAL_MACHINE, INTERCEPTOR_TABLE_KEY);
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, GDI_TABLE_KEY);
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, INTERCEPTOR_TABLE_KEY, 0, nullptr, 0, 0, nullptr,
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, GDI_TABLE_KEY, 0, nullptr, 0, 0, nullptr,
                             &key, nullptr),
             ERROR_SUCCESS);
   if (address != nullptr)
@@ -147,7 +147,7 @@ TEST_F(DriverTable, SettingsNameTheTableAndTheCallbacks) {
   const DWORD address = 0x00100000, whole = sizeof(DRVENABLEDATA);
   set_table_record(&address, &whole);
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, INTERCEPTOR_CALLBACKS_KEY, 0, nullptr, 0, 0,
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, GDI_CALLBACKS_KEY, 0, nullptr, 0, 0,
                             nullptr, &key, nullptr),
             ERROR_SUCCESS);
   const DWORD clip_start = 0x12340, path_step = 0x56780;

@@ -54,9 +54,9 @@ class InterceptorEndToEnd : public ::testing::Test {
     ASSERT_NE(table, nullptr);
     memcpy(&original, table, sizeof(original));
     // What the installer records: the table, and the callbacks through its probe driver.
-    set_dword(INTERCEPTOR_TABLE_KEY, u"EV", 2);
-    set_dword(INTERCEPTOR_TABLE_KEY, u"TL", sizeof(DRVENABLEDATA));
-    set_dword(INTERCEPTOR_TABLE_KEY, u"DA", reinterpret_cast<DWORD>(table));
+    set_dword(GDI_TABLE_KEY, u"EV", 2);
+    set_dword(GDI_TABLE_KEY, u"TL", sizeof(DRVENABLEDATA));
+    set_dword(GDI_TABLE_KEY, u"DA", reinterpret_cast<DWORD>(table));
     EXPECT_EQ(CreateDCW(u"callback_probe.dll", nullptr, nullptr, nullptr), nullptr);
     remove_interceptor_log();
     graphics = OpenProcess(PROCESS_ALL_ACCESS, FALSE, host::graphics_process_id());

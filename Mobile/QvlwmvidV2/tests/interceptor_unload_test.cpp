@@ -23,7 +23,7 @@ BOOL blocking_blit(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, PO
 
 void set_dword(LPCWSTR name, DWORD value) {
   HKEY key = nullptr;
-  RegCreateKeyExW(HKEY_LOCAL_MACHINE, INTERCEPTOR_TABLE_KEY, 0, nullptr, 0, 0, nullptr, &key,
+  RegCreateKeyExW(HKEY_LOCAL_MACHINE, GDI_TABLE_KEY, 0, nullptr, 0, 0, nullptr, &key,
                   nullptr);
   RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
   RegCloseKey(key);
