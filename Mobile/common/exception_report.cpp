@@ -192,6 +192,12 @@ BOOL run_guarded(void (*body)(void*), void* context, const char* source_file,
                  const char* function_name, int first_line, int last_line) {
   GUARDED_FAULT fault = {};
   if (host_guarded_call(body, context, &fault)) return TRUE;
+  report_guarded_fault(fault, source_file, function_name, first_line, last_line);
+  return FALSE;
+}
+
+void report_guarded_fault(const GUARDED_FAULT& fault, const char* source_file, const char* function_name,
+                          int first_line, int last_line) {
   EXCEPTION_RECORD record = {};
   record.ExceptionCode = fault.code;
   record.ExceptionAddress = fault.instruction_address;
@@ -205,5 +211,4 @@ BOOL run_guarded(void (*body)(void*), void* context, const char* source_file,
   registers.Pc = ULONG(uintptr_t(fault.instruction_address));
   EXCEPTION_POINTERS pointers = {&record, &registers};
   exception_handler(&pointers, source_file, function_name, first_line, last_line);
-  return FALSE;
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <guarded_section.h>
+
 // Appends `text` to the report while a report is being written, else to "qvl_log.txt". The
 // first write in the process creates the file anew with its header.
 void log_write(const char* text);
@@ -20,6 +22,9 @@ int exception_handler(const EXCEPTION_POINTERS* exception, const char* source_fi
 // exception_handler with the fault's code and addresses, and the call then returns FALSE.
 BOOL run_guarded(void (*body)(void*), void* context, const char* source_file,
                  const char* function_name, int first_line, int last_line);
+// The same report for a fault that a guarded section of the caller's own caught.
+void report_guarded_fault(const GUARDED_FAULT& fault, const char* source_file, const char* function_name,
+                          int first_line, int last_line);
 
 // The report file's number for a local time: month + day + hour + minute + second.
 int report_number(const SYSTEMTIME& time);

@@ -5,6 +5,7 @@
 #include <guarded_section.h>
 
 #include "container.h"
+#include "fault_log.h"
 #include "fill_runs.h"
 #include "fonts.h"
 #include "model_buffers.h"
@@ -118,11 +119,9 @@ void dispatch(RECORD_VIEW& record) {
   }
 }
 
-// The place where a faulting record is reported.
-void note_pump_fault(const GUARDED_FAULT& fault) {
-  // FIXME: write the fault to the fault log with the source "osm_handler" and the routine
-  // "handle_osm_message" once the pump may depend on the common layer's log.
-  (void)fault;
+// A faulting record goes to the fault log; the pump goes on with the next one.
+void note_pump_fault(const GUARDED_FAULT& fault, int line) {
+  report_guarded_fault(fault, "osm_handler", "handle_osm_message", line, line);
 }
 
 // Reads the record at the read offset into `record` and sets the next read offset; false when
@@ -180,7 +179,7 @@ bool apply_next_record(osm_return* buffer) {
   if (!take_record(records, bytes, &record, &next)) return false;
   pump.read_offset = next;
   GUARDED_FAULT fault{};
-  if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault);
+  if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault, __LINE__);
   int16_t type = record.fixed.header.type;
   if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
     osmshare_set_read_offset(osm_struct, next);

@@ -1,5 +1,12 @@
 // The record pump: numbering and waiting across the wrap, payloads kept across fetches, runs
 // of fills, records that do not fit the fetched bytes, faulting records and client mode.
+#include <host/device_root.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -173,6 +180,14 @@ TEST_F(RecordPump, SkipsARecordThatFaultsAndAppliesTheNext) {
   EXPECT_EQ(3, osm_record_counter());
   flush_pending_fills(display);
   EXPECT_EQ(0x00123456, colour_at(display->objects, 2, 2));
+  // The fault was reported in the fault log's exception report, naming the pump.
+  std::string report;
+  for (const auto& entry : std::filesystem::directory_iterator(host::device_root()))
+    if (entry.path().filename().string().rfind("exception_", 0) == 0) {
+      std::ifstream file(entry.path());
+      report.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+  EXPECT_NE(std::string::npos, report.find("osm_handler")) << report;
 }
 
 TEST_F(RecordPump, CopiesPaletteEntriesIntoTheDisplaysPalette) {
