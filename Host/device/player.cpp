@@ -1,5 +1,7 @@
 #include "player.h"
 
+#include <host/phone_model.h>
+
 #include "program_closing.h"
 
 #include <host/screenshot.h>
@@ -67,6 +69,10 @@ bool Player::play_step(const Step& step) {
     case StepKind::start: return start(step);
     case StepKind::key: return press(step);
     case StepKind::screenshot: return screenshot(step);
+    case StepKind::call:
+    case StepKind::answer:
+    case StepKind::hangup:
+    case StepKind::signal: return phone_event(step);
     case StepKind::end: return true;
   }
   return false;
@@ -109,6 +115,34 @@ bool Player::screenshot(const Step& step) {
     return false;
   }
   log_("screenshot " + file);
+  return true;
+}
+
+// Calls and the radio's signal, played on the phone model.
+bool Player::phone_event(const Step& step) {
+  switch (step.kind) {
+    case StepKind::call:
+      last_call_ = host::phone::incoming_call(widened(step.argument), widened(step.name));
+      host::phone::ring(last_call_);
+      log_("call from " + step.argument + (step.name.empty() ? "" : " (" + step.name + ")"));
+      break;
+    case StepKind::answer:
+    case StepKind::hangup:
+      if (last_call_ == 0) {
+        log_("line " + std::to_string(step.line) + ": no call to " +
+             (step.kind == StepKind::answer ? "answer" : "hang up"));
+        return false;
+      }
+      if (step.kind == StepKind::answer) host::phone::answer(last_call_);
+      else host::phone::hang_up(last_call_);
+      log_(step.kind == StepKind::answer ? "answered" : "hung up");
+      break;
+    default:
+      host::phone::set_signal_level(step.percent * 65535 / 100);
+      log_("signal " + std::to_string(step.percent) + "%");
+      break;
+  }
+  settle();
   return true;
 }
 

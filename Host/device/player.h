@@ -30,12 +30,14 @@ class Player {
   bool start(const Step& step);
   bool press(const Step& step);
   bool screenshot(const Step& step);
+  bool phone_event(const Step& step);
   void settle();
 
   std::string out_folder_;
   std::function<void(const std::string&)> log_;
   std::vector<PROCESS_INFORMATION> processes_;
   std::function<void(const Step&)> after_step_;
+  DWORD last_call_ = 0;  // the phone model's call of the last "call" step
 };
 
 }  // namespace phone

@@ -23,6 +23,14 @@ bool is_file_stem(const std::string& name) {
   return true;
 }
 
+// A caller's number: digits, with a leading '+' allowed.
+bool is_phone_number(const std::string& number) {
+  if (number.empty() || number.size() > 32) return false;
+  for (size_t i = 0; i < number.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(number[i])) && !(i == 0 && number[i] == '+')) return false;
+  return number != "+";
+}
+
 bool parse_step(const std::string& line, Step& step) {
   std::istringstream words(line);
   std::string verb;
@@ -44,6 +52,17 @@ bool parse_step(const std::string& line, Step& step) {
     if (!(words >> name) || (step.virtual_key = virtual_key_of(name)) == 0) return false;
     step.kind = StepKind::key;
     step.argument = name;
+  } else if (verb == "call") {
+    if (!(words >> step.argument) || !is_phone_number(step.argument)) return false;
+    std::getline(words >> std::ws, step.name);
+    step.kind = StepKind::call;
+  } else if (verb == "answer" || verb == "hangup") {
+    step.kind = verb == "answer" ? StepKind::answer : StepKind::hangup;
+  } else if (verb == "signal") {
+    long long percent = -1;
+    if (!(words >> percent) || percent < 0 || percent > 100) return false;
+    step.kind = StepKind::signal;
+    step.percent = static_cast<unsigned>(percent);
   } else if (verb == "screenshot") {
     if (!(words >> step.argument) || !is_file_stem(step.argument)) return false;
     step.kind = StepKind::screenshot;
@@ -63,7 +82,9 @@ Scenario parse_scenario(const std::string& text) {
   for (int number = 1; std::getline(lines, raw); ++number) {
     std::string line = trimmed(raw);
     if (line.empty() || line[0] == '#') continue;
-    Step step{StepKind::end, 0, number, {}, 0};
+    Step step{};
+    step.kind = StepKind::end;
+    step.line = number;
     if (!parse_step(line, step)) {
       scenario.error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
       scenario.steps.clear();

@@ -4,6 +4,10 @@
 //   start \Windows\x.exe  start a program of the device
 //   key down            press and release a key of the keypad (see keypad.h)
 //   screenshot first    save the screen as first.png in the output folder
+//   call 5551234 Anna   a call comes in from that number (and name) and rings
+//   answer              the ringing call is answered
+//   hangup              the last call ends (missed when it was never answered)
+//   signal 80           the radio's signal strength in percent
 //   end                 stop here
 #pragma once
 
@@ -13,13 +17,15 @@
 
 namespace phone {
 
-enum class StepKind { wait, start, key, screenshot, end };
+enum class StepKind { wait, start, key, screenshot, call, answer, hangup, signal, end };
 
 struct Step {
   StepKind kind;
   unsigned milliseconds = 0;
   int line = 0;
-  std::string argument;     // the program (start) or the screenshot's name
+  std::string argument;     // the program (start), the screenshot's name or the caller's number
+  std::string name;         // the caller's name (call)
+  unsigned percent = 0;     // signal
   uint8_t virtual_key = 0;  // key
 };
 

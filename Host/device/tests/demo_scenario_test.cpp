@@ -2,6 +2,8 @@
 // contacts list opens, the down key moves its highlight bar, and every screenshot is written.
 #include "booted_phone.h"
 #include "../model_view.h"
+
+#include <host/phone_model.h>
 #include "shell/task_list.h"
 
 #include <algorithm>
@@ -90,6 +92,24 @@ TEST_F(BootedPhone, OffScreenModelHoldsTheNamesTheListDrewWithTheHighlightedOneM
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  Jonas Keller"));
     EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line[0] == '>'; }));
   }
+}
+
+TEST_F(BootedPhone, ACallThatIsNeverAnsweredIsMissedAndAnAnsweredOneIsNot) {
+  phone::Player player = make_player();
+  DWORD missed_before = host::phone::missed_call_count();
+  play(player, "call 5551234 Anna Berger\nanswer\nhangup\n");
+  EXPECT_EQ(missed_before, host::phone::missed_call_count());
+  play(player, "call 5559876\nhangup\nsignal 40\n");
+  EXPECT_EQ(missed_before + 1, host::phone::missed_call_count());
+  EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), "signal 40%"));
+}
+
+TEST_F(BootedPhone, AnswerWithoutACallStopsTheScenarioNamingTheLine) {
+  phone::Player player = make_player();
+  phone::Scenario steps = phone::parse_scenario("wait 10\nanswer\n");
+  ASSERT_EQ("", steps.error);
+  EXPECT_FALSE(player.play(steps));
+  EXPECT_EQ("line 2: no call to answer", log_.back());
 }
 
 TEST_F(BootedPhone, AMissingProgramStopsTheScenarioAndTheTaskListKnowsTheStartedOne) {

@@ -32,6 +32,12 @@ TEST(Scenarios, BadLinesAreReportedWithTheirNumberAndNothingIsPlayed) {
       {"screenshot\n", "line 1: cannot read \"screenshot\""},
       {"screenshot ../escape\n", "line 1: cannot read \"screenshot ../escape\""},
       {"screenshot a b\n", "line 1: cannot read \"screenshot a b\""},
+      {"call\n", "line 1: cannot read \"call\""},
+      {"call anna\n", "line 1: cannot read \"call anna\""},
+      {"call +\n", "line 1: cannot read \"call +\""},
+      {"answer now\n", "line 1: cannot read \"answer now\""},
+      {"signal 101\n", "line 1: cannot read \"signal 101\""},
+      {"signal\n", "line 1: cannot read \"signal\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -39,6 +45,21 @@ TEST(Scenarios, BadLinesAreReportedWithTheirNumberAndNothingIsPlayed) {
     EXPECT_EQ(c.error, scenario.error);
     EXPECT_TRUE(scenario.steps.empty());
   }
+}
+
+TEST(Scenarios, PhoneEventsCarryTheCallersNumberAndNameOrTheSignal) {
+  phone::Scenario scenario =
+      phone::parse_scenario("call +4455512 Anna Berger\nanswer\nhangup\ncall 5551234\nsignal 80\n");
+  ASSERT_EQ("", scenario.error);
+  ASSERT_EQ(5u, scenario.steps.size());
+  EXPECT_EQ(phone::StepKind::call, scenario.steps[0].kind);
+  EXPECT_EQ("+4455512", scenario.steps[0].argument);
+  EXPECT_EQ("Anna Berger", scenario.steps[0].name);
+  EXPECT_EQ(phone::StepKind::answer, scenario.steps[1].kind);
+  EXPECT_EQ(phone::StepKind::hangup, scenario.steps[2].kind);
+  EXPECT_EQ("", scenario.steps[3].name);
+  EXPECT_EQ(phone::StepKind::signal, scenario.steps[4].kind);
+  EXPECT_EQ(80u, scenario.steps[4].percent);
 }
 
 TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
