@@ -4,6 +4,7 @@
 // are handled one at a time in order.
 #include "gwes/internal/activation.h"
 #include "gwes/internal/hooks.h"
+#include "gwes/internal/hot_keys.h"
 #include "gwes/internal/keyboard.h"
 #include "gwes/internal/queue.h"
 #include "kernel/internal/clock.h"
@@ -77,6 +78,11 @@ void handle(const KeyEvent& e) {
     }
   }
   KernelGuard guard(kernel_lock());
+  if (e.target == nullptr && take_hot_key(e.virtual_key, up)) {
+    set_async_key(message, e.virtual_key);
+    pipeline().log.push_back({e.virtual_key, e.scan_code, up, true, nullptr, message});
+    return;
+  }
   deliver_key(e, message, up, alt);
 }
 

@@ -1,4 +1,5 @@
 // Creating and destroying windows, and the clean-up when a window's process ends.
+#include "gwes/internal/hot_keys.h"
 #include "gwes/internal/activation.h"
 #include "gwes/internal/queue.h"
 #include "gwes/internal/system_settings.h"
@@ -79,6 +80,7 @@ const bool registered_process_end_hook = [] {
 void forget_window(Window* window) {
   HWND handle = window->handle;
   if (foreground_window() == handle) foreground_window() = nullptr;
+  forget_hot_keys_of(handle);
   if (!window->thread) return;
   ThreadState* state = existing_thread_state(*window->thread);
   if (state == nullptr) return;

@@ -35,10 +35,20 @@ void paint_home(HWND window) {
   EndPaint(window, &paint);
 }
 
+// The home key (the keypad's home is the Windows key) is the shell's hot key.
+constexpr int home_hot_key_id = 1;
+
 LRESULT CALLBACK home_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       paint_home(window);
+      return 0;
+    case WM_HOTKEY:
+      // The home key: the home screen comes to the front, above every application.
+      if (wParam == home_hot_key_id) {
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(window);
+      }
       return 0;
     case WM_ACTIVATE:
       // Coming back to the front: the running applications may have changed.
@@ -63,6 +73,7 @@ HWND create_home_window(HINSTANCE instance) {
                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                 nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return nullptr;
+  RegisterHotKey(window, home_hot_key_id, 0, VK_LWIN);
   SetForegroundWindow(window);
   UpdateWindow(window);
   return window;

@@ -112,6 +112,17 @@ TEST_F(BootedPhone, AnswerWithoutACallStopsTheScenarioNamingTheLine) {
   EXPECT_EQ("line 2: no call to answer", log_.back());
 }
 
+TEST_F(BootedPhone, HomeKeyBringsTheHomeScreenAboveTheRunningApplication) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
+  HWND home = FindWindowW(u"HomeScreen", nullptr);
+  ASSERT_NE(nullptr, home);
+  ASSERT_NE(home, GetForegroundWindow());
+  play(player, "key home\n");
+  EXPECT_EQ(home, GetForegroundWindow());
+  EXPECT_NE(nullptr, FindWindowW(u"ContactsList", nullptr));  // still running behind it
+}
+
 TEST_F(BootedPhone, AMissingProgramStopsTheScenarioAndTheTaskListKnowsTheStartedOne) {
   phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
   phone::Scenario steps = phone::parse_scenario(

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -146,6 +147,52 @@ TEST_F(Input, KeyStatesFollowTheKeysAndCapsLockToggles) {
   tap(VK_CAPITAL);
   EXPECT_EQ(before, GetAsyncKeyState(VK_CAPITAL) & 1);
   keys_in_queue(focus);
+}
+
+TEST_F(Input, AHotKeyIsPostedToItsWindowInsteadOfReachingTheFocus) {
+  HWND owner = make_window(nullptr, 0);
+  ASSERT_TRUE(RegisterHotKey(owner, 7, 0, VK_LWIN));
+  ASSERT_TRUE(RegisterHotKey(owner, 8, MOD_CONTROL, 'K'));
+  tap(VK_LWIN);
+  tap('K');  // without Ctrl: an ordinary key
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  tap('K');
+  keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+
+  std::vector<MSG> hot;
+  MSG msg;
+  while (PeekMessageW(&msg, owner, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) hot.push_back(msg);
+  ASSERT_EQ(2u, hot.size());
+  EXPECT_EQ(7u, hot[0].wParam);
+  EXPECT_EQ(MAKELPARAM(0, VK_LWIN), hot[0].lParam);
+  EXPECT_EQ(8u, hot[1].wParam);
+  EXPECT_EQ(MAKELPARAM(MOD_CONTROL, 'K'), hot[1].lParam);
+  std::vector<SeenKey> keys = keys_in_queue(focus);
+  // The hot keys' presses never reach the focus; their releases and the plain K do.
+  EXPECT_EQ(0, std::count(keys.begin(), keys.end(), SeenKey{VK_LWIN, false}));
+  EXPECT_EQ(1, std::count(keys.begin(), keys.end(), SeenKey{'K', false}));
+  EXPECT_EQ(2, std::count(keys.begin(), keys.end(), SeenKey{'K', true}));
+  DestroyWindow(owner);
+}
+
+TEST_F(Input, HotKeysAreTakenOnceAndGoWithTheirWindow) {
+  HWND owner = make_window(nullptr, 0);
+  ASSERT_TRUE(RegisterHotKey(owner, 1, MOD_ALT, 'Q'));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(RegisterHotKey(owner, 2, MOD_ALT, 'Q'));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED), GetLastError());
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(UnregisterHotKey(owner, 5));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_HOTKEY_NOT_REGISTERED), GetLastError());
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(RegisterHotKey(reinterpret_cast<HWND>(0x4321), 3, 0, 'Z'));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+
+  DestroyWindow(owner);
+  HWND other = make_window(nullptr, 0);
+  EXPECT_TRUE(RegisterHotKey(other, 1, MOD_ALT, 'Q'));  // free again once its window went
+  EXPECT_TRUE(UnregisterHotKey(other, 1));
+  DestroyWindow(other);
 }
 
 TEST(KeyboardLayout, MapVirtualKeyTranslatesInAllFourDirections) {

@@ -183,6 +183,15 @@ EXTERN_C BOOL WINAPI PostKeybdMessage(HWND hwnd, UINT VKey, KEY_STATE_FLAGS KeyS
 EXTERN_C SHORT WINAPI GetAsyncKeyState(int vKey);
 EXTERN_C SHORT WINAPI GetKeyState(int nVirtKey);
 EXTERN_C UINT WINAPI MapVirtualKeyW(UINT uCode, UINT uMapType);
+
+// Hot keys: a key with modifiers posted to a window as WM_HOTKEY.
+#define MOD_ALT 0x0001
+#define MOD_CONTROL 0x0002
+#define MOD_SHIFT 0x0004
+#define MOD_WIN 0x0008
+#define MOD_KEYUP 0x1000
+EXTERN_C BOOL WINAPI RegisterHotKey(HWND hWnd, int id, UINT fsModifiers, UINT vk);
+EXTERN_C BOOL WINAPI UnregisterHotKey(HWND hWnd, int id);
 // The one keyboard layout of the phone.
 EXTERN_C HKL WINAPI GetKeyboardLayout(DWORD idThread);
 EXTERN_C SHORT WINAPI VkKeyScanW(WCHAR ch);
