@@ -77,10 +77,10 @@ void catch_up() {
 
 // The colour of the filled area under a point of the display, or -1.
 long colour_under(int x, int y) {
-  for (Object* object = display->objects.first; object != nullptr; object = object->next)
-    if (object->kind() == OBJECT_KIND_SOLID && x >= object->left && x < object->right && y >= object->top &&
-        y < object->bottom)
-      return static_cast<long>(static_cast<Solid*>(object)->colour);
+  ObjectList& objects = display->objects;
+  for (Object* object = objects.Locate_object_inside(x, y); object != nullptr;
+       object = objects.Locate_object_inside(x, y, object))
+    if (object->kind() == OBJECT_KIND_SOLID) return static_cast<long>(static_cast<Solid*>(object)->colour);
   return -1;
 }
 
