@@ -41,5 +41,7 @@ struct LocaleData {
 
 // The data of `language` (the LCID's low word); null when the phone does not know it.
 const LocaleData* find_locale(LANGID language);
+// The locale an LCID names: a neutral one stands for the user's or the system's default.
+LCID actual_locale(LCID locale);
 
 }  // namespace host::nls
