@@ -133,14 +133,6 @@ int fail(DWORD error) {
   return 0;
 }
 
-int deliver(const std::u16string& text, LPWSTR out, int size) {
-  int needed = static_cast<int>(text.size()) + 1;
-  if (size == 0) return needed;
-  if (size < needed) return fail(ERROR_INSUFFICIENT_BUFFER);
-  std::copy(text.c_str(), text.c_str() + needed, out);
-  return needed;
-}
-
 const LocaleData* locale_of(LCID locale) { return host::nls::find_locale(LANGIDFROMLCID(host::nls::actual_locale(locale))); }
 
 SYSTEMTIME chosen_or_now(const SYSTEMTIME* given) {
@@ -172,7 +164,7 @@ extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIM
     if (token.letter == u'h' && (dwFlags & TIME_FORCE24HOURFORMAT)) token.letter = u'H';
     text += token.letter == 0 ? token.text : time_element(token, time, *data);
   }
-  return deliver(text, lpTimeStr, cchTime);
+  return host::nls::deliver_text(text, lpTimeStr, cchTime);
 }
 
 extern "C" int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, LPCWSTR lpFormat,
@@ -190,5 +182,5 @@ extern "C" int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIM
   std::u16string text;
   for (const Token& token : tokenise(picture, false))
     text += token.letter == 0 ? token.text : date_element(token, date, *data);
-  return deliver(text, lpDateStr, cchDate);
+  return host::nls::deliver_text(text, lpDateStr, cchDate);
 }

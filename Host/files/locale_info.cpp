@@ -136,6 +136,10 @@ int deliver_number(const std::u16string& text, LCTYPE type, LPWSTR out, int size
   return characters;
 }
 
+}  // namespace
+
+namespace host::nls {
+
 int deliver_text(const std::u16string& text, LPWSTR out, int size) {
   int needed = static_cast<int>(text.size()) + 1;
   if (size == 0) return needed;
@@ -143,10 +147,6 @@ int deliver_text(const std::u16string& text, LPWSTR out, int size) {
   std::copy(text.c_str(), text.c_str() + needed, out);
   return needed;
 }
-
-}  // namespace
-
-namespace host::nls {
 
 LCID actual_locale(LCID locale) {
   // The neutral language stands for a default locale: the system's or the user's.
@@ -169,5 +169,5 @@ extern "C" int WINAPI GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData
   }
   std::optional<std::u16string> text = text_value(*data, type);
   if (!text) return fail(ERROR_INVALID_FLAGS);
-  return deliver_text(*text, lpLCData, cchData);
+  return host::nls::deliver_text(*text, lpLCData, cchData);
 }

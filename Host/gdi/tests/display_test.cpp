@@ -140,15 +140,18 @@ TEST(Escapes, TheDriverAnswersItsOwnEscapesAndRefusesOthers) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
 }
 
-TEST(Screenshot, FrameBufferIsWrittenAsAPng) {
+// A red 10 x 10 square at the top left corner of a white screen.
+void draw_red_square() {
   clear_screen();
-  {
-    ScreenDc screen;
-    RECT r{0, 0, 10, 10};
-    HBRUSH brush = CreateSolidBrush(red);
-    FillRect(screen, &r, brush);
-    DeleteObject(brush);
-  }
+  ScreenDc screen;
+  RECT r{0, 0, 10, 10};
+  HBRUSH brush = CreateSolidBrush(red);
+  FillRect(screen, &r, brush);
+  DeleteObject(brush);
+}
+
+TEST(Screenshot, FrameBufferIsWrittenAsAPng) {
+  draw_red_square();
   std::filesystem::path file = device_root_folder() / "shot.png";
   ASSERT_TRUE(host::save_screenshot_on_device(u"\\shot.png"));
   FILE* in = std::fopen(file.c_str(), "rb");
@@ -169,12 +172,8 @@ TEST(Screenshot, FrameBufferIsWrittenAsAPng) {
 }
 
 TEST(Screenshot, ScreenIsDarkWhileTheDisplayIsSwitchedOff) {
-  clear_screen();
+  draw_red_square();
   ScreenDc screen;
-  RECT r{0, 0, 10, 10};
-  HBRUSH brush = CreateSolidBrush(red);
-  FillRect(screen, &r, brush);
-  DeleteObject(brush);
   auto set_power = [&](ULONG state) {
     VIDEO_POWER_MANAGEMENT power{sizeof(power), 1, state};
     return ExtEscape(screen, SETPOWERMANAGEMENT, sizeof(power), reinterpret_cast<LPCSTR>(&power), 0, nullptr);
