@@ -41,7 +41,10 @@ std::u16string date_text(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWS
 class LocaleFormatting : public ::testing::Test {
  protected:
   void SetUp() override { host::reset_locale_settings(); }
-  void TearDown() override { host::reset_locale_settings(); }
+  void TearDown() override {
+    host::clock::use_virtual(false);
+    host::reset_locale_settings();
+  }
 };
 
 TEST_F(LocaleFormatting, FixedEnglishLocaleGivesTimeShortAndLongDate) {
@@ -89,7 +92,6 @@ TEST_F(LocaleFormatting, CurrentLocalTimeInTheUsersDefaultLocale) {
   EXPECT_EQ(u"14 December 2026", date_text(LOCALE_USER_DEFAULT, DATE_LONGDATE, nullptr));
   host::clock::advance(60 * 1000);
   EXPECT_EQ(u"09:06", time_text(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr));
-  host::clock::use_virtual(false);
 }
 
 TEST_F(LocaleFormatting, SizeQueryShortBufferAndBadArguments) {
