@@ -267,7 +267,9 @@ TEST_F(Input, PointerEventsAreRecordedWithTheirExtraInformationAndTheWindowTheyR
       {"left release", MOUSEEVENTF_LEFTUP, 0, 0, 0, marker, {110, 210}, child},
       {"wheel notch", MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA, marker, {110, 210}, focus},
   };
+  DWORD before = GetTickCount();
   for (const Case& c : cases) mouse_event(c.flags, c.x, c.y, c.data, c.extra);
+  DWORD after = GetTickCount();
   std::vector<host::PointerLogEntry> log = host::take_pointer_log();
   ASSERT_EQ(std::size(cases), log.size());
   for (size_t i = 0; i < log.size(); ++i) {
@@ -278,7 +280,9 @@ TEST_F(Input, PointerEventsAreRecordedWithTheirExtraInformationAndTheWindowTheyR
     EXPECT_EQ(c.point.y, log[i].point.y);
     EXPECT_EQ(c.data, log[i].wheel_data);
     EXPECT_EQ(c.extra, log[i].extra_information);
-    EXPECT_EQ(GetTickCount(), log[i].time);
+    EXPECT_LE(before, log[i].time);
+    EXPECT_GE(after, log[i].time);
+    if (i > 0) EXPECT_LE(log[i - 1].time, log[i].time) << "in the order they happened";
     EXPECT_EQ(c.window, log[i].window);
   }
   MSG msg;
