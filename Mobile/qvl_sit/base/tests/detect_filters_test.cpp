@@ -13,34 +13,9 @@
 #include "heap_strings.h"
 #include "patterns.h"
 #include "tagged_file_test_support.h"
+#include "tests/test_focus_rule.h"
 
 namespace {
-
-int test_rules_destroyed = 0;
-
-// A small focus-rule family: equal to another rule of its family with the same status and
-// the same word.
-class TestFocusRule : public FocusRule {
- public:
-  explicit TestFocusRule(DetectFilter* filter, DWORD word = 0) : FocusRule(filter), word(word) {}
-  ~TestFocusRule() override { ++test_rules_destroyed; }
-  DWORD method() override { return 3; }
-  void Save(void* file) override { SaveFocusRule(file); }
-  FocusRule* copy(DetectFilter* filter) override {
-    auto* rule = new TestFocusRule(filter, word);
-    rule->Overwrite(this);
-    return rule;
-  }
-  int compare(FocusRule* other) override {
-    auto* same_family = dynamic_cast<TestFocusRule*>(other);
-    return same_family != nullptr && compare_focusrule(same_family) && same_family->word == word;
-  }
-  void get_foci_loc(location*, location*, Situation*) override {}
-  void get_foci(Area*, Situation*, location*) override {}
-  Focus* find_focus(Situation*, POINT*, Focus*) override { return nullptr; }
-  using FocusRule::compare;
-  DWORD word;
-};
 
 int filter_count(const Detect_Atlas& map) {
   int count = 0;

@@ -15,6 +15,7 @@
 #include "heap_strings.h"
 #include "mstring.h"
 #include "patterns.h"
+#include "tests/test_focus_rule.h"
 
 // Counts the global allocations that are still alive, so that a test can see a record freed.
 namespace {
@@ -136,6 +137,22 @@ TEST_F(Areas, ACopySharesReferencesButNotTextsOrTheExtraRecord) {
   delete copy;  // unlinks itself from the parent
   EXPECT_EQ(parent.first_child, nullptr);
   EXPECT_EQ(filter->use_count, 0u);
+}
+
+TEST_F(Areas, AFilterDeletedFromItsMapWhileAnAreaHoldsItGoesWithTheArea) {
+  test_rules_destroyed = 0;
+  auto* map = new Detect_Atlas;
+  DetectFilter* filter = map->get_default_filter(EDIT);
+  new TestFocusRule(filter);
+  auto* area = new Area(0ul);
+  area->filter = filter->Open();
+  delete_filter(filter);
+  EXPECT_EQ(map->first_filter(), nullptr);
+  EXPECT_EQ(test_rules_destroyed, 0) << "still held by the area";
+  delete map;
+  EXPECT_EQ(area->filter->map, nullptr);
+  delete area;
+  EXPECT_EQ(test_rules_destroyed, 1) << "freed when the area closed it";
 }
 
 TEST_F(Areas, ASharedExtraRecordIsFreedWithItsLastArea) {
