@@ -125,18 +125,18 @@ const location* Area::seen_location() const {
   return nullptr;
 }
 
-void Area::extra_pos(long x, long y) {
+AreaExtra* Area::extra_for_position() {
   if (extra == nullptr) extra = new AreaExtra();
-  if (extra == nullptr) return;
-  extra->set_extra_pos(x, y);
-  flags |= AREA_FLAG_SCROLL_POSITION | AREA_FLAG_SCROLLED;
+  if (extra != nullptr) flags |= AREA_FLAG_SCROLL_POSITION | AREA_FLAG_SCROLLED;
+  return extra;
+}
+
+void Area::extra_pos(long x, long y) {
+  if (AreaExtra* record = extra_for_position()) record->set_extra_pos(x, y);
 }
 
 void Area::extra_pos(long p0, long p1, long p2, long p3, const RECT* r) {
-  if (extra == nullptr) extra = new AreaExtra();
-  if (extra == nullptr) return;
-  extra->set_extra_pos(p0, p1, p2, p3, r);
-  flags |= AREA_FLAG_SCROLL_POSITION | AREA_FLAG_SCROLLED;
+  if (AreaExtra* record = extra_for_position()) record->set_extra_pos(p0, p1, p2, p3, r);
 }
 
 Area* new_Area(const Area* model) {

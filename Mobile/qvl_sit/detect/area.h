@@ -146,6 +146,8 @@ class Area : public Tree, public ClassPooled<Area, POOL_AREA> {
 
  private:
   void set_context(DWORD count, const DWORD* words);
+  // The extra record, made on demand, with the position flags set; null when memory is out.
+  AreaExtra* extra_for_position();
 };
 
 // An area made by the reader from a model area: it owns neither its filter nor its
