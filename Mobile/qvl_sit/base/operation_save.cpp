@@ -12,11 +12,12 @@ bool has_coded_value(const OPERATION_BASE& op) {
          (op.param == CODED_PARAMS[0] || op.param == CODED_PARAMS[1]);
 }
 
-// The marker record with its area type written as the type's stored index, in both fields.
-OPERATION_MARKER marker_by_stored_index(const OPERATION_MARKER& marker) {
+// The marker record with its area type written as the type's stored index (the form in
+// which field 1727 is read back); for kinds 25 and 34 the older field takes the same value.
+OPERATION_MARKER marker_by_stored_index(const OPERATION_MARKER& marker, bool older_field_too) {
   OPERATION_MARKER stored = marker;
   if (stored.type != TYPE_ANY) stored.type = stored_index_of_type(static_cast<int>(marker.type));
-  stored.area_type = stored.type;
+  if (older_field_too) stored.area_type = stored.type;
   return stored;
 }
 
@@ -47,9 +48,10 @@ void Operation::Save(void* file) {
   write_record(file, operation_lines, base);
   const DWORD kind = op.id;
   if (kind == OPERATION_MULTIPLE_KIND) write_record(file, operation_multiple_lines, mult);
-  if (kind == OPERATION_MARKER_KIND) write_record(file, operation_marker_lines, marker);
+  if (kind == OPERATION_MARKER_KIND)
+    write_record(file, operation_marker_lines, marker_by_stored_index(marker, false));
   if (kind == OPERATION_MARKER_BY_INDEX || (kind == OPERATION_WAIT_KIND && wait.wait_for_object))
-    write_record(file, operation_marker_lines, marker_by_stored_index(marker));
+    write_record(file, operation_marker_lines, marker_by_stored_index(marker, true));
   if (kind == OPERATION_AREA_KIND) {
     rebuild_area_bitfield(area);
     write_record(file, operation_area_lines, area);

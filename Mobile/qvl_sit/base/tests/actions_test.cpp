@@ -315,6 +315,15 @@ TEST_F(ActionsTest, MarkerTypesAreStoredAsIndexesAndOldCodingsConverted) {
   EXPECT_EQ(read->marker.area_type, 22u) << "both fields hold the stored index";
   delete read;
 
+  // Kind 43 keeps its older field as it is, and its type survives the round trip.
+  operation.op.id = 43;
+  operation.marker.area_type = 7;
+  save(operation);
+  read = read_back(nullptr);
+  EXPECT_EQ(read->marker.type, DWORD(CELL));
+  EXPECT_EQ(read->marker.area_type, 7u);
+  delete read;
+
   // A file with only the older area_type: type 30 in the older coding is CELL.
   Detect_Atlas map;
   map.flags = 0;
