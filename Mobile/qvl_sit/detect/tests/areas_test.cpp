@@ -220,6 +220,22 @@ TEST_F(Areas, FlagNamesFollowBitOrder) {
   EXPECT_LT(all.size(), 192u);
 }
 
+DWORD WINAPI describe_other_flags(LPVOID) {
+  return std::string(flags_desc(0x2, 0)) == "Incis " ? 1 : 0;
+}
+
+TEST_F(Areas, EachThreadHasItsOwnFlagText) {
+  const char* mine = flags_desc(1, 4);
+  HANDLE thread = CreateThread(nullptr, 0, describe_other_flags, nullptr, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, 30000), DWORD(WAIT_OBJECT_0));
+  DWORD described = 0;
+  GetExitCodeThread(thread, &described);
+  CloseHandle(thread);
+  EXPECT_EQ(described, 1u);
+  EXPECT_STREQ(mine, "Vis PartV ") << "the other thread did not overwrite this thread's text";
+}
+
 // A window tree of the window detector, seen through the access it installs.
 struct FakeWindow {
   location where;
