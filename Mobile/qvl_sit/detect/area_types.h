@@ -84,8 +84,6 @@ int subset_type_filter(const TYPE_FILTER* a, const TYPE_FILTER* b);
 void set_type_filter(TYPE_FILTER* set, DWORD stored_index);
 // Empties the set, then adds the own set of every type of the list (ending with INVALID).
 void type_filter_from_list(const AREA_TYPE* list, TYPE_FILTER* set);
-// Non-zero when the set holds the type.
-int type_in_filter(const TYPE_FILTER* set, int type);
 
 // The area states.
 constexpr int AREA_STATES = 31;

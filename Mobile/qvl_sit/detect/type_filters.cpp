@@ -85,11 +85,6 @@ void set_type_filter(TYPE_FILTER* set, DWORD stored_index) {
 
 void type_filter_from_list(const AREA_TYPE* list, TYPE_FILTER* set) {
   store(set, {0, 0});
-  for (; list != nullptr && *list != INVALID; ++list) or_type_filter(set, &area_data[*list].own_set);
-}
-
-int type_in_filter(const TYPE_FILTER* set, int type) {
-  TYPE_FILTER own;
-  set_type_filter(&own, stored_index_of_type(type));
-  return test_type_filter(set, &own);
+  for (; list != nullptr && *list != INVALID; ++list)
+    or_type_filter(set, &area_data[*list].own_set);
 }

@@ -111,7 +111,8 @@ TEST_F(ActionsTest, FieldTablesLayOutTheirRecordsAsTheCompilerDoes) {
   EXPECT_EQ(SetupStructure(operation_area_lines, 9), int(sizeof(OPERATION_AREA)));
   EXPECT_EQ(SetupStructure(operation_keytest_lines, 5), int(sizeof(OPERATION_KEYTEST)));
   EXPECT_EQ(SetupStructure(operation_wait_lines, 4), int(sizeof(OPERATION_WAIT)));
-  EXPECT_EQ(operation_attribute_lines[16].offset, offsetof(OPERATION_ATTRIBUTES, non_normal_colour));
+  EXPECT_EQ(operation_attribute_lines[16].offset,
+            offsetof(OPERATION_ATTRIBUTES, non_normal_colour));
   EXPECT_EQ(sizeof(Operation), 272u) << "fills the operation pool's block";
 }
 

@@ -104,8 +104,7 @@ TEST_F(AreaTypes, InvalidIsInNoSet) {
   EXPECT_TRUE(equal_type_filter(&area_data[INVALID].own_set, &zero_filt));
   const TYPE_FILTER everything = {{0xFFFFFFFF, 0xFFFFFFFF}};
   EXPECT_EQ(test_type_filter(&area_data[INVALID].own_set, &everything), 0);
-  EXPECT_FALSE(type_in_filter(&everything, INVALID));
-  EXPECT_TRUE(type_in_filter(&everything, CONTAINER));
+  EXPECT_TRUE(test_type_filter(&area_data[CONTAINER].own_set, &everything));
 }
 
 // Two sets at odd offsets of a packed buffer, as they sit inside stored records.
