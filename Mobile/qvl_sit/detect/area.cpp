@@ -8,6 +8,8 @@
 
 namespace {
 
+// FIXME: the applications install their reference counting when they exist; until then an
+// area's application reference is not counted.
 APPLIC_REFERENCES applic_references = {nullptr, nullptr};
 
 void hold_applic(Applic* application) {
