@@ -2,7 +2,7 @@
 # Installs the build dependencies from Debian packages, only when something is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ g++-multilib googletest
+packages=(cmake ninja-build g++ g++-multilib googletest ccache
           qemu-user libbenchmark-dev:i386 libpng-dev:i386 zlib1g-dev:i386)
 # The fuzz targets' compiler and runtimes, only when asked for (tools/fuzz_settings_files.sh).
 if [ "${1:-}" = "--fuzz" ]; then
