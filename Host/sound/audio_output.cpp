@@ -46,7 +46,9 @@ class WaveFile {
     file_.open(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
     data_bytes_ = 0;
     sample_rate_ = 0;
-    return file_.is_open();
+    if (!file_.is_open()) return false;
+    write_header(empty_file_rate);
+    return true;
   }
   void close() {
     if (file_.is_open()) file_.close();
@@ -65,14 +67,21 @@ class WaveFile {
     file_.seekp(wave_header_size + data_bytes_);
     file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     data_bytes_ += static_cast<uint32_t>(bytes.size());
+    write_header(sample_rate_);
+  }
+
+ private:
+  // A file without speech is still a valid WAV file, at the speech engine's usual rate.
+  static constexpr DWORD empty_file_rate = 11025;
+
+  void write_header(DWORD sample_rate) {
     char header[wave_header_size];
-    make_wave_header(header, sample_rate_, data_bytes_);
+    make_wave_header(header, sample_rate, data_bytes_);
     file_.seekp(0);
     file_.write(header, wave_header_size);
     file_.flush();
   }
 
- private:
   std::fstream file_;
   uint32_t data_bytes_ = 0;
   DWORD sample_rate_ = 0;

@@ -26,8 +26,9 @@ void play_audio(DWORD sample_rate, const int16_t* samples, size_t count);
 std::vector<AudioBuffer> take_audio_output();
 
 // Writes every later buffer to a 16-bit mono WAV file at a Linux path, which is valid after
-// every buffer. The file takes the rate of the first buffer; later buffers of another rate
-// are converted to it. Returns false when the file cannot be made.
+// every buffer (without any, an empty one at 11025 Hz). The file takes the rate of the first
+// buffer; later buffers of another rate are converted to it. Returns false when the file
+// cannot be made.
 bool write_audio_output_to(const std::string& linux_path);
 // Closes the WAV file.
 void stop_writing_audio_output();

@@ -64,9 +64,12 @@ TEST_F(AudioOutput, KeepsOnlyTheMostRecentSamples) {
 
 TEST_F(AudioOutput, WavFileHoldsEveryBufferAndIsWholeAfterEach) {
   ASSERT_TRUE(host::write_audio_output_to(path_.string()));
+  std::string bytes = read_bytes(path_);
+  ASSERT_EQ(bytes.size(), 44u) << "a valid file without samples";
+  EXPECT_EQ(u32_at(bytes, 40), 0u);
   const int16_t first[] = {100, -100, 200};
   host::play_audio(11025, first, 3);
-  std::string bytes = read_bytes(path_);
+  bytes = read_bytes(path_);
   ASSERT_EQ(bytes.size(), 44u + 6u);
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
   EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
@@ -91,6 +94,7 @@ TEST_F(AudioOutput, WavFileConvertsALaterBufferToItsRate) {
   const int16_t first[] = {1};
   const int16_t doubled[] = {10, 20, 30, 40};
   host::play_audio(8000, first, 1);
+  EXPECT_EQ(u32_at(read_bytes(path_), 24), 8000u) << "the first buffer sets the rate";
   host::play_audio(16000, doubled, 4);
   host::stop_writing_audio_output();
   std::string bytes = read_bytes(path_);
