@@ -15,8 +15,8 @@ bool is_control_or_blank(char c) { return static_cast<unsigned char>(c) <= 0x20 
 bool is_word_character(char16_t c) {
   if (c < 0x80) return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
   if (c < 0x100) return c >= 0xC0 && c != 0xD7 && c != 0xF7;
-  bool punctuation = (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||
-                     (c >= 0xFF00 && c <= 0xFF0F);
+  bool punctuation =
+      (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFF0F);
   return !punctuation;
 }
 

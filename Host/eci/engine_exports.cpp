@@ -51,6 +51,46 @@ bool linux_path_of(const char* device_path, std::string& linux_path) {
   return host::resolve_device_path(wide, linux_path);
 }
 
+using EntrySearch = int (Dictionary::*)(const char**, const char**);
+
+// eciDictFindFirst and eciDictFindNext.
+int find_entry(const char* function, EciHandle handle, EciDictHandle dictionary, int volume,
+               const char** key, const char** translation, EntrySearch search) {
+  EngineCall call(function, [&] {
+    return list(describe(handle), dictionary_argument(handle, dictionary), number(volume),
+                pointer_argument(key, "key"), pointer_argument(translation, "translation"));
+  });
+  EngineInstance* instance = call.instance(handle);
+  if (instance == nullptr) return eci_dict_invalid;
+  Dictionary* searching = dictionary_of(instance, dictionary, volume, function);
+  return searching != nullptr ? (searching->*search)(key, translation) : eci_dict_invalid;
+}
+
+enum class FileUse { load, save };
+
+// eciLoadDict and eciSaveDict. A dictionary whose file cannot be read is left empty.
+int use_dictionary_file(const char* function, EciHandle handle, EciDictHandle dictionary,
+                        int volume, const char* path, FileUse use) {
+  EngineCall call(function, [&] {
+    return list(describe(handle), dictionary_argument(handle, dictionary), number(volume),
+                text_argument(path));
+  });
+  EngineInstance* instance = call.instance(handle);
+  if (instance == nullptr) return eci_dict_invalid;
+  Dictionary* used = dictionary_of(instance, dictionary, volume, function);
+  if (used == nullptr) return eci_dict_invalid;
+  std::string linux_path;
+  int result = eci_dict_file_error;
+  if (linux_path_of(path, linux_path))
+    result = use == FileUse::load ? used->load(linux_path) : used->save(linux_path);
+  else if (use == FileUse::load)
+    *used = Dictionary();
+  if (result == eci_dict_file_error)
+    instance->fail(eci_status_file, std::string(function) + ": cannot use the file " +
+                                        (path != nullptr ? path : "(none)"));
+  return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -74,7 +114,8 @@ EciHandle eciDelete(EciHandle handle) {
 
 void eciVersion(char* buffer) {
   EngineCall call("eciVersion", [&] { return pointer_argument(buffer, "buffer"); });
-  if (!call.forced_failure()) copy_text("espeak-ng " + synthesizer_version(), buffer, eci_version_size);
+  if (!call.forced_failure())
+    copy_text("espeak-ng " + synthesizer_version(), buffer, eci_version_size);
 }
 
 int eciProgStatus(EciHandle handle) {
@@ -84,7 +125,8 @@ int eciProgStatus(EciHandle handle) {
 }
 
 void eciErrorMessage(EciHandle handle, char* buffer) {
-  EngineCall call("eciErrorMessage", [&] { return list(describe(handle), pointer_argument(buffer, "buffer")); });
+  EngineCall call("eciErrorMessage",
+                  [&] { return list(describe(handle), pointer_argument(buffer, "buffer")); });
   EngineInstance* instance = find_instance(handle);
   copy_text(instance != nullptr ? instance->error_message() : "not an engine instance", buffer,
             eci_error_message_size);
@@ -111,7 +153,8 @@ int eciGetParam(EciHandle handle, int parameter) {
 }
 
 int eciSetParam(EciHandle handle, int parameter, int value) {
-  EngineCall call("eciSetParam", [&] { return list(describe(handle), number(parameter), number(value)); });
+  EngineCall call("eciSetParam",
+                  [&] { return list(describe(handle), number(parameter), number(value)); });
   EngineInstance* instance = call.instance(handle);
   return instance != nullptr ? instance->set_param(parameter, value) : -1;
 }
@@ -123,7 +166,8 @@ int eciCopyVoice(EciHandle handle, int from, int to) {
 }
 
 int eciGetVoiceParam(EciHandle handle, int voice, int parameter) {
-  EngineCall call("eciGetVoiceParam", [&] { return list(describe(handle), number(voice), number(parameter)); });
+  EngineCall call("eciGetVoiceParam",
+                  [&] { return list(describe(handle), number(voice), number(parameter)); });
   EngineInstance* instance = call.instance(handle);
   return instance != nullptr ? instance->get_voice_param(voice, parameter) : -1;
 }
@@ -171,13 +215,13 @@ void eciRegisterCallback(EciHandle handle, EciCallback callback, void* context) 
     return list(describe(handle), pointer_argument(reinterpret_cast<void*>(callback), "callback"),
                 pointer_argument(context, "context"));
   });
-  if (EngineInstance* instance = call.instance(handle)) instance->register_callback(callback, context);
+  if (EngineInstance* instance = call.instance(handle))
+    instance->register_callback(callback, context);
 }
 
 int eciGetAvailableLanguages(int* languages, int capacity) {
-  EngineCall call("eciGetAvailableLanguages", [&] {
-    return list(pointer_argument(languages, "array"), number(capacity));
-  });
+  EngineCall call("eciGetAvailableLanguages",
+                  [&] { return list(pointer_argument(languages, "array"), number(capacity)); });
   if (call.forced_failure()) return 0;
   std::vector<int> codes = offered_language_codes();
   if (languages != nullptr)
@@ -198,46 +242,25 @@ EciDictHandle eciGetDict(EciHandle handle) {
 }
 
 int eciSetDict(EciHandle handle, EciDictHandle dictionary) {
-  EngineCall call("eciSetDict", [&] { return list(describe(handle), dictionary_argument(handle, dictionary)); });
+  EngineCall call("eciSetDict",
+                  [&] { return list(describe(handle), dictionary_argument(handle, dictionary)); });
   EngineInstance* instance = call.instance(handle);
   return instance != nullptr ? instance->set_current_dictionary(dictionary) : eci_dict_invalid;
 }
 
 int eciDeleteDict(EciHandle handle, EciDictHandle dictionary) {
-  EngineCall call("eciDeleteDict", [&] { return list(describe(handle), dictionary_argument(handle, dictionary)); });
+  EngineCall call("eciDeleteDict",
+                  [&] { return list(describe(handle), dictionary_argument(handle, dictionary)); });
   EngineInstance* instance = call.instance(handle);
   return instance != nullptr ? instance->delete_dictionary(dictionary) : eci_dict_invalid;
 }
 
 int eciLoadDict(EciHandle handle, EciDictHandle dictionary, int volume, const char* path) {
-  EngineCall call("eciLoadDict", [&] {
-    return list(describe(handle), dictionary_argument(handle, dictionary), number(volume), text_argument(path));
-  });
-  EngineInstance* instance = call.instance(handle);
-  if (instance == nullptr) return eci_dict_invalid;
-  Dictionary* loading = dictionary_of(instance, dictionary, volume, "eciLoadDict");
-  if (loading == nullptr) return eci_dict_invalid;
-  std::string linux_path;
-  int result = linux_path_of(path, linux_path) ? loading->load(linux_path) : eci_dict_file_error;
-  if (result == eci_dict_file_error)
-    instance->fail(eci_status_file, std::string("eciLoadDict: cannot read ") + (path ? path : "(no path)"));
-  if (result != eci_dict_ok) *loading = Dictionary();
-  return result;
+  return use_dictionary_file("eciLoadDict", handle, dictionary, volume, path, FileUse::load);
 }
 
 int eciSaveDict(EciHandle handle, EciDictHandle dictionary, int volume, const char* path) {
-  EngineCall call("eciSaveDict", [&] {
-    return list(describe(handle), dictionary_argument(handle, dictionary), number(volume), text_argument(path));
-  });
-  EngineInstance* instance = call.instance(handle);
-  if (instance == nullptr) return eci_dict_invalid;
-  Dictionary* saving = dictionary_of(instance, dictionary, volume, "eciSaveDict");
-  if (saving == nullptr) return eci_dict_invalid;
-  std::string linux_path;
-  int result = linux_path_of(path, linux_path) ? saving->save(linux_path) : eci_dict_file_error;
-  if (result == eci_dict_file_error)
-    instance->fail(eci_status_file, std::string("eciSaveDict: cannot write ") + (path ? path : "(no path)"));
-  return result;
+  return use_dictionary_file("eciSaveDict", handle, dictionary, volume, path, FileUse::save);
 }
 
 int eciUpdateDict(EciHandle handle, EciDictHandle dictionary, int volume, const char* key,
@@ -258,26 +281,14 @@ int eciUpdateDict(EciHandle handle, EciDictHandle dictionary, int volume, const 
 
 int eciDictFindFirst(EciHandle handle, EciDictHandle dictionary, int volume, const char** key,
                      const char** translation) {
-  EngineCall call("eciDictFindFirst", [&] {
-    return list(describe(handle), dictionary_argument(handle, dictionary), number(volume),
-                pointer_argument(key, "key"), pointer_argument(translation, "translation"));
-  });
-  EngineInstance* instance = call.instance(handle);
-  if (instance == nullptr) return eci_dict_invalid;
-  Dictionary* searching = dictionary_of(instance, dictionary, volume, "eciDictFindFirst");
-  return searching != nullptr ? searching->find_first(key, translation) : eci_dict_invalid;
+  return find_entry("eciDictFindFirst", handle, dictionary, volume, key, translation,
+                    &Dictionary::find_first);
 }
 
 int eciDictFindNext(EciHandle handle, EciDictHandle dictionary, int volume, const char** key,
                     const char** translation) {
-  EngineCall call("eciDictFindNext", [&] {
-    return list(describe(handle), dictionary_argument(handle, dictionary), number(volume),
-                pointer_argument(key, "key"), pointer_argument(translation, "translation"));
-  });
-  EngineInstance* instance = call.instance(handle);
-  if (instance == nullptr) return eci_dict_invalid;
-  Dictionary* searching = dictionary_of(instance, dictionary, volume, "eciDictFindNext");
-  return searching != nullptr ? searching->find_next(key, translation) : eci_dict_invalid;
+  return find_entry("eciDictFindNext", handle, dictionary, volume, key, translation,
+                    &Dictionary::find_next);
 }
 
 }  // extern "C"

@@ -24,7 +24,8 @@ bool is_voice(int voice) { return voice >= 0 && voice <= eci_voice_builtin_count
 }  // namespace
 
 EngineInstance::EngineInstance(int number) : number_(number), language_(default_language()) {
-  for (int voice = 1; voice <= eci_voice_builtin_count; ++voice) voices_[voice] = builtin_voice(voice);
+  for (int voice = 1; voice <= eci_voice_builtin_count; ++voice)
+    voices_[voice] = builtin_voice(voice);
   voices_[eci_voice_current] = voices_[1];
 }
 
@@ -44,11 +45,16 @@ SpeechSettings EngineInstance::current_settings() const {
 
 int EngineInstance::get_param(int parameter) {
   switch (parameter) {
-    case eci_param_synth_mode: return synth_mode_;
-    case eci_param_text_mode: return text_mode_;
-    case eci_param_input_type: return input_type_;
-    case eci_param_sample_rate: return sample_rate_setting_;
-    case eci_param_language: return language_;
+    case eci_param_synth_mode:
+      return synth_mode_;
+    case eci_param_text_mode:
+      return text_mode_;
+    case eci_param_input_type:
+      return input_type_;
+    case eci_param_sample_rate:
+      return sample_rate_setting_;
+    case eci_param_language:
+      return language_;
   }
   fail(eci_status_parameter, "eciGetParam: no setting " + std::to_string(parameter));
   return -1;
@@ -58,17 +64,26 @@ int EngineInstance::set_param(int parameter, int value) {
   int* setting = nullptr;
   bool valid = false;
   switch (parameter) {
-    case eci_param_synth_mode: setting = &synth_mode_; valid = value == 0 || value == 1; break;
+    case eci_param_synth_mode:
+      setting = &synth_mode_;
+      valid = value == 0 || value == 1;
+      break;
     case eci_param_text_mode:
       setting = &text_mode_;
       valid = value == 0 || value == 2 || value == 3;
       break;
-    case eci_param_input_type: setting = &input_type_; valid = value == 0 || value == 1; break;
+    case eci_param_input_type:
+      setting = &input_type_;
+      valid = value == 0 || value == 1;
+      break;
     case eci_param_sample_rate:
       setting = &sample_rate_setting_;
       valid = value == 0 || value == 1;
       break;
-    case eci_param_language: setting = &language_; valid = is_offered(value); break;
+    case eci_param_language:
+      setting = &language_;
+      valid = is_offered(value);
+      break;
   }
   if (setting == nullptr || !valid) {
     fail(eci_status_parameter, "eciSetParam: setting " + std::to_string(parameter) +
@@ -80,7 +95,8 @@ int EngineInstance::set_param(int parameter, int value) {
 
 int EngineInstance::copy_voice(int from, int to) {
   if (!is_voice(from) || !is_voice(to)) {
-    fail(eci_status_parameter, "eciCopyVoice: no voice " + std::to_string(is_voice(from) ? to : from));
+    fail(eci_status_parameter,
+         "eciCopyVoice: no voice " + std::to_string(is_voice(from) ? to : from));
     return 0;
   }
   voices_[to] = voices_[from];
@@ -98,8 +114,8 @@ int EngineInstance::get_voice_param(int voice, int parameter) {
 
 int EngineInstance::set_voice_param(int voice, int parameter, int value) {
   if (!is_voice(voice) || !voice_value_in_range(parameter, value)) {
-    fail(eci_status_parameter, "eciSetVoiceParam: voice " + std::to_string(voice) +
-                                   " parameter " + std::to_string(parameter) + " cannot take " +
+    fail(eci_status_parameter, "eciSetVoiceParam: voice " + std::to_string(voice) + " parameter " +
+                                   std::to_string(parameter) + " cannot take " +
                                    std::to_string(value));
     return -1;
   }
@@ -130,7 +146,8 @@ int EngineInstance::set_current_dictionary(EciDictHandle handle) {
 int EngineInstance::delete_dictionary(EciDictHandle handle) {
   Dictionary* dictionary = find_dictionary(handle);
   if (dictionary == nullptr) return eci_dict_invalid;
-  std::erase_if(current_dictionaries_, [dictionary](const auto& entry) { return entry.second == dictionary; });
+  std::erase_if(current_dictionaries_,
+                [dictionary](const auto& entry) { return entry.second == dictionary; });
   std::erase_if(dictionaries_, [dictionary](const OwnedDictionary& owned) {
     return owned.dictionary.get() == dictionary;
   });

@@ -32,7 +32,8 @@ std::vector<int> offered_language_codes() {
   std::vector<int> codes;
   if (auto chosen = host::speech_engine::offered_languages()) {
     for (int code : *chosen)
-      if (find_language(code) != nullptr && std::find(codes.begin(), codes.end(), code) == codes.end())
+      if (find_language(code) != nullptr &&
+          std::find(codes.begin(), codes.end(), code) == codes.end())
         codes.push_back(code);
     return codes;
   }

@@ -9,10 +9,10 @@
 namespace eci {
 
 struct EngineLanguage {
-  int code;            // the engine language code (0x10000 US English, ...)
-  const char* voice;   // the espeak-ng voice that speaks it
-  const char* tag;     // its name in the transcript
-  UINT code_page;      // of the 8-bit texts in this language
+  int code;           // the engine language code (0x10000 US English, ...)
+  const char* voice;  // the espeak-ng voice that speaks it
+  const char* tag;    // its name in the transcript
+  UINT code_page;     // of the 8-bit texts in this language
 };
 
 // Every language the engine knows, in code order.

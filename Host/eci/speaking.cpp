@@ -83,8 +83,10 @@ bool EngineInstance::speak_text(uint64_t now_us, const std::string& text,
     size_t end = std::min(samples.size(), at + buffer_size);
     std::vector<int16_t> buffer(samples.begin() + static_cast<long>(at),
                                 samples.begin() + static_cast<long>(end));
-    if (at == 0) playback_.add_audio(now_us, std::move(buffer), output_rate(), spoken, language.tag);
-    else playback_.add_audio(now_us, std::move(buffer), output_rate());
+    if (at == 0)
+      playback_.add_audio(now_us, std::move(buffer), output_rate(), spoken, language.tag);
+    else
+      playback_.add_audio(now_us, std::move(buffer), output_rate());
   }
   return true;
 }
@@ -125,8 +127,10 @@ void EngineInstance::deliver_due(uint64_t now_us) {
   ++delivering_;
   // One event at a time: a callback may stop the instance meanwhile.
   while (auto event = playback_.take_due(now_us)) {
-    if (event->kind == PlaybackEvent::Kind::mark) notify(eci_message_index_mark, event->mark);
-    else play(*event);
+    if (event->kind == PlaybackEvent::Kind::mark)
+      notify(eci_message_index_mark, event->mark);
+    else
+      play(*event);
   }
   --delivering_;
 }

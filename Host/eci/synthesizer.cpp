@@ -12,8 +12,8 @@ namespace {
 constexpr char spelling_pause[] = "<break time=\"250ms\"/>";
 
 struct Espeak {
-  int sample_rate = 0;            // 0 until started; negative when it cannot start
-  std::string voice_name;         // the voice set last
+  int sample_rate = 0;     // 0 until started; negative when it cannot start
+  std::string voice_name;  // the voice set last
   std::vector<int16_t>* collecting = nullptr;
 };
 
@@ -31,10 +31,12 @@ int collect_samples(short* samples, int count, espeak_EVENT*) {
 bool started() {
   Espeak& state = espeak();
   if (state.sample_rate == 0) {
-    state.sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                          espeakINITIALIZE_DONT_EXIT);
-    if (state.sample_rate <= 0) state.sample_rate = -1;
-    else espeak_SetSynthCallback(collect_samples);
+    state.sample_rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (state.sample_rate <= 0)
+      state.sample_rate = -1;
+    else
+      espeak_SetSynthCallback(collect_samples);
   }
   return state.sample_rate > 0;
 }
@@ -60,10 +62,10 @@ std::string voice_name(const SpeechSettings& settings) {
 }
 
 void set_parameters(const VoiceValues& voice) {
-  espeak_SetParameter(espeakRATE,
-                      espeakRATE_MINIMUM + voice[eci_voice_speed] *
-                                               (espeakRATE_MAXIMUM - espeakRATE_MINIMUM) / 250,
-                      0);
+  espeak_SetParameter(
+      espeakRATE,
+      espeakRATE_MINIMUM + voice[eci_voice_speed] * (espeakRATE_MAXIMUM - espeakRATE_MINIMUM) / 250,
+      0);
   espeak_SetParameter(espeakVOLUME, voice[eci_voice_volume] * 3 / 2, 0);
   espeak_SetParameter(espeakPITCH, voice[eci_voice_pitch_base], 0);
   espeak_SetParameter(espeakRANGE, voice[eci_voice_pitch_variation], 0);
@@ -73,12 +75,23 @@ std::string markup_escaped(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -116,8 +129,8 @@ bool synthesize(const std::string& utf8_text, const SpeechSettings& settings,
   unsigned int flags = espeakCHARS_UTF8 | (spelling ? espeakSSML : 0);
   Espeak& state = espeak();
   state.collecting = &samples;
-  espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags,
-                                     nullptr, nullptr);
+  espeak_ERROR result =
+      espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
   state.collecting = nullptr;
   sample_rate = static_cast<DWORD>(state.sample_rate);
   return result == EE_OK;

@@ -54,17 +54,17 @@ enum { eci_voice_current = 0, eci_voice_builtin_count = 8 };
 // Results of the dictionary calls.
 enum {
   eci_dict_ok = 0,
-  eci_dict_no_entry = 1,        // no (further) entry; a missing key
-  eci_dict_file_error = 2,      // a dictionary file that cannot be read or written
-  eci_dict_invalid = 3,         // an unknown instance or dictionary, or an unusable key or text
+  eci_dict_no_entry = 1,    // no (further) entry; a missing key
+  eci_dict_file_error = 2,  // a dictionary file that cannot be read or written
+  eci_dict_invalid = 3,     // an unknown instance or dictionary, or an unusable key or text
 };
 
 // Status bits of eciProgStatus.
 enum {
-  eci_status_parameter = 0x1,   // an argument out of range or unknown
-  eci_status_file = 0x2,        // a file could not be read or written
-  eci_status_synthesis = 0x4,   // the synthesiser failed
-  eci_status_forced = 0x100,    // a failure made on purpose by the host's test mode
+  eci_status_parameter = 0x1,  // an argument out of range or unknown
+  eci_status_file = 0x2,       // a file could not be read or written
+  eci_status_synthesis = 0x4,  // the synthesiser failed
+  eci_status_forced = 0x100,   // a failure made on purpose by the host's test mode
 };
 
 enum { eci_version_size = 20, eci_error_message_size = 256 };

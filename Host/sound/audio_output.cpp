@@ -116,8 +116,8 @@ void play_audio(DWORD sample_rate, const int16_t* samples, size_t count) {
   AudioOutput& audio = output();
   std::lock_guard hold(audio.lock);
   audio.wave_file.append(sample_rate, samples, count);
-  keep_buffer(audio, {sample_rate, std::vector<int16_t>(samples, samples + count),
-                      GetCurrentProcessId()});
+  keep_buffer(audio,
+              {sample_rate, std::vector<int16_t>(samples, samples + count), GetCurrentProcessId()});
 }
 
 std::vector<AudioBuffer> take_audio_output() {

@@ -29,8 +29,9 @@ std::vector<int16_t> raise_rate(const int16_t* samples, size_t count, DWORD from
     size_t k = static_cast<size_t>(position / to);
     int64_t fraction = static_cast<int64_t>(position % to);
     int64_t next = k + 1 < count ? samples[k + 1] : samples[k];
-    out[i] = static_cast<int16_t>((samples[k] * (static_cast<int64_t>(to) - fraction) +
-                                   next * fraction) / static_cast<int64_t>(to));
+    out[i] = static_cast<int16_t>(
+        (samples[k] * (static_cast<int64_t>(to) - fraction) + next * fraction) /
+        static_cast<int64_t>(to));
   }
   return out;
 }

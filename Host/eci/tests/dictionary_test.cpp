@@ -54,8 +54,8 @@ TEST_F(Dictionaries, KeysAndTranslationsThatCannotBeKeptAreRefused) {
     const char* key;
     const char* translation;
   };
-  for (Case c : {Case{"two words", "x"}, {"", "x"}, {nullptr, "x"}, {"tab", "a\tb"},
-                 {"line", "a\nb"}}) {
+  for (Case c :
+       {Case{"two words", "x"}, {"", "x"}, {nullptr, "x"}, {"tab", "a\tb"}, {"line", "a\nb"}}) {
     SCOPED_TRACE(c.key ? c.key : "null");
     EXPECT_EQ(engine_.eciUpdateDict(instance, dictionary, 0, c.key, c.translation),
               eci_dict_invalid);
@@ -98,13 +98,14 @@ TEST_F(Dictionaries, SavedFileLoadsBackTheSameEntries) {
 TEST_F(Dictionaries, FileIsReadTolerantly) {
   std::string long_key(300, 'k');
   std::string long_translation(300, 't');
-  root_->write_file("Windows/odd.txt", "good\tone\r\n"
-                                       "no tab on this line\n"
-                                       "\tempty key\n"
-                                       "two words\tx\n"
-                                       "two\ttabs\there\n"
-                                       "empty\t\n" +
-                                           long_key + "\tcut key\n" + "cut\t" + long_translation);
+  root_->write_file("Windows/odd.txt",
+                    "good\tone\r\n"
+                    "no tab on this line\n"
+                    "\tempty key\n"
+                    "two words\tx\n"
+                    "two\ttabs\there\n"
+                    "empty\t\n" +
+                        long_key + "\tcut key\n" + "cut\t" + long_translation);
   EciHandle instance = make_instance();
   EciDictHandle dictionary = engine_.eciNewDict(instance);
   ASSERT_EQ(engine_.eciLoadDict(instance, dictionary, 0, device_file("odd.txt").c_str()),

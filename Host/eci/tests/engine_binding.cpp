@@ -11,9 +11,9 @@ namespace eci_test {
 
 std::vector<std::string> Engine::bind(HMODULE library) {
   std::vector<std::string> missing;
-#define BIND_ENGINE_FUNCTION(function)                                                 \
-  function = reinterpret_cast<decltype(function)>(                                      \
-      reinterpret_cast<void*>(GetProcAddressA(library, #function)));                    \
+#define BIND_ENGINE_FUNCTION(function)                               \
+  function = reinterpret_cast<decltype(function)>(                   \
+      reinterpret_cast<void*>(GetProcAddressA(library, #function))); \
   if (function == nullptr) missing.push_back(#function);
   ENGINE_FUNCTIONS(BIND_ENGINE_FUNCTION)
 #undef BIND_ENGINE_FUNCTION

@@ -31,17 +31,24 @@ TEST_F(Settings, VoiceParametersChangeTheSpeechAndRefuseValuesOutOfRange) {
     ASSERT_GE(engine_.eciSetVoiceParam(instance, 0, c.parameter, c.high), 0);
     EXPECT_EQ(engine_.eciGetVoiceParam(instance, 0, c.parameter), c.high);
     PlayedAudio high = speak(instance, phrase);
-    if (c.parameter == eci_voice_speed) EXPECT_LT(high.seconds(), low.seconds() * 0.6);
-    if (c.parameter == eci_voice_volume) EXPECT_GT(high.rms(), low.rms() * 2);
-    if (c.parameter == eci_voice_pitch_base) EXPECT_NE(high.samples, low.samples);
+    if (c.parameter == eci_voice_speed) {
+      EXPECT_LT(high.seconds(), low.seconds() * 0.6);
+    } else if (c.parameter == eci_voice_volume) {
+      EXPECT_GT(high.rms(), low.rms() * 2);
+    } else {
+      EXPECT_NE(high.samples, low.samples);
+    }
   }
 
   struct Refused {
     int voice, parameter, value;
   };
   EciHandle instance = make_instance();
-  for (Refused r : {Refused{0, eci_voice_speed, 251}, {0, eci_voice_volume, 101},
-                    {0, eci_voice_gender, 2}, {0, eci_voice_pitch_base, -1}, {0, 8, 0},
+  for (Refused r : {Refused{0, eci_voice_speed, 251},
+                    {0, eci_voice_volume, 101},
+                    {0, eci_voice_gender, 2},
+                    {0, eci_voice_pitch_base, -1},
+                    {0, 8, 0},
                     {9, eci_voice_speed, 50}}) {
     SCOPED_TRACE(std::to_string(r.voice) + "/" + std::to_string(r.parameter) + "=" +
                  std::to_string(r.value));

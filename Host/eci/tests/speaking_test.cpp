@@ -127,10 +127,14 @@ TEST_F(Speaking, SpeakTextSpeaksAtOnce) {
 TEST_F(Speaking, TextInTheLanguagesCodePageReachesTheTranscriptAsUnicode) {
   EciHandle instance = make_instance();
   ASSERT_GE(engine_.eciSetParam(instance, eci_param_language, 0x40000), 0);
-  speak(instance, "Gr\xFC\xDF" "e");  // "Gruesse" with u-umlaut and sharp s, code page 1252
+  speak(instance,
+        "Gr\xFC\xDF"
+        "e");  // "Gruesse" with u-umlaut and sharp s, code page 1252
   auto transcript = host::take_transcript();
   ASSERT_EQ(transcript.size(), 1u);
-  EXPECT_EQ(transcript[0].text, "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_EQ(transcript[0].text,
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
   EXPECT_EQ(transcript[0].language, "de-DE");
 }
 

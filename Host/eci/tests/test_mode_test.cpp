@@ -38,17 +38,16 @@ TEST_F(TestMode, RecordsEveryCallWithItsArgumentsInOrder) {
   test_mode::record_calls(false);
   engine_.eciSpeaking(instance);
 
-  EXPECT_EQ(test_mode::take_calls(),
-            (std::vector<std::string>{
-                "eciSetParam(" + me + ", 5, 1)",
-                "eciNewDict(" + me + ")",
-                "eciUpdateDict(" + me + ", dict#1, 0, \"key\", null)",
-                "eciAddText(" + me + ", \"Hi\")",
-                "eciInsertIndex(" + me + ", 7)",
-                "eciStop(" + me + ")",
-                "eciGetAvailableLanguages(array, 2)",
-                "eciGetAvailableLanguages(null, 0)",
-            }));
+  EXPECT_EQ(test_mode::take_calls(), (std::vector<std::string>{
+                                         "eciSetParam(" + me + ", 5, 1)",
+                                         "eciNewDict(" + me + ")",
+                                         "eciUpdateDict(" + me + ", dict#1, 0, \"key\", null)",
+                                         "eciAddText(" + me + ", \"Hi\")",
+                                         "eciInsertIndex(" + me + ", 7)",
+                                         "eciStop(" + me + ")",
+                                         "eciGetAvailableLanguages(array, 2)",
+                                         "eciGetAvailableLanguages(null, 0)",
+                                     }));
   EXPECT_TRUE(test_mode::take_calls().empty()) << "taking empties the record";
 }
 

@@ -35,8 +35,8 @@ class AudioOutput : public ::testing::Test {
     host::stop_writing_audio_output();
     std::filesystem::remove(path_);
   }
-  std::filesystem::path path_ =
-      std::filesystem::temp_directory_path() / ("audio_output_" + std::to_string(getpid()) + ".wav");
+  std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                ("audio_output_" + std::to_string(getpid()) + ".wav");
 };
 
 TEST_F(AudioOutput, KeepsTheBuffersInTheOrderPlayed) {

@@ -18,19 +18,23 @@ class Transcript : public ::testing::Test {
     host::stop_writing_transcript();
     std::filesystem::remove(path_);
   }
-  std::filesystem::path path_ = std::filesystem::temp_directory_path() /
-                                ("transcript_" + std::to_string(getpid()) + ".txt");
+  std::filesystem::path path_ =
+      std::filesystem::temp_directory_path() / ("transcript_" + std::to_string(getpid()) + ".txt");
 };
 
 TEST_F(Transcript, KeepsLinesInOrderWithTimeAndLanguage) {
   host::add_to_transcript(120, "en-GB", "Hello");
-  host::add_to_transcript(900, "de", "Gr\xC3\xBC\xC3\x9F" "e");
+  host::add_to_transcript(900, "de",
+                          "Gr\xC3\xBC\xC3\x9F"
+                          "e");
   auto lines = host::take_transcript();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].time_ms, 120u);
   EXPECT_EQ(lines[0].language, "en-GB");
   EXPECT_EQ(lines[0].text, "Hello");
-  EXPECT_EQ(lines[1].text, "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_EQ(lines[1].text,
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
   EXPECT_TRUE(host::take_transcript().empty());
 }
 
