@@ -125,17 +125,29 @@ TEST_F(Speaking, SpeakTextSpeaksAtOnce) {
 }
 
 TEST_F(Speaking, TextInTheLanguagesCodePageReachesTheTranscriptAsUnicode) {
+  struct Case {
+    int language;
+    const char* text;     // in the language's code page
+    const char* spoken;   // UTF-8
+    const char* tag;
+  };
+  const Case cases[] = {
+      // "Gruesse" with u-umlaut and sharp s, code page 1252
+      {0x40000, "Gr\xFC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e", "de-DE"},
+      // "konnichiwa" in hiragana, code page 932
+      {0x80000, "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD",
+       "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF", "ja-JP"},
+  };
   EciHandle instance = make_instance();
-  ASSERT_GE(engine_.eciSetParam(instance, eci_param_language, 0x40000), 0);
-  speak(instance,
-        "Gr\xFC\xDF"
-        "e");  // "Gruesse" with u-umlaut and sharp s, code page 1252
-  auto transcript = host::take_transcript();
-  ASSERT_EQ(transcript.size(), 1u);
-  EXPECT_EQ(transcript[0].text,
-            "Gr\xC3\xBC\xC3\x9F"
-            "e");
-  EXPECT_EQ(transcript[0].language, "de-DE");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    ASSERT_GE(engine_.eciSetParam(instance, eci_param_language, c.language), 0);
+    EXPECT_GT(speak(instance, c.text).seconds(), 0.2);
+    auto transcript = host::take_transcript();
+    ASSERT_EQ(transcript.size(), 1u);
+    EXPECT_EQ(transcript[0].text, c.spoken);
+    EXPECT_EQ(transcript[0].language, c.tag);
+  }
 }
 
 }  // namespace
