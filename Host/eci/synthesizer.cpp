@@ -12,8 +12,7 @@ namespace {
 constexpr char spelling_pause[] = "<break time=\"250ms\"/>";
 
 struct Espeak {
-  int sample_rate = 0;     // 0 until started; negative when it cannot start
-  std::string voice_name;  // the voice set last
+  int sample_rate = 0;  // 0 until started; negative when it cannot start
   std::vector<int16_t>* collecting = nullptr;
 };
 
@@ -33,21 +32,15 @@ bool started() {
   if (state.sample_rate == 0) {
     state.sample_rate =
         espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (state.sample_rate <= 0)
-      state.sample_rate = -1;
-    else
-      espeak_SetSynthCallback(collect_samples);
+    if (state.sample_rate <= 0) state.sample_rate = -1;
   }
   return state.sample_rate > 0;
 }
 
+// espeak-ng's voice and callback are global to the process, which another copy of the engine
+// may share: both are set again for every synthesis (a tenth of a millisecond).
 bool use_voice(const std::string& name) {
-  Espeak& state = espeak();
-  if (state.voice_name == name) return true;
-  state.voice_name.clear();
-  if (espeak_SetVoiceByName(name.c_str()) != EE_OK) return false;
-  state.voice_name = name;
-  return true;
+  return espeak_SetVoiceByName(name.c_str()) == EE_OK;
 }
 
 // espeak-ng has no head size; a breathy or rough voice takes its whispering or croaking
@@ -129,6 +122,7 @@ bool synthesize(const std::string& utf8_text, const SpeechSettings& settings,
   unsigned int flags = espeakCHARS_UTF8 | (spelling ? espeakSSML : 0);
   Espeak& state = espeak();
   state.collecting = &samples;
+  espeak_SetSynthCallback(collect_samples);
   espeak_ERROR result =
       espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
   state.collecting = nullptr;
