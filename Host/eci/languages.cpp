@@ -28,6 +28,17 @@ const EngineLanguage* find_language(int code) {
   return it == languages.end() ? nullptr : &*it;
 }
 
+// The installation does not change while the phone runs: its voices are looked at once.
+const std::vector<int>& installed_language_codes() {
+  static const std::vector<int> installed = [] {
+    std::vector<int> codes;
+    for (const EngineLanguage& language : known_languages())
+      if (voice_installed(language.voice)) codes.push_back(language.code);
+    return codes;
+  }();
+  return installed;
+}
+
 std::vector<int> offered_language_codes() {
   std::vector<int> codes;
   if (auto chosen = host::speech_engine::offered_languages()) {
@@ -37,9 +48,7 @@ std::vector<int> offered_language_codes() {
         codes.push_back(code);
     return codes;
   }
-  for (const EngineLanguage& language : known_languages())
-    if (voice_installed(language.voice)) codes.push_back(language.code);
-  return codes;
+  return installed_language_codes();
 }
 
 }  // namespace eci
