@@ -28,6 +28,8 @@ const EngineLanguage* find_language(int code) {
   return it == languages.end() ? nullptr : &*it;
 }
 
+namespace {
+
 // The installation does not change while the phone runs: its voices are looked at once.
 const std::vector<int>& installed_language_codes() {
   static const std::vector<int> installed = [] {
@@ -38,6 +40,8 @@ const std::vector<int>& installed_language_codes() {
   }();
   return installed;
 }
+
+}  // namespace
 
 std::vector<int> offered_language_codes() {
   std::vector<int> codes;
