@@ -4,6 +4,8 @@
 
 #include "kernel/internal/clock.h"
 
+#include <host/speech_engine_test_mode.h>
+
 namespace eci_test {
 namespace {
 
@@ -90,6 +92,38 @@ TEST_F(Speaking, StopDropsWhatIsQueuedAndNoMarkArrivesAfterIt) {
   auto transcript = host::take_transcript();
   ASSERT_EQ(transcript.size(), 1u) << "only the word whose speech had begun";
   EXPECT_EQ(transcript[0].text, "one");
+}
+
+// A callback that stops its instance at the first mark and tries to delete it.
+struct StoppingAtFirstMark {
+  Engine* engine = nullptr;
+  std::vector<long> marks;
+  EciHandle refused_delete = nullptr;
+  static int on_report(EciHandle instance, int message, long value, void* context) {
+    auto* self = static_cast<StoppingAtFirstMark*>(context);
+    if (message != eci_message_index_mark) return 1;
+    self->marks.push_back(value);
+    self->engine->eciStop(instance);
+    self->refused_delete = self->engine->eciDelete(instance);
+    return 1;
+  }
+};
+
+TEST_F(Speaking, CallbackMayStopItsInstanceButNotDeleteIt) {
+  host::speech_engine::set_timed_silence(10);
+  EciHandle instance = make_instance();
+  StoppingAtFirstMark reports;
+  reports.engine = &engine_;
+  engine_.eciRegisterCallback(instance, &StoppingAtFirstMark::on_report, &reports);
+  engine_.eciInsertIndex(instance, 1);
+  engine_.eciAddText(instance, "word");
+  engine_.eciInsertIndex(instance, 2);
+  ASSERT_NE(engine_.eciSynthesize(instance), 0);
+  host::clock::advance(1000);
+  EXPECT_EQ(engine_.eciSpeaking(instance), 0);
+  EXPECT_EQ(reports.marks, std::vector<long>{1});
+  EXPECT_EQ(reports.refused_delete, instance) << "deleting from its own report is refused";
+  EXPECT_TRUE(host::take_transcript().empty()) << "stopped before the word";
 }
 
 TEST_F(Speaking, TextQueuedInPiecesIsSpokenAsOneText) {
