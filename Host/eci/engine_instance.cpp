@@ -19,6 +19,11 @@ bool is_offered(int language) {
   return std::find(offered.begin(), offered.end(), language) != offered.end();
 }
 
+bool is_zero_or_one(int value) { return value == 0 || value == 1; }
+
+// Normal text, spelling, spelling with pauses.
+bool is_text_mode(int value) { return value == 0 || value == 2 || value == 3; }
+
 bool is_voice(int voice) { return voice >= 0 && voice <= eci_voice_builtin_count; }
 
 }  // namespace
@@ -43,54 +48,41 @@ SpeechSettings EngineInstance::current_settings() const {
   return {find_language(language_), voices_[eci_voice_current], text_mode_};
 }
 
+// The settings of eciGetParam and eciSetParam, with the values each accepts.
+struct EngineInstance::Setting {
+  int parameter;
+  int EngineInstance::*value;
+  bool (*accepts)(int value);
+};
+
+const EngineInstance::Setting* EngineInstance::find_setting(int parameter) {
+  static const Setting settings[] = {
+      {eci_param_synth_mode, &EngineInstance::synth_mode_, is_zero_or_one},
+      {eci_param_text_mode, &EngineInstance::text_mode_, is_text_mode},
+      {eci_param_input_type, &EngineInstance::input_type_, is_zero_or_one},
+      {eci_param_sample_rate, &EngineInstance::sample_rate_setting_, is_zero_or_one},
+      {eci_param_language, &EngineInstance::language_, is_offered},
+  };
+  for (const Setting& setting : settings)
+    if (setting.parameter == parameter) return &setting;
+  return nullptr;
+}
+
 int EngineInstance::get_param(int parameter) {
-  switch (parameter) {
-    case eci_param_synth_mode:
-      return synth_mode_;
-    case eci_param_text_mode:
-      return text_mode_;
-    case eci_param_input_type:
-      return input_type_;
-    case eci_param_sample_rate:
-      return sample_rate_setting_;
-    case eci_param_language:
-      return language_;
-  }
+  const Setting* setting = find_setting(parameter);
+  if (setting != nullptr) return this->*setting->value;
   fail(eci_status_parameter, "eciGetParam: no setting " + std::to_string(parameter));
   return -1;
 }
 
 int EngineInstance::set_param(int parameter, int value) {
-  int* setting = nullptr;
-  bool valid = false;
-  switch (parameter) {
-    case eci_param_synth_mode:
-      setting = &synth_mode_;
-      valid = value == 0 || value == 1;
-      break;
-    case eci_param_text_mode:
-      setting = &text_mode_;
-      valid = value == 0 || value == 2 || value == 3;
-      break;
-    case eci_param_input_type:
-      setting = &input_type_;
-      valid = value == 0 || value == 1;
-      break;
-    case eci_param_sample_rate:
-      setting = &sample_rate_setting_;
-      valid = value == 0 || value == 1;
-      break;
-    case eci_param_language:
-      setting = &language_;
-      valid = is_offered(value);
-      break;
-  }
-  if (setting == nullptr || !valid) {
+  const Setting* setting = find_setting(parameter);
+  if (setting == nullptr || !setting->accepts(value)) {
     fail(eci_status_parameter, "eciSetParam: setting " + std::to_string(parameter) +
                                    " cannot take " + std::to_string(value));
     return -1;
   }
-  return std::exchange(*setting, value);
+  return std::exchange(this->*setting->value, value);
 }
 
 int EngineInstance::copy_voice(int from, int to) {

@@ -68,6 +68,8 @@ class EngineInstance {
     std::unique_ptr<Dictionary> dictionary;
   };
 
+  struct Setting;
+  static const Setting* find_setting(int parameter);
   DWORD output_rate() const { return sample_rate_setting_ == 0 ? 8000 : 11025; }
   SpeechSettings current_settings() const;
   bool speak_text(uint64_t now_us, const std::string& text, const SpeechSettings& settings);
