@@ -54,7 +54,7 @@ TEST_F(PhoneEventLog, MessageBoxesAndSoundsAreLoggedAfterTheStep) {
 TEST_F(PhoneEventLog, RestartRequestEndsTheScenarioWithTheRestartNoted) {
   HMODULE shell = LoadLibraryW(u"aygshell.dll");
   ASSERT_NE(nullptr, shell);
-  auto restart = reinterpret_cast<RestartFunction>(GetProcAddress(shell, MAKEINTRESOURCEW(2011)));
+  auto restart = reinterpret_cast<RestartFunction>(reinterpret_cast<void*>(GetProcAddress(shell, MAKEINTRESOURCEW(2011))));
   ASSERT_NE(nullptr, restart);
   phone::Player player = make_player();
   play(player, "wait 10\n");

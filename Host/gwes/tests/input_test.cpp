@@ -282,7 +282,9 @@ TEST_F(Input, PointerEventsAreRecordedWithTheirExtraInformationAndTheWindowTheyR
     EXPECT_EQ(c.extra, log[i].extra_information);
     EXPECT_LE(before, log[i].time);
     EXPECT_GE(after, log[i].time);
-    if (i > 0) EXPECT_LE(log[i - 1].time, log[i].time) << "in the order they happened";
+    if (i > 0) {
+      EXPECT_LE(log[i - 1].time, log[i].time) << "in the order they happened";
+    }
     EXPECT_EQ(c.window, log[i].window);
   }
   MSG msg;

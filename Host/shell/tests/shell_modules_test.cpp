@@ -16,6 +16,12 @@ using InitFunction = void(WINAPI*)();
 using InitExFunction = BOOL(WINAPI*)(LPINITCOMMONCONTROLSEX);
 using RestartFunction = BOOL(WINAPI*)(UINT, DWORD);
 
+// A module's export as the function type it has.
+template <typename Function, typename Name>
+Function export_of(HMODULE module, Name name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 class ShellModules : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,13 +36,13 @@ class ShellModules : public ::testing::Test {
 TEST_F(ShellModules, CommonControlsAreStartedByOrdinalAndByName) {
   HMODULE commctrl = LoadLibraryW(u"commctrl.dll");
   ASSERT_NE(nullptr, commctrl);
-  auto init = reinterpret_cast<InitFunction>(GetProcAddress(commctrl, MAKEINTRESOURCEW(1)));
+  auto init = export_of<InitFunction>(commctrl, MAKEINTRESOURCEW(1));
   ASSERT_NE(nullptr, init);
   init();
 
   HMODULE comctl32 = LoadLibraryW(u"\\Windows\\comctl32.dll");
   ASSERT_NE(nullptr, comctl32);
-  auto init_ex = reinterpret_cast<InitExFunction>(GetProcAddress(comctl32, u"InitCommonControlsEx"));
+  auto init_ex = export_of<InitExFunction>(comctl32, u"InitCommonControlsEx");
   ASSERT_NE(nullptr, init_ex);
   INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), 0x2000};
   EXPECT_TRUE(init_ex(&classes));
@@ -58,9 +64,9 @@ TEST_F(ShellModules, CommonControlsAreStartedByOrdinalAndByName) {
 TEST_F(ShellModules, RestartRequestAndRebootControlAreRecordedInOrder) {
   HMODULE shell = LoadLibraryW(u"aygshell.dll");
   ASSERT_NE(nullptr, shell);
-  auto restart = reinterpret_cast<RestartFunction>(GetProcAddress(shell, MAKEINTRESOURCEW(2011)));
+  auto restart = export_of<RestartFunction>(shell, MAKEINTRESOURCEW(2011));
   ASSERT_NE(nullptr, restart);
-  EXPECT_EQ(reinterpret_cast<FARPROC>(restart), GetProcAddress(shell, u"ExitWindowsEx"));
+  EXPECT_EQ(restart, export_of<RestartFunction>(shell, u"ExitWindowsEx"));
   EXPECT_TRUE(restart(EWX_REBOOT, 0xFFFFFFFF));
   EXPECT_TRUE(KernelIoControl(IOCTL_HAL_REBOOT, nullptr, 0, nullptr, 0, nullptr));
 
