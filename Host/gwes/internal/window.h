@@ -61,6 +61,7 @@ struct Window {
   std::vector<BYTE> extra;   // the class's window extra bytes
   RECT rect{};               // window rectangle in the parent's client coordinates
   std::u16string text;
+  HFONT font = nullptr;      // given with WM_SETFONT (controls, dialogs); null: the system font
   // The window region in window coordinates, kept as rectangles so that no graphics object
   // is touched under the kernel lock.
   bool has_region = false;
