@@ -38,6 +38,9 @@ TEST(Scenarios, BadLinesAreReportedWithTheirNumberAndNothingIsPlayed) {
       {"answer now\n", "line 1: cannot read \"answer now\""},
       {"signal 101\n", "line 1: cannot read \"signal 101\""},
       {"signal\n", "line 1: cannot read \"signal\""},
+      {"type\n", "line 1: cannot read \"type\""},
+      {"type # only a comment\n", "line 1: cannot read \"type\""},
+      {"type caf\xc3\xa9\n", "line 1: cannot read \"type caf\xc3\xa9\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -84,6 +87,11 @@ TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
       {"key star", phone::StepKind::key, "star", 0x77},
       {"key hash", phone::StepKind::key, "hash", 0x78},
       {"screenshot 2-down_again", phone::StepKind::screenshot, "2-down_again", 0},
+      {"type Hello there, Ben!", phone::StepKind::type, "Hello there, Ben!", 0},
+      {"type Room#5 # the room", phone::StepKind::type, "Room#5", 0},
+      {"type  and more", phone::StepKind::type, " and more", 0},
+      {"key down # move", phone::StepKind::key, "down", 0x28},
+      {"wait 10\t# settle", phone::StepKind::wait, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -170,6 +170,16 @@ void move_caret(HWND hwnd, Edit& e, int to, bool extend) {
   place_caret(hwnd, e);
 }
 
+// Backspace, and the phone's Back key: the selection, or the character before the caret, goes.
+void delete_before_caret(HWND hwnd, Edit& e) {
+  if (style_of(hwnd) & ES_READONLY) return;
+  if (e.start() == e.end()) {
+    if (e.caret == 0) return;
+    e.anchor = e.caret - 1;
+  }
+  replace_selection(hwnd, e, u"");
+}
+
 void handle_key(HWND hwnd, Edit& e, WPARAM key) {
   bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   auto starts = line_starts(e, multiline(hwnd));
@@ -188,6 +198,7 @@ void handle_key(HWND hwnd, Edit& e, WPARAM key) {
       move_caret(hwnd, e, starts[target] + std::min(column, line_length(e, starts, target)), shift);
       break;
     }
+    case VK_ESCAPE: delete_before_caret(hwnd, e); break;  // the phone's Back key
     case VK_DELETE:
       if (style_of(hwnd) & ES_READONLY) break;
       if (e.start() == e.end()) e.caret = std::min(e.caret + 1, static_cast<int>(e.text.size()));
@@ -199,8 +210,7 @@ void handle_key(HWND hwnd, Edit& e, WPARAM key) {
 void handle_char(HWND hwnd, Edit& e, WCHAR c) {
   if (style_of(hwnd) & ES_READONLY) return;
   if (c == 0x08) {
-    if (e.start() == e.end()) e.anchor = std::max(e.caret - 1, 0);
-    replace_selection(hwnd, e, u"");
+    delete_before_caret(hwnd, e);
   } else if (c == u'\r') {
     if (multiline(hwnd)) replace_selection(hwnd, e, u"\r\n");
   } else if (c >= 0x20) {

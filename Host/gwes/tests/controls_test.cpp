@@ -163,6 +163,23 @@ TEST_F(Controls, AnEditTakesTypedTextAndReportsCaretAndSelection) {
   EXPECT_EQ(5, changes);
 }
 
+TEST_F(Controls, ThePhonesBackKeyDeletesBeforeTheCaretExceptInAReadOnlyEdit) {
+  HWND edit = child(u"edit", ES_AUTOHSCROLL, u"abc", 9);
+  HWND locked = child(u"edit", ES_READONLY, u"abc", 10);
+  for (HWND field : {edit, locked}) {
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 2, 2);
+    press(VK_ESCAPE);
+    press(VK_ESCAPE);
+    press(VK_ESCAPE);
+  }
+  WCHAR text[16];
+  GetWindowTextW(edit, text, 16);
+  EXPECT_EQ(std::u16string(u"c"), std::u16string(text)) << "two deleted, then nothing before the caret";
+  GetWindowTextW(locked, text, 16);
+  EXPECT_EQ(std::u16string(u"abc"), std::u16string(text));
+}
+
 TEST_F(Controls, AMultiLineEditAnswersItsLineQueries) {
   HWND edit = child(u"edit", ES_MULTILINE, u"ab\r\ncde\r\n", 9);
   EXPECT_EQ(3, SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
