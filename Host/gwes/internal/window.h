@@ -102,6 +102,14 @@ void register_system_class(const WNDCLASSW& info);
 // Registers the classes of the system (desktop, dialog, standard controls) once.
 void register_builtin_classes();
 
+// Painting owed when windows uncover each other. Lock held.
+// `area` (screen coordinates) of `window` and its visible descendants is to be painted again.
+void invalidate_screen_area(Window* window, const RECT& area);
+// What `window` covers (its screen rectangle, or `area`) shows again in the visible windows
+// below it among its siblings and in its parent: they are invalidated there.
+void uncover_below(Window* window);
+void uncover_below(Window* window, const RECT& area);
+
 std::u16string to_string(LPCWSTR text);  // null gives empty
 bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b);
 
