@@ -28,6 +28,8 @@ constexpr Installed programs[] = {
     {"Qvlwminst.exe", "Windows"},
     {"Qvlwmvid.dll", "Windows"},
     {"QvlwmvidV2.dll", "Windows"},
+    {"qvl_mem.dll", "Windows"},
+    {"qvl_osm.dll", "Windows"},
     {"ril.dll", "Windows"},
     {"shell.exe", "Windows"},
     {"contacts.exe", "Program Files/Contacts"},
