@@ -4,6 +4,7 @@
 #include "device_image.h"
 #include "model_view.h"
 #include "player.h"
+#include "run_files.h"
 #include "scenario.h"
 
 #include <windows.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -38,16 +38,13 @@ bool read_options(int argc, char** argv, Options& options) {
   return argc % 2 == 1;
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
+// The run's log: each line to the log file and to the terminal. A line the file did not take
+// leaves the log failed, which ends the run with an error.
 class Log {
  public:
-  explicit Log(const std::string& path) : file_(path) {}
+  explicit Log(const std::string& path) : path_(path), file_(path) {}
+  bool ok() const { return file_.good(); }
+  const std::string& path() const { return path_; }
   void line(const std::string& text) {
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%8lu ms  ", GetTickCount());
@@ -57,6 +54,7 @@ class Log {
   }
 
  private:
+  std::string path_;
   std::ofstream file_;
 };
 
@@ -67,7 +65,7 @@ bool reader_installed() {
 }
 
 void log_model(Log& log) {
-  for (const std::string& line : phone::model_lines()) log.line("model | " + line);
+  for (const std::string& line : phone::model_log_lines(phone::model_lines())) log.line(line);
 }
 
 }  // namespace
@@ -79,7 +77,13 @@ int main(int argc, char** argv) {
                  "usage: phone --data <folder> --scenario <file> --out <folder> [--bin <folder>]\n");
     return 2;
   }
-  phone::Scenario scenario = phone::parse_scenario(read_file(options.scenario));
+  std::string scenario_text;
+  std::string unreadable = phone::read_scenario_file(options.scenario, scenario_text);
+  if (!unreadable.empty()) {
+    std::fprintf(stderr, "%s\n", unreadable.c_str());
+    return 2;
+  }
+  phone::Scenario scenario = phone::parse_scenario(scenario_text);
   if (!scenario.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", options.scenario.c_str(), scenario.error.c_str());
     return 2;
@@ -93,6 +97,10 @@ int main(int argc, char** argv) {
   if (options.bin.empty())
     options.bin = std::filesystem::absolute(argv[0]).parent_path().string();
   Log log(options.out + "/phone.log");
+  if (!log.ok()) {
+    std::fprintf(stderr, "cannot write the log %s\n", log.path().c_str());
+    return 1;
+  }
   host::set_device_root(root);
   auto say = [&log](const std::string& text) { log.line(text); };
   problem = phone::install_programs(options.bin);
@@ -119,5 +127,9 @@ int main(int argc, char** argv) {
   phone::stop_model_view();
   phone::shut_down();
   host::registry_save();
+  if (!log.ok()) {
+    std::fprintf(stderr, "the log %s could not be written in full\n", log.path().c_str());
+    return 1;
+  }
   return played ? 0 : 1;
 }

@@ -1,6 +1,12 @@
+#include "../run_files.h"
 #include "../scenario.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +109,27 @@ TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
     EXPECT_EQ(c.virtual_key, scenario.steps[0].virtual_key);
     EXPECT_EQ(2, scenario.steps[0].line);
   }
+}
+
+TEST(RunFiles, AScenarioFileThatIsMissingOrAFolderIsAnErrorNamingIt) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("run_files_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "steps.txt") << "key down # move\n";
+  std::string text = "untouched";
+  EXPECT_EQ((folder / "none.txt").string() + ": no such scenario file",
+            phone::read_scenario_file((folder / "none.txt").string(), text));
+  EXPECT_EQ(folder.string() + ": is a folder, not a scenario file", phone::read_scenario_file(folder.string(), text));
+  EXPECT_EQ("untouched", text);
+  EXPECT_EQ("", phone::read_scenario_file((folder / "steps.txt").string(), text));
+  EXPECT_EQ("key down # move\n", text);
+  fs::remove_all(folder);
+}
+
+TEST(RunFiles, AnEmptyModelIsPrintedAsSuchAndRowsAreMarkedAsTheModel) {
+  EXPECT_EQ(std::vector<std::string>{"model | (the off-screen model holds no text)"}, phone::model_log_lines({}));
+  EXPECT_EQ((std::vector<std::string>{"model |   Sound", "model | > Vibrate"}),
+            phone::model_log_lines({"  Sound", "> Vibrate"}));
 }
 
 }  // namespace
