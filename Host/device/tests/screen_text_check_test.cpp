@@ -278,6 +278,14 @@ TEST_F(ScreenTextCheck, EveryTextEachSampleApplicationShowsIsInTheModelAfterEver
   }
 }
 
+TEST_F(ScreenTextCheck, TextsApartOnOneRowArePrintedWithASpaceBetweenThem) {
+  phone::Player player = make_player();
+  play(player, std::string("start ") + samples[3].path + "\n");
+  std::vector<std::string> lines = phone::model_lines();
+  for (const char* line : {"> 09:00 Team meeting", "  12:30 Lunch with Ben", "  Open Menu"})
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
+}
+
 TEST_F(ScreenTextCheck, BackAndHomeShowTheWindowBeneathOnTheScreenAndInTheModel) {
   phone::Player player = make_player();
   HWND home = FindWindowW(u"DesktopExplorerWindow", nullptr);
