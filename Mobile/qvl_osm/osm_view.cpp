@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int most_fetches = 64;
 // Characters this far apart or more are separate texts.
 constexpr int text_gap = 2;
 
@@ -31,23 +30,6 @@ struct ViewState {
 ViewState& view_state() {
   static ViewState state;
   return state;
-}
-
-// Fetches and applies until the interceptor has nothing more, then arms the poll again.
-void catch_up() {
-  for (int fetches = 0; fetches < most_fetches; ++fetches) {
-    WaitForSingleObject(nt_osm_thread_lock, INFINITE);
-    get_osm_messages(0, GetCurrentThread());
-    bool any = osm_struct->records_pending != 0;
-    handle_osm_messages(0, nullptr, nullptr);
-    bool more = osm_fetch_buffer->more != 0;
-    ReleaseSemaphore(nt_osm_thread_lock, 1, nullptr);
-    if (!any && !more) break;
-  }
-  MSG message;
-  while (PeekMessageW(&message, view_state().window, WM_OSM_RECORDS, WM_OSM_RECORDS, PM_REMOVE)) {
-  }
-  osm_struct->poll_armed = 1;
 }
 
 // The colour of the filled area under a point of the display.
@@ -103,7 +85,7 @@ EXTERN_C int osm_view_update(void) {
   ViewState& state = view_state();
   state.rows.clear();
   if (!state.open) return 0;
-  catch_up();
+  apply_all_records(state.window);
   if (display == nullptr) return 0;
   flush_pending_fills(display);
   const CharacterList& list = display->characters;

@@ -1,5 +1,7 @@
 #include "desktop_window.h"
 
+#include "screen_window.h"
+
 namespace shell {
 namespace {
 
@@ -19,14 +21,7 @@ LRESULT CALLBACK desktop_procedure(HWND window, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 HWND create_desktop_window(HINSTANCE instance) {
-  WNDCLASSW window_type{};
-  window_type.lpfnWndProc = desktop_procedure;
-  window_type.hInstance = instance;
-  window_type.lpszClassName = desktop_window_class;
-  if (RegisterClassW(&window_type) == 0) return nullptr;
-  HWND window = CreateWindowExW(0, desktop_window_class, u"Desktop", WS_VISIBLE, 0, 0,
-                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                nullptr, nullptr, instance, nullptr);
+  HWND window = create_screen_window(instance, desktop_window_class, u"Desktop", desktop_procedure);
   if (window == nullptr) return nullptr;
   SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return window;
