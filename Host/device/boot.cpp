@@ -36,6 +36,8 @@ constexpr Installed programs[] = {
     {"messages.exe", "Program Files/Messages"},
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
+    // The outside speech engine, beside the synthesiser driver that loads it.
+    {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";

@@ -6,6 +6,7 @@
 #include "player.h"
 #include "run_files.h"
 #include "scenario.h"
+#include "speech_output.h"
 
 #include <windows.h>
 
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the log %s\n", log.path().c_str());
     return 1;
   }
+  problem = phone::start_speech_output(options.out);
+  if (!problem.empty()) log.line(problem);
   host::set_device_root(root);
   auto say = [&log](const std::string& text) { log.line(text); };
   problem = phone::install_programs(options.bin);
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
   }
   phone::stop_model_view();
   phone::shut_down();
+  phone::stop_speech_output();
   host::registry_save();
   if (!log.ok()) {
     std::fprintf(stderr, "the log %s could not be written in full\n", log.path().c_str());
