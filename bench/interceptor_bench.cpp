@@ -1,0 +1,195 @@
+// The display interceptor's cost per drawing, run a given number of rounds so that an
+// instruction counter can price one round. The graphics process runs the host display driver;
+// with "recording" and "applying" the interceptor is loaded into it as the situation library
+// loads it and the model's link is open, so every drawing becomes records.
+//   text: 20 lines of 44 characters drawn on the screen;
+//   list: the small list screen of small_screen_app and its row redraw, drawn by the
+//         application's own entry called on this thread.
+//   plain:     the interceptor not loaded;
+//   recording: loaded and recording; after the rounds another thread fetches the records;
+//   applying:  as recording, and that thread also applies them to the model.
+// The rounds are drawn on thread 0; the fetch (and application) runs on the last thread.
+// Usage: interceptor_bench text|list plain|recording|applying ROUNDS
+// (bench/count_instructions.sh runs it under the counter and prints the ratios).
+#include <windows.h>
+
+#include <host/graphics_process.h>
+#include <host/registry_store.h>
+#include <pkfuncs.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "model_buffers.h"
+#include "model_link.h"
+#include "model_root.h"
+#include "osm_handler.h"
+#include "pump_state.h"
+#include "testing/device_root_fixture.h"
+
+namespace {
+
+using ApplicationEntry = int (*)(HINSTANCE, HINSTANCE, LPWSTR, int);
+
+enum class Mode { plain, recording, applying };
+
+struct Fetched {
+  long records = 0;
+  long blocks = 0;
+};
+
+void set_dword(LPCWSTR name, DWORD value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quorvel\\GDI\\Table", 0, nullptr, 0, 0,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+bool start_phone_display(host::testing::TemporaryDeviceRoot& root) {
+  for (const char* file :
+       {"host_display.dll", "QvlwmvidV2.dll", "callback_probe.dll", "small_screen_app.exe"})
+    if (!root.install(file)) return false;
+  host::registry_reset();
+  return host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n"
+                             "\"Display\"=\"host_display.dll\"\n").ok() &&
+         host::start_graphics_process();
+}
+
+// Loads the interceptor into the graphics process as the situation library does and opens
+// the model's link.
+bool load_interceptor_and_open_link() {
+  auto* table = host::display_driver_table();
+  set_dword(u"EV", 2);
+  set_dword(u"TL", sizeof(DRVENABLEDATA));
+  set_dword(u"DA", reinterpret_cast<DWORD>(table));
+  CreateDCW(u"callback_probe.dll", nullptr, nullptr, nullptr);
+  HANDLE graphics = OpenProcess(PROCESS_ALL_ACCESS, FALSE, host::graphics_process_id());
+  static const char16_t path[] = u"\\Windows\\QvlwmvidV2.dll";
+  CALLBACKINFO load{graphics, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&LoadLibraryW)),
+                    const_cast<char16_t*>(path)};
+  bool loaded = PerformCallBack4(&load, nullptr, nullptr, nullptr) != 0;
+  CloseHandle(graphics);
+  if (!loaded || osm_init_buffers(nullptr, nullptr, nullptr, 0) != 0) return false;
+  osm_init(0, 0, 0);
+  osm_version version{};
+  return osm_nt_initilise(0, nullptr, &version) == OSM_LINK_OPEN;
+}
+
+// Fetches every waiting block through the model's escapes and, when asked, applies it.
+Fetched fetch_waiting_records(bool apply) {
+  Fetched fetched;
+  for (;;) {
+    osm_struct->records_pending = 0;
+    get_osm_messages(0, GetCurrentThread());
+    uint32_t pending = osm_struct->records_pending;
+    if (pending == 0 && osm_fetch_buffer->more == 0) break;
+    fetched.records += pending;
+    ++fetched.blocks;
+    if (apply) handle_osm_messages(0, nullptr, nullptr);
+    if (osm_fetch_buffer->more == 0) break;
+  }
+  osm_struct->records_pending = 0;
+  return fetched;
+}
+
+struct FetchJob {
+  bool apply;
+  Fetched fetched;
+};
+
+DWORD WINAPI fetch_on_own_thread(LPVOID parameter) {
+  auto* job = static_cast<FetchJob*>(parameter);
+  job->fetched = fetch_waiting_records(job->apply);
+  return 0;
+}
+
+Fetched fetch_on_another_thread(bool apply) {
+  FetchJob job{apply, {}};
+  HANDLE thread = CreateThread(nullptr, 0, fetch_on_own_thread, &job, 0, nullptr);
+  if (thread == nullptr) return job.fetched;
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  return job.fetched;
+}
+
+void draw_screen_of_text(HDC screen) {
+  static const char16_t line[] = u"The quick brown fox jumps over 13 lazy dogs.";
+  constexpr UINT length = sizeof line / sizeof line[0] - 1;
+  static_assert(length == 44);
+  for (int y = 0; y < 20; ++y) ExtTextOutW(screen, 2, y * 16, 0, nullptr, line, length, nullptr);
+}
+
+void draw_list_screen(ApplicationEntry application) {
+  static char16_t whole[] = u"";
+  static char16_t redraw[] = u"redraw";
+  application(nullptr, nullptr, whole, 0);
+  application(nullptr, nullptr, redraw, 0);
+}
+
+bool parse_mode(const char* name, Mode& mode) {
+  if (strcmp(name, "plain") == 0) mode = Mode::plain;
+  else if (strcmp(name, "recording") == 0) mode = Mode::recording;
+  else if (strcmp(name, "applying") == 0) mode = Mode::applying;
+  else return false;
+  return true;
+}
+
+int usage() {
+  fprintf(stderr, "usage: interceptor_bench text|list plain|recording|applying ROUNDS\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return usage();
+  bool text = strcmp(argv[1], "text") == 0;
+  bool list = strcmp(argv[1], "list") == 0;
+  Mode mode;
+  long rounds = atol(argv[3]);
+  if ((!text && !list) || !parse_mode(argv[2], mode) || rounds <= 0) return usage();
+
+  host::testing::TemporaryDeviceRoot root("interceptor_bench");
+  if (!start_phone_display(root)) {
+    fprintf(stderr, "the graphics process did not start\n");
+    return 1;
+  }
+  if (mode != Mode::plain) {
+    if (!load_interceptor_and_open_link()) {
+      fprintf(stderr, "the interceptor could not be loaded or the model's link opened\n");
+      return 1;
+    }
+    fetch_waiting_records(false);  // the whole picture sent when the link opened
+  }
+  ApplicationEntry application = nullptr;
+  if (list) {
+    HMODULE module = LoadLibraryW(u"\\Windows\\small_screen_app.exe");
+    application = reinterpret_cast<ApplicationEntry>(
+        reinterpret_cast<void*>(GetProcAddress(module, "WinMain")));
+    if (application == nullptr) {
+      fprintf(stderr, "small_screen_app.exe could not be loaded\n");
+      return 1;
+    }
+  }
+  HDC screen = GetDC(nullptr);
+  SetBkMode(screen, OPAQUE);
+  for (long round = 0; round < rounds; ++round) {
+    if (text) draw_screen_of_text(screen);
+    else draw_list_screen(application);
+  }
+  ReleaseDC(nullptr, screen);
+
+  if (mode != Mode::plain) {
+    Fetched fetched = fetch_on_another_thread(mode == Mode::applying);
+    printf("%s %s: %ld rounds, %ld records in %ld blocks\n", argv[1], argv[2], rounds,
+           fetched.records, fetched.blocks);
+    osm_close();
+    osm_close_buffers();
+  } else {
+    printf("%s %s: %ld rounds\n", argv[1], argv[2], rounds);
+  }
+  host::stop_graphics_process();
+  return 0;
+}
