@@ -1,10 +1,13 @@
 // The records of a fixed drawing, byte for byte: a screen of text drawn on the display and the
 // small list screen of an application with its row redraw, fetched through the model's escapes
 // and compared with the stream kept in data/drawing_record_stream.hex. Whatever is changed in
-// the hooks for speed must leave this stream as it is. With RECORD_STREAM_WRITE set to a file
+// the hooks for speed must leave this stream as it is. The display's surface handle depends on
+// what the test program drew before, so it stands as a fixed marker in the kept stream. With RECORD_STREAM_WRITE set to a file
 // name the test writes the stream it saw there.
 #include <gtest/gtest.h>
 
+#include <drawing_records.h>
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,9 +17,36 @@
 #include <string>
 #include <vector>
 
+#include "fake_engine.h"
 #include "loaded_interceptor.h"
 
 namespace {
+
+constexpr uint32_t display_marker = 0xD15D15D1;
+
+// Offsets of the surface handles in a record of `type`.
+std::vector<size_t> surface_fields_of(int16_t type) {
+  switch (type) {
+    case OSM_MSG_SURFACE: return {offsetof(OSM_SURFACE_MSG, surface)};
+    case OSM_MSG_DELETE: return {offsetof(OSM_DELETE_MSG, surface)};
+    case OSM_MSG_BLIT:
+      return {offsetof(OSM_BLIT_MSG, destination), offsetof(OSM_BLIT_MSG, source)};
+    case OSM_MSG_FILL: return {offsetof(OSM_FILL_MSG, destination)};
+    case OSM_MSG_TEXT: return {offsetof(OSM_TEXT_MSG, destination)};
+    case OSM_MSG_CHECKSUM: return {offsetof(OSM_CHECKSUM_MSG, surface)};
+    default: return {};
+  }
+}
+
+// The records with the display's handle replaced by the marker.
+std::vector<FetchedRecord> with_display_marked(std::vector<FetchedRecord> records,
+                                               uint32_t display) {
+  for (FetchedRecord& record : records)
+    for (size_t offset : surface_fields_of(record.type))
+      if (offset + 4 <= record.bytes.size() && dword_at(record, offset) == display)
+        memcpy(record.bytes.data() + offset, &display_marker, 4);
+  return records;
+}
 
 std::vector<uint8_t> bytes_of(const std::vector<FetchedRecord>& records) {
   std::vector<uint8_t> bytes;
@@ -69,11 +99,13 @@ class RecordStream : public LoadedInterceptor {
 TEST_F(RecordStream, TextAndListScreensGiveTheKeptStreamByteForByte) {
   install_in_test_root("small_screen_app.exe");
   ASSERT_EQ(command(OSM_CMD_INIT), 1);
-  fetch();  // the whole picture of INIT
+  auto announced = of_type(fetch(), OSM_MSG_SURFACE);  // the whole picture of INIT
+  ASSERT_EQ(announced.size(), 1u);
+  uint32_t display = dword_at(announced[0], offsetof(OSM_SURFACE_MSG, surface));
   draw_screen_of_text();
   ASSERT_EQ(run_program(u"\\Windows\\small_screen_app.exe"), 0u);
   ASSERT_EQ(run_program(u"\\Windows\\small_screen_app.exe", u"redraw"), 0u);
-  std::vector<FetchedRecord> records = fetch();
+  std::vector<FetchedRecord> records = with_display_marked(fetch(), display);
   ASSERT_FALSE(records.empty());
   std::string seen = hex_lines(records);
   if (const char* out = getenv("RECORD_STREAM_WRITE")) std::ofstream(out) << seen;
