@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include "critical_section.h"
 
 enum class ProbeAnswer {
@@ -36,7 +38,7 @@ class PixelProbe {
   bool is_the_probe_pixel(const RECTL* target) const;
 
   CriticalSection lock_;
-  bool armed_ = false;
+  std::atomic<bool> armed_{false};  // also read without the lock, once per blit
   LONG x_ = 0;
   LONG y_ = 0;
   uint32_t colour_ = no_colour;
