@@ -29,16 +29,14 @@ struct Traffic {
 };
 const Traffic traffic;
 
+// size_t is unsigned on the 32-bit build, so malloc itself fits.
 struct Allocator {
-  void* (*allocate)(unsigned size);
+  void* (*allocate)(size_t size);
   void (*release)(void* pointer);
 };
 
-void* glibc_allocate(unsigned size) { return malloc(size); }
-void glibc_release(void* pointer) { free(pointer); }
-
 alignas(8) unsigned char loop_block[256];
-[[gnu::noinline]] void* loop_allocate(unsigned) {
+[[gnu::noinline]] void* loop_allocate(size_t) {
   asm volatile("" ::: "memory");
   return loop_block;
 }
@@ -67,7 +65,7 @@ void run_pairs(const Allocator& allocator, long steps) {
 
 bool allocator_named(const char* name, Allocator& allocator) {
   if (strcmp(name, "heap") == 0) allocator = Allocator{qvl_new, qvl_delete};
-  else if (strcmp(name, "malloc") == 0) allocator = Allocator{glibc_allocate, glibc_release};
+  else if (strcmp(name, "malloc") == 0) allocator = Allocator{malloc, free};
   else if (strcmp(name, "loop") == 0) allocator = Allocator{loop_allocate, loop_release};
   else return false;
   return true;
