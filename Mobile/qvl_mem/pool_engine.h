@@ -137,9 +137,9 @@ class PoolSet {
   bool push(POOL& pool, void* block) {
     DWORD address = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(block));
     if (address < pool.region_start || address >= pool.region_end) return false;
-    if (state_.load(std::memory_order_relaxed) != State::running) return true;
-    DWORD free_count = pool.free_count;
     DWORD* free_stack = pool.free_stack;
+    if (free_stack == nullptr) return true;  // cleaned up
+    DWORD free_count = pool.free_count;
     pool.in_use--;
     if (free_count < pool.lowest_touched) pool.lowest_touched = free_count;
     pool.free_count = free_count + 1;
