@@ -4,12 +4,16 @@
 // loads it and the model's link is open, so every drawing becomes records.
 //   text: 20 lines of 44 characters drawn on the screen;
 //   list: the small list screen of small_screen_app and its row redraw, drawn by the
-//         application's own entry called on this thread.
+//         application's own entry called on this thread;
+//   contacts: the contacts list of the sample applications (title, list box with its
+//         highlight bar, soft-key bar), repainted whole from this thread; the application's
+//         own thread draws it.
 //   plain:     the interceptor not loaded;
 //   recording: loaded and recording; after the rounds another thread fetches the records;
 //   applying:  as recording, and that thread also applies them to the model.
-// The rounds are drawn on thread 0; the fetch (and application) runs on the last thread.
-// Usage: interceptor_bench text|list plain|recording|applying ROUNDS
+// The rounds are drawn on thread 0 (contacts: the application's thread); the fetch (and
+// application) runs on the last thread.
+// Usage: interceptor_bench text|list|contacts plain|recording|applying ROUNDS
 // (bench/count_instructions.sh runs it under the counter and prints the ratios).
 #include <windows.h>
 
@@ -85,6 +89,31 @@ void draw_list_screen(ApplicationEntry application) {
   application(nullptr, nullptr, redraw, 0);
 }
 
+// Starts the contacts list in its own process and waits (bounded) for its window.
+HWND start_contacts(host::testing::TemporaryDeviceRoot& root) {
+  if (!root.install("contacts.exe")) return nullptr;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(u"\\Windows\\contacts.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, nullptr, &info))
+    return nullptr;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  HWND window = nullptr;
+  for (int tries = 0; tries < 1000 && window == nullptr; ++tries) {
+    window = FindWindowW(u"ContactsList", nullptr);
+    if (window == nullptr) Sleep(10);
+  }
+  // Answered once the application's loop runs, so its window and controls are all made.
+  DWORD_PTR answer = 0;
+  if (window != nullptr && !SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer))
+    return nullptr;
+  return window;
+}
+
+void repaint_whole(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 bool parse_mode(const char* name, Mode& mode) {
   if (strcmp(name, "plain") == 0) mode = Mode::plain;
   else if (strcmp(name, "recording") == 0) mode = Mode::recording;
@@ -94,7 +123,7 @@ bool parse_mode(const char* name, Mode& mode) {
 }
 
 int usage() {
-  fprintf(stderr, "usage: interceptor_bench text|list plain|recording|applying ROUNDS\n");
+  fprintf(stderr, "usage: interceptor_bench text|list|contacts plain|recording|applying ROUNDS\n");
   return 2;
 }
 
@@ -104,9 +133,10 @@ int main(int argc, char** argv) {
   if (argc != 4) return usage();
   bool text = strcmp(argv[1], "text") == 0;
   bool list = strcmp(argv[1], "list") == 0;
+  bool contacts = strcmp(argv[1], "contacts") == 0;
   Mode mode;
   long rounds = atol(argv[3]);
-  if ((!text && !list) || !parse_mode(argv[2], mode) || rounds <= 0) return usage();
+  if ((!text && !list && !contacts) || !parse_mode(argv[2], mode) || rounds <= 0) return usage();
 
   host::testing::TemporaryDeviceRoot root("interceptor_bench");
   if (!start_phone_display(root)) {
@@ -119,6 +149,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     fetch_waiting_records(false);  // the whole picture sent when the link opened
+  }
+  HWND contacts_window = nullptr;
+  if (contacts) {
+    contacts_window = start_contacts(root);
+    if (contacts_window == nullptr) {
+      fprintf(stderr, "the contacts list did not start\n");
+      return 1;
+    }
+    repaint_whole(contacts_window);
+    if (mode != Mode::plain) fetch_waiting_records(false);
   }
   ApplicationEntry application = nullptr;
   if (list) {
@@ -134,9 +174,11 @@ int main(int argc, char** argv) {
   SetBkMode(screen, OPAQUE);
   for (long round = 0; round < rounds; ++round) {
     if (text) draw_screen_of_text(screen);
-    else draw_list_screen(application);
+    else if (list) draw_list_screen(application);
+    else repaint_whole(contacts_window);
   }
   ReleaseDC(nullptr, screen);
+  if (contacts_window != nullptr) PostMessageW(contacts_window, WM_CLOSE, 0, 0);
 
   if (mode != Mode::plain) {
     Fetched fetched = fetch_on_another_thread(mode == Mode::applying);
