@@ -8,7 +8,6 @@
 
 #include <stddef.h>
 
-#include <algorithm>
 #include <atomic>
 
 #include "pool_lock.h"
@@ -121,8 +120,8 @@ class PoolSet {
   DWORD lay_out(const POOL_SPEC* specs, unsigned pool_count);
   void fill_pools(DWORD* stack_area);
   bool commit_through(POOL& pool, DWORD end);
-  // Lock held, the pool has a free block in committed pages.
-  // The fields are read into locals first: the free stack's entries could alias them.
+  // Lock held, the pool has a free block in committed pages. The fields are read into locals
+  // first: the free stack's entries could alias them.
   static void* pop(POOL& pool) {
     DWORD free_count = pool.free_count - 1;
     DWORD in_use = pool.in_use + 1;
