@@ -40,10 +40,9 @@ bool PixelProbe::is_the_probe_pixel(const RECTL* target) const {
          target->right == x_ + 1 && target->bottom == y_ + 1;
 }
 
-ProbeAnswer PixelProbe::take_blit(const RECTL* target, ROP4 rop4, const BRUSHOBJ* brush,
-                                  const SURFOBJ* source_surface) {
-  // Nearly every blit finds the probe unarmed; that needs no lock.
-  if (!armed_) return ProbeAnswer::not_armed;
+ProbeAnswer PixelProbe::take_blit_while_armed(const RECTL* target, ROP4 rop4,
+                                              const BRUSHOBJ* brush,
+                                              const SURFOBJ* source_surface) {
   ScopedLock hold(lock_);
   if (!armed_) return ProbeAnswer::not_armed;
   if (!is_the_probe_pixel(target)) return ProbeAnswer::refused;

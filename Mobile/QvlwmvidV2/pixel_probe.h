@@ -31,10 +31,16 @@ class PixelProbe {
   bool is_armed();
 
   // Looks at a blit while armed; `rop4` as the driver received it.
+  // Nearly every blit finds the probe unarmed; that is answered inline and without the lock.
   ProbeAnswer take_blit(const RECTL* target, ROP4 rop4, const BRUSHOBJ* brush,
-                        const SURFOBJ* source_surface);
+                        const SURFOBJ* source_surface) {
+    if (!armed_) return ProbeAnswer::not_armed;
+    return take_blit_while_armed(target, rop4, brush, source_surface);
+  }
 
  private:
+  ProbeAnswer take_blit_while_armed(const RECTL* target, ROP4 rop4, const BRUSHOBJ* brush,
+                                    const SURFOBJ* source_surface);
   bool is_the_probe_pixel(const RECTL* target) const;
 
   CriticalSection lock_;
