@@ -60,7 +60,7 @@ HWND make_detect_window() {
 
 template <class Function>
 bool find(HMODULE module, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(GetProcAddress(module, name));
+  function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
   return function != nullptr;
 }
 
