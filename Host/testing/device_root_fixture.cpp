@@ -1,6 +1,7 @@
 #include "device_root_fixture.h"
 
 #include <host/device_root.h>
+#include <testing/build_paths.h>
 
 #include <unistd.h>
 

@@ -8,6 +8,7 @@
 
 #include <host/screenshot.h>
 #include <testing/device_root_fixture.h>
+#include <testing/build_paths.h>
 
 #include "kernel/internal/clock.h"
 

@@ -1,4 +1,5 @@
 #include "device_root_fixture.h"
+#include <testing/build_paths.h>
 
 #include <cstring>
 #include <string>

@@ -4,6 +4,7 @@
 #include <host/display_settings.h>
 #include <host/graphics_process.h>
 #include <host/registry_store.h>
+#include <testing/build_paths.h>
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // the reader window, finds that window once through the situation library, and posts nothing
 // without a window or for anything but a 4-byte state.
 #include <reader_contract.h>
+#include <testing/build_paths.h>
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <drawing_records.h>
+#include <testing/build_paths.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr uint32_t display_marker = 0xD15D15D1;
+
+std::string kept_stream_file() {
+  return std::string(PHONE_SOURCE_DIR) + "/Mobile/QvlwmvidV2/tests/data/drawing_record_stream.hex";
+}
 
 // Offsets of the surface handles in a record of `type`.
 std::vector<size_t> surface_fields_of(int16_t type) {
@@ -76,7 +81,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::string read_text(const char* path) {
+std::string read_text(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -110,9 +115,9 @@ TEST_F(RecordStream, TextAndListScreensGiveTheKeptStreamByteForByte) {
   std::string seen = hex_lines(records);
   if (const char* out = getenv("RECORD_STREAM_WRITE")) std::ofstream(out) << seen;
 
-  std::vector<std::string> kept = lines_of(read_text(RECORD_STREAM_FILE));
+  std::vector<std::string> kept = lines_of(read_text(kept_stream_file()));
   std::vector<std::string> actual = lines_of(seen);
-  ASSERT_FALSE(kept.empty()) << "the kept stream " << RECORD_STREAM_FILE << " is missing";
+  ASSERT_FALSE(kept.empty()) << "the kept stream " << kept_stream_file() << " is missing";
   for (size_t i = 0; i < kept.size() && i < actual.size(); ++i)
     ASSERT_EQ(actual[i], kept[i]) << "record " << i << " differs";
   EXPECT_EQ(actual.size(), kept.size()) << "records";

@@ -2,6 +2,7 @@
 
 #include <host/graphics_process.h>
 #include <host/registry_store.h>
+#include <testing/build_paths.h>
 
 #include <filesystem>
 #include <fstream>
