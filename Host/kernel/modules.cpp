@@ -20,6 +20,7 @@ struct Module {
   ModuleInfo info{};
   const HOST_MODULE_ORDINAL* ordinals = nullptr;
   HOST_DLLMAIN dll_main = nullptr;
+  bool thread_calls_disabled = false;   // DisableThreadLibraryCalls
   std::vector<HMODULE> linked;          // deliverables this one links, attached before it
   std::map<DWORD, int> attach_counts;   // per process id
   std::vector<DWORD> attach_order;      // process ids in attach order, for the snapshot
@@ -319,6 +320,27 @@ void attach_injected_libraries() {
   }
 }
 
+void notify_thread_event(DWORD reason) {
+  struct Call {
+    HOST_DLLMAIN dll_main;
+    HMODULE handle;
+  };
+  std::vector<Call> calls;
+  {
+    std::lock_guard guard(loader_lock());
+    for (HMODULE handle : load_order()[current_process_id()]) {
+      const Module& module = modules()[handle];
+      if (module.dll_main != nullptr && !module.info.is_program && !module.thread_calls_disabled)
+        calls.push_back({module.dll_main, handle});
+    }
+  }
+  // Libraries loaded first hear of a new thread first and of its end last.
+  if (reason == DLL_THREAD_DETACH) std::reverse(calls.begin(), calls.end());
+  // Outside the loader lock: a library may wait on other threads here (a thread that ends
+  // tells a server it leaves), and those threads may load libraries.
+  for (const Call& call : calls) call.dll_main(reinterpret_cast<HANDLE>(call.handle), reason, nullptr);
+}
+
 std::vector<ModuleInfo> modules_of(DWORD process_id) {
   std::lock_guard guard(loader_lock());
   std::vector<ModuleInfo> result;
@@ -445,6 +467,15 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
   return count;
 }
 
-BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
+BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) {
+  std::lock_guard guard(loader_lock());
+  Module* module = lookup(hLibModule);
+  if (module == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  module->thread_calls_disabled = true;
+  return TRUE;
+}
 
 }  // extern "C"

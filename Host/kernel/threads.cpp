@@ -1,5 +1,6 @@
 // Simulated threads: creation, ending, priorities, thread-local storage and the last error.
 #include "kernel/internal/clock.h"
+#include "kernel/internal/modules.h"
 #include "kernel/internal/thread.h"
 
 #include <pthread.h>
@@ -83,6 +84,26 @@ void run_thread(ThreadRef thread, std::function<DWORD()> body) {
   thread_finished(guard, *thread, code);
 }
 
+// A thread that ends by returning or by ExitThread tells the process's libraries; one that is
+// terminated (itself or with its process) does not, as on the platform.
+bool ends_orderly(const Thread& thread) {
+  return !thread.terminate_requested && thread.process->exit_code == STILL_ACTIVE;
+}
+
+// The body of a thread made by CreateThread: the process's libraries hear of its start and end.
+DWORD run_with_library_notices(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
+  notify_thread_event(DLL_THREAD_ATTACH);
+  DWORD code = 0;
+  try {
+    code = start(parameter);
+  } catch (const ThreadExitRequest&) {
+    if (ends_orderly(Thread::current())) notify_thread_event(DLL_THREAD_DETACH);
+    throw;
+  }
+  notify_thread_event(DLL_THREAD_DETACH);
+  return code;
+}
+
 std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
   auto thread = handle_lookup_as<Thread>(handle);
   if (!thread) SetLastError(ERROR_INVALID_HANDLE);
@@ -147,7 +168,7 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE 
     return nullptr;
   }
   ThreadRef thread = start_thread(
-      Thread::current().process, [=] { return lpStartAddress(lpParameter); },
+      Thread::current().process, [=] { return run_with_library_notices(lpStartAddress, lpParameter); },
       (dwCreationFlags & CREATE_SUSPENDED) != 0);
   if (lpThreadId) *lpThreadId = thread->id;
   return handle_insert(thread);
