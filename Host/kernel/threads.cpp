@@ -270,6 +270,9 @@ DWORD WINAPI GetCurrentProcessId(void) { return Thread::current().process->id; }
 namespace {
 constexpr DWORD tls_slot_count = 64;
 std::atomic<uint64_t> tls_in_use{0};
+// Counts the allocations of each slot: a value set under an earlier allocation reads as null,
+// so every thread sees a newly allocated slot empty, as on the platform.
+std::atomic<uint32_t> tls_generations[tls_slot_count];
 }  // namespace
 
 extern "C" {
@@ -279,7 +282,10 @@ DWORD WINAPI TlsAlloc(void) {
   for (DWORD slot = 0; slot < tls_slot_count; ++slot) {
     uint64_t bit = uint64_t{1} << slot;
     if (used & bit) continue;
-    if (tls_in_use.compare_exchange_strong(used, used | bit)) return slot;
+    if (tls_in_use.compare_exchange_strong(used, used | bit)) {
+      tls_generations[slot].fetch_add(1);
+      return slot;
+    }
     slot = static_cast<DWORD>(-1);  // lost a race: start over with the new mask
   }
   SetLastError(ERROR_NO_MORE_ITEMS);
@@ -303,7 +309,8 @@ LPVOID WINAPI TlsGetValue(DWORD dwTlsIndex) {
   auto& values = Thread::current().tls_values;
   auto found = values.find(dwTlsIndex);
   SetLastError(ERROR_SUCCESS);
-  return found == values.end() ? nullptr : found->second;
+  if (found == values.end() || found->second.first != tls_generations[dwTlsIndex].load()) return nullptr;
+  return found->second.second;
 }
 
 BOOL WINAPI TlsSetValue(DWORD dwTlsIndex, LPVOID lpTlsValue) {
@@ -311,7 +318,7 @@ BOOL WINAPI TlsSetValue(DWORD dwTlsIndex, LPVOID lpTlsValue) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Thread::current().tls_values[dwTlsIndex] = lpTlsValue;
+  Thread::current().tls_values[dwTlsIndex] = {tls_generations[dwTlsIndex].load(), lpTlsValue};
   return TRUE;
 }
 
