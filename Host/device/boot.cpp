@@ -34,6 +34,7 @@ constexpr Installed programs[] = {
     {"messages.exe", "Program Files/Messages"},
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
+    {"Zym32.dll", "Windows"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";
