@@ -4,6 +4,9 @@
 
 #include "kernel/internal/clock.h"
 
+#include <host/debug_sink.h>
+
+
 namespace {
 
 // The task-switch window's class on the phone.
@@ -130,8 +133,11 @@ TEST_F(Arbitration, AChangeOfActiveClientMakesTheOldOneStaleTellsItAndMutesEvery
 
   SetForegroundWindow(FindWindowW(PEER_CLASS, nullptr));
   clear_requests();
+  host::debug_sink::clear();
   EXPECT_EQ(DWORD{ZYM_ERR_NOT_NOW}, zym.speak(synth, 0, 0));
   EXPECT_EQ(peer_offset(), view.block->active_client);
+  std::u16string switched = host::debug_sink::take();
+  EXPECT_EQ(0u, switched.find(u"ZYM32: switch from client ")) << std::string(switched.begin(), switched.end());
   ZYM_CLIENT* own = record_of_thread(GetCurrentThreadId());
   for (DWORD stale : own->stale) EXPECT_EQ(1u, stale);
   ASSERT_TRUE(PeekMessageW(&message, window, client_message, client_message, PM_REMOVE));
@@ -154,6 +160,41 @@ TEST_F(Arbitration, TheReaderAsksAForegroundClientAndWaitsAtMostASecond) {
   EXPECT_LT(waited, 1000u + 50);
   EXPECT_EQ(1, peer_log->count);
   EXPECT_EQ(DWORD{ZYM_NOTIFY_ARE_YOU_THERE}, peer_log->codes[0]);
+}
+
+struct SemaphoreHolder {
+  HANDLE held;
+  HANDLE release;
+};
+
+DWORD WINAPI hold_common_semaphore(LPVOID parameter) {
+  auto* holder = static_cast<SemaphoreHolder*>(parameter);
+  HANDLE semaphore = zym_open_semaphore();
+  WaitForSingleObject(semaphore, INFINITE);
+  SetEvent(holder->held);
+  WaitForSingleObject(holder->release, bounded_wait_ms);
+  ReleaseSemaphore(semaphore, 1, nullptr);
+  CloseHandle(semaphore);
+  return 0;
+}
+
+TEST_F(Arbitration, AClientThatKeepsTheCommonSemaphoreMakesOthersGiveUpWith10NotHang) {
+  start_client(3, false);
+  SetForegroundWindow(window);
+  SemaphoreHolder holder{CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(nullptr, 0, hold_common_semaphore, &holder, 0, nullptr);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(holder.held, bounded_wait_ms));
+  host::debug_sink::clear();
+  DWORD start = GetTickCount();
+  EXPECT_EQ(DWORD{ZYM_ERR_NOT_RUNNING}, zym.speak(synth, 0, 0));
+  EXPECT_EQ(ZYM_SEMAPHORE_WAIT_MS, GetTickCount() - start);
+  EXPECT_EQ(u"ZYM: common semaphore not free after 5000 ms\n", host::debug_sink::take());
+  SetEvent(holder.release);
+  WaitForSingleObject(thread, bounded_wait_ms);
+  EXPECT_EQ(DWORD{ZYM_OK}, zym.speak(synth, 0, 0));
+  CloseHandle(thread);
+  CloseHandle(holder.held);
+  CloseHandle(holder.release);
 }
 
 }  // namespace

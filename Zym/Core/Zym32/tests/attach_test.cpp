@@ -4,6 +4,8 @@
 
 #include "kernel/internal/clock.h"
 
+#include <filesystem>
+
 namespace {
 
 TEST_F(Zym32Test, ExportsEveryFunctionByNameAndByItsOrdinal) {
@@ -128,6 +130,19 @@ TEST_F(Zym32Test, AfterTheServerEndedCallsAnswer10AndTheThreadKeepsItsState) {
   EXPECT_EQ(DWORD{ZYM_ERR_NOT_RUNNING}, zym.end());
   // Still attached: a new server serves the thread's next attach attempt as a second attach.
   EXPECT_EQ(DWORD{ZYM_ERR_ALREADY_ATTACHED}, attach(ZYM_KIND_UNRESTRICTED));
+}
+
+TEST_F(Zym32Test, TheServerIsStartedFromTheFolderTheInstallationNamed) {
+  std::filesystem::path folder = root->path() / "Program Files" / "Quorvel" / "Zym";
+  std::filesystem::create_directories(folder);
+  std::filesystem::rename(root->path() / "Windows" / "zym.exe", folder / "zym.exe");
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, ZYM_SETTINGS_KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr));
+  const WCHAR value[] = u"\\Program Files\\Quorvel\\Zym\\";
+  RegSetValueExW(key, ZYM_SERVER_FOLDER_VALUE, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof(value));
+  EXPECT_EQ(DWORD{ZYM_OK}, attach(ZYM_KIND_UNRESTRICTED));
+  RegDeleteValueW(key, ZYM_SERVER_FOLDER_VALUE);
+  RegCloseKey(key);
 }
 
 }  // namespace
