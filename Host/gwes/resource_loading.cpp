@@ -1,4 +1,6 @@
 // Loading a module's strings, menus, bitmaps and dialog templates by id.
+// FIXME: icons (LoadIconW over RT_GROUP_ICON and RT_ICON) wait for icon objects in the graphics
+// engine; FindResourceW already finds their bytes.
 #include <windows.h>
 
 #include <algorithm>
