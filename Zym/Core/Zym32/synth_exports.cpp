@@ -8,6 +8,11 @@ namespace {
 
 // Copies the server's text answer (length characters) into an optional caller buffer.
 
+DWORD begin_unit_call(ZymCall& call, DWORD unit) {
+  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
+  return zym_is_synth_unit(call.block, unit) ? ZYM_OK : ZYM_ERR_BAD_UNIT;
+}
+
 // Voice values of a unit: its parameter count of them, at most the voice area's.
 DWORD voice_bytes(const ZymCall& call, DWORD unit) {
   return std::min(call.block->synth_param_counts[unit], ZYM_VOICE_VALUES) * sizeof(LONG);
@@ -15,8 +20,8 @@ DWORD voice_bytes(const ZymCall& call, DWORD unit) {
 
 DWORD voice_answer(DWORD unit, DWORD code, DWORD value, LONG* values) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   zym_prepare(call, code, unit).value = value;
   DWORD result = zym_send(call);
   if (result != ZYM_OK) return result;
@@ -112,8 +117,8 @@ DWORD ZymIndex(DWORD handle, DWORD* last_index, DWORD* speaking) {
 
 DWORD ZymOpenSynth(DWORD unit, DWORD* handle) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   ZYM_CLIENT* own = call.state->own_record;
   if (own->synth_open[unit]) return ZYM_ERR_ALREADY_OPEN;
   if (!zym_store(handle, unit ^ ZYM_SYNTH_HANDLE_BIT)) return ZYM_ERR_FAULT;
@@ -140,8 +145,8 @@ DWORD ZymCloseSynth(DWORD handle) {
 
 DWORD ZymGetCharSet(DWORD unit, DWORD kind, void* buffer, DWORD* count, DWORD language) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   ZYM_REQUEST& header = zym_prepare(call, ZYM_REQ_GET_CHAR_SET, unit);
   header.value = kind;
   header.language = language;
@@ -157,8 +162,8 @@ DWORD ZymGetCharSet(DWORD unit, DWORD kind, void* buffer, DWORD* count, DWORD la
 
 DWORD ZymGetLangId(DWORD unit, DWORD index, DWORD* language) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   zym_prepare(call, ZYM_REQ_GET_LANG_ID, unit).value = index;
   DWORD result = zym_send(call);
   if (result != ZYM_OK) return result;
@@ -175,8 +180,8 @@ DWORD ZymGetDefaultVoice(DWORD unit, DWORD language, LONG* values) {
 
 DWORD ZymQueryParam(DWORD unit, DWORD parameter, PARAM_DESCRIPTION* description) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   zym_prepare(call, ZYM_REQ_QUERY_PARAM, unit).item = parameter;
   DWORD result = zym_send(call);
   if (result != ZYM_OK) return result;
@@ -186,8 +191,8 @@ DWORD ZymQueryParam(DWORD unit, DWORD parameter, PARAM_DESCRIPTION* description)
 DWORD ZymQueryParamChoice(DWORD unit, DWORD parameter, LONG value, DWORD language, WCHAR* text,
                           DWORD* length) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   ZYM_REQUEST& header = zym_prepare(call, ZYM_REQ_QUERY_PARAM_CHOICE, unit);
   header.item = parameter;
   header.value = static_cast<DWORD>(value);
@@ -198,8 +203,8 @@ DWORD ZymQueryParamChoice(DWORD unit, DWORD parameter, LONG value, DWORD languag
 
 DWORD ZymQueryParamDesc(DWORD unit, DWORD parameter, DWORD language, WCHAR* text, DWORD* length) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   ZYM_REQUEST& header = zym_prepare(call, ZYM_REQ_QUERY_PARAM_DESC, unit);
   header.item = parameter;
   header.language = language;
@@ -209,8 +214,8 @@ DWORD ZymQueryParamDesc(DWORD unit, DWORD parameter, DWORD language, WCHAR* text
 
 DWORD ZymQueryParamValue(DWORD unit, DWORD parameter, DWORD choice, LONG* value) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   ZYM_REQUEST& header = zym_prepare(call, ZYM_REQ_QUERY_PARAM_VALUE, unit);
   header.item = parameter;
   header.value = choice;
@@ -221,8 +226,8 @@ DWORD ZymQueryParamValue(DWORD unit, DWORD parameter, DWORD choice, LONG* value)
 
 DWORD ZymQuerySynth(DWORD unit, SYNTH_DESCRIPTION* description, DWORD language) {
   ZymCall call;
-  if (zym_begin_call(call) != ZYM_OK) return ZYM_ERR_NOT_RUNNING;
-  if (!zym_is_synth_unit(call.block, unit)) return ZYM_ERR_BAD_UNIT;
+  DWORD checked = begin_unit_call(call, unit);
+  if (checked != ZYM_OK) return checked;
   zym_prepare(call, ZYM_REQ_QUERY_SYNTH, unit).language = language;
   DWORD result = zym_send(call);
   if (result != ZYM_OK) return result;

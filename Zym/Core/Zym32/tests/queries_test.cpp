@@ -86,6 +86,25 @@ TEST_F(Queries, SetDisplayPutsStatusCellsFirstAndTheMainCellsAfterThem) {
   EXPECT_EQ(0x02, requests()[0].data_bytes[1]);
 }
 
+TEST_F(Queries, KeyEventsAndKeyChecksGoToTheUnitNamedByTheNotification) {
+  DWORD unit = 0, strip = 0, length = 0;
+  BYTE event[12] = {};
+  clear_requests();
+  ASSERT_EQ(DWORD{ZYM_OK}, zym.get_button_pressed(ZYM_NOTIFY_STRIP_KEY + 1 * 256 + 2 * 65536, 0x99, &unit, &strip,
+                                                  event, &length));
+  EXPECT_EQ(1u, unit);
+  EXPECT_EQ(2u, strip);
+  EXPECT_EQ(3u, length);
+  EXPECT_EQ(3, event[2]);
+  ASSERT_EQ(1u, requests().size());
+  EXPECT_EQ(0x99u, requests()[0].item);
+  EXPECT_EQ(1, requests()[0].data_flag);
+  EXPECT_EQ(DWORD{ZYM_ERR_BAD_UNIT},
+            zym.get_button_pressed(ZYM_NOTIFY_STRIP_KEY + 5 * 256, 0x99, &unit, &strip, nullptr, &length));
+  EXPECT_EQ(1u, zym.is_key_valid(1, 0x3));   // the server's answer
+  EXPECT_EQ(0u, zym.is_key_valid(7, 0x3));   // no such unit
+}
+
 TEST_F(Queries, CharactersBecomeComputerBrailleCells) {
   struct Case {
     WCHAR character;
