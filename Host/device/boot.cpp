@@ -35,6 +35,8 @@ constexpr Installed programs[] = {
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
     {"Zym32.dll", "Windows"},
+    // The outside speech engine, beside the synthesiser driver that loads it.
+    {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";
