@@ -27,7 +27,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-set(script "{\n  global:\n${c_names}    host_module_ordinals;\n")
+set(script "{\n  global:\n${c_names}    host_module_ordinals;\n    host_module_resources;\n")
 if(NOT cxx_patterns STREQUAL "")
   string(APPEND script "    extern \"C++\" {\n${cxx_patterns}    };\n")
 endif()

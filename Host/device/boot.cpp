@@ -39,6 +39,7 @@ constexpr Installed programs[] = {
     {"messages.exe", "Program Files/Messages"},
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
+    {"Zym32.dll", "Windows"},
     // The outside speech engine, beside the synthesiser driver that loads it.
     {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
 };

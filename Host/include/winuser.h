@@ -13,3 +13,4 @@
 #include "platform/user_menus.h"
 #include "platform/user_scroll.h"
 #include "platform/user_clipboard.h"
+#include "platform/user_resources.h"

@@ -3,6 +3,7 @@
 
 #include <host/device_root.h>
 #include <host/module_ordinals.h>
+#include <host/module_resources.h>
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -20,6 +21,8 @@ struct Module {
   ModuleInfo info{};
   const HOST_MODULE_ORDINAL* ordinals = nullptr;
   HOST_DLLMAIN dll_main = nullptr;
+  bool thread_calls_disabled = false;   // DisableThreadLibraryCalls
+  HOST_MODULE_RESOURCES_FUNCTION resources = nullptr;
   std::vector<HMODULE> linked;          // deliverables this one links, attached before it
   std::map<DWORD, int> attach_counts;   // per process id
   std::vector<DWORD> attach_order;      // process ids in attach order, for the snapshot
@@ -157,6 +160,7 @@ HMODULE register_module(void* library, const std::u16string& device_path, bool p
   module.info = {handle, range.base, range.size, device_path, file_name_of(device_path), program};
   module.ordinals = static_cast<const HOST_MODULE_ORDINAL*>(own_symbol(module, "host_module_ordinals"));
   module.dll_main = reinterpret_cast<HOST_DLLMAIN>(own_symbol(module, "DllMain"));
+  module.resources = reinterpret_cast<HOST_MODULE_RESOURCES_FUNCTION>(own_symbol(module, "host_module_resources"));
   find_linked_deliverables(module);
   return handle;
 }
@@ -319,6 +323,42 @@ void attach_injected_libraries() {
   }
 }
 
+void notify_thread_event(DWORD reason) {
+  struct Call {
+    HOST_DLLMAIN dll_main;
+    HMODULE handle;
+  };
+  std::vector<Call> calls;
+  {
+    std::lock_guard guard(loader_lock());
+    for (HMODULE handle : load_order()[current_process_id()]) {
+      const Module& module = modules()[handle];
+      if (module.dll_main != nullptr && !module.info.is_program && !module.thread_calls_disabled)
+        calls.push_back({module.dll_main, handle});
+    }
+  }
+  // Libraries loaded first hear of a new thread first and of its end last.
+  if (reason == DLL_THREAD_DETACH) std::reverse(calls.begin(), calls.end());
+  // Outside the loader lock: a library may wait on other threads here (a thread that ends
+  // tells a server it leaves), and those threads may load libraries.
+  for (const Call& call : calls) call.dll_main(reinterpret_cast<HANDLE>(call.handle), reason, nullptr);
+}
+
+bool module_resources(HMODULE handle, const HOST_MODULE_RESOURCE*& table) {
+  HOST_MODULE_RESOURCES_FUNCTION resources = nullptr;
+  {
+    std::lock_guard guard(loader_lock());
+    if (handle == nullptr) handle = Thread::current().process->image;
+    table = nullptr;
+    if (handle == nullptr) return true;  // a process whose program is host code
+    Module* module = lookup(handle);
+    if (module == nullptr) return false;
+    resources = module->resources;
+  }
+  table = resources != nullptr ? resources() : nullptr;
+  return true;
+}
+
 std::vector<ModuleInfo> modules_of(DWORD process_id) {
   std::lock_guard guard(loader_lock());
   std::vector<ModuleInfo> result;
@@ -445,6 +485,15 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
   return count;
 }
 
-BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
+BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) {
+  std::lock_guard guard(loader_lock());
+  Module* module = lookup(hLibModule);
+  if (module == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  module->thread_calls_disabled = true;
+  return TRUE;
+}
 
 }  // extern "C"

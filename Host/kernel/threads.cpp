@@ -1,5 +1,6 @@
 // Simulated threads: creation, ending, priorities, thread-local storage and the last error.
 #include "kernel/internal/clock.h"
+#include "kernel/internal/modules.h"
 #include "kernel/internal/thread.h"
 
 #include <pthread.h>
@@ -83,6 +84,26 @@ void run_thread(ThreadRef thread, std::function<DWORD()> body) {
   thread_finished(guard, *thread, code);
 }
 
+// A thread that ends by returning or by ExitThread tells the process's libraries; one that is
+// terminated (itself or with its process) does not, as on the platform.
+bool ends_orderly(const Thread& thread) {
+  return !thread.terminate_requested && thread.process->exit_code == STILL_ACTIVE;
+}
+
+// The body of a thread made by CreateThread: the process's libraries hear of its start and end.
+DWORD run_with_library_notices(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
+  notify_thread_event(DLL_THREAD_ATTACH);
+  DWORD code = 0;
+  try {
+    code = start(parameter);
+  } catch (const ThreadExitRequest&) {
+    if (ends_orderly(Thread::current())) notify_thread_event(DLL_THREAD_DETACH);
+    throw;
+  }
+  notify_thread_event(DLL_THREAD_DETACH);
+  return code;
+}
+
 std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
   auto thread = handle_lookup_as<Thread>(handle);
   if (!thread) SetLastError(ERROR_INVALID_HANDLE);
@@ -147,7 +168,7 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE 
     return nullptr;
   }
   ThreadRef thread = start_thread(
-      Thread::current().process, [=] { return lpStartAddress(lpParameter); },
+      Thread::current().process, [=] { return run_with_library_notices(lpStartAddress, lpParameter); },
       (dwCreationFlags & CREATE_SUSPENDED) != 0);
   if (lpThreadId) *lpThreadId = thread->id;
   return handle_insert(thread);
@@ -249,6 +270,9 @@ DWORD WINAPI GetCurrentProcessId(void) { return Thread::current().process->id; }
 namespace {
 constexpr DWORD tls_slot_count = 64;
 std::atomic<uint64_t> tls_in_use{0};
+// Counts the allocations of each slot: a value set under an earlier allocation reads as null,
+// so every thread sees a newly allocated slot empty, as on the platform.
+std::atomic<uint32_t> tls_generations[tls_slot_count];
 }  // namespace
 
 extern "C" {
@@ -258,7 +282,10 @@ DWORD WINAPI TlsAlloc(void) {
   for (DWORD slot = 0; slot < tls_slot_count; ++slot) {
     uint64_t bit = uint64_t{1} << slot;
     if (used & bit) continue;
-    if (tls_in_use.compare_exchange_strong(used, used | bit)) return slot;
+    if (tls_in_use.compare_exchange_strong(used, used | bit)) {
+      tls_generations[slot].fetch_add(1);
+      return slot;
+    }
     slot = static_cast<DWORD>(-1);  // lost a race: start over with the new mask
   }
   SetLastError(ERROR_NO_MORE_ITEMS);
@@ -282,7 +309,8 @@ LPVOID WINAPI TlsGetValue(DWORD dwTlsIndex) {
   auto& values = Thread::current().tls_values;
   auto found = values.find(dwTlsIndex);
   SetLastError(ERROR_SUCCESS);
-  return found == values.end() ? nullptr : found->second;
+  if (found == values.end() || found->second.first != tls_generations[dwTlsIndex].load()) return nullptr;
+  return found->second.second;
 }
 
 BOOL WINAPI TlsSetValue(DWORD dwTlsIndex, LPVOID lpTlsValue) {
@@ -290,7 +318,7 @@ BOOL WINAPI TlsSetValue(DWORD dwTlsIndex, LPVOID lpTlsValue) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Thread::current().tls_values[dwTlsIndex] = lpTlsValue;
+  Thread::current().tls_values[dwTlsIndex] = {tls_generations[dwTlsIndex].load(), lpTlsValue};
   return TRUE;
 }
 

@@ -4,6 +4,8 @@
 
 #include "kernel/internal/thread.h"
 
+#include <host/module_resources.h>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ HOST_WINMAIN program_entry(HMODULE program);
 bool attach_module(HMODULE module);
 // Attaches the libraries named in the inject list of the registry to the calling process.
 void attach_injected_libraries();
+// Calls every library attached to the calling thread's process with DLL_THREAD_ATTACH (load
+// order) or DLL_THREAD_DETACH (reverse order), skipping those that disabled thread calls.
+void notify_thread_event(DWORD reason);
+// The resource table of a module (null: the calling process's program); false when the
+// handle names no module. A module without resources gives a null table.
+bool module_resources(HMODULE module, const HOST_MODULE_RESOURCE*& table);
 // Modules attached to a process, in load order (toolhelp reads this); lock not held.
 std::vector<ModuleInfo> modules_of(DWORD process_id);
 // The module that contains an address, if any.

@@ -50,7 +50,8 @@ class Thread : public KernelObject {
   bool started_by_kernel = false;
   std::condition_variable wakeup;  // waited on with the kernel lock
   WaitBlock* pending_wait = nullptr;
-  std::map<DWORD, void*> tls_values;
+  // Thread-local storage by slot: the slot's allocation generation when set, and the value.
+  std::map<DWORD, std::pair<uint32_t, void*>> tls_values;
   std::vector<std::weak_ptr<KernelObject>> owned_mutexes;  // lock held
   // State of the window system for this thread (its message queue), made on demand.
   std::shared_ptr<void> window_state;

@@ -115,6 +115,50 @@ TEST_F(Loader, ModuleFileNameAndHandleByName) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
 }
 
+DWORD WINAPI return_at_once(LPVOID) { return 5; }
+DWORD WINAPI leave_by_exit_thread(LPVOID) {
+  ExitThread(6);
+  return 0;
+}
+
+void run_thread_to_its_end(LPTHREAD_START_ROUTINE body) {
+  HANDLE thread = CreateThread(nullptr, 0, body, nullptr, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+  CloseHandle(thread);
+}
+
+TEST_F(Loader, ThreadsThatStartAndEndAreAnnouncedToLoadedLibrariesUntilTheyOptOut) {
+  HMODULE module = load_counter();
+  ASSERT_NE(nullptr, module);
+  struct Case {
+    const char* how;
+    LPTHREAD_START_ROUTINE body;
+  } cases[] = {{"returns", return_at_once}, {"calls ExitThread", leave_by_exit_thread}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LONG attaches = call(module, u"thread_attach_count");
+    LONG detaches = call(module, u"thread_detach_count");
+    run_thread_to_its_end(c.body);
+    EXPECT_EQ(attaches + 1, call(module, u"thread_attach_count"));
+    EXPECT_EQ(detaches + 1, call(module, u"thread_detach_count"));
+  }
+  LONG process_attaches = call(module, u"attach_count");
+
+  EXPECT_EQ(TRUE, call(module, u"stop_thread_calls"));
+  LONG attaches = call(module, u"thread_attach_count");
+  LONG detaches = call(module, u"thread_detach_count");
+  run_thread_to_its_end(return_at_once);
+  EXPECT_EQ(attaches, call(module, u"thread_attach_count"));
+  EXPECT_EQ(detaches, call(module, u"thread_detach_count"));
+  EXPECT_EQ(process_attaches, call(module, u"attach_count"));
+  FreeLibrary(module);
+
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(DisableThreadLibraryCalls(reinterpret_cast<HMODULE>(0x1234)));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}
+
 TEST_F(Loader, SnapshotsListTheProgramAndItsModulesWhereTheyReallyLie) {
   PROCESS_INFORMATION info{};
   std::u16string wait = u"w";

@@ -125,6 +125,16 @@ TEST(Threads, StorageSlotsAndLastErrorArePerThread) {
   CloseHandle(thread);
 }
 
+TEST(Threads, AStorageSlotAllocatedAgainStartsEmptyInEveryThread) {
+  DWORD slot = TlsAlloc();
+  ASSERT_NE(static_cast<DWORD>(TLS_OUT_OF_INDEXES), slot);
+  TlsSetValue(slot, reinterpret_cast<LPVOID>(0x11));
+  ASSERT_TRUE(TlsFree(slot));
+  ASSERT_EQ(slot, TlsAlloc());  // the lowest free slot again
+  EXPECT_EQ(nullptr, TlsGetValue(slot));
+  TlsFree(slot);
+}
+
 TEST(Threads, CurrentThreadIdsDifferAndPseudoHandlesWork) {
   DWORD other_id = 0;
   HANDLE thread = CreateThread(nullptr, 0, return_parameter, nullptr, 0, &other_id);

@@ -1,0 +1,127 @@
+// The shell's full-screen dialogs and menu bar, as far as applications' dialogs use them.
+#include <aygshell.h>
+
+namespace {
+
+constexpr int soft_key_count = 2;
+const UINT soft_keys[soft_key_count] = {VK_TSOFT1, VK_TSOFT2};
+
+HMENU bar_menu(HWND bar) { return reinterpret_cast<HMENU>(GetWindowLongW(bar, GWL_USERDATA)); }
+
+// The item that soft key `index` chooses: the menu's item at that position.
+bool soft_key_item(HWND bar, int index, MENUITEMINFOW& item, WCHAR (&text)[64]) {
+  HMENU menu = bar_menu(bar);
+  if (menu == nullptr) return false;
+  item = MENUITEMINFOW{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_ID | MIIM_TYPE | MIIM_SUBMENU | MIIM_STATE;
+  item.dwTypeData = text;
+  item.cch = 64;
+  return GetMenuItemInfoW(menu, index, TRUE, &item) != FALSE;
+}
+
+void choose(HWND bar, int index) {
+  MENUITEMINFOW item;
+  WCHAR text[64];
+  if (!soft_key_item(bar, index, item, text) || item.hSubMenu != nullptr || (item.fState & MFS_GRAYED)) return;
+  PostMessageW(GetWindow(bar, GW_OWNER), WM_COMMAND, MAKEWPARAM(item.wID, 0), reinterpret_cast<LPARAM>(bar));
+}
+
+void paint(HWND bar) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(bar, &ps);
+  RECT area;
+  GetClientRect(bar, &area);
+  FillRect(dc, &area, GetSysColorBrush(COLOR_MENU));
+  SetBkMode(dc, TRANSPARENT);
+  for (int index = 0; index < soft_key_count; ++index) {
+    MENUITEMINFOW item;
+    WCHAR text[64];
+    if (!soft_key_item(bar, index, item, text)) continue;
+    DrawTextW(dc, text, -1, &area, (index == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
+  }
+  EndPaint(bar, &ps);
+}
+
+LRESULT CALLBACK menu_bar_procedure(HWND bar, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_HOTKEY:
+      if (wparam >= 1 && wparam <= soft_key_count) choose(bar, static_cast<int>(wparam) - 1);
+      return 0;
+    case WM_PAINT:
+      paint(bar);
+      return 0;
+    case WM_DESTROY:
+      for (int index = 0; index < soft_key_count; ++index) UnregisterHotKey(bar, index + 1);
+      if (HMENU menu = bar_menu(bar)) DestroyMenu(menu);
+      return 0;
+    default:
+      return DefWindowProcW(bar, message, wparam, lparam);
+  }
+}
+
+void register_menu_bar_class() {
+  WNDCLASSW bar_class{};
+  bar_class.lpfnWndProc = menu_bar_procedure;
+  bar_class.lpszClassName = SHELL_MENU_BAR_CLASS;
+  RegisterClassW(&bar_class);  // fails harmlessly when already registered
+}
+
+RECT work_area() {
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
+  if (pshidi == nullptr || !IsWindow(pshidi->hDlg)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!(pshidi->dwMask & SHIDIM_FLAGS)) return TRUE;
+  DWORD flags = pshidi->dwFlags;
+  if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
+    RECT area = work_area();
+    if (!(flags & SHIDIF_FULLSCREENNOMENUBAR)) area.bottom -= SHELL_MENU_BAR_HEIGHT;
+    MoveWindow(pshidi->hDlg, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+  }
+  // The simulated phone has no input panel, so it is always down (SHIDIF_SIPDOWN).
+  return TRUE;
+}
+
+BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
+  if (pmbi == nullptr || !IsWindow(pmbi->hwndParent)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  HMENU menu = nullptr;
+  if (!(pmbi->dwFlags & SHCMBF_EMPTYBAR)) {
+    if (!(pmbi->dwFlags & SHCMBF_HMENU)) {
+      SetLastError(ERROR_NOT_SUPPORTED);
+      return FALSE;
+    }
+    menu = LoadMenuW(pmbi->hInstRes, MAKEINTRESOURCEW(pmbi->nToolBarId));
+    if (menu == nullptr) return FALSE;
+  }
+  register_menu_bar_class();
+  RECT area = work_area();
+  DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
+  HWND bar = CreateWindowExW(0, SHELL_MENU_BAR_CLASS, u"", style, area.left, area.bottom - SHELL_MENU_BAR_HEIGHT,
+                             area.right - area.left, SHELL_MENU_BAR_HEIGHT, pmbi->hwndParent, nullptr, nullptr,
+                             nullptr);
+  if (bar == nullptr) {
+    if (menu != nullptr) DestroyMenu(menu);
+    return FALSE;
+  }
+  SetWindowLongW(bar, GWL_USERDATA, reinterpret_cast<LONG>(menu));
+  // A soft key already taken by another window leaves that key without effect here.
+  for (int index = 0; index < soft_key_count; ++index) RegisterHotKey(bar, index + 1, 0, soft_keys[index]);
+  pmbi->hwndMB = bar;
+  return TRUE;
+}
+
+}  // extern "C"

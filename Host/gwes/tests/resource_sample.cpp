@@ -1,0 +1,25 @@
+// A library with resources of every kind the loaders read, for the resource tests.
+#include <windows.h>
+
+#include <host/module_resources.h>
+
+namespace {
+
+host::resources::Table sample_resources() {
+  using namespace host::resources;
+  Table table;
+  table.dialog(101, DialogScript(WS_POPUP | WS_VISIBLE, 0, 0, 120, 100, u"Pick")
+                        .item(0x83, u"", 1000, LBS_SORT | WS_TABSTOP | WS_VSCROLL, 0, 0, 120, 100));
+  table.menu(102, MenuScript().item(u"OK", IDOK).item(u"Cancel", IDCANCEL));
+  table.menu(103, MenuScript().item(u"Open", 40).popup(u"More", MenuScript().item(u"Sort", 41).item(u"Find", 42)));
+  table.strings({{7, u"seven"}, {16, u"sixteen"}, {17, u"seventeen is long"}});
+  table.bitmap(104, 2, 2, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF});
+  table.add(10, 105, {1, 2, 3});
+  return table;
+}
+
+}  // namespace
+
+HOST_MODULE_RESOURCES(sample_resources)
+
+extern "C" BOOL DllMain(HANDLE, DWORD, LPVOID) { return TRUE; }

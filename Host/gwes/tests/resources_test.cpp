@@ -1,0 +1,192 @@
+// Module resources found by id, the window system's loaders, and the shell's full-screen
+// dialog with its menu bar chosen by the soft keys.
+#include <windows.h>
+#include <aygshell.h>
+
+#include "testing/device_root_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD sentinel_error = 0xDEADBEEF;
+
+class Resources : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = std::make_unique<host::testing::TemporaryDeviceRoot>("resources_test");
+    ASSERT_TRUE(root_->install("resource_sample.dll"));
+    module_ = LoadLibraryW(u"resource_sample.dll");
+    ASSERT_NE(nullptr, module_);
+  }
+  static void TearDownTestSuite() {
+    FreeLibrary(module_);
+    root_.reset();
+  }
+  static inline std::unique_ptr<host::testing::TemporaryDeviceRoot> root_;
+  static inline HMODULE module_ = nullptr;
+};
+
+TEST_F(Resources, AreFoundByTypeAndIdInTheModuleThatOwnsThem) {
+  HRSRC found = FindResourceW(module_, MAKEINTRESOURCEW(105), RT_RCDATA);
+  ASSERT_NE(nullptr, found);
+  EXPECT_EQ(3u, SizeofResource(module_, found));
+  auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module_, found)));
+  ASSERT_NE(nullptr, bytes);
+  EXPECT_EQ(std::vector<BYTE>({1, 2, 3}), std::vector<BYTE>(bytes, bytes + 3));
+
+  struct Case {
+    const char* what;
+    HMODULE module;
+    WORD id;
+    LPCWSTR type;
+    DWORD error;
+  } cases[] = {{"another id", module_, 106, RT_RCDATA, ERROR_RESOURCE_NAME_NOT_FOUND},
+               {"another type", module_, 105, RT_BITMAP, ERROR_RESOURCE_NAME_NOT_FOUND},
+               {"the program has none", nullptr, 105, RT_RCDATA, ERROR_RESOURCE_NAME_NOT_FOUND},
+               {"no module", reinterpret_cast<HMODULE>(0x1000), 105, RT_RCDATA, ERROR_INVALID_HANDLE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLastError(sentinel_error);
+    EXPECT_EQ(nullptr, FindResourceW(c.module, MAKEINTRESOURCEW(c.id), c.type));
+    EXPECT_EQ(c.error, GetLastError());
+  }
+}
+
+TEST_F(Resources, StringsComeFromTheirBundlesCutToTheBuffer) {
+  struct Case {
+    UINT id;
+    int room;
+    std::u16string text;
+  } cases[] = {{7, 64, u"seven"}, {16, 64, u"sixteen"}, {17, 64, u"seventeen is long"},
+               {17, 6, u"seven"}, {8, 64, u""}, {40, 64, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    WCHAR buffer[64];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(static_cast<int>(c.text.size()), LoadStringW(module_, c.id, buffer, c.room));
+    if (!c.text.empty()) {
+      EXPECT_EQ(c.text, std::u16string(buffer));
+    }
+  }
+}
+
+std::u16string item_text(HMENU menu, int position, UINT& id, HMENU& submenu) {
+  WCHAR text[32] = {};
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_ID | MIIM_TYPE | MIIM_SUBMENU;
+  item.dwTypeData = text;
+  item.cch = 32;
+  EXPECT_TRUE(GetMenuItemInfoW(menu, position, TRUE, &item));
+  id = item.wID;
+  submenu = item.hSubMenu;
+  return text;
+}
+
+TEST_F(Resources, MenusAreBuiltWithTheirItemsAndPopups) {
+  HMENU menu = LoadMenuW(module_, MAKEINTRESOURCEW(103));
+  ASSERT_NE(nullptr, menu);
+  ASSERT_EQ(2, GetMenuItemCount(menu));
+  UINT id = 0;
+  HMENU submenu = nullptr;
+  EXPECT_EQ(u"Open", item_text(menu, 0, id, submenu));
+  EXPECT_EQ(40u, id);
+  EXPECT_EQ(u"More", item_text(menu, 1, id, submenu));
+  ASSERT_NE(nullptr, submenu);
+  ASSERT_EQ(2, GetMenuItemCount(submenu));
+  EXPECT_EQ(u"Find", item_text(submenu, 1, id, submenu));
+  EXPECT_EQ(42u, id);
+  DestroyMenu(menu);
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, LoadMenuW(module_, MAKEINTRESOURCEW(101)));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), GetLastError());
+}
+
+TEST_F(Resources, BitmapsKeepTheirSizeAndPixels) {
+  HBITMAP bitmap = LoadBitmapW(module_, MAKEINTRESOURCEW(104));
+  ASSERT_NE(nullptr, bitmap);
+  DIBSECTION section{};
+  ASSERT_EQ(static_cast<int>(sizeof(section)), GetObjectW(bitmap, sizeof(section), &section));
+  EXPECT_EQ(2, section.dsBm.bmWidth);
+  EXPECT_EQ(2, section.dsBm.bmHeight);
+  // Rows are stored from the bottom: the bottom row first.
+  auto* pixels = static_cast<const DWORD*>(section.dsBm.bmBits);
+  ASSERT_NE(nullptr, pixels);
+  EXPECT_EQ(std::vector<DWORD>({0x000000FF, 0x00FFFFFF, 0x00FF0000, 0x0000FF00}),
+            std::vector<DWORD>(pixels, pixels + 4));
+  DeleteObject(bitmap);
+  EXPECT_EQ(nullptr, LoadBitmapW(module_, MAKEINTRESOURCEW(105)));
+}
+
+// The dialog makes itself a full-screen dialog with the menu bar, then presses a soft key.
+struct Observed {
+  RECT dialog{};
+  RECT bar{};
+  HWND bar_window = nullptr;
+  HWND bar_owner = nullptr;
+  UINT soft_key = VK_TSOFT2;
+};
+Observed observed;
+
+INT_PTR full_screen_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      SHINITDLGINFO init{SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN};
+      EXPECT_TRUE(SHInitDialog(&init));
+      SHMENUBARINFO bar{};
+      bar.cbSize = sizeof(bar);
+      bar.hwndParent = dialog;
+      bar.dwFlags = SHCMBF_HMENU;
+      bar.nToolBarId = 102;
+      bar.hInstRes = GetModuleHandleW(u"resource_sample.dll");
+      EXPECT_TRUE(SHCreateMenuBar(&bar));
+      observed.bar_window = bar.hwndMB;
+      GetWindowRect(dialog, &observed.dialog);
+      GetWindowRect(bar.hwndMB, &observed.bar);
+      observed.bar_owner = GetWindow(bar.hwndMB, GW_OWNER);
+      PostMessageW(dialog, WM_USER + 1, 0, 0);
+      return TRUE;
+    }
+    case WM_USER + 1:
+      keybd_event(static_cast<BYTE>(observed.soft_key), 0, 0, 0);
+      keybd_event(static_cast<BYTE>(observed.soft_key), 0, KEYEVENTF_KEYUP, 0);
+      return TRUE;
+    case WM_COMMAND:
+      EndDialog(dialog, 100 + LOWORD(wparam));
+      return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(Resources, AFullScreenDialogFromATemplateGetsAMenuBarThatTheSoftKeysDrive) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  struct Case {
+    UINT soft_key;
+    INT_PTR result;
+  } cases[] = {{VK_TSOFT1, 100 + IDOK}, {VK_TSOFT2, 100 + IDCANCEL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.soft_key);
+    observed = Observed{};
+    observed.soft_key = c.soft_key;
+    EXPECT_EQ(c.result, DialogBoxParamW(module_, MAKEINTRESOURCEW(101), nullptr, full_screen_procedure, 0));
+    EXPECT_EQ(work.left, observed.dialog.left);
+    EXPECT_EQ(work.top, observed.dialog.top);
+    EXPECT_EQ(work.right, observed.dialog.right);
+    EXPECT_EQ(work.bottom - SHELL_MENU_BAR_HEIGHT, observed.dialog.bottom);
+    EXPECT_EQ(work.bottom - SHELL_MENU_BAR_HEIGHT, observed.bar.top);
+    EXPECT_EQ(work.bottom, observed.bar.bottom);
+    EXPECT_NE(nullptr, observed.bar_owner);
+    EXPECT_FALSE(IsWindow(observed.bar_window));  // gone with its dialog
+  }
+  SetLastError(sentinel_error);
+  EXPECT_EQ(-1, DialogBoxParamW(module_, MAKEINTRESOURCEW(99), nullptr, full_screen_procedure, 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), GetLastError());
+}
+
+}  // namespace

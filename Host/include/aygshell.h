@@ -1,0 +1,57 @@
+// The phone shell's help for applications: full-screen dialogs and the menu bar whose two
+// items the soft keys choose.
+#pragma once
+
+#include <windows.h>
+
+#define SHIDIM_FLAGS 0x0001
+
+#define SHIDIF_DONEBUTTON 0x0001
+#define SHIDIF_SIZEDLG 0x0002
+#define SHIDIF_SIZEDLGFULLSCREEN 0x0004
+#define SHIDIF_SIPDOWN 0x0008
+#define SHIDIF_FULLSCREENNOMENUBAR 0x0010
+#define SHIDIF_EMPTYMENU 0x0020
+
+typedef struct tagSHINITDIALOG {
+  DWORD dwMask;
+  HWND hDlg;
+  DWORD dwFlags;
+} SHINITDLGINFO, *PSHINITDLGINFO;
+
+#define SHCMBF_EMPTYBAR 0x0001
+#define SHCMBF_HIDDEN 0x0002
+#define SHCMBF_HIDESIPBUTTON 0x0004
+#define SHCMBF_COLORBK 0x0008
+#define SHCMBF_HMENU 0x0010
+
+typedef struct tagSHMENUBARINFO {
+  DWORD cbSize;
+  HWND hwndParent;
+  DWORD dwFlags;
+  UINT nToolBarId;
+  HINSTANCE hInstRes;
+  int nBmpId;
+  int cBmpImages;
+  HWND hwndMB;
+  COLORREF clrBk;
+} SHMENUBARINFO, *PSHMENUBARINFO;
+
+// The soft keys under the screen's left and right bottom corners.
+#define VK_TSOFT1 VK_F1
+#define VK_TSOFT2 VK_F2
+
+// The menu bar's window class.
+#define SHELL_MENU_BAR_CLASS u"menu_worker"
+// Height of the menu bar at the bottom of the work area, in pixels.
+#define SHELL_MENU_BAR_HEIGHT 26
+
+// Sizes the dialog to the work area (leaving the menu bar's room unless
+// SHIDIF_FULLSCREENNOMENUBAR) for the SHIDIF_SIZEDLG* flags; SHIDIF_SIPDOWN closes the input
+// panel; the phone has no Done button, so SHIDIF_DONEBUTTON changes nothing.
+EXTERN_C BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi);
+// Makes the menu bar for hwndParent from the menu resource nToolBarId of hInstRes
+// (SHCMBF_HMENU; the toolbar-resource form is not offered) or empty (SHCMBF_EMPTYBAR). The
+// soft keys choose its first and second items: a plain item sends the parent WM_COMMAND with
+// its id. The bar belongs to the parent and goes with it.
+EXTERN_C BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi);

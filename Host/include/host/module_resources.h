@@ -1,0 +1,197 @@
+// Resources that a module carries: dialog templates, menus, string tables, bitmaps and raw
+// data, found by type and numeric id in the module that owns them (FindResourceW and the
+// window system's loaders). On the device a resource compiler puts them into the image; here a
+// module describes them in its source with the builders below and publishes them with
+// HOST_MODULE_RESOURCES:
+//
+//   host::resources::Table zym32_resources() {
+//     host::resources::Table table;
+//     table.dialog(101, host::resources::DialogScript(WS_POPUP, 0, 0, 160, 160, u"")
+//                           .item(0x83, u"", 1000, LBS_SORT | WS_TABSTOP, 0, 0, 160, 160));
+//     table.menu(102, host::resources::MenuScript().item(u"OK", IDOK).item(u"Cancel", IDCANCEL));
+//     return table;
+//   }
+//   HOST_MODULE_RESOURCES(zym32_resources)
+//
+// The bytes are in the platform's resource formats, so LockResource gives what a program
+// on the device would read.
+#pragma once
+
+#include <windows.h>
+
+typedef struct HOST_MODULE_RESOURCE {
+  WORD type;        // RT_DIALOG, RT_MENU, RT_STRING, RT_BITMAP, RT_RCDATA, ...; 0 ends the table
+  WORD id;
+  const void* data;
+  DWORD size;
+} HOST_MODULE_RESOURCE;
+
+// What a module exports: its table, ending with a row of type 0.
+typedef const HOST_MODULE_RESOURCE* (*HOST_MODULE_RESOURCES_FUNCTION)(void);
+
+#ifdef __cplusplus
+#include <cstddef>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host::resources {
+
+using Bytes = std::vector<BYTE>;
+
+class ByteWriter {
+ public:
+  void append(const void* data, size_t size) {
+    auto* p = static_cast<const BYTE*>(data);
+    bytes_.insert(bytes_.end(), p, p + size);
+  }
+  void word(WORD value) { append(&value, sizeof(value)); }
+  void text(const std::u16string& text) {
+    for (char16_t c : text) word(static_cast<WORD>(c));
+    word(0);
+  }
+  void align_to_dword() {
+    while (bytes_.size() % 4 != 0) bytes_.push_back(0);
+  }
+  Bytes& bytes() { return bytes_; }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  Bytes bytes_;
+};
+
+// A dialog template: the header, then items on four-byte boundaries. Items name a predefined
+// class by its ordinal (0x80 button, 0x81 edit, 0x82 static, 0x83 list box, 0x85 combo box).
+class DialogScript {
+ public:
+  DialogScript(DWORD style, short x, short y, short cx, short cy, const std::u16string& title) {
+    DLGTEMPLATE header{style, 0, 0, x, y, cx, cy};
+    out_.append(&header, sizeof(header));
+    out_.word(0);  // no menu
+    out_.word(0);  // the dialog class
+    out_.text(title);
+  }
+  DialogScript& item(WORD class_ordinal, const std::u16string& title, WORD id, DWORD style, short x,
+                     short y, short cx, short cy) {
+    out_.align_to_dword();
+    DLGITEMTEMPLATE header{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id};
+    out_.append(&header, sizeof(header));
+    out_.word(0xFFFF);
+    out_.word(class_ordinal);
+    out_.text(title);
+    out_.word(0);  // no creation data
+    WORD count;
+    std::memcpy(&count, out_.bytes().data() + offsetof(DLGTEMPLATE, cdit), sizeof(count));
+    ++count;
+    std::memcpy(out_.bytes().data() + offsetof(DLGTEMPLATE, cdit), &count, sizeof(count));
+    return *this;
+  }
+  const Bytes& bytes() const { return out_.bytes(); }
+
+ private:
+  ByteWriter out_;
+};
+
+// A menu template: a header of two zero words, then items (flags, id unless a pop-up, text);
+// the last item of each level carries the end flag 0x80, a pop-up's items follow it.
+class MenuScript {
+ public:
+  MenuScript& item(const std::u16string& text, WORD id, WORD flags = 0) {
+    items_.push_back({text, id, flags, {}});
+    return *this;
+  }
+  MenuScript& popup(const std::u16string& text, const MenuScript& submenu) {
+    items_.push_back({text, 0, MF_POPUP, submenu.items_});
+    return *this;
+  }
+  Bytes bytes() const {
+    ByteWriter out;
+    out.word(0);
+    out.word(0);
+    write(out, items_);
+    return out.bytes();
+  }
+
+ private:
+  struct Item {
+    std::u16string text;
+    WORD id;
+    WORD flags;
+    std::vector<Item> submenu;
+  };
+  static void write(ByteWriter& out, const std::vector<Item>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& item = items[i];
+      WORD flags = static_cast<WORD>(item.flags | (i + 1 == items.size() ? 0x80 : 0));
+      out.word(flags);
+      if (!(item.flags & MF_POPUP)) out.word(item.id);
+      out.text(item.text);
+      if (item.flags & MF_POPUP) write(out, item.submenu);
+    }
+  }
+  std::vector<Item> items_;
+};
+
+// The rows of a module's resources, owning their bytes.
+class Table {
+ public:
+  Table& add(WORD type, WORD id, Bytes bytes) {
+    storage_.push_back(std::move(bytes));
+    rows_.push_back({type, id, storage_.back().data(), static_cast<DWORD>(storage_.back().size())});
+    return *this;
+  }
+  Table& dialog(WORD id, const DialogScript& script) { return add(5, id, script.bytes()); }
+  Table& menu(WORD id, const MenuScript& script) { return add(4, id, script.bytes()); }
+  // Strings go in bundles of 16 (bundle id / 16 + 1), each a length word and its characters.
+  Table& strings(std::initializer_list<std::pair<WORD, std::u16string>> list) {
+    std::vector<std::pair<WORD, std::u16string>> sorted(list);
+    for (size_t i = 0; i < sorted.size();) {
+      WORD bundle = static_cast<WORD>(sorted[i].first / 16);
+      std::u16string slots[16];
+      for (; i < sorted.size() && sorted[i].first / 16 == bundle; ++i) slots[sorted[i].first % 16] = sorted[i].second;
+      ByteWriter out;
+      for (const std::u16string& text : slots) {
+        out.word(static_cast<WORD>(text.size()));
+        for (char16_t c : text) out.word(static_cast<WORD>(c));
+      }
+      add(6, static_cast<WORD>(bundle + 1), out.bytes());
+    }
+    return *this;
+  }
+  // A 32-bit bitmap, rows from the top, pixels as 0x00RRGGBB.
+  Table& bitmap(WORD id, int width, int height, const std::vector<DWORD>& pixels) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = width;
+    header.biHeight = height;  // bottom-up, as a resource compiler stores it
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    ByteWriter out;
+    out.append(&header, sizeof(header));
+    for (int row = height - 1; row >= 0; --row) out.append(&pixels[row * width], width * sizeof(DWORD));
+    return add(2, id, out.bytes());
+  }
+  const HOST_MODULE_RESOURCE* rows() {
+    if (rows_.empty() || rows_.back().type != 0) rows_.push_back({0, 0, nullptr, 0});
+    return rows_.data();
+  }
+
+ private:
+  std::deque<Bytes> storage_;
+  std::vector<HOST_MODULE_RESOURCE> rows_;
+};
+
+}  // namespace host::resources
+
+// Publishes the table that `builder` (a function returning host::resources::Table) makes.
+#define HOST_MODULE_RESOURCES(builder)                                              \
+  extern "C" __attribute__((visibility("default"))) const HOST_MODULE_RESOURCE*    \
+  host_module_resources() {                                                        \
+    static host::resources::Table table = builder();                              \
+    return table.rows();                                                           \
+  }
+#endif
