@@ -85,9 +85,15 @@ void monitor_loop() {
   }
 }
 
+PhoneMonitorBody monitor_body = nullptr;
+
+// However the body ends (stopped, a failed wait or a fault), the monitor no longer runs; its
+// line and handles stay until the next stop or start releases them.
 DWORD WINAPI monitor_thread(LPVOID) {
-  run_guarded([](void*) { monitor_loop(); }, nullptr, __FILE__, "monitor_thread", 0, 0);
+  run_guarded([](void*) { (monitor_body != nullptr ? monitor_body : monitor_loop)(); }, nullptr,
+              __FILE__, "monitor_thread", 0, 0);
   calls->free_slots();
+  InterlockedExchange(&monitor.running, 0);
   return 0;
 }
 
@@ -125,8 +131,11 @@ void set_sim_words(HRESULT sim) {
 
 }  // namespace
 
+void set_phone_monitor_body(PhoneMonitorBody body) { monitor_body = body; }
+
 int phone_line_start(HINSTANCE instance) {
   if (monitor.running) return 1;
+  phone_line_stop();  // what a monitor whose body ended left behind
   DWORD devices = 0;
   DWORD version = TAPI_CURRENT_VERSION;
   LINEINITIALIZEEXPARAMS params = {};
@@ -162,7 +171,7 @@ int phone_line_start(HINSTANCE instance) {
 }
 
 void phone_line_stop() {
-  if (!monitor.running) return;
+  if (monitor.thread == nullptr) return;
   SetEvent(monitor.stop_event);
   WaitForSingleObject(monitor.thread, INFINITE);
   close_handle(monitor.thread);
