@@ -1,5 +1,4 @@
 // The phone's shell: the home window under every application, with the task list.
-// FIXME: the home key should bring the home window to the front.
 #include "home_window.h"
 
 #include <windows.h>
