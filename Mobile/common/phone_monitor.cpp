@@ -5,6 +5,8 @@
 #include <tapi.h>
 #include <windows.h>
 
+#include <new>
+
 #include "fault_log.h"
 #include "phone_calls.h"
 #include "phone_radio.h"
@@ -151,7 +153,11 @@ int phone_line_start(HINSTANCE instance) {
     close_line();
     return 0;
   }
-  if (calls == nullptr) calls = new PhoneCalls;
+  if (calls == nullptr) calls = new (std::nothrow) PhoneCalls;
+  if (calls == nullptr) {
+    close_line();
+    return 0;
+  }
   monitor.thread = CreateThread(nullptr, 0, monitor_thread, nullptr, CREATE_SUSPENDED, nullptr);
   lineSetStatusMessages(monitor.line, LINEDEVSTATE_ALL, 0);
   monitor.stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
