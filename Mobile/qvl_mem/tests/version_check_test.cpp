@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <host/platform_version.h>
+#include "testing/platform_version_check.h"
 
 #include "qvl_mem.h"
 
@@ -22,14 +22,11 @@ TEST(VersionCheck, AnswersTheBuildForZeroAndZeroForAnythingElse) {
 }
 
 TEST(LibraryEntry, ReadsThePlatformVersionWhenAProcessLoadsIt) {
-  host::set_platform_version({VER_PLATFORM_WIN32_CE, 5, 1, 1700});
+  const host::PlatformVersion set = {VER_PLATFORM_WIN32_CE, 5, 1, 1700};
+  host::set_platform_version(set);
   ASSERT_TRUE(DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr));
   host::reset_platform_version();
-  EXPECT_EQ(276u, qvl_mem_platform_version.dwOSVersionInfoSize);
-  EXPECT_EQ(DWORD(VER_PLATFORM_WIN32_CE), qvl_mem_platform_version.dwPlatformId);
-  EXPECT_EQ(5u, qvl_mem_platform_version.dwMajorVersion);
-  EXPECT_EQ(1u, qvl_mem_platform_version.dwMinorVersion);
-  EXPECT_EQ(1700u, qvl_mem_platform_version.dwBuildNumber);
+  EXPECT_TRUE(host::testing::holds_platform_version(qvl_mem_platform_version, set));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // The library's entry and its version check, as the reader loads the library.
 #include <windows.h>
 
-#include <host/platform_version.h>
-
 #include "testing/device_root_fixture.h"
+#include "testing/platform_version_check.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +12,11 @@ extern OSVERSIONINFOW qvl_osm_platform_version;
 namespace {
 
 TEST(LibraryEntry, ReadsThePlatformVersionWhenAProcessLoadsIt) {
-  host::set_platform_version({VER_PLATFORM_WIN32_NT, 5, 1, 2600});
+  const host::PlatformVersion set = {VER_PLATFORM_WIN32_NT, 5, 1, 2600};
+  host::set_platform_version(set);
   ASSERT_TRUE(DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr));
   host::reset_platform_version();
-  EXPECT_EQ(DWORD(VER_PLATFORM_WIN32_NT), qvl_osm_platform_version.dwPlatformId);
-  EXPECT_EQ(5u, qvl_osm_platform_version.dwMajorVersion);
-  EXPECT_EQ(1u, qvl_osm_platform_version.dwMinorVersion);
-  EXPECT_EQ(2600u, qvl_osm_platform_version.dwBuildNumber);
+  EXPECT_TRUE(host::testing::holds_platform_version(qvl_osm_platform_version, set));
 }
 
 TEST(LibraryEntry, TheInstalledLibraryAnswersTheVersionCheckByName) {
