@@ -94,9 +94,13 @@ bool is_loaded_module(const FileKey& key) {
   return is_loaded_module_file(LoadedFile{key.device, key.inode});
 }
 
+bool is_mapped_module(const FileKey& key) {
+  return is_mapped_module_file(LoadedFile{key.device, key.inode});
+}
+
 bool sharing_allows(const FileKey& key, DWORD access, DWORD share) {
   if ((access & data_access) == 0) return true;  // a query handle shares with everyone
-  if (writes(access) && is_loaded_module(key)) return false;
+  if (writes(access) && is_mapped_module(key)) return false;
   auto [first, last] = store().open_files.equal_range(key);
   for (auto it = first; it != last; ++it) {
     const File& other = *it->second;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace host {
 namespace {
@@ -23,7 +24,8 @@ struct Module {
   std::vector<HMODULE> linked;          // deliverables this one links, attached before it
   std::map<DWORD, int> attach_counts;   // per process id
   std::vector<DWORD> attach_order;      // process ids in attach order, for the snapshot
-  LoadedFile file{};                    // the file it was loaded from
+  LoadedFile file{};                    // the file it was last loaded from
+  LoadedFile mapped{};                  // the file whose bytes the host maps (the first one)
 };
 
 // Guarded by its own lock: DllMain runs without it, and may load libraries itself.
@@ -48,6 +50,19 @@ std::mutex& loaded_files_lock() {
 std::map<LoadedFile, int>& loaded_files() {
   static auto* map = new std::map<LoadedFile, int>;
   return *map;
+}
+
+// Files the host keeps mapped as modules, attached or not: it never lets go of a module once
+// loaded, so their bytes are code it may run again.
+std::set<LoadedFile>& mapped_files() {
+  static auto* set = new std::set<LoadedFile>;
+  return *set;
+}
+
+void mark_file_mapped(const Module& module) {
+  if (module.mapped.inode == 0) return;
+  std::lock_guard guard(loaded_files_lock());
+  mapped_files().insert(module.mapped);
 }
 
 // Counts the module's file while some process has it attached.
@@ -200,7 +215,8 @@ HMODULE register_module(void* library, const std::u16string& device_path, bool p
   }
   Module& module = modules()[handle];
   module.library = library;
-  module.file = file_of(library);
+  module.file = module.mapped = file_of(library);
+  mark_file_mapped(module);
   module.info = {handle, range.base, range.size, device_path, file_name_of(device_path), program};
   module.ordinals = static_cast<const HOST_MODULE_ORDINAL*>(own_symbol(module, "host_module_ordinals"));
   module.dll_main = reinterpret_cast<HOST_DLLMAIN>(own_symbol(module, "DllMain"));
@@ -332,6 +348,11 @@ HMODULE host_library_module() {
 bool is_loaded_module_file(const LoadedFile& file) {
   std::lock_guard guard(loaded_files_lock());
   return loaded_files().count(file) != 0;
+}
+
+bool is_mapped_module_file(const LoadedFile& file) {
+  std::lock_guard guard(loaded_files_lock());
+  return mapped_files().count(file) != 0;
 }
 
 HMODULE open_program(const std::u16string& device_path) {

@@ -22,6 +22,10 @@ struct LoadedFile {
 // Whether a module loaded from this file is attached to any process. As on the device, such a
 // file cannot be written, deleted or replaced meanwhile.
 bool is_loaded_module_file(const LoadedFile& file);
+// Whether the host maps a module from this file, attached to a process or not. The host never
+// lets go of a module once loaded and may run its code again, so such a file is never written
+// in place (a new file may still take its name once no process has it loaded).
+bool is_mapped_module_file(const LoadedFile& file);
 
 struct ModuleInfo {
   HMODULE handle;               // the base address where the loader put it

@@ -222,10 +222,21 @@ TEST_F(Loader, TheFileOfALoadedLibraryCannotBeWrittenDeletedOrReplaced) {
   EXPECT_NE(INVALID_HANDLE_VALUE, reader);
   CloseHandle(reader);
   EXPECT_GT(call(module, u"attach_count"), 0);  // the library still runs
+  EXPECT_FALSE(root_->install("attach_counter.dll"));  // nor does a test replace it
 
+  // With no process left that has it loaded, a new file may take its name, as on the device;
+  // the host still maps the old one, so nothing writes into that one in place.
   EXPECT_TRUE(FreeLibrary(module));
-  EXPECT_TRUE(attempts[0].run()) << GetLastError();
-  EXPECT_TRUE(DeleteFileW(u"\\Windows\\other.dll"));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(attempts[0].run());
+  EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), GetLastError());
+  EXPECT_FALSE(root_->install("attach_counter.dll"));
+  EXPECT_TRUE(DeleteAndRenameFile(path.c_str(), u"\\Windows\\other.dll")) << GetLastError();
+  EXPECT_TRUE(root_->install("attach_counter.dll"));  // a new file under the name
+  module = load_counter();
+  ASSERT_NE(nullptr, module);
+  EXPECT_GT(call(module, u"attach_count"), 0);
+  EXPECT_TRUE(FreeLibrary(module));
 }
 
 }  // namespace
