@@ -46,10 +46,29 @@ function(phone_deliverable target)
 endfunction()
 
 # phone_tests(<target> SOURCES ... LIBRARIES ...): one GoogleTest executable run by CTest.
+# The test sources share one precompiled header of GoogleTest, the most costly part of their
+# compilation; it is built once, in phone_test_header.
+function(phone_test_header)
+  if(TARGET phone_test_header)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/phone_test_header.cpp)
+  file(WRITE ${source} "// Only carries the precompiled header of the tests.\n")
+  add_library(phone_test_header STATIC ${source})
+  target_link_libraries(phone_test_header PUBLIC GTest::gmock)
+  target_precompile_headers(phone_test_header PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # Compiled as the test executables are (position-independent executable code), or GCC
+  # would refuse the header for them.
+  set_target_properties(phone_test_header PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(phone_test_header PRIVATE -fPIE)
+endfunction()
+
 function(phone_tests target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  phone_test_header()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${target} REUSE_FROM phone_test_header)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   # Guarded sections install their own fault handler; the sanitizer must leave it in place.
   set_tests_properties(${target} PROPERTIES TIMEOUT 300 ENVIRONMENT

@@ -2,8 +2,9 @@
 # Installs the build dependencies from Debian packages, only when something is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ g++-multilib googletest
-          qemu-user libbenchmark-dev:i386 libpng-dev:i386 zlib1g-dev:i386)
+packages=(cmake ninja-build g++ g++-multilib googletest ccache
+          qemu-user libbenchmark-dev:i386 libpng-dev:i386 zlib1g-dev:i386
+          libespeak-ng-dev:i386 libespeak-ng1:i386 espeak-ng-data)
 # The fuzz targets' compiler and runtimes, only when asked for (tools/fuzz_settings_files.sh).
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

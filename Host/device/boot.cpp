@@ -29,11 +29,16 @@ constexpr Installed programs[] = {
     {"Qvlwmvid.dll", "Windows"},
     {"QvlwmvidV2.dll", "Windows"},
     {"ril.dll", "Windows"},
+    {"aygshell.dll", "Windows"},
+    {"commctrl.dll", "Windows"},
+    {"comctl32.dll", "Windows"},
     {"shell.exe", "Windows"},
     {"contacts.exe", "Program Files/Contacts"},
     {"messages.exe", "Program Files/Messages"},
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
+    // The outside speech engine, beside the synthesiser driver that loads it.
+    {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";

@@ -5,6 +5,7 @@
 #include "model_view.h"
 #include "player.h"
 #include "scenario.h"
+#include "speech_output.h"
 
 #include <windows.h>
 
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
   if (options.bin.empty())
     options.bin = std::filesystem::absolute(argv[0]).parent_path().string();
   Log log(options.out + "/phone.log");
+  problem = phone::start_speech_output(options.out);
+  if (!problem.empty()) log.line(problem);
   host::set_device_root(root);
   auto say = [&log](const std::string& text) { log.line(text); };
   problem = phone::install_programs(options.bin);
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
   }
   phone::stop_model_view();
   phone::shut_down();
+  phone::stop_speech_output();
   host::registry_save();
   return played ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <host/phone_model.h>
 
+#include "platform_events.h"
 #include "program_closing.h"
 
 #include <host/screenshot.h>
@@ -55,9 +56,19 @@ bool Player::play(const Scenario& scenario) {
     if (step.kind == StepKind::end) break;
     if (!play_step(step)) return false;
     if (after_step_) after_step_(step);
+    if (log_platform_events()) {
+      log_("restart requested: the phone would restart here, so the scenario ends");
+      return true;
+    }
   }
   log_("end of scenario");
   return true;
+}
+
+bool Player::log_platform_events() {
+  PlatformEvents events = take_platform_events();
+  for (const std::string& line : events.lines) log_(line);
+  return events.restart_requested;
 }
 
 bool Player::play_step(const Step& step) {

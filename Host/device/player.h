@@ -1,5 +1,6 @@
-// Plays a scenario on the booted phone: each step is done, then logged; programs it starts
-// are ended when the player goes.
+// Plays a scenario on the booted phone: each step is done, then logged with what the platform
+// was asked meanwhile (message boxes, sounds, restart requests); a restart request ends the
+// scenario. Programs it starts are ended when the player goes.
 #pragma once
 
 #include "scenario.h"
@@ -32,6 +33,8 @@ class Player {
   bool screenshot(const Step& step);
   bool phone_event(const Step& step);
   void settle();
+  // Logs what the platform was asked since the last step; true when a restart was requested.
+  bool log_platform_events();
 
   std::string out_folder_;
   std::function<void(const std::string&)> log_;

@@ -15,13 +15,6 @@ namespace {
 
 constexpr LCTYPE type_modifiers = LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | LOCALE_RETURN_NUMBER;
 
-LCID actual_locale(LCID locale) {
-  // The neutral language stands for a default locale: the system's or the user's.
-  LANGID language = LANGIDFROMLCID(locale);
-  if (PRIMARYLANGID(language) != LANG_NEUTRAL) return locale;
-  return language == LANG_SYSTEM_DEFAULT ? GetSystemDefaultLCID() : GetUserDefaultLCID();
-}
-
 // The first date element of a format ('M' month, 'd' day, 'y' year), skipping quoted text
 // and the day's name ("dddd").
 char16_t first_date_element(std::u16string_view format) {
@@ -143,6 +136,10 @@ int deliver_number(const std::u16string& text, LCTYPE type, LPWSTR out, int size
   return characters;
 }
 
+}  // namespace
+
+namespace host::nls {
+
 int deliver_text(const std::u16string& text, LPWSTR out, int size) {
   int needed = static_cast<int>(text.size()) + 1;
   if (size == 0) return needed;
@@ -151,11 +148,18 @@ int deliver_text(const std::u16string& text, LPWSTR out, int size) {
   return needed;
 }
 
-}  // namespace
+LCID actual_locale(LCID locale) {
+  // The neutral language stands for a default locale: the system's or the user's.
+  LANGID language = LANGIDFROMLCID(locale);
+  if (PRIMARYLANGID(language) != LANG_NEUTRAL) return locale;
+  return language == LANG_SYSTEM_DEFAULT ? GetSystemDefaultLCID() : GetUserDefaultLCID();
+}
+
+}  // namespace host::nls
 
 extern "C" int WINAPI GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData) {
   if (cchData < 0 || (cchData > 0 && !lpLCData)) return fail(ERROR_INVALID_PARAMETER);
-  const LocaleData* data = host::nls::find_locale(LANGIDFROMLCID(actual_locale(Locale)));
+  const LocaleData* data = host::nls::find_locale(LANGIDFROMLCID(host::nls::actual_locale(Locale)));
   if (!data) return fail(ERROR_INVALID_PARAMETER);
   LCTYPE type = LCType & ~type_modifiers;
   if (LCType & LOCALE_RETURN_NUMBER) {
@@ -165,5 +169,5 @@ extern "C" int WINAPI GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData
   }
   std::optional<std::u16string> text = text_value(*data, type);
   if (!text) return fail(ERROR_INVALID_FLAGS);
-  return deliver_text(*text, lpLCData, cchData);
+  return host::nls::deliver_text(*text, lpLCData, cchData);
 }

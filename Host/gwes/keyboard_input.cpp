@@ -8,6 +8,7 @@
 #include "gwes/internal/keyboard.h"
 #include "gwes/internal/queue.h"
 #include "kernel/internal/clock.h"
+#include "kernel/internal/recorder.h"
 
 #include <host/input_log.h>
 
@@ -30,7 +31,7 @@ struct KeyEvent {
 struct Pipeline {
   std::deque<KeyEvent> pending;
   bool draining = false;
-  std::vector<InputLogEntry> log;
+  Recorder<InputLogEntry> log;
 };
 
 Pipeline& pipeline() {  // lock held
@@ -46,7 +47,7 @@ void deliver_key(const KeyEvent& e, UINT message, bool up, bool alt) {
   bool was_down = is_down(e.virtual_key);
   set_async_key(message, e.virtual_key);
   Window* window = find_window(target);
-  pipeline().log.push_back({e.virtual_key, e.scan_code, up, false, window ? target : nullptr, message});
+  pipeline().log.add({e.virtual_key, e.scan_code, up, false, window ? target : nullptr, message});
   if (window == nullptr || !window->thread) return;
   LPARAM lParam = 1 | ((e.scan_code & 0xFF) << 16) | ((e.flags & KEYEVENTF_EXTENDEDKEY) ? 1 << 24 : 0) |
                   (alt ? 1 << 29 : 0) | (was_down ? 1 << 30 : 0) | (up ? 1u << 31 : 0);
@@ -73,14 +74,14 @@ void handle(const KeyEvent& e) {
     if (up) record.flags |= LLKHF_UP;
     if (run_hook_chain(nullptr, HC_ACTION, message, reinterpret_cast<LPARAM>(&record)) != 0) {
       KernelGuard guard(kernel_lock());
-      pipeline().log.push_back({e.virtual_key, e.scan_code, up, true, nullptr, message});
+      pipeline().log.add({e.virtual_key, e.scan_code, up, true, nullptr, message});
       return;
     }
   }
   KernelGuard guard(kernel_lock());
   if (e.target == nullptr && take_hot_key(e.virtual_key, up)) {
     set_async_key(message, e.virtual_key);
-    pipeline().log.push_back({e.virtual_key, e.scan_code, up, true, nullptr, message});
+    pipeline().log.add({e.virtual_key, e.scan_code, up, true, nullptr, message});
     return;
   }
   deliver_key(e, message, up, alt);
@@ -116,7 +117,7 @@ namespace host {
 
 std::vector<InputLogEntry> take_input_log() {
   KernelGuard guard(kernel_lock());
-  return std::exchange(gwes::pipeline().log, {});
+  return gwes::pipeline().log.take();
 }
 
 }  // namespace host

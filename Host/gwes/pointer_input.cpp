@@ -1,8 +1,14 @@
 // Pointer events: mouse_event moves the pointer (absolute coordinates span 0-65535 across the
-// screen) and puts button messages in the queue of the window under the point.
+// screen) and puts button messages in the queue of the window under the point; a wheel turn
+// becomes WM_MOUSEWHEEL in the focus window's queue. Every event is recorded with its extra
+// information and the window it reached.
+#include "gwes/internal/activation.h"
 #include "gwes/internal/keyboard.h"
 #include "gwes/internal/queue.h"
 #include "gwes/internal/system_settings.h"
+#include "kernel/internal/recorder.h"
+
+#include <host/input_log.h>
 
 namespace host::gwes {
 namespace {
@@ -44,25 +50,51 @@ HWND captured_window() {
   return nullptr;
 }
 
+// Lock held. Puts the message into the window's queue; false when there is no such window.
+bool post_input(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* window = find_window(target);
+  if (window == nullptr || !window->thread) return false;
+  MessageQueue& queue = *thread_state(*window->thread).queue;
+  queue.input.push_back(make_message(target, message, wParam, lParam));
+  queue.wake_waiters();
+  return true;
+}
+
+// Lock held. A pointer message carries the point in the window's client coordinates.
 void post_pointer_message(HWND target, UINT message, POINT screen) {
   Window* window = find_window(target);
-  if (window == nullptr || !window->thread) return;
+  if (window == nullptr) return;
   POINT origin = client_origin(window);
-  LPARAM where = MAKELPARAM(screen.x - origin.x, screen.y - origin.y);
-  MessageQueue& queue = *thread_state(*window->thread).queue;
-  queue.input.push_back(make_message(target, message, button_flags(), where));
-  queue.wake_waiters();
+  post_input(target, message, button_flags(), MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
+}
+
+// Lock held. The wheel's turn goes to the focus window, with the point in screen coordinates.
+HWND post_wheel_turn(DWORD delta, POINT screen) {
+  HWND focus = keyboard_target();
+  WPARAM keys_and_delta = MAKEWPARAM(button_flags(), static_cast<WORD>(delta));
+  return post_input(focus, WM_MOUSEWHEEL, keys_and_delta, MAKELPARAM(screen.x, screen.y)) ? focus : nullptr;
+}
+
+Recorder<PointerLogEntry>& pointer_log() {
+  static auto* log = new Recorder<PointerLogEntry>;
+  return *log;
 }
 
 }  // namespace
 }  // namespace host::gwes
+
+namespace host {
+
+std::vector<PointerLogEntry> take_pointer_log() { return gwes::pointer_log().take(); }
+
+}  // namespace host
 
 using namespace host;
 using namespace host::gwes;
 
 extern "C" {
 
-void WINAPI mouse_event(DWORD dwFlags, DWORD dx, DWORD dy, DWORD, ULONG_PTR) {
+void WINAPI mouse_event(DWORD dwFlags, DWORD dx, DWORD dy, DWORD dwData, ULONG_PTR dwExtraInfo) {
   POINT point = cursor_position();
   if (dwFlags & MOUSEEVENTF_ABSOLUTE) {
     RECT screen = screen_rect();
@@ -82,6 +114,9 @@ void WINAPI mouse_event(DWORD dwFlags, DWORD dx, DWORD dy, DWORD, ULONG_PTR) {
     set_async_key(row.down ? WM_KEYDOWN : WM_KEYUP, row.key);
     post_pointer_message(target, row.message, point);
   }
+  HWND reached = find_window(target) ? target : nullptr;
+  if (dwFlags & MOUSEEVENTF_WHEEL) reached = post_wheel_turn(dwData, point);
+  pointer_log().add({dwFlags, point, dwData, dwExtraInfo, GetTickCount(), reached});
 }
 
 }  // extern "C"

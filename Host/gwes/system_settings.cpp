@@ -179,6 +179,4 @@ LONG WINAPI GetDialogBaseUnits(void) {
   return settings().dialog_base_units;
 }
 
-BOOL WINAPI MessageBeep(UINT) { return TRUE; }
-
 }  // extern "C"

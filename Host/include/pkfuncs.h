@@ -21,6 +21,7 @@ EXTERN_C LPVOID WINAPI UnMapPtr(LPVOID lpv);
 
 // Kernel I/O controls of the device's hardware layer.
 #define IOCTL_PROCESSOR_INFORMATION 0x01010064
+#define IOCTL_HAL_REBOOT 0x0101003C  // resets the device; takes no buffers
 
 #define PROCESSOR_FLOATINGPOINT 0x00000001
 #define PROCESSOR_DSP 0x00000002
@@ -41,7 +42,8 @@ typedef struct _PROCESSOR_INFO {
 static_assert(sizeof(PROCESSOR_INFO) == 576, "PROCESSOR_INFO layout");
 
 // Runs an I/O control; TRUE with the answer in lpOutBuf. An unknown code fails with
-// ERROR_NOT_SUPPORTED, a short output buffer with ERROR_INSUFFICIENT_BUFFER.
+// ERROR_NOT_SUPPORTED, a short output buffer with ERROR_INSUFFICIENT_BUFFER. The host records
+// IOCTL_HAL_REBOOT (host/restart_log.h) and returns TRUE without restarting.
 EXTERN_C BOOL WINAPI KernelIoControl(DWORD dwIoControlCode, LPVOID lpInBuf, DWORD nInBufSize,
                                      LPVOID lpOutBuf, DWORD nOutBufSize,
                                      LPDWORD lpBytesReturned);

@@ -12,3 +12,4 @@
 #include "platform/user_dialogs.h"
 #include "platform/user_menus.h"
 #include "platform/user_scroll.h"
+#include "platform/user_clipboard.h"

@@ -1,5 +1,6 @@
-// KernelIoControl: the hardware layer's controls the system asks, which is the processor
-// description of the phone's ARM core.
+// KernelIoControl: the hardware layer's controls the system asks: the processor description
+// of the phone's ARM core, and the reboot, which is recorded and never carried out.
+#include <host/restart_log.h>
 #include <pkfuncs.h>
 #include <windows.h>
 
@@ -32,6 +33,10 @@ PROCESSOR_INFO phone_processor() {
 
 extern "C" BOOL WINAPI KernelIoControl(DWORD dwIoControlCode, LPVOID, DWORD, LPVOID lpOutBuf,
                                        DWORD nOutBufSize, LPDWORD lpBytesReturned) {
+  if (dwIoControlCode == IOCTL_HAL_REBOOT) {
+    host::record_restart_request(host::RestartKind::kernel_reboot, 0, 0);
+    return TRUE;
+  }
   if (dwIoControlCode != IOCTL_PROCESSOR_INFORMATION) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;

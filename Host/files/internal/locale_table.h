@@ -3,6 +3,8 @@
 
 #include "files/internal/platform.h"
 
+#include <string>
+
 namespace host::nls {
 
 struct LocaleData {
@@ -41,5 +43,11 @@ struct LocaleData {
 
 // The data of `language` (the LCID's low word); null when the phone does not know it.
 const LocaleData* find_locale(LANGID language);
+// The locale an LCID names: a neutral one stands for the user's or the system's default.
+LCID actual_locale(LCID locale);
+// Copies the text with its terminating zero into `out` of `size` characters and returns the
+// characters written; the room needed when `size` is 0; 0 with ERROR_INSUFFICIENT_BUFFER when
+// it does not fit.
+int deliver_text(const std::u16string& text, LPWSTR out, int size);
 
 }  // namespace host::nls

@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -59,8 +60,17 @@ bool write_png(const Screen& screen, const std::string& path) {
   return std::fclose(file) == 0 && ok;
 }
 
+// True while the driver reports the display switched off (any power state but on).
+bool display_is_dark(gdi::DeviceRef& device) {
+  VIDEO_POWER_MANAGEMENT state{};
+  ULONG answer = device->table->DrvEscape(device->pdev, nullptr, GETPOWERMANAGEMENT, 0, nullptr,
+                                          sizeof(state), &state);
+  return answer == 1 && state.PowerState != VideoPowerOn;
+}
+
 }  // namespace
 
+// A display that is switched off shows a dark screen, whatever its frame buffer holds.
 bool capture_screen(Screen& screen) {
   gdi::GraphicsCall call;
   gdi::DeviceRef device = gdi::display_device();
@@ -82,6 +92,7 @@ bool capture_screen(Screen& screen) {
           channel(p, frame.masks[2]);
     }
   }
+  if (display_is_dark(device)) std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -139,15 +140,18 @@ TEST(Escapes, TheDriverAnswersItsOwnEscapesAndRefusesOthers) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
 }
 
-TEST(Screenshot, FrameBufferIsWrittenAsAPng) {
+// A red 10 x 10 square at the top left corner of a white screen.
+void draw_red_square() {
   clear_screen();
-  {
-    ScreenDc screen;
-    RECT r{0, 0, 10, 10};
-    HBRUSH brush = CreateSolidBrush(red);
-    FillRect(screen, &r, brush);
-    DeleteObject(brush);
-  }
+  ScreenDc screen;
+  RECT r{0, 0, 10, 10};
+  HBRUSH brush = CreateSolidBrush(red);
+  FillRect(screen, &r, brush);
+  DeleteObject(brush);
+}
+
+TEST(Screenshot, FrameBufferIsWrittenAsAPng) {
+  draw_red_square();
   std::filesystem::path file = device_root_folder() / "shot.png";
   ASSERT_TRUE(host::save_screenshot_on_device(u"\\shot.png"));
   FILE* in = std::fopen(file.c_str(), "rb");
@@ -165,6 +169,26 @@ TEST(Screenshot, FrameBufferIsWrittenAsAPng) {
   EXPECT_EQ(0, pixels[1]);
   EXPECT_EQ(255, pixels[3 * 20 + 1]) << "white beside the red square";
   EXPECT_FALSE(host::save_screenshot("/no/such/folder/shot.png"));
+}
+
+TEST(Screenshot, ScreenIsDarkWhileTheDisplayIsSwitchedOff) {
+  draw_red_square();
+  ScreenDc screen;
+  auto set_power = [&](ULONG state) {
+    VIDEO_POWER_MANAGEMENT power{sizeof(power), 1, state};
+    return ExtEscape(screen, SETPOWERMANAGEMENT, sizeof(power), reinterpret_cast<LPCSTR>(&power), 0, nullptr);
+  };
+  ASSERT_EQ(1, set_power(VideoPowerOff));
+  host::Screen dark;
+  ASSERT_TRUE(host::capture_screen(dark));
+  EXPECT_TRUE(std::all_of(dark.pixels.begin(), dark.pixels.end(), [](uint32_t p) { return p == 0; }))
+      << "every pixel is black while the display is off";
+
+  ASSERT_EQ(1, set_power(VideoPowerOn));
+  host::Screen lit;
+  ASSERT_TRUE(host::capture_screen(lit));
+  EXPECT_EQ(0xFF0000u, lit.at(0, 0)) << "switched on, the screen shows what was drawn meanwhile";
+  EXPECT_EQ(0xFFFFFFu, lit.at(20, 0));
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // FIXME: no message box window appears on the screen yet.
 #include <host/message_box_script.h>
 
+#include "kernel/internal/recorder.h"
+
 #include <deque>
 #include <mutex>
-#include <utility>
 
 namespace host {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 struct Script {
   std::mutex lock;
   std::deque<int> answers;
-  std::vector<MessageBoxCall> calls;
+  Recorder<MessageBoxCall> calls;
 };
 
 Script& script() {
@@ -41,20 +42,21 @@ void script_message_box_answers(const std::vector<int>& answers) {
 }
 
 std::vector<MessageBoxCall> take_message_box_calls() {
-  std::lock_guard guard(script().lock);
-  return std::exchange(script().calls, {});
+  return script().calls.take();
 }
 
 }  // namespace host
 
 extern "C" int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
   using namespace host;
-  std::lock_guard guard(script().lock);
   int answer = default_answer(uType);
-  if (!script().answers.empty()) {
-    answer = script().answers.front();
-    script().answers.pop_front();
+  {
+    std::lock_guard guard(script().lock);
+    if (!script().answers.empty()) {
+      answer = script().answers.front();
+      script().answers.pop_front();
+    }
   }
-  script().calls.push_back({hWnd, text_of(lpText), text_of(lpCaption), uType, answer});
+  script().calls.add({hWnd, text_of(lpText), text_of(lpCaption), uType, answer});
   return answer;
 }

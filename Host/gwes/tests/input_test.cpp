@@ -237,4 +237,85 @@ TEST_F(Input, PointerEventsReachTheWindowUnderThePoint) {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
+// A window procedure that keeps the wheel turns it is sent.
+std::vector<MSG> wheel_turns;
+LRESULT CALLBACK wheel_keeper(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEWHEEL) {
+    wheel_turns.push_back({hwnd, message, wParam, lParam, 0, {}});
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Input, PointerEventsAreRecordedWithTheirExtraInformationAndTheWindowTheyReached) {
+  constexpr ULONG_PTR marker = 0x5EED1E55;
+  SetWindowPos(focus, HWND_TOP, 0, 0, 240, 320, 0);
+  HWND child = make_window(focus, WS_VISIBLE, 7);
+  MoveWindow(child, 100, 200, 40, 40, FALSE);
+  host::take_pointer_log();
+  const DWORD absolute_move = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  struct Case {
+    const char* name;
+    DWORD flags;
+    DWORD x, y, data;
+    ULONG_PTR extra;
+    POINT point;
+    HWND window;
+  } cases[] = {
+      {"absolute move", absolute_move, 110 * 65536 / 240 + 1, 210 * 65536 / 320 + 1, 0, 0, {110, 210}, child},
+      {"left press", MOUSEEVENTF_LEFTDOWN, 0, 0, 0, marker, {110, 210}, child},
+      {"left release", MOUSEEVENTF_LEFTUP, 0, 0, 0, marker, {110, 210}, child},
+      {"wheel notch", MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA, marker, {110, 210}, focus},
+  };
+  DWORD before = GetTickCount();
+  for (const Case& c : cases) mouse_event(c.flags, c.x, c.y, c.data, c.extra);
+  DWORD after = GetTickCount();
+  std::vector<host::PointerLogEntry> log = host::take_pointer_log();
+  ASSERT_EQ(std::size(cases), log.size());
+  for (size_t i = 0; i < log.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.flags, log[i].flags);
+    EXPECT_EQ(c.point.x, log[i].point.x);
+    EXPECT_EQ(c.point.y, log[i].point.y);
+    EXPECT_EQ(c.data, log[i].wheel_data);
+    EXPECT_EQ(c.extra, log[i].extra_information);
+    EXPECT_LE(before, log[i].time);
+    EXPECT_GE(after, log[i].time);
+    if (i > 0) {
+      EXPECT_LE(log[i - 1].time, log[i].time) << "in the order they happened";
+    }
+    EXPECT_EQ(c.window, log[i].window);
+  }
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, focus, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE)) << "the focus window gets the turn";
+  EXPECT_EQ(WHEEL_DELTA, static_cast<short>(HIWORD(msg.wParam)));
+  EXPECT_EQ(0, LOWORD(msg.wParam)) << "no button held";
+  EXPECT_EQ(110, LOWORD(msg.lParam)) << "screen coordinates";
+  EXPECT_EQ(210, HIWORD(msg.lParam));
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+TEST_F(Input, WheelTurnOfAChildGoesUpToTheParentThatHandlesIt) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = wheel_keeper;
+  wc.lpszClassName = u"WheelKeeper";
+  RegisterClassW(&wc);
+  HWND parent = CreateWindowExW(0, u"WheelKeeper", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+  HWND child = make_window(parent, WS_VISIBLE, 3);
+  SetFocus(child);
+  wheel_turns.clear();
+  INPUT turn{};
+  turn.type = INPUT_MOUSE;
+  turn.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  turn.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+  ASSERT_EQ(1u, SendInput(1, &turn, sizeof(INPUT)));
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  ASSERT_EQ(1u, wheel_turns.size());
+  EXPECT_EQ(parent, wheel_turns[0].hwnd);
+  EXPECT_EQ(-WHEEL_DELTA, static_cast<short>(HIWORD(wheel_turns[0].wParam)));
+  DestroyWindow(parent);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <host/recorders.h>
+
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ struct MessageBoxCall {
 // Answers for the next message boxes, in order. Without one, a message box answers with
 // its default button.
 void script_message_box_answers(const std::vector<int>& answers);
-// The message boxes asked since the last call, oldest first.
+// The message boxes asked since the last call, oldest first: the most recent
+// recorded_events_limit of them (host/recorders.h).
 std::vector<MessageBoxCall> take_message_box_calls();
 
 }  // namespace host

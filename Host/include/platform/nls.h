@@ -135,3 +135,20 @@ EXTERN_C LANGID WINAPI GetUserDefaultUILanguage(void);
 EXTERN_C LANGID WINAPI GetSystemDefaultUILanguage(void);
 EXTERN_C int WINAPI GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData);
 #define GetLocaleInfo GetLocaleInfoW
+
+#define TIME_NOMINUTESORSECONDS 0x00000001
+#define TIME_NOSECONDS 0x00000002
+#define TIME_NOTIMEMARKER 0x00000004
+#define TIME_FORCE24HOURFORMAT 0x00000008
+#define DATE_SHORTDATE 0x00000001
+#define DATE_LONGDATE 0x00000002
+
+// The time (or date) in the locale's format, or in lpFormat's picture when given; a null
+// lpTime (lpDate) means the current local time. Returns the characters written with the
+// terminating zero (the room needed when the size is 0), or 0 with the last error.
+EXTERN_C int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCWSTR lpFormat,
+                                   LPWSTR lpTimeStr, int cchTime);
+EXTERN_C int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, LPCWSTR lpFormat,
+                                   LPWSTR lpDateStr, int cchDate);
+#define GetTimeFormat GetTimeFormatW
+#define GetDateFormat GetDateFormatW

@@ -98,6 +98,11 @@ EXTERN_C LONG WINAPI GetDialogBaseUnits(void);
 EXTERN_C BOOL WINAPI MessageBeep(UINT uType);
 #define SystemParametersInfo SystemParametersInfoW
 
+// The shell's restart request (in aygshell.dll, ordinal 2011). The host records it
+// (host/restart_log.h) and returns TRUE without restarting.
+#define EWX_REBOOT 2
+EXTERN_C BOOL WINAPI ExitWindowsEx(UINT uFlags, DWORD dwReserved);
+
 // The caret.
 EXTERN_C BOOL WINAPI CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
 EXTERN_C BOOL WINAPI DestroyCaret(void);

@@ -1,4 +1,5 @@
 // KernelIoControl answers the processor query and refuses the rest.
+#include <host/restart_log.h>
 #include <pkfuncs.h>
 #include <windows.h>
 
@@ -34,6 +35,15 @@ TEST(KernelIoControl, RefusesAShortBufferAndUnknownCodes) {
   SetLastError(0xDEADBEEF);
   EXPECT_FALSE(KernelIoControl(0x01010000, nullptr, 0, &info, sizeof info, &returned));
   EXPECT_EQ(DWORD(ERROR_NOT_SUPPORTED), GetLastError());
+}
+
+TEST(KernelIoControl, RebootIsRecordedAndNotCarriedOut) {
+  host::take_restart_requests();
+  EXPECT_TRUE(KernelIoControl(IOCTL_HAL_REBOOT, nullptr, 0, nullptr, 0, nullptr));
+  auto requests = host::take_restart_requests();
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ(host::RestartKind::kernel_reboot, requests[0].kind);
+  EXPECT_EQ(GetCurrentProcessId(), requests[0].process_id);
 }
 
 }  // namespace

@@ -50,6 +50,27 @@ TEST_F(QvlSitDll, ExportsTheListAndTreeClassesForDerivingInOtherDeliverables) {
   }
 }
 
+TEST_F(QvlSitDll, ExportsTheRecordsThatDetectionTheMapsAndTheReaderShare) {
+  const char16_t* names[] = {
+      u"area_data",
+      u"state_info",
+      u"operation_lines",
+      u"DETECTFILTERCP_defaults",
+      u"_Z22init_area_type_filtersv",
+      u"_Z10flags_descmm",
+      u"_ZTV4Area",
+      u"_ZN9Operation4SaveEPv",
+      u"_Z19SetupActionPointersPP6ActionS0_",
+      u"_ZN12DetectFilter14restrict_typesEv",
+      u"_ZN12Detect_Atlas18get_default_filterE9AREA_TYPE",
+      u"_ZN9FocusRule9OverwriteEPKS_",
+  };
+  for (const char16_t* name : names) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));
+    EXPECT_NE(GetProcAddress(module, name), nullptr);
+  }
+}
+
 TEST_F(QvlSitDll, KeepsItsInternalsToItself) {
   const char16_t* names[] = {
       u"_Z17setup_class_poolsv",             // setup_class_pools()

@@ -1,0 +1,22 @@
+// What the speech engine (eci.dll) asks of the host's test mode and settings, which live in
+// the host library so that tests and the phone reach them without the engine exporting more.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host::speech_engine {
+
+// Called at the start of every engine call: records it when recording is on (`arguments` is
+// asked only then) and answers whether the call must fail.
+bool enter_call(const char* name, const std::function<std::string()>& arguments);
+
+// Milliseconds of silence a character, or 0 for real synthesis.
+int timed_silence_ms_per_character();
+
+// The language codes chosen by offer_languages; none: the installed languages.
+std::optional<std::vector<int>> offered_languages();
+
+}  // namespace host::speech_engine

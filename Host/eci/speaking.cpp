@@ -1,0 +1,152 @@
+// An instance's speaking: texts and marks are queued, synthesised into buffers on the
+// playback timeline, and reported as the host clock passes them.
+#include "engine_instance.h"
+
+#include "eci/internal/engine_hooks.h"
+#include "engine_text.h"
+#include "kernel/internal/clock.h"
+#include "languages.h"
+
+#include <host/audio_output.h>
+#include <host/speech_transcript.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace eci {
+namespace {
+
+uint64_t now_us() { return host::clock::now_ms() * 1000; }
+
+bool has_something_to_say(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > u' '; });
+}
+
+}  // namespace
+
+int EngineInstance::add_text(const char* text) {
+  if (text == nullptr) {
+    fail(eci_status_parameter, "eciAddText: no text");
+    return 0;
+  }
+  queued_.push_back({false, 0, text, current_settings()});
+  return 1;
+}
+
+int EngineInstance::insert_index(int mark) {
+  queued_.push_back({true, mark, {}, {}});
+  return 1;
+}
+
+void EngineInstance::register_callback(EciCallback callback, void* context) {
+  callback_ = callback;
+  callback_context_ = context;
+}
+
+int EngineInstance::synthesize() {
+  uint64_t now = now_us();
+  std::deque<Queued> queued = std::exchange(queued_, {});
+  bool spoken = true;
+  // Texts queued one after another with the same settings are spoken as one.
+  for (size_t at = 0; at < queued.size();) {
+    if (queued[at].is_mark) {
+      playback_.add_mark(now, queued[at++].mark);
+      continue;
+    }
+    SpeechSettings settings = queued[at].settings;
+    std::string text;
+    while (at < queued.size() && !queued[at].is_mark && queued[at].settings == settings)
+      text += queued[at++].text;
+    spoken = speak_text(now, text, settings) && spoken;
+  }
+  deliver_due(now_us());
+  return spoken ? 1 : 0;
+}
+
+bool EngineInstance::speak_text(uint64_t now_us, const std::string& text,
+                                const SpeechSettings& settings) {
+  const EngineLanguage& language = *settings.language;
+  std::u16string wide = widen(text, language.code_page);
+  auto dictionary = current_dictionaries_.find(language.code);
+  if (dictionary != current_dictionaries_.end())
+    wide = replace_words(wide, *dictionary->second, language.code_page);
+  if (!has_something_to_say(wide)) return true;
+  std::string spoken = to_utf8(wide);
+  std::vector<int16_t> samples;
+  if (!render(spoken, wide.size(), settings, samples)) {
+    fail(eci_status_synthesis, "eciSynthesize: the synthesiser cannot speak \"" + spoken + "\"");
+    return false;
+  }
+  // Buffers of a tenth of a second; the first carries the text for the transcript.
+  size_t buffer_size = output_rate() / 10;
+  for (size_t at = 0; at < samples.size(); at += buffer_size) {
+    size_t end = std::min(samples.size(), at + buffer_size);
+    std::vector<int16_t> buffer(samples.begin() + static_cast<long>(at),
+                                samples.begin() + static_cast<long>(end));
+    if (at == 0)
+      playback_.add_audio(now_us, std::move(buffer), output_rate(), spoken, language.tag);
+    else
+      playback_.add_audio(now_us, std::move(buffer), output_rate());
+  }
+  return true;
+}
+
+// The samples of a text at the output rate: synthesised, or in the test mode's timed silence
+// a fixed duration a character.
+bool EngineInstance::render(const std::string& spoken_utf8, size_t characters,
+                            const SpeechSettings& settings, std::vector<int16_t>& samples) {
+  int silence_ms = host::speech_engine::timed_silence_ms_per_character();
+  if (silence_ms > 0) {
+    samples.assign(characters * static_cast<size_t>(silence_ms) * output_rate() / 1000, 0);
+    return true;
+  }
+  std::vector<int16_t> native;
+  DWORD native_rate = 0;
+  if (!eci::synthesize(spoken_utf8, settings, native, native_rate)) return false;
+  samples = host::convert_sample_rate(native.data(), native.size(), native_rate, output_rate());
+  return true;
+}
+
+int EngineInstance::stop() {
+  queued_.clear();
+  playback_.stop(now_us());
+  return 1;
+}
+
+int EngineInstance::speaking() {
+  deliver_due(now_us());
+  return playback_.playing(now_us()) ? 1 : 0;
+}
+
+void EngineInstance::play_all_now() {
+  deliver_due(UINT64_MAX);
+  playback_.stop(now_us());
+}
+
+void EngineInstance::deliver_due(uint64_t now_us) {
+  ++delivering_;
+  // One event at a time: a callback may stop the instance meanwhile.
+  while (auto event = playback_.take_due(now_us)) {
+    if (event->kind == PlaybackEvent::Kind::mark)
+      notify(eci_message_index_mark, event->mark);
+    else
+      play(*event);
+  }
+  --delivering_;
+}
+
+void EngineInstance::play(const PlaybackEvent& event) {
+  if (!event.transcript_text.empty())
+    host::add_to_transcript(static_cast<DWORD>(event.start_us / 1000), event.transcript_language,
+                            event.transcript_text);
+  EciWaveform waveform{event.samples.data(), static_cast<int>(event.samples.size()),
+                       static_cast<int>(event.sample_rate)};
+  notify(eci_message_waveform, static_cast<long>(reinterpret_cast<intptr_t>(&waveform)));
+  host::play_audio(event.sample_rate, event.samples.data(), event.samples.size());
+}
+
+void EngineInstance::notify(int message, long value) {
+  if (callback_ != nullptr) callback_(this, message, value, callback_context_);
+}
+
+}  // namespace eci

@@ -1,0 +1,139 @@
+// espeak-ng in synchronous mode: a synthesis runs in the caller's thread and hands its
+// samples to a callback before it returns.
+#include "synthesizer.h"
+
+#include <outside_speech_engine.h>
+
+#include <espeak-ng/speak_lib.h>
+
+namespace eci {
+namespace {
+
+constexpr char spelling_pause[] = "<break time=\"250ms\"/>";
+
+struct Espeak {
+  int sample_rate = 0;  // 0 until started; negative when it cannot start
+  std::vector<int16_t>* collecting = nullptr;
+};
+
+Espeak& espeak() {
+  static Espeak state;
+  return state;
+}
+
+int collect_samples(short* samples, int count, espeak_EVENT*) {
+  if (samples != nullptr && count > 0 && espeak().collecting != nullptr)
+    espeak().collecting->insert(espeak().collecting->end(), samples, samples + count);
+  return 0;
+}
+
+bool started() {
+  Espeak& state = espeak();
+  if (state.sample_rate == 0) {
+    state.sample_rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (state.sample_rate <= 0) state.sample_rate = -1;
+  }
+  return state.sample_rate > 0;
+}
+
+// espeak-ng's voice and callback are global to the process, which another copy of the engine
+// may share: both are set again for every synthesis (a tenth of a millisecond).
+bool use_voice(const std::string& name) {
+  return espeak_SetVoiceByName(name.c_str()) == EE_OK;
+}
+
+// espeak-ng has no head size; a breathy or rough voice takes its whispering or croaking
+// variant, otherwise the gender chooses between the language's own (male) voice and a
+// female variant.
+std::string voice_name(const SpeechSettings& settings) {
+  std::string name = settings.language->voice;
+  if (settings.voice[eci_voice_breathiness] >= 60) return name + "+whisper";
+  if (settings.voice[eci_voice_roughness] >= 60) return name + "+croak";
+  if (settings.voice[eci_voice_gender] == 1) return name + "+f3";
+  return name;
+}
+
+void set_parameters(const VoiceValues& voice) {
+  espeak_SetParameter(
+      espeakRATE,
+      espeakRATE_MINIMUM + voice[eci_voice_speed] * (espeakRATE_MAXIMUM - espeakRATE_MINIMUM) / 250,
+      0);
+  espeak_SetParameter(espeakVOLUME, voice[eci_voice_volume] * 3 / 2, 0);
+  espeak_SetParameter(espeakPITCH, voice[eci_voice_pitch_base], 0);
+  espeak_SetParameter(espeakRANGE, voice[eci_voice_pitch_variation], 0);
+}
+
+std::string markup_escaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string spelled(const std::string& text) {
+  return "<say-as interpret-as=\"characters\">" + markup_escaped(text) + "</say-as>";
+}
+
+// Spelling: the text's characters by name; with pauses, each character on its own.
+std::string spelling_markup(const std::string& utf8_text, bool with_pauses) {
+  if (!with_pauses) return "<speak>" + spelled(utf8_text) + "</speak>";
+  std::string markup = "<speak>";
+  for (size_t at = 0; at < utf8_text.size();) {
+    size_t end = at + 1;
+    while (end < utf8_text.size() && (static_cast<unsigned char>(utf8_text[end]) & 0xC0) == 0x80)
+      ++end;
+    std::string character = utf8_text.substr(at, end - at);
+    if (character != " ") markup += spelled(character) + spelling_pause;
+    at = end;
+  }
+  return markup + "</speak>";
+}
+
+}  // namespace
+
+bool voice_installed(const char* voice) { return started() && use_voice(voice); }
+
+bool synthesize(const std::string& utf8_text, const SpeechSettings& settings,
+                std::vector<int16_t>& samples, DWORD& sample_rate) {
+  if (!started() || !use_voice(voice_name(settings))) return false;
+  set_parameters(settings.voice);
+  bool spelling = settings.text_mode == 2 || settings.text_mode == 3;
+  std::string text = spelling ? spelling_markup(utf8_text, settings.text_mode == 3) : utf8_text;
+  unsigned int flags = espeakCHARS_UTF8 | (spelling ? espeakSSML : 0);
+  Espeak& state = espeak();
+  state.collecting = &samples;
+  espeak_SetSynthCallback(collect_samples);
+  espeak_ERROR result =
+      espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
+  state.collecting = nullptr;
+  sample_rate = static_cast<DWORD>(state.sample_rate);
+  return result == EE_OK;
+}
+
+std::string synthesizer_version() {
+  if (!started()) return {};
+  const char* data_path = nullptr;
+  return espeak_Info(&data_path);
+}
+
+}  // namespace eci

@@ -1,0 +1,188 @@
+// Speaking: texts become audible buffers at the chosen rate, the transcript holds what was
+// said, and index marks arrive as the audio passes them, never after a stop.
+#include "engine_binding.h"
+
+#include "kernel/internal/clock.h"
+
+#include <host/speech_engine_test_mode.h>
+
+namespace eci_test {
+namespace {
+
+constexpr char sentence[] = "The quick brown fox jumps over the lazy dog.";
+
+class Speaking : public EngineTest {};
+
+TEST_F(Speaking, SentenceGivesAudibleSpeechAtTheChosenRateAndIsInTheTranscript) {
+  struct Case {
+    int rate_setting;
+    DWORD sample_rate;
+  };
+  for (Case c : {Case{1, 11025}, Case{0, 8000}}) {
+    SCOPED_TRACE(c.sample_rate);
+    EciHandle instance = make_instance();
+    ASSERT_NE(instance, nullptr);
+    ASSERT_GE(engine_.eciSetParam(instance, eci_param_sample_rate, c.rate_setting), 0);
+    recorder_.events.clear();
+
+    PlayedAudio played = speak(instance, sentence);
+    EXPECT_EQ(played.sample_rate, c.sample_rate);
+    EXPECT_GT(played.seconds(), 1.5);
+    EXPECT_LT(played.seconds(), 5.0);
+    EXPECT_GT(played.rms(), 300.0) << "speech, not silence";
+    EXPECT_EQ(recorder_.waveform_samples(), played.samples.size())
+        << "every buffer went to the callback too";
+
+    auto transcript = host::take_transcript();
+    ASSERT_EQ(transcript.size(), 1u);
+    EXPECT_EQ(transcript[0].text, sentence);
+    EXPECT_EQ(transcript[0].language, "en-US");
+  }
+}
+
+TEST_F(Speaking, MarksArriveInOrderOnlyOnceTheAudioBeforeThemHasPlayed) {
+  EciHandle instance = make_instance();
+  for (auto [word, mark] : {std::pair{"one", 1}, {"two", 2}, {"three", 3}}) {
+    ASSERT_NE(engine_.eciAddText(instance, word), 0);
+    ASSERT_NE(engine_.eciInsertIndex(instance, mark), 0);
+  }
+  uint64_t start = host::clock::now_ms();
+  ASSERT_NE(engine_.eciSynthesize(instance), 0);
+  uint64_t took = play_to_end(instance);
+
+  EXPECT_EQ(recorder_.marks(), (std::vector<long>{1, 2, 3}));
+  size_t samples_before = 0;
+  for (const CallbackEvent& event : recorder_.events) {
+    if (event.message == eci_message_waveform) {
+      samples_before += static_cast<size_t>(event.sample_count);
+      continue;
+    }
+    SCOPED_TRACE("mark " + std::to_string(event.value));
+    EXPECT_GT(samples_before, 0u) << "a word is heard before each mark";
+    uint64_t audio_ms = (samples_before * 1000 + 11024) / 11025;
+    EXPECT_GE(event.at_ms - start, audio_ms - 1) << "not before the audio before it has played";
+    EXPECT_LE(event.at_ms - start, audio_ms + 10) << "reported at the next poll";
+  }
+  uint64_t all_audio_ms = recorder_.waveform_samples() * 1000 / 11025;
+  EXPECT_GE(took, all_audio_ms) << "speaking until the last buffer has played";
+  EXPECT_LE(took, all_audio_ms + 10);
+  EXPECT_EQ(engine_.eciSpeaking(instance), 0);
+}
+
+TEST_F(Speaking, StopDropsWhatIsQueuedAndNoMarkArrivesAfterIt) {
+  EciHandle instance = make_instance();
+  engine_.eciAddText(instance, "one");
+  engine_.eciInsertIndex(instance, 1);
+  engine_.eciAddText(instance, "two");
+  engine_.eciInsertIndex(instance, 2);
+  ASSERT_NE(engine_.eciSynthesize(instance), 0);
+  host::clock::advance(50);
+  ASSERT_NE(engine_.eciSpeaking(instance), 0);
+  engine_.eciAddText(instance, "never synthesised");
+
+  ASSERT_NE(engine_.eciStop(instance), 0);
+  EXPECT_EQ(engine_.eciSpeaking(instance), 0) << "silent at once";
+  host::clock::advance(5000);
+  EXPECT_EQ(engine_.eciSpeaking(instance), 0);
+  ASSERT_NE(engine_.eciSynthesize(instance), 0) << "nothing left to synthesise";
+  host::clock::advance(5000);
+  engine_.eciSpeaking(instance);
+
+  EXPECT_TRUE(recorder_.marks().empty());
+  auto transcript = host::take_transcript();
+  ASSERT_EQ(transcript.size(), 1u) << "only the word whose speech had begun";
+  EXPECT_EQ(transcript[0].text, "one");
+}
+
+// A callback that stops its instance at the first mark and tries to delete it.
+struct StoppingAtFirstMark {
+  Engine* engine = nullptr;
+  std::vector<long> marks;
+  EciHandle refused_delete = nullptr;
+  static int on_report(EciHandle instance, int message, long value, void* context) {
+    auto* self = static_cast<StoppingAtFirstMark*>(context);
+    if (message != eci_message_index_mark) return 1;
+    self->marks.push_back(value);
+    self->engine->eciStop(instance);
+    self->refused_delete = self->engine->eciDelete(instance);
+    return 1;
+  }
+};
+
+TEST_F(Speaking, CallbackMayStopItsInstanceButNotDeleteIt) {
+  host::speech_engine::set_timed_silence(10);
+  EciHandle instance = make_instance();
+  StoppingAtFirstMark reports;
+  reports.engine = &engine_;
+  engine_.eciRegisterCallback(instance, &StoppingAtFirstMark::on_report, &reports);
+  engine_.eciInsertIndex(instance, 1);
+  engine_.eciAddText(instance, "word");
+  engine_.eciInsertIndex(instance, 2);
+  ASSERT_NE(engine_.eciSynthesize(instance), 0);
+  host::clock::advance(1000);
+  EXPECT_EQ(engine_.eciSpeaking(instance), 0);
+  EXPECT_EQ(reports.marks, std::vector<long>{1});
+  EXPECT_EQ(reports.refused_delete, instance) << "deleting from its own report is refused";
+  EXPECT_TRUE(host::take_transcript().empty()) << "stopped before the word";
+}
+
+TEST_F(Speaking, TextQueuedInPiecesIsSpokenAsOneText) {
+  EciHandle instance = make_instance();
+  engine_.eciAddText(instance, "Hel");
+  engine_.eciAddText(instance, "lo there");
+  speak(instance, "");
+  auto transcript = host::take_transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].text, "Hello there");
+}
+
+TEST_F(Speaking, SpellingSaysEachCharacterAndPausesLengthenIt) {
+  EciHandle instance = make_instance();
+  double seconds[3];
+  int modes[3] = {0, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_GE(engine_.eciSetParam(instance, eci_param_text_mode, modes[i]), 0);
+    seconds[i] = speak(instance, "cat").seconds();
+  }
+  EXPECT_GT(seconds[1], seconds[0] * 1.5) << "c, a, t takes longer than the word";
+  EXPECT_GT(seconds[2], seconds[1]) << "pauses between the characters";
+}
+
+TEST_F(Speaking, SpeakTextSpeaksAtOnce) {
+  ASSERT_NE(engine_.eciSpeakText("Good morning", 0), 0);
+  PlayedAudio played = take_played();
+  EXPECT_GT(played.seconds(), 0.3);
+  auto transcript = host::take_transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].text, "Good morning");
+  EXPECT_EQ(engine_.eciSpeakText(nullptr, 0), 0);
+}
+
+TEST_F(Speaking, TextInTheLanguagesCodePageReachesTheTranscriptAsUnicode) {
+  struct Case {
+    int language;
+    const char* text;     // in the language's code page
+    const char* spoken;   // UTF-8
+    const char* tag;
+  };
+  const Case cases[] = {
+      // "Gruesse" with u-umlaut and sharp s, code page 1252
+      {0x40000, "Gr\xFC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e", "de-DE"},
+      // "konnichiwa" in hiragana, code page 932
+      {0x80000, "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD",
+       "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF", "ja-JP"},
+  };
+  EciHandle instance = make_instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    ASSERT_GE(engine_.eciSetParam(instance, eci_param_language, c.language), 0);
+    EXPECT_GT(speak(instance, c.text).seconds(), 0.2);
+    auto transcript = host::take_transcript();
+    ASSERT_EQ(transcript.size(), 1u);
+    EXPECT_EQ(transcript[0].text, c.spoken);
+    EXPECT_EQ(transcript[0].language, c.tag);
+  }
+}
+
+}  // namespace
+}  // namespace eci_test

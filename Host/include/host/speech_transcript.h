@@ -1,0 +1,30 @@
+// The simulated phone's transcript: every text that the speech engine speaks, with the time
+// its speech starts and its language. Tests read it back; the simulated phone also writes it
+// to a text file in its output folder.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct TranscriptLine {
+  DWORD time_ms;         // tick count when its speech starts
+  std::string language;  // the language's tag, "en-GB"
+  std::string text;      // UTF-8, as spoken
+};
+
+constexpr size_t transcript_line_limit = 1024;
+
+void add_to_transcript(DWORD time_ms, const std::string& language, const std::string& text);
+// The lines since the last call, oldest first; the transcript is emptied.
+std::vector<TranscriptLine> take_transcript();
+
+// Appends every later line to a text file at a Linux path ("     812 ms  [en-GB] Hello").
+// Returns false when the file cannot be made.
+bool write_transcript_to(const std::string& linux_path);
+void stop_writing_transcript();
+
+}  // namespace host

@@ -1,0 +1,128 @@
+// The audio output keeps the buffers played in order, writes a WAV file that is whole after
+// every buffer, and converts sample rates.
+#include <host/audio_output.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string read_bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+uint32_t u32_at(const std::string& bytes, size_t at) {
+  uint32_t value;
+  std::memcpy(&value, bytes.data() + at, 4);
+  return value;
+}
+
+int16_t sample_at(const std::string& bytes, size_t index) {
+  int16_t value;
+  std::memcpy(&value, bytes.data() + 44 + index * 2, 2);
+  return value;
+}
+
+class AudioOutput : public ::testing::Test {
+ protected:
+  void SetUp() override { host::take_audio_output(); }
+  void TearDown() override {
+    host::stop_writing_audio_output();
+    std::filesystem::remove(path_);
+  }
+  std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                ("audio_output_" + std::to_string(getpid()) + ".wav");
+};
+
+TEST_F(AudioOutput, KeepsTheBuffersInTheOrderPlayed) {
+  const int16_t first[] = {1, 2, 3};
+  const int16_t second[] = {-4, -5};
+  host::play_audio(11025, first, 3);
+  host::play_audio(8000, second, 2);
+
+  auto played = host::take_audio_output();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].sample_rate, 11025u);
+  EXPECT_EQ(played[0].samples, (std::vector<int16_t>{1, 2, 3}));
+  EXPECT_EQ(played[0].process_id, GetCurrentProcessId());
+  EXPECT_EQ(played[1].sample_rate, 8000u);
+  EXPECT_EQ(played[1].samples, (std::vector<int16_t>{-4, -5}));
+  EXPECT_TRUE(host::take_audio_output().empty()) << "taking the output empties it";
+}
+
+TEST_F(AudioOutput, KeepsOnlyTheMostRecentSamples) {
+  std::vector<int16_t> block(host::audio_output_sample_limit / 2, 7);
+  for (int i = 0; i < 3; ++i) host::play_audio(8000, block.data(), block.size());
+  auto played = host::take_audio_output();
+  EXPECT_EQ(played.size(), 2u);
+}
+
+TEST_F(AudioOutput, WavFileHoldsEveryBufferAndIsWholeAfterEach) {
+  ASSERT_TRUE(host::write_audio_output_to(path_.string()));
+  std::string bytes = read_bytes(path_);
+  ASSERT_EQ(bytes.size(), 44u) << "a valid file without samples";
+  EXPECT_EQ(u32_at(bytes, 40), 0u);
+  const int16_t first[] = {100, -100, 200};
+  host::play_audio(11025, first, 3);
+  bytes = read_bytes(path_);
+  ASSERT_EQ(bytes.size(), 44u + 6u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(u32_at(bytes, 4), 36u + 6u);
+  EXPECT_EQ(u32_at(bytes, 24), 11025u) << "the rate of the first buffer";
+  EXPECT_EQ(u32_at(bytes, 40), 6u);
+
+  const int16_t second[] = {-32768, 32767};
+  host::play_audio(11025, second, 2);
+  host::stop_writing_audio_output();
+  bytes = read_bytes(path_);
+  ASSERT_EQ(bytes.size(), 44u + 10u);
+  EXPECT_EQ(u32_at(bytes, 40), 10u);
+  EXPECT_EQ(sample_at(bytes, 0), 100);
+  EXPECT_EQ(sample_at(bytes, 1), -100);
+  EXPECT_EQ(sample_at(bytes, 3), -32768);
+  EXPECT_EQ(sample_at(bytes, 4), 32767);
+}
+
+TEST_F(AudioOutput, WavFileConvertsALaterBufferToItsRate) {
+  ASSERT_TRUE(host::write_audio_output_to(path_.string()));
+  const int16_t first[] = {1};
+  const int16_t doubled[] = {10, 20, 30, 40};
+  host::play_audio(8000, first, 1);
+  EXPECT_EQ(u32_at(read_bytes(path_), 24), 8000u) << "the first buffer sets the rate";
+  host::play_audio(16000, doubled, 4);
+  host::stop_writing_audio_output();
+  std::string bytes = read_bytes(path_);
+  ASSERT_EQ(u32_at(bytes, 40), 6u) << "one sample, then two at half the rate";
+  EXPECT_EQ(sample_at(bytes, 1), 15);
+  EXPECT_EQ(sample_at(bytes, 2), 35);
+}
+
+TEST_F(AudioOutput, WavFileInAMissingFolderIsRefused) {
+  EXPECT_FALSE(host::write_audio_output_to((path_ / "no" / "such.wav").string()));
+}
+
+TEST(SampleRateConversion, KeepsLengthInProportionAndAveragesWhenLowering) {
+  struct Case {
+    DWORD from, to;
+    std::vector<int16_t> in, out;
+  };
+  const Case cases[] = {
+      {22050, 11025, {10, 20, 30, 50, -8, -4}, {15, 40, -6}},
+      {8000, 16000, {0, 100}, {0, 50, 100, 100}},
+      {11025, 11025, {5, 6}, {5, 6}},
+      {22050, 8000, std::vector<int16_t>(2205, 9), std::vector<int16_t>(800, 9)},
+      {8000, 11025, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    EXPECT_EQ(host::convert_sample_rate(c.in.data(), c.in.size(), c.from, c.to), c.out);
+  }
+}
+
+}  // namespace

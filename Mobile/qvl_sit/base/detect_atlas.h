@@ -1,0 +1,139 @@
+// Maps: what the system knows of how to treat an application. `Atlas` is the base that the
+// reader's output maps share; a `Detect_Atlas` holds, per area type, the detection filters,
+// the map's own actions, context names and its settings record (`DAC`).
+#pragma once
+
+#include <windows.h>
+
+#include "action.h"
+#include "area_types.h"
+#include "detect_filter.h"
+#include "list2.h"
+#include "list3.h"
+
+class AtlasRule;
+class AtlasLog;
+class WinDetRule;
+class ShapeDetRule;
+class GraphicDetRule;
+class SitDetRule;
+
+// Map flags.
+enum ATLAS_FLAG : DWORD {
+  ATLAS_DEFAULT = 1,
+  ATLAS_CHANGED = 2,
+  ATLAS_DETECTION = 4,
+  ATLAS_OUTPUT = 8,
+  ATLAS_OLD_CHANGED = 16,
+  ATLAS_GRAPHIC = 32,
+  ATLAS_UNTRAINED = 64,
+  ATLAS_WRITTEN_TO_MAKER = 128,
+};
+
+constexpr int ATLAS_FILE_NAME_LENGTH = 260;
+
+class Atlas : public List2 {
+ public:
+  Atlas();
+  ~Atlas() override;
+  Atlas(const Atlas&) = delete;
+  Atlas& operator=(const Atlas&) = delete;
+
+  // Time changed = now (UTC), flag 2; the linked map too.
+  void set_changed();
+
+  WCHAR* name = nullptr;
+  WCHAR file_name[ATLAS_FILE_NAME_LENGTH] = {};
+  DWORD in_defaults = 0;
+  WCHAR* version_text = nullptr;
+  DWORD file_version = 1;
+  char* app_notes = nullptr;
+  char* tech_notes = nullptr;
+  AtlasRule* rules_head = nullptr;
+  AtlasRule* rules_tail = nullptr;
+  AtlasLog* log_head = nullptr;
+  AtlasLog* log_tail = nullptr;
+  Atlas* linked_map = nullptr;
+  Atlas* next_candidate = nullptr;
+  DWORD flags = ATLAS_CHANGED;
+  FILETIME time_changed = {};
+  FILETIME time_of_default = {};
+  // FIXME: the operations that copy, name, list, link and write maps (SetFilename, copy, add,
+  // update, Overwrite, Save), the application rules and the edit log come with the maps.
+};
+
+// A label-scan rule of one control kind; its fields are the labels' own.
+struct LABEL_INFO {
+  DWORD words[10];
+};
+static_assert(sizeof(LABEL_INFO) == 40);
+
+constexpr int LABEL_SCAN_RECORDS = 68;
+constexpr int VGROUP_SCAN_WORDS = 22;
+constexpr int VGROUP_SCAN_BUTTON = 6;
+
+// The map's settings record.
+struct DAC {
+  BYTE detect_old_menubar;
+  BYTE DOS_cursor;
+  BYTE padding1[2];
+  DWORD flags;
+  WORD min_height, max_height, min_width, max_width, sheet;
+  BYTE padding2[2];
+  LABEL_INFO label_scan[LABEL_SCAN_RECORDS];
+  DWORD vgroup_scan[VGROUP_SCAN_WORDS];
+  DWORD base_flags;
+  DWORD graphic_language;
+  TYPE_FILTER all_types;
+  GUID guid;
+  GUID base_guid;
+  DWORD java_event_off_filter;
+};
+static_assert(sizeof(DAC) == 2880);
+
+// The defaults of the settings record (the label-scan rules come with the labels).
+extern const DAC DAC_defaults;
+
+constexpr int CONTEXT_NAMES = 32;
+
+class Detect_Atlas : public Atlas {
+ public:
+  // The settings defaults with the set of every known type; empty lists; no base.
+  Detect_Atlas();
+  ~Detect_Atlas() override;
+
+  // The first filter of the type, or null.
+  DetectFilter* FirstType(AREA_TYPE type) const;
+  // The type's default filter, made ("Default Filter") when the map has none; null for a
+  // type outside 0..59 or when memory is out.
+  DetectFilter* get_default_filter(AREA_TYPE type);
+  // The first filter equal to `filter`.
+  DetectFilter* find_DetectFilter(const DetectFilter* filter) const;
+  // Clears the default cache entries that point at the filter.
+  void forget_default_filter(const DetectFilter* filter);
+
+  DetectFilter* first_filter() const { return static_cast<DetectFilter*>(filters.first); }
+  Action* first_action() const { return static_cast<Action*>(actions_head); }
+
+  WCHAR* base_map_name = nullptr;
+  WCHAR* script_path = nullptr;
+  Detect_Atlas* base_map = nullptr;
+  DWORD depth = 0;
+  WCHAR* context_names[CONTEXT_NAMES] = {};
+  DAC settings;
+  void* table_scratch = nullptr;
+  DWORD next_filter_index = 0;
+  LIST3 filters = {nullptr, nullptr};
+  DetectFilter* default_filters[NUM_TYPES] = {};
+  WinDetRule* win_rules_head = nullptr;
+  WinDetRule* win_rules_tail = nullptr;
+  ShapeDetRule* shape_rules_head = nullptr;
+  ShapeDetRule* shape_rules_tail = nullptr;
+  GraphicDetRule* graphic_rules_head = nullptr;
+  GraphicDetRule* graphic_rules_tail = nullptr;
+  SitDetRule* sit_rules_head = nullptr;
+  SitDetRule* sit_rules_tail = nullptr;
+  List2* actions_head = nullptr;
+  List2* actions_tail = nullptr;
+  Action* action_table[ACTION_IDS] = {};
+};

@@ -1,0 +1,179 @@
+// An area: one typed region of the analysed screen (a window, a dialog, a list, a button, a
+// run of text), a node of the containment tree that detection builds for a situation. It
+// shares its filter (open count), its application (reference count) and its extra record
+// (count); the detection records it refers to belong to the situation or the map.
+#pragma once
+
+#include <windows.h>
+
+#include "area_extra.h"
+#include "area_types.h"
+#include "class_pools.h"
+#include "location.h"
+#include "tree.h"
+
+class Applic;
+class Area;
+class DetectFilter;
+class DETINFO;
+class WININFO;
+class SHAPEINFO;
+class DetRule;
+class MSTRING;
+
+// Area flags (the `flags` word) that this library sets or reads.
+enum AREA_FLAG : DWORD {
+  AREA_FLAG_SCROLL_POSITION = 0x100000,  // "Scr ": the area has an extra position
+  AREA_FLAG_SCROLLED = 0x800000,         // "ScrleD ", set with the extra position
+  AREA_FLAG_INHERITED = 0x40000,         // "PrRuls "
+};
+
+// Flags2 bits of this Part.
+enum AREA_FLAG2 : DWORD {
+  AREA_FLAG2_MONITOR_ACTION = 0x10,
+  AREA_FLAG2_BRAILLE_HOOK_ACTION = 0x20,
+  AREA_FLAG2_INHERITED = 0x40000,
+  AREA_FLAG2_NOT_OWNER = 0x20000,  // neither filter nor application reference is owned
+  AREA_FLAG2_NEW_AREA = 0x100000,
+};
+
+// Visibility: which location holds what is seen.
+enum AREA_VISIBILITY : DWORD {
+  AREA_FULLY_VISIBLE = 1,
+  AREA_NOT_VISIBLE = 2,
+  AREA_PARTLY_VISIBLE = 4,
+};
+
+// One of the four link orders.
+struct AREA_LINK {
+  Area* line_start;
+  Area* next;
+  Area* prev;
+  Area* first_child;
+  RECT bounds;
+  DWORD link_flags;  // bit 0: starts a line (in order 2 an object)
+};
+static_assert(sizeof(AREA_LINK) == 36);
+
+// The dialog data of a window: its client origin and dialog-unit scale.
+struct DIALOG_DATA {
+  long origin_x;
+  long origin_y;
+  long unit_x;
+  long unit_y;
+};
+
+class Area : public Tree, public ClassPooled<Area, POOL_AREA> {
+ public:
+  // Unlinked, with the defaults and `context_count` context words, all 0.
+  explicit Area(unsigned long context_count);
+  // As above, then takes from the model the inherited bits of flags and flags2, the
+  // ime_on_top state and a copy of its context words.
+  explicit Area(const Area* model);
+  // The copy behind copy_area, made as the last child of `parent` (null: unlinked). The three
+  // texts are not copied.
+  Area(const Area* source, Area* parent);
+  ~Area() override;
+  Area(const Area&) = delete;
+  Area& operator=(const Area&) = delete;
+
+  // type = t with its row; the row's default flags are ORed in.
+  void SetType(AREA_TYPE t);
+  // 1 when this area or an ancestor has type t; the static forms take a null area too.
+  int in_area(AREA_TYPE t) const { return in_area(this, t); }
+  static int in_area(const Area* area, AREA_TYPE t);
+  // This area or the first following sibling of type t; null when none.
+  Area* find_type(AREA_TYPE t) { return find_type(this, t); }
+  static Area* find_type(Area* area, AREA_TYPE t);
+  // The dialog data of the window that holds the area (left as given when none).
+  void get_dialog_data(DIALOG_DATA* data);
+  // Stores the extra (scroll) position, making the extra record on demand.
+  void extra_pos(long x, long y);
+  void extra_pos(long p0, long p1, long p2, long p3, const RECT* r);
+
+  Area* parent_area() const { return static_cast<Area*>(parent); }
+  Area* next_area() const { return static_cast<Area*>(next); }
+  Area* first_child_area() const { return static_cast<Area*>(first_child); }
+  // The location that the visibility selects; null when not visible.
+  const location* seen_location() const;
+
+  DWORD pending = 0;
+  DWORD relation = 0;
+  DWORD marks = 0;
+  AREA_LINK links[4] = {};
+  WININFO* window_info = nullptr;
+  DWORD window_exact = 1;
+  location loc = {};
+  location visible_loc = {};
+  DWORD visibility = AREA_FULLY_VISIBLE;
+  DWORD flags = 0;
+  DWORD flags2 = 0;
+  DWORD marker = 0;
+  long marker_shift = 0;
+  DWORD detector = 4;  // 0 window, 1 accessibility, 2 shape, 3 document, 4 area logic
+  AREA_INFO* type_info = &area_data[INVALID];
+  Applic* application = nullptr;
+  AreaExtra* extra = nullptr;
+  DetectFilter* filter = nullptr;
+  DETINFO* detection_info = nullptr;
+  WININFO* window_record = nullptr;
+  SHAPEINFO* shape_record = nullptr;
+  DETINFO* placing_record = nullptr;
+  DetRule* rule = nullptr;
+  WININFO* shape_window = nullptr;
+  HWND window = nullptr;
+  AREA_TYPE type = INVALID;
+  DWORD value_struct[7] = {0xFE000000, 0, 0, 0, 0, 0, 0};
+  BYTE copy_byte = 0;
+  WCHAR* label = nullptr;
+  BYTE states[AREA_STATES] = {};
+  MSTRING* text = nullptr;
+  MSTRING* second_text = nullptr;
+  MSTRING* tag = nullptr;
+  WCHAR* help = nullptr;
+  long help_prompt_offset = -1;
+  DWORD confidence = 0;
+  WCHAR* function = nullptr;
+  DWORD context_count = 0;
+  DWORD* context_words = nullptr;
+  DWORD monitor_action = 0;
+  DWORD braille_hook_action = 0;
+  Area* next_action_area = nullptr;
+  Area* labelled_control = nullptr;
+  Area* labels_after = nullptr;
+  Area* labels_before = nullptr;
+  DWORD label_work[2] = {};
+
+ private:
+  void set_context(DWORD count, const DWORD* words);
+  // The extra record, made on demand, with the position flags set; null when memory is out.
+  AreaExtra* extra_for_position();
+};
+
+// An area made by the reader from a model area: it owns neither its filter nor its
+// application reference. Null when memory is out.
+Area* new_Area(const Area* model);
+// Destroys the area (and its subtree) when the pointer is not null, and clears it.
+void delete_Area(Area** area);
+
+// The abbreviations of the flag bits 0-25 set in a or b, in bit order. The text lives in a
+// buffer of the calling thread that its next call overwrites.
+const char* flags_desc(unsigned long a, unsigned long b);
+
+// What the areas need of the applications: taking and dropping a counted reference. Installed
+// by the applications' side; without it references are not counted.
+struct APPLIC_REFERENCES {
+  void (*hold)(Applic* application);
+  void (*release)(Applic* application);
+};
+void set_applic_references(const APPLIC_REFERENCES* references);
+
+// What the dialog data need of the window records: a record's window location, its first
+// child and next sibling, and its dialog data. Installed by the window detector.
+struct WINDOW_RECORD_ACCESS {
+  const location* (*window_location)(WININFO* record);
+  WININFO* (*first_child)(WININFO* record);
+  WININFO* (*next_sibling)(WININFO* record);
+  void (*dialog_data)(WININFO* record, DIALOG_DATA* data);
+};
+void set_window_record_access(const WINDOW_RECORD_ACCESS* access);
