@@ -1,6 +1,7 @@
 // The loader: attach once per simulated process, exports by name and ordinal, programs as
 // processes, and the module snapshot.
 #include <windows.h>
+#include <stdio.h>
 #include <tlhelp32.h>
 
 #include "testing/device_root_fixture.h"
