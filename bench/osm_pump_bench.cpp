@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <host/graphics_process.h>
-#include <host/registry_store.h>
-#include <pkfuncs.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -18,6 +16,7 @@
 #include "model_link.h"
 #include "model_root.h"
 #include "osm_handler.h"
+#include "phone_display.h"
 #include "pump_state.h"
 #include "testing/device_root_fixture.h"
 
@@ -32,15 +31,6 @@ struct Block {
 
 std::vector<Block> recorded;
 int recorded_records = 0;
-
-void set_dword(LPCWSTR name, DWORD value) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quorvel\\GDI\\Table", 0, nullptr, 0, 0,
-                      nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return;
-  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-}
 
 DWORD run_program(const char16_t* arguments) {
   PROCESS_INFORMATION info{};
@@ -73,28 +63,7 @@ void record_waiting_blocks() {
 
 // Records the stream; false when the phone could not be set up.
 bool record_busy_screen(host::testing::TemporaryDeviceRoot& root) {
-  for (const char* file :
-       {"host_display.dll", "QvlwmvidV2.dll", "callback_probe.dll", "small_screen_app.exe"})
-    if (!root.install(file)) return false;
-  host::registry_reset();
-  if (!host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n"
-                           "\"Display\"=\"host_display.dll\"\n").ok() ||
-      !host::start_graphics_process())
-    return false;
-  auto* table = host::display_driver_table();
-  set_dword(u"EV", 2);
-  set_dword(u"TL", sizeof(DRVENABLEDATA));
-  set_dword(u"DA", reinterpret_cast<DWORD>(table));
-  CreateDCW(u"callback_probe.dll", nullptr, nullptr, nullptr);
-  HANDLE graphics = OpenProcess(PROCESS_ALL_ACCESS, FALSE, host::graphics_process_id());
-  static const char16_t path[] = u"\\Windows\\QvlwmvidV2.dll";
-  CALLBACKINFO load{graphics, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&LoadLibraryW)),
-                    const_cast<char16_t*>(path)};
-  if (PerformCallBack4(&load, nullptr, nullptr, nullptr) == 0) return false;
-  if (osm_init_buffers(nullptr, nullptr, nullptr, 0) != 0) return false;
-  osm_init(0, 0, 0);
-  osm_version version{};
-  if (osm_nt_initilise(0, nullptr, &version) != OSM_LINK_OPEN) return false;
+  if (!start_phone_display(root) || !load_interceptor_and_open_link()) return false;
   record_waiting_blocks();
   for (int i = 0; i < SCREENS_DRAWN; ++i) {
     run_program(i % 2 == 0 ? u"" : u"redraw");

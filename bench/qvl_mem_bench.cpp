@@ -1,12 +1,14 @@
-// The shared heap against glibc's malloc and free on the same single-threaded traffic: a ring
-// of live blocks of mixed sizes up to 252 bytes, one release and one allocation per step.
-// Prints the heap's time per step as a ratio of malloc's.
-#include <benchmark/benchmark.h>
+// The shared heap against the C library's malloc and free on the same single-threaded traffic,
+// run a given number of steps so that an instruction counter can price one step:
+//   ring:  a ring of 1024 live blocks of mixed sizes up to 252 bytes, one release and one
+//          allocation per step;
+//   pairs: one allocation of a mixed size released at once, per step.
+// The allocator "loop" hands out one static block, which prices the loop itself.
+// Usage: qvl_mem_bench ring|pairs heap|malloc|loop STEPS   (bench/count_instructions.sh runs
+// it under the counter and prints the ratios).
 #include <stdio.h>
 #include <stdlib.h>
-
-#include <map>
-#include <string>
+#include <string.h>
 
 #include "qvl_mem.h"
 
@@ -27,50 +29,63 @@ struct Traffic {
 };
 const Traffic traffic;
 
-template <void* (*allocate)(unsigned), void (*release)(void*)>
-void run_traffic(benchmark::State& state) {
-  void* live[LIVE_BLOCKS] = {};
-  int step = 0;
-  for (auto _ : state) {
-    int slot = step % LIVE_BLOCKS;
-    release(live[slot]);
-    live[slot] = allocate(traffic.sizes[step % SIZE_PATTERN]);
-    benchmark::DoNotOptimize(live[slot]);
-    ++step;
+// size_t is unsigned on the 32-bit build, so malloc itself fits.
+struct Allocator {
+  void* (*allocate)(size_t size);
+  void (*release)(void* pointer);
+};
+
+alignas(8) unsigned char loop_block[256];
+[[gnu::noinline]] void* loop_allocate(size_t) {
+  asm volatile("" ::: "memory");
+  return loop_block;
+}
+[[gnu::noinline]] void loop_release(void* pointer) { asm volatile("" : : "r"(pointer) : "memory"); }
+
+void run_ring(const Allocator& allocator, long steps) {
+  static void* live[LIVE_BLOCKS] = {};
+  for (long step = 0; step < steps; ++step) {
+    int slot = static_cast<int>(step % LIVE_BLOCKS);
+    if (live[slot] != nullptr) allocator.release(live[slot]);
+    live[slot] = allocator.allocate(traffic.sizes[step % SIZE_PATTERN]);
   }
-  for (void*& block : live) release(block);
+  for (void*& block : live) {
+    if (block != nullptr) allocator.release(block);
+    block = nullptr;
+  }
 }
 
-void* glibc_allocate(unsigned size) { return malloc(size); }
-void glibc_release(void* pointer) { free(pointer); }
-
-void BM_QvlNewDelete(benchmark::State& state) { run_traffic<qvl_new, qvl_delete>(state); }
-void BM_MallocFree(benchmark::State& state) { run_traffic<glibc_allocate, glibc_release>(state); }
-BENCHMARK(BM_QvlNewDelete);
-BENCHMARK(BM_MallocFree);
-
-// Shows the usual table and keeps each benchmark's time per step for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+void run_pairs(const Allocator& allocator, long steps) {
+  for (long step = 0; step < steps; ++step) {
+    void* block = allocator.allocate(traffic.sizes[step % SIZE_PATTERN]);
+    asm volatile("" : : "r"(block) : "memory");
+    allocator.release(block);
   }
-  std::map<std::string, double> times;
-};
+}
+
+bool allocator_named(const char* name, Allocator& allocator) {
+  if (strcmp(name, "heap") == 0) allocator = Allocator{qvl_new, qvl_delete};
+  else if (strcmp(name, "malloc") == 0) allocator = Allocator{malloc, free};
+  else if (strcmp(name, "loop") == 0) allocator = Allocator{loop_allocate, loop_release};
+  else return false;
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  Allocator allocator{};
+  long steps = argc == 4 ? atol(argv[3]) : 0;
+  bool ring = argc == 4 && strcmp(argv[1], "ring") == 0;
+  bool pairs = argc == 4 && strcmp(argv[1], "pairs") == 0;
+  if ((!ring && !pairs) || !allocator_named(argv[2], allocator) || steps <= 0) {
+    fprintf(stderr, "usage: qvl_mem_bench ring|pairs heap|malloc|loop STEPS\n");
+    return 2;
+  }
   newdel_memory_heap_startup();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (ring) run_ring(allocator, steps);
+  else run_pairs(allocator, steps);
   newdel_memory_heap_cleanup();
-  auto heap = reporter.times.find("BM_QvlNewDelete");
-  auto glibc = reporter.times.find("BM_MallocFree");
-  if (heap != reporter.times.end() && glibc != reporter.times.end() && glibc->second > 0)
-    printf("qvl_new/qvl_delete time per step / malloc/free: %.2f\n", heap->second / glibc->second);
-  benchmark::Shutdown();
+  printf("%s %s: %ld steps\n", argv[1], argv[2], steps);
   return 0;
 }

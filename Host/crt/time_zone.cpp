@@ -1,7 +1,6 @@
-// The time zone and local time. The zone is fixed: UTC until SetTimeZoneInformation names
-// another.
-// FIXME: daylight saving rules are kept and reported but never applied; local time always
-// uses the standard bias.
+// The time zone and local time. The zone is UTC until SetTimeZoneInformation names another.
+// A zone with daylight-saving rules moves local time by its daylight bias between the two
+// changes of each year. As on the platform, every conversion uses the bias in force now.
 #include <mutex>
 
 #include "crt/internal/calendar.h"
@@ -29,13 +28,55 @@ bool has_daylight_rules(const TIME_ZONE_INFORMATION& zone) {
   return zone.StandardDate.wMonth != 0 && zone.DaylightDate.wMonth != 0;
 }
 
-// UTC = local + bias.
+// The instant of a change rule in `year`, in the local time the rule is written in. A rule
+// with a year is that date; without one, wDay is the week (1 to 4, 5 the last) of the weekday
+// wDayOfWeek in wMonth, at wHour:wMinute.
+uint64_t change_in_year(const SYSTEMTIME& rule, WORD year) {
+  SYSTEMTIME day{};
+  day.wYear = rule.wYear != 0 ? rule.wYear : year;
+  day.wMonth = rule.wMonth;
+  day.wDay = 1;
+  if (rule.wYear != 0) {
+    day.wDay = rule.wDay;
+  } else {
+    SYSTEMTIME first = host::crt::system_time_from_ticks(host::crt::ticks_from_system_time(day));
+    int first_match = 1 + (rule.wDayOfWeek + 7 - first.wDayOfWeek) % 7;
+    int week = rule.wDay < 1 ? 1 : rule.wDay > 5 ? 5 : rule.wDay;
+    int date = first_match + 7 * (week - 1);
+    day.wDay = static_cast<WORD>(date);
+    while (!host::crt::is_valid(day)) day.wDay = static_cast<WORD>(day.wDay - 7);  // week 5: the last
+  }
+  if (!host::crt::is_valid(day)) return 0;
+  return host::crt::ticks_from_system_time(day) +
+         (uint64_t(rule.wHour) * 60 + rule.wMinute) * host::crt::ticks_per_minute +
+         uint64_t(rule.wSecond) * 1000 * host::crt::ticks_per_millisecond;
+}
+
+int64_t minutes_to_ticks(LONG minutes) { return int64_t(minutes) * int64_t(host::crt::ticks_per_minute); }
+
+// Whether daylight time is in force at the UTC instant `utc`. The change to daylight time is
+// written in standard time, the change back in daylight time.
+bool is_daylight_at(const TIME_ZONE_INFORMATION& zone, uint64_t utc) {
+  if (!has_daylight_rules(zone)) return false;
+  WORD year = host::crt::system_time_from_ticks(utc).wYear;
+  int64_t to_daylight = int64_t(change_in_year(zone.DaylightDate, year)) +
+                        minutes_to_ticks(zone.Bias + zone.StandardBias);
+  int64_t to_standard = int64_t(change_in_year(zone.StandardDate, year)) +
+                        minutes_to_ticks(zone.Bias + zone.DaylightBias);
+  int64_t now = int64_t(utc);
+  if (to_daylight < to_standard) return now >= to_daylight && now < to_standard;
+  return now >= to_daylight || now < to_standard;  // the southern half: daylight across the new year
+}
+
+// UTC = local + bias, with the bias in force now.
 int64_t bias_ticks() {
+  uint64_t now = host::crt::wall_clock_now();
   ZoneState& state = zone_state();
   std::lock_guard guard(state.lock);
   LONG minutes = state.zone.Bias;
-  if (has_daylight_rules(state.zone)) minutes += state.zone.StandardBias;
-  return int64_t(minutes) * int64_t(host::crt::ticks_per_minute);
+  if (has_daylight_rules(state.zone))
+    minutes += is_daylight_at(state.zone, now) ? state.zone.DaylightBias : state.zone.StandardBias;
+  return minutes_to_ticks(minutes);
 }
 
 // Moves `ticks` by `offset`; false when the result is no FILETIME.
@@ -56,10 +97,12 @@ DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformatio
     SetLastError(ERROR_INVALID_PARAMETER);
     return TIME_ZONE_ID_INVALID;
   }
+  uint64_t now = wall_clock_now();
   ZoneState& state = zone_state();
   std::lock_guard guard(state.lock);
   *lpTimeZoneInformation = state.zone;
-  return has_daylight_rules(state.zone) ? TIME_ZONE_ID_STANDARD : TIME_ZONE_ID_UNKNOWN;
+  if (!has_daylight_rules(state.zone)) return TIME_ZONE_ID_UNKNOWN;
+  return is_daylight_at(state.zone, now) ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
 }
 
 BOOL WINAPI SetTimeZoneInformation(const TIME_ZONE_INFORMATION* lpTimeZoneInformation) {

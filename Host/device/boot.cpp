@@ -28,6 +28,8 @@ constexpr Installed programs[] = {
     {"Qvlwminst.exe", "Windows"},
     {"Qvlwmvid.dll", "Windows"},
     {"QvlwmvidV2.dll", "Windows"},
+    {"qvl_mem.dll", "Windows"},
+    {"qvl_osm.dll", "Windows"},
     {"ril.dll", "Windows"},
     {"aygshell.dll", "Windows"},
     {"commctrl.dll", "Windows"},
@@ -53,7 +55,7 @@ HANDLE shell_process() { return shell_process_information().hProcess; }
 // Waits until the shell's home window is up, so that applications open above it.
 bool wait_for_home_window() {
   for (int tries = 0; tries < 1000; ++tries) {
-    if (FindWindowW(u"HomeScreen", nullptr) != nullptr) return true;
+    if (FindWindowW(u"DesktopExplorerWindow", nullptr) != nullptr) return true;
     if (WaitForSingleObject(shell_process(), 10) == WAIT_OBJECT_0) return false;
   }
   return false;

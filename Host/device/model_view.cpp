@@ -1,29 +1,29 @@
 #include "model_view.h"
 
 #include <host/graphics_process.h>
+#include <osm_view.h>
 #include <pkfuncs.h>
-
-#include "characters.h"
-#include "colour_conversion.h"
-#include "container.h"
-#include "content_operations.h"
-#include "model_buffers.h"
-#include "model_link.h"
-#include "model_object.h"
-#include "model_root.h"
-#include "osm_handler.h"
-#include "solid.h"
 
 namespace phone {
 namespace {
 
 constexpr DWORD program_limit_ms = 20000;
-constexpr int most_fetches = 64;
 constexpr WCHAR detect_class[] = u"PhoneModelView";
+constexpr WCHAR model_library[] = u"\\Windows\\qvl_osm.dll";
+
+// The model library's view functions (osm_view.h).
+struct ModelFunctions {
+  OSM_VIEW_OPEN open = nullptr;
+  OSM_VIEW_UPDATE update = nullptr;
+  OSM_VIEW_GET_ROW row = nullptr;
+  OSM_VIEW_CLOSE close = nullptr;
+};
 
 struct ViewState {
   HANDLE graphics = nullptr;
   HMODULE interceptor = nullptr;
+  HMODULE model = nullptr;
+  ModelFunctions functions;
   HWND window = nullptr;
   bool open = false;
 };
@@ -58,47 +58,29 @@ HWND make_detect_window() {
   return CreateWindowExW(0, detect_class, u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
-// Fetches and applies until the interceptor has nothing more, then arms the poll again.
-void catch_up() {
-  for (int fetches = 0; fetches < most_fetches; ++fetches) {
-    WaitForSingleObject(nt_osm_thread_lock, INFINITE);
-    get_osm_messages(0, GetCurrentThread());
-    bool any = osm_struct->records_pending != 0;
-    handle_osm_messages(0, nullptr, nullptr);
-    bool more = osm_fetch_buffer->more != 0;
-    ReleaseSemaphore(nt_osm_thread_lock, 1, nullptr);
-    if (!any && !more) break;
-  }
-  MSG message;
-  while (PeekMessageW(&message, view().window, WM_OSM_RECORDS, WM_OSM_RECORDS, PM_REMOVE)) {
-  }
-  osm_struct->poll_armed = 1;
+template <class Function>
+bool find(HMODULE module, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  return function != nullptr;
 }
 
-// The colour of the filled area under a point of the display, or -1.
-long colour_under(int x, int y) {
-  ObjectList& objects = display->objects;
-  for (Object* object = objects.Locate_object_inside(x, y); object != nullptr;
-       object = objects.Locate_object_inside(x, y, object))
-    if (object->kind() == OBJECT_KIND_SOLID) return static_cast<long>(static_cast<Solid*>(object)->colour);
-  return -1;
+bool load_model(ViewState& state) {
+  state.model = LoadLibraryW(model_library);
+  if (state.model == nullptr) return false;
+  ModelFunctions& f = state.functions;
+  return find(state.model, "osm_view_open", f.open) && find(state.model, "osm_view_update", f.update) &&
+         find(state.model, "osm_view_row", f.row) && find(state.model, "osm_view_close", f.close);
 }
 
-bool is_highlight_colour(long colour) {
+bool is_highlight_colour(DWORD colour) {
   COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-  return colour >= 0 && (static_cast<DWORD>(colour) & 0xF8F8F8) == (convert_colour(highlight) & 0xF8F8F8);
+  return colour != OSM_VIEW_NO_FILL && (colour & 0xF8F8F8) == (highlight & 0xF8F8F8);
 }
 
-// One row's characters as text; a gap wider than a character becomes a space.
-std::string row_text(const Character* first) {
-  std::string text;
-  int last_end = first->left;
-  for (const Character* c = first; c != nullptr; c = c->next) {
-    if (!text.empty() && c->left > last_end + c->advance) text += ' ';
-    text += c->code < 0x80 ? static_cast<char>(c->code) : '?';
-    last_end = c->left + c->advance;
-  }
-  return text;
+std::string narrowed(const WCHAR* text) {
+  std::string result;
+  for (; *text != 0; ++text) result += *text < 0x80 ? static_cast<char>(*text) : '?';
+  return result;
 }
 
 }  // namespace
@@ -112,41 +94,40 @@ std::string start_model_view() {
   state.interceptor = reinterpret_cast<HMODULE>(
       run_in_graphics_process(reinterpret_cast<void*>(&LoadLibraryW), const_cast<char16_t*>(path)));
   if (state.interceptor == nullptr) return "the display interceptor did not load";
-  if (osm_init_buffers(nullptr, nullptr, nullptr, 0) != 0) return "the model's buffers were not made";
-  osm_init(0, 0, 0);
+  if (!load_model(state)) return "the off-screen model library did not load";
   state.window = make_detect_window();
-  osm_version version{};
-  int opened = osm_nt_initilise(0, state.window, &version);
-  if (opened != OSM_LINK_OPEN) return "the model's link did not open (code " + std::to_string(opened) + ")";
+  int opened = state.functions.open(state.window);
+  if (opened != 0) return "the model's link did not open (code " + std::to_string(opened) + ")";
   state.open = true;
   return {};
 }
 
 void stop_model_view() {
   ViewState& state = view();
-  if (state.open) {
-    osm_close();
-    osm_close_buffers();
-  }
+  if (state.open) state.functions.close();
   if (state.window != nullptr) DestroyWindow(state.window);
+  if (state.model != nullptr) FreeLibrary(state.model);
   if (state.interceptor != nullptr) run_in_graphics_process(reinterpret_cast<void*>(&FreeLibrary), state.interceptor);
   if (state.graphics != nullptr) CloseHandle(state.graphics);
   state = ViewState{};
 }
 
+std::vector<ModelRow> model_rows() {
+  std::vector<ModelRow> rows;
+  ViewState& state = view();
+  if (!state.open) return rows;
+  int count = state.functions.update();
+  for (int index = 0; index < count; ++index) {
+    OSM_VIEW_ROW row{};
+    if (state.functions.row(index, &row) != 0) break;
+    rows.push_back({row.baseline, row.left, row.right, is_highlight_colour(row.fill_colour), narrowed(row.text)});
+  }
+  return rows;
+}
+
 std::vector<std::string> model_lines() {
   std::vector<std::string> lines;
-  if (!view().open) return lines;
-  catch_up();
-  if (display == nullptr) return lines;
-  flush_pending_fills(display);
-  const CharacterList& list = display->characters;
-  for (int row = 0; row <= list.height; ++row) {
-    const Character* first = list.rows[row];
-    if (first == nullptr) continue;
-    bool lit = is_highlight_colour(colour_under(first->left + 1, row - 2));
-    lines.push_back((lit ? "> " : "  ") + row_text(first));
-  }
+  for (const ModelRow& row : model_rows()) lines.push_back((row.highlighted ? "> " : "  ") + row.text);
   return lines;
 }
 

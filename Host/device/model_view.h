@@ -1,6 +1,7 @@
 // What the off-screen model holds, shown beside the screenshots while the phone has no reader:
-// the phone opens the model's link to the display interceptor, keeps the model current after
-// each scenario step and prints its text line by line, the highlighted line marked.
+// the phone loads the model library, opens its link to the display interceptor, keeps the model
+// current after each scenario step and prints its text line by line, the highlighted line
+// marked. The model is read only through the library's exports.
 #pragma once
 
 #include <windows.h>
@@ -16,8 +17,19 @@ namespace phone {
 std::string start_model_view();
 void stop_model_view();
 
-// Applies the records waiting and returns the display's text rows, top to bottom; a
-// highlighted row (drawn on the system's highlight colour) starts with "> ", others with "  ".
+// One text row of the model: its baseline, its extent, whether it lies on the system's
+// highlight colour, and its text (texts apart on the row separated by a space).
+struct ModelRow {
+  long baseline;
+  long left;
+  long right;
+  bool highlighted;
+  std::string text;
+};
+
+// Applies the records waiting and returns the display's text rows, top to bottom.
+std::vector<ModelRow> model_rows();
+// The same rows as lines: a highlighted row starts with "> ", others with "  ".
 std::vector<std::string> model_lines();
 
 }  // namespace phone

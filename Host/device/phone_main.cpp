@@ -4,6 +4,7 @@
 #include "device_image.h"
 #include "model_view.h"
 #include "player.h"
+#include "run_files.h"
 #include "scenario.h"
 #include "speech_output.h"
 
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -39,16 +39,13 @@ bool read_options(int argc, char** argv, Options& options) {
   return argc % 2 == 1;
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
+// The run's log: each line to the log file and to the terminal. A line the file did not take
+// leaves the log failed, which ends the run with an error.
 class Log {
  public:
-  explicit Log(const std::string& path) : file_(path) {}
+  explicit Log(const std::string& path) : path_(path), file_(path) {}
+  bool ok() const { return file_.good(); }
+  const std::string& path() const { return path_; }
   void line(const std::string& text) {
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%8lu ms  ", GetTickCount());
@@ -58,6 +55,7 @@ class Log {
   }
 
  private:
+  std::string path_;
   std::ofstream file_;
 };
 
@@ -68,7 +66,7 @@ bool reader_installed() {
 }
 
 void log_model(Log& log) {
-  for (const std::string& line : phone::model_lines()) log.line("model | " + line);
+  for (const std::string& line : phone::model_log_lines(phone::model_lines())) log.line(line);
 }
 
 }  // namespace
@@ -80,7 +78,13 @@ int main(int argc, char** argv) {
                  "usage: phone --data <folder> --scenario <file> --out <folder> [--bin <folder>]\n");
     return 2;
   }
-  phone::Scenario scenario = phone::parse_scenario(read_file(options.scenario));
+  std::string scenario_text;
+  std::string unreadable = phone::read_scenario_file(options.scenario, scenario_text);
+  if (!unreadable.empty()) {
+    std::fprintf(stderr, "%s\n", unreadable.c_str());
+    return 2;
+  }
+  phone::Scenario scenario = phone::parse_scenario(scenario_text);
   if (!scenario.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", options.scenario.c_str(), scenario.error.c_str());
     return 2;
@@ -94,6 +98,10 @@ int main(int argc, char** argv) {
   if (options.bin.empty())
     options.bin = std::filesystem::absolute(argv[0]).parent_path().string();
   Log log(options.out + "/phone.log");
+  if (!log.ok()) {
+    std::fprintf(stderr, "cannot write the log %s\n", log.path().c_str());
+    return 1;
+  }
   problem = phone::start_speech_output(options.out);
   if (!problem.empty()) log.line(problem);
   host::set_device_root(root);
@@ -123,5 +131,9 @@ int main(int argc, char** argv) {
   phone::shut_down();
   phone::stop_speech_output();
   host::registry_save();
+  if (!log.ok()) {
+    std::fprintf(stderr, "the log %s could not be written in full\n", log.path().c_str());
+    return 1;
+  }
   return played ? 0 : 1;
 }

@@ -79,6 +79,7 @@ bool Player::play_step(const Step& step) {
       return true;
     case StepKind::start: return start(step);
     case StepKind::key: return press(step);
+    case StepKind::type: return type(step);
     case StepKind::screenshot: return screenshot(step);
     case StepKind::call:
     case StepKind::answer:
@@ -116,6 +117,22 @@ bool Player::press(const Step& step) {
   keybd_event(step.virtual_key, 0, KEYEVENTF_KEYUP, 0);
   settle();
   log_("key " + step.argument);
+  return true;
+}
+
+// The multi-tap input hands each finished character to the focus window of the foreground
+// application as a character without a key (WM_CHAR).
+bool Player::type(const Step& step) {
+  for (char c : step.argument) {
+    UINT character = static_cast<unsigned char>(c);
+    KEY_STATE_FLAGS state = KeyStateDownFlag;
+    if (!PostKeybdMessage(reinterpret_cast<HWND>(-1), 0, state, 1, &state, &character)) {
+      log_("line " + std::to_string(step.line) + ": no window takes the typed text");
+      return false;
+    }
+  }
+  settle();
+  log_("typed " + step.argument);
   return true;
 }
 

@@ -15,6 +15,21 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// The line without its comment: a '#' that starts the line or follows a space or tab.
+std::string without_comment(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
+}
+
+// Text to type: printable characters of the keypad's character set (ASCII).
+bool is_typeable(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) return false;
+  return true;
+}
+
 // A screenshot's name becomes a file name: letters, digits, '-' and '_' only.
 bool is_file_stem(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -52,6 +67,11 @@ bool parse_step(const std::string& line, Step& step) {
     if (!(words >> name) || (step.virtual_key = virtual_key_of(name)) == 0) return false;
     step.kind = StepKind::key;
     step.argument = name;
+  } else if (verb == "type") {
+    // The text after the one space that ends the verb, its own leading spaces kept.
+    step.argument = line.size() > verb.size() + 1 ? line.substr(verb.size() + 1) : "";
+    step.kind = StepKind::type;
+    return is_typeable(step.argument);
   } else if (verb == "call") {
     if (!(words >> step.argument) || !is_phone_number(step.argument)) return false;
     std::getline(words >> std::ws, step.name);
@@ -80,8 +100,8 @@ Scenario parse_scenario(const std::string& text) {
   std::istringstream lines(text);
   std::string raw;
   for (int number = 1; std::getline(lines, raw); ++number) {
-    std::string line = trimmed(raw);
-    if (line.empty() || line[0] == '#') continue;
+    std::string line = trimmed(without_comment(raw));
+    if (line.empty()) continue;
     Step step{};
     step.kind = StepKind::end;
     step.line = number;

@@ -3,12 +3,14 @@
 //   wait 500            let 500 ms pass
 //   start \Windows\x.exe  start a program of the device
 //   key down            press and release a key of the keypad (see keypad.h)
+//   type Hello there    the characters reach the focus window as the multi-tap input types them
 //   screenshot first    save the screen as first.png in the output folder
 //   call 5551234 Anna   a call comes in from that number (and name) and rings
 //   answer              the ringing call is answered
 //   hangup              the last call ends (missed when it was never answered)
 //   signal 80           the radio's signal strength in percent
 //   end                 stop here
+// A '#' at the start of a line, or after a space, starts a comment that runs to the line's end.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +19,13 @@
 
 namespace phone {
 
-enum class StepKind { wait, start, key, screenshot, call, answer, hangup, signal, end };
+enum class StepKind { wait, start, key, type, screenshot, call, answer, hangup, signal, end };
 
 struct Step {
   StepKind kind;
   unsigned milliseconds = 0;
   int line = 0;
-  std::string argument;     // the program (start), the screenshot's name or the caller's number
+  std::string argument;     // the program (start), the screenshot's name, the caller's number or the text (type)
   std::string name;         // the caller's name (call)
   unsigned percent = 0;     // signal
   uint8_t virtual_key = 0;  // key

@@ -1,5 +1,6 @@
 // The keypad's layout: a US layout of scan codes (0xE0 prefix for extended keys), virtual
-// keys and characters, behind MapVirtualKeyW and VkKeyScanW.
+// keys and characters, behind MapVirtualKeyW and VkKeyScanW. Num Lock is an extended key, as
+// the phone's keyboard driver reports it.
 #include "gwes/internal/keyboard.h"
 
 namespace host::gwes {
@@ -34,7 +35,7 @@ constexpr KeyRow layout[] = {
     {VK_MULTIPLY, 0x37, u'*', u'*'}, {VK_MENU, 0x38, 0, 0}, {VK_SPACE, 0x39, u' ', u' '},
     {VK_CAPITAL, 0x3A, 0, 0}, {VK_F1, 0x3B, 0, 0}, {VK_F2, 0x3C, 0, 0}, {VK_F3, 0x3D, 0, 0},
     {VK_F4, 0x3E, 0, 0}, {VK_F5, 0x3F, 0, 0}, {VK_F6, 0x40, 0, 0}, {VK_F7, 0x41, 0, 0},
-    {VK_F8, 0x42, 0, 0}, {VK_F9, 0x43, 0, 0}, {VK_F10, 0x44, 0, 0}, {VK_NUMLOCK, 0x45, 0, 0},
+    {VK_F8, 0x42, 0, 0}, {VK_F9, 0x43, 0, 0}, {VK_F10, 0x44, 0, 0}, {VK_NUMLOCK, 0xE045, 0, 0},
     {VK_SCROLL, 0x46, 0, 0}, {VK_NUMPAD7, 0x47, u'7', u'7'}, {VK_NUMPAD8, 0x48, u'8', u'8'},
     {VK_NUMPAD9, 0x49, u'9', u'9'}, {VK_SUBTRACT, 0x4A, u'-', u'-'},
     {VK_NUMPAD4, 0x4B, u'4', u'4'}, {VK_NUMPAD5, 0x4C, u'5', u'5'},

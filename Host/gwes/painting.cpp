@@ -76,7 +76,43 @@ bool change_update(HWND hwnd, const RECT* rect, bool invalidate, bool erase, boo
   return true;
 }
 
+RECT screen_rect(const Window* window) {
+  POINT origin = window_origin(window);
+  return {origin.x, origin.y, origin.x + window->rect.right - window->rect.left,
+          origin.y + window->rect.bottom - window->rect.top};
+}
+
 }  // namespace
+
+void invalidate_screen_area(Window* window, const RECT& area) {
+  if (!is_visible(window) || window->thread == nullptr) return;
+  RECT part = intersect(area, screen_rect(window));
+  if (is_empty(part)) return;
+  POINT client = client_origin(window);
+  RECT local{part.left - client.x, part.top - client.y, part.right - client.x, part.bottom - client.y};
+  add_update(window, &local, true, false);
+  for (Window* child : window->children) invalidate_screen_area(child, part);
+}
+
+void uncover_below(Window* window) { uncover_below(window, screen_rect(window)); }
+
+void uncover_below(Window* window, const RECT& area) {
+  Window* parent = window->parent;
+  if (parent == nullptr) return;
+  auto& siblings = parent->children;
+  auto at = std::find(siblings.begin(), siblings.end(), window);
+  for (auto below = at == siblings.end() ? siblings.begin() : at + 1; below != siblings.end(); ++below)
+    invalidate_screen_area(*below, area);
+  if (parent != desktop()) {
+    // The parent's own client area, without its children (each was handled above).
+    POINT client = client_origin(parent);
+    RECT local = intersect(area, screen_rect(parent));
+    if (!is_empty(local)) {
+      OffsetRect(&local, -client.x, -client.y);
+      add_update(parent, &local, true, false);
+    }
+  }
+}
 
 void install_window_dc_provider(const WindowDcProvider* p) { provider = p; }
 const WindowDcProvider* window_dc_provider() { return provider; }

@@ -59,6 +59,21 @@ void place_in_z_order(Window* window, HWND after) {
   }
 }
 
+// The window's place among its siblings, 0 the topmost.
+size_t z_place(const Window* window) {
+  const auto& siblings = window->parent->children;
+  return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), window) - siblings.begin());
+}
+
+// A window lowered under siblings it covered: they show again where they overlap it.
+void uncover_above(Window* window) {
+  RECT area = screen_rect_of(window);
+  for (Window* sibling : window->parent->children) {
+    if (sibling == window) break;
+    invalidate_screen_area(sibling, area);
+  }
+}
+
 void invalidate_all(Window* window) {
   window->has_update = true;
   window->erase_pending = true;
@@ -144,6 +159,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     Window* window = lookup_or_fail(hWnd);
     if (window == nullptr || window == desktop()) return FALSE;
     RECT r = window->rect;
+    RECT old_screen = screen_rect_of(window);
+    size_t old_place = z_place(window);
     if (!(uFlags & SWP_NOMOVE)) {
       moved = X != r.left || Y != r.top;
       r = {X, Y, X + r.right - r.left, Y + r.bottom - r.top};
@@ -159,7 +176,13 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
       if (hWndInsertAfter == HWND_NOTOPMOST) window->ex_style &= ~WS_EX_TOPMOST;
       place_in_z_order(window, hWndInsertAfter);
     }
+    bool redraw = !(uFlags & SWP_NOREDRAW) && is_visible(window);
     if ((sized || (uFlags & SWP_FRAMECHANGED)) && !(uFlags & SWP_NOREDRAW)) invalidate_all(window);
+    // What the window left shows again below it; where it now lies, or what it rose above,
+    // it paints itself.
+    if (redraw && (moved || sized)) uncover_below(window, old_screen);
+    if (redraw && (moved || z_place(window) < old_place)) invalidate_all(window);
+    if (redraw && z_place(window) > old_place) uncover_above(window);
     RECT c = client_rect_in_window(window);
     client = {0, 0, c.right - c.left, c.bottom - c.top};
     position = {r.left, r.top};
@@ -203,6 +226,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
       window->style |= WS_VISIBLE;
       invalidate_all(window);
     } else {
+      if (is_visible(window)) uncover_below(window);
       window->style &= ~WS_VISIBLE;
     }
   }

@@ -171,7 +171,10 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   release_focus_and_activation(hWnd);
   for (HWND handle : tree) call_window(handle, WM_DESTROY, 0, 0);
   KernelGuard guard(kernel_lock());
-  if (Window* window = find_window(hWnd)) discard_window(window);
+  if (Window* window = find_window(hWnd)) {
+    if (is_visible(window)) uncover_below(window);
+    discard_window(window);
+  }
   return TRUE;
 }
 

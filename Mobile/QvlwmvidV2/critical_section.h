@@ -18,13 +18,15 @@ class CriticalSection {
   CRITICAL_SECTION section_;
 };
 
+// Holds a lock (anything with enter and leave) for its scope.
+template <class Lock>
 class ScopedLock {
  public:
-  explicit ScopedLock(CriticalSection& section) : section_(section) { section_.enter(); }
+  explicit ScopedLock(Lock& section) : section_(section) { section_.enter(); }
   ~ScopedLock() { section_.leave(); }
   ScopedLock(const ScopedLock&) = delete;
   ScopedLock& operator=(const ScopedLock&) = delete;
 
  private:
-  CriticalSection& section_;
+  Lock& section_;
 };

@@ -8,11 +8,11 @@ constexpr uint8_t source_copy = 0xCC;
 
 void PixelProbe::arm(LONG x, LONG y) {
   ScopedLock hold(lock_);
-  armed_ = true;
   x_ = x;
   y_ = y;
   colour_ = no_colour;
   source_ = 0;
+  armed_ = true;
 }
 
 void PixelProbe::disarm() {
@@ -40,8 +40,9 @@ bool PixelProbe::is_the_probe_pixel(const RECTL* target) const {
          target->right == x_ + 1 && target->bottom == y_ + 1;
 }
 
-ProbeAnswer PixelProbe::take_blit(const RECTL* target, ROP4 rop4, const BRUSHOBJ* brush,
-                                  const SURFOBJ* source_surface) {
+ProbeAnswer PixelProbe::take_blit_while_armed(const RECTL* target, ROP4 rop4,
+                                              const BRUSHOBJ* brush,
+                                              const SURFOBJ* source_surface) {
   ScopedLock hold(lock_);
   if (!armed_) return ProbeAnswer::not_armed;
   if (!is_the_probe_pixel(target)) return ProbeAnswer::refused;

@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include "critical_section.h"
 
 enum class ProbeAnswer {
@@ -29,14 +31,20 @@ class PixelProbe {
   bool is_armed();
 
   // Looks at a blit while armed; `rop4` as the driver received it.
+  // Nearly every blit finds the probe unarmed; that is answered inline and without the lock.
   ProbeAnswer take_blit(const RECTL* target, ROP4 rop4, const BRUSHOBJ* brush,
-                        const SURFOBJ* source_surface);
+                        const SURFOBJ* source_surface) {
+    if (!armed_) return ProbeAnswer::not_armed;
+    return take_blit_while_armed(target, rop4, brush, source_surface);
+  }
 
  private:
+  ProbeAnswer take_blit_while_armed(const RECTL* target, ROP4 rop4, const BRUSHOBJ* brush,
+                                    const SURFOBJ* source_surface);
   bool is_the_probe_pixel(const RECTL* target) const;
 
   CriticalSection lock_;
-  bool armed_ = false;
+  std::atomic<bool> armed_{false};  // also read without the lock, once per blit
   LONG x_ = 0;
   LONG y_ = 0;
   uint32_t colour_ = no_colour;

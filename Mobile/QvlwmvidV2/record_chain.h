@@ -11,7 +11,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "critical_section.h"
+#include "hook_lock.h"
 
 // One record to append: its fixed part (header included) and an optional payload, which is
 // padded with a zero byte to an even length.
@@ -87,7 +87,7 @@ class RecordChain {
   void copy_into_head(const RecordPart* parts, int count);
   size_t records_fitting(const Node& node, size_t room, size_t& bytes) const;
 
-  CriticalSection lock_;
+  HookLock lock_;
   Node* head_ = nullptr;  // newest, being written
   Node* read_ = nullptr;  // oldest, being handed out
   bool recording_ = false;

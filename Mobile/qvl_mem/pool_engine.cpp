@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "pool_lock.h"
-
 namespace {
 
 DWORD address_of(const void* pointer) { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pointer)); }
@@ -90,16 +88,13 @@ void PoolSet::fill_pools(DWORD* stack_area) {
 }
 
 void* PoolSet::take(unsigned index) {
+  if (index >= MAX_POOLS) return nullptr;
   PoolLock lock(lock_word_);
-  if (index >= pool_count_) return nullptr;
-  POOL& pool = pools_[index];
+  POOL& pool = pools_[index];  // a pool beyond the count has no blocks
   if (pool.free_count == 0) return nullptr;
-  DWORD block = pool.free_stack[pool.free_count - 1];
-  if (!commit_through(pool, block + pool.block_size)) return nullptr;
-  pool.free_count--;
-  pool.in_use++;
-  pool.peak = std::max(pool.peak, pool.in_use);
-  return pointer_at(block);
+  DWORD top = pool.free_stack[pool.free_count - 1];
+  if (!commit_through(pool, top + pool.block_size)) return nullptr;
+  return pop(pool);
 }
 
 // Commits steps at the commit end until `end` is covered; false when a commit fails (the
@@ -114,16 +109,9 @@ bool PoolSet::commit_through(POOL& pool, DWORD end) {
 }
 
 bool PoolSet::give_back(unsigned index, void* block) {
-  DWORD address = address_of(block);
+  if (index >= MAX_POOLS) return false;
   PoolLock lock(lock_word_);
-  if (index >= pool_count_) return false;
-  POOL& pool = pools_[index];
-  if (address < pool.region_start || address >= pool.region_end) return false;
-  if (state_ != State::running) return true;
-  pool.in_use--;
-  pool.lowest_touched = std::min(pool.lowest_touched, pool.free_count);
-  pool.free_stack[pool.free_count++] = address;
-  return true;
+  return push(pools_[index], block);
 }
 
 void* PoolSet::new_block(unsigned index, size_t size) {

@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+#include "pool_lock.h"
+
 // What one pool is built from.
 struct POOL_SPEC {
   DWORD block_size;      // bytes, a multiple of 4
@@ -68,9 +70,32 @@ class PoolSet {
   // A block of pool `index`, or null when the pool is exhausted or its next step could not be
   // committed (the pool is then left as it was).
   void* take(unsigned index);
+  // The short path of take, inline: when the lock was free and the top block of the pool lies
+  // in committed pages, pops it into `block`; otherwise false and nothing changed (take then
+  // does the rest).
+  bool try_pop(unsigned index, void*& block) {
+    if (index >= MAX_POOLS) return false;
+    PoolLock lock(lock_word_, PoolLock::try_once);
+    if (!lock.held()) return false;
+    POOL& pool = pools_[index];  // a pool beyond the count has no blocks
+    DWORD free_count = pool.free_count;
+    if (free_count == 0) return false;
+    DWORD top = pool.free_stack[free_count - 1];
+    if (top + pool.block_size > pool.commit_end) return false;
+    block = pop(pool);
+    return true;
+  }
   // Gives a block of pool `index` back. False when the block is not in the pool's region (the
   // caller frees it); a block of the region that arrives after clean-up is ignored.
   bool give_back(unsigned index, void* block);
+  // The short path of give_back, inline: true when the lock was free and the block went back
+  // to the pool (or was ignored after clean-up); otherwise false and nothing changed.
+  bool try_push(unsigned index, void* block) {
+    if (index >= MAX_POOLS) return false;
+    PoolLock lock(lock_word_, PoolLock::try_once);
+    if (!lock.held()) return false;
+    return push(pools_[index], block);
+  }
   // A class's operators without block headers: the pool's block or `malloc` (size), and back
   // to the pool or to `free`.
   void* new_block(unsigned index, size_t size);
@@ -95,6 +120,31 @@ class PoolSet {
   DWORD lay_out(const POOL_SPEC* specs, unsigned pool_count);
   void fill_pools(DWORD* stack_area);
   bool commit_through(POOL& pool, DWORD end);
+  // Lock held, the pool has a free block in committed pages. The fields are read into locals
+  // first: the free stack's entries could alias them.
+  static void* pop(POOL& pool) {
+    DWORD free_count = pool.free_count - 1;
+    DWORD in_use = pool.in_use + 1;
+    DWORD block = pool.free_stack[free_count];
+    pool.free_count = free_count;
+    pool.in_use = in_use;
+    if (in_use > pool.peak) pool.peak = in_use;
+    return reinterpret_cast<void*>(static_cast<UINT_PTR>(block));
+  }
+  // Lock held. False when the block is not in the pool's region (a pool beyond the count has
+  // an empty one).
+  bool push(POOL& pool, void* block) {
+    DWORD address = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(block));
+    if (address < pool.region_start || address >= pool.region_end) return false;
+    DWORD* free_stack = pool.free_stack;
+    if (free_stack == nullptr) return true;  // cleaned up
+    DWORD free_count = pool.free_count;
+    pool.in_use--;
+    if (free_count < pool.lowest_touched) pool.lowest_touched = free_count;
+    pool.free_count = free_count + 1;
+    free_stack[free_count] = address;
+    return true;
+  }
   static bool is_worth_compacting(const POOL& pool);
   void compact(POOL& pool);
   void forget_pools();

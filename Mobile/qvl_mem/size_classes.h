@@ -26,6 +26,9 @@ inline constexpr POOL_SPEC size_class_table[SIZE_CLASS_COUNT] = {
 
 // The class of a request of 1 to 252 bytes: 1-12 class 0, 13-28 class 1, ..., 237-252 class 15.
 constexpr unsigned size_class_of(unsigned size) { return (size + 3) / 16; }
+// Its header word, class + 1, in one step from the size (the allocation's short path computes
+// it afresh rather than keep the class across the pop).
+constexpr unsigned size_class_plus_one_of(unsigned size) { return (size + 19) / 16; }
 
 // Each class's block holds the largest request of the class behind the header.
 constexpr bool size_classes_fit_their_requests() {
@@ -33,6 +36,8 @@ constexpr bool size_classes_fit_their_requests() {
     DWORD block_size = size_class_table[size_class_of(size)].block_size;
     if (block_size < size + sizeof(BLOCK_HEADER) || block_size % 4 != 0) return false;
   }
+  for (unsigned size = 1; size <= LARGEST_CLASS_REQUEST; ++size)
+    if (size_class_plus_one_of(size) != size_class_of(size) + 1) return false;
   return size_class_of(LARGEST_CLASS_REQUEST) == SIZE_CLASS_COUNT - 1;
 }
 static_assert(size_classes_fit_their_requests());

@@ -1,7 +1,5 @@
 #include "small_block_heap.h"
 
-#include <stdlib.h>
-
 namespace {
 
 // Writes the header and returns the caller's part of the block (null stays null).
@@ -12,15 +10,13 @@ void* stamp(void* block, DWORD size_class_plus_one) {
   return header + 1;
 }
 
-constinit SmallBlockHeap the_process_heap;
-
 }  // namespace
 
-SmallBlockHeap& process_heap() { return the_process_heap; }
+constinit SmallBlockHeap the_process_heap;
 
 void SmallBlockHeap::startup() { classes_.startup(size_class_table, SIZE_CLASS_COUNT); }
 
-void* SmallBlockHeap::allocate(unsigned size) {
+void* SmallBlockHeap::allocate_fully(unsigned size) {
   if (size == 0) return nullptr;
   if (size > ~DWORD{0} - sizeof(BLOCK_HEADER)) return nullptr;
   if (size > LARGEST_CLASS_REQUEST) return stamp(malloc(size + sizeof(BLOCK_HEADER)), 0);
@@ -30,10 +26,7 @@ void* SmallBlockHeap::allocate(unsigned size) {
   return stamp(block, size_class + 1);
 }
 
-void SmallBlockHeap::release(void* pointer) {
-  // After clean-up the classes' memory is gone, so not even the header is read.
-  if (pointer == nullptr || classes_.is_cleaned_up()) return;
-  BLOCK_HEADER* header = static_cast<BLOCK_HEADER*>(pointer) - 1;
+void SmallBlockHeap::release_fully(BLOCK_HEADER* header) {
   DWORD size_class_plus_one = header->size_class_plus_one;
   if (size_class_plus_one == 0 || !classes_.give_back(size_class_plus_one - 1, header))
     free(header);

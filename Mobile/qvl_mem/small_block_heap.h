@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <stdlib.h>
+
 #include "pool_engine.h"
 #include "size_classes.h"
 
@@ -15,9 +17,27 @@ class SmallBlockHeap {
   // Builds the size classes; before that (or when it fails) every request goes to malloc.
   void startup();
   // A block of at least `size` bytes, aligned to 4; null for 0 bytes or when memory is out.
-  void* allocate(unsigned size);
+  // Inline, as release: most calls are a pop or a push under a free lock; everything else
+  // (another thread holding the lock, a page to commit, an exhausted class, malloc's blocks)
+  // goes the full way out of line.
+  void* allocate(unsigned size) {
+    if (size - 1 >= LARGEST_CLASS_REQUEST) return allocate_fully(size);  // 0 too
+    unsigned size_class = size_class_of(size);
+    void* block;
+    if (!classes_.try_pop(size_class, block)) return allocate_fully(size);
+    auto* header = static_cast<BLOCK_HEADER*>(block);
+    header->size_class_plus_one = size_class_plus_one_of(size);
+    return header + 1;
+  }
   // Returns a block of `allocate`; null is ignored.
-  void release(void* pointer);
+  void release(void* pointer) {
+    // After clean-up the classes' memory is gone, so not even the header is read.
+    if (pointer == nullptr || classes_.is_cleaned_up()) return;
+    BLOCK_HEADER* header = static_cast<BLOCK_HEADER*>(pointer) - 1;
+    unsigned size_class = header->size_class_plus_one - 1;  // 0 - 1: not a class
+    if (size_class >= SIZE_CLASS_COUNT || !classes_.try_push(size_class, header))
+      release_fully(header);
+  }
   // One compaction step over the next class in turn.
   void management() { classes_.compact_step(); }
   // Forgets every class and gives the memory back; every later release is ignored.
@@ -26,8 +46,13 @@ class SmallBlockHeap {
   PoolSet& classes() { return classes_; }
 
  private:
+  // Arguments in registers: the short paths keep fewer registers for the call.
+  [[gnu::noinline, gnu::regparm(2)]] void* allocate_fully(unsigned size);
+  [[gnu::noinline, gnu::regparm(2)]] void release_fully(BLOCK_HEADER* header);
+
   PoolSet classes_;
 };
 
 // The heap of this process, behind the library's exports.
-SmallBlockHeap& process_heap();
+extern SmallBlockHeap the_process_heap;
+inline SmallBlockHeap& process_heap() { return the_process_heap; }

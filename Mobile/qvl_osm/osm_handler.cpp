@@ -280,3 +280,20 @@ void osm_close(void) {
   stop_messages();
   OSM_NT_Close();
 }
+
+void apply_all_records(HWND window) {
+  constexpr int most_fetches = 64;
+  for (int fetches = 0; fetches < most_fetches; ++fetches) {
+    WaitForSingleObject(nt_osm_thread_lock, INFINITE);
+    get_osm_messages(0, GetCurrentThread());
+    bool any = osm_struct->records_pending != 0;
+    handle_osm_messages(0, nullptr, nullptr);
+    bool more = osm_fetch_buffer->more != 0;
+    ReleaseSemaphore(nt_osm_thread_lock, 1, nullptr);
+    if (!any && !more) break;
+  }
+  MSG message;
+  while (PeekMessageW(&message, window, WM_OSM_RECORDS, WM_OSM_RECORDS, PM_REMOVE)) {
+  }
+  osm_struct->poll_armed = 1;
+}

@@ -33,6 +33,11 @@ EXTERN_C void osm_close(void);
 // library is not there.
 EXTERN_C int connect_osm_to_winhook(HWND window);
 
+// Fetches and applies records until the interceptor holds no more, drops the poll messages
+// waiting for `window` and arms the poll again, as the detection thread does once it has taken
+// the records.
+void apply_all_records(HWND window);
+
 // The model's record number (records applied since osm_init, modulo 65536).
 uint16_t osm_record_counter();
 // osm_init: the record counter and the read offset start again at 0.

@@ -15,7 +15,20 @@ const Application*& running() {
 
 // The focus usually lies on a control, so the back key reaches the loop rather than the
 // application's window.
-bool is_back_key(const MSG& message) { return message.message == WM_KEYUP && message.wParam == back_key; }
+bool is_back_key(const MSG& message, UINT key_message) {
+  return message.message == key_message && message.wParam == back_key;
+}
+
+// In an edit field with text before the caret (or a selection) the back key deletes, as on
+// the phone; elsewhere it closes the application.
+bool back_deletes_in(HWND focus) {
+  WCHAR class_name[8] = {};
+  if (focus == nullptr || GetClassNameW(focus, class_name, 8) == 0) return false;
+  if (_wcsicmp(class_name, u"edit") != 0 || (GetWindowLongW(focus, GWL_STYLE) & ES_READONLY)) return false;
+  DWORD start = 0, end = 0;
+  SendMessageW(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return start != end || start > 0;
+}
 
 void draw_title_band(HDC dc, const RECT& client, LPCWSTR title) {
   RECT band{client.left, client.top, client.right, client.top + title_height};
@@ -55,8 +68,10 @@ int run_application(HINSTANCE instance, const Application& application) {
   SetFocus(window);  // the window hands the focus on to its first control
   UpdateWindow(window);
   MSG message;
+  bool back_deletes = false;  // the back key now down went to an edit field
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (is_back_key(message)) {
+    if (is_back_key(message, WM_KEYDOWN)) back_deletes = back_deletes_in(GetFocus());
+    if (is_back_key(message, WM_KEYUP) && !back_deletes) {
       DestroyWindow(window);
       continue;
     }

@@ -1,5 +1,6 @@
 #include "home_window.h"
 
+#include "screen_window.h"
 #include "task_list.h"
 
 namespace shell {
@@ -64,14 +65,7 @@ LRESULT CALLBACK home_procedure(HWND window, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 HWND create_home_window(HINSTANCE instance) {
-  WNDCLASSW window_type{};
-  window_type.lpfnWndProc = home_procedure;
-  window_type.hInstance = instance;
-  window_type.lpszClassName = home_window_class;
-  if (RegisterClassW(&window_type) == 0) return nullptr;
-  HWND window = CreateWindowExW(0, home_window_class, u"Home", WS_VISIBLE, 0, 0,
-                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                nullptr, nullptr, instance, nullptr);
+  HWND window = create_screen_window(instance, home_window_class, u"Home", home_procedure);
   if (window == nullptr) return nullptr;
   RegisterHotKey(window, home_hot_key_id, 0, VK_LWIN);
   SetForegroundWindow(window);

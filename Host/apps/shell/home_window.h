@@ -6,7 +6,7 @@
 
 namespace shell {
 
-constexpr WCHAR home_window_class[] = u"HomeScreen";
+constexpr WCHAR home_window_class[] = u"DesktopExplorerWindow";
 
 // Registers the class and shows the window; null when it cannot.
 HWND create_home_window(HINSTANCE instance);

@@ -1,9 +1,12 @@
-// The phone's shell: the home window under every application, with the task list.
+// The phone's shell: the desktop at the bottom, and the home window under every application,
+// with the task list.
+#include "desktop_window.h"
 #include "home_window.h"
 
 #include <windows.h>
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  if (shell::create_desktop_window(instance) == nullptr) return 1;
   if (shell::create_home_window(instance) == nullptr) return 1;
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -217,6 +217,83 @@ TEST_F(WallClock, TheZoneReadsBackAsSet) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
+// A zone one hour east of UTC with daylight time from the last Sunday of March, 02:00, to the
+// last Sunday of October, 03:00 (in 2007: 25 March and 28 October, both at 01:00 UTC).
+TIME_ZONE_INFORMATION central_european_zone() {
+  TIME_ZONE_INFORMATION zone{};
+  zone.Bias = -60;
+  zone.DaylightBias = -60;
+  zone.DaylightDate = SYSTEMTIME{0, 3, 0, 5, 2, 0, 0, 0};
+  zone.StandardDate = SYSTEMTIME{0, 10, 0, 5, 3, 0, 0, 0};
+  return zone;
+}
+
+TEST_F(WallClock, LocalTimeFollowsTheDaylightSavingChangesAsTheClockRuns) {
+  TIME_ZONE_INFORMATION zone = central_european_zone();
+  ASSERT_TRUE(SetTimeZoneInformation(&zone));
+  struct Step {
+    SYSTEMTIME utc;
+    SYSTEMTIME local_before;
+    SYSTEMTIME local_after;  // one minute later
+    DWORD zone_before;
+    DWORD zone_after;
+  } steps[] = {
+      {make_time(2007, 3, 25, 0, 59), make_time(2007, 3, 25, 1, 59), make_time(2007, 3, 25, 3, 0),
+       TIME_ZONE_ID_STANDARD, TIME_ZONE_ID_DAYLIGHT},
+      {make_time(2007, 10, 28, 0, 59), make_time(2007, 10, 28, 2, 59), make_time(2007, 10, 28, 2, 0),
+       TIME_ZONE_ID_DAYLIGHT, TIME_ZONE_ID_STANDARD},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.utc.wMonth);
+    ASSERT_TRUE(SetSystemTime(&step.utc));
+    TIME_ZONE_INFORMATION read;
+    SYSTEMTIME local;
+    GetLocalTime(&local);
+    expect_same_time(local, step.local_before);
+    EXPECT_EQ(step.zone_before, GetTimeZoneInformation(&read));
+    host::clock::advance(60000);
+    GetLocalTime(&local);
+    expect_same_time(local, step.local_after);
+    EXPECT_EQ(step.zone_after, GetTimeZoneInformation(&read));
+  }
+  // In summer a file time is moved by the daylight bias as well.
+  SYSTEMTIME summer = make_time(2007, 7, 1, 12);
+  ASSERT_TRUE(SetSystemTime(&summer));
+  FILETIME utc_file, local_file;
+  ASSERT_TRUE(SystemTimeToFileTime(&summer, &utc_file));
+  ASSERT_TRUE(FileTimeToLocalFileTime(&utc_file, &local_file));
+  EXPECT_EQ(ticks(local_file) - ticks(utc_file), 2 * 3600 * 10000000ull);
+  SYSTEMTIME local_noon = make_time(2007, 7, 1, 14);
+  ASSERT_TRUE(SetLocalTime(&local_noon));
+  SYSTEMTIME utc;
+  GetSystemTime(&utc);
+  expect_same_time(utc, summer);
+}
+
+TEST_F(WallClock, ASouthernZoneKeepsDaylightTimeAcrossTheNewYear) {
+  TIME_ZONE_INFORMATION zone{};
+  zone.Bias = 180;  // three hours west of UTC
+  zone.DaylightBias = -60;
+  zone.DaylightDate = SYSTEMTIME{0, 10, 0, 3, 0, 0, 0, 0};  // third Sunday of October
+  zone.StandardDate = SYSTEMTIME{0, 2, 0, 3, 0, 0, 0, 0};   // third Sunday of February
+  ASSERT_TRUE(SetTimeZoneInformation(&zone));
+  const struct {
+    SYSTEMTIME utc;
+    SYSTEMTIME local;
+  } cases[] = {
+      {make_time(2008, 1, 10, 12), make_time(2008, 1, 10, 10)},
+      {make_time(2008, 6, 10, 12), make_time(2008, 6, 10, 9)},
+      {make_time(2008, 12, 10, 12), make_time(2008, 12, 10, 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utc.wMonth);
+    ASSERT_TRUE(SetSystemTime(&c.utc));
+    SYSTEMTIME local;
+    GetLocalTime(&local);
+    expect_same_time(local, c.local);
+  }
+}
+
 TEST_F(WallClock, PerformanceCounterCountsVirtualMilliseconds) {
   LARGE_INTEGER frequency, before, after;
   ASSERT_TRUE(QueryPerformanceFrequency(&frequency));

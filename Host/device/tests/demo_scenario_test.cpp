@@ -115,12 +115,32 @@ TEST_F(BootedPhone, AnswerWithoutACallStopsTheScenarioNamingTheLine) {
 TEST_F(BootedPhone, HomeKeyBringsTheHomeScreenAboveTheRunningApplication) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  HWND home = FindWindowW(u"HomeScreen", nullptr);
+  HWND home = FindWindowW(u"DesktopExplorerWindow", nullptr);
   ASSERT_NE(nullptr, home);
   ASSERT_NE(home, GetForegroundWindow());
   play(player, "key home\n");
   EXPECT_EQ(home, GetForegroundWindow());
   EXPECT_NE(nullptr, FindWindowW(u"ContactsList", nullptr));  // still running behind it
+}
+
+TEST_F(BootedPhone, TheShellKeepsItsDesktopWindowBehindEveryApplicationAndTheHomeScreen) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\nkey home\n");
+  HWND desktop = FindWindowW(u"Progman", nullptr);
+  HWND home = FindWindowW(u"DesktopExplorerWindow", nullptr);
+  ASSERT_NE(nullptr, desktop);
+  ASSERT_NE(nullptr, home);
+  EXPECT_TRUE(IsWindowVisible(desktop));
+  EXPECT_EQ(nullptr, GetWindow(desktop, GW_HWNDNEXT)) << "the desktop is the bottom window";
+  EXPECT_EQ(home, GetForegroundWindow());
+  bool desktop_below_contacts = false;
+  for (HWND w = FindWindowW(u"ContactsList", nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+    desktop_below_contacts = desktop_below_contacts || w == desktop;
+  EXPECT_TRUE(desktop_below_contacts);
+  DWORD shell_process = 0, desktop_process = 0;
+  GetWindowThreadProcessId(home, &shell_process);
+  GetWindowThreadProcessId(desktop, &desktop_process);
+  EXPECT_EQ(shell_process, desktop_process);
 }
 
 TEST_F(BootedPhone, AMissingProgramStopsTheScenarioAndTheTaskListKnowsTheStartedOne) {
@@ -131,7 +151,7 @@ TEST_F(BootedPhone, AMissingProgramStopsTheScenarioAndTheTaskListKnowsTheStarted
   EXPECT_FALSE(player.play(steps));
   ASSERT_FALSE(log_.empty());
   EXPECT_EQ("line 2: cannot start \\Windows\\missing.exe (error 2)", log_.back());
-  HWND home = FindWindowW(u"HomeScreen", nullptr);
+  HWND home = FindWindowW(u"DesktopExplorerWindow", nullptr);
   HWND contacts = FindWindowW(u"ContactsList", nullptr);
   ASSERT_NE(nullptr, home);
   ASSERT_NE(nullptr, contacts);

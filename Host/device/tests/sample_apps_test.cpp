@@ -50,6 +50,27 @@ TEST_F(BootedPhone, MessageEditorBlinksItsCaretAtTheEndOfTheDraft) {
   for (int count : drawn) EXPECT_TRUE(count == 0 || count == area) << count;
 }
 
+std::u16string window_text(HWND window) {
+  WCHAR text[128] = {};
+  GetWindowTextW(window, text, 128);
+  return text;
+}
+
+TEST_F(BootedPhone, TypedTextReachesTheEditAndBackDeletesBeforeTheCaretUntilNothingIsLeftToDelete) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Messages\\messages.exe\ntype  Ok?\n");
+  HWND editor = FindWindowW(u"MessageEditor", nullptr);
+  ASSERT_NE(nullptr, editor);
+  HWND body = GetDlgItem(editor, 201);
+  EXPECT_EQ(u"See you at eight.\r\nBring the map. Ok?", window_text(body));
+  play(player, "key back\nkey back\n");
+  EXPECT_EQ(u"See you at eight.\r\nBring the map. O", window_text(body));
+  EXPECT_TRUE(IsWindow(editor)) << "back in a field with text deletes, it does not close";
+  // The recipient's caret is at its start: nothing to delete there, so back closes the editor.
+  play(player, "key up\nkey up\nkey back\n");
+  EXPECT_EQ(nullptr, FindWindowW(u"MessageEditor", nullptr));
+}
+
 TEST_F(BootedPhone, SettingsPageTicksChoosesAndChangesUnderTheKeys) {
   phone::Player player = make_player();
   play(player, "start \\Windows\\settings.exe\n"

@@ -1,6 +1,12 @@
+#include "../run_files.h"
 #include "../scenario.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +44,9 @@ TEST(Scenarios, BadLinesAreReportedWithTheirNumberAndNothingIsPlayed) {
       {"answer now\n", "line 1: cannot read \"answer now\""},
       {"signal 101\n", "line 1: cannot read \"signal 101\""},
       {"signal\n", "line 1: cannot read \"signal\""},
+      {"type\n", "line 1: cannot read \"type\""},
+      {"type # only a comment\n", "line 1: cannot read \"type\""},
+      {"type caf\xc3\xa9\n", "line 1: cannot read \"type caf\xc3\xa9\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -84,6 +93,11 @@ TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
       {"key star", phone::StepKind::key, "star", 0x77},
       {"key hash", phone::StepKind::key, "hash", 0x78},
       {"screenshot 2-down_again", phone::StepKind::screenshot, "2-down_again", 0},
+      {"type Hello there, Ben!", phone::StepKind::type, "Hello there, Ben!", 0},
+      {"type Room#5 # the room", phone::StepKind::type, "Room#5", 0},
+      {"type  and more", phone::StepKind::type, " and more", 0},
+      {"key down # move", phone::StepKind::key, "down", 0x28},
+      {"wait 10\t# settle", phone::StepKind::wait, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -95,6 +109,27 @@ TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
     EXPECT_EQ(c.virtual_key, scenario.steps[0].virtual_key);
     EXPECT_EQ(2, scenario.steps[0].line);
   }
+}
+
+TEST(RunFiles, AScenarioFileThatIsMissingOrAFolderIsAnErrorNamingIt) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("run_files_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "steps.txt") << "key down # move\n";
+  std::string text = "untouched";
+  EXPECT_EQ((folder / "none.txt").string() + ": no such scenario file",
+            phone::read_scenario_file((folder / "none.txt").string(), text));
+  EXPECT_EQ(folder.string() + ": is a folder, not a scenario file", phone::read_scenario_file(folder.string(), text));
+  EXPECT_EQ("untouched", text);
+  EXPECT_EQ("", phone::read_scenario_file((folder / "steps.txt").string(), text));
+  EXPECT_EQ("key down # move\n", text);
+  fs::remove_all(folder);
+}
+
+TEST(RunFiles, AnEmptyModelIsPrintedAsSuchAndRowsAreMarkedAsTheModel) {
+  EXPECT_EQ(std::vector<std::string>{"model | (the off-screen model holds no text)"}, phone::model_log_lines({}));
+  EXPECT_EQ((std::vector<std::string>{"model |   Sound", "model | > Vibrate"}),
+            phone::model_log_lines({"  Sound", "> Vibrate"}));
 }
 
 }  // namespace

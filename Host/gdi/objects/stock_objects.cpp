@@ -39,8 +39,9 @@ GdiObjectRef make_stock(int index) {
     case ANSI_FIXED_FONT:
     case SYSTEM_FIXED_FONT: return font(u"Phone Mono", 13);
     case ANSI_VAR_FONT: return font(u"Phone Sans", 13);
+    // The system font, which controls and new device contexts use, is the user-interface face.
     case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT: return font(u"System", 16, FW_BOLD);
+    case DEVICE_DEFAULT_FONT:
     case DEFAULT_GUI_FONT: return font(u"Phone Sans", 14);
     default: return nullptr;
   }

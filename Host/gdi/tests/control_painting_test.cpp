@@ -3,6 +3,8 @@
 // inverting its rectangle.
 #include "graphics_environment.h"
 
+#include "../../gwes/tests/dialog_template_builder.h"
+
 #include "kernel/internal/clock.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,73 @@ TEST_F(ControlPainting, StaticTextIsDrawnOnTheLeftOrTheRightAsItsStyleAsks) {
   EXPECT_EQ(0, count(screen, {75, 0, 150, 20}, black));
   EXPECT_EQ(0, count(screen, {0, 40, 75, 60}, black));
   EXPECT_GT(count(screen, {75, 40, 150, 60}, black), 0);
+}
+
+// The rows a control's text reaches down to, in the parent's client area.
+int lowest_ink_row(const host::Screen& screen, const RECT& r, COLORREF colour) {
+  int lowest = -1;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (screen.at(left + x, top + y) == rgb(colour)) lowest = y;
+  return lowest;
+}
+
+TEST_F(ControlPainting, AControlRepaintsItsTextInTheFontItWasGiven) {
+  HWND label = child(u"static", SS_LEFT, u"Hello", 0, 0, 190, 60);
+  UpdateWindow(label);
+  int system_font_bottom = lowest_ink_row(capture(), {0, 0, 190, 60}, black);
+  ASSERT_GT(system_font_bottom, 0);
+  EXPECT_LT(system_font_bottom, 16) << "the system font is a line of 14 pixels";
+  LOGFONTW logical{};
+  logical.lfHeight = 40;
+  HFONT tall = CreateFontIndirectW(&logical);
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(tall), TRUE);
+  UpdateWindow(label);
+  EXPECT_GT(lowest_ink_row(capture(), {0, 0, 190, 60}, black), 25) << "drawn in the 40-pixel font";
+  DestroyWindow(label);
+  DeleteObject(tall);
+}
+
+TEST_F(ControlPainting, AListBoxRowIsALineOfItsFontWithAPixelAboveAndBelow) {
+  HWND list = child(u"listbox", 0, u"", 0, 0, 190, 100);
+  EXPECT_EQ(16, SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)) << "a line of the system font";
+  LOGFONTW logical{};
+  logical.lfHeight = 24;
+  HFONT tall = CreateFontIndirectW(&logical);
+  SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(tall), FALSE);
+  EXPECT_EQ(26, SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  DestroyWindow(list);
+  DeleteObject(tall);
+}
+
+// Dialog units follow the template's font: a quarter of its average letter width across, an
+// eighth of its height down.
+TEST_F(ControlPainting, TheDialogUnitsOfATemplateFollowItsFont) {
+  gwes_test::TemplateBuilder t(WS_POPUP | WS_VISIBLE | DS_SETFONT, 120, 80, u"Settings", 9, u"Phone Mono");
+  t.item(BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 40, 40, 14, IDOK, 0x80, u"OK");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, nullptr, 0);
+  ASSERT_NE(nullptr, dialog);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SIZE letters{};
+  GetTextExtentPoint32W(dc, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  int base_x = (letters.cx / 26 + 1) / 2;
+  ASSERT_GT(base_x, 4);
+  RECT r;
+  GetWindowRect(GetDlgItem(dialog, IDOK), &r);
+  POINT client_top{0, 0};
+  ClientToScreen(dialog, &client_top);
+  EXPECT_EQ(40 * metrics.tmHeight / 8, r.top - client_top.y);
+  EXPECT_EQ(8 * base_x / 4, r.left - client_top.x);
+  RECT mapped{8, 40, 48, 54};
+  ASSERT_TRUE(MapDialogRect(dialog, &mapped));
+  EXPECT_EQ(r.left - client_top.x, mapped.left);
+  EXPECT_EQ(r.bottom - client_top.y, mapped.bottom);
+  DestroyWindow(dialog);
 }
 
 TEST_F(ControlPainting, ParentChoosesTheColoursOfItsStaticControls) {

@@ -144,16 +144,13 @@ int CALLBACK stop_at_first(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM da
   return 0;
 }
 
-TEST_F(Text, FamiliesAreEnumeratedWithTheTrueTypeBitWhereTheyHaveIt) {
+TEST_F(Text, EveryFamilyIsEnumeratedWithTheTrueTypeBit) {
   std::vector<Seen> seen;
   EXPECT_EQ(1, EnumFontFamiliesW(screen, nullptr, collect, reinterpret_cast<LPARAM>(&seen)));
-  ASSERT_EQ(3u, seen.size());
+  ASSERT_EQ(2u, seen.size());
   EXPECT_EQ(u"Phone Sans", seen[0].face);
-  EXPECT_EQ(static_cast<DWORD>(TRUETYPE_FONTTYPE), seen[0].type);
   EXPECT_EQ(u"Phone Mono", seen[1].face);
-  EXPECT_EQ(static_cast<DWORD>(TRUETYPE_FONTTYPE), seen[1].type);
-  EXPECT_EQ(u"System", seen[2].face);
-  EXPECT_EQ(static_cast<DWORD>(RASTER_FONTTYPE), seen[2].type);
+  for (const Seen& family : seen) EXPECT_EQ(static_cast<DWORD>(TRUETYPE_FONTTYPE), family.type);
   seen.clear();
   EnumFontFamiliesW(screen, u"PHONE SANS", collect, reinterpret_cast<LPARAM>(&seen));
   ASSERT_EQ(2u, seen.size());
@@ -162,6 +159,38 @@ TEST_F(Text, FamiliesAreEnumeratedWithTheTrueTypeBitWhereTheyHaveIt) {
   int calls = 0;
   EXPECT_EQ(0, EnumFontFamiliesW(screen, nullptr, stop_at_first, reinterpret_cast<LPARAM>(&calls)));
   EXPECT_EQ(1, calls);
+}
+
+// The face a device context reports must be among the enumerated TrueType faces, or a display
+// driver filter that numbers those faces cannot name the font of a text.
+TEST_F(Text, StockFontsAndANewContextUseEnumeratedTrueTypeFaces) {
+  std::vector<Seen> seen;
+  EnumFontFamiliesW(screen, nullptr, collect, reinterpret_cast<LPARAM>(&seen));
+  auto enumerated_as_truetype = [&](const std::u16string& face) {
+    for (const Seen& family : seen)
+      if (family.face == face) return family.type == static_cast<DWORD>(TRUETYPE_FONTTYPE);
+    return false;
+  };
+  auto face_of_dc = [](HDC dc) {
+    WCHAR face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    return std::u16string(face);
+  };
+  HDC fresh = CreateCompatibleDC(screen);
+  EXPECT_EQ(u"Phone Sans", face_of_dc(fresh)) << "a new context starts with the user-interface face";
+  TEXTMETRICW tm{};
+  GetTextMetricsW(fresh, &tm);
+  EXPECT_NE(0, tm.tmPitchAndFamily & TMPF_TRUETYPE);
+  const int stock_fonts[] = {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT,
+                             DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT};
+  for (int index : stock_fonts) {
+    SCOPED_TRACE(index);
+    SelectObject(fresh, GetStockObject(index));
+    EXPECT_TRUE(enumerated_as_truetype(face_of_dc(fresh)));
+  }
+  DeleteDC(fresh);
+  use(make_font(u"System", 16));
+  EXPECT_EQ(u"Phone Sans", face_of_dc(screen)) << "the raster system face is drawn as the user-interface face";
 }
 
 TEST_F(Text, ExtTextOutDrawsGlyphsInTheTextColourInsideTheCells) {

@@ -28,9 +28,8 @@ bool same_face(const std::u16string& a, const char16_t* b) {
 
 const std::vector<FontFamily>& font_families() {
   static const std::vector<FontFamily> families = {
-      {u"Phone Sans", false, true, VARIABLE_PITCH | FF_SWISS},
-      {u"Phone Mono", true, true, FIXED_PITCH | FF_MODERN},
-      {u"System", false, false, VARIABLE_PITCH | FF_SWISS},
+      {u"Phone Sans", false, VARIABLE_PITCH | FF_SWISS},
+      {u"Phone Mono", true, FIXED_PITCH | FF_MODERN},
   };
   return families;
 }

@@ -15,13 +15,13 @@ namespace host::gdi {
 struct FontFamily {
   const char16_t* name;
   bool fixed_pitch;
-  bool truetype;  // reported with the TrueType bit by the font enumeration
   BYTE pitch_and_family;
 };
 
-// The families in enumeration order.
+// The families in enumeration order. Every face is an outline (TrueType) face, as on the phone.
 const std::vector<FontFamily>& font_families();
-// The family of a face name (any case); the first family for an unknown or empty name.
+// The family of a face name (any case); the first family, the phone's user-interface face, for
+// an unknown or empty name ("System" among them: the phone has no raster system font).
 const FontFamily& find_family(const std::u16string& face);
 
 struct Glyph {

@@ -1,6 +1,6 @@
 // EnumFontFamiliesW and EnumFontsW over the built-in families. Without a family name every
-// family is reported once; with one, each of its weights. Families drawn from outlines carry
-// the TrueType bit.
+// family is reported once; with one, each of its weights. Every family carries the TrueType
+// bit, as every face of the phone is an outline face.
 #include <cstring>
 
 #include "gdi/dc/device_context.h"
@@ -21,7 +21,7 @@ int report(const FontFamily& family, bool bold, FONTENUMPROCW proc, LPARAM data)
   lf.lfHeight = 14;
   lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   lf.lfCharSet = ANSI_CHARSET;
-  lf.lfOutPrecision = family.truetype ? OUT_DEFAULT_PRECIS : OUT_RASTER_PRECIS;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfPitchAndFamily = family.pitch_and_family;
   copy_name(lf.lfFaceName, LF_FACESIZE, family.name);
   copy_name(logical.elfFullName, LF_FULLFACESIZE, family.name);
@@ -33,7 +33,7 @@ int report(const FontFamily& family, bool bold, FONTENUMPROCW proc, LPARAM data)
   metrics.ntmSizeEM = static_cast<UINT>(tm.tmHeight - tm.tmInternalLeading);
   metrics.ntmCellHeight = static_cast<UINT>(tm.tmHeight);
   metrics.ntmAvgWidth = static_cast<UINT>(tm.tmAveCharWidth);
-  DWORD type = family.truetype ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
+  DWORD type = TRUETYPE_FONTTYPE;
   return proc(&logical.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&metrics), type, data);
 }
 

@@ -38,7 +38,7 @@ TEXTMETRICW text_metrics(const FontObject& font) {
   // Bit 0 set means variable pitch, as the platform has it.
   tm.tmPitchAndFamily = static_cast<BYTE>((f.family().pitch_and_family & 0xF0) |
                                           (f.family().fixed_pitch ? 0 : TMPF_FIXED_PITCH) |
-                                          (f.family().truetype ? TMPF_TRUETYPE : 0));
+                                          TMPF_TRUETYPE);
   tm.tmCharSet = ANSI_CHARSET;
   return tm;
 }

@@ -55,6 +55,8 @@ LRESULT dialog_code(DWORD kind) {
 LRESULT button_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LONG state = state_of(hwnd);
   switch (message) {
+    case WM_SETFONT:
+    case WM_GETFONT: return control_font_message(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE: return dialog_code(kind_of(hwnd));
     case WM_PAINT:
       paint_button(hwnd);

@@ -122,6 +122,10 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongW(hwnd, 0, 0);
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETFONT: return control_font_message(hwnd, message, wParam, lParam);
+    case WM_SETFONT:
+      if (HWND edit = GetDlgItem(hwnd, edit_id)) SendMessageW(edit, message, wParam, lParam);
+      return control_font_message(hwnd, message, wParam, lParam);
     case WM_PAINT:
       paint_combo_box(hwnd);
       return 0;

@@ -1,6 +1,7 @@
 // Painting of the static, button, list box and combo box controls.
 #include "gwes/controls/control_painting.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,13 @@ std::u16string window_text(HWND control) {
 class PaintScope {
  public:
   explicit PaintScope(HWND control) : control_(control) {
-    BeginPaint(control, &paint_);
+    font_.emplace(control, BeginPaint(control, &paint_));
     GetClientRect(control, &client_);
   }
-  ~PaintScope() { EndPaint(control_, &paint_); }
+  ~PaintScope() {
+    font_.reset();
+    EndPaint(control_, &paint_);
+  }
   PaintScope(const PaintScope&) = delete;
   PaintScope& operator=(const PaintScope&) = delete;
   HDC dc() const { return paint_.hdc; }
@@ -36,6 +40,7 @@ class PaintScope {
  private:
   HWND control_;
   PAINTSTRUCT paint_{};
+  std::optional<FontInDc> font_;
   RECT client_{};
 };
 

@@ -17,5 +17,26 @@ void paint_combo_box(HWND control);
 
 // Height of one text line in the control's device context.
 int control_line_height(HDC dc);
+// Height of one text line in `font` (the system font for null).
+int font_line_height(HFONT font);
+
+// The font given with WM_SETFONT, or null; the font to paint with (the system font for null).
+HFONT control_font(HWND hwnd);
+HFONT font_to_paint_with(HWND hwnd);
+// WM_SETFONT and WM_GETFONT as every standard control and dialog answers them.
+LRESULT control_font_message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window's font selected into a device context for the scope.
+class FontInDc {
+ public:
+  FontInDc(HWND hwnd, HDC dc);
+  ~FontInDc();
+  FontInDc(const FontInDc&) = delete;
+  FontInDc& operator=(const FontInDc&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
 
 }  // namespace host::gwes

@@ -63,8 +63,13 @@ int text_width(HDC dc, const std::u16string& text, int from, int count) {
 // A device context of the edit window for measuring, handed back at the end of the scope.
 class MeasuringDc {
  public:
-  explicit MeasuringDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
-  ~MeasuringDc() { ReleaseDC(hwnd_, dc_); }
+  explicit MeasuringDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
+    previous_font_ = SelectObject(dc_, font_to_paint_with(hwnd));
+  }
+  ~MeasuringDc() {
+    SelectObject(dc_, previous_font_);
+    ReleaseDC(hwnd_, dc_);
+  }
   MeasuringDc(const MeasuringDc&) = delete;
   MeasuringDc& operator=(const MeasuringDc&) = delete;
   operator HDC() const { return dc_; }
@@ -72,6 +77,7 @@ class MeasuringDc {
  private:
   HWND hwnd_;
   HDC dc_;
+  HGDIOBJ previous_font_;
 };
 
 int line_height(HWND hwnd) { return control_line_height(MeasuringDc(hwnd)); }
@@ -108,6 +114,7 @@ void draw_edit_line(HDC dc, const std::u16string& text, int begin, int length, i
 void paint_edit(HWND hwnd, const Edit& e) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd, &paint);
+  HGDIOBJ previous_font = SelectObject(dc, font_to_paint_with(hwnd));
   RECT client;
   GetClientRect(hwnd, &client);
   bool read_only = (style_of(hwnd) & ES_READONLY) != 0 || !IsWindowEnabled(hwnd);
@@ -118,6 +125,7 @@ void paint_edit(HWND hwnd, const Edit& e) {
   int height = control_line_height(dc);
   for (int line = 0; line < static_cast<int>(starts.size()); ++line)
     draw_edit_line(dc, text, starts[line], line_length(e, starts, line), text_margin + line * height, e);
+  SelectObject(dc, previous_font);
   EndPaint(hwnd, &paint);
 }
 
@@ -162,6 +170,16 @@ void move_caret(HWND hwnd, Edit& e, int to, bool extend) {
   place_caret(hwnd, e);
 }
 
+// Backspace, and the phone's Back key: the selection, or the character before the caret, goes.
+void delete_before_caret(HWND hwnd, Edit& e) {
+  if (style_of(hwnd) & ES_READONLY) return;
+  if (e.start() == e.end()) {
+    if (e.caret == 0) return;
+    e.anchor = e.caret - 1;
+  }
+  replace_selection(hwnd, e, u"");
+}
+
 void handle_key(HWND hwnd, Edit& e, WPARAM key) {
   bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   auto starts = line_starts(e, multiline(hwnd));
@@ -180,6 +198,7 @@ void handle_key(HWND hwnd, Edit& e, WPARAM key) {
       move_caret(hwnd, e, starts[target] + std::min(column, line_length(e, starts, target)), shift);
       break;
     }
+    case VK_ESCAPE: delete_before_caret(hwnd, e); break;  // the phone's Back key
     case VK_DELETE:
       if (style_of(hwnd) & ES_READONLY) break;
       if (e.start() == e.end()) e.caret = std::min(e.caret + 1, static_cast<int>(e.text.size()));
@@ -191,8 +210,7 @@ void handle_key(HWND hwnd, Edit& e, WPARAM key) {
 void handle_char(HWND hwnd, Edit& e, WCHAR c) {
   if (style_of(hwnd) & ES_READONLY) return;
   if (c == 0x08) {
-    if (e.start() == e.end()) e.anchor = std::max(e.caret - 1, 0);
-    replace_selection(hwnd, e, u"");
+    delete_before_caret(hwnd, e);
   } else if (c == u'\r') {
     if (multiline(hwnd)) replace_selection(hwnd, e, u"\r\n");
   } else if (c >= 0x20) {
@@ -314,6 +332,12 @@ LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       notify_parent(hwnd, EN_KILLFOCUS);
       return 0;
     case WM_PAINT: paint_edit(hwnd, *e); return 0;
+    case WM_SETFONT: {
+      LRESULT done = control_font_message(hwnd, message, wParam, lParam);
+      place_caret(hwnd, *e);
+      return done;
+    }
+    case WM_GETFONT: return control_font_message(hwnd, message, wParam, lParam);
     case WM_KEYDOWN: handle_key(hwnd, *e, wParam); return 0;
     case WM_CHAR: handle_char(hwnd, *e, static_cast<WCHAR>(wParam)); return 0;
     case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;

@@ -179,6 +179,11 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongW(hwnd, 0, 0);
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETFONT: return control_font_message(hwnd, message, wParam, lParam);
+    case WM_SETFONT:
+      // Rows are as high as a line of the font with a pixel above and below.
+      if (box) box->item_height = font_line_height(reinterpret_cast<HFONT>(wParam)) + 2;
+      return control_font_message(hwnd, message, wParam, lParam);
     case WM_PAINT:
       paint_list_box(hwnd);
       return 0;

@@ -6,6 +6,8 @@ namespace host::gwes {
 
 LRESULT static_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SETFONT:
+    case WM_GETFONT: return control_font_message(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_PAINT:
       paint_static(hwnd);

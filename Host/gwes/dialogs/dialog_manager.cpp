@@ -2,6 +2,8 @@
 // keyboard interface (Tab, arrows, Enter, Escape).
 #include "gwes/dialogs/dialog_template.h"
 
+#include "gwes/controls/control_painting.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -20,9 +22,52 @@ std::map<HWND, Ending>& endings() {
   return *map;
 }
 
-// Dialog units to pixels with the system's base units.
-int units_x(int value) { return value * LOWORD(GetDialogBaseUnits()) / 4; }
-int units_y(int value) { return value * HIWORD(GetDialogBaseUnits()) / 8; }
+// The fonts that dialogs made from their templates' font, deleted with the dialog.
+std::map<HWND, HFONT>& template_fonts() {
+  static auto* map = new std::map<HWND, HFONT>;
+  return *map;
+}
+
+// A dialog's base units: the system's, or those of the dialog's font (the average width of
+// the letters and the height of a line), as the font sets the size of a dialog unit.
+struct BaseUnits {
+  int x;
+  int y;
+};
+
+BaseUnits system_base_units() {
+  LONG units = GetDialogBaseUnits();
+  return {LOWORD(units), HIWORD(units)};
+}
+
+BaseUnits base_units_of(HFONT font) {
+  if (font == nullptr) return system_base_units();
+  static const char16_t letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font);
+  SIZE size{};
+  TEXTMETRICW metrics{};
+  bool measured = GetTextExtentPoint32W(dc, letters, 52, &size) && GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  if (!measured) return system_base_units();
+  return {static_cast<int>((size.cx / 26 + 1) / 2), static_cast<int>(metrics.tmHeight)};
+}
+
+// Dialog units to pixels.
+int units_x(const BaseUnits& base, int value) { return value * base.x / 4; }
+int units_y(const BaseUnits& base, int value) { return value * base.y / 8; }
+
+// The template's font, made at the screen's 96 pixels an inch; null without DS_SETFONT.
+HFONT make_template_font(const DialogTemplate& source) {
+  if (!(source.header.style & DS_SETFONT)) return nullptr;
+  LOGFONTW logical{};
+  logical.lfHeight = -static_cast<LONG>((source.point_size * 96 + 36) / 72);
+  logical.lfWeight = FW_NORMAL;
+  logical.lfCharSet = DEFAULT_CHARSET;
+  source.font_face.copy(logical.lfFaceName, LF_FACESIZE - 1);
+  return CreateFontIndirectW(&logical);
+}
 
 bool can_take_focus(HWND w, bool need_tabstop) {
   LONG style = GetWindowLongW(w, GWL_STYLE);
@@ -87,12 +132,16 @@ bool handle_dialog_key(HWND dialog, const MSG& msg) {
   return false;
 }
 
-HWND create_controls_and_init(HWND dialog, const DialogTemplate& source, LPARAM param) {
+HWND create_controls_and_init(HWND dialog, const DialogTemplate& source, HFONT font, LPARAM param) {
+  BaseUnits base = base_units_of(font);
   for (const DialogItem& item : source.items) {
     const DLGITEMTEMPLATE& h = item.header;
-    CreateWindowExW(h.dwExtendedStyle, item.class_name.c_str(), item.title.c_str(), h.style | WS_CHILD,
-                    units_x(h.x), units_y(h.y), units_x(h.cx), units_y(h.cy), dialog,
-                    reinterpret_cast<HMENU>(static_cast<uintptr_t>(h.id)), nullptr, nullptr);
+    HWND control = CreateWindowExW(h.dwExtendedStyle, item.class_name.c_str(), item.title.c_str(),
+                                   h.style | WS_CHILD, units_x(base, h.x), units_y(base, h.y),
+                                   units_x(base, h.cx), units_y(base, h.cy), dialog,
+                                   reinterpret_cast<HMENU>(static_cast<uintptr_t>(h.id)), nullptr, nullptr);
+    if (control != nullptr && font != nullptr)
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
   if (SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first) SetFocus(first);
@@ -116,18 +165,31 @@ HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTe
   const DLGTEMPLATE& h = source.header;
   DWORD style = h.style & ~WS_VISIBLE;
   LPCWSTR class_name = source.class_name.empty() ? u"#32770" : source.class_name.c_str();
-  HWND dialog = CreateWindowExW(h.dwExtendedStyle, class_name, source.title.c_str(), style, units_x(h.x),
-                                units_y(h.y), units_x(h.cx), units_y(h.cy), hWndParent, nullptr, hInstance, nullptr);
-  if (dialog == nullptr) return nullptr;
+  HFONT font = make_template_font(source);
+  BaseUnits base = base_units_of(font);
+  HWND dialog = CreateWindowExW(h.dwExtendedStyle, class_name, source.title.c_str(), style, units_x(base, h.x),
+                                units_y(base, h.y), units_x(base, h.cx), units_y(base, h.cy), hWndParent,
+                                nullptr, hInstance, nullptr);
+  if (dialog == nullptr) {
+    if (font != nullptr) DeleteObject(font);
+    return nullptr;
+  }
+  if (font != nullptr) {
+    {
+      std::lock_guard guard(endings_lock);
+      template_fonts()[dialog] = font;
+    }
+    SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
   // The template gives the client size: grow the window by its frame.
   RECT outer, inner;
   GetWindowRect(dialog, &outer);
   GetClientRect(dialog, &inner);
-  SetWindowPos(dialog, nullptr, 0, 0, 2 * units_x(h.cx) - inner.right, 2 * units_y(h.cy) - inner.bottom,
+  SetWindowPos(dialog, nullptr, 0, 0, 2 * units_x(base, h.cx) - inner.right, 2 * units_y(base, h.cy) - inner.bottom,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   (void)outer;
   SetWindowLongW(dialog, DWL_DLGPROC, reinterpret_cast<LONG>(lpDialogFunc));
-  create_controls_and_init(dialog, source, dwInitParam);
+  create_controls_and_init(dialog, source, font, dwInitParam);
   if ((h.style & WS_VISIBLE) && IsWindow(dialog)) ShowWindow(dialog, SW_SHOW);
   return IsWindow(dialog) ? dialog : nullptr;
 }
@@ -201,6 +263,21 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
   switch (Msg) {
     case WM_INITDIALOG: return 0;
+    case WM_SETFONT:
+    case WM_GETFONT: return control_font_message(hDlg, Msg, wParam, lParam);
+    case WM_DESTROY: {
+      HFONT made = nullptr;
+      {
+        std::lock_guard guard(endings_lock);
+        auto found = template_fonts().find(hDlg);
+        if (found != template_fonts().end()) {
+          made = found->second;
+          template_fonts().erase(found);
+        }
+      }
+      if (made != nullptr) DeleteObject(made);
+      return 0;
+    }
     case WM_CLOSE:
       PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return 0;
@@ -248,7 +325,9 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  *lpRect = {units_x(lpRect->left), units_y(lpRect->top), units_x(lpRect->right), units_y(lpRect->bottom)};
+  BaseUnits base = base_units_of(reinterpret_cast<HFONT>(SendMessageW(hDlg, WM_GETFONT, 0, 0)));
+  *lpRect = {units_x(base, lpRect->left), units_y(base, lpRect->top), units_x(base, lpRect->right),
+             units_y(base, lpRect->bottom)};
   return TRUE;
 }
 

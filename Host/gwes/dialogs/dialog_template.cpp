@@ -75,8 +75,8 @@ DialogTemplate read_dialog_template(const DLGTEMPLATE* source) {
   result.class_name = in.name();
   result.title = in.name();
   if (result.header.style & DS_SETFONT) {
-    in.word();  // point size: FIXME: the dialog's font is not used for its units yet
-    in.name();
+    result.point_size = in.word();
+    result.font_face = in.name();
   }
   for (WORD i = 0; i < result.header.cdit; ++i) {
     in.align_to_dword();

@@ -18,6 +18,8 @@ struct DialogTemplate {
   DLGTEMPLATE header;
   std::u16string class_name;  // empty: the dialog class
   std::u16string title;
+  WORD point_size = 0;          // with DS_SETFONT: the font of the dialog and its controls
+  std::u16string font_face;
   std::vector<DialogItem> items;
 };
 

@@ -61,6 +61,7 @@ struct Window {
   std::vector<BYTE> extra;   // the class's window extra bytes
   RECT rect{};               // window rectangle in the parent's client coordinates
   std::u16string text;
+  HFONT font = nullptr;      // given with WM_SETFONT (controls, dialogs); null: the system font
   // The window region in window coordinates, kept as rectangles so that no graphics object
   // is touched under the kernel lock.
   bool has_region = false;
@@ -100,6 +101,14 @@ ClassRef find_class_by_name_or_atom(LPCWSTR name, DWORD process_id);
 void register_system_class(const WNDCLASSW& info);
 // Registers the classes of the system (desktop, dialog, standard controls) once.
 void register_builtin_classes();
+
+// Painting owed when windows uncover each other. Lock held.
+// `area` (screen coordinates) of `window` and its visible descendants is to be painted again.
+void invalidate_screen_area(Window* window, const RECT& area);
+// What `window` covers (its screen rectangle, or `area`) shows again in the visible windows
+// below it among its siblings and in its parent: they are invalidated there.
+void uncover_below(Window* window);
+void uncover_below(Window* window, const RECT& area);
 
 std::u16string to_string(LPCWSTR text);  // null gives empty
 bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b);

@@ -163,6 +163,23 @@ TEST_F(Controls, AnEditTakesTypedTextAndReportsCaretAndSelection) {
   EXPECT_EQ(5, changes);
 }
 
+TEST_F(Controls, ThePhonesBackKeyDeletesBeforeTheCaretExceptInAReadOnlyEdit) {
+  HWND edit = child(u"edit", ES_AUTOHSCROLL, u"abc", 9);
+  HWND locked = child(u"edit", ES_READONLY, u"abc", 10);
+  for (HWND field : {edit, locked}) {
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 2, 2);
+    press(VK_ESCAPE);
+    press(VK_ESCAPE);
+    press(VK_ESCAPE);
+  }
+  WCHAR text[16];
+  GetWindowTextW(edit, text, 16);
+  EXPECT_EQ(std::u16string(u"c"), std::u16string(text)) << "two deleted, then nothing before the caret";
+  GetWindowTextW(locked, text, 16);
+  EXPECT_EQ(std::u16string(u"abc"), std::u16string(text));
+}
+
 TEST_F(Controls, AMultiLineEditAnswersItsLineQueries) {
   HWND edit = child(u"edit", ES_MULTILINE, u"ab\r\ncde\r\n", 9);
   EXPECT_EQ(3, SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
@@ -221,3 +238,40 @@ TEST_F(Controls, ADropDownComboEditsItsTextInAnEditChild) {
 }
 
 }  // namespace
+
+namespace {
+
+HFONT make_font(const char16_t* face, LONG height) {
+  LOGFONTW logical{};
+  logical.lfHeight = height;
+  std::char_traits<char16_t>::copy(logical.lfFaceName, face, std::char_traits<char16_t>::length(face));
+  return CreateFontIndirectW(&logical);
+}
+
+}  // namespace
+
+TEST_F(Controls, EveryStandardControlAnswersTheFontItWasGiven) {
+  HFONT font = make_font(u"Phone Mono", 20);
+  const LPCWSTR classes[] = {u"static", u"button", u"edit", u"listbox", u"combobox"};
+  for (LPCWSTR class_name : classes) {
+    SCOPED_TRACE(std::u16string(class_name).size());
+    HWND control = child(class_name, class_name == std::u16string(u"combobox") ? CBS_DROPDOWN : 0);
+    ASSERT_NE(nullptr, control);
+    EXPECT_EQ(0, SendMessageW(control, WM_GETFONT, 0, 0)) << "no font given: the system font";
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(font), SendMessageW(control, WM_GETFONT, 0, 0));
+    DestroyWindow(control);
+  }
+  DeleteObject(font);
+}
+
+TEST_F(Controls, AComboHandsItsFontToItsEdit) {
+  HFONT tall = make_font(u"Phone Sans", 24);
+  HWND combo = child(u"combobox", CBS_DROPDOWN, u"", 101);
+  SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(tall), FALSE);
+  HWND edit = GetWindow(combo, GW_CHILD);
+  ASSERT_NE(nullptr, edit);
+  EXPECT_EQ(reinterpret_cast<LRESULT>(tall), SendMessageW(edit, WM_GETFONT, 0, 0));
+  DestroyWindow(combo);
+  DeleteObject(tall);
+}

@@ -1,4 +1,5 @@
 // Dialogs from in-memory templates, the dialog keyboard interface and scripted message boxes.
+#include "dialog_template_builder.h"
 #include "gwes_test_support.h"
 
 #include <host/message_box_script.h>
@@ -11,45 +12,6 @@
 using namespace gwes_test;
 
 namespace {
-
-// Builds a dialog template in memory, as a resource compiler lays it out.
-class TemplateBuilder {
- public:
-  TemplateBuilder(DWORD style, short cx, short cy, const std::u16string& title) {
-    DLGTEMPLATE header{style, 0, 0, 0, 0, cx, cy};
-    append(&header, sizeof(header));
-    words({0, 0});  // no menu, the dialog class
-    text(title);
-  }
-  void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD class_ordinal,
-            const std::u16string& title) {
-    while (bytes_.size() % 4) bytes_.push_back(0);
-    DLGITEMTEMPLATE header{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id};
-    append(&header, sizeof(header));
-    words({0xFFFF, class_ordinal});
-    text(title);
-    words({0});  // no creation data
-    WORD count;
-    std::memcpy(&count, bytes_.data() + 8, sizeof(count));
-    ++count;
-    std::memcpy(bytes_.data() + 8, &count, sizeof(count));
-  }
-  const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
-
- private:
-  void append(const void* data, size_t size) {
-    auto* p = static_cast<const BYTE*>(data);
-    bytes_.insert(bytes_.end(), p, p + size);
-  }
-  void words(std::initializer_list<WORD> list) {
-    for (WORD w : list) append(&w, sizeof(w));
-  }
-  void text(const std::u16string& s) {
-    for (char16_t c : s) words({static_cast<WORD>(c)});
-    words({0});
-  }
-  std::vector<BYTE> bytes_;
-};
 
 TemplateBuilder sample_dialog(DWORD style) {
   TemplateBuilder t(style, 120, 80, u"Settings");
@@ -116,6 +78,27 @@ TEST(Dialogs, AModelessDialogIsBuiltFromItsTemplateAndTabMovesTheFocus) {
   EXPECT_TRUE(ok_number);
   DestroyWindow(dialog);
   pump();
+}
+
+TEST(Dialogs, ATemplateFontIsHandedToTheControlsAndSetsTheDialogUnits) {
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE | DS_SETFONT, 120, 80, u"Settings", 9, u"Phone Mono");
+  t.item(ES_AUTOHSCROLL | WS_TABSTOP, 4, 4, 100, 12, 10, 0x81, u"name");
+  t.item(BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 40, 40, 14, IDOK, 0x80, u"OK");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, dialog_proc, 1);
+  ASSERT_NE(nullptr, dialog);
+  auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  ASSERT_NE(nullptr, font);
+  LOGFONTW logical{};
+  ASSERT_EQ(static_cast<int>(sizeof(logical)), GetObjectW(font, sizeof(logical), &logical));
+  EXPECT_EQ(std::u16string(u"Phone Mono"), std::u16string(logical.lfFaceName));
+  EXPECT_EQ(-12, logical.lfHeight) << "9 points at 96 pixels an inch";
+  HWND ok = GetDlgItem(dialog, IDOK);
+  EXPECT_EQ(reinterpret_cast<LRESULT>(font), SendMessageW(ok, WM_GETFONT, 0, 0));
+  EXPECT_EQ(reinterpret_cast<LRESULT>(font), SendDlgItemMessageW(dialog, 10, WM_GETFONT, 0, 0));
+  DestroyWindow(dialog);
+  pump();
+  SetLastError(0);
+  EXPECT_EQ(0u, GetObjectType(font)) << "the dialog deletes the font it made";
 }
 
 TEST(Dialogs, AModalDialogEndsWithTheResultOfItsDefaultButton) {

@@ -202,6 +202,7 @@ TEST(KeyboardLayout, MapVirtualKeyTranslatesInAllFourDirections) {
       {'A', 0, 0x1E},        {VK_UP, 0, 0xE048},   {VK_RCONTROL, 0, 0xE01D}, {0x1E, 1, 'A'},
       {0x2A, 1, VK_SHIFT},   {0x36, 1, VK_SHIFT},  {0x36, 3, VK_RSHIFT},     {0xE01D, 3, VK_RCONTROL},
       {0x2A, 3, VK_LSHIFT},  {'A', 2, 'A'},        {VK_OEM_COMMA, 2, ','},   {VK_F1, 2, 0},
+      {VK_NUMLOCK, 0, 0xE045}, {0xE045, 1, VK_NUMLOCK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " type " << c.type);

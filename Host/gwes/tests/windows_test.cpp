@@ -276,3 +276,70 @@ TEST(SystemSettings, MetricsAreSettableAndColoursTakeTheDeviceIndexFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+void paint_all_due() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+RECT update_of(HWND window) {
+  RECT update{};
+  GetUpdateRect(window, &update, FALSE);
+  return update;
+}
+
+void expect_rect(const RECT& expected, const RECT& actual) {
+  EXPECT_EQ(expected.left, actual.left);
+  EXPECT_EQ(expected.top, actual.top);
+  EXPECT_EQ(expected.right, actual.right);
+  EXPECT_EQ(expected.bottom, actual.bottom);
+}
+
+}  // namespace
+
+// A window below (0,0)-(100,100) and one above it at (40,30)-(90,80): whatever uncovers the
+// part of the lower one under the upper one leaves exactly that part to paint again.
+TEST(Uncovering, WhatAWindowUncoversIsPaintedAgainInTheWindowBelow) {
+  enum class Change { destroy, hide, move_away, lower };
+  const struct {
+    Change change;
+    const char* name;
+  } cases[] = {{Change::destroy, "destroy"}, {Change::hide, "hide"}, {Change::move_away, "move away"},
+               {Change::lower, "lower"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND below = make_window(nullptr, WS_VISIBLE);
+    HWND child = make_window(below, WS_VISIBLE);
+    MoveWindow(child, 50, 40, 30, 30, TRUE);
+    HWND above = make_window(nullptr, WS_VISIBLE);
+    MoveWindow(above, 40, 30, 50, 50, TRUE);
+    paint_all_due();
+    ASSERT_FALSE(GetUpdateRect(below, nullptr, FALSE));
+    switch (c.change) {
+      case Change::destroy: DestroyWindow(above); break;
+      case Change::hide: ShowWindow(above, SW_HIDE); break;
+      case Change::move_away: MoveWindow(above, 150, 150, 50, 50, TRUE); break;
+      case Change::lower: SetWindowPos(above, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); break;
+    }
+    expect_rect({40, 30, 90, 80}, update_of(below));
+    expect_rect({0, 0, 30, 30}, update_of(child));  // the child lies wholly under the window above
+    if (IsWindow(above)) DestroyWindow(above);
+    DestroyWindow(below);
+    paint_all_due();
+  }
+}
+
+TEST(Uncovering, AWindowRaisedAboveAnotherPaintsItselfAgainAndTheOneBelowDoesNot) {
+  HWND first = make_window(nullptr, WS_VISIBLE);
+  HWND second = make_window(nullptr, WS_VISIBLE);
+  paint_all_due();
+  SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  expect_rect({0, 0, 100, 100}, update_of(first));
+  EXPECT_FALSE(GetUpdateRect(second, nullptr, FALSE));
+  SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  DestroyWindow(first);
+  DestroyWindow(second);
+  paint_all_due();
+}

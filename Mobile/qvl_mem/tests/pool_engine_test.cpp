@@ -97,3 +97,52 @@ TEST(PoolEngine, SetWithoutItsStackAreaLeavesEveryPoolExhausted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PoolLock, ATryOnAFreeWordTakesItAndGivesItBackAtTheEndOfItsScope) {
+  LONG word = 0;
+  {
+    PoolLock lock(word, PoolLock::try_once);
+    EXPECT_TRUE(lock.held());
+    EXPECT_EQ(word, 1);
+  }
+  EXPECT_EQ(word, 0);
+}
+
+TEST(PoolLock, ATryOnAHeldWordFailsAndLeavesItToItsHolder) {
+  LONG word = 1;
+  {
+    PoolLock lock(word, PoolLock::try_once);
+    EXPECT_FALSE(lock.held());
+  }
+  EXPECT_EQ(word, 1);
+}
+
+struct HeldWord {
+  LONG word = 1;
+  HANDLE taken = nullptr;  // set once the waiting thread holds the word
+};
+
+DWORD WINAPI take_word(LPVOID parameter) {
+  auto* held = static_cast<HeldWord*>(parameter);
+  PoolLock lock(held->word);
+  SetEvent(held->taken);
+  return 0;
+}
+
+TEST(PoolLock, AWaitingLockTakesTheWordOnceItsHolderGivesItBack) {
+  HeldWord held;
+  held.taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, take_word, &held, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(WaitForSingleObject(held.taken, 20), static_cast<DWORD>(WAIT_TIMEOUT));
+  std::atomic_ref<LONG>(held.word).store(0);
+  EXPECT_EQ(WaitForSingleObject(held.taken, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(held.word, 0);
+  CloseHandle(thread);
+  CloseHandle(held.taken);
+}
+
+}  // namespace

@@ -163,19 +163,7 @@ class SmallScreen : public ::testing::Test {
         Sleep(5);
     }
     if (!noticed) return false;
-    for (int fetches = 0; fetches < 64; ++fetches) {
-      WaitForSingleObject(nt_osm_thread_lock, INFINITE);
-      get_osm_messages(0, GetCurrentThread());
-      bool any = osm_struct->records_pending != 0;
-      handle_osm_messages(0, nullptr, nullptr);
-      bool more = osm_fetch_buffer->more != 0;
-      ReleaseSemaphore(nt_osm_thread_lock, 1, nullptr);
-      if (!any && !more) break;
-    }
-    while (PeekMessageW(&msg, window, WM_OSM_RECORDS, WM_OSM_RECORDS, PM_REMOVE)) {
-    }
-    // As the detection thread does once it has taken the records.
-    osm_struct->poll_armed = 1;
+    apply_all_records(window);
     return true;
   }
 

@@ -127,6 +127,17 @@ TEST_F(Winhook, EachEntryFlagPostsItsMessages) {
   }
 }
 
+// Num Lock arrives as the extended key 0xC5: its down predicts the new state, and the
+// announcement of a Num Lock turned on names it as key 0x5A.
+TEST_F(Winhook, NumLockIsAnnouncedAsTurnedOnByItsPredictedState) {
+  ASSERT_FALSE(GetAsyncKeyState(VK_NUMLOCK) & 1);
+  publish(normal_set, {{HOTKEY_ANNOUNCE, key_of(0xC5), 9}});
+  tap(VK_NUMLOCK);
+  EXPECT_EQ(std::vector<Posted>{reader_event(RSIT_ANNOUNCE_KEY, key_of(0x5A))}, take_posts(reader));
+  tap(VK_NUMLOCK);
+  EXPECT_EQ(std::vector<Posted>{reader_event(RSIT_ANNOUNCE_KEY, key_of(0xC5))}, take_posts(reader));
+}
+
 TEST_F(Winhook, AnEntryWithReleaseActionPostsItWhenItsKeyIsReleased) {
   publish(normal_set, {{HOTKEY_RELEASE_ACTION, key_a, 21},
                        {HOTKEY_RELEASE_ACTION | HOTKEY_TO_MAGNIFIER, key_f1, 22}});

@@ -1,0 +1,74 @@
+// The hooks' lock: re-entrant for its owner, exclusive between threads, handed over to a thread
+// that waits for it.
+#include <gtest/gtest.h>
+
+#include "hook_lock.h"
+
+namespace {
+
+constexpr DWORD SAFETY_LIMIT_MS = 10000;
+
+struct Contender {
+  HookLock* lock;
+  HANDLE entered;  // set once the thread holds the lock
+};
+
+DWORD WINAPI enter_and_signal(LPVOID parameter) {
+  auto* contender = static_cast<Contender*>(parameter);
+  contender->lock->enter();
+  SetEvent(contender->entered);
+  contender->lock->leave();
+  return 0;
+}
+
+struct SharedCount {
+  HookLock* lock;
+  volatile int count;
+};
+
+// Increments in two steps with a yield between, which loses counts unless the lock excludes.
+DWORD WINAPI count_under_lock(LPVOID parameter) {
+  auto* shared = static_cast<SharedCount*>(parameter);
+  for (int i = 0; i < 500; ++i) {
+    ScopedLock hold(*shared->lock);
+    int seen = shared->count;
+    Sleep(0);
+    shared->count = seen + 1;
+  }
+  return 0;
+}
+
+TEST(HookLock, AnOwnerThatEnteredTwiceKeepsItUntilItsSecondLeave) {
+  HookLock lock;
+  lock.enter();
+  lock.enter();
+  lock.leave();
+  Contender contender{&lock, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(nullptr, 0, enter_and_signal, &contender, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(WaitForSingleObject(contender.entered, 50), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "another thread entered while the owner still held the lock";
+  lock.leave();
+  EXPECT_EQ(WaitForSingleObject(contender.entered, SAFETY_LIMIT_MS), WAIT_OBJECT_0)
+      << "the waiting thread was not let in after the last leave";
+  EXPECT_EQ(WaitForSingleObject(thread, SAFETY_LIMIT_MS), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  CloseHandle(contender.entered);
+}
+
+TEST(HookLock, ThreadsCountingUnderItLoseNoCount) {
+  HookLock lock;
+  SharedCount shared{&lock, 0};
+  HANDLE threads[4];
+  for (HANDLE& thread : threads) {
+    thread = CreateThread(nullptr, 0, count_under_lock, &shared, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+  }
+  EXPECT_EQ(WaitForMultipleObjects(4, threads, TRUE, SAFETY_LIMIT_MS), WAIT_OBJECT_0);
+  for (HANDLE thread : threads) CloseHandle(thread);
+  EXPECT_EQ(shared.count, 2000);
+  lock.enter();  // free again once every thread has left
+  lock.leave();
+}
+
+}  // namespace
