@@ -10,9 +10,9 @@
 // Writes, under Mobile/qvl_sit/base:
 //   unicode_script_rows.cpp     the script rows {first, last, class, category}
 //   bidi_class_ranges.h         the bidirectional classes of the plane as ranges
-//   tests/unicode_reference_runs.cpp
-//                               every code point of the plane as runs of equal class,
-//                               category and bidirectional class, for the tests
+//
+// The tests check the tables against the database's ranges written by a script of their own
+// (tools/extract_unicode_test_data.mjs), not against anything this generator writes.
 
 import fs from 'fs';
 import path from 'path';
@@ -175,25 +175,6 @@ ${lines_of(items, 4)}
   return [rows.length, pages];
 }
 
-function write_reference_runs(file, classes, categories, bidi) {
-  const rows = runs(PLANE_END, (code) => `${classes[code]}, ${categories[code]}, ${bidi[code]}`);
-  const items = rows.map(([first, , key]) => `{${hex(first)}, ${key}},`);
-  fs.writeFileSync(file, `${HEADER}// Every code point of the plane as runs {first code, class, \
-category, bidirectional
-// class}: a run lasts up to the next run's first code. Class and category are those of the
-// Unicode Character Database 5.1 (0 and 0 outside the script rows), the bidirectional class
-// that of 4.0.0.
-#include "unicode_reference_runs.h"
-
-const UNICODE_REFERENCE_RUN unicode_reference_runs[] = {
-${lines_of(items, 4)}
-};
-
-const int unicode_reference_run_count = ${rows.length};
-`);
-  return rows.length;
-}
-
 async function main() {
   const modules = process.argv[2];
   if (!modules) fail('usage: node tools/make_unicode_tables.mjs <node_modules folder>');
@@ -221,10 +202,7 @@ async function main() {
   const script_rows = write_script_rows(path.join(target, 'unicode_script_rows.cpp'), classes,
                                         categories);
   const [bidi_rows, pages] = write_bidi_ranges(path.join(target, 'bidi_class_ranges.h'), bidi);
-  const reference = write_reference_runs(
-      path.join(target, 'tests', 'unicode_reference_runs.cpp'), classes, categories, bidi);
-  console.log(`script rows ${script_rows}, bidirectional ranges ${bidi_rows} with ${pages} pages,` +
-              ` reference runs ${reference}`);
+  console.log(`script rows ${script_rows}, bidirectional ranges ${bidi_rows} with ${pages} pages`);
 }
 
 await main();

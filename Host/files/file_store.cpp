@@ -5,6 +5,7 @@
 
 #include "files/internal/file_store.h"
 #include "files/internal/file_object.h"
+#include "kernel/internal/modules.h"
 
 namespace host::files {
 
@@ -89,8 +90,17 @@ void set_creation_time(const FileKey& key, const FILETIME& time) {
   store().records[key].creation_time = time;
 }
 
+bool is_loaded_module(const FileKey& key) {
+  return is_loaded_module_file(LoadedFile{key.device, key.inode});
+}
+
+bool is_mapped_module(const FileKey& key) {
+  return is_mapped_module_file(LoadedFile{key.device, key.inode});
+}
+
 bool sharing_allows(const FileKey& key, DWORD access, DWORD share) {
   if ((access & data_access) == 0) return true;  // a query handle shares with everyone
+  if (writes(access) && is_mapped_module(key)) return false;
   auto [first, last] = store().open_files.equal_range(key);
   for (auto it = first; it != last; ++it) {
     const File& other = *it->second;
@@ -103,7 +113,10 @@ bool sharing_allows(const FileKey& key, DWORD access, DWORD share) {
   return true;
 }
 
-bool is_open(const FileKey& key) { return store().open_files.count(key) != 0; }
+// A loaded module's file counts as open: it cannot be deleted, moved or replaced.
+bool is_open(const FileKey& key) {
+  return store().open_files.count(key) != 0 || is_loaded_module(key);
+}
 
 void register_open(File* file) { store().open_files.emplace(file->key, file); }
 

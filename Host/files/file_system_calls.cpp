@@ -157,7 +157,8 @@ extern "C" BOOL WINAPI CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileNa
     if (S_ISDIR(existing.st_mode)) return fail_with(ERROR_ACCESS_DENIED);
     if (attributes_of(existing) & FILE_ATTRIBUTE_READONLY) return fail_with(ERROR_ACCESS_DENIED);
     if (key_of(existing) == key_of(info)) return fail_with(ERROR_SHARING_VIOLATION);
-    if (is_open(key_of(existing))) return fail_with(ERROR_SHARING_VIOLATION);
+    if (is_open(key_of(existing)) || is_mapped_module(key_of(existing)))
+      return fail_with(ERROR_SHARING_VIOLATION);
   }
   return copy_file_contents(source.linux_path, info, target.linux_path);
 }

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/nls.h"
 #include "platform/power.h"
+#include "platform/version.h"
 #include "platform/exceptions.h"
 #include "platform/resources.h"
 #include "winreg.h"

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace host {
 namespace {
@@ -26,6 +27,8 @@ struct Module {
   std::vector<HMODULE> linked;          // deliverables this one links, attached before it
   std::map<DWORD, int> attach_counts;   // per process id
   std::vector<DWORD> attach_order;      // process ids in attach order, for the snapshot
+  LoadedFile file{};                    // the file it was last loaded from
+  LoadedFile mapped{};                  // the file whose bytes the host maps (the first one)
 };
 
 // Guarded by its own lock: DllMain runs without it, and may load libraries itself.
@@ -37,6 +40,64 @@ std::recursive_mutex& loader_lock() {
 std::map<HMODULE, Module>& modules() {
   static auto* map = new std::map<HMODULE, Module>;
   return *map;
+}
+
+// Files of modules attached to some process, with the number of such modules. A leaf lock of
+// its own: the file calls ask while holding theirs, and DllMains under the loader's lock may
+// call them.
+std::mutex& loaded_files_lock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
+std::map<LoadedFile, int>& loaded_files() {
+  static auto* map = new std::map<LoadedFile, int>;
+  return *map;
+}
+
+// Files the host keeps mapped as modules, attached or not: it never lets go of a module once
+// loaded, so their bytes are code it may run again.
+std::set<LoadedFile>& mapped_files() {
+  static auto* set = new std::set<LoadedFile>;
+  return *set;
+}
+
+void mark_file_mapped(const Module& module) {
+  if (module.mapped.inode == 0) return;
+  std::lock_guard guard(loaded_files_lock());
+  mapped_files().insert(module.mapped);
+}
+
+// Counts the module's file while some process has it attached.
+void mark_file_loaded(const Module& module, bool loaded) {
+  if (module.file.inode == 0) return;
+  std::lock_guard guard(loaded_files_lock());
+  int& count = loaded_files()[module.file];
+  count += loaded ? 1 : -1;
+  if (count <= 0) loaded_files().erase(module.file);
+}
+
+LoadedFile file_of(const char* linux_path) {
+  struct stat64 info{};
+  if (linux_path == nullptr || stat64(linux_path, &info) != 0) return {};
+  return {info.st_dev, info.st_ino};
+}
+
+// The dynamic loader gives an object already loaded under its name again, so a module may be
+// loaded later from another file (another device root): that file is the one it holds.
+void rebind_file(Module& module, const std::string& linux_path) {
+  LoadedFile file = file_of(linux_path.c_str());
+  if (file == module.file) return;
+  bool attached = !module.attach_counts.empty();
+  if (attached) mark_file_loaded(module, false);
+  module.file = file;
+  if (attached) mark_file_loaded(module, true);
+}
+
+LoadedFile file_of(void* library) {
+  link_map* map = nullptr;
+  if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0) return {};
+  return file_of(map->l_name);
 }
 
 // Load order per process, for the module snapshot.
@@ -157,6 +218,8 @@ HMODULE register_module(void* library, const std::u16string& device_path, bool p
   }
   Module& module = modules()[handle];
   module.library = library;
+  module.file = module.mapped = file_of(library);
+  mark_file_mapped(module);
   module.info = {handle, range.base, range.size, device_path, file_name_of(device_path), program};
   module.ordinals = static_cast<const HOST_MODULE_ORDINAL*>(own_symbol(module, "host_module_ordinals"));
   module.dll_main = reinterpret_cast<HOST_DLLMAIN>(own_symbol(module, "DllMain"));
@@ -181,7 +244,9 @@ HMODULE open_file(const std::u16string& device_path, bool program) {
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
-  return register_module(library, device_path, program);
+  HMODULE handle = register_module(library, device_path, program);
+  rebind_file(modules()[handle], linux_path);
+  return handle;
 }
 
 DWORD current_process_id() { return Thread::current().process->id; }
@@ -217,11 +282,13 @@ std::vector<std::u16string> candidate_paths(const std::u16string& name) {
 bool attach(HMODULE handle, DWORD process) {
   Module& module = modules()[handle];
   if (module.attach_counts[process]++ > 0) return true;
+  if (module.attach_counts.size() == 1) mark_file_loaded(module, true);
   for (HMODULE linked : module.linked) attach(linked, process);
   load_order()[process].push_back(handle);
   if (module.dll_main != nullptr && !module.info.is_program &&
       !module.dll_main(reinterpret_cast<HANDLE>(handle), DLL_PROCESS_ATTACH, nullptr)) {
     module.attach_counts.erase(process);
+    if (module.attach_counts.empty()) mark_file_loaded(module, false);
     auto& order = load_order()[process];
     order.erase(std::remove(order.begin(), order.end(), handle), order.end());
     SetLastError(ERROR_DLL_INIT_FAILED);
@@ -238,6 +305,7 @@ void detach(HMODULE handle, DWORD process, bool process_ending, bool notify = tr
   if (count == module.attach_counts.end()) return;
   if (!process_ending && --count->second > 0) return;
   module.attach_counts.erase(count);
+  if (module.attach_counts.empty()) mark_file_loaded(module, false);
   auto& order = load_order()[process];
   order.erase(std::remove(order.begin(), order.end(), handle), order.end());
   if (module.dll_main != nullptr && !module.info.is_program && notify)
@@ -280,6 +348,16 @@ HMODULE host_library_module() {
 }
 
 }  // namespace
+
+bool is_loaded_module_file(const LoadedFile& file) {
+  std::lock_guard guard(loaded_files_lock());
+  return loaded_files().count(file) != 0;
+}
+
+bool is_mapped_module_file(const LoadedFile& file) {
+  std::lock_guard guard(loaded_files_lock());
+  return mapped_files().count(file) != 0;
+}
 
 HMODULE open_program(const std::u16string& device_path) {
   std::lock_guard guard(loader_lock());

@@ -3,6 +3,8 @@
 #include "kernel/internal/modules.h"
 #include "kernel/internal/thread.h"
 
+#include <host/thread_hooks.h>
+
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -141,6 +143,21 @@ ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, b
   return thread;
 }
 
+namespace {
+std::atomic<int> thread_creation_failures{0};
+}  // namespace
+
+void fail_next_thread_creations(int count) { thread_creation_failures.store(count > 0 ? count : 0); }
+
+// True when a failure that a test asked for is due; it is then used up.
+bool take_thread_creation_failure() {
+  int pending = thread_creation_failures.load();
+  while (pending > 0) {
+    if (thread_creation_failures.compare_exchange_weak(pending, pending - 1)) return true;
+  }
+  return false;
+}
+
 void thread_finished(KernelGuard& guard, Thread& thread, DWORD exit_code) {
   if (thread.finished) return;
   thread.finished = true;
@@ -165,6 +182,10 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE 
                            LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId) {
   if (lpStartAddress == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (take_thread_creation_failure()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   ThreadRef thread = start_thread(

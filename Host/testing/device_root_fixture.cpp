@@ -3,6 +3,9 @@
 #include <host/device_root.h>
 #include <testing/build_paths.h>
 
+#include "kernel/internal/modules.h"
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,7 +39,13 @@ bool TemporaryDeviceRoot::install(const std::string& binary,
   fs::path source = built_binaries() / binary;
   if (!fs::exists(source)) return false;
   fs::create_directories(path_ / device_folder);
-  fs::copy_file(source, path_ / device_folder / binary, fs::copy_options::overwrite_existing);
+  fs::path target = path_ / device_folder / binary;
+  // The file of a module the host maps is never overwritten in place: its code would change
+  // under the host.
+  struct stat64 info{};
+  if (stat64(target.c_str(), &info) == 0 && is_mapped_module_file({info.st_dev, info.st_ino}))
+    return false;
+  fs::copy_file(source, target, fs::copy_options::overwrite_existing);
   return true;
 }
 

@@ -16,7 +16,8 @@ class TemporaryDeviceRoot {
   TemporaryDeviceRoot& operator=(const TemporaryDeviceRoot&) = delete;
 
   // Copies a built binary ("qvl_mem.dll") into a device folder ("Windows", "Program Files/X").
-  // Returns false when the binary has not been built.
+  // Returns false when the binary has not been built, or when the file there is one the host
+  // maps as a module (overwriting it would change code the host may run).
   bool install(const std::string& binary, const std::string& device_folder = "Windows") const;
   // Writes a file with `contents` at a device-relative location ("Windows/a.ini").
   void write_file(const std::string& relative_path, const std::string& contents) const;

@@ -14,6 +14,15 @@ struct IniFile {
   bool utf16 = false;
 };
 
+// Closes a stream when it goes out of scope, on every path (an allocation that throws too).
+struct StreamCloser {
+  FILE*& stream;
+  ~StreamCloser() {
+    if (stream != nullptr) fclose(stream);
+    stream = nullptr;
+  }
+};
+
 // Opens `file` for reading; stream null when it does not open.
 IniFile open_ini(LPCWSTR file);
 // The next whole line, its line end included, however long; false at the end of the file.

@@ -3,6 +3,8 @@
 
 #include <wchar.h>
 
+#include <new>
+
 #include "ini_lines.h"
 
 using ini::begins_with;
@@ -92,24 +94,34 @@ bool find_value(FILE* stream, LPCWSTR key, std::u16string& value) {
 
 }  // namespace
 
-DWORD ReadIniString(LPCWSTR section, LPCWSTR key, LPCWSTR default_value, LPWSTR buffer,
-                    DWORD size, LPCWSTR file) {
+namespace {
+
+DWORD read_ini_string(LPCWSTR section, LPCWSTR key, LPCWSTR default_value, LPWSTR buffer,
+                      DWORD size, LPCWSTR file) {
   std::u16string fallback = default_value ? default_value : u"";
   ini::IniFile ini = file ? ini::open_ini(file) : ini::IniFile{};
   if (!ini.stream) return copy_cut(fallback, buffer, size);
-  DWORD result;
-  if (!section) {
-    result = store_names(list_names(ini.stream, false), buffer, size);
-  } else if (!find_section(ini.stream, section)) {
-    result = copy_cut(fallback, buffer, size);
-  } else if (!key) {
-    result = store_names(list_names(ini.stream, true), buffer, size);
-  } else {
-    std::u16string value;
-    result = copy_cut(find_value(ini.stream, key, value) ? value : fallback, buffer, size);
+  ini::StreamCloser closer{ini.stream};
+  if (!section) return store_names(list_names(ini.stream, false), buffer, size);
+  if (!find_section(ini.stream, section)) return copy_cut(fallback, buffer, size);
+  if (!key) return store_names(list_names(ini.stream, true), buffer, size);
+  std::u16string value;
+  return copy_cut(find_value(ini.stream, key, value) ? value : fallback, buffer, size);
+}
+
+}  // namespace
+
+// The text is kept in the standard library's strings, whose allocation throws when memory runs
+// out: the call then answers an empty text with ERROR_NOT_ENOUGH_MEMORY.
+DWORD ReadIniString(LPCWSTR section, LPCWSTR key, LPCWSTR default_value, LPWSTR buffer,
+                    DWORD size, LPCWSTR file) {
+  try {
+    return read_ini_string(section, key, default_value, buffer, size, file);
+  } catch (const std::bad_alloc&) {
+    if (buffer != nullptr && size > 0) buffer[0] = 0;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
   }
-  fclose(ini.stream);
-  return result;
 }
 
 int ReadIniInt(LPCWSTR section, LPCWSTR key, int default_value, LPCWSTR file) {

@@ -1,6 +1,8 @@
-// The profile writer: the new file is written beside the old one and only then put in its
-// place, so that a failure at any step leaves the old file as it was.
+// The profile writer: the new file is written beside the old one and then put in its place in
+// one step, so that a failure at any step leaves the old file as it was.
 #include <wchar.h>
+
+#include <new>
 
 #include "ini_lines.h"
 #include "ini_profile.h"
@@ -64,12 +66,6 @@ void rewrite(FILE* old, LPCWSTR section, LPCWSTR key, LPCWSTR value, Output& out
   while (old && read_line(old, line)) out.write(line);
 }
 
-std::u16string with_last_replaced(LPCWSTR file, char16_t c) {
-  std::u16string name = file;
-  name.back() = c;
-  return name;
-}
-
 bool exists(const std::u16string& name) {
   return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -84,41 +80,21 @@ void recover_spare(LPCWSTR file, const std::u16string& spare) {
     MoveFileW(spare.c_str(), file);
 }
 
-// Puts `fresh` in the place of `file`. The old file moves to a spare name first and comes
-// back when the new one cannot take its place, so the data never stays only under the
-// temporary name.
-BOOL replace_file(LPCWSTR file, const std::u16string& fresh, const std::u16string& spare) {
-  bool had_old = exists(file);
-  if (had_old && !MoveFileW(file, spare.c_str())) return FALSE;
-  if (!MoveFileW(fresh.c_str(), file)) {
-    DWORD error = GetLastError();
-    if (had_old) MoveFileW(spare.c_str(), file);
-    SetLastError(error);
-    return FALSE;
-  }
-  if (had_old) DeleteFileW(spare.c_str());
-  return TRUE;
+// Puts `fresh` in the place of `file` in one step: an existing file takes the new content
+// through the platform's delete-and-rename, a missing one is made by renaming. On failure the
+// old file stays as it was.
+BOOL replace_file(LPCWSTR file, const std::u16string& fresh) {
+  if (exists(file)) return DeleteAndRenameFile(file, fresh.c_str());
+  return MoveFileW(fresh.c_str(), file);
 }
 
-}  // namespace
-
-BOOL WriteIniString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
-  if (!file || !file[0] || !section || !key) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  std::u16string fresh = with_last_replaced(file, u'~');
-  std::u16string spare = std::u16string(file) + u"~";
-  recover_spare(file, spare);
-  ini::IniFile old = ini::open_ini(file);
-  // A file that exists but cannot be read is not replaced by one holding only the key.
-  if (!old.stream && exists(file)) return FALSE;
+// Writes the new file as `fresh`; true when it is complete and closed.
+bool write_fresh_file(const std::u16string& fresh, ini::IniFile& old, LPCWSTR section,
+                      LPCWSTR key, LPCWSTR value) {
   Output out;
   out.stream = _wfopen(fresh.c_str(), old.utf16 ? u"wb" : u"w");
-  if (!out.stream) {
-    if (old.stream) fclose(old.stream);
-    return FALSE;
-  }
+  if (!out.stream) return false;
+  ini::StreamCloser closer{out.stream};
   if (old.utf16) {
     out.line_end = u"\r\n";
     out.write(u"\xFEFF");
@@ -126,11 +102,50 @@ BOOL WriteIniString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
     out.ends_line = true;
   }
   rewrite(old.stream, section, key, value, out);
-  if (old.stream) fclose(old.stream);
-  bool closed = fclose(out.stream) == 0;
-  if (!out.failed && closed && replace_file(file, fresh, spare)) return TRUE;
+  FILE* stream = out.stream;
+  out.stream = nullptr;
+  return fclose(stream) == 0 && !out.failed;
+}
+
+BOOL write_ini_string(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file,
+                      const std::u16string& fresh) {
+  std::u16string spare = std::u16string(file) + u"~";
+  recover_spare(file, spare);
+  ini::IniFile old = ini::open_ini(file);
+  // A file that exists but cannot be read is not replaced by one holding only the key.
+  if (!old.stream && exists(file)) return FALSE;
+  ini::StreamCloser closer{old.stream};
+  if (!write_fresh_file(fresh, old, section, key, value)) return FALSE;
+  if (old.stream != nullptr) fclose(old.stream);
+  old.stream = nullptr;
+  return replace_file(file, fresh);
+}
+
+}  // namespace
+
+// The text is kept in the standard library's strings, whose allocation throws when memory runs
+// out: the write then fails with ERROR_NOT_ENOUGH_MEMORY and the old file stays.
+BOOL WriteIniString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
+  if (!file || !file[0] || !section || !key) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  WCHAR fresh_name[MAX_PATH];
+  if (wcslen(file) >= MAX_PATH) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  wcscpy(fresh_name, file);
+  fresh_name[wcslen(fresh_name) - 1] = u'~';
+  BOOL written = FALSE;
+  try {
+    written = write_ini_string(section, key, value, file, fresh_name);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  if (written) return TRUE;
   DWORD error = GetLastError();
-  DeleteFileW(fresh.c_str());
+  DeleteFileW(fresh_name);
   SetLastError(error);
   return FALSE;
 }

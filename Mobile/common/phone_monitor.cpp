@@ -5,6 +5,8 @@
 #include <tapi.h>
 #include <windows.h>
 
+#include <new>
+
 #include "fault_log.h"
 #include "phone_calls.h"
 #include "phone_radio.h"
@@ -85,9 +87,15 @@ void monitor_loop() {
   }
 }
 
+PhoneMonitorBody monitor_body = nullptr;
+
+// However the body ends (stopped, a failed wait or a fault), the monitor no longer runs; its
+// line and handles stay until the next stop or start releases them.
 DWORD WINAPI monitor_thread(LPVOID) {
-  run_guarded([](void*) { monitor_loop(); }, nullptr, __FILE__, "monitor_thread", 0, 0);
+  run_guarded([](void*) { (monitor_body != nullptr ? monitor_body : monitor_loop)(); }, nullptr,
+              __FILE__, "monitor_thread", 0, 0);
   calls->free_slots();
+  InterlockedExchange(&monitor.running, 0);
   return 0;
 }
 
@@ -125,8 +133,11 @@ void set_sim_words(HRESULT sim) {
 
 }  // namespace
 
+void set_phone_monitor_body(PhoneMonitorBody body) { monitor_body = body; }
+
 int phone_line_start(HINSTANCE instance) {
   if (monitor.running) return 1;
+  phone_line_stop();  // what a monitor whose body ended left behind
   DWORD devices = 0;
   DWORD version = TAPI_CURRENT_VERSION;
   LINEINITIALIZEEXPARAMS params = {};
@@ -142,7 +153,11 @@ int phone_line_start(HINSTANCE instance) {
     close_line();
     return 0;
   }
-  if (calls == nullptr) calls = new PhoneCalls;
+  if (calls == nullptr) calls = new (std::nothrow) PhoneCalls;
+  if (calls == nullptr) {
+    close_line();
+    return 0;
+  }
   monitor.thread = CreateThread(nullptr, 0, monitor_thread, nullptr, CREATE_SUSPENDED, nullptr);
   lineSetStatusMessages(monitor.line, LINEDEVSTATE_ALL, 0);
   monitor.stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -162,7 +177,7 @@ int phone_line_start(HINSTANCE instance) {
 }
 
 void phone_line_stop() {
-  if (!monitor.running) return;
+  if (monitor.thread == nullptr) return;
   SetEvent(monitor.stop_event);
   WaitForSingleObject(monitor.thread, INFINITE);
   close_handle(monitor.thread);

@@ -19,3 +19,8 @@ void refresh_message_counts();
 void refresh_phone_values();
 // Words 43-46.
 void refresh_state_texts();
+
+// The monitor thread's body, run under the fault guard; null gives the monitor's own loop.
+// Tests give a body that faults to see how the monitor's end is handled.
+using PhoneMonitorBody = void (*)();
+void set_phone_monitor_body(PhoneMonitorBody body);

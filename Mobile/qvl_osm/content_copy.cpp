@@ -223,6 +223,55 @@ void copy_coloured(const Copy& copy, DWORD dropped, bool with_overlay) {
   copy_carets_of(copy);
 }
 
+// Whole copies of the objects of `from` that meet the rectangle, in the same order.
+void snapshot_objects(ObjectList* from, const RECT& rect, ObjectList* to) {
+  Object* object = from->first;
+  while (object != nullptr && object->next != nullptr) object = object->next;
+  for (; object != nullptr; object = object->prev) {
+    if (!object_overlaps(object, &rect)) continue;
+    RECT whole = object->rect();
+    POINT corner{whole.left, whole.top};
+    if (object->copy_to(&whole, to, &corner) == nullptr && object->kind() != OBJECT_KIND_MARKER)
+      note_model_out_of_memory();
+  }
+}
+
+// A container apart from the model holding what `source` has at the rectangle: a copy within
+// one container reads from it, so that pieces the copy cuts or places are never read again.
+Container* snapshot_of(Container* source, const RECT& rect, OsmList** holder) {
+  auto* snapshot = new Container(holder, source->surface, 0, source->width, source->height,
+                                 source->bits_per_pixel);
+  if (snapshot == nullptr) {
+    note_model_out_of_memory();
+    return nullptr;
+  }
+  snapshot->mono_foreground = source->mono_foreground;
+  snapshot->mono_background = source->mono_background;
+  snapshot->colour_word = source->colour_word;
+  snapshot_objects(&source->objects, rect, &snapshot->objects);
+  snapshot_objects(&source->overlay, rect, &snapshot->overlay);
+  copy_characters_in(&source->characters, &rect, &snapshot->characters, 0, 0);
+  copy_carets(snapshot, source, &rect, POINT{rect.left, rect.top});
+  return snapshot;
+}
+
+void copy_by_class(const Copy& copy, int transfer_class) {
+  switch (transfer_class) {
+    case TRANSFER_COPY: copy_all(copy, false); break;
+    case TRANSFER_IMAGES_OVER:
+    case TRANSFER_MONO_IMAGES_OVER: copy_images_over(copy); break;
+    case TRANSFER_COPY_WITH_CARETS: copy_all(copy, true); break;
+    case TRANSFER_FROM_4_BITS:
+      if (copy.source->bits_per_pixel == 4) copy_all(copy, true);
+      break;
+    case TRANSFER_COPY_OVER: copy_over(copy); break;
+    case TRANSFER_MONO_COPY: copy_mono(copy); break;
+    case TRANSFER_MONO_COLOURED: copy_coloured(copy, DROPPED_BLACK_OR_WHITE, true); break;
+    case TRANSFER_MONO_COLOURED_PLAIN: copy_coloured(copy, DROPPED_WHITE, false); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 void transfer_content(Container* target, Container* source, const RECT* source_rect,
@@ -231,20 +280,14 @@ void transfer_content(Container* target, Container* source, const RECT* source_r
     return;
   flush_pending_fills(source);
   flush_pending_fills(target);
-  const Copy copy{target, source, *source_rect, target_rect->left - source_rect->left,
-                  target_rect->top - source_rect->top};
-  switch (transfer_class) {
-    case TRANSFER_COPY: copy_all(copy, false); break;
-    case TRANSFER_IMAGES_OVER:
-    case TRANSFER_MONO_IMAGES_OVER: copy_images_over(copy); break;
-    case TRANSFER_COPY_WITH_CARETS: copy_all(copy, true); break;
-    case TRANSFER_FROM_4_BITS:
-      if (source->bits_per_pixel == 4) copy_all(copy, true);
-      break;
-    case TRANSFER_COPY_OVER: copy_over(copy); break;
-    case TRANSFER_MONO_COPY: copy_mono(copy); break;
-    case TRANSFER_MONO_COLOURED: copy_coloured(copy, DROPPED_BLACK_OR_WHITE, true); break;
-    case TRANSFER_MONO_COLOURED_PLAIN: copy_coloured(copy, DROPPED_WHITE, false); break;
-    default: break;
+  OsmList* snapshots = nullptr;
+  Container* from = source;
+  if (source == target) {
+    from = snapshot_of(source, *source_rect, &snapshots);
+    if (from == nullptr) return;
   }
+  const Copy copy{target, from, *source_rect, target_rect->left - source_rect->left,
+                  target_rect->top - source_rect->top};
+  copy_by_class(copy, transfer_class);
+  if (from != source) delete from;
 }

@@ -1,12 +1,22 @@
-// The library's entry: on process attach it records its module handle. The model, its pools and
-// the link are started later by the detection side.
+// The library's entry: on process attach it records its module handle and reads the platform
+// version. The model, its pools and the link are started later by the detection side.
 #include <windows.h>
 
+#include "platform_version.h"
+
+namespace {
+constexpr LONG component_build = 2007;
+}
 
 HANDLE qvl_osm_module = nullptr;
+OSVERSIONINFOW qvl_osm_platform_version = {};
 
-// FIXME: the platform version is to be read here once the host offers GetVersionEx.
 BOOL DllMain(HANDLE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) qvl_osm_module = module;
+  if (reason == DLL_PROCESS_ATTACH) {
+    qvl_osm_module = module;
+    qvl_osm_platform_version = read_platform_version();
+  }
   return TRUE;
 }
+
+extern "C" LONG VersionCheck(short flag) { return flag == 0 ? component_build : 0; }

@@ -21,12 +21,27 @@ int remove_SAPI_cursors = 0;
 HANDLE DetectOSMSemaphore = nullptr;
 int wait_for_visible_beam = 0;
 
+namespace {
+// Holds of DetectOSMSemaphore this thread has taken and not yet given back.
+thread_local HANDLE font_table_hold = nullptr;
+thread_local int font_table_holds = 0;
+}  // namespace
+
 FontTableLock::FontTableLock() : held_(DetectOSMSemaphore) {
   if (held_ != nullptr && WaitForSingleObject(held_, INFINITE) != WAIT_OBJECT_0) held_ = nullptr;
+  if (held_ == nullptr) return;
+  font_table_hold = held_;
+  ++font_table_holds;
 }
 
 FontTableLock::~FontTableLock() {
-  if (held_ != nullptr) ReleaseSemaphore(held_, 1, nullptr);
+  if (held_ == nullptr) return;
+  --font_table_holds;
+  ReleaseSemaphore(held_, 1, nullptr);
+}
+
+void release_locks_left_by_fault() {
+  for (; font_table_holds > 0; --font_table_holds) ReleaseSemaphore(font_table_hold, 1, nullptr);
 }
 
 int Init_model() {

@@ -38,7 +38,11 @@ int Init_model();
 int Close_model();
 
 // Scoped hold of DetectOSMSemaphore (waited for without limit; nothing to hold when the
-// situation library has not made it).
+// situation library has not made it). A fault leaves the scope without the destructor, so the
+// holds are counted per thread for release_locks_left_by_fault.
+// Gives back every lock of the model that this thread took and a fault left taken.
+void release_locks_left_by_fault();
+
 class FontTableLock {
  public:
   FontTableLock();

@@ -119,8 +119,10 @@ void dispatch(RECORD_VIEW& record) {
   }
 }
 
-// A faulting record goes to the fault log; the pump goes on with the next one.
+// A faulting record gives back the locks it held and goes to the fault log; the pump goes on
+// with the next one.
 void note_pump_fault(const GUARDED_FAULT& fault, int line) {
+  release_locks_left_by_fault();
   report_guarded_fault(fault, "osm_handler", "handle_osm_message", line, line);
 }
 

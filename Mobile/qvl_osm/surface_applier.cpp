@@ -38,7 +38,17 @@ void cover_container(Container* container, const OSM_SURFACE_MSG& record, bool w
   if (cover == nullptr) note_model_out_of_memory();
 }
 
+// A surface announced again replaces its container: the interceptor announces a surface anew
+// when its content can no longer be trusted, and the old container would only pile up.
+void drop_container_of(DWORD surface) {
+  Container* known = find_container(surface);
+  if (known == nullptr) return;
+  forget_container(known);
+  delete known;
+}
+
 Container* make_container(const OSM_SURFACE_MSG& record, int width, int height) {
+  drop_container_of(record.surface);
   auto* container = new Container(&model->containers, record.surface, record.kind, width, height,
                                   record.bits_per_pixel);
   if (container == nullptr) note_model_out_of_memory();
@@ -159,9 +169,4 @@ void apply_surface(const OSM_SURFACE_MSG& record) {
   }
 }
 
-void apply_delete(const OSM_DELETE_MSG& record) {
-  Container* container = find_container(record.surface);
-  if (container == nullptr) return;
-  forget_container(container);
-  delete container;
-}
+void apply_delete(const OSM_DELETE_MSG& record) { drop_container_of(record.surface); }

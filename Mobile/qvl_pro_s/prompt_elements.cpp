@@ -154,17 +154,21 @@ int hex_digit(Char c) {
   return -1;
 }
 
-// Exactly four digits: a sign, a "0x" or a short number would make codes outside the cells.
+// "B" and four more characters, read in base 16 as far as they are hexadecimal digits ("B12zz"
+// is 0x12). A sign or a "0x" prefix is no digit, so the value always fits a cell.
 template <class Char>
 bool braille_cell(const Char* name, unsigned* cell) {
   if (name[0] != 'B') return false;
+  for (int i = 1; i <= 4; ++i) {
+    if (name[i] == 0) return false;
+  }
+  if (name[5] != 0) return false;
   unsigned value = 0;
   for (int i = 1; i <= 4; ++i) {
     int digit = hex_digit(name[i]);
-    if (digit < 0) return false;
+    if (digit < 0) break;
     value = value << 4 | static_cast<unsigned>(digit);
   }
-  if (name[5] != 0) return false;
   *cell = value;
   return true;
 }

@@ -95,9 +95,11 @@ int match_labels(PromptSet& set, PromptLine<Char>* lines, int line_count) {
   return prompts_set;
 }
 
+// The prompts set from the text; `line_count` tells how many prompt lines it has.
 template <class Char>
-int load_text(PromptSet& set, const Char* text, const Char* end) {
+int load_text(PromptSet& set, const Char* text, const Char* end, int* line_count_out) {
   int line_count = find_prompt_lines(text, end, static_cast<PromptLine<Char>*>(nullptr));
+  *line_count_out = line_count;
   if (line_count == 0) return 0;
   auto* lines = new (std::nothrow) PromptLine<Char>[line_count];
   if (lines == nullptr) return 0;
@@ -129,14 +131,17 @@ int load_prompt_file(int language, const WCHAR* folder, int type) {
 
   PromptSet& set = begin_prompt_load();
   int prompts_set;
+  int line_count = 0;
   if (file.is_unicode()) {
     auto* text = reinterpret_cast<const WCHAR*>(file.view() + sizeof BYTE_ORDER_MARK);
-    prompts_set = load_text(set, text, text + (file.size() / 2 - 1));
+    prompts_set = load_text(set, text, text + (file.size() / 2 - 1), &line_count);
   } else {
     auto* text = reinterpret_cast<const char*>(file.view());
-    prompts_set = load_text(set, text, text + file.size());
+    prompts_set = load_text(set, text, text + file.size(), &line_count);
   }
-  if (prompts_set > 0) {
+  // A file without prompt lines empties every prompt; one whose lines set nothing leaves the
+  // loaded language in place.
+  if (prompts_set > 0 || line_count == 0) {
     commit_prompt_load();
   } else {
     abandon_prompt_load();

@@ -4,6 +4,7 @@
 
 #include "agent_state.h"
 #include "agent_window.h"
+#include "platform_version.h"
 #include "system_programs.h"
 #include "thread_wrapper.h"
 
@@ -149,11 +150,13 @@ void end_agent(bool own_thread) {
 
 bool agent_process_attach() {
   AgentState& state = per_process.get();
+  state.platform_version = read_platform_version();
   GetModuleFileNameW(nullptr, state.program, MAX_PATH);
   InterlockedIncrement(&state.attach_count);
   InterlockedIncrement(&shared.attach_count);
   if (state.serial < 0) state.serial = InterlockedIncrement(&shared.serial_counter);
   if (is_system_program(state.program) || state.thread != nullptr) return true;
+  state.ended = false;  // a library loaded again in the process starts a fresh agent
   state.thread = create_thread(agent_thread, &state.thread_id, reinterpret_cast<LPVOID>(1));
   if (state.thread != nullptr) {
     SetThreadPriority(state.thread, THREAD_PRIORITY_BELOW_NORMAL);

@@ -4,6 +4,7 @@
 #include "agent_protocol.h"
 
 struct AgentState {
+  OSVERSIONINFOW platform_version = {};  // read at every load in the process
   LONG attach_count = 0;
   LONG serial = -1;
   HANDLE thread = nullptr;

@@ -1,5 +1,6 @@
 // The library's entry: what a process does when it loads and unloads the monitor.
 #include "hook_state.h"
+#include "platform_version.h"
 
 extern "C" {
 DWORD key_adjust_loaded = 0;
@@ -17,6 +18,7 @@ const WCHAR semaphore_name[] = u"yXrpJXP84K5";
 void winhook_process_attach() {
   HookState& state = hook_state();
   ProcessState& local = process_state();
+  local.platform_version = read_platform_version();
   if (local.semaphore == nullptr) {
     local.semaphore = OpenSemaphoreW(SEMAPHORE_ALL_ACCESS, FALSE, semaphore_name);
     if (local.semaphore == nullptr)

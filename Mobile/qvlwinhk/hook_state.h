@@ -56,6 +56,7 @@ struct HookState {
 };
 
 struct ProcessState {
+  OSVERSIONINFOW platform_version = {};  // read at every load in the process
   HANDLE semaphore = nullptr;
   LONG load_count = 0;
   LONG serial = 0;

@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <windows.h>
 
+#include <qvl_systeminfo.h>
+
 // KEYPRESS: a key press packed into 32 bits.
 #define KEYPRESS_MODIFIER_MASK 0x7Fu  // bits 0-6
 #define KEYPRESS_LEFT_CTRL 0x01u
@@ -67,18 +69,6 @@ static_assert(sizeof(WORKKEYINFO) == 20);
 struct KEY_ADJUST {
   BYTE layouts[4][256];
 };
-
-// The reader's system snapshot; the monitor reads only its application-key table, the OEM string
-// and keeps the rest for the reader.
-struct QVL_SYSTEMINFO {
-  BYTE status[656];
-  WCHAR oem_info[100];
-  WCHAR platform_type[100];
-  DWORD application_keys[16];
-};
-static_assert(sizeof(QVL_SYSTEMINFO) == 1120);
-static_assert(offsetof(QVL_SYSTEMINFO, oem_info) == 656);
-static_assert(offsetof(QVL_SYSTEMINFO, application_keys) == 1056);
 
 // One row of a hot-key table.
 struct HOTKEY_ENTRY {

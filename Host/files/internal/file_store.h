@@ -42,7 +42,13 @@ void set_creation_time(const FileKey& key, const FILETIME& time);
 
 // Open files and their sharing. Lock held.
 bool sharing_allows(const FileKey& key, DWORD access, DWORD share);
+// Open through a handle, or the file of a module some process has loaded.
 bool is_open(const FileKey& key);
+// The file of a module that some process has loaded.
+bool is_loaded_module(const FileKey& key);
+// The file of a module the host maps, loaded or not: writing into it fails with a sharing
+// violation (see is_mapped_module_file).
+bool is_mapped_module(const FileKey& key);
 void register_open(File* file);
 void unregister_open(File* file);
 

@@ -5,11 +5,28 @@
 #include "kernel/internal/thread.h"
 
 #include <host/module_resources.h>
+#include <sys/stat.h>
 
+#include <compare>
 #include <string>
 #include <vector>
 
 namespace host {
+
+// A file by its identity, so that any path or letter case of it is the same file.
+struct LoadedFile {
+  dev_t device = 0;
+  ino64_t inode = 0;
+  auto operator<=>(const LoadedFile&) const = default;
+};
+
+// Whether a module loaded from this file is attached to any process. As on the device, such a
+// file cannot be written, deleted or replaced meanwhile.
+bool is_loaded_module_file(const LoadedFile& file);
+// Whether the host maps a module from this file, attached to a process or not. The host never
+// lets go of a module once loaded and may run its code again, so such a file is never written
+// in place (a new file may still take its name once no process has it loaded).
+bool is_mapped_module_file(const LoadedFile& file);
 
 struct ModuleInfo {
   HMODULE handle;               // the base address where the loader put it

@@ -1,12 +1,14 @@
 // The loader: attach once per simulated process, exports by name and ordinal, programs as
 // processes, and the module snapshot.
 #include <windows.h>
+#include <stdio.h>
 #include <tlhelp32.h>
 
 #include "testing/device_root_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -214,6 +216,72 @@ TEST(ProcessMemory, ReadsReadableMemoryAndFailsOnUnmappedPages) {
                                  &read));
   EXPECT_EQ(static_cast<DWORD>(ERROR_NOACCESS), GetLastError());
   EXPECT_EQ(0u, read);
+}
+
+// As on the device, the file of a loaded module cannot be written, deleted or replaced until
+// the last process lets it go; reading it stays possible.
+TEST_F(Loader, TheFileOfALoadedLibraryCannotBeWrittenDeletedOrReplaced) {
+  root_->write_file("Windows/other.dll", "other");
+  HMODULE module = load_counter();
+  ASSERT_NE(nullptr, module);
+  const std::u16string path = u"\\Windows\\attach_counter.dll";
+  struct Attempt {
+    const char* what;
+    std::function<bool()> run;
+  };
+  const Attempt attempts[] = {
+      {"open for writing",
+       [&] {
+         HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+         return file != INVALID_HANDLE_VALUE;
+       }},
+      {"open to truncate",
+       [&] {
+         HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                   nullptr, CREATE_ALWAYS, 0, nullptr);
+         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+         return file != INVALID_HANDLE_VALUE;
+       }},
+      {"C runtime stream for writing",
+       [&] {
+         FILE* stream = _wfopen(path.c_str(), u"r+b");
+         if (stream != nullptr) fclose(stream);
+         return stream != nullptr;
+       }},
+      {"delete", [&] { return DeleteFileW(path.c_str()) != FALSE; }},
+      {"move away", [&] { return MoveFileW(path.c_str(), u"\\Windows\\moved.dll") != FALSE; }},
+      {"copy over", [&] { return CopyFileW(u"\\Windows\\other.dll", path.c_str(), FALSE) != FALSE; }},
+      {"delete and rename over",
+       [&] { return DeleteAndRenameFile(path.c_str(), u"\\Windows\\other.dll") != FALSE; }},
+  };
+  for (const Attempt& attempt : attempts) {
+    SCOPED_TRACE(attempt.what);
+    SetLastError(sentinel_error);
+    EXPECT_FALSE(attempt.run());
+    EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), GetLastError());
+  }
+  HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  EXPECT_NE(INVALID_HANDLE_VALUE, reader);
+  CloseHandle(reader);
+  EXPECT_GT(call(module, u"attach_count"), 0);  // the library still runs
+  EXPECT_FALSE(root_->install("attach_counter.dll"));  // nor does a test replace it
+
+  // With no process left that has it loaded, a new file may take its name, as on the device;
+  // the host still maps the old one, so nothing writes into that one in place.
+  EXPECT_TRUE(FreeLibrary(module));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(attempts[0].run());
+  EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), GetLastError());
+  EXPECT_FALSE(root_->install("attach_counter.dll"));
+  EXPECT_TRUE(DeleteAndRenameFile(path.c_str(), u"\\Windows\\other.dll")) << GetLastError();
+  EXPECT_TRUE(root_->install("attach_counter.dll"));  // a new file under the name
+  module = load_counter();
+  ASSERT_NE(nullptr, module);
+  EXPECT_GT(call(module, u"attach_count"), 0);
+  EXPECT_TRUE(FreeLibrary(module));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Threads: start, suspension, exit codes, priorities, storage and the last error.
+#include <host/thread_hooks.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,23 @@ DWORD set_flag(LPVOID param) {
 DWORD wait_forever(LPVOID param) {
   WaitForSingleObject(static_cast<HANDLE>(param), INFINITE);
   return 5;
+}
+
+TEST(Threads, CreationsATestMakesFailStartNothing) {
+  std::atomic<bool> started{false};
+  host::fail_next_thread_creations(2);
+  for (int i = 0; i < 2; ++i) {
+    DWORD id = sentinel_error;
+    SetLastError(sentinel_error);
+    EXPECT_EQ(nullptr, CreateThread(nullptr, 0, set_flag, &started, 0, &id));
+    EXPECT_EQ(DWORD(ERROR_NOT_ENOUGH_MEMORY), GetLastError());
+    EXPECT_EQ(sentinel_error, id);
+  }
+  HANDLE thread = CreateThread(nullptr, 0, set_flag, &started, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+  CloseHandle(thread);
+  EXPECT_TRUE(started.load());
 }
 
 TEST(Threads, ExitCodeIsStillActiveUntilTheThreadReturns) {

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "kernel/internal/clock.h"
+
 #include "phone_state.h"
 #include "phone_state_internal.h"
 #include "state_environment.h"
@@ -168,6 +170,28 @@ TEST_F(PhoneStateMonitor, TheFirstFittingLineIsMonitored) {
   EXPECT_TRUE(phone_state_running());
   phone_state_stop();
   EXPECT_FALSE(phone_state_running());
+}
+
+void faulting_monitor_body() { *reinterpret_cast<volatile int*>(uintptr_t(0x10)) = 1; }
+
+// A fault ends the monitor's body: the monitor no longer runs, and the next start opens the
+// line again and answers at once instead of waiting its full two seconds.
+TEST_F(PhoneStateMonitor, AfterAFaultEndsTheMonitorTheNextStartRunsItAgain) {
+  host::clock::use_virtual(true);
+  set_phone_monitor_body(faulting_monitor_body);
+  phone_state_start(nullptr);
+  set_phone_monitor_body(nullptr);
+  for (int tries = 0; tries < 1000 && phone_state_running(); ++tries) Sleep(10);
+  EXPECT_FALSE(phone_state_running());
+
+  const uint64_t started = host::clock::now_ms();
+  EXPECT_EQ(1, phone_state_start(nullptr));
+  EXPECT_LT(host::clock::now_ms() - started, 2000u);
+  EXPECT_TRUE(phone_state_running());
+  phone::incoming_call(u"+15550123", u"Ada");
+  refresh();
+  EXPECT_EQ(1, word(PS_RINGING));
+  host::clock::use_virtual(false);
 }
 
 TEST_F(PhoneStateMonitor, TextsArePublishedAndKeptUntilTheyChange) {

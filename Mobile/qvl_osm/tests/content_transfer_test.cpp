@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "bitmap.h"
 #include "caret_regions.h"
 #include "content_operations.h"
 #include "model_test_support.h"
+#include "object_test_support.h"
 #include "solid.h"
 #include "text_styles.h"
 
@@ -123,6 +128,99 @@ TEST_F(ContentTransfer, EachClassCopiesItsShareOfTheContent) {
     EXPECT_EQ(c.expected, seen());
     delete target;
     delete source;
+  }
+}
+
+// Everything a container holds, in an order that does not depend on how it was made.
+struct Contents {
+  std::vector<object_test::PLACED> objects, overlay;
+  std::vector<std::tuple<int, int, int, long>> characters;  // anchor, row, code, colour
+  int carets = 0;
+};
+
+Contents contents_of(const Container* container) {
+  Contents seen{object_test::placed_objects(container->objects),
+                object_test::placed_objects(container->overlay), {}, 0};
+  for (Character* c = container->characters.GetFirstChar(); c != nullptr; c = c->next)
+    seen.characters.emplace_back(c->anchor_x, c->row, c->code,
+                                 c->style != nullptr ? long(c->style->colour) : NONE);
+  std::sort(seen.characters.begin(), seen.characters.end());
+  for (crsr_rgn* r = container->carets; r != nullptr; r = r->next) ++seen.carets;
+  return seen;
+}
+
+// Within one container every piece is copied once: the same copy gives what it gives between
+// two containers holding the same content. A dark solid spans both the copied rectangle and
+// the place it goes to, so the copy cuts pieces out of it while it copies.
+TEST_F(ContentTransfer, ACopyWithinOneContainerCopiesEachPieceOnce) {
+  const RECT from{0, 0, 40, 20}, to{0, 50, 40, 70};
+  auto fill = [this](Container* container) {
+    solid(container, {0, 0, 10, 10}, WHITE);
+    solid(container, {10, 0, 20, 10}, RED);
+    solid(container, {20, 0, 40, 10}, GREEN);
+    solid(container, {0, 10, 40, 70}, DARK);
+    RECT inverted{0, 12, 10, 18};
+    new Bitmap(&inverted, &container->overlay, nullptr, 0, 0, 0x83000000, 0x55);
+    RECT image_piece{30, 12, 38, 16};
+    new Bitmap(&image_piece, &container->overlay, new Base_bitmap(7, 100, 100, 16, 1, 2), 0, 0,
+               BITMAP_IMAGE_COLOUR, 0xCC);
+    Base_text* white = find_text_style({0x80, 400, 9, 8, 7, nullptr, WHITE, 0});
+    add_character(&container->characters, {5, 8, 2, 6, u'a', u'a', white});
+    add_character(&container->characters, {15, 18, 12, 6, u'b', u'b', white});
+  };
+  struct Case {
+    const char* name;
+    int transfer_class;
+    DWORD colour_word;
+  } cases[] = {
+      {"images over", 2, 0x83000000},       {"copy over", 5, 0x83000000},
+      {"mono copy", 17, 0x83000000},        {"mono images over", 18, 0x83000000},
+      {"mono coloured", 19, GREEN},         {"mono coloured plain", 20, GREEN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Container* apart_source = make_container(1, 100, 100, 1);
+    Container* apart_target = make_container(2, 100, 100, 1);
+    Container* within = make_container(3, 100, 100, 1);
+    for (Container* container : {apart_source, apart_target, within}) {
+      container->colour_word = c.colour_word;
+      fill(container);
+    }
+    transfer_content(apart_target, apart_source, &from, &to, c.transfer_class);
+    transfer_content(within, within, &from, &to, c.transfer_class);
+    const Contents expected = contents_of(apart_target), actual = contents_of(within);
+    EXPECT_EQ(expected.objects, actual.objects);
+    EXPECT_EQ(expected.overlay, actual.overlay);
+    EXPECT_EQ(expected.characters, actual.characters);
+    EXPECT_EQ(expected.carets, actual.carets);
+    delete within;
+    delete apart_target;
+    delete apart_source;
+  }
+}
+
+// An image of the whole surface is copied into the main list, erasing where it lands first:
+// within one container that erase cuts the image itself, and its pieces are not copied again.
+TEST_F(ContentTransfer, AnImageOfTheWholeSurfaceCopiedWithinItsContainerIsCopiedOnce) {
+  const RECT from{0, 0, 40, 20}, to{50, 50, 90, 70};
+  for (int transfer_class : {TRANSFER_IMAGES_OVER, TRANSFER_MONO_IMAGES_OVER}) {
+    SCOPED_TRACE(transfer_class);
+    Container* apart_source = make_container(1, 100, 100, 16);
+    Container* apart_target = make_container(2, 100, 100, 16);
+    Container* within = make_container(3, 100, 100, 16);
+    RECT whole{0, 0, 100, 100};
+    for (Container* container : {apart_source, apart_target, within})
+      new Bitmap(&whole, &container->objects, new Base_bitmap(7, 100, 100, 16, 1, 2), 0, 0,
+                 BITMAP_IMAGE_COLOUR, 0xAA);
+    transfer_content(apart_target, apart_source, &from, &to, transfer_class);
+    transfer_content(within, within, &from, &to, transfer_class);
+    const Contents expected = contents_of(apart_target), actual = contents_of(within);
+    EXPECT_EQ(expected.objects, actual.objects);
+    EXPECT_EQ(expected.overlay, actual.overlay);
+    EXPECT_EQ(0u, actual.overlay.size());
+    delete within;
+    delete apart_target;
+    delete apart_source;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <host/graphics_process.h>
 
+#include <host/thread_hooks.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -172,6 +173,14 @@ TEST_F(ModelLink, AnInterceptorOlderThanTheModelIsRefusedWithTheContextKept) {
   EXPECT_FALSE(OSM_NT_running);
   EXPECT_EQ(0, interceptor.count(OSM_CMD_INIT));
   EXPECT_EQ(1, send_osm_command(OSM_CMD_PROBE, 1, 1, 0, nullptr));
+}
+
+TEST_F(ModelLink, APollThreadThatCannotBeStartedGives210AndTheLinkDoesNotRun) {
+  host::fail_next_thread_creations(1);
+  EXPECT_EQ(OSM_LINK_NO_POLL_THREAD, open_link());
+  host::fail_next_thread_creations(0);
+  EXPECT_FALSE(OSM_NT_running);
+  EXPECT_EQ(1, interceptor.count(OSM_CMD_VERSION));
 }
 
 TEST_F(ModelLink, WithoutADisplayThereIsNoLink) {

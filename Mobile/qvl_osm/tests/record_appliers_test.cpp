@@ -8,6 +8,7 @@
 #include "characters.h"
 #include "colour_conversion.h"
 #include "container.h"
+#include "model_pools.h"
 #include "content_operations.h"
 #include "model_root.h"
 #include "model_test_support.h"
@@ -283,6 +284,48 @@ TEST_F(RecordAppliers, SurfacesOfImagesAreCoveredByAnImageOrWhenNarrowByNoColour
   EXPECT_EQ(static_cast<long>(MODEL_NO_COLOUR), colour_at(find_container(0x41)->objects, 1, 1));
   EXPECT_EQ(1, object_count(find_container(0x42)->objects));
   EXPECT_EQ(-1, colour_at(find_container(0x42)->objects, 1, 1));
+}
+
+// Blocks of the model's pools in use, over every pool.
+DWORD model_blocks_in_use() {
+  DWORD in_use = 0;
+  for (unsigned pool = 0; pool < MODEL_POOL_COUNT; ++pool) in_use += model_pools().pool(pool).in_use;
+  return in_use;
+}
+
+int containers_of(DWORD surface) {
+  int count = 0;
+  for (OsmList* node = model->containers; node != nullptr; node = node->next)
+    count += static_cast<Container*>(node)->surface == surface;
+  return count;
+}
+
+// A surface announced again replaces its container: what was drawn on the old one is gone, and
+// a thousand announcements hold no more than the first.
+TEST_F(RecordAppliers, ASurfaceAnnouncedAgainReplacesItsContainer) {
+  RecordStream stream;
+  stream.surface(0x60, OSM_SURFACE_IMAGE, 40, 20);
+  stream.text(text_record(0x60, 2, 10, 30, 0), u"old", even_advances(3, 6));
+  feed(stream);
+  ASSERT_EQ(u"old", row_text(find_container(0x60), 10));
+  const DWORD after_first = model_blocks_in_use();
+  for (int i = 0; i < 1000; ++i) {
+    stream.surface(0x60, OSM_SURFACE_IMAGE, 40, 20);
+    feed(stream);
+  }
+  EXPECT_EQ(1, containers_of(0x60));
+  EXPECT_EQ(u"", row_text(find_container(0x60), 10));
+  EXPECT_LE(model_blocks_in_use(), after_first);
+  EXPECT_EQ(1, containers_of(SCREEN));
+}
+
+TEST_F(RecordAppliers, TheDisplayAnnouncedAgainStaysTheDisplay) {
+  RecordStream stream;
+  stream.surface(0x51, OSM_SURFACE_DISPLAY, 10, 10);
+  stream.surface(0x51, OSM_SURFACE_DISPLAY, 10, 10);
+  feed(stream);
+  EXPECT_EQ(1, containers_of(0x51));
+  EXPECT_EQ(find_container(0x51), display);
 }
 
 TEST_F(RecordAppliers, DrawingOnASurfacePlacedOnTheDisplayLandsOnTheDisplay) {

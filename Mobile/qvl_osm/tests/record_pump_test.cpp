@@ -17,6 +17,7 @@
 #include "content_operations.h"
 #include "model_buffers.h"
 #include "model_link.h"
+#include "model_root.h"
 #include "model_test_support.h"
 #include "osm_handler.h"
 #include "pump_state.h"
@@ -188,6 +189,30 @@ TEST_F(RecordPump, SkipsARecordThatFaultsAndAppliesTheNext) {
       report.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
   EXPECT_NE(std::string::npos, report.find("osm_handler")) << report;
+}
+
+// The text record looks its font up in the font table under the detection side's semaphore; a
+// broken table makes it fault there. The semaphore is free again afterwards, so the detection
+// side is not locked out for ever.
+TEST_F(RecordPump, ARecordThatFaultsGivesBackTheLocksItHeld) {
+  start_screen();
+  DetectOSMSemaphore = CreateSemaphoreW(nullptr, 1, 1, nullptr);
+  ASSERT_NE(nullptr, DetectOSMSemaphore);
+  Base_font** table = model->font_table;
+  model->font_table = reinterpret_cast<Base_font**>(0x10);
+  RecordStream stream;
+  stream.text(text_record(SCREEN, 2, 20, 60, 0), u"Hi", even_advances(2, 6));
+  feed(stream);
+  model->font_table = table;
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(DetectOSMSemaphore, 0));
+  ReleaseSemaphore(DetectOSMSemaphore, 1, nullptr);
+  // The next text applies with the lock taken and given back as usual.
+  stream.text(text_record(SCREEN, 2, 40, 60, 0), u"Ok", even_advances(2, 6));
+  feed(stream);
+  EXPECT_EQ(u"Ok", row_text(screen, 40));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(DetectOSMSemaphore, 0));
+  CloseHandle(DetectOSMSemaphore);
+  DetectOSMSemaphore = nullptr;
 }
 
 TEST_F(RecordPump, CopiesPaletteEntriesIntoTheDisplaysPalette) {

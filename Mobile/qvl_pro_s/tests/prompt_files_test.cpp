@@ -206,11 +206,9 @@ TEST_F(PromptFiles, AFileThatSetsNothingLeavesTheLoadedLanguageInPlace) {
     std::string bytes;
   } cases[] = {
       {"missing file", nullptr, ""},
-      {"empty file", "PRO00045.INI", ""},
-      {"comments only", "PRO00045.INI", ";SYSTEM_BATTERY_PERCENT = x\r\n; note\r\n"},
+      {"empty file (a mapping of nothing fails)", "PRO00045.INI", ""},
       {"unknown labels only", "PRO00045.INI", "NOT_A_LABEL = x\r\n"},
       {"invalid markup only", "PRO00045.INI", "SYSTEM_BATTERY_PERCENT = [nothing]\r\n"},
-      {"no line break", "PRO00045.INI", "SYSTEM_BATTERY_PERCENT = x"},
       {"UTF-16 without byte-order mark", "PRO00045.INI",
        utf16_file(u"SYSTEM_BATTERY_PERCENT = x\r\n", false)},
   };
@@ -224,6 +222,27 @@ TEST_F(PromptFiles, AFileThatSetsNothingLeavesTheLoadedLanguageInPlace) {
     EXPECT_EQ(wide(0), u"Battery");
     EXPECT_EQ(codes(0).size(), 7u);
     EXPECT_EQ(wide(1060), u"quiet");
+  }
+}
+
+TEST_F(PromptFiles, AFileWithoutPromptLinesEmptiesEveryPrompt) {
+  struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"comments only", ";SYSTEM_BATTERY_PERCENT = x\r\n; note\r\n"},
+      {"no line break", "SYSTEM_BATTERY_PERCENT = x"},
+      {"lines without an equals sign", "SYSTEM_BATTERY_PERCENT x\r\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    write("PRO00044.INI", "SYSTEM_BATTERY_PERCENT = Battery\r\nsilence = quiet\r\n");
+    ASSERT_EQ(load(44), 2);
+    write("PRO00045.INI", row.bytes);
+    EXPECT_EQ(load(45), 0);
+    EXPECT_EQ(wide(0), u"");
+    EXPECT_EQ(codes(0), Codes{});
+    EXPECT_EQ(wide(1060), u"");
   }
 }
 

@@ -36,8 +36,11 @@ const MarkupCase markup_cases[] = {
     {"!BaBcD!", Codes{0x106AB, 0x107CD}},
     {"!B12!", std::nullopt},
     {"!B12345!", std::nullopt},
-    {"!B0x12!", std::nullopt},
-    {"!B-001!", std::nullopt},
+    {"!B12zz!", Codes{0x10712}},
+    {"!B1z34!", Codes{0x10701}},
+    {"!B0x12!", Codes{0x10700}},
+    {"!B-001!", Codes{0x10700}},
+    {"!Bzzzz!", Codes{0x10700}},
     {"(auto)", Codes{0x10100}},
     {"(cont)", Codes{0x10108}},
     {"(Auto)", std::nullopt},
@@ -182,7 +185,9 @@ TEST(ElementLookups, GiveRowPlusOneOrZero) {
   EXPECT_TRUE(parse_braille_cell(u"Bff01", &cell));
   EXPECT_EQ(cell, 0xFF01u);
   EXPECT_FALSE(parse_braille_cell("b1234", &cell));
-  EXPECT_FALSE(parse_braille_cell("B123g", &cell));
+  EXPECT_TRUE(parse_braille_cell("B123g", &cell));
+  EXPECT_EQ(cell, 0x123u);
+  EXPECT_FALSE(parse_braille_cell("B123", &cell));
 }
 
 }  // namespace

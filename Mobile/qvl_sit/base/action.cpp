@@ -1,5 +1,7 @@
 #include "action.h"
 
+#include <new>
+
 #include <stddef.h>
 
 #include "heap_strings.h"
@@ -37,7 +39,7 @@ Action_keytest::Action_keytest(const Action_keytest* source, List2** head, List2
 Action_keytest::~Action_keytest() = default;
 
 Action_keytest* Action_keytest::copy(List2** head, List2** tail) const {
-  return new Action_keytest(this, head, tail);
+  return new (std::nothrow) Action_keytest(this, head, tail);
 }
 
 void Action_keytest::Save(void* file) {
@@ -107,7 +109,7 @@ int copy_action_list(const Action* from, List2** head, List2** tail) {
   delete_action_list(head, tail);
   int complete = 1;
   for (; from != nullptr; from = from->next_action())
-    if (new Action(const_cast<Action*>(from), head, tail) == nullptr) complete = 0;
+    if (new (std::nothrow) Action(const_cast<Action*>(from), head, tail) == nullptr) complete = 0;
   return complete;
 }
 

@@ -1,5 +1,8 @@
 // The table of a map's actions by id, and the conversions of older action records.
 #include "action.h"
+
+#include <new>
+
 #include "detect_atlas.h"
 
 int SetupActionPointers(Action** table, Action* first) {
@@ -26,7 +29,7 @@ int SetupActionPointers(Action** table, Action* first) {
 }
 
 int remove_duplicate_actions(Action* first) {
-  Action** table = new Action*[ACTION_IDS];
+  Action** table = new (std::nothrow) Action*[ACTION_IDS];
   if (table == nullptr) return 0;
   int deleted = SetupActionPointers(table, first);
   delete[] table;

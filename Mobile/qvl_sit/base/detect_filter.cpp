@@ -1,5 +1,7 @@
 #include "detect_filter.h"
 
+#include <new>
+
 #include <string.h>
 
 #include "action.h"
@@ -129,7 +131,7 @@ void DetectFilter::Overwrite(const DetectFilter* other) {
   DWORD count = other->record.colour_rule.count;
   DWORD* source;
   memcpy(&source, &other->record.colour_rule.colours, sizeof source);
-  DWORD* words = count != 0 && source != nullptr ? new DWORD[count] : nullptr;
+  DWORD* words = count != 0 && source != nullptr ? new (std::nothrow) DWORD[count] : nullptr;
   if (words != nullptr) memcpy(words, source, count * sizeof(DWORD));
   memcpy(&record.colour_rule.colours, &words, sizeof words);
   record.colour_rule.count = words != nullptr ? count : 0;

@@ -83,10 +83,13 @@ WORD ReadSection(void* handle) {
   return ReadFromFile(handle, &id, sizeof id) ? id : 0;
 }
 
+// A skip that reaches the end of the file, not only one that passes it, counts as an error.
 void ReadSkipData(void* handle) {
   FAST_FILE* file = fast_file_of(handle);
   BYTE type = 0;
-  if (file != nullptr && ReadFromFile(file, &type, sizeof type)) skip_value(file, type);
+  if (file == nullptr || !ReadFromFile(file, &type, sizeof type)) return;
+  skip_value(file, type);
+  if (file->position >= file->size) file->error = 1;
 }
 
 // Counts the open sections instead of recursing, so any depth of nesting is skipped

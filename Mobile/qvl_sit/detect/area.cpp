@@ -1,5 +1,7 @@
 #include "area.h"
 
+#include <new>
+
 #include <string.h>
 
 #include "detect_filter.h"
@@ -71,7 +73,7 @@ Area::Area(const Area* source, Area* parent_area) : Tree(parent_area) {
   // the detection thread's locks exist.
   if (source->filter != nullptr) filter = source->filter->Open();
   set_context(source->context_count, source->context_words);
-  if (source->extra != nullptr) extra = new AreaExtra(*source->extra);
+  if (source->extra != nullptr) extra = new (std::nothrow) AreaExtra(*source->extra);
 }
 
 Area::~Area() {
@@ -95,7 +97,7 @@ Area::~Area() {
 void Area::set_context(DWORD count, const DWORD* words) {
   context_count = count;
   if (count == 0) return;
-  context_words = new DWORD[count];
+  context_words = new (std::nothrow) DWORD[count];
   if (context_words == nullptr) {
     context_count = 0;
     return;
@@ -128,7 +130,7 @@ const location* Area::seen_location() const {
 }
 
 AreaExtra* Area::extra_for_position() {
-  if (extra == nullptr) extra = new AreaExtra();
+  if (extra == nullptr) extra = new (std::nothrow) AreaExtra();
   if (extra != nullptr) flags |= AREA_FLAG_SCROLL_POSITION | AREA_FLAG_SCROLLED;
   return extra;
 }

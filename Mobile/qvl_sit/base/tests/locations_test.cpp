@@ -244,7 +244,4 @@ TEST(Locations, RegionDataBlocksGrowTheirBoxAndRefuseOverflow) {
   delete_rgndata(data);
 }
 
-// FIXME: draw_rect_outline needs a test through a graphics process (a memory device
-// context is refused without one).
-
 }  // namespace

@@ -275,6 +275,30 @@ TEST_F(TaggedFileReader, CutSkipsSetTheError) {
   EXPECT_EQ(fileerror(file_), 1);
 }
 
+TEST_F(TaggedFileReader, ASkipThatReachesTheEndOfTheFileSetsTheError) {
+  struct {
+    const char* what;
+    Bytes bytes;
+    int error;
+  } cases[] = {
+      {"raw value up to the end", {0x82, 0x05, 0x04, 1, 2, 3, 4}, 1},
+      {"raw value with a byte after it", {0x82, 0x05, 0x04, 1, 2, 3, 4, 0}, 0},
+      {"string up to the end", {0x82, 0x05, 0xC1, 0x02, 0x00, 'h', 'i'}, 1},
+      {"type 199 by its length, up to the end", {0x82, 0x05, 0xC7, 0x01, 0x00, 9}, 1},
+      {"type 199 by its length, more after it", {0x82, 0x05, 0xC7, 0x01, 0x00, 9, 0, 0}, 0},
+      {"null string as the last byte", {0x82, 0x05, 0xC2}, 1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    open(row.bytes);
+    expect_id(1410);
+    ReadSkipData(file_);
+    EXPECT_EQ(fileerror(file_), row.error);
+    FastCloseFile(file_);
+    file_ = nullptr;
+  }
+}
+
 TEST_F(TaggedFileReader, FilesThatCannotBeOpenedOrMappedGiveTheInvalidHandle) {
   EXPECT_EQ(FastOpenFileRead(u"\\missing.ucp"), FAST_FILE_INVALID);
   write_bytes("empty.ucp", {});

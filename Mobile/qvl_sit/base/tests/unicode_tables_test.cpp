@@ -1,8 +1,14 @@
 // Script classes, categories and bidirectional classes: the lookups' documented cases, and
-// every code point of the plane against the Unicode Character Database's values.
+// every code point of the plane against the Unicode Character Database's own files (test data
+// in tests/data: scripts and categories of 5.1, bidirectional classes of 4.0.0).
 #include <gtest/gtest.h>
 
-#include "unicode_reference_runs.h"
+#include <array>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "unicode_tables.h"
 
 namespace {
@@ -53,26 +59,117 @@ TEST(UnicodeTables, ScriptRowsAreSortedWithoutOverlapsAndEndInTheDefaultRow) {
   EXPECT_EQ(fallback.category, 0u);
 }
 
-// Walks the reference runs and checks every code point of the plane.
-TEST(UnicodeTables, EveryCodePointOfThePlaneHasTheDatabaseClassCategoryAndDirection) {
-  int mismatches = 0;
-  for (int run = 0; run < unicode_reference_run_count; ++run) {
-    const UNICODE_REFERENCE_RUN& r = unicode_reference_runs[run];
-    unsigned end = run + 1 < unicode_reference_run_count ? unicode_reference_runs[run + 1].first : 0x10000;
-    for (DWORD code = r.first; code < end && mismatches < 10; ++code) {
-      const UNICODE_RANGE* row = unicode_range_of(code);
-      bool same = row->script_class == r.script_class && row->category == r.category &&
-                  get_char_dir(code) == r.bidi_class;
-      if (!same) {
-        ++mismatches;
-        ADD_FAILURE() << std::hex << "code 0x" << code << std::dec << ": class " << row->script_class
-                      << " category " << row->category << " direction " << get_char_dir(code)
-                      << ", expected " << int(r.script_class) << ", " << int(r.category) << ", "
-                      << int(r.bidi_class);
-      }
+constexpr unsigned plane_end = 0x10000;
+using PlaneValues = std::vector<std::string>;  // the value name of every code of the plane
+
+// Reads the lines "first..last;value" of a data file; codes in no line keep "".
+PlaneValues read_plane_values(const std::string& file_name) {
+  PlaneValues values(plane_end);
+  std::ifstream in(std::string(UNICODE_TEST_DATA_DIR) + "/" + file_name);
+  EXPECT_TRUE(in.good()) << file_name;
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t dots = line.find(".."), semicolon = line.find(';');
+    if (dots == std::string::npos || semicolon == std::string::npos) {
+      ADD_FAILURE() << file_name << ": " << line;
+      continue;
     }
+    const unsigned first = std::stoul(line.substr(0, dots), nullptr, 16);
+    const unsigned last = std::stoul(line.substr(dots + 2, semicolon - dots - 2), nullptr, 16);
+    for (unsigned code = first; code <= last && code < plane_end; ++code)
+      values[code] = line.substr(semicolon + 1);
+    ++lines;
   }
-  EXPECT_EQ(unicode_reference_runs[0].first, 0u);
+  EXPECT_GT(lines, 100) << file_name;
+  return values;
+}
+
+// The numbering of the tables, from the database's names.
+const std::map<std::string, unsigned> category_numbers = {
+    {"Lu", 1}, {"Ll", 1}, {"Lt", 1}, {"Lm", 5}, {"Lo", 6}, {"Mn", 7}, {"Mc", 8}, {"Me", 9},
+    {"Nd", 10}, {"Nl", 11}, {"No", 12}, {"Zs", 13}, {"Zl", 14}, {"Zp", 15}, {"Pc", 16},
+    {"Pd", 17}, {"Ps", 18}, {"Pe", 19}, {"Pi", 20}, {"Pf", 21}, {"Po", 22}, {"Sm", 23},
+    {"Sc", 24}, {"Sk", 25}, {"So", 26}, {"Cc", 27}, {"Cf", 28}, {"Cs", 29}, {"Co", 30}};
+
+// Classes of the script Common, by category number.
+const std::map<unsigned, unsigned> common_classes = {
+    {1, 2}, {5, 3}, {6, 4}, {10, 5}, {12, 5}, {13, 6}, {14, 6}, {15, 6}, {16, 7}, {17, 8},
+    {18, 9}, {19, 9}, {20, 9}, {21, 9}, {22, 10}, {23, 11}, {24, 12}, {25, 13}, {26, 14},
+    {27, 15}, {28, 16}};
+
+std::map<std::string, unsigned> script_classes() {
+  const char* const scripts_17_to_52[] = {
+      "Greek", "Cyrillic", "Armenian", "Hebrew", "Arabic", "Syriac", "Thaana", "Devanagari",
+      "Bengali", "Gurmukhi", "Gujarati", "Oriya", "Tamil", "Telugu", "Kannada", "Malayalam",
+      "Sinhala", "Thai", "Lao", "Tibetan", "Myanmar", "Georgian", "Hangul", "Ethiopic",
+      "Cherokee", "Canadian_Aboriginal", "Ogham", "Runic", "Khmer", "Mongolian", "Hiragana",
+      "Katakana", "Bopomofo", "Han", "Yi", "Inherited"};
+  const char* const scripts_53_to_77[] = {
+      "Tagalog", "Hanunoo", "Buhid", "Tagbanwa", "Limbu", "Tai_Le", "Braille", "Buginese",
+      "Coptic", "New_Tai_Lue", "Glagolitic", "Tifinagh", "Syloti_Nagri", "Cuneiform", "Balinese",
+      "Phags_Pa", "Nko", "Sundanese", "Lepcha", "Ol_Chiki", "Vai", "Saurashtra", "Kayah_Li",
+      "Rejang", "Cham"};
+  std::map<std::string, unsigned> classes = {{"Latin", 1}};
+  unsigned number = 17;
+  for (const char* name : scripts_17_to_52) classes[name] = number++;
+  for (const char* name : scripts_53_to_77) classes[name] = number++;
+  return classes;
+}
+
+const std::map<std::string, int> bidi_numbers = {
+    {"L", 1}, {"LRE", 2}, {"LRO", 3}, {"R", 4}, {"AL", 5}, {"RLE", 6}, {"RLO", 7},
+    {"PDF", 8}, {"EN", 9}, {"ES", 10}, {"ET", 11}, {"AN", 12}, {"CS", 13}, {"NSM", 14},
+    {"BN", 15}, {"B", 16}, {"S", 17}, {"WS", 18}, {"ON", 19}};
+
+struct Expected {
+  unsigned script_class = 0;
+  unsigned category = 0;
+  int bidi_class = 0;
+};
+
+// What the tables must give for `code`: class and category of its script row (none beyond
+// U+FFFD or for a code of no script), the bidirectional class of its line (0 for none).
+Expected expected_of(unsigned code, const std::string& script, const std::string& category,
+                     const std::string& bidi) {
+  static const std::map<std::string, unsigned> classes = script_classes();
+  Expected e;
+  if (!bidi.empty()) e.bidi_class = bidi_numbers.at(bidi);
+  if (script.empty() || code > 0xFFFD) return e;
+  e.category = category.empty() ? 0 : category_numbers.at(category);
+  if (script == "Common") {
+    auto found = common_classes.find(e.category);
+    if (found == common_classes.end()) ADD_FAILURE() << std::hex << code << ": Common " << category;
+    else e.script_class = found->second;
+  } else {
+    auto found = classes.find(script);
+    if (found == classes.end()) ADD_FAILURE() << std::hex << code << ": script " << script;
+    else e.script_class = found->second;
+  }
+  return e;
+}
+
+TEST(UnicodeTables, EveryCodePointOfThePlaneHasTheDatabaseClassCategoryAndDirection) {
+  const PlaneValues scripts = read_plane_values("scripts-5.1.0.txt");
+  const PlaneValues categories = read_plane_values("general-categories-5.1.0.txt");
+  const PlaneValues bidi = read_plane_values("bidi-classes-4.0.0.txt");
+  ASSERT_EQ("Latin", scripts[0x41]);
+  ASSERT_EQ("Lu", categories[0x41]);
+  ASSERT_EQ("ET", bidi[0x2B]);
+  int mismatches = 0;
+  for (unsigned code = 0; code < plane_end && mismatches < 10; ++code) {
+    const Expected e = expected_of(code, scripts[code], categories[code], bidi[code]);
+    const UNICODE_RANGE* row = unicode_range_of(code);
+    if (row->script_class == e.script_class && row->category == e.category &&
+        get_char_dir(code) == e.bidi_class)
+      continue;
+    ++mismatches;
+    ADD_FAILURE() << std::hex << "code 0x" << code << std::dec << ": class " << row->script_class
+                  << " category " << row->category << " direction " << get_char_dir(code)
+                  << ", expected " << e.script_class << ", " << e.category << ", "
+                  << e.bidi_class;
+  }
   EXPECT_EQ(mismatches, 0);
 }
 
