@@ -32,7 +32,7 @@ class TestRecord : public DETINFO {
   void match_rules() override { ++matched; }
   int same_as(DETINFO*) override { return 0; }
   DetRule* rule_in_force() override { return rule; }
-  DetRule* matched_rule() override { return rule; }
+  DetRule* matched_rule() override { return per_map_rule != nullptr ? per_map_rule : rule; }
   DetRuleTarget* target() override { return target_in_force; }
   DetRule* rule_for_area(Area*) override { return rule; }
   void no_operation() override {}
@@ -40,6 +40,7 @@ class TestRecord : public DETINFO {
 
   AREA_TYPE type;
   DetRule* rule = nullptr;
+  DetRule* per_map_rule = nullptr;
   int matched = 0;
 };
 
