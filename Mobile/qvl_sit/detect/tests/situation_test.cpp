@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "characters.h"
 #include "damaged_region.h"
+#include "model_access.h"
 #include "detection_records.h"
 #include "detection_stages.h"
 #include "heap_strings.h"
@@ -446,6 +448,89 @@ TEST_F(Pipeline, TheDomStageWrapsADocumentAreaInTwoContainers) {
     EXPECT_EQ(document->links[order].first_child, inner);
   }
   EXPECT_TRUE(loc_equal_loc(&outer->loc, &document->loc));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelAccess, TextsReadModelCharactersOnceTheDetectionSideIsInstalled) {
+  Character character{};
+  character.code = u'A';
+  character.drawn_code = u'A';
+  character.left = 5;
+  character.advance = 7;
+  character.anchor_x = 5;
+  character.row = 20;
+  set_model_character_reader(nullptr);
+  MSTRING before(0);
+  EXPECT_EQ(before.append_character(&character, 0), 0) << "refused without a reader";
+  install_model_access();
+  MSTRING text(0);
+  ASSERT_EQ(text.append_character(&character, 0), 1);
+  EXPECT_EQ(text.code_at(0), static_cast<DWORD>(u'A'));
+  EXPECT_EQ(text.Get(0)->rect.left, 5);
+  EXPECT_EQ(text.Get(0)->rect.right, 12);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> lock_order;
+void take_detect() { lock_order.push_back("detect"); }
+void take_process() { lock_order.push_back("process"); }
+void release_detect() { lock_order.push_back("-detect"); }
+void release_process() { lock_order.push_back("-process"); }
+
+TEST(CopyArea, TheCopyIsMadeUnderProcessLockTakenAfterDetectLock) {
+  init_area_type_filters();
+  DETECTION_STAGES stages = {};
+  stages.detect_lock = take_detect;
+  stages.process_lock = take_process;
+  stages.detect_unlock = release_detect;
+  stages.process_unlock = release_process;
+  set_detection_stages(&stages);
+  lock_order.clear();
+  EXPECT_EQ(copy_area(nullptr, nullptr), nullptr);
+  EXPECT_TRUE(lock_order.empty());
+  Area source(1ul);
+  source.SetType(BUTTON);
+  Area* copy = copy_area(&source, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->type, BUTTON);
+  EXPECT_EQ(lock_order, (std::vector<std::string>{"detect", "process", "-process", "-detect"}));
+  delete_Area(&copy);
+  set_detection_stages(nullptr);
+}
+
+TEST(ColourQueries, CharactersOfTheColourInsideTheLimitAreCollected) {
+  init_area_type_filters();
+  Area root(1ul);
+  root.SetType(ROOT);
+  Area* text_area = placed_area(TEXT, RECT{0, 0, 100, 20}, 0, nullptr, nullptr, &root);
+  text_area->text = new MSTRING(0);
+  const DWORD colours[] = {0x0000FF, 0x00FF00, 0x0000FF};
+  for (int i = 0; i < 3; ++i) {
+    MCHAR c = {};
+    c.code = u'a';
+    c.colour = colours[i];
+    c.rect = RECT{i * 10, 0, i * 10 + 10, 20};
+    text_area->text->Append(&c);
+  }
+  location found = {};
+  root.get_fore_colour_loc(0x0000FF, &found, nullptr);
+  EXPECT_EQ(found.rectangle.left, 0);
+  EXPECT_EQ(found.rectangle.right, 30);
+  EXPECT_NE(found.region, nullptr) << "two boxes apart make a region";
+  empty_loc(&found);
+  location within = {};
+  const RECT limit = {15, 0, 40, 20};
+  copy_loc(&within, &limit);
+  root.get_fore_colour_loc(0x0000FF, &found, &within);
+  EXPECT_EQ(found.rectangle.left, 20);
+  EXPECT_EQ(found.rectangle.right, 30);
+  empty_loc(&found);
 }
 
 }  // namespace
