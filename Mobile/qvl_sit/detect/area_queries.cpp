@@ -1,6 +1,7 @@
 #include <string.h>
 
 #include "area.h"
+#include "area_tree.h"
 #include "detect_filter.h"
 #include "detection_stages.h"
 #include "detinfo.h"
@@ -19,11 +20,6 @@ static_assert(sizeof monitored_states / sizeof monitored_states[0] == 17);
 
 constexpr DWORD DETECTOR_NONE = 0;
 constexpr DWORD NO_COLOUR = 0xFE000000;
-
-bool same_text(const MSTRING* a, const MSTRING* b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  return a->equal(b) != 0;
-}
 
 bool same_monitored_states(const Area* a, const Area* b) {
   for (AREA_STATE s : monitored_states)
@@ -61,8 +57,13 @@ bool rule_holds(DetectFilter* filter, DWORD colour) {
 
 }  // namespace
 
+int texts_equal(const MSTRING* a, const MSTRING* b) {
+  if (a == nullptr || b == nullptr) return a == b ? 1 : 0;
+  return a->equal(b) != 0 ? 1 : 0;
+}
+
 int Area::compare_monitor_marker(Area* other) {
-  if (!same_text(text, other->text) || !same_monitored_states(this, other)) return 0;
+  if (!texts_equal(text, other->text) || !same_monitored_states(this, other)) return 0;
   if (memcmp(value_struct, other->value_struct, sizeof value_struct) != 0) return 0;
   const Area* a = links[1].first_child;
   const Area* b = other->links[1].first_child;

@@ -107,6 +107,19 @@ bool rectangle_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.
 
 }  // namespace
 
+DWORD area_context_word(const Area* area, const Detect_Atlas* map) {
+  if (map == nullptr || area->context_words == nullptr || map->depth >= area->context_count)
+    return 0;
+  return area->context_words[map->depth];
+}
+
+int target_context_matches(const DetRuleTarget* target, const Area* area, const Detect_Atlas* map,
+                           DWORD right_to_left) {
+  const DETRULETARGET& t = target->record;
+  return (area_context_word(area, map) & t.context_mask) == t.context_value &&
+         (right_to_left & t.context2_mask) == t.context2_value;
+}
+
 const WCHAR* rule_prompt_text(DWORD prompt_id, WCHAR* text, int room) {
   text[0] = 0;
   const DETECTION_STAGES& stages = detection_stages();

@@ -11,6 +11,8 @@ class DETINFO;
 class DetRule;
 class DetRuleTarget;
 class DetectFilter;
+class Detect_Atlas;
+class MSTRING;
 class Situation;
 
 // 1 when the filter lets the area's detector make an area of the area's type inside.
@@ -49,6 +51,15 @@ void virtual_object_area(Area* area, DetRuleTarget* target, Area* parent, long d
                          RECT* out);
 // Fits a virtual-object area to the areas of the parent it meets.
 void fit_virtual_area(Area* parent, Area* area);
+
+// The area's context word of the map (0 when it has none for it).
+DWORD area_context_word(const Area* area, const Detect_Atlas* map);
+// 1 when the target's context conditions hold for the area (in the map) and the situation's
+// right-to-left word.
+int target_context_matches(const DetRuleTarget* target, const Area* area, const Detect_Atlas* map,
+                           DWORD right_to_left);
+// Equal texts, or both none.
+int texts_equal(const MSTRING* a, const MSTRING* b);
 
 // The reader's prompt text of a rule prompt: through the reader's callback, else the built-in
 // table (empty outside it). Returns `text`.

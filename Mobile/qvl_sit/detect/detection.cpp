@@ -79,15 +79,10 @@ bool same_list(const LIST3& a, const List3* last_a, const LIST3& b, const List3*
   return true;
 }
 
-bool same_text(const MSTRING* a, const MSTRING* b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  return a->equal(b) != 0;
-}
-
 bool same_contents(const Area* a, const Area* b) {
   return a->type == b->type && memcmp(a->value_struct, b->value_struct, sizeof a->value_struct) == 0 &&
          a->copy_byte == b->copy_byte && memcmp(a->states, b->states, sizeof a->states) == 0 &&
-         same_text(a->text, b->text) && same_text(a->second_text, b->second_text);
+         texts_equal(a->text, b->text) && texts_equal(a->second_text, b->second_text);
 }
 
 // The area compared in place of one that stands for its previous sibling.

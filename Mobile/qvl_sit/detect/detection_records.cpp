@@ -1,6 +1,7 @@
 #include "detection_records.h"
 
 #include "area.h"
+#include "area_tree.h"
 #include "area_types.h"
 #include "det_rule.h"
 #include "detect_atlas.h"
@@ -16,29 +17,10 @@ constexpr DWORD AREA_FLAG_PART_REST = 0x2000;
 constexpr DWORD FILTER_FLAG_PER_MAP_RULES = 2;
 constexpr int SHAPE_KIND_MEETS = 12;
 
-const location* selected_location(const Area* area) {
-  if (area->visibility == AREA_FULLY_VISIBLE) return &area->loc;
-  if (area->visibility == AREA_PARTLY_VISIBLE) return &area->visible_loc;
-  return nullptr;
-}
-
-DWORD context_word(const Area* area, const Detect_Atlas* map) {
-  if (map == nullptr || area->context_words == nullptr || map->depth >= area->context_count)
-    return 0;
-  return area->context_words[map->depth];
-}
-
 bool target_at_level(const DetRuleTarget* t, const Situation* situation) {
   if (t->filter == nullptr) return false;
   AREA_TYPE type = static_cast<AREA_TYPE>(t->filter->record.type);
   return (area_data[type].level_bits & situation->level_bit) != 0;
-}
-
-bool target_taken(const DetRuleTarget* t, const Area* area, const Detect_Atlas* map,
-                  const Situation* situation) {
-  const DETRULETARGET& r = t->record;
-  return (context_word(area, map) & r.context_mask) == r.context_value &&
-         (situation->right_to_left & r.context2_mask) == r.context2_value;
 }
 
 bool type_allowed(const Area* area, const DetRuleTarget* t, DWORD detector) {
@@ -56,10 +38,10 @@ Area* per_map_ancestor(Area* area) {
 
 // The highest ancestor whose context word of the map equals the area's.
 Area* context_ancestor(Area* area, const Detect_Atlas* map) {
-  DWORD word = context_word(area, map);
+  DWORD word = area_context_word(area, map);
   Area* highest = area;
   for (Area* a = area->parent_area(); a != nullptr; a = a->parent_area())
-    if (context_word(a, map) == word) highest = a;
+    if (area_context_word(a, map) == word) highest = a;
   return highest;
 }
 
@@ -83,7 +65,7 @@ bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation
   for (DetRuleTarget* t = rule->first_target(); t != nullptr; t = t->next_target()) {
     if (!target_at_level(t, situation)) continue;
     if (counted == nullptr) counted = t;
-    if (target_taken(t, area, rule->map, situation)) {
+    if (target_context_matches(t, area, rule->map, situation->right_to_left)) {
       taken = t;
       break;
     }
@@ -164,7 +146,7 @@ void hand_over_made_area(DETINFO* record, Area* area, DWORD detector, Situation*
     hand_over_area(record, situation);
     return;
   }
-  const location* where = selected_location(area);
+  const location* where = area->seen_location();
   if (where == nullptr) return;
   if (pending->type == TEXT && detector == DETECTOR_SHAPE) {
     if (loc_equal_loc(&record->loc, where)) hand_over_area(record, situation);
@@ -180,7 +162,7 @@ void hand_over_made_area(DETINFO* record, Area* area, DWORD detector, Situation*
 }  // namespace
 
 int record_fits_area(DETINFO* record, Area* area, int shape_kind) {
-  const location* where = selected_location(area);
+  const location* where = area->seen_location();
   if (area->detector == record->detector() &&
       (area->flags & (AREA_FLAG_OWN_PLACE | 0x80000)) != 0)
     where = &area->loc;

@@ -19,19 +19,6 @@ constexpr DWORD DOM_CONTAINER_FLAGS = 0x2000030;
 constexpr DWORD FILTER_FLAG_TRACK_SCROLL = 32;
 constexpr DWORD VIRTUAL_OBJECT_DETECTOR = 4;
 
-DWORD context_word(const Area* area, const Detect_Atlas* map) {
-  if (map == nullptr || area->context_words == nullptr || map->depth >= area->context_count)
-    return 0;
-  return area->context_words[map->depth];
-}
-
-bool target_applies(const DetRuleTarget* target, const Area* area, const Detect_Atlas* map,
-                    DWORD right_to_left) {
-  const DETRULETARGET& t = target->record;
-  return (context_word(area, map) & t.context_mask) == t.context_value &&
-         (right_to_left & t.context2_mask) == t.context2_value;
-}
-
 // The repeat directions asked for: bits 0/1 left/right, 2/3 up/down.
 DWORD repeat_directions(const DetRuleTarget* target) {
   const VirtualObject* object = target->record.virtual_object;
@@ -115,7 +102,7 @@ void objects_of_area(Area* area, Situation* situation) {
   if (rule == nullptr) return;
   DetRule* base = reinterpret_cast<DetRule*>(rule);
   for (DetRuleTarget* t = base->first_target(); t != nullptr; t = t->next_target()) {
-    if (!target_applies(t, area, map, situation->right_to_left)) continue;
+    if (!target_context_matches(t, area, map, situation->right_to_left)) continue;
     RECT first = {};
     if (place_object(area, t, rule, 0, 0, &first)) repeat_object(area, t, rule, first);
   }

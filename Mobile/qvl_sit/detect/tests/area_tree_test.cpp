@@ -100,8 +100,12 @@ TEST_F(AreaTree, InsertionPlacesDropsOrTakesOverAsTheLocationsAndFiltersSay) {
     insert_area(root, &added);
     EXPECT_EQ(tree_text(root), c.tree);
     EXPECT_EQ(new_record->reason, c.reason);
-    if (c.winner >= 0) EXPECT_EQ(new_record->winner, records[c.winner]);
-    if (c.reason != NO_REASON) EXPECT_EQ(added, nullptr);
+    if (c.winner >= 0) {
+      EXPECT_EQ(new_record->winner, records[c.winner]);
+    }
+    if (c.reason != NO_REASON) {
+      EXPECT_EQ(added, nullptr);
+    }
     TearDown();
     records.clear();
     SetUp();
@@ -212,12 +216,20 @@ TEST_F(AreaTree, ComparisonOfNewAreasDropsTheLoserWithItsReason) {
     int count = 0;
     for (Area* a = pending.first_child_area(); a != nullptr; a = a->next_area()) ++count;
     EXPECT_EQ(count, c.survivors == 0 ? 2 : 1);
-    if (c.survivors == 1) EXPECT_EQ(pending.first_child, y);
-    if (c.survivors == 2) EXPECT_EQ(pending.first_child, x);
+    if (c.survivors == 1) {
+      EXPECT_EQ(pending.first_child, y);
+    }
+    if (c.survivors == 2) {
+      EXPECT_EQ(pending.first_child, x);
+    }
     EXPECT_EQ(y_record->reason, c.y_reason);
     EXPECT_EQ(x_record->reason, c.x_reason);
-    if (c.y_reason != NO_REASON) EXPECT_EQ(y_record->winner, x_record);
-    if (c.x_reason != NO_REASON) EXPECT_EQ(x_record->winner, y_record);
+    if (c.y_reason != NO_REASON) {
+      EXPECT_EQ(y_record->winner, x_record);
+    }
+    if (c.x_reason != NO_REASON) {
+      EXPECT_EQ(x_record->winner, y_record);
+    }
   }
 }
 
