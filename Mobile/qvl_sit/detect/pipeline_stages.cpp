@@ -30,7 +30,7 @@ DWORD repeat_directions(const DetRuleTarget* target) {
 }
 
 // Makes, fits and inserts one virtual object moved by (dx, dy); its rectangle goes to *out.
-// False when the object came out empty.
+// False when the object was destroyed at once (empty, or a text level without text).
 bool place_object(Area* area, DetRuleTarget* target, DetRule* rule, long dx, long dy,
                   RECT* out) {
   Area* object = new Area(area);
@@ -40,10 +40,10 @@ bool place_object(Area* area, DetRuleTarget* target, DetRule* rule, long dx, lon
   object->detection_info = area->detection_info;
   object->placing_record = area->detection_info;
   object->rule = rule;
-  bool empty = location_empty(&object->loc) != 0;
-  if (empty || ((object->type_info->level_bits & LEVEL_BIT_TEXT) != 0 && object->text == nullptr)) {
+  if (location_empty(&object->loc) ||
+      ((object->type_info->level_bits & LEVEL_BIT_TEXT) != 0 && object->text == nullptr)) {
     delete_Area(&object);
-    return !empty;
+    return false;
   }
   fit_virtual_area(area, object);
   insert_area(area, &object);

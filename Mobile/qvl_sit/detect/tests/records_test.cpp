@@ -117,14 +117,18 @@ TEST_F(RecordAreas, VirtualObjectsArePlacedAndRepeatedInsideTheirArea) {
   set_detection_stages(&stages);
   struct Case {
     const char* name;
+    AREA_TYPE type;
     DWORD repeat;
     int objects;
   };
-  const Case cases[] = {{"once", 0, 1}, {"sideways", 1, 4}, {"up and down", 2, 2},
-                        {"both", 3, 8}};
+  const Case cases[] = {{"once", BUTTON, 0, 1},
+                        {"sideways", BUTTON, 1, 4},
+                        {"up and down", BUTTON, 2, 2},
+                        {"both", BUTTON, 3, 8},
+                        {"a text without text, not repeated", TEXT, 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    object_rule = rule_of(BUTTON);
+    object_rule = rule_of(c.type);
     VirtualObject object = {{}, c.repeat};
     targets.back()->record.virtual_object = &object;
     targets.back()->record.confidence = 5;
@@ -132,13 +136,13 @@ TEST_F(RecordAreas, VirtualObjectsArePlacedAndRepeatedInsideTheirArea) {
     s.root = placed_area(ROOT, RECT{0, 0, 240, 320}, 0, nullptr);
     DetectFilter* group_filter = admitting_filter(&map, GROUP, {});
     group_filter->record.detector = 1u << DETECTOR_AREA;
-    group_filter->record.filt[DETECTOR_AREA] = area_data[BUTTON].own_set;
+    group_filter->record.filt[DETECTOR_AREA] = area_data[c.type].own_set;
     Area* group = placed_area(GROUP, RECT{0, 0, 40, 20}, 0, group_filter, parent_record, s.root);
     parent_record->map = &map;
     virtual_object_stage(&s);
     int count = 0;
     for (Area* a = group->first_child_area(); a != nullptr; a = a->next_area()) {
-      EXPECT_EQ(a->type, BUTTON);
+      EXPECT_EQ(a->type, c.type);
       EXPECT_EQ(a->detector, 4u);
       EXPECT_EQ(a->placing_record, parent_record);
       ++count;

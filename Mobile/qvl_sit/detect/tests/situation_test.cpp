@@ -534,3 +534,24 @@ TEST(ColourQueries, CharactersOfTheColourInsideTheLimitAreCollected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputMethod, TheFirstInputMethodAreaOverTheGivenOneIsFound) {
+  init_area_type_filters();
+  const int ime = static_cast<int>(AREA_STATE::ime_on_top);
+  Situation s(0);
+  Area root(1ul);
+  Area* far_away = placed_area(WINDOW, RECT{200, 200, 240, 240}, 0, nullptr, nullptr, &root);
+  Area* over = placed_area(WINDOW, RECT{0, 250, 240, 320}, 0, nullptr, nullptr, &root);
+  far_away->states[ime] = 1;
+  over->states[ime] = 1;
+  s.first_ime_area = far_away;
+  Area* edit = placed_area(EDIT, RECT{0, 280, 100, 300}, 0, nullptr, nullptr, &root);
+  EXPECT_EQ(s.find_ime_on_top(edit), over);
+  EXPECT_EQ(s.find_ime_on_top(over), nullptr) << "an input-method window itself";
+  Area* top = placed_area(EDIT, RECT{0, 0, 100, 20}, 0, nullptr, nullptr, &root);
+  EXPECT_EQ(s.find_ime_on_top(top), nullptr);
+}
+
+}  // namespace
