@@ -153,3 +153,131 @@ TEST_F(RecordAreas, VirtualObjectsArePlacedAndRepeatedInsideTheirArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text record whose area holds ten characters of 10 pixels from x = 50.
+class TextRecord : public TestRecord {
+ public:
+  TextRecord(DETINFO* parent, DetRule* rule) : TestRecord(parent, TEXT, RECT{50, 0, 150, 20}) {
+    this->rule = rule;
+  }
+  DWORD detector() override { return DETECTOR_SHAPE; }
+  void make_area(Area* parent, DetRuleTarget* target) override {
+    TestRecord::make_area(parent, target);
+    pending_area->detector = DETECTOR_SHAPE;
+    pending_area->text = new MSTRING(0);
+    for (int i = 0; i < 10; ++i) {
+      MCHAR c = {};
+      c.code = u'a' + i;
+      c.rect = RECT{50 + 10 * i, 0, 60 + 10 * i, 20};
+      pending_area->text->Append(&c);
+    }
+  }
+};
+
+TEST_F(RecordAreas, AShapeTextCrossingTheAreaIsSplitAtItsEdge) {
+  situation.level_index = 13;
+  situation.level_bit = 1u << 13;
+  area->filter->record.detector |= 1u << DETECTOR_SHAPE;
+  area->filter->record.filt[DETECTOR_SHAPE] = area_data[TEXT].own_set;
+  TextRecord* record = new TextRecord(parent_record, rule_of(TEXT));
+  record_areas(parent_record, DETECTOR_SHAPE, area, &situation);
+  Area* inside = situation.pending_root->first_child_area();
+  ASSERT_NE(inside, nullptr);
+  ASSERT_NE(inside->text, nullptr);
+  EXPECT_EQ(inside->text->length, 5);
+  EXPECT_EQ(inside->text->code_at(0), static_cast<DWORD>(u'a'));
+  EXPECT_EQ(inside->loc.rectangle.left, 50);
+  EXPECT_EQ(inside->loc.rectangle.right, 100);
+  ASSERT_NE(record->pending_area, nullptr) << "the record keeps the rest";
+  EXPECT_EQ(record->pending_area->text->length, 5);
+  EXPECT_EQ(record->pending_area->text->code_at(0), static_cast<DWORD>(u'f'));
+  EXPECT_EQ(record->pending_area->flags & 0x2000, 0x2000u);
+}
+
+TEST(FitVirtualArea, TheObjectIsCutOrGrownByTheAreasItMeets) {
+  init_area_type_filters();
+  struct Case {
+    const char* name;
+    RECT object, child, grandchild;
+    RECT expected;
+  };
+  const RECT none = {};
+  const Case cases[] = {
+      {"half over a child: the child's part is cut away", {0, 0, 40, 40}, {20, 0, 60, 40}, none,
+       {0, 0, 20, 40}},
+      {"a child mostly inside: the object grows over it", {0, 0, 40, 40}, {30, 10, 45, 20}, none,
+       {0, 0, 45, 40}},
+      {"inside a child: fitted among its children", {10, 10, 20, 20}, {0, 0, 100, 100},
+       {15, 0, 30, 40}, {10, 10, 15, 20}},
+      {"apart: unchanged", {0, 0, 10, 10}, {50, 50, 60, 60}, none, {0, 0, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Area parent(1ul);
+    const RECT whole = {0, 0, 200, 200};
+    copy_loc(&parent.loc, &whole);
+    Area* child = placed_area(GROUP, c.child, 0, nullptr, nullptr, &parent);
+    if (c.grandchild.right != 0) placed_area(BUTTON, c.grandchild, 0, nullptr, nullptr, child);
+    Area* object = placed_area(BUTTON, c.object, 0, nullptr);
+    fit_virtual_area(&parent, object);
+    EXPECT_EQ(object->loc.rectangle.left, c.expected.left);
+    EXPECT_EQ(object->loc.rectangle.top, c.expected.top);
+    EXPECT_EQ(object->loc.rectangle.right, c.expected.right);
+    EXPECT_EQ(object->loc.rectangle.bottom, c.expected.bottom);
+    delete_Area(&object);
+  }
+}
+
+TEST(TextDirection, UndecidedTextsTakeTheDirectionOfTheAreaTheyAreSegmentsOf) {
+  init_area_type_filters();
+  Area root(1ul);
+  root.flags2 |= 0x100;
+  Area* text = placed_area(TEXT, RECT{0, 0, 10, 10}, 0, nullptr, nullptr, &root);
+  Area* inner = placed_area(TEXT, RECT{0, 0, 5, 10}, 0, nullptr, nullptr, text);
+  Area* decided = placed_area(TEXT, RECT{20, 0, 30, 10}, 0, nullptr, nullptr, &root);
+  for (Area* a : {text, inner, decided}) set_text(a, u"x");
+  text->text->direction = 2;
+  inner->text->direction = 2;
+  decided->text->direction = 0;
+  link_segments(&root);
+  settle_text_direction(&root);
+  EXPECT_EQ(text->text->direction, 1);
+  EXPECT_EQ(inner->text->direction, 0) << "its own area reads left to right";
+  EXPECT_EQ(decided->text->direction, 0);
+}
+
+std::vector<DWORD> added_colours;
+int holds_colour(DetectFilter* filter, DWORD colour) {
+  return static_cast<DWORD>(filter->record.label) == colour ? 1 : 0;
+}
+void add_colour(DetectFilter*, DWORD colour) { added_colours.push_back(colour); }
+
+TEST(ColourRules, ColoursThatNeitherFilterHoldsAreAdded) {
+  init_area_type_filters();
+  DETECTION_STAGES stages = {};
+  stages.in_colourrule = holds_colour;
+  stages.add_colourrule = add_colour;
+  set_detection_stages(&stages);
+  Area root(1ul);
+  root.SetType(ROOT);
+  Area* text = placed_area(TEXT, RECT{0, 0, 30, 10}, 0, nullptr, nullptr, &root);
+  text->text = new MSTRING(0);
+  for (DWORD colour : {1u, 2u, 3u}) {
+    MCHAR c = {};
+    c.code = u'a';
+    c.colour = colour;
+    c.rect = RECT{0, 0, 10, 10};
+    text->text->Append(&c);
+  }
+  DetectFilter into(nullptr), other(nullptr);
+  into.record.label = 1;
+  other.record.label = 2;
+  added_colours.clear();
+  root.get_colourrules(&into, &other, nullptr, nullptr);
+  EXPECT_EQ(added_colours, std::vector<DWORD>{3u});
+  set_detection_stages(nullptr);
+}
+
+}  // namespace
