@@ -555,3 +555,51 @@ TEST(InputMethod, TheFirstInputMethodAreaOverTheGivenOneIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<Area*, Area*>> scrolled;
+void note_scroll(Area* area, Area* previous_area) { scrolled.push_back({area, previous_area}); }
+int closed_work_keys = 0;
+void close_keys() { ++closed_work_keys; }
+
+// A detection situation: root, application (the top window) and a list that asks for scroll
+// tracking.
+Situation* with_tracked_list(DetectFilter* tracking, Area** list) {
+  Situation* s = new Situation(SITUATION_DETECTION);
+  s->root = placed_area(ROOT, RECT{0, 0, 240, 320}, 0, nullptr);
+  s->top_window_area = placed_area(APPLICATION, RECT{0, 0, 240, 320}, 0, nullptr, nullptr, s->root);
+  s->top_window_area->flags2 |= 0x4000;
+  *list = placed_area(LISTBOX, RECT{0, 0, 100, 100}, 0, tracking, nullptr, s->top_window_area);
+  return s;
+}
+
+TEST(ScrollStage, TrackedAreasAreMeasuredAgainstTheirMatchInThePreviousSituation) {
+  init_area_type_filters();
+  DETECTION_STAGES stages = {};
+  stages.determine_scroll = note_scroll;
+  stages.close_work_keys = close_keys;
+  set_detection_stages(&stages);
+  // A filter of no map: the last area that closes it frees it.
+  DetectFilter* tracking = new DetectFilter(nullptr);
+  tracking->record.flags = 32;
+  Area* old_list = nullptr;
+  Area* list = nullptr;
+  Situation* previous = with_tracked_list(tracking, &old_list);
+  Situation* now = with_tracked_list(tracking, &list);
+  scrolled.clear();
+  scroll_stage(now);
+  ASSERT_EQ(scrolled.size(), 1u);
+  EXPECT_EQ(scrolled[0].first, list);
+  EXPECT_EQ(scrolled[0].second, old_list);
+  scrolled.clear();
+  scroll_stage(previous);
+  EXPECT_TRUE(scrolled.empty()) << "no earlier situation made by detection";
+  closed_work_keys = 0;
+  detect_close();
+  EXPECT_EQ(first_situation(), nullptr);
+  EXPECT_EQ(closed_work_keys, 1);
+  set_detection_stages(nullptr);
+}
+
+}  // namespace
