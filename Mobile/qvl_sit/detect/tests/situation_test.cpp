@@ -423,8 +423,13 @@ TEST(DomFilter, DocumentKindsZeroAndNineAreWrapped) {
   }
 }
 
+int own_application(Area*) { return 1; }
+
 TEST_F(Pipeline, TheDomStageWrapsADocumentAreaInTwoContainers) {
-  Situation s(SITUATION_DETECTION);
+  DETECTION_STAGES stages = detection_stages();
+  stages.own_or_agent_application = own_application;
+  set_detection_stages(&stages);
+  Situation s(SITUATION_DETECTION | SITUATION_POPUP_TOP);
   DetectFilter* dom = admitting_filter(&state.map, DOCUMENT, {TEXT});
   dom->record.detector |= DETECTOR_DOM_BIT;
   s.root = placed_area(ROOT, RECT{0, 0, 240, 320}, 0, nullptr);
@@ -448,6 +453,7 @@ TEST_F(Pipeline, TheDomStageWrapsADocumentAreaInTwoContainers) {
     EXPECT_EQ(document->links[order].first_child, inner);
   }
   EXPECT_TRUE(loc_equal_loc(&outer->loc, &document->loc));
+  EXPECT_EQ(document->flags2 & 0x1000000, 0x1000000u) << "a popup over the library's own area";
 }
 
 }  // namespace
