@@ -1,5 +1,7 @@
 #include "detinfo.h"
 
+#include <new>
+
 #include "area.h"
 #include "heap_strings.h"
 
@@ -57,7 +59,8 @@ int DETINFO::Find(DETINFO_LIST** head, DETINFO_LIST** tail, const POINT* point) 
   for (DETINFO* child = first_child_record(); child != nullptr; child = child->next_record())
     if (child->Find(head, tail, point) != 0) child_holds = true;
   if (!child_holds)
-    new DETINFO_LIST(reinterpret_cast<List2**>(head), reinterpret_cast<List2**>(tail), this);
+    new (std::nothrow)
+        DETINFO_LIST(reinterpret_cast<List2**>(head), reinterpret_cast<List2**>(tail), this);
   return 1;
 }
 
