@@ -27,6 +27,11 @@ void* operator new(size_t size) {
   ++live_allocations;
   return block;
 }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  void* block = malloc(size == 0 ? 1 : size);
+  if (block != nullptr) ++live_allocations;
+  return block;
+}
 void operator delete(void* block) noexcept {
   if (block == nullptr) return;
   --live_allocations;
