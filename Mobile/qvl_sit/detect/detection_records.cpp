@@ -51,6 +51,8 @@ void note(DETINFO* record, WORD reason, DETINFO* winner) {
 }
 
 // Tries the record's rules on the area; true when a new pending area was made.
+// FIXME: the fit test of a shape record of kind 12 (locations that meet) needs the shape
+// record's kind, which comes with the shape detector; until then it is tested as kind 0.
 bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation) {
   if ((record->match_state & MATCH_RULE_FOUND) == 0) return false;
   DetRule* rule = record->rule_for_area(area);
