@@ -191,6 +191,25 @@ void DetectFilter::restrict_types() {
   if ((row.default_flags & LABEL_KEEPS_LOW_BITS) == 0) record.label &= ~7u;
 }
 
+namespace {
+
+// The document kinds whose areas are wrapped, by kind 0..10.
+constexpr bool dom_kinds[11] = {true, false, false, false, false, false,
+                                false, false, false, true, false};
+
+bool dom_kind_marked(DWORD kind) { return kind < 11 && dom_kinds[kind]; }
+
+}  // namespace
+
+int DetectFilter::is_dom() const {
+  return (record.detector & DETECTOR_DOM_BIT) != 0 && dom_kind_marked(record.dom) ? 1 : 0;
+}
+
+int DetectFilter::invalid_dom() const {
+  if ((record.detector & DETECTOR_DOM_BIT) == 0) return 0;
+  return dom_kind_marked(record.dom) ? 0 : 1;
+}
+
 void close_filter(DetectFilter** filter) {
   DetectFilter* open = *filter;
   if (open == nullptr) return;

@@ -69,6 +69,10 @@ class DetectFilter : public List3, public ClassPooled<DetectFilter, POOL_DETECTF
   int compare(const DetectFilter* other) const;
   // Narrows the detectors' type sets to what the type allows.
   void restrict_types();
+  // 1 when the document detector may work inside and the filter's document kind is one that
+  // is wrapped (kinds 0 and 9); invalid_dom: the document bit without such a kind.
+  int is_dom() const;
+  int invalid_dom() const;
 
   DetectFilter* next_filter() const { return static_cast<DetectFilter*>(next); }
   Action* first_action() const;

@@ -36,6 +36,12 @@ void set_applic_references(const APPLIC_REFERENCES* references) {
   applic_references = references != nullptr ? *references : APPLIC_REFERENCES{nullptr, nullptr};
 }
 
+void set_area_application(Area* area, Applic* application) {
+  hold_applic(application);
+  release_applic(&area->application);
+  area->application = application;
+}
+
 Area::Area(unsigned long count) { set_context(count, nullptr); }
 
 Area::Area(const Area* model) {

@@ -91,6 +91,19 @@ class Area : public Tree, public ClassPooled<Area, POOL_AREA> {
   void extra_pos(long x, long y);
   void extra_pos(long p0, long p1, long p2, long p3, const RECT* r);
 
+  // 1 when both areas read alike for a monitor: texts, the monitored states, the values, and
+  // their segments one for one.
+  int compare_monitor_marker(Area* other);
+  // Adds to `out` the boxes of the text characters inside `within` whose colour matches.
+  void get_fore_colour_loc(unsigned long colour, location* out, location* within);
+  // Adds every character colour that neither filter's colour rule holds to `into`'s rule.
+  void get_colourrules(DetectFilter* into, DetectFilter* other, location* where,
+                       location* within);
+  DetRule* get_rule() const { return rule; }
+  // The record that made the area: the shape record for a shape area, the window record for an
+  // area without a detector, else whichever is set.
+  DETINFO* get_detinfo() const;
+
   Area* parent_area() const { return static_cast<Area*>(parent); }
   Area* next_area() const { return static_cast<Area*>(next); }
   Area* first_child_area() const { return static_cast<Area*>(first_child); }
@@ -167,6 +180,8 @@ struct APPLIC_REFERENCES {
   void (*release)(Applic* application);
 };
 void set_applic_references(const APPLIC_REFERENCES* references);
+// The area takes a counted reference to the application and drops its old one.
+void set_area_application(Area* area, Applic* application);
 
 // What the dialog data need of the window records: a record's window location, its first
 // child and next sibling, and its dialog data. Installed by the window detector.

@@ -64,6 +64,14 @@ TEST_F(QvlSitDll, ExportsTheRecordsThatDetectionTheMapsAndTheReaderShare) {
       u"_ZN12DetectFilter14restrict_typesEv",
       u"_ZN12Detect_Atlas18get_default_filterE9AREA_TYPE",
       u"_ZN9FocusRule9OverwriteEPKS_",
+      u"_Z16detect_situationiPP9Situation",
+      u"_Z14open_situationP9Situation",
+      u"_Z9find_areaP4AreaS0_S0_",
+      u"_Z11insert_areaP4AreaPS0_",
+      u"_Z20set_detection_stagesPK16DETECTION_STAGES",
+      u"_ZN7DETINFO4FindEPP12DETINFO_LISTS2_PK8tagPOINT",
+      u"_ZTV7DETINFO",
+      u"_ZTV9Situation",
   };
   for (const char16_t* name : names) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));

@@ -1,0 +1,95 @@
+// The records of detection rules that building areas reads: a rule and its targets. A target
+// says which filter (and so which area type) an area takes, with its confidence, states,
+// texts, actions and help. The rules' matching, copying and storing come with the rule
+// classes; these are the records they share.
+#pragma once
+
+#include <windows.h>
+
+#include "area_types.h"
+#include "class_pools.h"
+#include "list3.h"
+
+class Detect_Atlas;
+class DetectFilter;
+struct VirtualObject;
+
+// Target flags.
+enum TARGET_FLAG : DWORD {
+  TARGET_TEXT_SOURCE = 7,  // 1 window title, 2 the second label, 4 the prompt
+  TARGET_TEXT_IS_LABEL = 0x8,
+  TARGET_MERGEABLE = 0x10,
+  TARGET_FLAGS2_400000 = 0x20,
+  TARGET_FLAGS2_80000000 = 0x40,
+  TARGET_FLAGS2_800 = 0x80,
+  TARGET_VERBOSE = 0x100,
+};
+constexpr DWORD TEXT_SOURCE_TITLE = 1;
+constexpr DWORD TEXT_SOURCE_LABEL = 2;
+constexpr DWORD TEXT_SOURCE_PROMPT = 4;
+// Prompt numbers below this are rule prompts.
+constexpr DWORD TARGET_PROMPTS = 399;
+
+// A state byte of 255 keeps the detected state.
+constexpr BYTE TARGET_KEEP_STATE = 255;
+
+struct DETRULETARGET {
+  DWORD context_mask;
+  DWORD context_value;
+  DWORD context2_mask;
+  DWORD context2_value;
+  DWORD confidence;
+  DWORD value_struct[7];
+  BYTE copy_detinfo;
+  WCHAR* label;
+  BYTE states[AREA_STATES];
+  DWORD context;
+  WCHAR* text_label;  // the second label: the area's text for text source 2
+  WCHAR* tag;
+  DWORD prompt_id;
+  VirtualObject* virtual_object;
+  DWORD flags;
+  DWORD monitor_action;
+  DWORD braille_hook_action;
+  WCHAR* help;
+  long help_prompt_offset;
+  WCHAR* function;
+  WCHAR* verbose_scripts;
+};
+
+// A rule rectangle: relative to a parent, on a scale, with a conversion mode.
+struct TEST_RECT {
+  short left, top, right, bottom;
+  WORD scale_width, scale_height;
+  BYTE mode;
+  BYTE size_flag;
+};
+
+// A virtual object of a target: its rule rectangle and its repeat byte (bit 0 repeats it
+// sideways, bit 1 up and down).
+struct VirtualObject {
+  TEST_RECT rectangle;
+  DWORD repeat;
+};
+
+class DetRuleTarget : public List3, public ClassPooled<DetRuleTarget, POOL_DETRULETARGET> {
+ public:
+  // Last in the rule's target list (null: in no list).
+  explicit DetRuleTarget(LIST3* targets) : List3(targets) {}
+  DetRuleTarget* next_target() const { return static_cast<DetRuleTarget*>(next); }
+
+  DETRULETARGET record = {};
+  DetectFilter* filter = nullptr;
+};
+
+class DetRule : public List3 {
+ public:
+  explicit DetRule(LIST3* list) : List3(list) {}
+  DetRuleTarget* first_target() const { return static_cast<DetRuleTarget*>(targets.first); }
+
+  WCHAR* desc = nullptr;
+  LIST3 targets = {nullptr, nullptr};
+  Detect_Atlas* map = nullptr;
+  // FIXME: the rule classes' operations (copying, comparing, storing, matching) and the
+  // deletion of their targets come with the detection rules.
+};

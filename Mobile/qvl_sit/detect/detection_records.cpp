@@ -1,0 +1,218 @@
+#include "detection_records.h"
+
+#include "area.h"
+#include "area_tree.h"
+#include "area_types.h"
+#include "det_rule.h"
+#include "detect_atlas.h"
+#include "detect_filter.h"
+#include "detinfo.h"
+#include "mstring.h"
+#include "situation.h"
+
+namespace {
+
+constexpr DWORD AREA_FLAG_OWN_PLACE = 8;
+constexpr DWORD AREA_FLAG_PART_REST = 0x2000;
+constexpr DWORD FILTER_FLAG_PER_MAP_RULES = 2;
+constexpr int SHAPE_KIND_MEETS = 12;
+
+bool target_at_level(const DetRuleTarget* t, const Situation* situation) {
+  if (t->filter == nullptr) return false;
+  AREA_TYPE type = static_cast<AREA_TYPE>(t->filter->record.type);
+  return (area_data[type].level_bits & situation->level_bit) != 0;
+}
+
+bool type_allowed(const Area* area, const DetRuleTarget* t, DWORD detector) {
+  if (area->filter == nullptr || detector >= DETECTOR_KINDS) return false;
+  AREA_TYPE type = static_cast<AREA_TYPE>(t->filter->record.type);
+  return test_type_filter(&area_data[type].own_set, &area->filter->record.filt[detector]) != 0;
+}
+
+Area* per_map_ancestor(Area* area) {
+  for (Area* a = area; a != nullptr; a = a->parent_area())
+    if (a->filter != nullptr && (a->filter->record.flags & FILTER_FLAG_PER_MAP_RULES) != 0)
+      return a;
+  return nullptr;
+}
+
+// The highest ancestor whose context word of the map equals the area's.
+Area* context_ancestor(Area* area, const Detect_Atlas* map) {
+  DWORD word = area_context_word(area, map);
+  Area* highest = area;
+  for (Area* a = area->parent_area(); a != nullptr; a = a->parent_area())
+    if (area_context_word(a, map) == word) highest = a;
+  return highest;
+}
+
+void note(DETINFO* record, WORD reason, DETINFO* winner) {
+  record->reason = reason;
+  record->winner = winner;
+}
+
+// Tries the record's rules on the area; true when a new pending area was made.
+// FIXME: the fit test of a shape record of kind 12 (locations that meet) needs the shape
+// record's kind, which comes with the shape detector; until then it is tested as kind 0.
+bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation) {
+  if ((record->match_state & MATCH_RULE_FOUND) == 0) return false;
+  DetRule* rule = record->rule_for_area(area);
+  bool per_map = false;
+  if (rule == nullptr && record_fits_area(record, area, 0)) {
+    rule = record->matched_rule();
+    per_map = true;
+  }
+  if (rule == nullptr) return false;
+  DetRuleTarget* taken = nullptr;
+  DetRuleTarget* counted = nullptr;
+  for (DetRuleTarget* t = rule->first_target(); t != nullptr; t = t->next_target()) {
+    if (!target_at_level(t, situation)) continue;
+    if (counted == nullptr) counted = t;
+    if (target_context_matches(t, area, rule->map, situation->right_to_left)) {
+      taken = t;
+      break;
+    }
+  }
+  if (taken == nullptr) {
+    if (per_map) {
+      record->match_state |= MATCH_PER_MAP_RULE;
+      Area* ancestor = per_map_ancestor(area);
+      note(record, REASON_PER_MAP_RULE, ancestor != nullptr ? ancestor->detection_info : nullptr);
+    }
+    if (counted != nullptr) {
+      record->match_state |= MATCH_TARGET_REMEMBERED;
+      note(record, REASON_NO_TARGET_AT_LEVEL, context_ancestor(area, rule->map)->detection_info);
+    }
+    return false;
+  }
+  if (taken->record.context_mask != 0 && !record_fits_area(record, area, 0)) return false;
+  if (!type_allowed(area, taken, detector)) {
+    note(record, REASON_TYPE_NOT_ALLOWED, area->detection_info);
+    return false;
+  }
+  if (record->pending_area != nullptr) {
+    if (record->target_in_force == taken) return false;
+    delete_Area(&record->pending_area);
+  }
+  record->target_in_force = taken;
+  record->make_area(area, taken);
+  note(record, REASON_AREA_MADE, record);
+  record->match_state |= MATCH_AREA_MADE;
+  return record->pending_area != nullptr;
+}
+
+bool text_empty(const Area* area) { return area->text == nullptr || area->text->length == 0; }
+
+// Moves the characters of the pending text that lie in `where` into a new area handed over;
+// the pending area keeps the rest.
+void split_text(DETINFO* record, const location* where, Situation* situation) {
+  Area* pending = record->pending_area;
+  MSTRING* inside = new MSTRING(pending->text->direction);
+  MSTRING* rest = new MSTRING(pending->text->direction);
+  Area* part = new Area(pending, nullptr);
+  if (inside == nullptr || rest == nullptr || part == nullptr) {
+    delete inside;
+    delete rest;
+    delete_Area(&part);
+    return;
+  }
+  RECT box = {};
+  for (int i = 0; i < pending->text->length; ++i) {
+    MCHAR* c = pending->text->GetPhysChar(i);
+    bool in = rect_in_loc(&c->rect, where) != 0;
+    (in ? inside : rest)->Append(c);
+    if (in) UnionRect(&box, &box, &c->rect);
+  }
+  if (rest->length == 0) {
+    delete inside;
+    delete rest;
+    delete_Area(&part);
+    hand_over_area(record, situation);
+    return;
+  }
+  delete pending->text;
+  pending->text = rest;
+  pending->flags |= AREA_FLAG_PART_REST;
+  if (inside->length == 0) {
+    delete inside;
+    delete_Area(&part);
+    return;
+  }
+  part->text = inside;
+  copy_loc(&part->loc, &box);
+  part->add_to_tail(situation->pending_root);
+}
+
+void hand_over_made_area(DETINFO* record, Area* area, DWORD detector, Situation* situation) {
+  Area* pending = record->pending_area;
+  if ((area->flags & AREA_FLAG_OWN_PLACE) != 0 && area->detector == detector) {
+    hand_over_area(record, situation);
+    return;
+  }
+  const location* where = area->seen_location();
+  if (where == nullptr) return;
+  if (pending->type == TEXT && detector == DETECTOR_SHAPE) {
+    if (loc_equal_loc(&record->loc, where)) hand_over_area(record, situation);
+    else if (loc_compare_loc(&record->loc, where, 0) != 0) {
+      if (text_empty(pending)) delete_Area(&record->pending_area);
+      else split_text(record, where, situation);
+    }
+    return;
+  }
+  if (loc_in_loc(&record->loc, where)) hand_over_area(record, situation);
+}
+
+}  // namespace
+
+int record_fits_area(DETINFO* record, Area* area, int shape_kind) {
+  const location* where = area->seen_location();
+  if (area->detector == record->detector() &&
+      (area->flags & (AREA_FLAG_OWN_PLACE | 0x80000)) != 0)
+    where = &area->loc;
+  if (where == nullptr) return 0;
+  if (loc_in_loc(&record->loc, where)) return 1;
+  return shape_kind == SHAPE_KIND_MEETS && loc_compare_loc(&record->loc, where, 0) != 0 ? 1 : 0;
+}
+
+void hand_over_area(DETINFO* record, Situation* situation) {
+  Area* area = record->pending_area;
+  if (area == nullptr) return;
+  record->pending_area = nullptr;
+  record->match_state |= MATCH_HANDED_OVER;
+  if (area->type == TEXT && text_empty(area)) {
+    note(record, REASON_EMPTY_TEXT, record);
+    delete_Area(&area);
+    return;
+  }
+  area->add_to_tail(situation->pending_root);
+}
+
+void record_areas(DETINFO* root, DWORD detector, Area* area, Situation* situation) {
+  if (area->detector != detector && area->visibility == AREA_NOT_VISIBLE) return;
+  for (DETINFO* r = root->first_child_record(); r != nullptr; r = r->next_record()) {
+    if (try_rules(r, area, detector, situation)) hand_over_made_area(r, area, detector, situation);
+    if (r->visibility != AREA_NOT_VISIBLE || (r->flags & DETINFO_SEARCH_HIDDEN) != 0)
+      record_areas(r, detector, area, situation);
+  }
+}
+
+void regroup_records(DETINFO* root) {
+  for (DETINFO* a = root->first_child_record(); a != nullptr; a = a->next_record()) {
+    DETINFO* b = root->first_child_record();
+    while (b != nullptr) {
+      DETINFO* next = b->next_record();
+      if (b != a && loc_in_loc(&b->loc, &a->loc)) b->disconnect_add_to_tail(a);
+      b = next;
+    }
+  }
+  for (DETINFO* a = root->first_child_record(); a != nullptr; a = a->next_record())
+    regroup_records(a);
+}
+
+void rematch_records(DETINFO* root) {
+  delete_Area(&root->pending_area);
+  root->target_in_force = nullptr;
+  root->reset_matching();
+  root->match_rules();
+  for (DETINFO* r = root->first_child_record(); r != nullptr; r = r->next_record())
+    rematch_records(r);
+}

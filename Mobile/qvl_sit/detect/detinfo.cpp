@@ -1,0 +1,75 @@
+#include "detinfo.h"
+
+#include <new>
+
+#include "area.h"
+#include "heap_strings.h"
+
+namespace {
+
+// FIXME: the applications install the counting of process entries when they exist; until
+// then a record's process entry is not counted.
+PROCESS_ENTRY_REFERENCES entry_references = {nullptr, nullptr, nullptr};
+
+void release_process_entry(ApplicProcess** entry) {
+  if (*entry != nullptr && entry_references.release != nullptr) entry_references.release(*entry);
+  *entry = nullptr;
+}
+
+}  // namespace
+
+void set_process_entry_references(const PROCESS_ENTRY_REFERENCES* references) {
+  entry_references =
+      references != nullptr ? *references : PROCESS_ENTRY_REFERENCES{nullptr, nullptr, nullptr};
+}
+
+void hold_process_entry(ApplicProcess* entry) {
+  if (entry != nullptr && entry_references.hold != nullptr) entry_references.hold(entry);
+}
+
+Applic* application_of_entry(ApplicProcess* entry) {
+  if (entry == nullptr || entry_references.application == nullptr) return nullptr;
+  return entry_references.application(entry);
+}
+
+DETINFO::DETINFO(DETINFO* parent_record, DWORD count) : Tree2(parent_record) {
+  map_count = parent_record != nullptr ? parent_record->map_count : count;
+  if (parent_record != nullptr) inherited = parent_record->inherited;
+}
+
+DETINFO::~DETINFO() {
+  delete_Area(&pending_area);
+  delete_loc_region(&loc);
+  delete_loc_region(&visible_loc);
+  release_process_entry(&process);
+  DeleteString(&values.label);
+}
+
+void DETINFO::stream(void*) {
+  // FIXME: the structure stream writes records when the maintenance link exists.
+}
+
+int DETINFO::answer_zero() { return 0; }
+int DETINFO::same_as_shape(DETINFO*) { return 0; }
+int DETINFO::same_as_window(DETINFO*) { return 0; }
+
+int DETINFO::Find(DETINFO_LIST** head, DETINFO_LIST** tail, const POINT* point) {
+  if (!pointin_loc(point, &loc)) return 0;
+  bool child_holds = false;
+  for (DETINFO* child = first_child_record(); child != nullptr; child = child->next_record())
+    if (child->Find(head, tail, point) != 0) child_holds = true;
+  if (!child_holds)
+    new (std::nothrow)
+        DETINFO_LIST(reinterpret_cast<List2**>(head), reinterpret_cast<List2**>(tail), this);
+  return 1;
+}
+
+void DETINFO::delete_areas() {
+  delete_Area(&pending_area);
+  inherited = 0;
+}
+
+void free_detinfo_list(DETINFO_LIST** head, DETINFO_LIST** tail) {
+  while (*head != nullptr) delete *head;
+  *tail = nullptr;
+}
