@@ -227,6 +227,16 @@ void build_columns(Area* parent, SortBuffer& buffer) {
   emit_columns(parent, &columns);
 }
 
+// A segment that joined the line before it takes, as its order-1 line start, the first
+// segment of that line in order 1. Segments that stand on their own in the columns keep the
+// block that their column gave them.
+void link_segments_to_lines(Area* parent) {
+  for (Area* a = parent->links[0].first_child; a != nullptr; a = a->links[0].next) {
+    if ((a->links[1].link_flags & LINK_STARTS_LINE) != 0 || a->links[0].prev == nullptr) continue;
+    a->links[1].line_start = a->links[0].prev->first_segment_on_line(1);
+  }
+}
+
 // --- orders 0 and 1 ----------------------------------------------------------------------
 
 // Collects the layout children of `parent`, looking through children that are not sorted.
@@ -279,11 +289,7 @@ void order_area(Situation* situation, Area* parent) {
   buffer.sort_by_top_left(false);
   build_lines(parent, buffer, 0);
   build_columns(parent, buffer);
-  for (int i = 0; i < buffer.count; ++i) {
-    Area* a = buffer.items[i];
-    if ((a->links[0].link_flags & LINK_STARTS_LINE) == 0)
-      a->links[1].line_start = a->links[0].line_start;
-  }
+  link_segments_to_lines(parent);
   if (rtl) mirror(parent, buffer);
   set_all_object_bounds(parent, 1);
   set_all_object_bounds(parent, 0);
