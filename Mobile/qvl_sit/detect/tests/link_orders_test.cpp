@@ -111,12 +111,12 @@ TEST(LinkOrderBuild, ObjectBoundsCoverTheObject) {
   Area* p = tree.add("P", GROUP, RECT{0, 0, 400, 400});
   tree.add("a", TEXT, RECT{0, 0, 50, 10}, p);
   tree.add("b", TEXT, RECT{60, 0, 120, 10}, p);
-  tree.add("c", TEXT, RECT{0, 11, 80, 21}, p);
+  tree.add("c", TEXT, RECT{0, 11, 55, 21}, p);
   tree.build();
   const RECT& line = tree["a"]->links[0].bounds;
   EXPECT_TRUE(line.left == 0 && line.right == 120 && line.bottom == 10);
   const RECT& block = tree["a"]->links[1].bounds;
-  EXPECT_TRUE(block.left == 0 && block.right == 120 && block.top == 0 && block.bottom == 21);
+  EXPECT_TRUE(block.left == 0 && block.right == 55 && block.top == 0 && block.bottom == 21);
 }
 
 TEST(LinkOrderBuild, ScreenOrderOfATopLevelWindow) {
