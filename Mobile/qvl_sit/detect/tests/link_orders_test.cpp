@@ -331,9 +331,48 @@ TEST(ScrollDetection, ThePipelineStagesAreInstalled) {
   stages.determine_scroll(list, old_list);  // rebuilds the reading order first
   EXPECT_EQ(now.reading(list), "new0 new10 new20");
   EXPECT_EQ(list->extra->extra_position[0], 10);
-  now.situation->root = nullptr;
-  ASSERT_NE(stages.build_line_orders, nullptr);
-  ASSERT_NE(stages.build_screen_order, nullptr);
+}
+
+TEST(LinkOrderBuild, TheLayoutStagesOrderTheSituationsTree) {
+  DETECTION_STAGES stages = {};
+  fill_layout_stages(&stages);
+  init_area_type_filters();
+  LayoutTree tree;
+  Area* root = tree.add("root", ROOT, RECT{0, 0, 400, 400});
+  Area* app = tree.add("app", APPLICATION, RECT{0, 0, 400, 400}, root);
+  tree.add("b", TEXT, RECT{0, 20, 50, 30}, app);
+  tree.add("a", TEXT, RECT{0, 0, 50, 10}, app);
+  tree.situation->root = root;
+  stages.build_line_orders(tree.situation);
+  stages.build_screen_order(tree.situation);
+  tree.situation->root = nullptr;  // the tree deletes it
+  EXPECT_EQ(tree.lines(app, 0), "a | b");
+  EXPECT_EQ(tree.lines(app, 3), "a | b");
+  EXPECT_EQ(tree.lines(root, 0), "app");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SortBufferTest, GrowsByStepsAndSortsStably) {
+  init_area_type_filters();
+  LayoutTree tree;
+  Area* p = tree.add("P", GROUP, RECT{0, 0, 400, 400});
+  SortBuffer buffer;
+  for (int i = 0; i < 130; ++i) {
+    long top = (129 - i) / 2 * 10;
+    ASSERT_EQ(buffer.append(tree.add("a" + std::to_string(i), TEXT, RECT{0, top, 10, top + 5}, p)), 1);
+  }
+  EXPECT_EQ(buffer.count, 130);
+  EXPECT_EQ(buffer.capacity, 192);
+  buffer.sort_by_top_left(false);
+  // Equal rectangles keep the order in which they were collected.
+  EXPECT_EQ(tree.name(buffer.items[0]), "a128");
+  EXPECT_EQ(tree.name(buffer.items[1]), "a129");
+  EXPECT_EQ(tree.name(buffer.items[129]), "a1");
+  for (int i = 1; i < buffer.count; ++i)
+    EXPECT_LE(buffer.items[i - 1]->loc.rectangle.top, buffer.items[i]->loc.rectangle.top);
 }
 
 }  // namespace
