@@ -316,10 +316,15 @@ TEST(ScrollDetection, WithoutACounterpartThePositionIsZero) {
   EXPECT_EQ(list->extra->extra_position[0], 0);
 }
 
-TEST(ScrollDetection, ThePipelineStagesAreInstalled) {
+DETECTION_STAGES layout_stages() {
+  init_area_type_filters();
   DETECTION_STAGES stages = {};
   fill_layout_stages(&stages);
-  init_area_type_filters();
+  return stages;
+}
+
+TEST(ScrollDetection, ThePipelineStagesAreInstalled) {
+  DETECTION_STAGES stages = layout_stages();
   LayoutTree before;
   Area* old_list = list_of(before, "old", {u"Alpha", u"Bravo", u"Charlie"});
   old_list->extra_pos(0, 0);
@@ -334,9 +339,7 @@ TEST(ScrollDetection, ThePipelineStagesAreInstalled) {
 }
 
 TEST(LinkOrderBuild, TheLayoutStagesOrderTheSituationsTree) {
-  DETECTION_STAGES stages = {};
-  fill_layout_stages(&stages);
-  init_area_type_filters();
+  DETECTION_STAGES stages = layout_stages();
   LayoutTree tree;
   Area* root = tree.add("root", ROOT, RECT{0, 0, 400, 400});
   Area* app = tree.add("app", APPLICATION, RECT{0, 0, 400, 400}, root);
