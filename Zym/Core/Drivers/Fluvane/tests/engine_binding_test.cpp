@@ -134,6 +134,7 @@ TEST_F(EngineBinding, AFailingEciNewIsReportedAndGivesNoUnit) {
   EXPECT_EQ(host::debug_sink::take(), u"Fluvane: eciNew failed\n");
   EXPECT_FALSE(device.engine->is_ready());
   EXPECT_NE(device.engine->library(), nullptr);
+  EXPECT_FALSE(device.engine->Stop());
   device.Detect(1);
   EXPECT_EQ(device.units_made, 0);
   EXPECT_EQ(device.Control(2, 0), 0u);
@@ -258,6 +259,27 @@ TEST_F(EngineBinding, TheDriverLibraryExportsItsEntryPointsAndHasNoUnitWithoutAn
   SYNTH_DESCRIPTION description{};
   EXPECT_EQ(query(1, &description, 44), DRIVER_NO_UNIT);
   FreeLibrary(driver);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineBinding, UnloadingTheDriverLibraryDeletesTheInstanceAndFreesTheEngine) {
+  install_engine();
+  install_language_module();
+  HMODULE driver = LoadLibraryW(u"\\Program Files\\Quorvel\\Zym\\Fluvane\\Fluvane.dll");
+  ASSERT_NE(driver, nullptr);
+  auto initialise = reinterpret_cast<DWORD (*)(const WCHAR*, DWORD)>(
+      reinterpret_cast<void*>(GetProcAddressA(driver, "SyndInitialise")));
+  initialise(engine_key_path, 0);
+  EXPECT_TRUE(engine_loaded());
+  host::debug_sink::clear();
+  test_mode::record_calls(true);
+  FreeLibrary(driver);
+  EXPECT_EQ(take_calls(), Calls{"eciDelete(#I)"});
+  EXPECT_FALSE(engine_loaded());
+  EXPECT_EQ(host::debug_sink::take(), u"test_language.syn: unregister, engine loaded: no\n");
 }
 
 }  // namespace
