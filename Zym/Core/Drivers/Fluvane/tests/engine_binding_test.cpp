@@ -2,6 +2,8 @@
 // the language modules, failures, the callback, and the driver library without an engine.
 #include "eci_engine.h"
 
+#include "kernel/internal/clock.h"
+
 #include <host/debug_sink.h>
 #include <host/speech_engine_test_mode.h>
 
@@ -230,12 +232,14 @@ TEST_F(EngineBinding, TheEngineReportsIndexMarksThroughTheCallback) {
   install_engine();
   EngineDevice& device = start_device();
   const EciFunctions& engine = device.engine->functions();
-  host::speech_engine::set_timed_silence(1);
+  host::speech_engine::set_timed_silence(10);
+  host::clock::use_virtual(true);
   EciHandle instance = device.engine->instance();
   engine.eciAddText(instance, "ab");
   engine.eciInsertIndex(instance, 33);
   engine.eciSynthesize(instance);
-  for (int i = 0; i < 1000 && engine.eciSpeaking(instance); ++i) Sleep(1);
+  for (int step = 0; step < 100 && engine.eciSpeaking(instance); ++step) host::clock::advance(10);
+  host::clock::use_virtual(false);
   EXPECT_EQ(device.engine->last_index_mark(), 33);
 }
 
