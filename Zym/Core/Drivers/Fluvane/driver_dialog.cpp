@@ -1,7 +1,7 @@
 // The kit's configuration dialog and information box.
 #include "driver_kit.h"
 
-#include <aygshell.h>
+#include "shell_dialog.h"
 
 #include <new>
 
@@ -37,18 +37,7 @@ DWORD DriverDevice::Configure() {
 }
 
 void DriverDevice::set_up_dialog(HWND window) {
-  SHINITDLGINFO init{};
-  init.dwMask = SHIDIM_FLAGS;
-  init.hDlg = window;
-  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN;
-  SHInitDialog(&init);
-  SHMENUBARINFO bar{};
-  bar.cbSize = sizeof(bar);
-  bar.hwndParent = window;
-  bar.dwFlags = SHCMBF_HMENU;
-  bar.nToolBarId = IDR_DRIVER_CONFIGURATION_MENU;
-  bar.hInstRes = driver_module;
-  SHCreateMenuBar(&bar);
+  zym_set_up_shell_dialog(window, IDR_DRIVER_CONFIGURATION_MENU, driver_module);
   configuration_window_ = window;
   dialog_result_ = 0;
   if (has_control(window, IDC_DETECT_AUTOMATIC) && has_control(window, IDC_DETECT_MANUAL)) {

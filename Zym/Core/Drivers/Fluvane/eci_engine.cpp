@@ -20,7 +20,7 @@ BOOL EciEngine::bind_functions() {
   auto* slots = reinterpret_cast<FARPROC*>(&functions_);
   static const char* const names[] = {
 #define ECI_FUNCTION_NAME(name) #name,
-      ECI_ENGINE_FUNCTIONS(ECI_FUNCTION_NAME)
+      OUTSIDE_SPEECH_ENGINE_FUNCTIONS(ECI_FUNCTION_NAME)
 #undef ECI_FUNCTION_NAME
   };
   static_assert(sizeof(names) / sizeof(names[0]) == ECI_FUNCTION_COUNT);

@@ -6,18 +6,10 @@
 
 #include <outside_speech_engine.h>
 
-#define ECI_ENGINE_FUNCTIONS(X)                                                               \
-  X(eciNew) X(eciDelete) X(eciVersion) X(eciProgStatus) X(eciErrorMessage) X(eciClearErrors)  \
-  X(eciSpeakText) X(eciGetParam) X(eciSetParam) X(eciCopyVoice) X(eciGetVoiceParam)           \
-  X(eciSetVoiceParam) X(eciAddText) X(eciInsertIndex) X(eciSynthesize) X(eciStop)            \
-  X(eciSpeaking) X(eciRegisterCallback) X(eciGetAvailableLanguages) X(eciNewDict)            \
-  X(eciGetDict) X(eciSetDict) X(eciDeleteDict) X(eciLoadDict) X(eciSaveDict) X(eciUpdateDict) \
-  X(eciDictFindFirst) X(eciDictFindNext)
-
 // The engine's 28 functions, in the order they are looked up.
 struct EciFunctions {
 #define ECI_FUNCTION_POINTER(name) decltype(&::name) name;
-  ECI_ENGINE_FUNCTIONS(ECI_FUNCTION_POINTER)
+  OUTSIDE_SPEECH_ENGINE_FUNCTIONS(ECI_FUNCTION_POINTER)
 #undef ECI_FUNCTION_POINTER
 };
 
