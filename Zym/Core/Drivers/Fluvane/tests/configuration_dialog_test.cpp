@@ -2,6 +2,7 @@
 // the information box.
 #include "kit_fixture.h"
 
+#include <aygshell.h>
 #include <host/message_box_script.h>
 
 #include "synth_entry_points.h"
@@ -42,7 +43,8 @@ class ConfigurationDialog : public KitTest {
     ASSERT_NE(library_, nullptr);
     driver_module = library_;
   }
-  // Reads the dialog, then sets the buttons and posts the command a user would choose.
+  // Reads the dialog, then sets the buttons and posts the command a user would choose (none
+  // for 0).
   static std::function<void(HWND)> script(Seen* seen, BOOL manual, BOOL status, WORD command) {
     return [=](HWND window) {
       HWND list = GetDlgItem(window, IDC_CONNECTION_LIST);
@@ -65,7 +67,7 @@ class ConfigurationDialog : public KitTest {
       if (list != nullptr) seen->list_enabled_after_manual = IsWindowEnabled(list);
       SendDlgItemMessageW(window, IDC_STATUS_ON, BM_SETCHECK, status ? BST_CHECKED : BST_UNCHECKED, 0);
       SendDlgItemMessageW(window, IDC_STATUS_OFF, BM_SETCHECK, status ? BST_UNCHECKED : BST_CHECKED, 0);
-      PostMessageW(window, WM_COMMAND, command, 0);
+      if (command != 0) PostMessageW(window, WM_COMMAND, command, 0);
     };
   }
 
@@ -119,6 +121,29 @@ TEST_F(ConfigurationDialog, TheConnectionListOffersNoDisplayEnabledOnlyInManualM
   EXPECT_EQ(seen.selected, 0);
   EXPECT_FALSE(seen.list_enabled);
   EXPECT_TRUE(seen.list_enabled_after_manual);
+}
+
+TEST_F(ConfigurationDialog, TheMenuBarsSoftKeysAreOkAndCancel) {
+  struct Case {
+    BYTE key;
+    DWORD answer;
+  };
+  for (const Case& c : {Case{VK_TSOFT1, 1}, Case{VK_TSOFT2, 0}}) {
+    SCOPED_TRACE(c.key);
+    TestDevice& device = make_device(1, 1);
+    use_dialog_of("kit_dialog.dll");
+    SyndInitialise(test_key_path, 0);
+    Seen seen;
+    auto set_manual = script(&seen, TRUE, FALSE, 0);
+    device.dialog_script = [&](HWND window) {
+      set_manual(window);
+      keybd_event(c.key, 0, 0, 0);
+      keybd_event(c.key, 0, KEYEVENTF_KEYUP, 0);
+    };
+    EXPECT_EQ(SyndControl(3), c.answer);
+    FreeLibrary(library_);
+    library_ = nullptr;
+  }
 }
 
 TEST_F(ConfigurationDialog, ConfigureWhileTheDialogIsOpenAnswersZero) {
