@@ -32,8 +32,16 @@ class ConfigurationDialog : public KitTest {
     if (library_ != nullptr) FreeLibrary(library_);
     KitTest::TearDown();
   }
+  // A device initialised from the test key, showing dialog 900 of `library`.
+  TestDevice& initialised_device(const char* library, int capacity = 1, int ports = 1) {
+    TestDevice& device = make_device(capacity, ports);
+    use_dialog_of(library);
+    SyndInitialise(test_key_path, 0);
+    return device;
+  }
   // The driver library whose dialog 900 the device shows.
   void use_dialog_of(const char* library) {
+    if (library_ != nullptr) FreeLibrary(library_);
     if (!std::filesystem::exists(root_->path() / "Program Files/Quorvel/Zym/Fluvane" / library)) {
       ASSERT_TRUE(root_->install(library, "Program Files/Quorvel/Zym/Fluvane"));
     }
@@ -93,9 +101,7 @@ TEST_F(ConfigurationDialog, OkAnswersWhatTheServerMustDoAndStoresTheThreeValues)
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, test_key_path);
     set_registry_value(u"manual", c.manual_before);
     set_registry_value(u"status", c.status_before);
-    TestDevice& device = make_device(1, 1);
-    use_dialog_of("kit_dialog.dll");
-    SyndInitialise(test_key_path, 0);
+    TestDevice& device = initialised_device("kit_dialog.dll");
     Seen seen;
     device.dialog_script = script(&seen, c.manual, c.status, IDOK);
     EXPECT_EQ(SyndControl(3), c.answer);
@@ -105,15 +111,11 @@ TEST_F(ConfigurationDialog, OkAnswersWhatTheServerMustDoAndStoresTheThreeValues)
     EXPECT_EQ(registry_value(u"status"), c.status ? 1 : 0);
     EXPECT_EQ(registry_value(u"connection"), -1);
     EXPECT_EQ(device.configuration_window(), nullptr);
-    FreeLibrary(library_);
-    library_ = nullptr;
   }
 }
 
 TEST_F(ConfigurationDialog, TheConnectionListOffersNoDisplayEnabledOnlyInManualMode) {
-  TestDevice& device = make_device(1, 1);
-  use_dialog_of("kit_dialog.dll");
-  SyndInitialise(test_key_path, 0);
+  TestDevice& device = initialised_device("kit_dialog.dll");
   Seen seen;
   device.dialog_script = script(&seen, TRUE, FALSE, IDOK);
   SyndControl(3);
@@ -130,9 +132,7 @@ TEST_F(ConfigurationDialog, TheMenuBarsSoftKeysAreOkAndCancel) {
   };
   for (const Case& c : {Case{VK_TSOFT1, 1}, Case{VK_TSOFT2, 0}}) {
     SCOPED_TRACE(c.key);
-    TestDevice& device = make_device(1, 1);
-    use_dialog_of("kit_dialog.dll");
-    SyndInitialise(test_key_path, 0);
+    TestDevice& device = initialised_device("kit_dialog.dll");
     Seen seen;
     auto set_manual = script(&seen, TRUE, FALSE, 0);
     device.dialog_script = [&](HWND window) {
@@ -141,15 +141,11 @@ TEST_F(ConfigurationDialog, TheMenuBarsSoftKeysAreOkAndCancel) {
       keybd_event(c.key, 0, KEYEVENTF_KEYUP, 0);
     };
     EXPECT_EQ(SyndControl(3), c.answer);
-    FreeLibrary(library_);
-    library_ = nullptr;
   }
 }
 
 TEST_F(ConfigurationDialog, ConfigureWhileTheDialogIsOpenAnswersZero) {
-  TestDevice& device = make_device(1, 1);
-  use_dialog_of("kit_dialog.dll");
-  SyndInitialise(test_key_path, 0);
+  TestDevice& device = initialised_device("kit_dialog.dll");
   Seen seen;
   device.dialog_script = script(&seen, FALSE, FALSE, IDOK);
   SyndControl(3);
@@ -157,9 +153,7 @@ TEST_F(ConfigurationDialog, ConfigureWhileTheDialogIsOpenAnswersZero) {
 }
 
 TEST_F(ConfigurationDialog, CancelAnswersZeroAndWritesNothing) {
-  TestDevice& device = make_device(1, 1);
-  use_dialog_of("kit_dialog.dll");
-  SyndInitialise(test_key_path, 0);
+  TestDevice& device = initialised_device("kit_dialog.dll");
   Seen seen;
   device.dialog_script = script(&seen, TRUE, TRUE, IDCANCEL);
   EXPECT_EQ(SyndControl(3), 0u);
@@ -171,9 +165,7 @@ TEST_F(ConfigurationDialog, CancelAnswersZeroAndWritesNothing) {
 
 TEST_F(ConfigurationDialog, ADialogWithoutTheKitsControlsEndsWithItsOwnResultAndKeepsTheConnection) {
   set_registry_value(u"connection", 1);
-  TestDevice& device = make_device(1, 2);
-  use_dialog_of("Fluvane.dll");
-  SyndInitialise(test_key_path, 0);
+  TestDevice& device = initialised_device("Fluvane.dll", 1, 2);
   Seen seen;
   device.dialog_script = script(&seen, TRUE, TRUE, IDOK);
   EXPECT_EQ(SyndControl(3), 0u);
@@ -184,9 +176,7 @@ TEST_F(ConfigurationDialog, ADialogWithoutTheKitsControlsEndsWithItsOwnResultAnd
 }
 
 TEST_F(ConfigurationDialog, InfoShowsALineOfEveryUnitOrSaysThatThereIsNone) {
-  TestDevice& device = make_device(2, 2);
-  use_dialog_of("kit_dialog.dll");
-  SyndInitialise(test_key_path, 0);
+  TestDevice& device = initialised_device("kit_dialog.dll", 2, 2);
   device.dialog_script = [](HWND window) {
     SendMessageW(window, WM_COMMAND, IDC_DRIVER_INFORMATION, 0);
     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
