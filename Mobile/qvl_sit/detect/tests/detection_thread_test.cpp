@@ -302,6 +302,14 @@ TEST_F(DetectionCycle, HandOverCodes) {
   ReceiveWnd = window;
   ReaderWnd = reader;
   reader_ready = 1;
+  // While the library stops nothing is handed over.
+  DETECTION_THREAD_LINKS stopping = {};
+  stopping.library_stopping = [] { return 1; };
+  set_detection_thread_links(&stopping);
+  Situation* situation = new Situation(SITUATION_DETECTION);
+  EXPECT_EQ(HAND_OVER_STOPPING, hand_over_situation(situation));
+  EXPECT_EQ(nullptr, transfer_sit);
+  delete_situation(situation);
 }
 
 TEST_F(DetectionCycle, AnUntakenSituationIsDeletedAndAFailedPostLeavesTheSlotEmpty) {
