@@ -306,9 +306,10 @@ TEST_F(DetectionCycle, HandOverCodes) {
   DETECTION_THREAD_LINKS stopping = {};
   stopping.library_stopping = [] { return 1; };
   set_detection_thread_links(&stopping);
+  Situation* waiting = transfer_sit;
   Situation* situation = new Situation(SITUATION_DETECTION);
   EXPECT_EQ(HAND_OVER_STOPPING, hand_over_situation(situation));
-  EXPECT_EQ(nullptr, transfer_sit);
+  EXPECT_EQ(waiting, transfer_sit);
   delete_situation(situation);
 }
 
