@@ -790,6 +790,5 @@ void stop_detection() {
   Situation* waiting = std::atomic_ref<Situation*>(transfer_sit).exchange(nullptr);
   if (waiting != nullptr) delete_situation(waiting);
   cycle = CYCLE_STATE{};
-  Sit_workkeys.close();
   close_detect_lock();
 }

@@ -120,7 +120,7 @@ void mark_screen_changed(DWORD hook_bits);
 DWORD detection_thread_id();
 
 // Until the library's start-up exists: opens the lock and the work-key list and starts the
-// thread, waiting (bounded) for its window; 0, or 1 on failure. Closing posts WM_QUIT and
-// waits for the thread.
+// thread, waiting (bounded) for its window; 0, or 1 on failure. Stopping posts WM_QUIT and
+// waits for the thread; the work-key list closes with the situations (detect_close).
 int start_detection();
 void stop_detection();

@@ -8,6 +8,7 @@
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "kernel/internal/clock.h"
+#include "situation.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ TEST(DetectionThread, StartsItsWindowAndEndsOnASentEndSession) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(0u, detection_thread_id());
   stop_detection();
+  detect_close();
   host::clock::use_virtual(false);
 }
 
