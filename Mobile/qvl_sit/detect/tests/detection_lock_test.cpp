@@ -110,9 +110,9 @@ TEST(DetectionThread, StartsItsWindowAndEndsOnASentEndSession) {
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_EQ(1, SendMessageW(window, WM_QUERYENDSESSION, 0, 0));
   SendMessageW(window, WM_ENDSESSION, 1, 0);
-  for (int i = 0; i < 200 && ReceiveWnd != nullptr; ++i) Sleep(5);
-  EXPECT_EQ(nullptr, ReceiveWnd);
+  for (int i = 0; i < 200 && IsWindow(window); ++i) Sleep(5);
   EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(nullptr, ReceiveWnd);
   EXPECT_EQ(0u, detection_thread_id());
   stop_detection();
   detect_close();
