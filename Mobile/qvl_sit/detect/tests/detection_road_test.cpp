@@ -103,7 +103,15 @@ Exports* library = nullptr;
 
 // The stand-in detection step: an empty situation made by detection (a block that the
 // situation's pool takes back like its own).
-unsigned long empty_situation(int, Situation** result) {
+// The force and tick of each detection.
+struct StepCall {
+  int force;
+  DWORD tick;
+};
+std::vector<StepCall>* step_calls = nullptr;
+
+unsigned long empty_situation(int force, Situation** result) {
+  step_calls->push_back({force, GetTickCount()});
   auto* block = static_cast<Situation*>(malloc(sizeof(Situation)));
   if (block == nullptr) return VERDICT_NONE;
   library->construct_situation(block, SITUATION_DETECTION);
@@ -159,6 +167,7 @@ class DetectionRoad : public phone_test::BootedPhone {
     BootedPhone::SetUp();
     if (HasFatalFailure()) return;
     taken_keys = &taken;
+    step_calls = &calls;
     library = &exports;
     ASSERT_EQ("", phone::start_interceptor());
     ASSERT_TRUE(exports.load());
@@ -203,6 +212,7 @@ class DetectionRoad : public phone_test::BootedPhone {
     exports.unload();
     phone::stop_interceptor();
     taken_keys = nullptr;
+    step_calls = nullptr;
     library = nullptr;
     BootedPhone::TearDown();
   }
@@ -220,6 +230,7 @@ class DetectionRoad : public phone_test::BootedPhone {
   Exports exports = {};
   HWND reader = nullptr;
   std::vector<std::vector<DWORD>> taken;
+  std::vector<StepCall> calls;
 };
 
 TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTheKey) {
@@ -227,9 +238,15 @@ TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTh
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
   run_reader_for(2000);
   taken.clear();
+  calls.clear();
+  DWORD pressed = GetTickCount();
   play(player, "key down\n");
   run_reader_for(2000);
   ASSERT_EQ(1u, taken.size());
+  // The redraw confirmed the key: the detection ran with force, well before the debounce time.
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ(1, calls[0].force);
+  EXPECT_LT(calls[0].tick - pressed, 400u);
   ASSERT_EQ(1u, taken[0].size());
   // The down key: extended scan code 0x50, kept as 0x80 + 0x50.
   EXPECT_EQ(0xD0u, keypress_code(taken[0][0]));
