@@ -354,6 +354,34 @@ TEST_F(DetectionCycle, ADetectionThatFailsIsRepeatedAndItsSituationKeptOutOfTheS
   EXPECT_EQ(1, state.new_situation_events);
 }
 
+TEST_F(DetectionCycle, AReaderChangeForcesOneDetection) {
+  post(WM_OSM_READER_CHANGE, 0x10, 0);
+  run_for(20);
+  ASSERT_EQ(1u, state.detections.size());
+  EXPECT_EQ(1, state.detections[0].force);
+  EXPECT_EQ(0x10u, cycle.apply_flags & 0x10);
+  EXPECT_EQ(0u, cycle.reader_change_pending) << "the hand-over settles the change";
+  EXPECT_EQ(1, state.new_situation_events);
+  run_for(1000);
+  EXPECT_EQ(1u, state.detections.size());
+}
+
+TEST_F(DetectionCycle, ADetectionWithoutAUsableSituationIsRepeated) {
+  state.verdict = VERDICT_NONE;
+  screen_changes();
+  post(WM_OSM_RECORDS);
+  run_for(20);
+  ASSERT_EQ(1u, state.detections.size());
+  EXPECT_EQ(1u, cycle.redetect);
+  state.verdict = VERDICT_SAME;
+  post(WM_OSM_RECORDS);  // nothing changed on the screen, yet it detects again
+  run_for(20);
+  EXPECT_EQ(2u, state.detections.size());
+  EXPECT_EQ(0u, cycle.redetect);
+  EXPECT_EQ(0u, cycle.detect_now) << "the same screen ends the detections";
+  EXPECT_EQ(0, state.new_situation_events);
+}
+
 TEST_F(DetectionCycle, ACountInFlightAboveHalfTheRangeIsReset) {
   std::atomic_ref<uint16_t>(osm_struct->keys_in_flight).store(40000);
   post(WM_OSM_RECORDS);
