@@ -30,6 +30,8 @@ constexpr Installed programs[] = {
     {"QvlwmvidV2.dll", "Windows"},
     {"qvl_mem.dll", "Windows"},
     {"qvl_osm.dll", "Windows"},
+    {"qvlwinhk.dll", "Windows"},
+    {"qvl_sit.dll", "Windows"},
     {"ril.dll", "Windows"},
     {"aygshell.dll", "Windows"},
     {"commctrl.dll", "Windows"},

@@ -85,7 +85,7 @@ std::string narrowed(const WCHAR* text) {
 
 }  // namespace
 
-std::string start_model_view() {
+std::string start_interceptor() {
   ViewState& state = view();
   if (!run_installer()) return "the interceptor's installer did not run";
   state.graphics = OpenProcess(PROCESS_ALL_ACCESS, FALSE, host::graphics_process_id());
@@ -94,6 +94,21 @@ std::string start_model_view() {
   state.interceptor = reinterpret_cast<HMODULE>(
       run_in_graphics_process(reinterpret_cast<void*>(&LoadLibraryW), const_cast<char16_t*>(path)));
   if (state.interceptor == nullptr) return "the display interceptor did not load";
+  return {};
+}
+
+void stop_interceptor() {
+  ViewState& state = view();
+  if (state.interceptor != nullptr) run_in_graphics_process(reinterpret_cast<void*>(&FreeLibrary), state.interceptor);
+  if (state.graphics != nullptr) CloseHandle(state.graphics);
+  state.interceptor = nullptr;
+  state.graphics = nullptr;
+}
+
+std::string start_model_view() {
+  ViewState& state = view();
+  std::string problem = start_interceptor();
+  if (!problem.empty()) return problem;
   if (!load_model(state)) return "the off-screen model library did not load";
   state.window = make_detect_window();
   int opened = state.functions.open(state.window);
@@ -107,8 +122,7 @@ void stop_model_view() {
   if (state.open) state.functions.close();
   if (state.window != nullptr) DestroyWindow(state.window);
   if (state.model != nullptr) FreeLibrary(state.model);
-  if (state.interceptor != nullptr) run_in_graphics_process(reinterpret_cast<void*>(&FreeLibrary), state.interceptor);
-  if (state.graphics != nullptr) CloseHandle(state.graphics);
+  stop_interceptor();
   state = ViewState{};
 }
 

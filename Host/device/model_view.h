@@ -12,6 +12,10 @@
 
 namespace phone {
 
+// Runs the installer and loads the display interceptor into the graphics process (for a test
+// that opens its own link to it); "" or what went wrong.
+std::string start_interceptor();
+void stop_interceptor();
 // Runs the installer, loads the interceptor into the graphics process and opens the link;
 // "" or what went wrong.
 std::string start_model_view();

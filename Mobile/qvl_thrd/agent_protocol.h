@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include <agent_messages.h>
+
 struct AgentRecord {
   DWORD thread_id;
   DWORD window;
@@ -48,14 +50,6 @@ static_assert(offsetof(RequestBlock, data) == request_head_size);
 // The requester maps this much more than the data it carries.
 constexpr DWORD request_block_overhead = 68;
 
-constexpr UINT WM_HOOK_UP = WM_USER + 180;
-constexpr UINT WM_HOOK_DOWN = WM_USER + 181;
-constexpr UINT WM_HOOK_REQUEST = WM_USER + 182;
-constexpr UINT WM_HOOK_UNMAP = WM_USER + 183;
-constexpr UINT WM_HOOK_MAP = WM_USER + 184;
-constexpr UINT WM_HOOK_RESET = WM_USER + 185;
-constexpr UINT WM_HOOK_QUIT = WM_USER + 186;
-static_assert(WM_HOOK_UP == 1204 && WM_HOOK_QUIT == 1210);
 
 // The wParam that marks a genuine request.
 constexpr WPARAM request_marker = 2;

@@ -1,0 +1,122 @@
+// The detection lock between the detection side and the reader's side, with the reader's
+// thread priorities while it waits and once it holds the lock; and the detection thread's own
+// start and end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "detection_lock.h"
+#include "detection_thread.h"
+#include "kernel/internal/clock.h"
+#include "situation.h"
+
+namespace {
+
+struct ReaderSide {
+  std::atomic<int> holds{0};
+  std::atomic<bool> release{false};
+};
+
+DWORD WINAPI reader_takes_lock(void* parameter) {
+  auto* side = static_cast<ReaderSide*>(parameter);
+  detect_lock();
+  detect_lock();  // recursive on its side
+  side->holds = 1;
+  while (!side->release) Sleep(5);
+  detect_unlock();
+  detect_unlock();
+  side->holds = 2;
+  return 0;
+}
+
+DWORD WINAPI stray_unlock(void*) {
+  detect_unlock();
+  return 0;
+}
+
+class DetectionLock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    ASSERT_EQ(0, open_detect_lock(GetCurrentThreadId()));
+  }
+  void TearDown() override {
+    close_detect_lock();
+    ReaderThreadHandle = nullptr;
+    host::clock::use_virtual(false);
+  }
+  bool wait_until(const std::atomic<int>& value, int wanted) {
+    for (int i = 0; i < 200 && value != wanted; ++i) Sleep(5);
+    return value == wanted;
+  }
+};
+
+TEST_F(DetectionLock, TheReaderWaitsAtNormalPriorityAndHoldsAtHighest) {
+  ReaderSide side;
+  detect_lock();
+  detect_lock();
+  EXPECT_EQ(2u, detect_lock_detection_count());
+  HANDLE reader = CreateThread(nullptr, 0, reader_takes_lock, &side, CREATE_SUSPENDED, nullptr);
+  ASSERT_NE(nullptr, reader);
+  ReaderThreadHandle = reader;
+  SetThreadPriority(reader, THREAD_PRIORITY_HIGHEST);
+  ResumeThread(reader);
+  Sleep(50);
+  EXPECT_EQ(0, side.holds.load());
+  EXPECT_EQ(THREAD_PRIORITY_NORMAL, GetThreadPriority(reader));
+
+  // A thread that holds nothing cannot free the lock for the reader.
+  HANDLE stray = CreateThread(nullptr, 0, stray_unlock, nullptr, 0, nullptr);
+  WaitForSingleObject(stray, 1000);
+  CloseHandle(stray);
+  detect_unlock();
+  Sleep(50);
+  EXPECT_EQ(0, side.holds.load()) << "one of the two holds is left";
+
+  detect_unlock();
+  ASSERT_TRUE(wait_until(side.holds, 1));
+  EXPECT_EQ(THREAD_PRIORITY_HIGHEST, GetThreadPriority(reader));
+  EXPECT_EQ(2u, detect_lock_other_count());
+  side.release = true;
+  ASSERT_TRUE(wait_until(side.holds, 2));
+  EXPECT_EQ(0u, detect_lock_other_count());
+  // The detection side takes the free lock at once.
+  detect_lock();
+  EXPECT_EQ(1u, detect_lock_detection_count());
+  detect_unlock();
+  WaitForSingleObject(reader, 1000);
+  CloseHandle(reader);
+}
+
+TEST_F(DetectionLock, AnUnbalancedUnlockOfTheDetectionSideChangesNothing) {
+  detect_unlock();
+  EXPECT_EQ(0u, detect_lock_detection_count());
+  detect_lock();
+  EXPECT_EQ(1u, detect_lock_detection_count());
+  detect_unlock();
+  EXPECT_EQ(0u, detect_lock_detection_count());
+}
+
+TEST(DetectionThread, StartsItsWindowAndEndsOnASentEndSession) {
+  host::clock::use_virtual(true);
+  ASSERT_EQ(0, start_detection());
+  HWND window = ReceiveWnd;
+  ASSERT_NE(nullptr, window);
+  WCHAR name[64] = {};
+  GetClassNameW(window, name, 64);
+  EXPECT_EQ(std::u16string(DETECTION_WINDOW_CLASS), std::u16string(name));
+  EXPECT_EQ(static_cast<LONG>(WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX),
+            GetWindowLongW(window, GWL_STYLE) & 0x00C90000);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(1, SendMessageW(window, WM_QUERYENDSESSION, 0, 0));
+  SendMessageW(window, WM_ENDSESSION, 1, 0);
+  for (int i = 0; i < 200 && IsWindow(window); ++i) Sleep(5);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(nullptr, ReceiveWnd);
+  EXPECT_EQ(0u, detection_thread_id());
+  stop_detection();
+  detect_close();
+  host::clock::use_virtual(false);
+}
+
+}  // namespace

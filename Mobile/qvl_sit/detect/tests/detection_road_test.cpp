@@ -1,0 +1,255 @@
+// The main road on the simulated phone: with the display interceptor, the off-screen model and
+// the keyboard hook running, a key pressed in the contacts list reaches the detection thread,
+// the redraw it causes is applied, and exactly one new situation is handed to a test reader
+// window, its work-key record naming the key. The detection step is a stand-in that makes an
+// empty situation (the window step is built elsewhere). Every library is the installed one,
+// loaded by name and used through its exports, as the reader uses them.
+#include "booted_phone.h"
+
+#include "../model_view.h"
+
+#include <atomic>
+#include <new>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+
+#include "detection_thread.h"
+#include "osm_escape.h"
+#include "qvlwinhk.h"
+#include "reader_contract.h"
+#include "situation.h"
+#include "work_keys.h"
+
+namespace {
+
+// The exports that the test reaches, looked up by name.
+struct Library {
+  HMODULE module = nullptr;
+  template <class T>
+  T function(const char* name) const {
+    return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  }
+  template <class T>
+  T& data(const char* name) const {
+    return *reinterpret_cast<T*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  }
+};
+
+struct Exports {
+  Library sit, osm, hook;
+  int (*start_detection)();
+  void (*stop_detection)();
+  void (*set_links)(const DETECTION_THREAD_LINKS*);
+  void (*detect_close)();
+  void (*delete_situation)(Situation*);
+  void (*construct_situation)(Situation*, DWORD);
+  void (*init_workkeyinfo)(RSIT_WORKKEYINFO*);
+  void (*gather_keys)(WorkKeyItem*, RSIT_WORKKEYINFO*, WorkKeyItem*);
+  void (*detect_lock)();
+  void (*detect_unlock)();
+  int (*osm_init_buffers)(const WCHAR*, const WCHAR*, const void*, int);
+  void (*osm_init)(int, long, long);
+  int (*osm_nt_initilise)(int, HWND, osm_version*);
+  int (*connect_osm_to_winhook)(HWND);
+  void (*osm_close)();
+  void (*osm_close_buffers)();
+  int (*init_winhook)(WINHOOK_SIT**, DWORD*, DWORD, DWORD);
+  int (*close_winhook)(DWORD);
+  HOTKEYLISTS* (*hotkeylists)();
+  HOTKEYLISTS* (*dynamic_hotkeylists)();
+  void (*adjust)(LPWSTR);
+  void (*dynamic_adjust)(LPWSTR);
+
+  bool load() {
+    sit.module = LoadLibraryW(u"\\Windows\\qvl_sit.dll");
+    osm.module = LoadLibraryW(u"\\Windows\\qvl_osm.dll");
+    hook.module = LoadLibraryW(u"\\Windows\\qvlwinhk.dll");
+    if (sit.module == nullptr || osm.module == nullptr || hook.module == nullptr) return false;
+    start_detection = sit.function<decltype(start_detection)>("_Z15start_detectionv");
+    stop_detection = sit.function<decltype(stop_detection)>("_Z14stop_detectionv");
+    set_links = sit.function<decltype(set_links)>("_Z26set_detection_thread_linksPK22DETECTION_THREAD_LINKS");
+    detect_close = sit.function<decltype(detect_close)>("_Z12detect_closev");
+    delete_situation = sit.function<decltype(delete_situation)>("_Z16delete_situationP9Situation");
+    construct_situation = sit.function<decltype(construct_situation)>("_ZN9SituationC1Em");
+    init_workkeyinfo = sit.function<decltype(init_workkeyinfo)>("_Z16init_workkeyinfoP16RSIT_WORKKEYINFO");
+    gather_keys = sit.function<decltype(gather_keys)>("_ZN11WorkKeyItem3getEP16RSIT_WORKKEYINFOPS_");
+    detect_lock = sit.function<decltype(detect_lock)>("_Z11detect_lockv");
+    detect_unlock = sit.function<decltype(detect_unlock)>("_Z13detect_unlockv");
+    osm_init_buffers = osm.function<decltype(osm_init_buffers)>("osm_init_buffers");
+    osm_init = osm.function<decltype(osm_init)>("osm_init");
+    osm_nt_initilise = osm.function<decltype(osm_nt_initilise)>("osm_nt_initilise");
+    connect_osm_to_winhook = osm.function<decltype(connect_osm_to_winhook)>("connect_osm_to_winhook");
+    osm_close = osm.function<decltype(osm_close)>("osm_close");
+    osm_close_buffers = osm.function<decltype(osm_close_buffers)>("osm_close_buffers");
+    init_winhook = hook.function<decltype(init_winhook)>("Init_winhook");
+    close_winhook = hook.function<decltype(close_winhook)>("Close_winhook");
+    hotkeylists = hook.function<decltype(hotkeylists)>("get_hotkeylists");
+    dynamic_hotkeylists = hook.function<decltype(dynamic_hotkeylists)>("get_dynamic_hotkeylists");
+    adjust = hook.function<decltype(adjust)>("adjust_hotkey_data");
+    dynamic_adjust = hook.function<decltype(dynamic_adjust)>("dynamic_adjust_hotkey_data");
+    return start_detection && stop_detection && set_links && detect_close && delete_situation &&
+           construct_situation && init_workkeyinfo && gather_keys && detect_lock && detect_unlock &&
+           osm_init_buffers && osm_init && osm_nt_initilise && connect_osm_to_winhook && osm_close &&
+           osm_close_buffers && init_winhook && close_winhook && hotkeylists && dynamic_hotkeylists &&
+           adjust && dynamic_adjust;
+  }
+  void unload() {
+    for (Library* library : {&sit, &osm, &hook})
+      if (library->module != nullptr) FreeLibrary(library->module);
+  }
+};
+Exports* library = nullptr;
+
+// The stand-in detection step: an empty situation made by detection (a block that the
+// situation's pool takes back like its own).
+// The force and tick of each detection.
+struct StepCall {
+  int force;
+  DWORD tick;
+};
+std::vector<StepCall>* step_calls = nullptr;
+
+unsigned long empty_situation(int force, Situation** result) {
+  step_calls->push_back({force, GetTickCount()});
+  auto* block = static_cast<Situation*>(malloc(sizeof(Situation)));
+  if (block == nullptr) return VERDICT_NONE;
+  library->construct_situation(block, SITUATION_DETECTION);
+  *result = block;
+  return VERDICT_NEW;
+}
+
+// What the test reader window took from transfer_sit: the keys of each situation.
+std::vector<std::vector<DWORD>>* taken_keys = nullptr;
+
+std::vector<DWORD> keys_of(Situation* situation) {
+  std::vector<DWORD> keys;
+  if (situation->work_key == nullptr) return keys;
+  RSIT_WORKKEYINFO info = {};
+  library->detect_lock();
+  library->gather_keys(situation->work_key, &info, nullptr);
+  library->detect_unlock();
+  for (DWORD i = 0; i < info.count; ++i) keys.push_back(info.keys[i].key);
+  library->init_workkeyinfo(&info);
+  return keys;
+}
+
+LRESULT CALLBACK reader_proc(HWND window, UINT number, WPARAM wparam, LPARAM lparam) {
+  if (number != WM_READER_EVENT || wparam != RSIT_NEW_SITUATION)
+    return DefWindowProcW(window, number, wparam, lparam);
+  Situation*& slot = library->sit.data<Situation*>("transfer_sit");
+  Situation* situation = std::atomic_ref<Situation*>(slot).exchange(nullptr);
+  if (situation != nullptr) {
+    taken_keys->push_back(keys_of(situation));
+    library->delete_situation(situation);
+  }
+  return 0;
+}
+
+// The reader publishes its hot-key tables before the hook matches keys; empty tables let every
+// key through to the application.
+void publish_empty_hotkey_tables() {
+  HOTKEYLISTS* sets[] = {library->hotkeylists(), library->dynamic_hotkeylists()};
+  for (HOTKEYLISTS* lists : sets) {
+    lists->current_mode = HOTKEY_MODE_REBUILDING;
+    lists->entries_per_mode = 16;
+    memset(lists->modes, 0, sizeof lists->modes);
+  }
+  WCHAR name[HOTKEY_NAME_CHARS];
+  library->adjust(name);
+  library->dynamic_adjust(name);
+  for (HOTKEYLISTS* lists : sets) lists->current_mode = 0;
+}
+
+class DetectionRoad : public phone_test::BootedPhone {
+ protected:
+  void SetUp() override {
+    BootedPhone::SetUp();
+    if (HasFatalFailure()) return;
+    taken_keys = &taken;
+    step_calls = &calls;
+    library = &exports;
+    ASSERT_EQ("", phone::start_interceptor());
+    ASSERT_TRUE(exports.load());
+    ASSERT_EQ(0, exports.osm_init_buffers(nullptr, nullptr, nullptr, 0));
+    exports.osm_init(0, 0, 0);
+    DETECTION_THREAD_LINKS links = {};
+    links.detection_step = empty_situation;
+    exports.set_links(&links);
+    ASSERT_EQ(0, exports.start_detection());
+    HWND detection_window = exports.sit.data<HWND>("ReceiveWnd");
+    osm_version version = {};
+    ASSERT_EQ(0, exports.osm_nt_initilise(0, detection_window, &version));
+    ASSERT_NE(0, exports.connect_osm_to_winhook(detection_window));
+    WINHOOK_SIT* hook_record = nullptr;
+    DWORD seconds = 0;
+    ASSERT_EQ(0, exports.init_winhook(&hook_record, &seconds, 0, 0));
+    exports.sit.data<void*>("winhook_sit") = hook_record;
+    publish_empty_hotkey_tables();
+    WNDCLASSW reader_class = {};
+    reader_class.lpfnWndProc = reader_proc;
+    reader_class.lpszClassName = u"road_test_reader";
+    RegisterClassW(&reader_class);
+    reader = CreateWindowExW(0, u"road_test_reader", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, reader);
+    exports.sit.data<HWND>("ReaderWnd") = reader;
+    exports.sit.data<DWORD>("reader_ready") = 1;
+  }
+
+  void TearDown() override {
+    if (exports.sit.module != nullptr && exports.start_detection != nullptr) {
+      exports.sit.data<DWORD>("reader_ready") = 0;
+      exports.sit.data<HWND>("ReaderWnd") = nullptr;
+      exports.close_winhook(0);
+      exports.sit.data<void*>("winhook_sit") = nullptr;
+      exports.osm_close();
+      exports.stop_detection();
+      exports.set_links(nullptr);
+      exports.osm_close_buffers();
+      exports.detect_close();  // empties the model's pools too, after the model
+    }
+    if (reader != nullptr) DestroyWindow(reader);
+    exports.unload();
+    phone::stop_interceptor();
+    taken_keys = nullptr;
+    step_calls = nullptr;
+    library = nullptr;
+    BootedPhone::TearDown();
+  }
+
+  // Lets the phone run for `ms` of virtual time while the reader window takes its events.
+  void run_reader_for(DWORD ms) {
+    DWORD end = GetTickCount() + ms;
+    while (static_cast<LONG>(GetTickCount() - end) < 0) {
+      MSG message;
+      if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      else Sleep(10);
+    }
+  }
+
+  Exports exports = {};
+  HWND reader = nullptr;
+  std::vector<std::vector<DWORD>> taken;
+  std::vector<StepCall> calls;
+};
+
+TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTheKey) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
+  run_reader_for(2000);
+  taken.clear();
+  calls.clear();
+  DWORD pressed = GetTickCount();
+  play(player, "key down\n");
+  run_reader_for(2000);
+  ASSERT_EQ(1u, taken.size());
+  // The redraw confirmed the key: the detection ran with force, well before the debounce time.
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ(1, calls[0].force);
+  EXPECT_LT(calls[0].tick - pressed, 400u);
+  ASSERT_EQ(1u, taken[0].size());
+  // The down key: extended scan code 0x50, kept as 0x80 + 0x50.
+  EXPECT_EQ(0xD0u, keypress_code(taken[0][0]));
+}
+
+}  // namespace
