@@ -49,7 +49,7 @@ ATLAS_LINE osmfloatrule_lines[10] = {
     line(1538, 2, offsetof(OSMFLOATRULE_RECORD, max_width), "max_width"),
 };
 
-ATLAS_LINE osmbeamrule_lines[14] = {
+ATLAS_LINE osmbeamrule_lines[13] = {
     line(1420, 4, offsetof(OSMBEAMRULE_RECORD, flags), "flags"),
     line(1422, 4, offsetof(OSMBEAMRULE_RECORD, colour), "colour"),
     line(1421, 1, offsetof(OSMBEAMRULE_RECORD, rop), "rop"),

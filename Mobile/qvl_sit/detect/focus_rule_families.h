@@ -86,7 +86,7 @@ extern ATLAS_LINE areastatusrule_lines[6];
 extern ATLAS_LINE osmcontourrule_lines[9];
 extern ATLAS_LINE osminvertrule_lines[9];
 extern ATLAS_LINE osmfloatrule_lines[10];
-extern ATLAS_LINE osmbeamrule_lines[14];
+extern ATLAS_LINE osmbeamrule_lines[13];
 extern ATLAS_LINE osmcolourrule_lines[6];
 
 // What the families share: the record, copying, comparing and saving. `Traits` gives the
@@ -201,7 +201,7 @@ class OSMBeamRule : public FamilyRule<OSMBeamRule, OSMBEAMRULE_RECORD> {
 
   static constexpr WORD section = OSMBEAMRULE_SECTION;
   static constexpr DWORD own_method = 1, flagged_method = 10, method_bit = 4;
-  static constexpr int line_count = 14;
+  static constexpr int line_count = 13;
   static inline ATLAS_LINE* const lines = osmbeamrule_lines;
   static const OSMBEAMRULE_RECORD defaults;
 };
