@@ -3,37 +3,22 @@
 // display leaves them.
 #include <windows.h>
 
-#include <host/graphics_process.h>
-#include <host/registry_store.h>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "../../base/tests/graphics_process_test.h"
 #include "area.h"
-#include "testing/device_root_fixture.h"
 #include "tests/detection_fixture.h"
 
 namespace {
 
 constexpr int canvas = 24;
 
-class AreaDisplay : public testing::Test {
+class AreaDisplay : public GraphicsProcessTest {
  protected:
   static void SetUpTestSuite() {
     init_area_type_filters();
-    root_ = std::make_unique<host::testing::TemporaryDeviceRoot>("qvl_sit_area_display");
-    ASSERT_TRUE(root_->install("host_display.dll"));
-    host::registry_reset();
-    ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n"
-                                    "\"Display\"=\"host_display.dll\"\n").ok());
-    ASSERT_TRUE(host::start_graphics_process()) << "error " << GetLastError();
-  }
-  static void TearDownTestSuite() {
-    host::stop_graphics_process();
-    root_.reset();
+    start_graphics("qvl_sit_area_display");
   }
 
   void SetUp() override {
@@ -83,7 +68,6 @@ class AreaDisplay : public testing::Test {
     return colour;
   }
 
-  static inline std::unique_ptr<host::testing::TemporaryDeviceRoot> root_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;
