@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <host/graphics_process.h>
+#include <testing/program_runner.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -33,17 +34,7 @@ std::vector<Block> recorded;
 int recorded_records = 0;
 
 DWORD run_program(const char16_t* arguments) {
-  PROCESS_INFORMATION info{};
-  std::u16string line = arguments;
-  if (!CreateProcessW(u"\\Windows\\small_screen_app.exe", line.empty() ? nullptr : line.data(),
-                      nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
-    return 0xFFFFFFFF;
-  WaitForSingleObject(info.hProcess, INFINITE);
-  DWORD code = 0xFFFFFFFF;
-  GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return code;
+  return host::testing::run_program_to_end(u"\\Windows\\small_screen_app.exe", arguments);
 }
 
 // Fetches every waiting block and keeps it, applying nothing.

@@ -40,8 +40,9 @@ constexpr Installed programs[] = {
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
     {"Zym32.dll", "Windows"},
-    // The outside speech engine, beside the synthesiser driver that loads it.
+    // The synthesiser driver and the outside speech engine that it loads from its own folder.
     {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
+    {"Fluvane.dll", "Program Files/Quorvel/Zym/Fluvane"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";

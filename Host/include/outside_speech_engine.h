@@ -121,3 +121,13 @@ int eciDictFindNext(EciHandle instance, EciDictHandle dictionary, int volume, co
 #ifdef __cplusplus
 }
 #endif
+
+// The 28 functions in the order a driver looks them up: X(name) for each.
+#define OUTSIDE_SPEECH_ENGINE_FUNCTIONS(X)                                                    \
+  X(eciNew) X(eciDelete) X(eciVersion) X(eciProgStatus) X(eciErrorMessage) X(eciClearErrors)  \
+  X(eciSpeakText) X(eciGetParam) X(eciSetParam) X(eciCopyVoice) X(eciGetVoiceParam)           \
+  X(eciSetVoiceParam) X(eciAddText) X(eciInsertIndex) X(eciSynthesize) X(eciStop)            \
+  X(eciSpeaking) X(eciRegisterCallback) X(eciGetAvailableLanguages) X(eciNewDict)            \
+  X(eciGetDict) X(eciSetDict) X(eciDeleteDict) X(eciLoadDict) X(eciSaveDict) X(eciUpdateDict) \
+  X(eciDictFindFirst) X(eciDictFindNext)
+

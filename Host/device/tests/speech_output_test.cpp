@@ -38,6 +38,14 @@ TEST(SpeechOutput, RunWritesTheTranscriptAndTheSpeechIntoItsOutputFolder) {
   EXPECT_NE(phone::start_speech_output((out.path() / "missing").string()), "");
 }
 
+TEST_F(BootedPhone, SynthesiserDriverIsInstalledAndLoads) {
+  HMODULE driver = LoadLibraryW(u"\\Program Files\\Quorvel\\Zym\\Fluvane\\Fluvane.dll");
+  ASSERT_NE(driver, nullptr);
+  EXPECT_NE(GetProcAddressA(driver, "SyndInitialise"), nullptr);
+  EXPECT_NE(GetProcAddressA(driver, "SyndControl"), nullptr);
+  FreeLibrary(driver);
+}
+
 TEST_F(BootedPhone, SpeechEngineIsInstalledBesideTheSynthesiserDriverAndSpeaks) {
   HMODULE engine = LoadLibraryW(u"\\Program Files\\Quorvel\\Zym\\Fluvane\\eci.dll");
   ASSERT_NE(engine, nullptr);

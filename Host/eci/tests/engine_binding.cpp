@@ -15,7 +15,7 @@ std::vector<std::string> Engine::bind(HMODULE library) {
   function = reinterpret_cast<decltype(function)>(                   \
       reinterpret_cast<void*>(GetProcAddressA(library, #function))); \
   if (function == nullptr) missing.push_back(#function);
-  ENGINE_FUNCTIONS(BIND_ENGINE_FUNCTION)
+  OUTSIDE_SPEECH_ENGINE_FUNCTIONS(BIND_ENGINE_FUNCTION)
 #undef BIND_ENGINE_FUNCTION
   return missing;
 }

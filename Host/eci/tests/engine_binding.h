@@ -18,18 +18,10 @@
 
 namespace eci_test {
 
-#define ENGINE_FUNCTIONS(X)                                                                   \
-  X(eciNew) X(eciDelete) X(eciVersion) X(eciProgStatus) X(eciErrorMessage) X(eciClearErrors)  \
-  X(eciSpeakText) X(eciGetParam) X(eciSetParam) X(eciCopyVoice) X(eciGetVoiceParam)           \
-  X(eciSetVoiceParam) X(eciAddText) X(eciInsertIndex) X(eciSynthesize) X(eciStop)            \
-  X(eciSpeaking) X(eciRegisterCallback) X(eciGetAvailableLanguages) X(eciNewDict)            \
-  X(eciGetDict) X(eciSetDict) X(eciDeleteDict) X(eciLoadDict) X(eciSaveDict) X(eciUpdateDict) \
-  X(eciDictFindFirst) X(eciDictFindNext)
-
 // The 28 functions, bound by name.
 struct Engine {
 #define ENGINE_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
-  ENGINE_FUNCTIONS(ENGINE_FUNCTION_POINTER)
+  OUTSIDE_SPEECH_ENGINE_FUNCTIONS(ENGINE_FUNCTION_POINTER)
 #undef ENGINE_FUNCTION_POINTER
 
   // Looks every function up; answers the names that are missing.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <host/graphics_process.h>
+#include <testing/program_runner.h>
 #include <osm_escape.h>
 #include <pkfuncs.h>
 
@@ -82,17 +83,7 @@ class LoadedInterceptor : public ::testing::Test {
     return records;
   }
   DWORD run_program(const char16_t* path, const char16_t* arguments = nullptr) {
-    PROCESS_INFORMATION info{};
-    std::u16string line = arguments != nullptr ? arguments : u"";
-    if (!CreateProcessW(path, line.empty() ? nullptr : line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                        &info))
-      return 0xFFFFFFFF;
-    WaitForSingleObject(info.hProcess, INFINITE);
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return code;
+    return host::testing::run_program_to_end(path, arguments);
   }
 
   DRVENABLEDATA* table = nullptr;

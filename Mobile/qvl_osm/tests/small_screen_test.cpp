@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <host/graphics_process.h>
+#include <testing/program_runner.h>
 #include <host/registry_store.h>
 #include <pkfuncs.h>
 
@@ -44,17 +45,7 @@ DWORD run_in_graphics_process(HANDLE graphics, void* function, void* argument) {
 }
 
 DWORD run_program(const char16_t* path, const char16_t* arguments) {
-  PROCESS_INFORMATION info{};
-  std::u16string line = arguments != nullptr ? arguments : u"";
-  if (!CreateProcessW(path, line.empty() ? nullptr : line.data(), nullptr, nullptr, FALSE, 0,
-                      nullptr, nullptr, nullptr, &info))
-    return 0xFFFFFFFF;
-  WaitForSingleObject(info.hProcess, SAFETY_LIMIT_MS);
-  DWORD code = 0xFFFFFFFF;
-  GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return code;
+  return host::testing::run_program_to_end(path, arguments, SAFETY_LIMIT_MS);
 }
 
 const WCHAR detect_class[] = u"SmallScreenDetectWindow";

@@ -163,6 +163,39 @@ class Area : public Tree, public ClassPooled<Area, POOL_AREA> {
   Area* labels_before = nullptr;
   DWORD label_work[2] = {};
 
+  // Walks of the link orders (k = 0..3); each gives null where the walk ends.
+  Area* first_segment_on_line(int k);
+  Area* next_segment_on_line(int k);
+  Area* prev_segment_on_line(int k);
+  Area* last_segment(int k);
+  Area* sort_parent(int k);
+  Area* first_line(int k);
+  Area* first_segment_in_object(int k);
+  Area* next_line(int k);
+  Area* prev_line(int k);
+  Area* next_line_in_object(int k);
+  Area* next_segment_in_object(int k);
+  Area* next_object(int k);
+  Area* prev_object(int k);
+  Area* next_segment(int k);
+  Area* last_line_in_same_column();
+  int number_of_lines_in_column();
+  Area* find_first_type_in_loc(AREA_TYPE t, location* loc, int k);
+  Area* find_next_type_in_loc(AREA_TYPE t, location* loc, int k, Area* from);
+  // Takes the area out of all four orders; its own links stay as they are.
+  void sort_disconnect();
+  // Builds the reading order (order 2) below the area.
+  void create_nav_sort(int request, int default_sort);
+  // The reading order, within `scope` (null: the whole tree).
+  Area* next_vf(Area* scope);
+  Area* prev_vf(Area* scope);
+  Area* first_child_vf();
+  Area* next_vf_object(Area* scope);
+  Area* prev_vf_object(Area* scope);
+  int is_first_in_textlink();
+  // Records how far the area's content scrolled against `previous` in its extra position.
+  void determine_scroll(Area* previous, unsigned long scroll_flags);
+
  private:
   void set_context(DWORD count, const DWORD* words);
   // The extra record, made on demand, with the position flags set; null when memory is out.

@@ -12,6 +12,7 @@
 #include "list3.h"
 #include "location.h"
 #include "qvlwinhk.h"
+#include "sort_buffer.h"
 
 class Container;
 class Focus;
@@ -100,6 +101,7 @@ class Situation : public List2, public ClassPooled<Situation, POOL_SITUATION> {
   DWORD refresh_counter = 0;
   // The detector that the level pass runs.
   DWORD current_detector = 0;
+  SortBuffer sort_buffer;  // reused by the layout and label stages
 };
 
 // The situation list, oldest first.

@@ -4,7 +4,7 @@
 
 #include "zym32.h"
 
-#include <aygshell.h>
+#include "shell_dialog.h"
 
 namespace {
 
@@ -45,18 +45,7 @@ void fill_list(HWND list, const Selection& selection) {
 }
 
 void set_up(HWND dialog, const Selection& selection) {
-  SHINITDLGINFO init{};
-  init.dwMask = SHIDIM_FLAGS;
-  init.hDlg = dialog;
-  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN;
-  SHInitDialog(&init);
-  SHMENUBARINFO bar{};
-  bar.cbSize = sizeof(bar);
-  bar.hwndParent = dialog;
-  bar.dwFlags = SHCMBF_HMENU;
-  bar.nToolBarId = IDR_UNIT_SELECTION_MENU;
-  bar.hInstRes = zym_process().module;
-  SHCreateMenuBar(&bar);
+  zym_set_up_shell_dialog(dialog, IDR_UNIT_SELECTION_MENU, zym_process().module);
   SetForegroundWindow(dialog);
   SetWindowTextW(dialog, is_synth(selection.kind) ? u"Select Synthesiser" : u"Select Braille Display");
   fill_list(GetDlgItem(dialog, IDC_UNIT_LIST), selection);
