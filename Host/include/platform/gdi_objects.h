@@ -15,6 +15,7 @@
 #define HGDI_ERROR ((HANDLE)-1)
 #define CLR_NONE 0xFFFFFFFFL
 #define CLR_DEFAULT 0xFF000000L
+#define PALETTEINDEX(i) ((COLORREF)(0x01000000 | (DWORD)(WORD)(i)))
 
 // GetStockObject.
 #define WHITE_BRUSH 0

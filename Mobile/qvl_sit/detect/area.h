@@ -94,6 +94,12 @@ class Area : public Tree, public ClassPooled<Area, POOL_AREA> {
   // 1 when both areas read alike for a monitor: texts, the monitored states, the values, and
   // their segments one for one.
   int compare_monitor_marker(Area* other);
+  // The smallest area at the location: down the children that contain it (link order 0,
+  // or tree order), then the first child inside it, else the deepest overlapping one.
+  Area* locate_smallest_object(location* where);
+  Area* locate_smallest_object_in_tree(location* where);
+  // Draws the area's outline for inspection in its type's pen (see draw_rect_outline).
+  void Display(HDC dc, int mode, int dx, int dy, int scale);
   // Adds to `out` the boxes of the text characters inside `within` whose colour matches.
   void get_fore_colour_loc(unsigned long colour, location* out, location* within);
   // Adds every character colour that neither filter's colour rule holds to `into`'s rule.

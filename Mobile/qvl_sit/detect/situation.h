@@ -15,6 +15,7 @@
 #include "sort_buffer.h"
 
 class Container;
+class Focus;
 class DETINFO;
 class WININFO;
 class WorkKeyItem;
@@ -47,6 +48,9 @@ class Situation : public List2, public ClassPooled<Situation, POOL_SITUATION> {
   unsigned long detect_areas(int force, Situation* previous);
   // The first input-method area over the given one; null when the area is itself one.
   Area* find_ime_on_top(Area* area);
+  // Chooses one focus: flags 1 new only, 2 covered only, 4 uncovered only, 8 input-method
+  // windows; `where` gives a bonus, `within` keeps the foci of that area. Null when none.
+  Focus* find_a_focus(int flags, location* where, Area* within);
 
   Situation* next_situation() const { return static_cast<Situation*>(next); }
 

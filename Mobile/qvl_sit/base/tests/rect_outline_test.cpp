@@ -2,36 +2,19 @@
 // outline lies on the rectangle's own outermost pixels.
 #include <windows.h>
 
-#include <host/graphics_process.h>
-#include <host/registry_store.h>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics_process_test.h"
 #include "region_data.h"
-#include "testing/device_root_fixture.h"
 
 namespace {
 
 constexpr int canvas = 32;
 
-class RectOutline : public testing::Test {
+class RectOutline : public GraphicsProcessTest {
  protected:
-  static void SetUpTestSuite() {
-    root_ = std::make_unique<host::testing::TemporaryDeviceRoot>("qvl_sit_rect_outline");
-    ASSERT_TRUE(root_->install("host_display.dll"));
-    host::registry_reset();
-    ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n"
-                                    "\"Display\"=\"host_display.dll\"\n").ok());
-    ASSERT_TRUE(host::start_graphics_process()) << "error " << GetLastError();
-  }
-  static void TearDownTestSuite() {
-    host::stop_graphics_process();
-    root_.reset();
-  }
+  static void SetUpTestSuite() { start_graphics("qvl_sit_rect_outline"); }
 
   void SetUp() override {
     HDC screen = GetDC(nullptr);
@@ -62,7 +45,6 @@ class RectOutline : public testing::Test {
     return rows;
   }
 
-  static inline std::unique_ptr<host::testing::TemporaryDeviceRoot> root_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;
