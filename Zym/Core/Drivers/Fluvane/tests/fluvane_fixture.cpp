@@ -1,0 +1,88 @@
+#include "fluvane_fixture.h"
+
+#include <host/debug_sink.h>
+
+#include <fstream>
+#include <regex>
+
+namespace fluvane_test {
+
+void FluvaneTest::SetUp() {
+  root_ = std::make_unique<host::testing::TemporaryDeviceRoot>("fluvane");
+  ASSERT_TRUE(root_->install("Fluvane.dll", driver_folder));
+  ASSERT_TRUE(root_->install("eci.dll", driver_folder));
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, fluvane_key_path);
+  test_mode::reset_test_mode();
+  test_mode::offer_languages({0x10001});
+  host::debug_sink::clear();
+}
+
+void FluvaneTest::TearDown() {
+  device_.reset();
+  driver_device = nullptr;
+  if (driver_module != nullptr) FreeLibrary(driver_module);
+  driver_module = nullptr;
+  test_mode::reset_test_mode();
+  test_mode::offer_installed_languages();
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, fluvane_key_path);
+  root_.reset();
+}
+
+void FluvaneTest::write_driver_file(const std::string& name, const std::string& content) {
+  std::ofstream file(root_->path() / driver_folder / name, std::ios::binary);
+  file << content;
+}
+
+FluvaneDevice& FluvaneTest::start_device() {
+  driver_module = LoadLibraryW(u"\\Program Files\\Quorvel\\Zym\\Fluvane\\Fluvane.dll");
+  EXPECT_NE(driver_module, nullptr);
+  device_ = std::make_unique<FluvaneDevice>();
+  driver_device = device_.get();
+  device_->Initialise(fluvane_key_path, 0);
+  return *device_;
+}
+
+SynthContext* FluvaneTest::unit() const { return static_cast<SynthContext*>(device_->synthesiser(0)); }
+
+SynthContext& FluvaneTest::open_unit() {
+  start_device();
+  SynthContext* opened = unit();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_EQ(opened->OpenSynth(device_.get(), 0), DRIVER_OK);
+  DWORD mark = 0, speaking = 0;
+  opened->Index(&mark, &speaking);
+  test_mode::record_calls(true);
+  take_calls();
+  return *opened;
+}
+
+Calls FluvaneTest::take_calls() {
+  Calls calls;
+  for (std::string call : test_mode::take_calls()) {
+    if (call.rfind("eciSpeaking(", 0) == 0) continue;
+    // The instance is the first argument; its number grows with every device made.
+    calls.push_back(std::regex_replace(call, std::regex("\\(#[0-9]+"), "(#I"));
+  }
+  return calls;
+}
+
+void FluvaneTest::set_registry_value(const char16_t* name, DWORD value) {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, fluvane_key_path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            &disposition),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+  RegCloseKey(key);
+}
+
+LONG FluvaneTest::registry_value(const char16_t* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, fluvane_key_path, 0, KEY_READ, &key) != ERROR_SUCCESS) return -2;
+  DWORD value = 0, type = 0, size = sizeof(value);
+  LONG result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS ? static_cast<LONG>(value) : -2;
+}
+
+}  // namespace fluvane_test
