@@ -33,10 +33,10 @@ void FluvaneTest::write_driver_file(const std::string& name, const std::string& 
   file << content;
 }
 
-FluvaneDevice& FluvaneTest::start_device() {
+FluvaneDevice& FluvaneTest::start_device(std::unique_ptr<FluvaneDevice> device) {
   driver_module = LoadLibraryW(u"\\Program Files\\Quorvel\\Zym\\Fluvane\\Fluvane.dll");
   EXPECT_NE(driver_module, nullptr);
-  device_ = std::make_unique<FluvaneDevice>();
+  device_ = device != nullptr ? std::move(device) : std::make_unique<FluvaneDevice>();
   driver_device = device_.get();
   device_->Initialise(fluvane_key_path, 0);
   return *device_;

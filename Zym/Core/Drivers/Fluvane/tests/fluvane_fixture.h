@@ -29,8 +29,9 @@ class FluvaneTest : public ::testing::Test {
   void TearDown() override;
   // A file in the driver's folder.
   void write_driver_file(const std::string& name, const std::string& content);
-  // The device, initialised from the test key: its unit is made when the engine is ready.
-  FluvaneDevice& start_device();
+  // The device (a made one unless given), initialised from the test key: its unit is made when
+  // the engine is ready.
+  FluvaneDevice& start_device(std::unique_ptr<FluvaneDevice> device = nullptr);
   SynthContext* unit() const;
   // The unit opened and its first parameters given to the engine; recording starts afresh.
   SynthContext& open_unit();
