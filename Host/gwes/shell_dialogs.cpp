@@ -135,6 +135,8 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
   register_menu_bar_class();
   RECT area = work_area();
   DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
+  // The bar never holds the focus: keys stay with the window's field (the Back key is handed there).
+  HWND focus = GetFocus();
   HWND bar = CreateWindowExW(0, SHELL_MENU_BAR_CLASS, u"", style, area.left, area.bottom - SHELL_MENU_BAR_HEIGHT,
                              area.right - area.left, SHELL_MENU_BAR_HEIGHT, pmbi->hwndParent, nullptr, nullptr,
                              nullptr);
@@ -143,6 +145,7 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     return FALSE;
   }
   SetWindowLongW(bar, GWL_USERDATA, reinterpret_cast<LONG>(menu));
+  if (focus != nullptr && GetFocus() != focus) SetFocus(focus);
   // A soft key already taken by another window leaves that key without effect here.
   for (int index = 0; index < soft_key_count; ++index) RegisterHotKey(bar, index + 1, 0, soft_keys[index]);
   pmbi->hwndMB = bar;
