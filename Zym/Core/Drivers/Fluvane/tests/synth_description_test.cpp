@@ -4,6 +4,10 @@
 
 #include <string.h>
 
+#include <filesystem>
+
+#include <testing/build_paths.h>
+
 namespace fluvane_test {
 namespace {
 
@@ -197,6 +201,41 @@ TEST_F(FluvaneTest, AFaultInsideAnEntryPointAnswers1) {
   EXPECT_EQ(unit()->GetLangId(0, reinterpret_cast<DWORD*>(static_cast<uintptr_t>(16))), DRIVER_FAULT);
   SYNTH_DESCRIPTION description{};
   EXPECT_EQ(unit()->QuerySynth(&description, 44), DRIVER_OK);
+}
+
+}  // namespace
+}  // namespace fluvane_test
+
+namespace fluvane_test {
+namespace {
+
+// The settings files that the phone's installation puts beside the driver.
+TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLetters) {
+  std::filesystem::path installed = std::filesystem::path(PHONE_SOURCE_DIR) / "data" / driver_folder;
+  for (const auto& entry : std::filesystem::directory_iterator(installed))
+    std::filesystem::copy_file(entry.path(), root_->path() / driver_folder / entry.path().filename());
+  test_mode::offer_installed_languages();
+  start_device();
+  ASSERT_NE(unit(), nullptr);
+  const std::pair<DWORD, char16_t> letters[] = {{44, u'a'},      {1, u'z'},      {33, u'\u00e9'}, {49, u'\u00df'},
+                                                {34, u'\u00f1'}, {52, u'\u00f1'}, {39, u'\u00e8'}, {55, u'\u00e3'},
+                                                {358, u'\u00e4'}, {86, u'\u4e2d'}, {81, u'\u3042'}, {82, u'\ud55c'}};
+  PARAM_DESCRIPTION description{};
+  ASSERT_EQ(unit()->QueryParam(8, &description), DRIVER_OK);
+  EXPECT_GT(description.count, 0u);
+  for (DWORD index = 0; index < description.count; ++index) {
+    LONG number = 0;
+    ASSERT_EQ(unit()->QueryParamValue(8, index, &number), DRIVER_OK);
+    SCOPED_TRACE(number);
+    SynthLanguage* language = unit()->language_record(static_cast<DWORD>(number));
+    ASSERT_NE(language, nullptr);
+    const CharacterClass& alphabetic = language->classes[CLASS_ALPHABETIC];
+    for (const auto& [with, letter] : letters) {
+      if (with != static_cast<DWORD>(number)) continue;
+      EXPECT_NE(std::find(alphabetic.characters, alphabetic.characters + alphabetic.length, letter),
+                alphabetic.characters + alphabetic.length);
+    }
+  }
 }
 
 }  // namespace
