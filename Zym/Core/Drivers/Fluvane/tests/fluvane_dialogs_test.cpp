@@ -242,6 +242,24 @@ TEST_F(FluvaneDialogs, CancelWithoutChangesLoadsTheFileAgain) {
   EXPECT_EQ(engine_entries(0x10001), std::vector<std::string>{"cat=kat"});
 }
 
+TEST_F(FluvaneDialogs, RevertingStopsAtAnEntryThatCannotBeRemoved) {
+  write_driver_file("dict00044.txt", "cat\tkat\n");
+  Calls calls;
+  edit({[&](HWND editor) {
+          test_mode::fail_call("eciUpdateDict", 0);
+          test_mode::record_calls(true);
+          command(editor, IDCANCEL);
+          calls = take_calls();
+          test_mode::reset_test_mode();
+          test_mode::offer_languages({0x10001, 0x30000});
+        }});
+  // One attempt to remove the first entry, then the file is loaded again.
+  const char* expected[] = {"eciDictFindFirst(", "eciUpdateDict(", "eciDictFindFirst(", "eciLoadDict("};
+  ASSERT_EQ(calls.size(), 4u);
+  for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].rfind(expected[i], 0), 0u) << calls[i];
+  EXPECT_EQ(engine_entries(0x10001), std::vector<std::string>{"cat=kat"});
+}
+
 TEST_F(FluvaneDialogs, CancelWithChangesAsksAndNoKeepsTheEditorOpen) {
   write_driver_file("dict00044.txt", "cat\tkat\n");
   host::script_message_box_answers({IDNO, IDYES});

@@ -56,6 +56,15 @@ TEST_F(FluvaneTest, TheUnitDescribesItselfAsFluvaneWithNineParametersAndEightVoi
   EXPECT_EQ(device_->Control(2, 0), 1u);
 }
 
+TEST_F(FluvaneTest, TheInformationLineNamesTheUnitAndTheEngineVersion) {
+  start_device();
+  WCHAR version[64] = {};
+  device_->engine()->VersionText(version, 64);
+  WCHAR line[128] = {};
+  unit()->information_line(line, 128);
+  EXPECT_EQ(std::u16string(line), u"Fluvane " + std::u16string(version) + u"\r\n");
+}
+
 TEST_F(FluvaneTest, TheParameterTableIsExact) {
   test_mode::offer_languages({0x10001, 0x40000});
   start_device();

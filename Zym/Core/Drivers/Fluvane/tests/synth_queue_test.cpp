@@ -215,6 +215,26 @@ TEST_F(FluvaneTest, MuteDropsTheQueueAndPutsTheCurrentValuesBackToTheAppliedOnes
   EXPECT_EQ(take_calls(), (Calls{"eciInsertIndex(#I, 5)", "eciAddText(#I, \"same\")"}));
 }
 
+TEST_F(FluvaneTest, ThePollingTimerWorksTheQueueOffWhileTheUnitIsOpen) {
+  host::clock::use_virtual(true);
+  start_device();
+  ASSERT_NE(device_->timer(), 0u);
+  test_mode::record_calls(true);
+  ASSERT_EQ(unit()->OpenSynth(device_.get(), 0), DRIVER_OK);
+  auto tick = [] {
+    host::clock::advance(DRIVER_TIMER_PERIOD_MS);
+    MSG message;
+    for (int i = 0; i < 100 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&message);
+  };
+  tick();
+  EXPECT_EQ(take_calls().size(), 8u);
+  EXPECT_EQ(unit()->CloseSynth(device_.get(), 0), DRIVER_OK);
+  take_calls();
+  tick();
+  host::clock::use_virtual(false);
+  EXPECT_EQ(test_mode::take_calls(), Calls{});
+}
+
 TEST_F(FluvaneTest, SpeakPutsTheMarkAndSynthesisAfterWhatIsQueued) {
   SynthContext& unit = open_unit();
   test_mode::set_timed_silence(10);
