@@ -77,7 +77,8 @@ void FluvaneDevice::AfterInitialise() {
   // started with is given to it now.
   if (sample_rate_ != opened_with && engine_->is_ready())
     engine_->functions().eciSetParam(engine_->instance(), eci_param_sample_rate, static_cast<int>(sample_rate_));
-  if (engine_->Probe(0)) CreateUnit(0, engine_);
+  // A second initialisation keeps the unit it made before rather than making another.
+  if (synthesiser(0) == nullptr && engine_->Probe(0)) CreateUnit(0, engine_);
 }
 
 void FluvaneDevice::load_dictionaries(const int* codes, int count) {

@@ -149,6 +149,17 @@ TEST_F(FluvaneTest, EngineLanguagesOfOneNumberGiveOneChoiceAndTheDefaultIs44Else
   }
 }
 
+TEST_F(FluvaneTest, ASecondInitialisationKeepsTheOneUnit) {
+  start_device();
+  SynthContext* first = unit();
+  device_->Initialise(fluvane_key_path, 0);
+  EXPECT_EQ(unit(), first);
+  EXPECT_EQ(device_->Control(2, 0), 1u);
+  EXPECT_EQ(device_->Control(1, 0), 1u);
+  EXPECT_EQ(device_->Control(2, 0), 1u);
+  EXPECT_NE(unit(), nullptr);
+}
+
 TEST_F(FluvaneTest, AnEngineWithoutLanguagesGivesNoUnit) {
   test_mode::fail_call("eciGetAvailableLanguages", 0);
   start_device();
