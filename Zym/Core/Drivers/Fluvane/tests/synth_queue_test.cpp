@@ -268,37 +268,43 @@ TEST_F(FluvaneTest, DestroyingTheDeviceClosesItsOpenUnitBeforeTheEngineGoes) {
   EXPECT_EQ(take_calls(), (Calls{"eciStop(#I)", "eciDelete(#I)"}));
 }
 
-TEST_F(FluvaneTest, TheRealEngineSpeaksTheTextAndReportsTheMarksInOrder) {
-  test_mode::reset_test_mode();
-  test_mode::offer_languages({0x10001});
-  SynthContext& unit = open_unit();
+// The driver library as the server meets it, over the real engine.
+TEST_F(FluvaneTest, TheDriverLibrarySpeaksTheTextAndReportsTheMarksInOrder) {
+  HMODULE driver = LoadLibraryW(u"\\Program Files\\Quorvel\\Zym\\Fluvane\\Fluvane.dll");
+  ASSERT_NE(driver, nullptr);
+  auto entry = [driver](const char* name) { return reinterpret_cast<void*>(GetProcAddressA(driver, name)); };
+  auto initialise = reinterpret_cast<DWORD (*)(const WCHAR*, DWORD)>(entry("SyndInitialise"));
+  auto open = reinterpret_cast<DWORD (*)(DWORD)>(entry("SyndOpenSynth"));
+  auto append = reinterpret_cast<DWORD (*)(DWORD, const WCHAR*, DWORD, DWORD, const LONG*, DWORD)>(entry("SyndAppend"));
+  auto speak = reinterpret_cast<DWORD (*)(DWORD, DWORD, DWORD)>(entry("SyndSpeak"));
+  auto index = reinterpret_cast<DWORD (*)(DWORD, DWORD*, DWORD*)>(entry("SyndIndex"));
+  ASSERT_EQ(initialise(fluvane_key_path, 0), DRIVER_OK);
+  ASSERT_EQ(open(1), DRIVER_OK);
   host::take_transcript();
   host::take_audio_output();
   host::clock::use_virtual(true);
-  ASSERT_EQ(unit.Append(u"Hello", 0, 1, nullptr, 0), DRIVER_OK);
-  ASSERT_EQ(unit.Append(u" world", 0, 2, nullptr, 0), DRIVER_OK);
-  ASSERT_EQ(unit.Speak(3, 0), DRIVER_OK);
+  ASSERT_EQ(append(1, u"Hello", 0, 1, nullptr, 0), DRIVER_OK);
+  ASSERT_EQ(append(1, u" world", 0, 2, nullptr, 0), DRIVER_OK);
+  ASSERT_EQ(speak(1, 3, 0), DRIVER_OK);
   std::vector<DWORD> marks;
   DWORD mark = 0, speaking = 1;
   for (int step = 0; step < 2000 && speaking; ++step) {
-    ASSERT_EQ(unit.Index(&mark, &speaking), DRIVER_OK);
+    ASSERT_EQ(index(1, &mark, &speaking), DRIVER_OK);
     if (marks.empty() || marks.back() != mark) marks.push_back(mark);
     host::clock::advance(10);
   }
   host::clock::use_virtual(false);
   EXPECT_EQ(speaking, 0u);
-  EXPECT_EQ(marks.back(), 3u);
-  EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()));
-  std::vector<host::TranscriptLine> transcript = host::take_transcript();
-  ASSERT_FALSE(transcript.empty());
+  EXPECT_EQ(marks, (std::vector<DWORD>{1, 2, 3}));
   std::string spoken;
-  for (const auto& line : transcript) spoken += line.text;
+  for (const auto& line : host::take_transcript()) spoken += line.text;
   EXPECT_NE(spoken.find("Hello"), std::string::npos);
   EXPECT_NE(spoken.find("world"), std::string::npos);
   bool sound = false;
   for (const host::AudioBuffer& buffer : host::take_audio_output())
     for (int16_t sample : buffer.samples) sound = sound || sample > 100 || sample < -100;
   EXPECT_TRUE(sound);
+  FreeLibrary(driver);
 }
 
 }  // namespace
