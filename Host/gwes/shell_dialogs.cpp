@@ -4,6 +4,7 @@
 namespace {
 
 constexpr int soft_key_count = 2;
+constexpr int back_key_hot_key = soft_key_count + 1;
 const UINT soft_keys[soft_key_count] = {VK_TSOFT1, VK_TSOFT2};
 
 HMENU bar_menu(HWND bar) { return reinterpret_cast<HMENU>(GetWindowLongW(bar, GWL_USERDATA)); }
@@ -43,16 +44,39 @@ void paint(HWND bar) {
   EndPaint(bar, &ps);
 }
 
+// The Back key's override bits live in the bar's extra word.
+DWORD back_key_bits(HWND bar) { return static_cast<DWORD>(GetWindowLongW(bar, 0)); }
+
+LRESULT override_key(HWND bar, WPARAM key, LPARAM lparam) {
+  if (key != VK_TBACK) return 0;
+  DWORD before = back_key_bits(bar);
+  DWORD mask = LOWORD(lparam) & (SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+  DWORD bits = (before & ~mask) | (HIWORD(lparam) & mask);
+  SetWindowLongW(bar, 0, static_cast<LONG>(bits));
+  if ((bits & SHMBOF_NOTIFY) && !(before & SHMBOF_NOTIFY)) RegisterHotKey(bar, back_key_hot_key, 0, VK_TBACK);
+  if (!(bits & SHMBOF_NOTIFY) && (before & SHMBOF_NOTIFY)) UnregisterHotKey(bar, back_key_hot_key);
+  return static_cast<LRESULT>(before);
+}
+
+void hand_back_key_to_owner(HWND bar, LPARAM lparam) {
+  if (!(back_key_bits(bar) & SHMBOF_NOTIFY)) return;
+  SendMessageW(GetWindow(bar, GW_OWNER), WM_HOTKEY, back_key_hot_key, MAKELPARAM(LOWORD(lparam), VK_TBACK));
+}
+
 LRESULT CALLBACK menu_bar_procedure(HWND bar, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_HOTKEY:
       if (wparam >= 1 && wparam <= soft_key_count) choose(bar, static_cast<int>(wparam) - 1);
+      if (wparam == back_key_hot_key) hand_back_key_to_owner(bar, lparam);
       return 0;
+    case SHCMBM_OVERRIDEKEY:
+      return override_key(bar, wparam, lparam);
     case WM_PAINT:
       paint(bar);
       return 0;
     case WM_DESTROY:
       for (int index = 0; index < soft_key_count; ++index) UnregisterHotKey(bar, index + 1);
+      UnregisterHotKey(bar, back_key_hot_key);
       if (HMENU menu = bar_menu(bar)) DestroyMenu(menu);
       return 0;
     default:
@@ -63,6 +87,7 @@ LRESULT CALLBACK menu_bar_procedure(HWND bar, UINT message, WPARAM wparam, LPARA
 void register_menu_bar_class() {
   WNDCLASSW bar_class{};
   bar_class.lpfnWndProc = menu_bar_procedure;
+  bar_class.cbWndExtra = sizeof(LONG);
   bar_class.lpszClassName = SHELL_MENU_BAR_CLASS;
   RegisterClassW(&bar_class);  // fails harmlessly when already registered
 }
@@ -110,6 +135,8 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
   register_menu_bar_class();
   RECT area = work_area();
   DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
+  // The bar never holds the focus: keys stay with the window's field (the Back key is handed there).
+  HWND focus = GetFocus();
   HWND bar = CreateWindowExW(0, SHELL_MENU_BAR_CLASS, u"", style, area.left, area.bottom - SHELL_MENU_BAR_HEIGHT,
                              area.right - area.left, SHELL_MENU_BAR_HEIGHT, pmbi->hwndParent, nullptr, nullptr,
                              nullptr);
@@ -118,10 +145,31 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     return FALSE;
   }
   SetWindowLongW(bar, GWL_USERDATA, reinterpret_cast<LONG>(menu));
+  if (focus != nullptr && GetFocus() != focus) SetFocus(focus);
   // A soft key already taken by another window leaves that key without effect here.
   for (int index = 0; index < soft_key_count; ++index) RegisterHotKey(bar, index + 1, 0, soft_keys[index]);
   pmbi->hwndMB = bar;
   return TRUE;
+}
+
+HWND WINAPI SHFindMenuBar(HWND hwnd) {
+  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+    WCHAR class_name[32] = {};
+    GetClassNameW(window, class_name, 32);
+    if (GetWindow(window, GW_OWNER) == hwnd && wcscmp(class_name, SHELL_MENU_BAR_CLASS) == 0) return window;
+  }
+  return nullptr;
+}
+
+void WINAPI SHSendBackToFocusWindow(UINT uMsg, WPARAM, LPARAM lp) {
+  HWND focus = GetFocus();
+  if (uMsg != WM_HOTKEY || HIWORD(lp) != VK_TBACK || focus == nullptr) return;
+  if (LOWORD(lp) & MOD_KEYUP) {
+    SendMessageW(focus, WM_KEYUP, VK_BACK, 0);
+    return;
+  }
+  SendMessageW(focus, WM_KEYDOWN, VK_BACK, 0);
+  SendMessageW(focus, WM_CHAR, VK_BACK, 0);
 }
 
 }  // extern "C"

@@ -55,3 +55,18 @@ EXTERN_C BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi);
 // soft keys choose its first and second items: a plain item sends the parent WM_COMMAND with
 // its id. The bar belongs to the parent and goes with it.
 EXTERN_C BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi);
+
+// The Back key of the phone's keypad.
+#define VK_TBACK VK_ESCAPE
+// Sent to a menu bar: wParam a key (VK_TBACK), LOWORD(lParam) the SHMBOF_* bits to change,
+// HIWORD(lParam) their new values; answers the bits before. With SHMBOF_NOTIFY the bar sends
+// the key to its owner as WM_HOTKEY with HIWORD(lParam) = the key; with SHMBOF_NODEFAULT the
+// key no longer leaves the dialog.
+#define SHCMBM_OVERRIDEKEY (WM_USER + 403)
+#define SHMBOF_NODEFAULT 0x00000001
+#define SHMBOF_NOTIFY 0x00000002
+// The menu bar that belongs to a window; NULL when it has none.
+EXTERN_C HWND WINAPI SHFindMenuBar(HWND hwnd);
+// Hands a WM_HOTKEY of the Back key to the focused window as the Backspace key, where an edit
+// field deletes the character before the caret.
+EXTERN_C void WINAPI SHSendBackToFocusWindow(UINT uMsg, WPARAM wp, LPARAM lp);

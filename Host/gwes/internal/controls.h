@@ -14,6 +14,8 @@ LRESULT button_control_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT edit_control_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT list_box_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT combo_box_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT list_view_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT up_down_proc(HWND, UINT, WPARAM, LPARAM);
 
 // Tells the parent about a control event (WM_COMMAND with the control's id and `code`).
 void notify_parent(HWND control, WORD code);

@@ -76,11 +76,24 @@ class DialogScript {
   }
   DialogScript& item(WORD class_ordinal, const std::u16string& title, WORD id, DWORD style, short x,
                      short y, short cx, short cy) {
+    return item_of({0xFFFF, class_ordinal}, title, id, style, x, y, cx, cy);
+  }
+  // An item of a class named by its name ("SysListView32").
+  DialogScript& item(const std::u16string& class_name, const std::u16string& title, WORD id, DWORD style,
+                     short x, short y, short cx, short cy) {
+    std::u16string named = class_name;
+    named.push_back(0);
+    return item_of(named, title, id, style, x, y, cx, cy);
+  }
+  const Bytes& bytes() const { return out_.bytes(); }
+
+ private:
+  DialogScript& item_of(const std::u16string& class_words, const std::u16string& title, WORD id, DWORD style,
+                        short x, short y, short cx, short cy) {
     out_.align_to_dword();
     DLGITEMTEMPLATE header{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id};
     out_.append(&header, sizeof(header));
-    out_.word(0xFFFF);
-    out_.word(class_ordinal);
+    for (char16_t word : class_words) out_.word(word);
     out_.text(title);
     out_.word(0);  // no creation data
     WORD count;
@@ -89,9 +102,6 @@ class DialogScript {
     std::memcpy(out_.bytes().data() + offsetof(DLGTEMPLATE, cdit), &count, sizeof(count));
     return *this;
   }
-  const Bytes& bytes() const { return out_.bytes(); }
-
- private:
   ByteWriter out_;
 };
 

@@ -175,9 +175,9 @@ class DriverDevice {
 
  protected:
   void write_registry_value(const WCHAR* name, DWORD value);
+  void read_registry_value(const WCHAR* name, DWORD* value);
 
  private:
-  void read_registry_value(const WCHAR* name, DWORD* value);
   void open_registry_key(const WCHAR* key_path);
   int port_index(DevicePort* port) const;
   BOOL unit_uses_port(int slot, DevicePort* port) const;

@@ -1,5 +1,7 @@
 #include "kit_fixture.h"
 
+#include "driver_registry.h"
+
 #include <algorithm>
 
 namespace kit_test {
@@ -61,22 +63,9 @@ TestDevice& KitTest::make_device(int capacity, int ports) {
 }
 
 void KitTest::set_registry_value(const char16_t* name, DWORD value) {
-  HKEY key = nullptr;
-  DWORD disposition = 0;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, test_key_path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            &disposition),
-            ERROR_SUCCESS);
-  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-  RegCloseKey(key);
+  ASSERT_TRUE(driver_test::set_registry_value(test_key_path, name, value));
 }
 
-LONG KitTest::registry_value(const char16_t* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, test_key_path, 0, KEY_READ, &key) != ERROR_SUCCESS) return -2;
-  DWORD value = 0, type = 0, size = sizeof(value);
-  LONG result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS ? static_cast<LONG>(value) : -2;
-}
+LONG KitTest::registry_value(const char16_t* name) { return driver_test::registry_value(test_key_path, name); }
 
 }  // namespace kit_test

@@ -1,0 +1,227 @@
+// The list view, the up-down control and the shell menu bar's Back key hand-over.
+#include "gwes_test_support.h"
+
+#include <aygshell.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace gwes_test;
+
+namespace {
+
+struct Notice {
+  UINT code;
+  int item;
+  UINT old_state;
+  UINT new_state;
+};
+std::vector<Notice> notices;
+std::vector<WPARAM> commands;
+std::vector<LPARAM> hot_keys;
+int refused_delta = 0;
+
+LRESULT parent_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) commands.push_back(wParam);
+  if (message == WM_HOTKEY) {
+    hot_keys.push_back(lParam);
+    SHSendBackToFocusWindow(message, wParam, lParam);
+  }
+  if (message == WM_NOTIFY) {
+    auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->code == LVN_ITEMCHANGED) {
+      auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+      notices.push_back({header->code, change->iItem, change->uOldState, change->uNewState});
+    } else if (header->code == UDN_DELTAPOS) {
+      auto* step = reinterpret_cast<const NMUPDOWN*>(lParam);
+      notices.push_back({header->code, step->iDelta, 0, 0});
+      return step->iDelta == refused_delta ? 1 : 0;
+    }
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void pump() {
+  MSG msg;
+  for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+class CommonControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool registered = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = parent_proc;
+      wc.lpszClassName = u"GwesCommonControlParent";
+      return RegisterClassW(&wc) != 0;
+    }();
+    (void)registered;
+    parent = CreateWindowExW(0, u"GwesCommonControlParent", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                             nullptr, nullptr);
+    pump();
+    notices.clear();
+    commands.clear();
+    hot_keys.clear();
+    refused_delta = 0;
+  }
+  void TearDown() override {
+    DestroyWindow(parent);
+    pump();
+  }
+  HWND child(LPCWSTR class_name, DWORD style, int id) {
+    return CreateWindowExW(0, class_name, u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 100, parent,
+                           reinterpret_cast<HMENU>(id), nullptr, nullptr);
+  }
+  HWND parent = nullptr;
+};
+
+int insert(HWND list, const char16_t* key, const char16_t* entry) {
+  LVITEMW item{};
+  item.mask = LVIF_TEXT | LVIF_PARAM;
+  item.iItem = 0;
+  item.pszText = const_cast<WCHAR*>(key);
+  item.lParam = key[0];
+  int row = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  item.iSubItem = 1;
+  item.pszText = const_cast<WCHAR*>(entry);
+  SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return row;
+}
+
+std::u16string text(HWND list, int row, int sub_item) {
+  WCHAR buffer[32] = {};
+  LVITEMW item{};
+  item.iSubItem = sub_item;
+  item.pszText = buffer;
+  item.cchTextMax = 32;
+  SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return buffer;
+}
+
+TEST_F(CommonControls, ASortedReportListKeepsItsRowsInTheOrderOfTheFirstColumn) {
+  HWND list = child(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL | LVS_SORTASCENDING, 7);
+  ASSERT_NE(list, nullptr);
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.pszText = const_cast<WCHAR*>(u"Key");
+  column.cx = 73;
+  EXPECT_EQ(SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)), 0);
+  EXPECT_EQ(insert(list, u"pear", u"fruit"), 0);
+  EXPECT_EQ(insert(list, u"apple", u"tree"), 0);
+  EXPECT_EQ(insert(list, u"zebra", u"animal"), 2);
+  ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+  const char16_t* keys[] = {u"apple", u"pear", u"zebra"};
+  const char16_t* entries[] = {u"tree", u"fruit", u"animal"};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(text(list, row, 0), keys[row]);
+    EXPECT_EQ(text(list, row, 1), entries[row]);
+  }
+  LVFINDINFOW find{};
+  find.flags = LVFI_STRING;
+  find.psz = u"zebra";
+  EXPECT_EQ(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 2);
+  EXPECT_EQ(SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT), 0);
+  EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT);
+  EXPECT_TRUE(SendMessageW(list, LVM_DELETEITEM, 1, 0));
+  EXPECT_EQ(text(list, 1, 0), u"zebra");
+  EXPECT_TRUE(SendMessageW(list, LVM_DELETEALLITEMS, 0, 0));
+  EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(CommonControls, SelectingARowTellsTheParentAndMovesTheSelectionFromTheOther) {
+  HWND list = child(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL | LVS_SORTASCENDING, 7);
+  insert(list, u"a", u"1");
+  insert(list, u"b", u"2");
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  SetFocus(list);
+  SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+  EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), 0);
+  const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
+  ASSERT_EQ(notices.size(), 3u);
+  EXPECT_EQ(notices[0].item, 0);
+  EXPECT_EQ(notices[0].new_state, both);
+  EXPECT_EQ(notices[1].item, 0);
+  EXPECT_EQ(notices[1].old_state, both);
+  EXPECT_EQ(notices[1].new_state, 0u);
+  EXPECT_EQ(notices[2].item, 1);
+  EXPECT_EQ(notices[2].new_state, both);
+  SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(notices.size(), 3u);
+}
+
+TEST_F(CommonControls, AnUpDownWithAListBoxBuddyStepsTheListsSelection) {
+  HWND list = child(u"listbox", LBS_NOTIFY, 26);
+  for (const char16_t* name : {u"English", u"French", u"German"})
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  SendMessageW(list, LB_SETCURSEL, 0, 0);
+  HWND spin = child(UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_HORZ | UDS_ARROWKEYS | UDS_WRAP, 30);
+  ASSERT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), list);
+  struct Step {
+    WPARAM key;
+    LRESULT selected;
+  };
+  const Step steps[] = {{VK_RIGHT, 1}, {VK_RIGHT, 2}, {VK_RIGHT, 0}, {VK_LEFT, 2}};
+  for (const Step& step : steps) {
+    SendMessageW(spin, WM_KEYDOWN, step.key, 0);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), step.selected);
+  }
+  EXPECT_EQ(commands.size(), 4u);
+  EXPECT_EQ(commands.back(), MAKEWPARAM(26, LBN_SELCHANGE));
+  refused_delta = 1;
+  SendMessageW(spin, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+}
+
+TEST_F(CommonControls, AnUpDownKeepsItsPositionInItsRange) {
+  HWND spin = child(UPDOWN_CLASS, UDS_ARROWKEYS, 30);
+  SendMessageW(spin, UDM_SETRANGE32, 0, 3);
+  SendMessageW(spin, UDM_SETPOS, 0, MAKELPARAM(2, 0));
+  SendMessageW(spin, WM_KEYDOWN, VK_UP, 0);
+  SendMessageW(spin, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(LOWORD(SendMessageW(spin, UDM_GETPOS, 0, 0)), 3);
+  SendMessageW(spin, UDM_SETPOS, 0, MAKELPARAM(9, 0));
+  EXPECT_EQ(LOWORD(SendMessageW(spin, UDM_GETPOS, 0, 0)), 3);
+}
+
+TEST_F(CommonControls, TheMenuBarHandsTheOverriddenBackKeyToItsOwnerAndTheFocusedField) {
+  HWND field = child(u"edit", 0, 40);
+  SetWindowTextW(field, u"abc");
+  SendMessageW(field, EM_SETSEL, 3, 3);
+  SetFocus(field);
+  SHMENUBARINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.hwndParent = parent;
+  bar.dwFlags = SHCMBF_EMPTYBAR;
+  ASSERT_TRUE(SHCreateMenuBar(&bar));
+  EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(SHFindMenuBar(parent), bar.hwndMB);
+  EXPECT_EQ(SHFindMenuBar(field), nullptr);
+  LPARAM override_back = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+  EXPECT_EQ(SendMessageW(bar.hwndMB, SHCMBM_OVERRIDEKEY, VK_TBACK, override_back), 0);
+  keybd_event(VK_TBACK, 0, 0, 0);
+  keybd_event(VK_TBACK, 0, KEYEVENTF_KEYUP, 0);
+  pump();
+  ASSERT_EQ(hot_keys.size(), 1u);
+  EXPECT_EQ(HIWORD(hot_keys[0]), VK_TBACK);
+  WCHAR shown[8] = {};
+  GetWindowTextW(field, shown, 8);
+  EXPECT_EQ(std::u16string(shown), u"ab");
+  EXPECT_EQ(SendMessageW(bar.hwndMB, SHCMBM_OVERRIDEKEY, VK_TBACK, MAKELPARAM(SHMBOF_NOTIFY, 0)),
+            SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+  keybd_event(VK_TBACK, 0, 0, 0);
+  pump();
+  EXPECT_EQ(hot_keys.size(), 1u);
+}
+
+}  // namespace
