@@ -150,6 +150,26 @@ TEST_F(SettingsTables, LabelScanRowsRunInFourIdBlocksWithGroupNames) {
   EXPECT_STREQ(label_dom_lines[7 * 4].key, "label_dom[DOM_EDIT] AREA_TRACKBAR vert");
 }
 
+TEST(SettingsDefaults, NewRecordsStartWithTheirDefaults) {
+  const OutputSettings& output = output_settings_defaults;
+  EXPECT_EQ(output.text_attrs_low_word, 0x8000);
+  EXPECT_EQ(output.text_punc, 3);
+  EXPECT_EQ(output.verbosity_scheme, 3);
+  EXPECT_EQ(output.mouse_frame[0], 50);
+  EXPECT_EQ(output.mouse_frame[4], 0);
+  EXPECT_EQ(output.window_rect[2], 140);
+  EXPECT_EQ(std::u16string(output.lineview_font), u"Arial");
+  EXPECT_EQ(std::u16string(output.docreader_font), u"Arial");
+  EXPECT_EQ(output.docreader_speed, 0xFFFFFFFFu);
+  EXPECT_EQ(hookarea_defaults.br[2], 70);
+  EXPECT_EQ(hookarea_defaults.flags, 0x101Au);
+  EXPECT_EQ(hookarea_defaults.hook_name, nullptr);
+  EXPECT_EQ(colour_scheme_defaults.flags, 0x4000u);
+  EXPECT_EQ(detectfiltercp_defaults.action, 1);
+  EXPECT_EQ(global_settings_defaults.delim_show_8, 2);
+  EXPECT_EQ(global_settings_defaults.sayro_command_timeout, 4);
+}
+
 void expect_same_rows(const ATLAS_LINE* copy, const ATLAS_LINE* library, int rows) {
   for (int row = 0; row < rows; ++row) {
     EXPECT_EQ(copy[row].id, library[row].id) << row;
