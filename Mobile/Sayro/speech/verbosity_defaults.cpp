@@ -158,11 +158,8 @@ void fill_state_bit(StateVerb* state, int output, DWORD code) {
   // FIXME: the area-state rows carry no allowed-value and per-entry override lists yet;
   // every value is allowed and every entry takes the row's prompts.
   state->base_prompt = output == SPEECH ? row.prompts[0] : row.prompts[2];
-  if (!state->make_items(row.prompts[1] - row.prompts[0] + 2)) return;
-  if (output == BRAILLE) {
-    state->order = 0;
-    return;
-  }
+  if (output == BRAILLE) state->order = 0;
+  if (!state->make_items(row.prompts[1] - row.prompts[0] + 2) || output == BRAILLE) return;
   for (DWORD value = 1; value < state->len; ++value) {
     if (!has_text(state->base_prompt + value - 1)) continue;
     state->items[value].opt = 0;
