@@ -1,0 +1,20 @@
+// The settings-change links and their defaults.
+#include "settings_change_links.h"
+
+namespace {
+
+void nothing() {}
+void nothing_with_flag(int) {}
+
+constexpr SETTINGS_CHANGE_LINKS default_links = {nothing, nothing, nothing_with_flag};
+const SETTINGS_CHANGE_LINKS* links = &default_links;
+
+}  // namespace
+
+void set_settings_change_links(const SETTINGS_CHANGE_LINKS* new_links) {
+  links = new_links != nullptr ? new_links : &default_links;
+}
+
+void mark_settings_changed() { links->mark_settings_changed(); }
+void mark_current_map_changed() { links->mark_current_map_changed(); }
+void apply_settings_and_refresh_menu(int flag) { links->apply_settings_and_refresh_menu(flag); }

@@ -1,0 +1,17 @@
+// What the settings and speech code reach of the reader's windows when a setting changes:
+// marking the settings and the current map changed, and applying the settings. The reader's
+// windows install their own links; until then the defaults do nothing.
+#pragma once
+
+struct SETTINGS_CHANGE_LINKS {
+  void (*mark_settings_changed)();
+  void (*mark_current_map_changed)();
+  void (*apply_settings_and_refresh_menu)(int flag);
+};
+
+// Installs the links; null restores the defaults.
+void set_settings_change_links(const SETTINGS_CHANGE_LINKS* links);
+
+void mark_settings_changed();
+void mark_current_map_changed();
+void apply_settings_and_refresh_menu(int flag);

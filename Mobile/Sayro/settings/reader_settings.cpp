@@ -1,0 +1,97 @@
+// The settings object: construction from the built-in defaults and destruction in order.
+#include "reader_settings.h"
+
+#include <string.h>
+
+#include "heap_strings.h"
+
+ReaderSettings* reader_settings = nullptr;
+ReaderSettings* dialog_settings = nullptr;
+
+namespace {
+
+void delete_list(List2** head) {
+  while (*head != nullptr) delete *head;
+}
+
+}  // namespace
+
+SimpleGuiItem::~SimpleGuiItem() { delete_list(&children_head); }
+
+SynthUserSettings::~SynthUserSettings() {
+  delete_list(&voices_head);
+  delete_list(&adjusts_head);
+}
+
+DWORD SynthUserSettings::next_free_voice_number(DWORD variant) const {
+  auto taken = [&](DWORD number) {
+    for (List2* item = voices_head; item != nullptr; item = item->next) {
+      const SynthVoice* voice = static_cast<const SynthVoice*>(item);
+      if (voice->variant == variant && voice->number == number) return true;
+    }
+    return false;
+  };
+  if (!taken(0)) return 0;
+  for (List2* item = voices_head; item != nullptr; item = item->next) {
+    DWORD candidate = static_cast<const SynthVoice*>(item)->number + 1;
+    if (!taken(candidate)) return candidate;
+  }
+  return 0;  // unreachable: the largest number plus one is never taken
+}
+
+ReaderSettings::ReaderSettings() : global(sayro::global_settings_defaults) {
+  for (auto& document_kind : label_scan)
+    memcpy(document_kind, label_scan_defaults, sizeof(document_kind));
+  for (Action*& action : default_action_table) action = nullptr;
+  for (Action*& action : user_action_table) action = nullptr;
+  for (ColourScheme& scheme : colour_schemes) scheme = sayro::colour_scheme_defaults;
+  init_schemes();
+}
+
+void ReaderSettings::init_schemes() {
+  for (int index = 0; index < SCHEMES_PER_OUTPUT; ++index) {
+    bool system = index < SYSTEM_SCHEMES;
+    DWORD number = system ? index : index - SYSTEM_SCHEMES;
+    VerbosityScheme* pair[2] = {&speech_schemes[index], &braille_schemes[index]};
+    for (int braille = 0; braille < 2; ++braille) {
+      VerbosityScheme* scheme = pair[braille];
+      init_scheme_entries(scheme->entries, braille);
+      scheme->kind = system ? 0 : 1;
+      scheme->number = number;
+      scheme->flags = system ? SCHEME_SYSTEM : 0;
+      scheme->name = nullptr;
+    }
+  }
+}
+
+ReaderSettings::~ReaderSettings() {
+  delete_list(&filter_bindings_head);
+  delete_list(&default_actions_head);
+  delete_list(&user_actions_head);
+  delete_list(&synth_users_head);
+  delete_list(&synth_systems_head);
+  delete default_synth_user;
+  delete default_synth_system;
+  delete_list(&braille_users_head);
+  delete_list(&braille_systems_head);
+  DeleteString(&CurrentSynth);
+  DeleteString(&CurrentBraille);
+  for (int index = 0; index < SCHEMES_PER_OUTPUT; ++index) {
+    free_scheme(&speech_schemes[index]);
+    free_scheme(&braille_schemes[index]);
+  }
+  delete settings_menu_root;
+  settings_menu_root = nullptr;
+}
+
+const DETECTFILTER_BINDING* find_detect_filter_binding(const ReaderSettings* settings,
+                                                       const GUID* map, DWORD filter_index,
+                                                       DWORD action_id) {
+  for (List2* item = settings->filter_bindings_head; item != nullptr; item = item->next) {
+    const DETECTFILTER_BINDING& record = static_cast<DetectFilterCPItem*>(item)->record;
+    if (record.filter_index == filter_index && record.action_id == action_id &&
+        memcmp(&record.map_file_guid, map, sizeof(GUID)) == 0)
+      return &record;
+  }
+  return &sayro::detectfiltercp_defaults;
+}

@@ -1,0 +1,142 @@
+// The reader's settings object: every setting loaded from the settings files and the maps,
+// in one allocation that holds the fixed records inline. Two exist while the reader runs: the
+// one in force (`reader_settings`) and the dialogs' working copy (`dialog_settings`).
+#pragma once
+
+#include <windows.h>
+
+#include "action.h"
+#include "label_info.h"
+#include "list2.h"
+#include "settings_records.h"
+#include "settings_tables.h"
+#include "verbosity.h"
+
+class Output_Atlas;
+class Detect_Atlas;
+
+constexpr int COLOUR_SCHEMES = 23;
+constexpr DWORD SETTINGS_FILE_VERSION = 1;
+
+// A binding of an action to a filter of a detection map.
+class DetectFilterCPItem : public List2 {
+ public:
+  DetectFilterCPItem(List2** head, List2** tail) : List2(head, tail) {}
+  DETECTFILTER_BINDING record = sayro::detectfiltercp_defaults;
+};
+
+// A synthesiser's voice variant, kept by its user entry.
+class SynthVoice : public List2 {
+ public:
+  SynthVoice(List2** head, List2** tail) : List2(head, tail) {}
+  DWORD variant = 0;
+  DWORD number = 0;
+};
+
+// A language adjustment kept by a synthesiser's user entry.
+class LangAdjust : public List2 {
+ public:
+  LangAdjust(List2** head, List2** tail) : List2(head, tail) {}
+};
+
+class SynthUserSettings : public List2 {
+ public:
+  SynthUserSettings(List2** head, List2** tail) : List2(head, tail) {}
+  ~SynthUserSettings() override;
+  // The first voice number that no voice of the variant carries: 0, else one past a voice's
+  // number, tried in list order.
+  DWORD next_free_voice_number(DWORD variant) const;
+
+  SYNTH_UCP_RECORD record = {};
+  List2* voices_head = nullptr;
+  List2* voices_tail = nullptr;
+  List2* adjusts_head = nullptr;
+  List2* adjusts_tail = nullptr;
+};
+
+class SynthSystemSettings : public List2 {
+ public:
+  SynthSystemSettings(List2** head, List2** tail) : List2(head, tail) {}
+  SYNTH_SCP_RECORD record = {};
+};
+
+class BrailleUserSettings : public List2 {
+ public:
+  BrailleUserSettings(List2** head, List2** tail) : List2(head, tail) {}
+  BRAILLE_UCP_RECORD record = {};
+};
+
+class BrailleSystemSettings : public List2 {
+ public:
+  BrailleSystemSettings(List2** head, List2** tail) : List2(head, tail) {}
+  BRAILLE_SCP_RECORD record = {};
+};
+
+// One item of the spoken settings menu, with the items below it.
+class SimpleGuiItem : public List2 {
+ public:
+  SimpleGuiItem(List2** head, List2** tail) : List2(head, tail) {}
+  ~SimpleGuiItem() override;
+
+  SIMPLEGUI_RECORD record = {};
+  List2* children_head = nullptr;
+  List2* children_tail = nullptr;
+};
+
+class ReaderSettings {
+ public:
+  ReaderSettings();
+  ~ReaderSettings();
+  ReaderSettings(const ReaderSettings&) = delete;
+  ReaderSettings& operator=(const ReaderSettings&) = delete;
+
+  GlobalSettings global;
+  WCHAR* CurrentSynth = nullptr;
+  WCHAR* CurrentBraille = nullptr;
+  DWORD file_version = SETTINGS_FILE_VERSION;
+  label_info label_scan[sayro::LABEL_DOCUMENT_KINDS][sayro::LABEL_CONTROL_KINDS]
+                       [sayro::LABEL_RULES];
+  List2* filter_bindings_head = nullptr;
+  List2* filter_bindings_tail = nullptr;
+  BrailleUserSettings* current_braille_user = nullptr;
+  List2* braille_users_head = nullptr;
+  List2* braille_users_tail = nullptr;
+  List2* braille_systems_head = nullptr;
+  List2* braille_systems_tail = nullptr;
+  SynthUserSettings* current_synth_user = nullptr;
+  SynthSystemSettings* current_synth_system = nullptr;
+  List2* synth_users_head = nullptr;
+  List2* synth_users_tail = nullptr;
+  List2* synth_systems_head = nullptr;
+  List2* synth_systems_tail = nullptr;
+  SynthUserSettings* default_synth_user = nullptr;
+  SynthSystemSettings* default_synth_system = nullptr;
+  List2* default_actions_head = nullptr;
+  List2* default_actions_tail = nullptr;
+  Action* default_action_table[ACTION_IDS];
+  List2* user_actions_head = nullptr;
+  List2* user_actions_tail = nullptr;
+  Action* user_action_table[ACTION_IDS];
+  SimpleGuiItem* settings_menu_root = nullptr;
+  Output_Atlas* current_map = nullptr;
+  Detect_Atlas* current_detect_map = nullptr;
+  ColourScheme colour_schemes[COLOUR_SCHEMES];
+  VerbosityScheme speech_schemes[SCHEMES_PER_OUTPUT];
+  VerbosityScheme braille_schemes[SCHEMES_PER_OUTPUT];
+
+ private:
+  void init_schemes();
+};
+
+extern ReaderSettings* reader_settings;
+extern ReaderSettings* dialog_settings;
+
+// The built-in label-scan rules of a new settings object: one set per control kind, the same
+// for every document kind.
+extern const label_info label_scan_defaults[sayro::LABEL_CONTROL_KINDS][sayro::LABEL_RULES];
+
+// The first binding whose filter index, action id and map identifier equal the arguments, or
+// the default record.
+const DETECTFILTER_BINDING* find_detect_filter_binding(const ReaderSettings* settings,
+                                                       const GUID* map, DWORD filter_index,
+                                                       DWORD action_id);
