@@ -186,14 +186,16 @@ TEST_F(Units, CloseTimeZeroOpensNothingAnnouncesNothingAndRunsNoTimer) {
 
 TEST_F(Units, WithACloseTimeTheUnitAnnouncesItselfAndClosesAtTheFirstTickAfterIt) {
   server.switches.silent = false;
+  server.language = 49;
   host::clock::use_virtual(true);
   Unit* speech = synth_unit("test_synth.dll", 5);
   ASSERT_NE(nullptr, speech);
   EXPECT_EQ(1, count_calls(state, "SyndOpenSynth"));
   EXPECT_EQ(std::u16string(u"Zym Installed"), state->appended);
   EXPECT_EQ(14u, state->appended_length);
-  const LONG voice_zero_in_language_44[] = {10, 20, 30, 44};
-  EXPECT_EQ(0, memcmp(voice_zero_in_language_44, state->appended_values, sizeof(LONG) * 4));
+  // Voice 0, spoken in the server's language when the language parameter offers it.
+  const LONG voice_zero_in_language_49[] = {10, 20, 30, 49};
+  EXPECT_EQ(0, memcmp(voice_zero_in_language_49, state->appended_values, sizeof(LONG) * 4));
   EXPECT_EQ(1, count_calls(state, "SyndSpeak"));
 
   host::clock::advance(4999);
@@ -203,6 +205,22 @@ TEST_F(Units, WithACloseTimeTheUnitAnnouncesItselfAndClosesAtTheFirstTickAfterIt
   pump();
   EXPECT_EQ(1, count_calls(state, "SyndCloseSynth"));
   EXPECT_EQ(0u, speech->driver_open());
+}
+
+TEST_F(Units, TheAnnouncementKeepsVoiceZeroWhenNoChoiceIsTheServersLanguage) {
+  server.switches.silent = false;
+  server.language = 33;
+  Unit* speech = synth_unit("test_synth.dll", 5);
+  ASSERT_NE(nullptr, speech);
+  EXPECT_EQ(44, state->appended_values[TEST_DRIVER_LANGUAGE_PARAM]);
+}
+
+TEST_F(Units, ASilentServerOpensTheUnitButAnnouncesNothing) {
+  Unit* speech = synth_unit("test_synth.dll", 5);
+  ASSERT_NE(nullptr, speech);
+  EXPECT_EQ(1, count_calls(state, "SyndOpenSynth"));
+  EXPECT_EQ(0, count_calls(state, "SyndAppend"));
+  EXPECT_EQ(0, count_calls(state, "SyndSpeak"));
 }
 
 TEST_F(Units, AClientThatTookTheUnitOverKeepsItOpenPastTheCloseTime) {
