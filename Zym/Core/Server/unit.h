@@ -67,7 +67,6 @@ class Unit : public ServerListNode {
   BRAILLE_DESCRIPTION braille_description_ = {};
   BRAILLE_DESCRIPTION_EX braille_description_ex_ = {};
   STRIP_DESCRIPTION strips_[ZYM_MAX_STRIPS] = {};
-  int key_strip_ = -1;
   driver* driver_;
   DWORD unit_number_;
   DWORD driver_open_ = 0;
