@@ -38,7 +38,7 @@ mkdir -p "$work/corpus" "$work/findings"
 clang++ -m32 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
   -Wall -Wextra -I "$root/Host/include" -I "$core" -I "$server" -I "$common" \
   "$server/fuzz/unit_window_fuzz.cpp" \
-  "$server/server_list.cpp" "$server/server_core.cpp" "$server/driver.cpp" "$server/unit.cpp" \
+  "$server/server_list.cpp" "$server/server_core.cpp" "$server/driver.cpp" "$server/unit.cpp" "$server/unit_requests.cpp" \
   "$core/common_block.cpp" "$core/debug_print.cpp" \
   "$common/ini_profile.cpp" "$common/ini_lines.cpp" "$common/file_paths.cpp" \
   -L "$build/bin" -lcoredll -Wl,-rpath,"$build/bin" \

@@ -12,6 +12,12 @@ enum UnitType : DWORD {
   UNIT_SERVES_BRAILLE = 2,
 };
 
+// Bits of a unit's driver-open state.
+enum UnitDriverOpen : DWORD {
+  UNIT_SYNTH_OPEN_IN_DRIVER = 1,
+  UNIT_BRAILLE_OPEN_IN_DRIVER = 2,
+};
+
 constexpr UINT_PTR UNIT_IDLE_TIMER = 3;
 constexpr DWORD UNIT_CONFIGURE_LPARAM = 3;
 
@@ -45,23 +51,55 @@ class Unit : public ServerListNode {
   void idle_check();
   void configure(WPARAM kind);
 
+  // Request dispatch: one handler per request code, in tables by code.
+  using Handler = DWORD (Unit::*)(ZYM_CHANNEL& channel);
+  struct BrailleHandler {
+    Handler serve;
+    bool (*offered)(const DriverEntryPoints& entry);  // the driver has the entry point
+  };
+  static const Handler SYNTH_HANDLERS[];
+  static const BrailleHandler BRAILLE_HANDLERS[];
   LRESULT dispatch(bool synth_request, LPARAM offset);
   DWORD synth_request(ZYM_CHANNEL& channel);
   DWORD braille_request(ZYM_CHANNEL& channel);
-  DWORD append(ZYM_CHANNEL& channel);
-  DWORD open_synth();
-  DWORD close_synth();
-  DWORD default_voice(DWORD language, LONG* values);
+
+  DWORD handle_get_char_set(ZYM_CHANNEL& channel);
+  DWORD handle_append(ZYM_CHANNEL& channel);
+  DWORD handle_mute(ZYM_CHANNEL& channel);
+  DWORD handle_index(ZYM_CHANNEL& channel);
+  DWORD handle_speak(ZYM_CHANNEL& channel);
+  DWORD handle_open_synth(ZYM_CHANNEL& channel);
+  DWORD handle_close_synth(ZYM_CHANNEL& channel);
+  DWORD handle_query_synth(ZYM_CHANNEL& channel);
+  DWORD handle_query_param(ZYM_CHANNEL& channel);
+  DWORD handle_query_param_desc(ZYM_CHANNEL& channel);
+  DWORD handle_query_param_value(ZYM_CHANNEL& channel);
+  DWORD handle_query_param_choice(ZYM_CHANNEL& channel);
+  DWORD handle_get_lang_id(ZYM_CHANNEL& channel);
+  DWORD handle_get_voice(ZYM_CHANNEL& channel);
+  DWORD handle_get_default_voice(ZYM_CHANNEL& channel);
+  DWORD handle_open_braille(ZYM_CHANNEL& channel);
+  DWORD handle_close_braille(ZYM_CHANNEL& channel);
+  DWORD handle_get_braille_lang_id(ZYM_CHANNEL& channel);
+  DWORD handle_query_braille(ZYM_CHANNEL& channel);
+  DWORD handle_query_button(ZYM_CHANNEL& channel);
+  DWORD handle_is_key_valid(ZYM_CHANNEL& channel);
+  DWORD handle_get_button_combination(ZYM_CHANNEL& channel);
+  DWORD handle_set_display(ZYM_CHANNEL& channel);
+  DWORD handle_clear_display(ZYM_CHANNEL& channel);
+  DWORD handle_set_cursor(ZYM_CHANNEL& channel);
+  DWORD handle_query_braille_ex(ZYM_CHANNEL& channel);
+  DWORD handle_query_strip(ZYM_CHANNEL& channel);
+  DWORD handle_set_display_strip(ZYM_CHANNEL& channel);
+  DWORD handle_clear_display_strip(ZYM_CHANNEL& channel);
+  DWORD handle_set_cursor_strip(ZYM_CHANNEL& channel);
+  DWORD handle_query_button_strip(ZYM_CHANNEL& channel);
+  DWORD handle_is_key_valid_strip(ZYM_CHANNEL& channel);
+  DWORD handle_get_button_combination_strip(ZYM_CHANNEL& channel);
+
   int language_parameter();
   DWORD voice_value_count() const;
-  DWORD open_braille();
-  DWORD close_braille();
   DWORD clear_display();
-  DWORD query_braille_request(ZYM_CHANNEL& channel);
-  DWORD query_braille_ex_request(ZYM_CHANNEL& channel);
-  DWORD set_display(ZYM_CHANNEL& channel);
-  DWORD strip_request(ZYM_CHANNEL& channel);
-  DWORD button_combination_strip(ZYM_CHANNEL& channel);
 
   SYNTH_DESCRIPTION synth_description_ = {};
   BRAILLE_DESCRIPTION braille_description_ = {};
@@ -81,6 +119,9 @@ class Unit : public ServerListNode {
   DWORD driver_interface_ = 0;
   UINT_PTR idle_timer_ = 0;
 };
+
+// The key callback every Braille driver gets with the unit as its context.
+void unit_key_callback(void* context, DWORD value, DWORD code);
 
 // The unit window class; the server registers it at start and unregisters it at the end.
 BOOL zym_register_unit_class(HINSTANCE instance);
