@@ -106,6 +106,49 @@ TEST_F(Units, AppendPassesTheTextAndDropsWhatTheUnitCannotHonour) {
   EXPECT_FALSE(state->appended_with_values);
 }
 
+TEST_F(Units, AUnitThatHonoursOutputFlag16PassesSuchText) {
+  driver* owner = make_driver("Synth", "test_synth.dll");
+  ASSERT_NE(nullptr, owner);
+  state = state_of("Synth", "test_synth.dll");
+  state->synth.capabilities = 0x40;
+  Unit* speech = make_unit(owner, UNIT_SERVES_SYNTH);
+  ASSERT_NE(nullptr, speech);
+  write_text(u"Hi");
+  header().length = 0;
+  header().flags = 16;
+  EXPECT_EQ(0, request(speech, ZYM_REQ_APPEND));
+  ASSERT_EQ(1, count_calls(state, "SyndAppend"));
+  EXPECT_EQ(16u, state->calls[state->call_count - 1].argument);
+}
+
+TEST_F(Units, ABrailleUnitWithACloseTimeIsQueriedOpenedAndCleared) {
+  server.switches.silent = false;
+  driver* owner = make_driver("Braille", "test_strip_braille.dll", 5);
+  ASSERT_NE(nullptr, owner);
+  state = state_of("Braille", "test_strip_braille.dll");
+  Unit* display = make_unit(owner, UNIT_SERVES_BRAILLE);
+  ASSERT_NE(nullptr, display);
+  EXPECT_EQ((std::vector<std::string>{"BrldInitialise", "BrldQueryBrailleEx", "BrldOpenBraille",
+                                      "BrldClearDisplayStrip"}),
+            call_names(state));
+  EXPECT_EQ(ZYM_ALL_STRIPS, state->calls[3].argument);
+  EXPECT_EQ(static_cast<DWORD>(UNIT_BRAILLE_OPEN_IN_DRIVER), display->driver_open());
+  delete display;
+  EXPECT_EQ(1, count_calls(state, "BrldCloseBraille"));
+}
+
+TEST_F(Units, AnOpenRefusedAtStartUpLeavesTheUnitClosedButServing) {
+  driver* owner = make_driver("Braille", "test_single_braille.dll", 5);
+  ASSERT_NE(nullptr, owner);
+  state = state_of("Braille", "test_single_braille.dll");
+  state->open_answer = 13;
+  Unit* display = make_unit(owner, UNIT_SERVES_BRAILLE);
+  ASSERT_NE(nullptr, display);
+  EXPECT_EQ(0u, display->driver_open());
+  EXPECT_EQ(13, request(display, ZYM_REQ_OPEN_BRAILLE, WM_ZYM_BRAILLE_REQUEST));
+  EXPECT_EQ(0u, display->braille_opens());
+}
+
 TEST_F(Units, AppendRefusesTextsThatDoNotFitTheChannel) {
   Unit* speech = synth_unit();
   ASSERT_NE(nullptr, speech);
