@@ -70,6 +70,10 @@ TEST_F(Units, ARecordOffsetThatNamesNoAttachedClientIsRefused) {
   Unit* speech = synth_unit();
   ASSERT_NE(nullptr, speech);
   int calls = state->call_count;
+  // A record left behind in a slot that is no longer in use still names a channel.
+  ZYM_CLIENT* records = server.block->clients;
+  DWORD slot = client_offset / sizeof(ZYM_CLIENT);
+  records[slot + 1].server_channel = records[slot].server_channel;
   const LPARAM forged[] = {5, static_cast<LPARAM>(client_offset + sizeof(ZYM_CLIENT)),
                            static_cast<LPARAM>(ZYM_MAX_CLIENTS * sizeof(ZYM_CLIENT)), -1};
   for (LPARAM offset : forged) {
