@@ -5,31 +5,38 @@
 
 namespace {
 
-DWORD word_of(const WININFO* record, DWORD word) {
-  return word == STYLE_NORMAL ? record->style : record->ex_style;
+// The style words an entry is checked against: the window's, or without one the kind's
+// required values.
+struct StyleWords {
+  DWORD words[2];
+};
+
+StyleWords words_of(const STYLE_SET_DATA& kind, const WININFO* record) {
+  if (record != nullptr) return {{record->style, record->ex_style}};
+  return {{kind.required_value[0], kind.required_value[1]}};
 }
 
-// With a window: the entry's condition holds on it and it has the entry's required bits.
-bool entry_fits_window(const STYLE_SUBSET& entry, const WININFO* record) {
-  if (record == nullptr) return true;
-  DWORD condition_word = word_of(record, entry.condition_word & 1);
+// The entry's condition holds on the words, and they have its required bits.
+bool entry_fits(const STYLE_SUBSET& entry, const StyleWords& w) {
+  DWORD condition_word = w.words[entry.condition_word & 1];
   if ((condition_word & entry.condition_mask) != (entry.value & entry.condition_mask))
     return false;
   if ((entry.flags & SUBSET_REQUIRED) != SUBSET_REQUIRED) return true;
-  return (word_of(record, entry.word & 1) & entry.mask) == (entry.value & entry.mask);
+  return (w.words[entry.word & 1] & entry.mask) == (entry.value & entry.mask);
 }
 
 void seed_word(const STYLE_SET_DATA& kind, DWORD word, STYLE_MASK_VALUE* rule,
                const WININFO* record, int prepared) {
+  const StyleWords w = words_of(kind, record);
   DWORD mask = prepared ? rule->mask : 0;
-  DWORD value = record != nullptr ? word_of(record, word) : kind.required_value[word];
+  DWORD value = w.words[word];
   if (prepared) value = (value & ~rule->mask) | (rule->value & rule->mask);
   for (STYLE_SUBSET* table : kind.tables) {
     if (table == nullptr) continue;
     for (const STYLE_SUBSET* entry = table; entry->name != nullptr; ++entry) {
       if ((entry->word & 1) != word) continue;
       if ((entry->flags & SUBSET_NARROWS) && (entry->mask & kind.allowed[word]) == 0) continue;
-      if (!entry_fits_window(*entry, record)) continue;
+      if (!entry_fits(*entry, w)) continue;
       if (entry->flags & SUBSET_IN_RULE_MASK)
         mask |= entry->mask;
       else
