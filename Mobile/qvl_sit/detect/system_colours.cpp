@@ -13,7 +13,8 @@ namespace {
 
 // The platform's flag for a system-colour index.
 constexpr int SYSTEM_COLOUR_INDEX = 0x40000000;
-constexpr DWORD SHELL_SCHEME_BYTES = SHELL_COLOUR_COUNT * sizeof(DWORD);
+// Room for a longer scheme value, of which the first colours are taken.
+constexpr DWORD SCHEME_ROOM = 256;
 
 const int slot_sources[NAMED_COLOUR_SLOTS] = {-1, -1, 5, 8, 13, 14, 15, 16, 17, 18, 20};
 
@@ -30,8 +31,8 @@ void read_colour(int index) {
 }
 
 void read_shell_scheme() {
-  DWORD scheme[SHELL_COLOUR_COUNT];
-  DWORD size = SHELL_SCHEME_BYTES;
+  DWORD scheme[SCHEME_ROOM];
+  DWORD size = sizeof scheme;
   DWORD type = 0;
   HKEY key = nullptr;
   LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Color", 0, 0, &key);
@@ -78,6 +79,11 @@ void refresh_system_colours() {
 void report_system_colours() {
   for (int index = 0; index < SYSTEM_COLOUR_COUNT; ++index)
     if (sysc.exists[index]) report_syscolour(index);
+}
+
+void on_system_colour_change() {
+  refresh_system_colours();
+  report_system_colours();
 }
 
 void restore_system_colours() {

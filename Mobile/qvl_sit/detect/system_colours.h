@@ -11,5 +11,7 @@ void load_system_colours();
 void refresh_system_colours();
 // Tells the model of every existing colour.
 void report_system_colours();
+// On a change of the system colours: refresh, then report them all.
+void on_system_colour_change();
 // Loads when needed and writes the kept colours back to the platform.
 void restore_system_colours();
