@@ -3,7 +3,13 @@
 // the kept colours back.
 #include <gtest/gtest.h>
 
+#include <host/registry_store.h>
+#include <testing/build_paths.h>
 #include <winreg.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "colour_conversion.h"
 #include "system_colours.h"
@@ -92,6 +98,18 @@ TEST_F(SystemColours, AColourChangeRefreshesAndRestoringWritesTheKeptColoursBack
   ASSERT_TRUE(SetSysColors(1, &index, &other));
   restore_system_colours();
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), changed);
+}
+
+TEST_F(SystemColours, ThePhonesRegistryHoldsAFullShellScheme) {
+  std::ifstream file(std::string(PHONE_SOURCE_DIR) + "/data/registry.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  ASSERT_TRUE(host::registry_seed(text.str()).ok());
+  load_system_colours();
+  refresh_system_colours();
+  for (DWORD colour : sysc.shell) EXPECT_NE(colour, MODEL_NO_COLOUR);
+  EXPECT_EQ(sysc.shell[0], convert_colour(RGB(255, 255, 255)));
+  EXPECT_EQ(sysc.shell[40], convert_colour(RGB(128, 0, 0)));
 }
 
 }  // namespace
