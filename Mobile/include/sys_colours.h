@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <stddef.h>
+
 constexpr int SYSTEM_COLOUR_COUNT = 71;
 constexpr int SHELL_COLOUR_COUNT = 41;
 
@@ -34,3 +36,7 @@ struct SYS_COLOURS {
   BYTE exists[SYSTEM_COLOUR_COUNT];      // 1 where the platform has the colour
   int loaded;                            // 1 once loaded
 };
+static_assert(offsetof(SYS_COLOURS, highest_index) == 4);
+static_assert(offsetof(SYS_COLOURS, colours) == 8);
+static_assert(offsetof(SYS_COLOURS, shell) == 8 + 4 * SYSTEM_COLOUR_COUNT);
+static_assert(sizeof(SYS_COLOURS) == 860);

@@ -37,28 +37,29 @@ STYLE_SUBSET general_window_styles[] = {
     WHEN(u"Tabstop", 0x10000, SYSTEM_MENU, 0, 0),
     BIT(u"Maximizebox/Tabstop", 0x10000, SUBSET_NARROWS),
     END};
-STYLE_SUBSET extended_styles[] = {
-    EXTENDED(u"Dialog Modal Frame", 0x1),
-    EXTENDED(u"No Parent Notify", 0x4),
-    EXTENDED(u"Topmost", 0x8),
-    EXTENDED(u"Accept Files", 0x10),
-    EXTENDED(u"Transparent", 0x20),
-    EXTENDED(u"MDI Child", 0x40),
-    EXTENDED(u"Tool Window", 0x80),
-    EXTENDED(u"Window Edge", 0x100),
-    EXTENDED(u"Client Edge", 0x200),
-    EXTENDED(u"Context Help", 0x400),
-    EXTENDED(u"Right", 0x1000),
-    EXTENDED(u"Right-to-left Reading", 0x2000),
-    EXTENDED(u"Left Scroll Bar", 0x4000),
-    EXTENDED(u"Control Parent", 0x10000),
-    EXTENDED(u"Static Edge", 0x20000),
-    EXTENDED(u"Application Window", 0x40000),
-    EXTENDED(u"Layered", 0x80000),
-    EXTENDED(u"No Inherit Layout", 0x100000),
-    EXTENDED(u"Layout Right-to-left", 0x400000),
+// The extended styles, one entry per bit, none of them in a rule's mask.
+#define EXTENDED_STYLE_ENTRIES \
+    EXTENDED(u"Dialog Modal Frame", 0x1), \
+    EXTENDED(u"No Parent Notify", 0x4), \
+    EXTENDED(u"Topmost", 0x8), \
+    EXTENDED(u"Accept Files", 0x10), \
+    EXTENDED(u"Transparent", 0x20), \
+    EXTENDED(u"MDI Child", 0x40), \
+    EXTENDED(u"Tool Window", 0x80), \
+    EXTENDED(u"Window Edge", 0x100), \
+    EXTENDED(u"Client Edge", 0x200), \
+    EXTENDED(u"Context Help", 0x400), \
+    EXTENDED(u"Right", 0x1000), \
+    EXTENDED(u"Right-to-left Reading", 0x2000), \
+    EXTENDED(u"Left Scroll Bar", 0x4000), \
+    EXTENDED(u"Control Parent", 0x10000), \
+    EXTENDED(u"Static Edge", 0x20000), \
+    EXTENDED(u"Application Window", 0x40000), \
+    EXTENDED(u"Layered", 0x80000), \
+    EXTENDED(u"No Inherit Layout", 0x100000), \
+    EXTENDED(u"Layout Right-to-left", 0x400000), \
     EXTENDED(u"Caption OK Button", 0x80000000),
-    END};
+STYLE_SUBSET extended_styles[] = {EXTENDED_STYLE_ENTRIES END};
 
 // One entry per bit of both style words, named by the bit within its half-word.
 STYLE_SUBSET single_bits[] = {
@@ -381,24 +382,4 @@ STYLE_SUBSET style_subset_data[] = {
     BIT(u"Thick Frame", 0x00040000, 0),
     BIT(u"Minimizebox/Group", 0x00020000, 0),
     BIT(u"Maximizebox/Tabstop", 0x00010000, 0),
-    EXTENDED(u"Dialog Modal Frame", 0x1),
-    EXTENDED(u"No Parent Notify", 0x4),
-    EXTENDED(u"Topmost", 0x8),
-    EXTENDED(u"Accept Files", 0x10),
-    EXTENDED(u"Transparent", 0x20),
-    EXTENDED(u"MDI Child", 0x40),
-    EXTENDED(u"Tool Window", 0x80),
-    EXTENDED(u"Window Edge", 0x100),
-    EXTENDED(u"Client Edge", 0x200),
-    EXTENDED(u"Context Help", 0x400),
-    EXTENDED(u"Right", 0x1000),
-    EXTENDED(u"Right-to-left Reading", 0x2000),
-    EXTENDED(u"Left Scroll Bar", 0x4000),
-    EXTENDED(u"Control Parent", 0x10000),
-    EXTENDED(u"Static Edge", 0x20000),
-    EXTENDED(u"Application Window", 0x40000),
-    EXTENDED(u"Layered", 0x80000),
-    EXTENDED(u"No Inherit Layout", 0x100000),
-    EXTENDED(u"Layout Right-to-left", 0x400000),
-    EXTENDED(u"Caption OK Button", 0x80000000),
-    END};
+    EXTENDED_STYLE_ENTRIES END};

@@ -55,8 +55,8 @@ bool same_text(const WCHAR* a, const WCHAR* b) {
 bool same_styles_for_kind(const WININFO* a, const WININFO* b) {
   if (a->window_kind >= STYLE_SET_ROWS) return false;
   const STYLE_SET_DATA& kind = style_set_data[a->window_kind];
-  return ((a->style ^ b->style) & kind.required_mask[STYLE_NORMAL]) == 0 &&
-         ((a->ex_style ^ b->ex_style) & kind.required_mask[STYLE_EXTENDED]) == 0;
+  return ((a->style ^ b->style) & kind.rule_style[STYLE_NORMAL].mask) == 0 &&
+         ((a->ex_style ^ b->ex_style) & kind.rule_style[STYLE_EXTENDED].mask) == 0;
 }
 
 }  // namespace

@@ -22,12 +22,17 @@ using Script = std::function<LRESULT(UINT message, WPARAM wparam, LPARAM lparam)
 std::map<HWND, Script>* scripts = new std::map<HWND, Script>;
 std::vector<UINT>* sent = new std::vector<UINT>;
 
+// The messages of the controls' state, which the scripts answer; the window system's own go on
+// to the default procedure.
+bool is_state_message(UINT message) {
+  return message >= WM_USER || message == BM_GETCHECK || message == BM_GETSTATE ||
+         message == EM_GETPASSWORDCHAR || message == SBM_GETSCROLLINFO ||
+         (message >= LB_GETSEL && message <= LB_GETCARETINDEX);
+}
+
 LRESULT CALLBACK scripted_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto found = scripts->find(window);
-  if (found == scripts->end() || message < WM_USER && message != BM_GETCHECK &&
-                                     message != BM_GETSTATE && message != EM_GETPASSWORDCHAR &&
-                                     message != SBM_GETSCROLLINFO && (message < LB_GETSEL ||
-                                     message > LB_GETCARETINDEX))
+  if (found == scripts->end() || !is_state_message(message))
     return DefWindowProcW(window, message, wparam, lparam);
   sent->push_back(message);
   return found->second(message, wparam, lparam);

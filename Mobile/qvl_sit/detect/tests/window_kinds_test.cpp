@@ -3,6 +3,7 @@
 // a window rule's style words.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "control_state.h"
@@ -74,8 +75,9 @@ TEST_F(WindowKinds, StartUpGivesTheTablesRequiredBitsAndRuleMasks) {
 
 TEST_F(WindowKinds, TheClassIndexFindsEveryPatternAndUnknownClassesAreRowOne) {
   for (int row = FIRST_CLASS_KIND; row <= LAST_CLASS_KIND; ++row)
-    for (const WCHAR* pattern : style_set_data[row].patterns)
+    for (const WCHAR* pattern : style_set_data[row].patterns) {
       if (pattern[0] != 0) EXPECT_EQ(find_style_set(pattern), row);
+    }
   EXPECT_EQ(find_style_set(u"NoSuchClass"), 1);
   EXPECT_EQ(find_style_set(u"static"), 1);  // exact comparison
   EXPECT_EQ(find_style_set(u""), 1);
@@ -174,6 +176,31 @@ TEST_F(WindowKinds, ARuleSeededFromAWindowTakesItsStylesUnderTheKindsMask) {
   init_style_set_data(&plain, nullptr, 0);
   EXPECT_EQ(plain.style[STYLE_NORMAL].mask, 0x90CF0000u);
   EXPECT_EQ(plain.style[STYLE_NORMAL].value, 0x10080000u);
+}
+
+TEST_F(WindowKinds, RecordsAreTheSameWhenClassRelationAndTheKindsStyleBitsAgree) {
+  WININFO* a = window(u"Button", WS_CHILD | WS_VISIBLE | 3);
+  WININFO* b = window(u"Button", WS_CHILD | WS_VISIBLE | WS_DISABLED | 3);
+  WININFO* c = window(u"Button", WS_CHILD | WS_VISIBLE | 4);
+  for (WININFO* r : {a, b, c}) r->window_kind = window_style_set(r);
+  EXPECT_EQ(a->same_as(b), 1);  // disabled is not among the kind's bits
+  EXPECT_EQ(a->same_as(c), 0);
+  b->relation = RELATION_FOREIGN_CHILD;
+  EXPECT_EQ(a->same_as(b), 0);
+}
+
+TEST_F(WindowKinds, PartsWithoutTextGetDifferentControlIdsAndTheirKindsClassName) {
+  WININFO* owner = window(u"ToolbarWindow32", WS_CHILD | WS_VISIBLE);
+  const RECT r = {0, 0, 10, 10};
+  WININFO* first = add_part_record(owner, &r, PART_BUTTON, nullptr);
+  WININFO* second = add_part_record(owner, &r, PART_BUTTON, nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first->control_id, second->control_id);
+  EXPECT_EQ(std::u16string(first->class_name), u"Quorvel Button");
+  EXPECT_EQ(first->relation, static_cast<DWORD>(RELATION_CHILD));
+  EXPECT_EQ(first->parent_window(), owner);
+  EXPECT_EQ(part_class_name(15), nullptr);
 }
 
 }  // namespace
