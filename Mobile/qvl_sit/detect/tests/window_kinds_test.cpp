@@ -76,7 +76,8 @@ TEST_F(WindowKinds, StartUpGivesTheTablesRequiredBitsAndRuleMasks) {
 TEST_F(WindowKinds, TheClassIndexFindsEveryPatternAndUnknownClassesAreRowOne) {
   for (int row = FIRST_CLASS_KIND; row <= LAST_CLASS_KIND; ++row)
     for (const WCHAR* pattern : style_set_data[row].patterns) {
-      if (pattern[0] != 0) EXPECT_EQ(find_style_set(pattern), row);
+      if (pattern[0] == 0) continue;
+      EXPECT_EQ(find_style_set(pattern), row);
     }
   EXPECT_EQ(find_style_set(u"NoSuchClass"), 1);
   EXPECT_EQ(find_style_set(u"static"), 1);  // exact comparison
