@@ -4,8 +4,8 @@
 
 #include <commctrl.h>
 
-#include <functional>
-#include <map>
+#include <testing/scripted_controls.h>
+
 #include <string>
 #include <vector>
 
@@ -18,25 +18,12 @@
 
 namespace {
 
-using Script = std::function<LRESULT(UINT message, WPARAM wparam, LPARAM lparam)>;
-std::map<HWND, Script>* scripts = new std::map<HWND, Script>;
-std::vector<UINT>* sent = new std::vector<UINT>;
+using host::testing::ControlScript;
+using Script = ControlScript;
+using host::testing::scripted_messages;
 
-// The messages of the controls' state, which the scripts answer; the window system's own go on
-// to the default procedure.
-bool is_state_message(UINT message) {
-  return message >= WM_USER || message == BM_GETCHECK || message == BM_GETSTATE ||
-         message == EM_GETPASSWORDCHAR || message == SBM_GETSCROLLINFO ||
-         (message >= LB_GETSEL && message <= LB_GETCARETINDEX);
-}
-
-LRESULT CALLBACK scripted_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto found = scripts->find(window);
-  if (found == scripts->end() || !is_state_message(message))
-    return DefWindowProcW(window, message, wparam, lparam);
-  sent->push_back(message);
-  return found->second(message, wparam, lparam);
-}
+// Requests that a failing sender refused.
+std::vector<DWORD>* refused = new std::vector<DWORD>;
 
 BYTE state_of(const WININFO* record, AREA_STATE which) {
   return record->values.states[static_cast<int>(which)];
@@ -54,7 +41,7 @@ std::vector<WININFO*> parts_of(const WININFO* record) {
 }
 
 void fail_every_request(CONTROL_REQUEST* request, int) {
-  sent->push_back(request->message);
+  refused->push_back(request->message);
   request->done = 0;
 }
 
@@ -64,26 +51,21 @@ class ControlState : public ::testing::Test {
  protected:
   void SetUp() override {
     init_window_kinds();
-    sent->clear();
+    refused->clear();
+    host::testing::clear_scripted_messages();
   }
   void TearDown() override {
     set_control_message_sender(nullptr);
     for (WININFO* record : records_) delete record;
-    for (auto& [window, script] : *scripts) DestroyWindow(window);
-    scripts->clear();
+    host::testing::destroy_scripted_controls();
   }
 
   // A scripted control of the class, and its window record (kind from class and styles).
   WININFO* control(const WCHAR* class_name, DWORD style, Script script, const WCHAR* text = u"",
                    DWORD ex_style = 0) {
-    WNDCLASSW window_class = {};
-    window_class.lpfnWndProc = scripted_proc;
-    window_class.lpszClassName = class_name;
-    RegisterClassW(&window_class);
-    HWND window = CreateWindowExW(ex_style, class_name, text, style, 0, 0, 100, 60, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND window =
+        host::testing::create_scripted_control(class_name, style, std::move(script), text, ex_style);
     EXPECT_NE(window, nullptr);
-    (*scripts)[window] = std::move(script);
     auto* record = new WININFO(nullptr, 1);
     record->window_flags = WIN_REAL;
     record->window = window;
@@ -126,7 +108,7 @@ TEST_F(ControlState, ButtonsReadTheirCheckStateByType) {
 TEST_F(ControlState, AGroupBoxReadsNoCheckState) {
   WININFO* group = control(u"Button", CHILD | 7, [](UINT, WPARAM, LPARAM) { return answer(1); });
   read_control_state(group, &client);
-  EXPECT_TRUE(sent->empty());
+  EXPECT_TRUE(scripted_messages().empty());
   EXPECT_EQ(state_of(group, AREA_STATE::checked), 0);
   EXPECT_EQ(record_default_area_type(group), GROUP);
 }
@@ -170,16 +152,11 @@ TEST_F(ControlState, ScrollBarInformationGoesIntoWordsOneToThree) {
   }
 }
 
-Script trackbar_script = [](UINT message, WPARAM, LPARAM) -> LRESULT {
-  switch (message) {
-    case TBM_GETRANGEMIN: return 10;
-    case TBM_GETRANGEMAX: return 90;
-    case TBM_GETPOS: return 40;
-    case TBM_GETSELSTART: return 20;
-    case TBM_GETSELEND: return 60;
-    default: return 0;
-  }
-};
+const Script trackbar_script = host::testing::answers_from({{TBM_GETRANGEMIN, 10},
+                                                           {TBM_GETRANGEMAX, 90},
+                                                           {TBM_GETPOS, 40},
+                                                           {TBM_GETSELSTART, 20},
+                                                           {TBM_GETSELEND, 60}});
 
 TEST_F(ControlState, TrackbarRangePositionAndSelection) {
   WININFO* plain = control(u"msctls_trackbar32", CHILD, trackbar_script);
@@ -205,7 +182,8 @@ TEST_F(ControlState, AFailingReaderLeavesItsFieldsAsTheyWere) {
   set_control_message_sender(fail_every_request);
   read_control_state(trackbar, &client);
   read_control_state(list, &client);
-  EXPECT_FALSE(sent->empty());
+  EXPECT_FALSE(refused->empty());
+  EXPECT_TRUE(scripted_messages().empty());
   for (WININFO* r : {trackbar, list}) {
     for (DWORD word : r->values.value_struct) EXPECT_EQ(word, 77u);
     EXPECT_EQ(r->first_child, nullptr);
@@ -305,7 +283,7 @@ TEST_F(ControlState, AListViewWithoutFocusedOrTopItemFindsAVisibleItemByHalving)
   }
   EXPECT_EQ(state_of(parts[1], AREA_STATE::selected), 2);
   int rectangles_asked = 0;
-  for (UINT message : *sent) rectangles_asked += message == LVM_GETITEMRECT;
+  for (UINT message : scripted_messages()) rectangles_asked += message == LVM_GETITEMRECT;
   EXPECT_LT(rectangles_asked, 20);  // halving, not a walk from the first item
 }
 
