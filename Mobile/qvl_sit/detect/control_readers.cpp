@@ -14,10 +14,6 @@
 
 namespace {
 
-BYTE& state(WININFO* record, AREA_STATE which) {
-  return record->values.states[static_cast<int>(which)];
-}
-
 bool has_focus(const WININFO* record) { return (record->window_flags & WIN_FOCUS) != 0; }
 
 // A rectangle in the control's client coordinates, on the screen.

@@ -4,7 +4,12 @@
 
 #include <windows.h>
 
-class WININFO;
+#include "wininfo.h"
+
+// A state byte of a record.
+inline BYTE& state(WININFO* record, AREA_STATE which) {
+  return record->values.states[static_cast<int>(which)];
+}
 
 struct ReaderContext {
   WININFO* record;

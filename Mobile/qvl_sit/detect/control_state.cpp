@@ -14,10 +14,6 @@
 
 namespace {
 
-BYTE& state(WININFO* record, AREA_STATE which) {
-  return record->values.states[static_cast<int>(which)];
-}
-
 void read_enabled(ReaderContext& c) {
   state(c.record, AREA_STATE::greyed) = IsWindowEnabled(c.record->window) ? 1 : 2;
 }
