@@ -121,9 +121,14 @@ build_hotkey_tables() {
 }
 build_record_pump() {
   local folder=$mobile/qvl_osm
-  sources=("$folder/fuzz/record_pump_fuzz.cpp")
+  # The model's objects come from malloc here (fuzz/unpooled_model.cpp), where the sanitizer
+  # sees their overruns.
+  sources=("$folder/fuzz/record_pump_fuzz.cpp" "$folder/fuzz/unpooled_model.cpp")
   for file in "$folder"/*.cpp; do
-    [ "$(basename "$file")" = dll_entry.cpp ] || sources+=("$file")
+    case $(basename "$file") in
+      dll_entry.cpp | model_pools.cpp) ;;
+      *) sources+=("$file") ;;
+    esac
   done
   includes=("$folder" "$mobile/include" "$mobile/common" "$mobile/qvl_mem" "$host")
   libraries=("$build/Host/testing/libphone_test_support.a" "$libs/common/libcommon_state.a"
@@ -182,9 +187,13 @@ run_target() {
   local target=$1 work=$build/$1
   local executable=$work/${target}_fuzz
   # 32-bit programs run directly where the kernel allows it, else under the emulator;
-  # PHONE_FUZZ_RUNNER=qemu-i386 runs them under the emulator in any case.
-  local runner=(${PHONE_FUZZ_RUNNER:-})
-  if [ ${#runner[@]} -eq 0 ] && ! "$executable" -help=1 >/dev/null 2>&1; then runner=(qemu-i386); fi
+  # PHONE_FUZZ_EMULATOR=1 runs them under the emulator in any case. The emulator hands out
+  # addresses up to 4 GB, where the sanitizer of a 32-bit program knows memory only up to
+  # 3 GB; a view mapped above that reads as a wild pointer. The guest is kept below 3 GB.
+  local runner=()
+  if [ "${PHONE_FUZZ_EMULATOR:-0}" = 1 ] || ! "$executable" -help=1 >/dev/null 2>&1; then
+    runner=(qemu-i386 -R 0xc0000000)
+  fi
   if declare -F "seed_$target" >/dev/null; then
     "seed_$target"
   else
