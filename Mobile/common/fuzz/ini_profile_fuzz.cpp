@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <windows.h>
 
@@ -61,7 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::u16string> names = names_of(sections, names_read);
   for (const std::u16string& section : names) read_everything_of(section);
   if (!names.empty()) WriteIniString(names[0].c_str(), u"Added", u"1", file);
-  WriteIniString(u"Fuzz", u"Key", u"value", file);
+  // A key just written reads back as written, whatever the file held before.
+  if (WriteIniString(u"Fuzz", u"Key", u"value", file)) {
+    WCHAR value[16];
+    ReadIniString(u"Fuzz", u"Key", u"none", value, 16, file);
+    if (std::u16string(value) != u"value") {
+      fprintf(stderr, "a key written does not read back\n");
+      abort();
+    }
+  }
   read_everything_of(u"Fuzz");
   return 0;
 }
