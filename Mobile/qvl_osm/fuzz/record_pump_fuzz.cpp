@@ -4,7 +4,7 @@
 // one fetch and the rest a second, so that payloads kept across fetches are read too. The
 // unused rest of the fetch buffer is poisoned, so a read past the fetched bytes is reported,
 // and a fault that a guarded section catches stops the run as a crash would. A fresh model is
-// made for every input, on the host's graphics process. Built by tools/fuzz_readers.sh, not by
+// made for every input (the buffers once), on the host's graphics process. Built by tools/fuzz_readers.sh, not by
 // CMake.
 #include <sanitizer/asan_interface.h>
 #include <stddef.h>
@@ -27,6 +27,7 @@
 #include "fault_log.h"
 #include "model_buffers.h"
 #include "model_link.h"
+#include "model_root.h"
 #include "osm_handler.h"
 #include "pump_state.h"
 #include "testing/device_root_fixture.h"
@@ -221,13 +222,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += sizeof header;
   size -= sizeof header;
   size_t split = header.split < size ? header.split : size;
-  if (osm_init_buffers(nullptr, nullptr, reinterpret_cast<const SYS_COLOURS*>(&system_colours),
-                       0) != OSM_BUFFERS_READY) {
-    abort();
-  }
+  // The buffers are made once; each input gets a fresh model and shared block state.
+  static bool buffers_made = osm_init_buffers(nullptr, nullptr,
+                                              reinterpret_cast<const SYS_COLOURS*>(&system_colours),
+                                              0) == OSM_BUFFERS_READY;
+  if (!buffers_made || Init_model() == 0) abort();
   osm_init(0, 0, 0);
   pump_one_fetch(data, split, header.claimed_count);
   pump_one_fetch(data + split, size - split, header.claimed_count);
-  osm_close_buffers();
+  Close_model();
   return 0;
 }
