@@ -18,6 +18,9 @@
 # given time; each leaves its log (with the executions made) in its work folder. Exits
 # non-zero when a target finds a crash, a sanitizer report or a hang; the input that caused
 # it is left in that target's findings folder.
+#   PHONE_FUZZ_EMULATOR=1    runs the targets under qemu-i386 even where they could run directly
+#   PHONE_FUZZ_BUILD_ONLY=1  builds the targets and runs none
+#   PHONE_FUZZ_BUILD=folder  the build folder (build/fuzz)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=120
