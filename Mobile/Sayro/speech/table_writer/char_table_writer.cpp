@@ -121,6 +121,7 @@ std::vector<BYTE> make_char_table(std::vector<CharTableSourceEntry> entries) {
 }
 
 void reseal_char_table(std::vector<BYTE>& table) {
+  if (table.size() < CHAR_TABLE_SIZE_OFFSET + 4) return;
   DWORD size = read_table_dword(table.data() + CHAR_TABLE_SIZE_OFFSET);
   if (size + 4ull > table.size()) return;
   put_word(table, size + 2, char_table_checksum(table.data(), size));
