@@ -10,6 +10,7 @@
 #   hotkey_tables   the hot-key tables the reader publishes to the monitor (Mobile/qvlwinhk)
 #   record_pump     drawing records from the interceptor into the model (Mobile/qvl_osm)
 #   unit_window     clients' requests to the speech server's unit windows (Zym/Core/Server)
+#   char_tables     the reader's character tables Chr%05ld.udt (Mobile/Sayro/speech)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -34,7 +35,7 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
-         record_pump unit_window)
+         record_pump unit_window char_tables)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -154,6 +155,16 @@ build_unit_window() {
   max_len=4096
 }
 
+build_char_tables() {
+  local speech=$mobile/Sayro/speech
+  sources=("$speech/fuzz/char_table_fuzz.cpp" "$speech/char_table.cpp" "$speech/char_classes.cpp"
+           "$speech/char_table_layout.cpp" "$speech/table_writer/char_table_writer.cpp"
+           "$base/heap_strings.cpp" "$mobile/common/ini_profile.cpp" "$mobile/common/ini_lines.cpp")
+  includes=("$speech" "$speech/table_writer" "$mobile/common" "$base")
+  libraries=()
+  max_len=8192
+}
+
 compile_target() {
   local target=$1 work=$build/$1
   "build_$target"
@@ -215,6 +226,15 @@ seed_unit_window() {
   seed unit_window index '\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
   seed unit_window strip '\x06\x00\x00\x00\x00\x00\x1d\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
   seed unit_window forged '\x00\x01\x05\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+}
+
+# A valid table, written by the table writer inside the target, besides two small inputs.
+seed_char_tables() {
+  local work=$build/char_tables
+  seed char_tables empty ''
+  seed char_tables header '\x16\x00\x00\x00\x10\x00\x00\x00'
+  CHAR_TABLE_FUZZ_SEED="$work/corpus/written" "${runner[@]}" "$work/char_tables_fuzz" -runs=0 \
+    >/dev/null 2>&1 || true
 }
 
 run_target() {
