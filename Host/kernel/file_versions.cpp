@@ -108,7 +108,10 @@ bool parse_line(const std::string& line, VersionDescription* file) {
     std::istringstream head(line.substr(0, equals));
     head >> word;
     std::string name;
-    if (!parse_translation(head, &language, &code_page) || !(head >> name)) return false;
+    if (!parse_translation(head, &language, &code_page)) return false;
+    std::getline(head, name);
+    name = trimmed(name);  // names may hold spaces ("Company Name")
+    if (name.empty()) return false;
     std::string value = trimmed(line.substr(equals + 1));
     file->strings.push_back({folded(translation_key(language, code_page) + u"\\" + widened(name)),
                              std::u16string(value.begin(), value.end())});

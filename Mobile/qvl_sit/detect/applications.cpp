@@ -227,7 +227,7 @@ void refresh_applications() {
   drop_use(&applications.own_entry);
   for (Applic* application = first_application(); application != nullptr;
        application = application->next_applic())
-    if (application != applications.unknown) mark_stale(application);
+    if ((application->flags & APPLIC_UNKNOWN) == 0) mark_stale(application);
   applications.own_process_id = GetCurrentProcessId();
   register_snapshot();
   if (applications.own_entry == nullptr && first_application() != nullptr)
@@ -236,7 +236,7 @@ void refresh_applications() {
     Applic* application = first_application();
     while (application != nullptr) {
       Applic* next = application->next_applic();
-      if (application != applications.unknown) {
+      if ((application->flags & APPLIC_UNKNOWN) == 0) {
         remove_stale_entries(application);
         if (application->references <= 0 && application->processes.first == nullptr) delete application;
       }

@@ -88,13 +88,14 @@ class Applic : public List3, public ClassPooled<Applic, POOL_APPLIC> {
   ApplicProcess* first_process() const { return static_cast<ApplicProcess*>(processes.first); }
 };
 
-// What map choice needs of the maps and of the reader: the detection map of an application,
-// the reader's output map (with its found flag), and whether an application rule matches an
-// application by identity. Installed by the maps' side; without it no map is chosen and no
-// rule matches.
+// What map choice needs of the maps and of the reader: the detection map of an application
+// (get_detect_atlas), the reader's output map (with its found flag), and whether an
+// application rule matches an application by identity (AtlasRule::match).
+// FIXME: the maps install get_detect_atlas, the output-map callback and the rule match here
+// when the maps in memory, the application rules and the reader's start-up exist; until then
+// no map is chosen and find_applic finds nothing.
 struct APPLIC_MAP_CHOICE {
   Detect_Atlas* (*detect_atlas)(Applic* application);
-  int (*has_next_candidate)(Detect_Atlas* map);
   Output_Atlas* (*output_atlas)(Applic* application, int* found);
   int (*rule_matches)(AtlasRule* rule, Applic* application);
 };
