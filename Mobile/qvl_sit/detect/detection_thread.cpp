@@ -804,6 +804,7 @@ void stop_detection() {
   Situation* waiting = std::atomic_ref<Situation*>(transfer_sit).exchange(nullptr);
   if (waiting != nullptr) delete_situation(waiting);
   cycle = CYCLE_STATE{};
+  stop_requested = false;
   agent_client_shutdown();
   close_detect_lock();
 }
