@@ -32,6 +32,7 @@ constexpr Installed programs[] = {
     {"qvl_osm.dll", "Windows"},
     {"qvlwinhk.dll", "Windows"},
     {"qvl_sit.dll", "Windows"},
+    {"qvl_thrd.dll", "Windows"},
     {"ril.dll", "Windows"},
     {"aygshell.dll", "Windows"},
     {"commctrl.dll", "Windows"},
