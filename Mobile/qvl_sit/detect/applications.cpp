@@ -381,22 +381,27 @@ Applic* find_applic(AtlasRule* rule) {
   return found;
 }
 
-void link_agent_to_processes(HookThread* agent, DWORD process_id) {
+namespace {
+
+// Gives every process entry that `holds` the agent `given`.
+template <class Test>
+void set_entry_agents(Test holds, HookThread* given) {
   process_lock();
   for (Applic* application = first_application(); application != nullptr;
        application = application->next_applic())
     for (ApplicProcess* entry = application->first_process(); entry != nullptr; entry = entry->next_entry())
-      if (entry->process_id == process_id) entry->agent = agent;
+      if (holds(entry)) entry->agent = given;
   process_unlock();
 }
 
+}  // namespace
+
+void link_agent_to_processes(HookThread* agent, DWORD process_id) {
+  set_entry_agents([process_id](ApplicProcess* entry) { return entry->process_id == process_id; }, agent);
+}
+
 void unlink_agent_from_processes(HookThread* agent) {
-  process_lock();
-  for (Applic* application = first_application(); application != nullptr;
-       application = application->next_applic())
-    for (ApplicProcess* entry = application->first_process(); entry != nullptr; entry = entry->next_entry())
-      if (entry->agent == agent) entry->agent = nullptr;
-  process_unlock();
+  set_entry_agents([agent](ApplicProcess* entry) { return entry->agent == agent; }, nullptr);
 }
 
 void UniversalDrives(DWORD on) { applications.universal_drives = on; }

@@ -9,6 +9,7 @@
 #include "applications_fixture.h"
 #include "detection_lock.h"
 #include "kernel/internal/clock.h"
+#include "lock_reader_side.h"
 
 namespace {
 
@@ -233,31 +234,9 @@ TEST_F(Applications, ListedApplicationsHoldAReferenceUntilUnlisted) {
 }
 
 // process_lock between the detection thread and the reader.
-struct ReaderSide {
-  std::atomic<int> holds{0};
-  std::atomic<bool> release{false};
-};
-
-DWORD WINAPI reader_takes_process_lock(void* parameter) {
-  auto* side = static_cast<ReaderSide*>(parameter);
-  process_lock();
-  process_lock();
-  side->holds = 1;
-  while (!side->release) Sleep(5);
-  process_unlock();
-  process_unlock();
-  side->holds = 2;
-  return 0;
-}
-
 DWORD WINAPI stray_process_unlock(void*) {
   process_unlock();
   return 0;
-}
-
-bool wait_until(const std::atomic<int>& value, int wanted) {
-  for (int i = 0; i < 400 && value != wanted; ++i) Sleep(5);
-  return value == wanted;
 }
 
 TEST_F(Applications, ProcessLockIsRecursivePerSideAndAStrayUnlockFreesNothing) {
@@ -268,7 +247,9 @@ TEST_F(Applications, ProcessLockIsRecursivePerSideAndAStrayUnlockFreesNothing) {
   process_lock();
   EXPECT_EQ(2u, process_lock_detection_count());
   ReaderSide side;
-  HANDLE reader = CreateThread(nullptr, 0, reader_takes_process_lock, &side, CREATE_SUSPENDED, nullptr);
+  side.lock = process_lock;
+  side.unlock = process_unlock;
+  HANDLE reader = CreateThread(nullptr, 0, reader_takes_lock, &side, CREATE_SUSPENDED, nullptr);
   ASSERT_NE(nullptr, reader);
   ReaderThreadHandle = reader;
   SetThreadPriority(reader, THREAD_PRIORITY_HIGHEST);
