@@ -7,6 +7,7 @@
 #include <host/device_root.h>
 #include <host/graphics_process.h>
 #include <host/phone_model.h>
+#include <host/file_version_descriptions.h>
 #include <host/registry_store.h>
 
 #include <filesystem>
@@ -84,6 +85,8 @@ BootResult boot(const std::function<void(const std::string&)>& log) {
   host::RegistryStoreResult loaded = host::registry_load();
   if (!loaded.ok()) return {"registry damaged: " + loaded.message};
   log("registry loaded");
+  std::string versions = host::load_file_versions();
+  if (!versions.empty()) return {"version descriptions damaged: " + versions};
   host::phone::reset();  // the telephone as it boots, with its state values
   if (!host::start_graphics_process())
     return {"the graphics process did not start (error " + std::to_string(GetLastError()) + ")"};
