@@ -304,15 +304,33 @@ TEST_F(AgentClient, AnAgentThatDoesNotAnswerIsWaitedForTwentySecondsWithABeep) {
   EXPECT_EQ(nullptr, entry->agent);
 }
 
-TEST_F(AgentClient, LettingGoAnswersNoAnswerAndGone) {
+std::atomic<int> other_side_took_hook_lock{0};
+DWORD WINAPI take_hook_lock_once(void*) {
+  hook_lock();
+  other_side_took_hook_lock = 1;
+  hook_unlock();
+  return 0;
+}
+
+TEST_F(AgentClient, LettingGoAnswersNoAnswerAndGoneAndFreesTheHookLockWhileItWaits) {
   SilentThread silent;
   start_silent(&silent);
   HookThread* agent = silent_agent(silent, false);
+  hook_lock();
+  hook_lock();
+  other_side_took_hook_lock = 0;
+  HANDLE other = CreateThread(nullptr, 0, take_hook_lock_once, nullptr, 0, nullptr);
   host::clock::use_virtual(true);
   DWORD before = GetTickCount();
   EXPECT_EQ(AGENT_NO_ANSWER, let_agent_go(agent));
   EXPECT_EQ(500u + 10000u, GetTickCount() - before);
   host::clock::use_virtual(false);
+  EXPECT_EQ(1, other_side_took_hook_lock.load()) << "the other side took the lock during the wait";
+  EXPECT_EQ(2u, hook_lock_holds()) << "both holds are taken back";
+  hook_unlock();
+  hook_unlock();
+  WaitForSingleObject(other, safety_limit_ms);
+  CloseHandle(other);
   EXPECT_EQ(94000u, agent->process_id) << "an agent that did not answer keeps its record";
   stop_silent(&silent);
   EXPECT_EQ(AGENT_GONE, let_agent_go(agent));
