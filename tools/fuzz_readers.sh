@@ -153,6 +153,15 @@ build_unit_window() {
   includes=("$core" "$core/Server" "$mobile/common")
   libraries=()
   max_len=4096
+  # The requests reach test drivers laid out in a server folder of the target's own.
+  local device=$build/unit_window/device
+  local zym="$device/Program Files/Quorvel/Zym"
+  rm -rf "$device"
+  mkdir -p "$device/Windows" "$zym/Synth" "$zym/Single" "$zym/Strips"
+  cp "$build/bin/test_plain_synth.dll" "$zym/Synth/"
+  cp "$build/bin/test_single_braille.dll" "$zym/Single/"
+  cp "$build/bin/test_strip_braille.dll" "$zym/Strips/"
+  export ZYM_FUZZ_DEVICE_ROOT=$device
 }
 
 build_char_tables() {
@@ -212,16 +221,7 @@ seed_prompt_markup() {
   seed prompt_markup double_byte '\x83\x5b\x83\x5c!PRODUCTNAME!'
 }
 
-# The unit window's requests reach test drivers laid out in a server folder of their own.
 seed_unit_window() {
-  local work=$build/unit_window
-  local zym="$work/device/Program Files/Quorvel/Zym"
-  rm -rf "$work/device"
-  mkdir -p "$work/device/Windows" "$zym/Synth" "$zym/Single" "$zym/Strips"
-  cp "$build/bin/test_plain_synth.dll" "$zym/Synth/"
-  cp "$build/bin/test_single_braille.dll" "$zym/Single/"
-  cp "$build/bin/test_strip_braille.dll" "$zym/Strips/"
-  export ZYM_FUZZ_DEVICE_ROOT=$work/device
   seed unit_window append '\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x00H\x00i\x00\x00\x00'
   seed unit_window index '\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
   seed unit_window strip '\x06\x00\x00\x00\x00\x00\x1d\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'

@@ -7,6 +7,7 @@
 #include <host/device_root.h>
 #include <host/graphics_process.h>
 #include <host/phone_model.h>
+#include <host/file_version_descriptions.h>
 #include <host/registry_store.h>
 
 #include <filesystem>
@@ -32,6 +33,7 @@ constexpr Installed programs[] = {
     {"qvl_osm.dll", "Windows"},
     {"qvlwinhk.dll", "Windows"},
     {"qvl_sit.dll", "Windows"},
+    {"qvl_thrd.dll", "Windows"},
     {"ril.dll", "Windows"},
     {"aygshell.dll", "Windows"},
     {"commctrl.dll", "Windows"},
@@ -90,6 +92,8 @@ BootResult boot(const std::function<void(const std::string&)>& log,
       return {"registry damaged and no installed registry to start from: " + loaded.message};
     log("registry started again from the installation's registry");
   }
+  std::string versions = host::load_file_versions();
+  if (!versions.empty()) return {"version descriptions damaged: " + versions};
   host::phone::reset();  // the telephone as it boots, with its state values
   if (!host::start_graphics_process())
     return {"the graphics process did not start (error " + std::to_string(GetLastError()) + ")"};

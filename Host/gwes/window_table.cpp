@@ -59,6 +59,8 @@ void sweep_ended_threads() {
   for (auto& thread : threads)
     if (thread->finished) ended.push_back(thread);
   if (ended.empty()) return;
+  // Off the list first: discarding a window looks windows up, which sweeps again.
+  for (auto& thread : ended) threads.erase(std::remove(threads.begin(), threads.end(), thread), threads.end());
   for (auto& thread : ended) {
     std::vector<HWND> handles;
     for (Window* window : all_windows())
@@ -67,7 +69,6 @@ void sweep_ended_threads() {
       auto found = table().windows.find(reinterpret_cast<uintptr_t>(handle));
       if (found != table().windows.end()) discard_window(found->second.get());
     }
-    threads.erase(std::remove(threads.begin(), threads.end(), thread), threads.end());
   }
 }
 

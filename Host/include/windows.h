@@ -12,6 +12,7 @@
 #include "platform/nls.h"
 #include "platform/power.h"
 #include "platform/version.h"
+#include "platform/file_versions.h"
 #include "platform/exceptions.h"
 #include "platform/resources.h"
 #include "winreg.h"

@@ -1,5 +1,6 @@
 // The loader: LoadLibraryW and friends over dlopen, with attach counts per simulated process.
 #include "kernel/internal/modules.h"
+#include "kernel/internal/process_image.h"
 
 #include <host/device_root.h>
 #include <host/module_ordinals.h>
@@ -547,11 +548,12 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
   } else {
     std::lock_guard guard(loader_lock());
     Module* module = lookup(hModule);
-    if (module == nullptr) {
+    if (module != nullptr) {
+      path = module->info.device_path;
+    } else if (!process_image_path(hModule, &path)) {
       SetLastError(ERROR_INVALID_HANDLE);
       return 0;
     }
-    path = module->info.device_path;
   }
   if (lpFilename == nullptr || nSize == 0) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);

@@ -1,6 +1,7 @@
 // Tool help snapshots, taken from the process, thread and module tables.
 #include "kernel/internal/modules.h"
 #include "kernel/internal/thread.h"
+#include "kernel/internal/snapshot_failures.h"
 
 #include <tlhelp32.h>
 
@@ -148,6 +149,10 @@ using namespace host;
 extern "C" {
 
 HANDLE WINAPI CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
+  if (snapshot_should_fail()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return INVALID_HANDLE_VALUE;
+  }
   auto snapshot = std::make_shared<Snapshot>();
   if (dwFlags & (TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD))
     take_processes(*snapshot, (dwFlags & TH32CS_SNAPTHREAD) != 0);

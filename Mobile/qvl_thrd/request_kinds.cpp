@@ -1,7 +1,7 @@
 // The request kinds, chosen through a table by the kind in the block.
 #include "request_kinds.h"
 
-#include <imm.h>
+#include "input_method_queries.h"
 
 namespace {
 
@@ -61,36 +61,12 @@ void composition_string(RequestBlock* block, HWND target) {
     block->result = 0;
     return;
   }
-  HIMC context = ImmGetContext(target);
-  auto* words = reinterpret_cast<DWORD*>(wparam_data(block));
-  LONG needed = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0);
-  if (needed < 0) {
-    block->result = needed;
-  } else {
-    words[0] = static_cast<DWORD>(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0)) & 0xFFFF;
-    words[1] = static_cast<DWORD>(ImmGetCompositionStringW(context, GCS_DELTASTART, nullptr, 0)) & 0xFFFF;
-    LONG characters = needed / static_cast<LONG>(sizeof(WCHAR));
-    auto* text = reinterpret_cast<WCHAR*>(lparam_data(block));
-    LONG room = static_cast<LONG>(block->lparam_size / sizeof(WCHAR));
-    if (characters + 1 <= room) {
-      ImmGetCompositionStringW(context, GCS_COMPSTR, text, block->lparam_size);
-      text[characters] = 0;
-      block->result = 1;
-    } else {
-      block->result = characters + 1;
-    }
-  }
-  ImmReleaseContext(target, context);
+  block->result = read_composition_string(target, reinterpret_cast<DWORD*>(wparam_data(block)),
+                                          reinterpret_cast<WCHAR*>(lparam_data(block)), block->lparam_size);
 }
 
 // Kind 14: the input mode of the target's input context.
-void input_mode(RequestBlock* block, HWND target) {
-  HIMC context = ImmGetContext(target);
-  DWORD mode = 0;
-  if (ImmEscapeW(GetKeyboardLayout(0), context, IME_ESC_GET_MODE, &mode) == 0) mode = 0;
-  block->result = input_mode_from_escape(mode);
-  ImmReleaseContext(target, context);
-}
+void input_mode(RequestBlock* block, HWND target) { block->result = read_input_mode(target); }
 
 void leave_unchanged(RequestBlock*, HWND) {}
 
@@ -132,11 +108,4 @@ bool execute_request(RequestBlock* block, DWORD mapped_size) {
   }
   run(block, target);
   return true;
-}
-
-LONG input_mode_from_escape(DWORD value) {
-  DWORD width = (value >> 24) & 3;
-  DWORD shape = value & 0xFFFF;
-  if (width <= 2 && shape <= 1) return static_cast<LONG>(1 + width + 3 * shape);
-  return (value & 7) != 0 ? 7 : 0;
 }

@@ -36,6 +36,7 @@ class BootedPhone : public testing::Test {
   void SetUp() override {
     host::clock::use_virtual(true);
     root_.write_file("registry.txt", source_file("data/registry.txt"));
+    root_.write_file("file_versions.txt", source_file("data/file_versions.txt"));
     ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string()));
     phone::BootResult booted = phone::boot([this](const std::string& line) { log_.push_back(line); });
     ASSERT_TRUE(booted.ok()) << booted.problem;

@@ -114,3 +114,17 @@ TEST_F(BootedPhone, AgendaMovesItsOwnHighlightBarAndRedrawsTheRowsItLeaves) {
 }
 
 }  // namespace
+
+// The phone's programs carry the version resources that data/file_versions.txt describes.
+TEST_F(BootedPhone, SampleProgramsCarryTheirVersionResources) {
+  const char16_t* path = u"\\Program Files\\Contacts\\contacts.exe";
+  DWORD size = GetFileVersionInfoSizeW(path, nullptr);
+  ASSERT_NE(0u, size);
+  std::vector<BYTE> block(size);
+  ASSERT_TRUE(GetFileVersionInfoW(path, 0, size, block.data()));
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(block.data(), u"\\StringFileInfo\\040904B0\\FileDescription", &value, &length));
+  EXPECT_EQ(std::u16string(u"Contacts"), std::u16string(static_cast<char16_t*>(value)));
+  EXPECT_EQ(0u, GetFileVersionInfoSizeW(u"\\Windows\\shell.exe", nullptr)) << "the shell has none";
+}

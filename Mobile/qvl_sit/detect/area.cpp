@@ -4,15 +4,16 @@
 
 #include <string.h>
 
+#include "applications.h"
 #include "detect_filter.h"
+#include "detection_lock.h"
 #include "heap_strings.h"
 #include "mstring.h"
 
 namespace {
 
-// FIXME: the applications install their reference counting when they exist; until then an
-// area's application reference is not counted.
-APPLIC_REFERENCES applic_references = {nullptr, nullptr};
+// The applications' own counting unless a test installs another.
+APPLIC_REFERENCES applic_references = {hold_applic_reference, release_applic_reference};
 
 void hold_applic(Applic* application) {
   if (application != nullptr && applic_references.hold != nullptr)
@@ -33,7 +34,8 @@ void delete_text(MSTRING** text) {
 }  // namespace
 
 void set_applic_references(const APPLIC_REFERENCES* references) {
-  applic_references = references != nullptr ? *references : APPLIC_REFERENCES{nullptr, nullptr};
+  applic_references =
+      references != nullptr ? *references : APPLIC_REFERENCES{hold_applic_reference, release_applic_reference};
 }
 
 void set_area_application(Area* area, Applic* application) {
@@ -73,11 +75,15 @@ Area::Area(const Area* source, Area* parent_area) : Tree(parent_area) {
   copy_loc(&visible_loc, &source->visible_loc);
   visibility = source->visibility;
   detector = source->detector;
+  // The filter and the application are shared with the source: taken under the locks that
+  // guard them, in their order.
+  detect_lock();
+  process_lock();
   application = source->application;
   hold_applic(application);
-  // FIXME: open the filter under detect_lock (then process_lock for the application) once
-  // the detection thread's locks exist.
   if (source->filter != nullptr) filter = source->filter->Open();
+  process_unlock();
+  detect_unlock();
   set_context(source->context_count, source->context_words);
   if (source->extra != nullptr) extra = new (std::nothrow) AreaExtra(*source->extra);
 }

@@ -212,8 +212,8 @@ void delete_Area(Area** area);
 // buffer of the calling thread that its next call overwrites.
 const char* flags_desc(unsigned long a, unsigned long b);
 
-// What the areas need of the applications: taking and dropping a counted reference. Installed
-// by the applications' side; without it references are not counted.
+// What the areas need of the applications: taking and dropping a counted reference. The
+// applications' own counting unless another is installed (null: the applications' own).
 struct APPLIC_REFERENCES {
   void (*hold)(Applic* application);
   void (*release)(Applic* application);

@@ -1,6 +1,9 @@
 #include "detection_thread.h"
 
 #include <agent_messages.h>
+
+#include "agent_client.h"
+#include "applications.h"
 #include <guarded_section.h>
 
 #include <atomic>
@@ -569,6 +572,10 @@ void set_detection_thread_links(const DETECTION_THREAD_LINKS* given) {
   links = given != nullptr ? *given : DETECTION_THREAD_LINKS{};
 }
 
+DETECTION_THREAD_LINKS detection_thread_links() { return links; }
+
+int detection_stop_requested() { return stop_requested ? 1 : 0; }
+
 DWORD detection_thread_id() { return thread_id; }
 
 void mark_screen_changed(DWORD hook_bits) {
@@ -724,6 +731,7 @@ bool route_detection_message(const MSG& message) {
 DWORD WINAPI detection_thread(void*) {
   thread_id = GetCurrentThreadId();
   set_detect_lock_thread(thread_id);
+  set_process_lock_thread(thread_id);
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &thread_handle, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
   stop_requested = false;
@@ -733,6 +741,7 @@ DWORD WINAPI detection_thread(void*) {
     destroy_detection_window();
   }
   set_detect_lock_thread(0);
+  set_process_lock_thread(0);
   thread_id = 0;
   if (thread_handle != nullptr) CloseHandle(thread_handle);
   thread_handle = nullptr;
@@ -771,16 +780,21 @@ void install_detection_stages() {
 
 int start_detection() {
   install_detection_stages();
+  install_agent_client_links();
   if (open_detect_lock(0) != 0 || Sit_workkeys.open() != 0) return 1;
+  agent_client_start();
   started_thread = CreateThread(nullptr, 0, detection_thread, nullptr, 0, &started_thread_id);
   if (started_thread == nullptr) return 1;
   for (int waited = 0; ReceiveWnd == nullptr && waited < 500; ++waited) {
     if (WaitForSingleObject(started_thread, 10) == WAIT_OBJECT_0) break;
   }
-  return ReceiveWnd != nullptr ? 0 : 1;
+  if (ReceiveWnd == nullptr) return 1;
+  set_hook_requester(started_thread_id);
+  return 0;
 }
 
 void stop_detection() {
+  set_hook_requester(0);
   if (started_thread != nullptr) {
     PostThreadMessageW(started_thread_id, WM_QUIT, 0, 0);
     WaitForSingleObject(started_thread, 5000);
@@ -790,5 +804,7 @@ void stop_detection() {
   Situation* waiting = std::atomic_ref<Situation*>(transfer_sit).exchange(nullptr);
   if (waiting != nullptr) delete_situation(waiting);
   cycle = CYCLE_STATE{};
+  stop_requested = false;
+  agent_client_shutdown();
   close_detect_lock();
 }

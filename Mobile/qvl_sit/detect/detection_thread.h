@@ -68,6 +68,10 @@ struct DETECTION_THREAD_LINKS {
   unsigned long (*detection_step)(int force, Situation** result);
 };
 void set_detection_thread_links(const DETECTION_THREAD_LINKS* links);
+// The links in force (to add to them).
+DETECTION_THREAD_LINKS detection_thread_links();
+// 1 once the detection thread was told to end (a sent end-session).
+int detection_stop_requested();
 
 // The cycle's state; one instance, owned by the detection thread.
 struct CYCLE_STATE {
@@ -119,8 +123,9 @@ void mark_screen_changed(DWORD hook_bits);
 // The id of the detection thread (0 while none runs).
 DWORD detection_thread_id();
 
-// Until the library's start-up exists: opens the lock and the work-key list and starts the
-// thread, waiting (bounded) for its window; 0, or 1 on failure. Stopping posts WM_QUIT and
+// Until the library's start-up exists: opens the lock and the work-key list, binds the agent
+// client and starts the thread, waiting (bounded) for its window, which becomes the agents'
+// requester; 0, or 1 on failure. Stopping posts WM_QUIT and
 // waits for the thread; the work-key list closes with the situations (detect_close).
 int start_detection();
 void stop_detection();

@@ -2,14 +2,16 @@
 
 #include <new>
 
+#include "applications.h"
 #include "area.h"
 #include "heap_strings.h"
 
 namespace {
 
-// FIXME: the applications install the counting of process entries when they exist; until
-// then a record's process entry is not counted.
-PROCESS_ENTRY_REFERENCES entry_references = {nullptr, nullptr, nullptr};
+// The application list's own counting unless a test installs another.
+constexpr PROCESS_ENTRY_REFERENCES list_references = {use_process_entry_reference,
+                                                      close_process_entry_reference, process_entry_owner};
+PROCESS_ENTRY_REFERENCES entry_references = list_references;
 
 void release_process_entry(ApplicProcess** entry) {
   if (*entry != nullptr && entry_references.release != nullptr) entry_references.release(*entry);
@@ -19,8 +21,7 @@ void release_process_entry(ApplicProcess** entry) {
 }  // namespace
 
 void set_process_entry_references(const PROCESS_ENTRY_REFERENCES* references) {
-  entry_references =
-      references != nullptr ? *references : PROCESS_ENTRY_REFERENCES{nullptr, nullptr, nullptr};
+  entry_references = references != nullptr ? *references : list_references;
 }
 
 void hold_process_entry(ApplicProcess* entry) {

@@ -139,8 +139,8 @@ class DETINFO_LIST : public List2 {
 // Frees every node of a result list; both variables end null.
 void free_detinfo_list(DETINFO_LIST** head, DETINFO_LIST** tail);
 
-// Taking and dropping a counted use of an application's process entry. Installed by the
-// applications' side; without it uses are not counted.
+// Taking and dropping a counted use of an application's process entry: the application
+// list's own unless another is installed (null: the list's own).
 struct PROCESS_ENTRY_REFERENCES {
   void (*hold)(ApplicProcess* entry);
   void (*release)(ApplicProcess* entry);

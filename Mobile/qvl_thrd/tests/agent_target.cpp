@@ -1,6 +1,6 @@
 // A program whose window the agent tests query: its window procedure writes into the memory
 // that the agent's requests point it to. Its command line can delay the window ("late <ms>")
-// or leave it out ("windowless").
+// or leave it out ("windowless"), or show it ("visible").
 #include <windows.h>
 
 #include "agent_target.h"
@@ -58,7 +58,8 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   window_class.hInstance = instance;
   window_class.lpszClassName = target_class_name;
   RegisterClassW(&window_class);
-  HWND window = CreateWindowExW(0, target_class_name, u"target", 0, 0, 0, 50, 50, nullptr, nullptr,
+  DWORD style = command_line != nullptr && starts_with(command_line, u"visible") ? WS_VISIBLE : 0;
+  HWND window = CreateWindowExW(0, target_class_name, u"target", style, 0, 0, 50, 50, nullptr, nullptr,
                                 instance, nullptr);
   if (window == nullptr) return 1;
   MSG message{};

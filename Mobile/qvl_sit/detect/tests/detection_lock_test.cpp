@@ -8,26 +8,10 @@
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "kernel/internal/clock.h"
+#include "lock_reader_side.h"
 #include "situation.h"
 
 namespace {
-
-struct ReaderSide {
-  std::atomic<int> holds{0};
-  std::atomic<bool> release{false};
-};
-
-DWORD WINAPI reader_takes_lock(void* parameter) {
-  auto* side = static_cast<ReaderSide*>(parameter);
-  detect_lock();
-  detect_lock();  // recursive on its side
-  side->holds = 1;
-  while (!side->release) Sleep(5);
-  detect_unlock();
-  detect_unlock();
-  side->holds = 2;
-  return 0;
-}
 
 DWORD WINAPI stray_unlock(void*) {
   detect_unlock();
@@ -45,14 +29,12 @@ class DetectionLock : public ::testing::Test {
     ReaderThreadHandle = nullptr;
     host::clock::use_virtual(false);
   }
-  bool wait_until(const std::atomic<int>& value, int wanted) {
-    for (int i = 0; i < 200 && value != wanted; ++i) Sleep(5);
-    return value == wanted;
-  }
 };
 
 TEST_F(DetectionLock, TheReaderWaitsAtNormalPriorityAndHoldsAtHighest) {
   ReaderSide side;
+  side.lock = detect_lock;
+  side.unlock = detect_unlock;
   detect_lock();
   detect_lock();
   EXPECT_EQ(2u, detect_lock_detection_count());

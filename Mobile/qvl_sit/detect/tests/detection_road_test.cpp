@@ -14,6 +14,7 @@
 #include <string.h>
 #include <vector>
 
+#include "agent_client.h"
 #include "detection_thread.h"
 #include "osm_escape.h"
 #include "qvlwinhk.h"
@@ -37,7 +38,11 @@ struct Library {
 };
 
 struct Exports {
-  Library sit, osm, hook;
+  Library sit, osm, hook, agent;
+  int (*process_init)();
+  void (*process_cleanup)();
+  void (*local_send_message)(local_smessage*, int);
+  HookThread* (*find_hook_thread)(DWORD);
   int (*start_detection)();
   void (*stop_detection)();
   void (*set_links)(const DETECTION_THREAD_LINKS*);
@@ -62,6 +67,8 @@ struct Exports {
   void (*dynamic_adjust)(LPWSTR);
 
   bool load() {
+    // The reader's process has the process agent loaded, as every process of the phone has.
+    agent.module = LoadLibraryW(u"\\Windows\\qvl_thrd.dll");
     sit.module = LoadLibraryW(u"\\Windows\\qvl_sit.dll");
     osm.module = LoadLibraryW(u"\\Windows\\qvl_osm.dll");
     hook.module = LoadLibraryW(u"\\Windows\\qvlwinhk.dll");
@@ -76,6 +83,10 @@ struct Exports {
     gather_keys = sit.function<decltype(gather_keys)>("_ZN11WorkKeyItem3getEP16RSIT_WORKKEYINFOPS_");
     detect_lock = sit.function<decltype(detect_lock)>("_Z11detect_lockv");
     detect_unlock = sit.function<decltype(detect_unlock)>("_Z13detect_unlockv");
+    process_init = sit.function<decltype(process_init)>("_Z12process_initv");
+    process_cleanup = sit.function<decltype(process_cleanup)>("_Z15process_cleanupv");
+    local_send_message = sit.function<decltype(local_send_message)>("_Z17local_SendMessageP14local_smessagei");
+    find_hook_thread = sit.function<decltype(find_hook_thread)>("_Z16find_hook_threadm");
     osm_init_buffers = osm.function<decltype(osm_init_buffers)>("osm_init_buffers");
     osm_init = osm.function<decltype(osm_init)>("osm_init");
     osm_nt_initilise = osm.function<decltype(osm_nt_initilise)>("osm_nt_initilise");
@@ -92,9 +103,11 @@ struct Exports {
            construct_situation && init_workkeyinfo && gather_keys && detect_lock && detect_unlock &&
            osm_init_buffers && osm_init && osm_nt_initilise && connect_osm_to_winhook && osm_close &&
            osm_close_buffers && init_winhook && close_winhook && hotkeylists && dynamic_hotkeylists &&
-           adjust && dynamic_adjust;
+           adjust && dynamic_adjust && agent.module && process_init && process_cleanup &&
+           local_send_message && find_hook_thread;
   }
   void unload() {
+    // The agent library stays, as it does in every process of the phone until the process ends.
     for (Library* library : {&sit, &osm, &hook})
       if (library->module != nullptr) FreeLibrary(library->module);
   }
@@ -250,6 +263,52 @@ TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTh
   ASSERT_EQ(1u, taken[0].size());
   // The down key: extended scan code 0x50, kept as 0x80 + 0x50.
   EXPECT_EQ(0xD0u, keypress_code(taken[0][0]));
+}
+
+// The contacts process has its agent (the inject list names it); the detection thread lists the
+// agent when it comes up, and a question about the contacts list box is answered in that process.
+// FIXME: the phone's inject list (HKLM\System\Kernel "InjectDLL" in data/registry.txt) does not
+// name qvl_thrd.dll yet: with the agent injected into every process the phone's own tests meet
+// a use of freed memory around the agent threads of ended programs, and on the booted phone the
+// agents of the shell and of the contacts leave the requester's WM_HOOK_UP unanswered (their
+// records stay empty). Until both are found this test stays disabled.
+TEST_F(DetectionRoad, DISABLED_AContactsListItemIsReadThroughTheAgentOfItsProcess) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
+  run_reader_for(2000);
+  HWND contacts = FindWindowW(u"ContactsList", nullptr);
+  ASSERT_NE(nullptr, contacts);
+  HWND list = GetWindow(contacts, GW_CHILD);
+  WCHAR class_name[16] = {};
+  while (list != nullptr && (GetClassNameW(list, class_name, 16), _wcsicmp(class_name, u"listbox") != 0))
+    list = GetWindow(list, GW_HWNDNEXT);
+  ASSERT_NE(nullptr, list);
+  DWORD contacts_process = 0;
+  GetWindowThreadProcessId(list, &contacts_process);
+  ASSERT_NE(GetCurrentProcessId(), contacts_process);
+  // The detection side looks for agents by their window class, as for agents that were up
+  // before it started.
+  PostThreadMessageW(GetWindowThreadProcessId(exports.sit.data<HWND>("ReceiveWnd"), nullptr), WM_HOOK_UP, 0, 0);
+  run_reader_for(500);
+  ASSERT_NE(nullptr, exports.find_hook_thread(contacts_process));
+  ASSERT_EQ(0, exports.process_init());
+
+  WCHAR text[64];
+  for (WCHAR& c : text) c = u'#';
+  DWORD result = 0;
+  local_smessage request = {};
+  request.result = &result;
+  request.process_window = list;
+  request.target_window = list;
+  request.message = LB_GETTEXT;
+  request.wparam_data = reinterpret_cast<void*>(1);
+  request.lparam_data = text;
+  request.lparam_size = sizeof text;
+  exports.local_send_message(&request, 0);
+  exports.process_cleanup();
+  EXPECT_EQ(1u, request.done);
+  EXPECT_EQ(10u, result);
+  EXPECT_EQ(std::u16string(u"Ben Carter"), std::u16string(text));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// A semaphore of count 1 held recursively by two sides: one named thread with a hold count of
+// its own, and every other thread together sharing a second count. The thread that holds the
+// shared side is recorded, so that an unlock by a thread holding nothing never frees the
+// semaphore. One side waits without a time limit; the other polls, letting the reader's thread
+// run at normal priority while it waits and at the highest once it holds the lock.
+#pragma once
+
+#include <windows.h>
+
+struct TwoSidedLock {
+  HANDLE semaphore = nullptr;
+  DWORD named_thread = 0;
+  DWORD named_count = 0;
+  DWORD other_count = 0;
+  DWORD other_thread = 0;   // the thread that holds the shared side
+  bool named_side_polls = false;
+};
+
+// Makes the semaphore when there is none; 0, or 1 on failure.
+int open_two_sided_lock(TwoSidedLock* lock, DWORD named_thread, bool named_side_polls);
+// Closes the semaphore; the lock returns to its empty state.
+void close_two_sided_lock(TwoSidedLock* lock);
+// Without a semaphore both do nothing. The complaint is the debug message of an unbalanced
+// unlock.
+void take_two_sided_lock(TwoSidedLock* lock);
+void release_two_sided_lock(TwoSidedLock* lock, const char16_t* complaint);
+// The calling side's hold count.
+DWORD two_sided_lock_holds(const TwoSidedLock* lock);
+// Gives up every hold of the calling side and answers how many there were; taking them back.
+DWORD release_all_holds(TwoSidedLock* lock);
+void retake_holds(TwoSidedLock* lock, DWORD holds);
