@@ -30,7 +30,9 @@ class FileVersions : public ::testing::Test {
     DWORD size = GetFileVersionInfoSizeW(path, &handle);
     EXPECT_EQ(handle, 0u);
     std::vector<BYTE> block(size);
-    if (size != 0) EXPECT_TRUE(GetFileVersionInfoW(path, 0, size, block.data()));
+    if (size != 0) {
+      EXPECT_TRUE(GetFileVersionInfoW(path, 0, size, block.data()));
+    }
     return block;
   }
 };

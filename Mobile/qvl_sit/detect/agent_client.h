@@ -67,6 +67,10 @@ void local_SendMessage(local_smessage* request, int unused);
 DWORD hook_request(DWORD* result, ApplicProcess* entry, HWND target, UINT message, void* wparam_data,
                    void* lparam_data, DWORD wparam_size, DWORD lparam_size, DWORD kind);
 int let_agent_go(HookThread* agent);
+// The control readers' sender (set_control_message_sender): a control's state is read inside
+// the control's own process, through local_SendMessage.
+struct CONTROL_REQUEST;
+void send_control_message_through_agent(CONTROL_REQUEST* request, int flags);
 void close_hook_threads(int all);
 
 // The hook lock (the thread that started the client polls; the others wait).

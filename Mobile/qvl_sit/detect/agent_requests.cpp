@@ -6,6 +6,7 @@
 #include <input_method_queries.h>
 
 #include "agent_client_internal.h"
+#include "control_messages.h"
 #include "applications.h"
 #include "detection_thread.h"
 
@@ -202,4 +203,19 @@ DWORD hook_request(DWORD* result, ApplicProcess* entry, HWND target, UINT messag
   DWORD done = perform_request(entry, request) ? 1 : 0;
   process_unlock();
   return done;
+}
+
+void send_control_message_through_agent(CONTROL_REQUEST* request, int flags) {
+  local_smessage message{};
+  message.result = request->result;
+  message.process_window = request->process_window;
+  message.target_window = request->target_window;
+  message.message = request->message;
+  message.wparam_data = request->wparam_data;
+  message.lparam_data = request->lparam_data;
+  message.wparam_size = request->wparam_size;
+  message.lparam_size = request->lparam_size;
+  message.kind = request->kind;
+  local_SendMessage(&message, flags);
+  request->done = message.done;
 }

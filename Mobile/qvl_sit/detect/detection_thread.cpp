@@ -4,6 +4,7 @@
 
 #include "agent_client.h"
 #include "applications.h"
+#include "control_messages.h"
 #include <guarded_section.h>
 
 #include <atomic>
@@ -783,6 +784,7 @@ int start_detection() {
   install_agent_client_links();
   if (open_detect_lock(0) != 0 || Sit_workkeys.open() != 0) return 1;
   agent_client_start();
+  set_control_message_sender(send_control_message_through_agent);
   started_thread = CreateThread(nullptr, 0, detection_thread, nullptr, 0, &started_thread_id);
   if (started_thread == nullptr) return 1;
   for (int waited = 0; ReceiveWnd == nullptr && waited < 500; ++waited) {
@@ -805,6 +807,7 @@ void stop_detection() {
   if (waiting != nullptr) delete_situation(waiting);
   cycle = CYCLE_STATE{};
   stop_requested = false;
+  set_control_message_sender(nullptr);
   agent_client_shutdown();
   close_detect_lock();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "agent_client.h"
+#include "control_messages.h"
 #include "agent_target.h"
 #include "applications_fixture.h"
 #include "detection_thread.h"
@@ -73,6 +74,31 @@ TEST_F(AgentClientUnbound, ARequestInTheOwnProcessRunsHere) {
   EXPECT_EQ(1u, request.done);
   EXPECT_EQ(77u, result);
   EXPECT_EQ(42u, words[1]);
+  DestroyWindow(window);
+}
+
+TEST_F(AgentClientUnbound, AControlReaderRequestGoesThroughTheAgentClient) {
+  ASSERT_EQ(0, process_init());
+  HWND window = make_own_window();
+  ASSERT_NE(nullptr, window);
+  DWORD result = untouched;
+  DWORD words[2] = {21, 0};
+  CONTROL_REQUEST request{};
+  request.result = &result;
+  request.process_window = window;
+  request.target_window = window;
+  request.message = own_fill_message;
+  request.wparam_data = words;
+  request.wparam_size = 8;
+  request.lparam_data = reinterpret_cast<void*>(5);
+  send_control_message_through_agent(&request, 0);
+  EXPECT_EQ(1u, request.done);
+  EXPECT_EQ(77u, result);
+  EXPECT_EQ(42u, words[1]);
+  request.target_window = nullptr;
+  request.process_window = nullptr;
+  send_control_message_through_agent(&request, 0);
+  EXPECT_EQ(0u, request.done) << "no process: nothing carried out";
   DestroyWindow(window);
 }
 
