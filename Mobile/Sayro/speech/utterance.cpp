@@ -26,10 +26,15 @@ constexpr DWORD RESERVED_CODES_END = 0x10600;  // modes, fields and pattern code
 constexpr int MIN_AVERAGE_WIDTH = 4;
 
 int failing_growths = 0;
+int growths_before_failing = 0;
 
 // Consumes one failure of the test switch; records the memory error when it fails.
 bool growth_fails() {
   if (failing_growths <= 0) return false;
+  if (growths_before_failing > 0) {
+    --growths_before_failing;
+    return false;
+  }
   --failing_growths;
   memory_error = MEMORY_ERROR;
   return true;
@@ -117,7 +122,10 @@ bool space_is_wide(const MCHAR& character) {
 
 }  // namespace
 
-void fail_next_utterance_growths(int count) { failing_growths = count; }
+void fail_next_utterance_growths(int count, int after) {
+  failing_growths = count;
+  growths_before_failing = after;
+}
 
 bool is_blank_code(DWORD code) {
   return code == 0 || code == u' ' || code == u'\t' || code == PRIVATE_NEW_LINE ||
@@ -417,30 +425,42 @@ ItemBlock* UString::open_code_block(DWORD first_code) {
       return nullptr;
     }
   }
+  return made;
+}
+
+bool UString::attach_block(ItemBlock* made) {
   DWORD held = block_count;
   add_block(made);
-  return block_count > held ? made : nullptr;
+  return block_count > held;
+}
+
+// A block of style 1 holding one item per code, added only when every item was made.
+template <class Code>
+ItemBlock* UString::add_code_block(const Code* codes, DWORD forced_kind) {
+  ItemBlock* made = open_code_block(*codes);
+  if (made == nullptr) return nullptr;
+  for (; *codes != 0; ++codes) {
+    if (made->add_code(*codes, forced_kind) == nullptr) {
+      delete made;
+      return nullptr;
+    }
+  }
+  return attach_block(made) ? made : nullptr;
 }
 
 ItemBlock* UString::add_item(DWORD code, DWORD forced_kind) {
   if (code == 0) return nullptr;
-  ItemBlock* made = open_code_block(code);
-  if (made != nullptr) made->add_code(code, forced_kind);
-  return made;
+  const DWORD codes[] = {code, 0};
+  return add_code_block(codes, forced_kind);
 }
 
 ItemBlock* UString::add_text(const WCHAR* text, DWORD forced_kind) {
   if (text == nullptr || *text == 0) return nullptr;
-  if (forced_kind == READ_AS_IS) forced_kind = 0;
-  ItemBlock* made = open_code_block(*text);
-  for (; made != nullptr && *text != 0; ++text) made->add_code(*text, forced_kind);
-  return made;
+  return add_code_block(text, forced_kind == READ_AS_IS ? 0 : forced_kind);
 }
 
 int UString::add_codes(const DWORD* codes, DWORD forced_kind) {
-  if (codes == nullptr || *codes == 0) return 0;
-  ItemBlock* made = open_code_block(*codes);
-  for (; made != nullptr && *codes != 0; ++codes) made->add_code(*codes, forced_kind);
+  if (codes != nullptr && *codes != 0) add_code_block(codes, forced_kind);
   return 0;
 }
 
@@ -453,23 +473,29 @@ namespace {
 class PromptWalk {
  public:
   explicit PromptWalk(UString* utterance) : utterance_(utterance) {}
+  ~PromptWalk() { close_text(); }
   void take(DWORD code) {
     if (code >= PROMPT_FIELD_BASE && code < PROMPT_FIELD_BASE + ITEM_KIND_SLOTS) {
+      close_text();
       CallItemKind(utterance_, static_cast<int>(code - PROMPT_FIELD_BASE), &field_);
       field_ = default_style_levels[STYLE_AUTO];
-      text_ = nullptr;
     } else if (code >= PROMPT_MODE_BASE && code < PROMPT_MODE_BASE + PROMPT_MODE_COUNT) {
       merge_levels(&field_, style_record(code - PROMPT_MODE_BASE));
     } else if (code >= PROMPT_MODE_BASE && code < RESERVED_CODES_END) {
       return;
-    } else if (text_ == nullptr) {
-      text_ = utterance_->add_item(code, 0);
     } else {
-      text_->add_code(code, 0);
+      if (text_ == nullptr) text_ = utterance_->open_code_block(code);
+      if (text_ != nullptr) text_->add_code(code, 0);  // an item not made is left out
     }
   }
 
  private:
+  // The open text block goes into the utterance before what a field adds, and at the end.
+  void close_text() {
+    if (text_ != nullptr) utterance_->attach_block(text_);
+    text_ = nullptr;
+  }
+
   UString* utterance_;
   levels field_ = default_style_levels[STYLE_AUTO];
   ItemBlock* text_ = nullptr;
@@ -481,6 +507,7 @@ void UString::add_prompt(int number, DWORD flags) {
   DWORD saved_mode = mode_bits;
   set_mode_flags(flags);
   AnnouncementState kept(*this);
+  {
   PromptWalk walk(this);
   if (number >= 0 && number < FIRST_WIDE_PROMPT) {
     for (const DWORD* code = qvlpro_GetPromptD(number); code != nullptr && *code != 0; ++code)
@@ -488,6 +515,7 @@ void UString::add_prompt(int number, DWORD flags) {
   } else {
     for (const WCHAR* unit = qvlpro_GetPromptW(number); unit != nullptr && *unit != 0; ++unit)
       walk.take(*unit);
+  }
   }
   mode_bits = saved_mode;
   if ((flags & KEEP_ANNOUNCEMENT_STATE) != 0) kept.restore(*this);

@@ -42,8 +42,9 @@ bool is_blank_code(DWORD code);
 // Set to MEMORY_ERROR when an array of an utterance could not grow.
 constexpr DWORD MEMORY_ERROR = 0x10000;
 extern DWORD memory_error;
-// For tests: the next `count` growths of an utterance's arrays and pooled objects fail.
-void fail_next_utterance_growths(int count);
+// For tests: after `after` more growths of an utterance's arrays and pooled objects, the
+// next `count` fail.
+void fail_next_utterance_growths(int count, int after = 0);
 
 // The voice in force when a run or block started.
 struct VoiceSnapshot {
@@ -183,8 +184,11 @@ class UString {
 
   // Adds a finished block by the speech-level rule; deletes it when it cannot be appended.
   void add_block(ItemBlock* block);
-  // Makes a block of style 1 without a run, opened with `first_code`; null when memory is out.
+  // Makes a block of style 1 without a run, for codes beginning with `first_code`, holding
+  // the pause that is due; not yet in the utterance. Null when memory is out.
   ItemBlock* open_code_block(DWORD first_code);
+  // Adds a block made by open_code_block; false when it could not be appended (deleted).
+  bool attach_block(ItemBlock* made);
 
  private:
   ItemBlock* build_block(const MCharRun* run, DWORD first, DWORD end, DWORD mark);
@@ -192,6 +196,8 @@ class UString {
   void mark_trailing_blocks(DWORD mark);
   bool start_run(const levels& record, DWORD mark, DWORD mode_flags);
   void add_run_block(ItemBlock* block);
+  template <class Code>
+  ItemBlock* add_code_block(const Code* codes, DWORD forced_kind);
 };
 
 // A say-function of the item-kind table: adds to the utterance; the second argument is 0.
