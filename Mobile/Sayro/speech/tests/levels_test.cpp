@@ -4,6 +4,7 @@
 
 #include "char_tables.h"
 #include "levels.h"
+#include "reader_tables_fixture.h"
 #include "speech_links.h"
 
 namespace {
@@ -127,25 +128,13 @@ TEST(LevelRowForSetting, UserLevelsAreRowsThreeToSeven) {
 // The reader's tables, installed for the test and removed after it.
 class ReadingKinds : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_speech_links();
-    reader_level_table = &table;
-    reader_style_table = &styles;
-  }
-  void TearDown() override {
-    reader_level_table = nullptr;
-    reader_style_table = nullptr;
-    reader_char_tables = nullptr;
-    forced_reading_kind = 0;
-    reset_speech_links();
-  }
   DWORD kind_under(DWORD row, DWORD style, DWORD char_class) {
     table.apply_levels(record_of(row, style), DEFAULT_LANGUAGE);
     return table.reading_kind(char_class);
   }
 
-  LevelTable table;
-  StyleTable styles;
+  InstalledReaderTables installed;
+  LevelTable& table = installed.table;
 };
 
 struct KindCase {

@@ -9,6 +9,7 @@
 #include "char_table_fixture.h"
 #include "language_prompts.h"
 #include "qvl_pro_s.h"
+#include "reader_tables_fixture.h"
 #include "speech_links.h"
 #include "utterance.h"
 
@@ -16,18 +17,9 @@ namespace {
 
 class Utterances : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_speech_links();
-    reader_level_table = &table;
-    reader_style_table = &styles;
-    memory_error = 0;
-  }
+  void SetUp() override { memory_error = 0; }
   void TearDown() override {
     fail_next_utterance_growths(0);
-    reader_level_table = nullptr;
-    reader_style_table = nullptr;
-    reader_char_tables = nullptr;
-    reset_speech_links();
     for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
   }
 
@@ -66,8 +58,7 @@ class Utterances : public ::testing::Test {
     return result;
   }
 
-  LevelTable table;
-  StyleTable styles;
+  InstalledReaderTables installed;
 };
 
 TEST(SpecialCodes, AreTheCodesThePromptsLibraryGivesTheirTags) {
@@ -389,19 +380,9 @@ class UtteranceTables : public CharTableFiles {
  protected:
   void SetUp() override {
     write_table("Chr00044.udt", make_char_table(small_table_entries()));
-    reset_speech_links();
-    reader_level_table = &table;
-    reader_style_table = &styles;
     reader_char_tables = &set;
   }
-  void TearDown() override {
-    reader_level_table = nullptr;
-    reader_style_table = nullptr;
-    reader_char_tables = nullptr;
-    CharTableFiles::TearDown();
-  }
-  LevelTable table;
-  StyleTable styles;
+  InstalledReaderTables installed;
   CharTableSet set{u"\\Lang", choose_reading_kind};
 };
 
