@@ -19,6 +19,8 @@ ItemBlock* no_announcements(UString*, ItemBlock* block, int, int* groups) {
   return block;
 }
 int every_character_passes(List2*, const MCHAR*) { return 1; }
+// FIXME: the model's font records carry no width ratio that this program can read through
+// an export yet; until the reader core gives one, no wide space is stored as a gap.
 DWORD no_width_ratio(const MCHAR*) { return 0; }
 
 constexpr SynthLinks no_speech_synth = {no_charset_class, same_language, no_charset};

@@ -65,13 +65,10 @@ T* make_pooled(Args&&... args) {
   return made;
 }
 
-// An item of the code, filled from the current character table under the current levels. A
+// Fills the item for the code from the current character table under the current levels. A
 // code the table cannot place keeps its built-in class and the forced kind.
-SpeechItem* make_item(DWORD code, DWORD forced_kind, BYTE underline) {
-  auto* item = make_pooled<SpeechItem>();
-  if (item == nullptr) return nullptr;
+void fill_from_table(SpeechItem* item, DWORD code, DWORD forced_kind) {
   item->code = code;
-  item->underline = underline;
   forced_reading_kind = forced_kind;
   if (reader_char_tables == nullptr || reader_char_tables->fill_item(code, 0, item) != 0) {
     item->code = code;
@@ -81,6 +78,13 @@ SpeechItem* make_item(DWORD code, DWORD forced_kind, BYTE underline) {
     item->reading_kind = forced_reading_kind;
   }
   forced_reading_kind = 0;
+}
+
+SpeechItem* make_item(DWORD code, DWORD forced_kind, BYTE underline) {
+  auto* item = make_pooled<SpeechItem>();
+  if (item == nullptr) return nullptr;
+  item->underline = underline;
+  fill_from_table(item, code, forced_kind);
   item->kind_at_creation = item->reading_kind;
   return item;
 }
@@ -130,6 +134,12 @@ void fail_next_utterance_growths(int count, int after) {
 bool is_blank_code(DWORD code) {
   return code == 0 || code == u' ' || code == u'\t' || code == PRIVATE_NEW_LINE ||
          code == PRIVATE_VIRTUAL_SPACE || code == PRIVATE_GAP;
+}
+
+void recode_item(SpeechItem* item, DWORD code) {
+  if (item == nullptr) return;
+  DeleteString(&item->own_text);
+  fill_from_table(item, code, 0);
 }
 
 // ---- VoiceSnapshot ----

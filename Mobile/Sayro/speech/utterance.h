@@ -36,6 +36,10 @@ enum SpecialCode : DWORD {
 constexpr WCHAR MINUS_SIGN = 0x2212;
 constexpr WCHAR TEXT_APOSTROPHE = 0x02BC;
 
+// Gives the item another code, read again through the current character table and levels
+// (number grouping replaces separators this way); the kind at creation stays.
+void recode_item(SpeechItem* item, DWORD code);
+
 // True for 0, space, tab, PRIVATE_NEW_LINE, PRIVATE_VIRTUAL_SPACE and PRIVATE_GAP.
 bool is_blank_code(DWORD code);
 
@@ -207,5 +211,8 @@ constexpr int ITEM_KIND_SLOTS = PROMPT_FIELD_COUNT;
 extern ItemKindFunction item_kind_table[ITEM_KIND_SLOTS];
 // Fills slot `field` (ignored beyond the table).
 void register_item_kind(int field, ItemKindFunction function);
-// Calls slot `field` with the attributes merged into the utterance's levels for the call.
+// Calls slot `field` with the attributes merged into the utterance's levels for the call. A
+// say-function may build further blocks of the same utterance: the forced reading kind and
+// the attribute records are single globals of the reader's thread, consumed before the call
+// returns, so nesting is safe on that thread only.
 void CallItemKind(UString* utterance, int field, const levels* attributes);

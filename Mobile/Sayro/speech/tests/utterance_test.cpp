@@ -409,6 +409,25 @@ TEST_F(UtteranceTables, ModelCharactersAreReadUnderTheirBlocksRecord) {
   EXPECT_EQ(utterance.block(1)->item(0)->own_text, nullptr);
 }
 
+TEST_F(UtteranceTables, ARecodedItemIsReadAgainAsItsNewCode) {
+  UString utterance;
+  levels describe = default_style_levels[STYLE_AUTO];
+  describe.level_row = 8;
+  utterance.add_chars(u"b", &describe, 0, 0, 0);
+  utterance.flush();
+  SpeechItem* item = utterance.block(0)->item(0);
+  ASSERT_NE(item, nullptr);
+  recode_item(item, u'A');
+  EXPECT_EQ(item->code, static_cast<DWORD>(u'A'));
+  ASSERT_NE(item->own_text, nullptr);
+  EXPECT_EQ(std::u16string(item->own_text), u"capital a");
+  recode_item(item, DECIMAL_POINT);  // no entry: the built-in class, no text
+  EXPECT_EQ(item->char_class, 3u);
+  EXPECT_EQ(item->own_text, nullptr);
+  EXPECT_EQ(item->table_entry, nullptr);
+  EXPECT_EQ(item->kind_at_creation, static_cast<DWORD>(READ_FIRST_DESCRIPTION));
+}
+
 // ---- prompts and the item-kind table ----
 
 std::vector<levels> seen_levels;
