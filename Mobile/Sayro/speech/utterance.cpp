@@ -80,9 +80,10 @@ void fill_from_table(SpeechItem* item, DWORD code, DWORD forced_kind) {
   forced_reading_kind = 0;
 }
 
-SpeechItem* make_item(DWORD code, DWORD forced_kind, BYTE underline) {
+SpeechItem* make_item(DWORD code, DWORD forced_kind, BYTE flag, BYTE underline) {
   auto* item = make_pooled<SpeechItem>();
   if (item == nullptr) return nullptr;
+  item->flag = flag;
   item->underline = underline;
   fill_from_table(item, code, forced_kind);
   item->kind_at_creation = item->reading_kind;
@@ -134,6 +135,14 @@ void fail_next_utterance_growths(int count, int after) {
 bool is_blank_code(DWORD code) {
   return code == 0 || code == u' ' || code == u'\t' || code == PRIVATE_NEW_LINE ||
          code == PRIVATE_VIRTUAL_SPACE || code == PRIVATE_GAP;
+}
+
+SpeechItem* make_speech_item(DWORD code, DWORD forced_kind, BYTE flag) {
+  return make_item(code, forced_kind, flag, 0);
+}
+
+SpeechItem* make_speech_item(const MCHAR* character) {
+  return character != nullptr ? make_item(character->code, 0, 0, character->underline) : nullptr;
 }
 
 void recode_item(SpeechItem* item, DWORD code) {
@@ -197,14 +206,14 @@ bool ItemBlock::append(SpeechItem* item) {
 }
 
 SpeechItem* ItemBlock::add_code(DWORD code, DWORD forced_kind) {
-  SpeechItem* item = make_item(code, forced_kind, 0);
+  SpeechItem* item = make_speech_item(code, forced_kind, 0);
   if (item == nullptr || append(item)) return item;
   delete item;
   return nullptr;
 }
 
 SpeechItem* ItemBlock::add_mchar(const MCHAR* character) {
-  SpeechItem* item = make_item(character->code, 0, character->underline);
+  SpeechItem* item = make_speech_item(character);
   if (item == nullptr || append(item)) return item;
   delete item;
   return nullptr;

@@ -36,6 +36,10 @@ enum SpecialCode : DWORD {
 constexpr WCHAR MINUS_SIGN = 0x2212;
 constexpr WCHAR TEXT_APOSTROPHE = 0x02BC;
 
+// A new item of a code (with a flag) or of a model character (its code and underline byte),
+// read through the current character table and levels; null when memory is out.
+SpeechItem* make_speech_item(DWORD code, DWORD forced_kind, BYTE flag);
+SpeechItem* make_speech_item(const MCHAR* character);
 // Gives the item another code, read again through the current character table and levels
 // (number grouping replaces separators this way); the kind at creation stays.
 void recode_item(SpeechItem* item, DWORD code);

@@ -382,6 +382,11 @@ class UtteranceTables : public CharTableFiles {
     write_table("Chr00044.udt", make_char_table(small_table_entries()));
     reader_char_tables = &set;
   }
+  void table_levels_for_row(DWORD row) {
+    levels record = default_style_levels[STYLE_AUTO];
+    record.level_row = row;
+    installed.table.apply_levels(record, DEFAULT_LANGUAGE);
+  }
   InstalledReaderTables installed;
   CharTableSet set{u"\\Lang", choose_reading_kind};
 };
@@ -426,6 +431,20 @@ TEST_F(UtteranceTables, ARecodedItemIsReadAgainAsItsNewCode) {
   EXPECT_EQ(item->own_text, nullptr);
   EXPECT_EQ(item->table_entry, nullptr);
   EXPECT_EQ(item->kind_at_creation, static_cast<DWORD>(READ_FIRST_DESCRIPTION));
+}
+
+TEST_F(UtteranceTables, AProbeItemTakesItsForcedKindThroughTheChoice) {
+  table_levels_for_row(8);
+  SpeechItem* probe = make_speech_item(u'b', READ_DIGITS, 0);
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->reading_kind, static_cast<DWORD>(READ_DIGITS));
+  EXPECT_EQ(probe->own_text, nullptr);
+  EXPECT_EQ(probe->char_class, 2u);
+  delete probe;
+  SpeechItem* described = make_speech_item(u'b', 0, 0);
+  ASSERT_NE(described, nullptr);
+  EXPECT_EQ(std::u16string(described->own_text), u"bee");
+  delete described;
 }
 
 // ---- prompts and the item-kind table ----
