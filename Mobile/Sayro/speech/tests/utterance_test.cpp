@@ -321,6 +321,26 @@ TEST_F(Utterances, AnIndexMarkGoesToTheTrailingUnmarkedBlocks) {
   for (DWORD index = 0; index < 4; ++index) EXPECT_EQ(utterance.block(index)->index_mark, marks[index]);
 }
 
+TEST_F(Utterances, RunsBlocksAndItemsComeFromTheReadersPoolsAndGoBack) {
+  pool_startup();
+  auto in_use = [](READER_POOL pool) { return reader_pools().pool(pool).in_use; };
+  const auto runs = in_use(POOL_MCHARRUN), blocks = in_use(POOL_ITEMBLOCK),
+             items = in_use(POOL_SPEECHITEM);
+  {
+    UString utterance;
+    utterance.add_text(u"abc", 0);
+    utterance.add_chars(u"de", nullptr, 0, 0, 0);
+    EXPECT_EQ(in_use(POOL_MCHARRUN), runs + 1);
+    utterance.flush();
+    utterance.add_chars(u"f", nullptr, 0, 0, 0);
+    EXPECT_EQ(in_use(POOL_ITEMBLOCK), blocks + 2);
+    EXPECT_EQ(in_use(POOL_SPEECHITEM), items + 5);
+  }
+  EXPECT_EQ(in_use(POOL_MCHARRUN), runs);
+  EXPECT_EQ(in_use(POOL_ITEMBLOCK), blocks);
+  EXPECT_EQ(in_use(POOL_SPEECHITEM), items);
+}
+
 // ---- failed growth ----
 
 TEST_F(Utterances, AFailedGrowthLeavesEveryArrayAsItWas) {
