@@ -2,6 +2,7 @@
 #include "speech_links.h"
 
 #include "char_tables.h"
+#include "reader_settings.h"
 
 namespace {
 
@@ -10,7 +11,19 @@ constexpr DWORD NOT_LISTED = 255;
 DWORD no_charset_class(DWORD) { return NOT_LISTED; }
 DWORD same_language(DWORD language) { return language; }
 int no_charset(DWORD) { return 0; }
-DWORD default_language() { return DEFAULT_LANGUAGE; }
+// The languages of the current synthesiser user record; "no language" without one.
+const SYNTH_UCP_RECORD* current_synth_user_record() {
+  if (reader_settings == nullptr || reader_settings->current_synth_user == nullptr) return nullptr;
+  return &reader_settings->current_synth_user->record;
+}
+DWORD settings_screen_language() {
+  const SYNTH_UCP_RECORD* record = current_synth_user_record();
+  return record != nullptr ? record->screen_language : DEFAULT_LANGUAGE;
+}
+DWORD settings_prompt_language() {
+  const SYNTH_UCP_RECORD* record = current_synth_user_record();
+  return record != nullptr ? record->prompt_language : DEFAULT_LANGUAGE;
+}
 DWORD zero_value() { return 0; }
 DWORD speech_is_on() { return 1; }
 void no_grouping(UString*, ItemBlock*) {}
@@ -24,8 +37,8 @@ int every_character_passes(List2*, const MCHAR*) { return 1; }
 DWORD no_width_ratio(const MCHAR*) { return 0; }
 
 constexpr SynthLinks no_speech_synth = {no_charset_class, same_language, no_charset};
-constexpr VoiceLinks no_speech_voice = {default_language, default_language, zero_value,
-                                        zero_value, speech_is_on};
+constexpr VoiceLinks no_speech_voice = {settings_screen_language, settings_prompt_language,
+                                        zero_value, zero_value, speech_is_on};
 constexpr BlockLinks plain_blocks = {no_grouping, no_announcements, every_character_passes,
                                      no_width_ratio};
 

@@ -21,7 +21,8 @@ struct SynthLinks {
   int (*select_synth_charset)(DWORD language);
 };
 
-// The voice values a snapshot records, and the languages of the synthesiser user record.
+// The voice values a snapshot records, and the languages of the synthesiser user record
+// (read from the current synthesiser user record of the reader's settings by default).
 struct VoiceLinks {
   DWORD (*screen_language)();
   DWORD (*prompt_language)();

@@ -9,6 +9,7 @@
 #include "char_table_fixture.h"
 #include "language_prompts.h"
 #include "qvl_pro_s.h"
+#include "reader_settings.h"
 #include "reader_tables_fixture.h"
 #include "speech_links.h"
 #include "utterance.h"
@@ -280,6 +281,29 @@ TEST_F(Utterances, AWideSpaceIsStoredAsAGap) {
     ASSERT_TRUE(run.append(&space));
     EXPECT_EQ(run.chars[0].code, test.stored);
   }
+}
+
+TEST_F(Utterances, TheVoiceSnapshotReadsTheCurrentSynthesiserUserRecord) {
+  EXPECT_EQ(VoiceSnapshot::now(), (VoiceSnapshot{DEFAULT_LANGUAGE, 0, 0, 1}));
+  ReaderSettings settings;
+  SynthUserSettings user(nullptr, nullptr);
+  user.record.screen_language = 49;
+  user.record.prompt_language = 44;
+  settings.current_synth_user = &user;
+  reader_settings = &settings;
+  EXPECT_EQ(VoiceSnapshot::now(), (VoiceSnapshot{49, 0, 0, 1}));
+  // A change of language between characters starts a new run.
+  UString utterance;
+  utterance.add_chars(u"a", nullptr, 0, 0, 0);
+  user.record.screen_language = 33;
+  utterance.add_chars(u"b", nullptr, 0, 0, 0);
+  utterance.flush();
+  ASSERT_EQ(utterance.block_count, 2u);
+  EXPECT_EQ(utterance.block(0)->voice.screen_language, 49u);
+  EXPECT_EQ(utterance.block(1)->voice.screen_language, 33u);
+  EXPECT_EQ(installed.table.current_language, 33u);
+  settings.current_synth_user = nullptr;
+  reader_settings = nullptr;
 }
 
 TEST_F(Utterances, TheModeFlagsSetAndClearTheComparingBits) {
