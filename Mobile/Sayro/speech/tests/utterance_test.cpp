@@ -9,6 +9,8 @@
 #include "char_table_fixture.h"
 #include "language_prompts.h"
 #include "qvl_pro_s.h"
+#include "location.h"
+#include "mstring.h"
 #include "reader_settings.h"
 #include "reader_tables_fixture.h"
 #include "speech_links.h"
@@ -251,6 +253,29 @@ TEST_F(Utterances, ARunStaysOneWhileItsRecordAndFlagsStayTheSame) {
   EXPECT_EQ(utterance.block(0)->record.style, static_cast<DWORD>(STYLE_TEXT));
   EXPECT_EQ(utterance.block(1)->record.style, static_cast<DWORD>(STYLE_MENU));
   EXPECT_EQ(utterance.current_levels.style, static_cast<DWORD>(STYLE_AUTO));
+}
+
+TEST_F(Utterances, AModelTextOutsideTheLocationBreaksTheRun) {
+  MSTRING text(0);
+  ASSERT_EQ(text.Append(u"abcd"), 1);
+  const int xs[] = {5, 50, 6, 7};
+  for (int index = 0; index < 4; ++index) {
+    text.text[index].ref_x = xs[index];
+    text.text[index].ref_y = 5;
+  }
+  text.language = 49;
+  location inside;
+  RECT box = {0, 0, 10, 10};
+  init_loc(&inside, &box);
+  UString utterance;
+  EXPECT_EQ(utterance.add_mstring(&text, nullptr, 0, &inside, 0), 1);
+  ASSERT_NE(utterance.pending_run, nullptr);
+  EXPECT_EQ(utterance.pending_levels.language, 49u);
+  utterance.flush();
+  EXPECT_EQ(codes_of(utterance), (std::vector<std::vector<DWORD>>{{u'a'}, {u'c', u'd'}}));
+  UString whole;
+  EXPECT_EQ(whole.add_mstring(&text, nullptr, 0, nullptr, 0), 1);
+  EXPECT_EQ(flat(whole, 0), u"abcd");
 }
 
 DWORD test_width_ratio(const MCHAR*) { return 1u << 16 | 2; }  // average width: height / 2
