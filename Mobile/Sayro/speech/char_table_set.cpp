@@ -65,6 +65,12 @@ DWORD CharTableSet::select(DWORD language) {
   return status;
 }
 
+DWORD CharTableSet::select_with_separators_of(DWORD language, DWORD separators_of) {
+  DWORD result = select(language);
+  load_separators(separators_of);
+  return result;
+}
+
 int CharTableSet::fill_item(DWORD code, DWORD given_kind, SpeechItem* item) {
   return current_table != nullptr ? current_table->fill_item(code, given_kind, item) : 1;
 }

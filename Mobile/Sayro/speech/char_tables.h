@@ -88,6 +88,8 @@ class CharTableSet {
   // Makes the language's table current, opening it on first use, and loads its
   // separators; the current table's status, 5 when there is none.
   DWORD select(DWORD language);
+  // As select, then loads the separators of another language's companion file instead.
+  DWORD select_with_separators_of(DWORD language, DWORD separators_of);
   // Fills the item from the current table; 1 when there is none or it is not ready.
   int fill_item(DWORD code, DWORD given_kind, SpeechItem* item);
 

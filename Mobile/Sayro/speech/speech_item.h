@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include "heap_strings.h"
+#include "reader_pools.h"
+
 // Reading kinds: how the renderer speaks an item.
 enum ReadingKind : DWORD {
   READ_NO_CHOICE = 0,
@@ -17,7 +20,13 @@ enum ReadingKind : DWORD {
   READ_HEXADECIMAL = 8,
 };
 
-struct SpeechItem {
+// Items come from the reader's pool for their class; freeing one frees its own text.
+struct SpeechItem : public ReaderPooled<SpeechItem, POOL_SPEECHITEM> {
+  SpeechItem() = default;
+  ~SpeechItem() { DeleteString(&own_text); }
+  SpeechItem(const SpeechItem&) = delete;
+  SpeechItem& operator=(const SpeechItem&) = delete;
+
   DWORD code = 0;             // UTF-16 code unit or special code
   BYTE attribute = 0;         // the character-table entry's attribute byte
   BYTE synth_class = 255;     // class in the synthesiser's character set

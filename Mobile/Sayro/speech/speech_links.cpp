@@ -1,0 +1,55 @@
+// The "No Speech" defaults of the links of speech composition.
+#include "speech_links.h"
+
+#include "char_tables.h"
+#include "reader_settings.h"
+
+namespace {
+
+constexpr DWORD NOT_LISTED = 255;
+
+DWORD no_charset_class(DWORD) { return NOT_LISTED; }
+DWORD same_language(DWORD language) { return language; }
+int no_charset(DWORD) { return 0; }
+// The languages of the current synthesiser user record; "no language" without one.
+const SYNTH_UCP_RECORD* current_synth_user_record() {
+  if (reader_settings == nullptr || reader_settings->current_synth_user == nullptr) return nullptr;
+  return &reader_settings->current_synth_user->record;
+}
+DWORD settings_screen_language() {
+  const SYNTH_UCP_RECORD* record = current_synth_user_record();
+  return record != nullptr ? record->screen_language : DEFAULT_LANGUAGE;
+}
+DWORD settings_prompt_language() {
+  const SYNTH_UCP_RECORD* record = current_synth_user_record();
+  return record != nullptr ? record->prompt_language : DEFAULT_LANGUAGE;
+}
+DWORD zero_value() { return 0; }
+DWORD speech_is_on() { return 1; }
+void no_grouping(UString*, ItemBlock*) {}
+ItemBlock* no_announcements(UString*, ItemBlock* block, int, int* groups) {
+  *groups = 0;
+  return block;
+}
+int every_character_passes(List2*, const MCHAR*) { return 1; }
+// FIXME: the model's font records carry no width ratio that this program can read through
+// an export yet; until the reader core gives one, no wide space is stored as a gap.
+DWORD no_width_ratio(const MCHAR*) { return 0; }
+
+constexpr SynthLinks no_speech_synth = {no_charset_class, same_language, no_charset};
+constexpr VoiceLinks no_speech_voice = {settings_screen_language, settings_prompt_language,
+                                        zero_value, zero_value, speech_is_on};
+constexpr BlockLinks plain_blocks = {no_grouping, no_announcements, every_character_passes,
+                                     no_width_ratio};
+
+}  // namespace
+
+SynthLinks synth_links = no_speech_synth;
+VoiceLinks voice_links = no_speech_voice;
+BlockLinks block_links = plain_blocks;
+
+void reset_speech_links() {
+  synth_links = no_speech_synth;
+  voice_links = no_speech_voice;
+  block_links = plain_blocks;
+}
