@@ -1,0 +1,55 @@
+// The quit question, the about box, the progress dialog and the notification icon.
+#include "zym_program.h"
+#include "zym_program_dialogs.h"
+
+#include <shellapi.h>
+
+namespace {
+
+bool asking = false;
+NOTIFYICONDATA tray_icon = {};
+
+}  // namespace
+
+bool zym_quit_question_agrees() {
+  if (asking) return false;
+  if (!zym_any_client_attached()) return true;
+  asking = true;
+  int answer = MessageBoxW(zym_server().window, zym_server_text(ZYM_TEXT_QUIT_CONFIRM),
+                           zym_server_text(ZYM_TEXT_QUIT_HEADER),
+                           MB_YESNO | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+  asking = false;
+  return answer != IDNO;
+}
+
+void zym_show_about(HWND owner) {
+  WCHAR text[ZYM_TEXT_CHARS + 16];
+  _snwprintf(text, ZYM_TEXT_CHARS + 16, u"ZYM %s 2.50", zym_server_text(ZYM_TEXT_VERSION));
+  MessageBoxW(owner, text, zym_server_text(ZYM_TEXT_INFOBOX), MB_OK | MB_ICONINFORMATION);
+}
+
+HWND zym_create_progress_dialog(HWND owner) {
+  return CreateDialogParamW(zym_server().instance, MAKEINTRESOURCEW(ZYM_DIALOG_PROGRESS), owner,
+                            [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR {
+                              return message == WM_INITDIALOG;
+                            },
+                            0);
+}
+
+void zym_prepare_tray_icon() {
+  tray_icon = NOTIFYICONDATA{};
+  tray_icon.cbSize = sizeof(tray_icon);
+  tray_icon.hWnd = zym_server().window;
+  tray_icon.uID = 1;
+  tray_icon.uFlags = NIF_MESSAGE | NIF_ICON;
+  tray_icon.uCallbackMessage = WM_ZYM_TRAY;
+  // The package carries neither icon 117 nor menu 109 and the icon is never shown: the
+  // record keeps no icon and there is no menu.
+}
+
+void zym_remove_tray_icon() {
+  Shell_NotifyIconW(NIM_DELETE, &tray_icon);
+}
+
+// The icon is never added, so its callback never comes.
+LRESULT zym_tray_message(WPARAM, LPARAM) { return 0; }
