@@ -42,12 +42,32 @@ constexpr Installed programs[] = {
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
     {"Zym32.dll", "Windows"},
+    // The speech server in its folder, which the registry's "ServerFolder" names.
+    {"Zym.exe", "Program Files/Quorvel/Zym"},
     // The synthesiser driver and the outside speech engine that it loads from its own folder.
     {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
     {"Fluvane.dll", "Program Files/Quorvel/Zym/Fluvane"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";
+constexpr char16_t speech_server_path[] = u"\\Program Files\\Quorvel\\Zym\\Zym.exe";
+
+constexpr DWORD speech_server_quit_ms = 15000;
+
+PROCESS_INFORMATION& speech_server_information() {
+  static PROCESS_INFORMATION information{};
+  return information;
+}
+
+// Waits until the speech server's hidden window is up: it then serves its clients.
+bool wait_for_speech_server() {
+  HANDLE server = speech_server_information().hProcess;
+  for (int tries = 0; tries < 3000; ++tries) {
+    if (FindWindowW(u"ZYMSERVER", u"Zym Hub") != nullptr) return true;
+    if (WaitForSingleObject(server, 10) == WAIT_OBJECT_0) return false;
+  }
+  return false;
+}
 
 PROCESS_INFORMATION& shell_process_information() {
   static PROCESS_INFORMATION information{};
@@ -99,7 +119,40 @@ BootResult boot(const std::function<void(const std::string&)>& log) {
   return {};
 }
 
+BootResult start_speech_server(const std::function<void(const std::string&)>& log) {
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(speech_server_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      nullptr, &info))
+    return {"the speech server did not start (error " + std::to_string(GetLastError()) + ")"};
+  CloseHandle(info.hThread);
+  speech_server_information() = info;
+  if (!wait_for_speech_server()) return {"the speech server shows no server window"};
+  log("speech server started");
+  return {};
+}
+
+// The speech server's own way to end: a second instance with "/q /s" tells it to quit
+// without asking. A server that does not end then is closed like any program.
+static void stop_speech_server() {
+  PROCESS_INFORMATION& server = speech_server_information();
+  if (server.hProcess == nullptr) return;
+  WCHAR command_line[] = u"Zym.exe /q /s";
+  PROCESS_INFORMATION quitting{};
+  if (CreateProcessW(speech_server_path, command_line, nullptr, nullptr, FALSE, 0, nullptr,
+                     nullptr, nullptr, &quitting)) {
+    WaitForSingleObject(quitting.hProcess, speech_server_quit_ms);
+    CloseHandle(quitting.hThread);
+    CloseHandle(quitting.hProcess);
+  }
+  if (WaitForSingleObject(server.hProcess, speech_server_quit_ms) == WAIT_OBJECT_0)
+    CloseHandle(server.hProcess);
+  else
+    close_program(server.hProcess, server.dwProcessId);
+  server = {};
+}
+
 void shut_down() {
+  stop_speech_server();
   if (shell_process() != nullptr) {
     close_program(shell_process(), shell_process_information().dwProcessId);
     shell_process_information() = {};

@@ -19,7 +19,9 @@ std::string install_programs(const std::string& built_binaries);
 
 // Loads the registry, starts the graphics process and the shell; `log` gets a line a stage.
 BootResult boot(const std::function<void(const std::string&)>& log);
-// Ends the shell and the graphics process.
+// Starts the speech server from its installed folder and waits for its server window.
+BootResult start_speech_server(const std::function<void(const std::string&)>& log);
+// Ends the speech server (when started), the shell and the graphics process.
 void shut_down();
 
 }  // namespace phone
