@@ -101,10 +101,13 @@ bool is_listed_driver(driver* candidate) {
   return listed;
 }
 
+// A hardware change (3) concerns every driver and may name none; the other events need a
+// listed driver.
 LRESULT driver_event(DWORD code, driver* owner) {
-  if (!is_listed_driver(owner)) return 0;
-  if (code == 4) driver_disabled(owner);
-  else if (code >= 1 && code <= 3) start_driver_event(code, owner);
+  if (code == 3) start_driver_event(code, nullptr);
+  else if (!is_listed_driver(owner)) return 0;
+  else if (code == 4) driver_disabled(owner);
+  else if (code == 1 || code == 2) start_driver_event(code, owner);
   return 0;
 }
 
@@ -143,7 +146,7 @@ void finish_driver_event(DWORD code, driver* owner) {
     for_each_node<driver>(zym_server().drivers, close_down);
     MessageBoxW(server.progress_dialog, zym_server_text(ZYM_TEXT_PLUGIN),
                 zym_server_text(ZYM_TEXT_STAGE2), MB_OK | MB_ICONINFORMATION);
-  } else {
+  } else if (owner != nullptr) {
     close_down(owner);
   }
   refresh_configuration();
@@ -152,7 +155,7 @@ void finish_driver_event(DWORD code, driver* owner) {
   if (code == 3) {
     for_each_node<driver>(zym_server().drivers, initialise_again);
     for_each_node<driver>(zym_server().drivers, ask_to_detect);
-  } else if (owner->loaded()) {
+  } else if (owner != nullptr && owner->loaded()) {
     initialise_again(owner);
     if (code == 1) ask_to_detect(owner);
   }
