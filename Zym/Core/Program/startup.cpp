@@ -23,12 +23,12 @@ void note_folder(HINSTANCE instance) {
 HWND running_server() { return FindWindowW(ZYM_SERVER_CLASS, ZYM_SERVER_TITLE); }
 
 // A second instance passes "/c" and "/q" on to the running server.
-void forward_to_running_server() {
+void forward_to_running_server(const ZymCommandLine& switches) {
   HWND running = running_server();
   if (running == nullptr) return;
-  if (program.switches.configure) PostMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_DIALOG, 0);
-  if (!program.switches.quit) return;
-  PostMessageW(running, WM_COMMAND, ZYM_COMMAND_QUIT, zym_server().switches.silent ? 1 : 0);
+  if (switches.program.configure) PostMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_DIALOG, 0);
+  if (!switches.program.quit) return;
+  PostMessageW(running, WM_COMMAND, ZYM_COMMAND_QUIT, switches.core.silent ? 1 : 0);
   for (int look = 0; look < SECOND_INSTANCE_LOOKS; ++look) {
     Sleep(SECOND_INSTANCE_WAIT_MS);
     if (running_server() == nullptr) break;
@@ -38,21 +38,22 @@ void forward_to_running_server() {
 
 void mapping_error() { MessageBoxW(nullptr, MAPPING_ERROR, u"ZYM Error", MB_OK); }
 
-// 1 when the program must end (code in `exit_code`).
-bool check_single_instance(int& exit_code) {
-  program.instance_check = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                              ZYM_INSTANCE_CHECK_BYTES, ZYM_INSTANCE_CHECK_NAME);
-  if (program.instance_check == nullptr) {
+// The single-instance mapping of a first instance; null for a second one, which has passed
+// its switches on. It touches no state of the server object: a second instance must leave
+// the running server's alone.
+HANDLE check_single_instance(const ZymCommandLine& switches) {
+  HANDLE check = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    ZYM_INSTANCE_CHECK_BYTES, ZYM_INSTANCE_CHECK_NAME);
+  if (check == nullptr) {
     mapping_error();
-    exit_code = 1;
-    return true;
+    return nullptr;
   }
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    forward_to_running_server();
-    exit_code = 1;
-    return true;
+    forward_to_running_server(switches);
+    CloseHandle(check);
+    return nullptr;
   }
-  return false;
+  return check;
 }
 
 bool open_block() {
@@ -162,12 +163,14 @@ void zym_reset_program() {
 }
 
 int zym_run_server(HINSTANCE instance, const WCHAR* command_line) {
+  HANDLE instance_check = check_single_instance(zym_parse_switches(command_line));
+  if (instance_check == nullptr) return 1;
   zym_reset_program();
+  program.instance_check = instance_check;
   zym_server().instance = instance;
   note_folder(instance);
   zym_read_switches(command_line);
   int exit_code = 0;
-  if (check_single_instance(exit_code)) return exit_code;
   if (!program.switches.quit && start_serving(instance, exit_code)) {
     if (program.switches.configure)
       PostMessageW(zym_server().window, WM_ZYM_CONFIG, ZYM_CONFIG_DIALOG, 0);

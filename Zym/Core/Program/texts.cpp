@@ -45,15 +45,21 @@ void write_default_texts(const WCHAR* path) {
 
 }  // namespace
 
+ZymCommandLine zym_parse_switches(const WCHAR* command_line) {
+  ZymCommandLine parsed;
+  parsed.program.quit = has_switch(command_line, u'q');
+  parsed.program.configure = has_switch(command_line, u'c');
+  parsed.core.silent = has_switch(command_line, u's');
+  parsed.core.load_disabled = has_switch(command_line, u'f');
+  parsed.core.no_drivers = has_switch(command_line, u'n');
+  parsed.core.all_in_process = has_switch(command_line, u'x');
+  return parsed;
+}
+
 void zym_read_switches(const WCHAR* command_line) {
-  ZymProgramSwitches& program = zym_program().switches;
-  ZymSwitches& core = zym_server().switches;
-  program.quit = has_switch(command_line, u'q');
-  program.configure = has_switch(command_line, u'c');
-  core.silent = has_switch(command_line, u's');
-  core.load_disabled = has_switch(command_line, u'f');
-  core.no_drivers = has_switch(command_line, u'n');
-  core.all_in_process = has_switch(command_line, u'x');
+  ZymCommandLine parsed = zym_parse_switches(command_line);
+  zym_program().switches = parsed.program;
+  zym_server().switches = parsed.core;
 }
 
 DWORD zym_read_language() {

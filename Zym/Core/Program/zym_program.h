@@ -64,7 +64,12 @@ ZymServer& zym_program();
 // Back to a fresh server object (and a fresh server core).
 void zym_reset_program();
 
+struct ZymCommandLine {
+  ZymProgramSwitches program;
+  ZymSwitches core;
+};
 // Switches: each text is looked for anywhere in the command line, in either case.
+ZymCommandLine zym_parse_switches(const WCHAR* command_line);
 void zym_read_switches(const WCHAR* command_line);
 // The language number of the message texts: a value under the server's key, 44 by default.
 DWORD zym_read_language();
