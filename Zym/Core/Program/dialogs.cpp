@@ -29,7 +29,7 @@ void zym_show_about(HWND owner) {
 }
 
 HWND zym_create_progress_dialog(HWND owner) {
-  return CreateDialogParamW(zym_server().instance, MAKEINTRESOURCEW(ZYM_DIALOG_PROGRESS), owner,
+  return CreateDialogParamW(zym_program().resources, MAKEINTRESOURCEW(ZYM_DIALOG_PROGRESS), owner,
                             [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR {
                               return message == WM_INITDIALOG;
                             },

@@ -167,6 +167,7 @@ int zym_run_server(HINSTANCE instance, const WCHAR* command_line) {
   if (instance_check == nullptr) return 1;
   zym_reset_program();
   program.instance_check = instance_check;
+  program.resources = instance;
   zym_server().instance = instance;
   note_folder(instance);
   zym_read_switches(command_line);

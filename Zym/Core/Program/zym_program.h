@@ -42,6 +42,7 @@ struct ZymProgramSwitches {
 
 // The server object: one for the program's life.
 struct ZymServer {
+  HINSTANCE resources = nullptr;  // the module whose dialogs and menus the server shows
   ZymCommonBlockView common;
   bool block_created = false;
   HANDLE semaphore = nullptr;

@@ -1,15 +1,37 @@
-// The server program's resources: the progress dialog of a driver reload.
+// The server program's resources: the configuration dialog in its two layouts with its menu
+// bar, and the progress dialog of a driver reload.
 #include "zym_program.h"
 #include "zym_program_dialogs.h"
+
+#include <commctrl.h>
 
 #include <host/module_resources.h>
 
 namespace {
 
+constexpr WORD STATIC_CLASS = 0x82;
+constexpr DWORD LIST_STYLE = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP;
+
+host::resources::DialogScript configuration_dialog(short width, short height) {
+  using namespace host::resources;
+  return DialogScript(WS_POPUP | WS_CAPTION, 0, 0, width, height, u"ZYM Configuration")
+      .item(WC_LISTVIEW, u"", ZYM_DRIVER_LIST, LIST_STYLE, 0, 0, width, height);
+}
+
 host::resources::Table zym_resources() {
   using namespace host::resources;
-  constexpr WORD STATIC_CLASS = 0x82;
   Table table;
+  table.dialog(ZYM_DIALOG_CONFIGURATION, configuration_dialog(140, 121));
+  table.dialog(ZYM_DIALOG_CONFIGURATION_WIDE, configuration_dialog(188, 85));
+  table.menu(ZYM_MENU_BAR_CONFIGURATION,
+             MenuScript()
+                 .popup(u"Device", MenuScript()
+                                       .item(u"Configure", ZYM_COMMAND_CONFIGURE_DRIVER)
+                                       .item(u"Redetect All", ZYM_COMMAND_REDETECT))
+                 .popup(u"Menu", MenuScript()
+                                     .item(u"Close", IDCANCEL)
+                                     .item(u"About", ZYM_COMMAND_ABOUT)
+                                     .item(u"Quit", ZYM_COMMAND_QUIT)));
   table.dialog(ZYM_DIALOG_PROGRESS,
                DialogScript(WS_POPUP | WS_BORDER, 0, 0, 134, 42, u"")
                    .item(STATIC_CLASS, u"Configuring ZYM Drivers...", ZYM_PROGRESS_WHAT, SS_LEFT,
