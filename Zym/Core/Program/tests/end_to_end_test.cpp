@@ -3,6 +3,7 @@
 // spoken text reaches the transcript and the audio output. A restarted server takes the
 // attached client back.
 #include "booted_phone.h"
+#include "boot.h"
 #include "speech_output.h"
 
 #include "zym32.h"
@@ -139,11 +140,25 @@ TEST_F(SpeechServerOnThePhone, ClientStartsTheServerAndItsTextIsSpoken) {
   ASSERT_EQ(0u, zym_.open_synth(1, &handle));
 
   EXPECT_EQ(41u, speak_and_wait(handle, u"Hello", 41));
-  EXPECT_NE(spoken().find("Hello"), std::string::npos);
+  std::string heard = spoken();
+  EXPECT_NE(heard.find("Hello"), std::string::npos);
+  // The client library starts the server silent.
+  EXPECT_EQ(heard.find("Zym Installed"), std::string::npos);
   EXPECT_FALSE(host::take_audio_output().empty());
   phone::stop_speech_output();
   EXPECT_NE(read_bytes(out_ / phone::transcript_file_name).find("Hello"), std::string::npos);
   EXPECT_GT(read_bytes(out_ / phone::speech_file_name).size(), 44u);
+}
+
+TEST_F(SpeechServerOnThePhone, ServerStartedByThePhoneAnnouncesItsUnits) {
+  ASSERT_TRUE(phone::start_speech_server([](const std::string&) {}).ok());
+  std::string heard;
+  for (int round = 0; round < BOUNDED_ROUNDS && heard.find("Zym Installed") == std::string::npos;
+       ++round) {
+    Sleep(ROUND_MS);
+    heard += spoken();
+  }
+  EXPECT_NE(heard.find("Zym Installed"), std::string::npos);
 }
 
 TEST_F(SpeechServerOnThePhone, RestartedServerTakesTheAttachedClientBack) {

@@ -76,6 +76,13 @@ TEST_F(ServerProcessTest, ConfigureSwitchStartsWithNoUnits) {
   HWND running = start_server(u"/c /s");
   ASSERT_NE(running, nullptr);
   EXPECT_EQ(0, SendMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_COUNT, 0));
+  // The configuration dialog opens from the posted request.
+  HWND dialog = nullptr;
+  for (int round = 0; round < 500 && dialog == nullptr; ++round) {
+    Sleep(10);
+    dialog = FindWindowW(nullptr, u"ZYM Configuration");
+  }
+  EXPECT_NE(dialog, nullptr);
 }
 
 }  // namespace
