@@ -59,16 +59,6 @@ PROCESS_INFORMATION& speech_server_information() {
   return information;
 }
 
-// Waits until the speech server's hidden window is up: it then serves its clients.
-bool wait_for_speech_server() {
-  HANDLE server = speech_server_information().hProcess;
-  for (int tries = 0; tries < 3000; ++tries) {
-    if (FindWindowW(u"ZYMSERVER", u"Zym Hub") != nullptr) return true;
-    if (WaitForSingleObject(server, 10) == WAIT_OBJECT_0) return false;
-  }
-  return false;
-}
-
 PROCESS_INFORMATION& shell_process_information() {
   static PROCESS_INFORMATION information{};
   return information;
@@ -76,13 +66,20 @@ PROCESS_INFORMATION& shell_process_information() {
 
 HANDLE shell_process() { return shell_process_information().hProcess; }
 
-// Waits until the shell's home window is up, so that applications open above it.
-bool wait_for_home_window() {
-  for (int tries = 0; tries < 1000; ++tries) {
-    if (FindWindowW(u"DesktopExplorerWindow", nullptr) != nullptr) return true;
-    if (WaitForSingleObject(shell_process(), 10) == WAIT_OBJECT_0) return false;
+// Starts a program of the phone and waits until its window of `window_class` (and `title`,
+// when given) is up; empty, or what went wrong, named after `what`.
+std::string start_and_wait(const char16_t* path, PROCESS_INFORMATION& started, const char16_t* window_class,
+                           const char16_t* title, const std::string& what) {
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
+    return what + " did not start (error " + std::to_string(GetLastError()) + ")";
+  CloseHandle(info.hThread);
+  started = info;
+  for (int tries = 0; tries < 3000; ++tries) {
+    if (FindWindowW(window_class, title) != nullptr) return {};
+    if (WaitForSingleObject(info.hProcess, 10) == WAIT_OBJECT_0) break;
   }
-  return false;
+  return what + " shows no window";
 }
 
 }  // namespace
@@ -108,25 +105,17 @@ BootResult boot(const std::function<void(const std::string&)>& log) {
     return {"the graphics process did not start (error " + std::to_string(GetLastError()) + ")"};
   std::u16string driver = host::display_driver_name();
   log("graphics process started with " + std::string(driver.begin(), driver.end()));
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(shell_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                      &info))
-    return {"the shell did not start (error " + std::to_string(GetLastError()) + ")"};
-  CloseHandle(info.hThread);
-  shell_process_information() = info;
-  if (!wait_for_home_window()) return {"the shell shows no home window"};
+  std::string problem = start_and_wait(shell_path, shell_process_information(),
+                                       u"DesktopExplorerWindow", nullptr, "the shell");
+  if (!problem.empty()) return {problem};
   log("shell started");
   return {};
 }
 
 BootResult start_speech_server(const std::function<void(const std::string&)>& log) {
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(speech_server_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      nullptr, &info))
-    return {"the speech server did not start (error " + std::to_string(GetLastError()) + ")"};
-  CloseHandle(info.hThread);
-  speech_server_information() = info;
-  if (!wait_for_speech_server()) return {"the speech server shows no server window"};
+  std::string problem = start_and_wait(speech_server_path, speech_server_information(), u"ZYMSERVER",
+                                       u"Zym Hub", "the speech server");
+  if (!problem.empty()) return {problem};
   log("speech server started");
   return {};
 }
