@@ -87,7 +87,7 @@ TEST_F(DialogTest, OneComparisonPerColumn) {
   EXPECT_LT(zym_compare_drivers(both, second, 3), 0);  // not loaded counts -1
 }
 
-TEST_F(DialogTest, DialogListsDriversWithUnitsAndScaledColumns) {
+TEST_F(DialogTest, DialogListsDriversWithUnitsChecksAndColumnWidths) {
   install_driver("Synth", "test_synth.dll");
   install_driver("Off", "test_plain_synth.dll", "enabled=0\r\n");
   SearchDriverFiles();
@@ -152,6 +152,44 @@ TEST_F(DialogTest, HeaderTapSortsByThatColumn) {
                                                          SendMessageW(list(), LVM_GETCOLUMNWIDTH, 1, 0) + 5,
                                                      2));
   EXPECT_EQ(cell(0, 2), u"Alpha");
+}
+
+TEST_F(DialogTest, ScreenChangeOpensTheDialogAgainAndAQuitClosesIt) {
+  SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_DIALOG, 0);
+  HWND first = zym_program().configuration_dialog;
+  ASSERT_NE(first, nullptr);
+  SendMessageW(window, WM_SETTINGCHANGE, ZYM_SETTING_CHANGE_SCREEN, 0);
+  EXPECT_FALSE(IsWindow(first));
+  pump();
+  EXPECT_NE(zym_program().configuration_dialog, nullptr);
+  SendMessageW(window, WM_ZYM_QUIT_REQUEST, 0, 0);
+  EXPECT_EQ(zym_program().configuration_dialog, nullptr);
+}
+
+TEST_F(DialogTest, ProgressDialogShowsWhatTheReloadDoes) {
+  host::clock::use_virtual(true);
+  install_driver("Synth", "test_synth.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+  driver* owner = find_driver(u"Synth");
+  SendMessageW(window, WM_ZYM_DRIVER_EVENT, 1, reinterpret_cast<LPARAM>(owner));
+  HWND progress = zym_program().progress_dialog;
+  ASSERT_NE(progress, nullptr);
+  WCHAR line[128] = {};
+  GetDlgItemTextW(progress, ZYM_PROGRESS_WHAT, line, 128);
+  EXPECT_EQ(std::u16string(line), u"Notifying client applications...");
+  // A second event while the reload runs is ignored.
+  SendMessageW(window, WM_ZYM_DRIVER_EVENT, 2, reinterpret_cast<LPARAM>(owner));
+  EXPECT_EQ(zym_program().pending_event, 1u);
+  TestDriverState* state = state_of("Synth", "test_synth.dll");
+  state->call_count = 0;
+  pump_until_quit(3);
+  EXPECT_FALSE(IsWindow(progress));
+  std::vector<std::string> calls = call_names(state);
+  auto at = [&](const char* name) { return std::find(calls.begin(), calls.end(), name) - calls.begin(); };
+  EXPECT_LT(at("SyndCloseDown"), at("SyndInitialise"));
+  EXPECT_LT(at("SyndInitialise"), static_cast<long>(calls.size()));
+  EXPECT_NE(server.block->synth_windows[1], nullptr);
 }
 
 }  // namespace
