@@ -96,10 +96,17 @@ std::string install_programs(const std::string& built_binaries) {
   return {};
 }
 
-BootResult boot(const std::function<void(const std::string&)>& log) {
+BootResult boot(const std::function<void(const std::string&)>& log,
+                const std::string& installed_registry) {
   host::RegistryStoreResult loaded = host::registry_load();
-  if (!loaded.ok()) return {"registry damaged: " + loaded.message};
-  log("registry loaded");
+  if (loaded.ok()) {
+    log("registry loaded");
+  } else {
+    log("registry damaged: " + loaded.message);
+    if (installed_registry.empty() || !host::registry_seed(installed_registry).ok())
+      return {"registry damaged and no installed registry to start from: " + loaded.message};
+    log("registry started again from the installation's registry");
+  }
   host::phone::reset();  // the telephone as it boots, with its state values
   if (!host::start_graphics_process())
     return {"the graphics process did not start (error " + std::to_string(GetLastError()) + ")"};

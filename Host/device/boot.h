@@ -18,7 +18,11 @@ struct BootResult {
 std::string install_programs(const std::string& built_binaries);
 
 // Loads the registry, starts the graphics process and the shell; `log` gets a line a stage.
-BootResult boot(const std::function<void(const std::string&)>& log);
+// A damaged registry file loads as an empty registry (the file is kept aside as damaged); the
+// phone then starts from `installed_registry`, the registry the installation wrote (as a device
+// falls back to its built-in registry), and fails only when there is none to start from.
+BootResult boot(const std::function<void(const std::string&)>& log,
+                const std::string& installed_registry = {});
 // Starts the speech server from its installed folder and waits for its server window.
 BootResult start_speech_server(const std::function<void(const std::string&)>& log);
 // Ends the speech server (when started), the shell and the graphics process.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -65,6 +66,12 @@ bool reader_installed() {
          GetFileAttributesW(u"\\Windows\\Sayro.exe") != 0xFFFFFFFF;
 }
 
+// The registry the installation wrote, which the phone starts from when its own is damaged.
+std::string installed_registry(const std::string& install_files) {
+  std::ifstream file(std::filesystem::path(install_files) / "registry.txt", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 void log_model(Log& log) {
   for (const std::string& line : phone::model_log_lines(phone::model_lines())) log.line(line);
 }
@@ -107,7 +114,9 @@ int main(int argc, char** argv) {
   host::set_device_root(root);
   auto say = [&log](const std::string& text) { log.line(text); };
   problem = phone::install_programs(options.bin);
-  phone::BootResult booted = problem.empty() ? phone::boot(say) : phone::BootResult{problem};
+  phone::BootResult booted = problem.empty()
+                                 ? phone::boot(say, installed_registry(options.data))
+                                 : phone::BootResult{problem};
   if (!booted.ok()) {
     log.line(booted.problem);
     phone::shut_down();

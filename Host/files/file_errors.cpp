@@ -16,11 +16,22 @@ struct Hooks {
   std::mutex lock;
   std::optional<DWORD> failure;
   std::optional<DWORD> short_write;
+  std::optional<DWORD> mapping_failure;
+  std::optional<DWORD> view_failure;
 };
+
 
 Hooks& hooks() {
   static auto* state = new Hooks;
   return *state;
+}
+
+bool take_failure(std::optional<DWORD>& armed) {
+  std::lock_guard guard(hooks().lock);
+  if (!armed) return false;
+  SetLastError(*armed);
+  armed.reset();
+  return true;
 }
 
 }  // namespace
@@ -35,10 +46,22 @@ void shorten_next_file_write(DWORD bytes) {
   hooks().short_write = bytes;
 }
 
+void fail_next_file_mapping(DWORD error) {
+  std::lock_guard guard(hooks().lock);
+  hooks().mapping_failure = error;
+}
+
+void fail_next_map_view(DWORD error) {
+  std::lock_guard guard(hooks().lock);
+  hooks().view_failure = error;
+}
+
 void clear_file_hooks() {
   std::lock_guard guard(hooks().lock);
   hooks().failure.reset();
   hooks().short_write.reset();
+  hooks().mapping_failure.reset();
+  hooks().view_failure.reset();
 }
 
 namespace files {
@@ -71,13 +94,9 @@ bool fail_with(DWORD error) {
   return false;
 }
 
-bool take_injected_failure() {
-  std::lock_guard guard(hooks().lock);
-  if (!hooks().failure) return false;
-  SetLastError(*hooks().failure);
-  hooks().failure.reset();
-  return true;
-}
+bool take_injected_failure() { return take_failure(hooks().failure); }
+bool take_injected_mapping_failure() { return take_failure(hooks().mapping_failure); }
+bool take_injected_view_failure() { return take_failure(hooks().view_failure); }
 
 std::optional<DWORD> take_short_write() {
   std::lock_guard guard(hooks().lock);

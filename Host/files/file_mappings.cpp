@@ -108,6 +108,7 @@ std::shared_ptr<FileMapping> find_named(const std::u16string& name, DWORD& error
 extern "C" HANDLE WINAPI CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES,
                                             DWORD flProtect, DWORD dwMaximumSizeHigh,
                                             DWORD dwMaximumSizeLow, LPCWSTR lpName) {
+  if (take_injected_mapping_failure()) return nullptr;
   DWORD protection = flProtect & 0xFF;
   if (protection != PAGE_READONLY && protection != PAGE_READWRITE && protection != PAGE_WRITECOPY)
     return fail_null(ERROR_INVALID_PARAMETER);
@@ -155,6 +156,7 @@ extern "C" HANDLE WINAPI OpenFileMappingW(DWORD, BOOL, LPCWSTR lpName) {
 extern "C" LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess,
                                        DWORD dwFileOffsetHigh, DWORD dwFileOffsetLow,
                                        SIZE_T dwNumberOfBytesToMap) {
+  if (take_injected_view_failure()) return nullptr;
   std::shared_ptr<FileMapping> mapping = handle_lookup_as<FileMapping>(hFileMappingObject);
   if (!mapping) return fail_null(ERROR_INVALID_HANDLE);
   bool copy = dwDesiredAccess == FILE_MAP_COPY;

@@ -51,7 +51,8 @@ KeyRef subkey_or_create(Key& key, std::u16string_view name, bool* created) {
       return subkey;
     }
   }
-  key.subkeys.push_back(std::make_shared<Key>(std::u16string(name)));
+  if (key.depth >= max_key_depth) return nullptr;
+  key.subkeys.push_back(std::make_shared<Key>(std::u16string(name), key.depth + 1));
   if (created) *created = true;
   return key.subkeys.back();
 }
@@ -98,7 +99,10 @@ void clear_key(Key& key) {
 
 void merge_key(const Key& from, Key& into) {
   for (const auto& value : from.values) set_value(into, value.name, value.type, value.data);
-  for (const auto& subkey : from.subkeys) merge_key(*subkey, *subkey_or_create(into, subkey->name));
+  for (const auto& subkey : from.subkeys) {
+    // Both trees keep to the same depth limit; a root merges into a root.
+    if (KeyRef target = subkey_or_create(into, subkey->name)) merge_key(*subkey, *target);
+  }
 }
 
 }  // namespace host::registry

@@ -51,8 +51,11 @@ LONG WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, R
   LONG error = ERROR_SUCCESS;
   KeyRef key = key_from_handle(hKey, error);
   if (!key) return error;
+  // A path that would nest too deep creates none of its keys.
+  auto names = split_key_path(lpSubKey);
+  if (key->depth + names.size() > max_key_depth) return ERROR_INVALID_PARAMETER;
   bool created = false;
-  for (auto name : split_key_path(lpSubKey)) key = subkey_or_create(*key, name, &created);
+  for (auto name : names) key = subkey_or_create(*key, name, &created);
   *phkResult = open_key_handle(std::move(key));
   if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;

@@ -4,6 +4,7 @@
 #include "registry/internal/utf8.h"
 
 #include <cstring>
+#include <string>
 
 namespace host::registry {
 namespace {
@@ -137,6 +138,9 @@ bool read_section_line(std::string_view line, Hive& hive, KeyRef& current, LineR
     std::u16string name;
     if (!read_key_name(path, name)) return reader.fail(path.error());
     current = subkey_or_create(*current, name);
+    if (!current) {
+      return reader.fail("a key nested deeper than " + std::to_string(max_key_depth) + " levels");
+    }
   }
   return true;
 }

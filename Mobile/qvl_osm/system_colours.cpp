@@ -1,6 +1,8 @@
 // The system colours kept by osm_init_buffers come from the situation library's colour record,
 // which begins with its count, its highest valid index and the colours by index in the
 // model's colour form.
+#include <sys_colours.h>
+
 #include "colour_conversion.h"
 #include "model_buffers.h"
 #include "record_appliers.h"
@@ -10,14 +12,8 @@ namespace {
 constexpr int BUTTON_SHADOW = 16;
 constexpr int BUTTON_HIGHLIGHT = 20;
 
-struct SYS_COLOURS_START {
-  int count;
-  int highest_index;
-  DWORD colours[71];
-};
-
 DWORD system_colour(int index) {
-  auto* start = reinterpret_cast<const SYS_COLOURS_START*>(osm_system_colours);
+  const SYS_COLOURS* start = osm_system_colours;
   if (start == nullptr || index > start->highest_index || index >= start->count)
     return MODEL_NO_COLOUR;
   return start->colours[index];

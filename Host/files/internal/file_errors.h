@@ -16,6 +16,9 @@ bool fail_with(DWORD error);
 
 // Consumes an armed failure: true (and the last error set) when this call must fail.
 bool take_injected_failure();
+// As take_injected_failure, for the hooks of CreateFileMappingW and MapViewOfFile.
+bool take_injected_mapping_failure();
+bool take_injected_view_failure();
 // Consumes an armed short write: the byte count the next write is cut to.
 std::optional<DWORD> take_short_write();
 

@@ -1,4 +1,5 @@
 #include "device_root_fixture.h"
+#include <host/file_hooks.h>
 #include <testing/build_paths.h>
 
 #include <cstring>
@@ -241,6 +242,36 @@ TEST_F(FileMappings, OnlyAViewsBaseAddressUnmapsIt) {
   EXPECT_FALSE(UnmapViewOfFile(view));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ADDRESS));
   CloseHandle(mapping);
+}
+
+TEST_F(FileMappings, ArmedHooksFailTheNextMappingAndTheNextViewOnceEach) {
+  write_linux_file("hooked.dat", "some bytes");
+  HANDLE file = CreateFileForMappingW(u"\\hooked.dat", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  host::fail_next_file_mapping(ERROR_NOT_ENOUGH_MEMORY);
+  SetLastError(sentinel_error);
+  EXPECT_EQ(CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  ASSERT_NE(mapping, nullptr);
+
+  host::fail_next_map_view(ERROR_ACCESS_DENIED);
+  SetLastError(sentinel_error);
+  EXPECT_EQ(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  auto* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(std::string(view, 10), "some bytes");
+
+  host::fail_next_map_view(ERROR_ACCESS_DENIED);
+  host::clear_file_hooks();
+  const void* second = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  EXPECT_NE(second, nullptr);
+  UnmapViewOfFile(second);
+  UnmapViewOfFile(view);
+  CloseHandle(mapping);
+  CloseHandle(file);
 }
 
 }  // namespace

@@ -36,8 +36,9 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF crColor) {
 }
 
 HBRUSH WINAPI GetSysColorBrush(int nIndex) {
-  int plain = nIndex & 0xFF;
-  if (plain >= 64) {
+  // Only the colours the device has have brushes.
+  int plain = nIndex & ~SYS_COLOR_INDEX_FLAG;
+  if (plain < 0 || plain >= C_SYS_COLORS) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

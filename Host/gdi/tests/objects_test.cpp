@@ -103,6 +103,14 @@ TEST(Objects, SystemColourBrushIsOneStockBrushOfTheColour) {
   EXPECT_EQ(static_cast<DWORD>(OBJ_BRUSH), GetObjectType(brush));
 }
 
+TEST(Objects, OnlyTheColoursTheDeviceHasHaveBrushes) {
+  EXPECT_NE(nullptr, GetSysColorBrush((C_SYS_COLORS - 1) | SYS_COLOR_INDEX_FLAG));
+  EXPECT_NE(nullptr, GetSysColorBrush(C_SYS_COLORS - 1));
+  EXPECT_EQ(nullptr, GetSysColorBrush(C_SYS_COLORS | SYS_COLOR_INDEX_FLAG));
+  EXPECT_EQ(nullptr, GetSysColorBrush(70 | SYS_COLOR_INDEX_FLAG));
+  EXPECT_EQ(nullptr, GetSysColorBrush(-1));
+}
+
 TEST(Objects, IndexedBitmapsAreDrawnThroughTheirColourTable) {
   ScreenDc screen;
   struct {

@@ -16,7 +16,13 @@ void fail_next_file_operation(DWORD error);
 // reports that count.
 void shorten_next_file_write(DWORD bytes);
 
-// Disarms both hooks.
+// The next CreateFileMappingW fails with `error` as its last error.
+void fail_next_file_mapping(DWORD error);
+
+// The next MapViewOfFile fails with `error` as its last error.
+void fail_next_map_view(DWORD error);
+
+// Disarms every hook.
 void clear_file_hooks();
 
 }  // namespace host

@@ -9,6 +9,9 @@
 #define SB_CTL 2
 #define SB_BOTH 3
 
+#define SBS_VERT 0x0001
+#define SBM_GETSCROLLINFO 0x00EA
+
 #define SIF_RANGE 0x0001
 #define SIF_PAGE 0x0002
 #define SIF_POS 0x0004

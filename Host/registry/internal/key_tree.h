@@ -22,9 +22,12 @@ struct Value {
 };
 
 struct Key {
-  explicit Key(std::u16string key_name) : name(std::move(key_name)) {}
+  explicit Key(std::u16string key_name, size_t key_depth = 0)
+      : name(std::move(key_name)), depth(key_depth) {}
 
   std::u16string name;
+  // Levels below its root: 0 for a root, 1 for a root's subkey.
+  size_t depth;
   std::vector<std::shared_ptr<Key>> subkeys;
   std::vector<Value> values;
   // Set when the key is removed from the tree; handles still holding it then fail.
@@ -53,8 +56,13 @@ bool names_equal(std::u16string_view a, std::u16string_view b);
 // Splits "A\B\C" into its names; a leading, trailing or doubled backslash adds none.
 std::vector<std::u16string_view> split_key_path(std::u16string_view path);
 
+// Subkeys nest at most this many levels below a root, as on the phone's platform. Every key
+// is made by subkey_or_create, which keeps to it, so walks over the tree recurse no deeper.
+inline constexpr size_t max_key_depth = 16;
+
 KeyRef find_subkey(const Key& key, std::u16string_view name);
-// The subkey of that name, created at the end of the list when missing.
+// The subkey of that name, created at the end of the list when missing; null when it is
+// missing and would nest deeper than max_key_depth.
 KeyRef subkey_or_create(Key& key, std::u16string_view name, bool* created = nullptr);
 // Removes the subkey and everything below it; false when there is none of that name.
 bool delete_subkey(Key& key, std::u16string_view name);

@@ -55,4 +55,23 @@ TEST_F(RegistryDeviceStore, ADamagedFileAtBootGivesAnEmptyRegistry) {
   EXPECT_TRUE(subkey_names(HKEY_LOCAL_MACHINE).empty());
 }
 
+// A key path of some tens of thousands of levels (200 KB on one line) once ran the loader
+// out of stack; now it is damage like any other.
+TEST_F(RegistryDeviceStore, AFileWithAVeryDeepKeyAtBootGivesTheDamagedErrorAndAnEmptyRegistry) {
+  std::string text = "[HKEY_LOCAL_MACHINE\\Software]\n\"Kept\"=dword:00000001\n[HKEY_LOCAL_MACHINE";
+  while (text.size() < 200 * 1024) text += "\\a";
+  write_text(file_, text + "]\n");
+  host::RegistryStoreResult loaded = host::registry_load();
+  EXPECT_EQ(loaded.error, DWORD(ERROR_REGISTRY_CORRUPT));
+  EXPECT_NE(loaded.message.find("line 3: a key nested deeper than 16 levels"), std::string::npos)
+      << loaded.message.substr(0, 200);
+  EXPECT_TRUE(subkey_names(HKEY_LOCAL_MACHINE).empty());
+  EXPECT_TRUE(values_of(HKEY_LOCAL_MACHINE).empty());
+
+  // The phone goes on with the empty registry: keys can be made and saved again.
+  set_dword(HKEY_LOCAL_MACHINE, u"AfterBoot", 3);
+  ASSERT_TRUE(host::registry_save().ok());
+  EXPECT_NE(read_text(file_).find("\"AfterBoot\"=dword:00000003"), std::string::npos);
+}
+
 }  // namespace

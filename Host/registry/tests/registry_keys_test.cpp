@@ -159,6 +159,49 @@ TEST_F(RegistryKeys, DeleteOfAMissingKeyFails) {
   EXPECT_EQ(subkey_names(HKEY_LOCAL_MACHINE), std::vector<std::u16string>{u"Software"});
 }
 
+// "L1\L2\...\Ln": a path of `levels` names.
+std::u16string nested_path(int levels) {
+  std::u16string path;
+  for (int i = 1; i <= levels; ++i) {
+    if (i > 1) path += u'\\';
+    path += u"L" + std::u16string(1, char16_t(u'a' + (i - 1) % 26));
+  }
+  return path;
+}
+
+TEST_F(RegistryKeys, CreateRefusesAKeyNestedDeeperThanSixteenLevelsAndMakesNoneOfIt) {
+  HKEY deepest = create_key(HKEY_LOCAL_MACHINE, nested_path(16).c_str());
+  ASSERT_NE(deepest, nullptr);
+  RegCloseKey(deepest);
+
+  HKEY key = reinterpret_cast<HKEY>(0x5555);
+  DWORD disposition = 0x5555;
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (nested_path(16) + u"\\Deeper").c_str(), 0,
+                            nullptr, 0, 0, nullptr, &key, &disposition),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(key, nullptr);
+  EXPECT_EQ(disposition, 0x5555u);
+
+  // The limit counts from the root, whichever open key the path starts at.
+  HKEY middle = create_key(HKEY_LOCAL_MACHINE, nested_path(10).c_str());
+  key = reinterpret_cast<HKEY>(0x5555);
+  EXPECT_EQ(RegCreateKeyExW(middle, u"A\\B\\C\\D\\E\\F\\G", 0, nullptr, 0, 0, nullptr, &key,
+                            nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(key, nullptr);
+  EXPECT_TRUE(subkey_names(middle) == std::vector<std::u16string>{u"Lk"});
+  RegCloseKey(create_key(middle, u"A\\B\\C\\D\\E\\F"));
+  RegCloseKey(middle);
+
+  // A path of tens of thousands of names is refused at once.
+  std::u16string huge;
+  for (int i = 0; i < 30000; ++i) huge += u"a\\";
+  EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, huge.c_str(), 0, nullptr, 0, 0, nullptr, &key,
+                            nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_TRUE(subkey_names(HKEY_CURRENT_USER).empty());
+}
+
 TEST_F(RegistryKeys, AHandleOnADeletedKeyReportsKeyDeletedUntilClosed) {
   HKEY table = create_key(HKEY_LOCAL_MACHINE, u"Software\\Quorvel\\GDI\\Table");
   set_dword(table, u"DA", 0x1C0A2B00);

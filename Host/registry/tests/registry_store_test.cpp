@@ -177,6 +177,9 @@ TEST_F(RegistryStore, ADamagedFileGivesAnErrorAndAnEmptyRegistryAndIsKeptAside) 
       {"value outside a key", "; comment\n\"N\"=dword:1\n", "line 2: a value before any [key] section"},
       {"not utf-8", good + "\"N\"=\"\xC3\x28\"", "line 3: text that is not UTF-8"},
       {"stray line", good + "N=1", "line 3: a line that is neither a [key] section nor a value"},
+      {"key too deep", good + "[HKEY_CURRENT_USER\\1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11\\12\\13\\14"
+                              "\\15\\16\\17]",
+       "line 3: a key nested deeper than 16 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

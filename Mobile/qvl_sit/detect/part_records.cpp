@@ -1,0 +1,63 @@
+// Part records: the pieces a window draws itself, as pseudo windows under its record.
+#include <wchar.h>
+
+#include "control_state.h"
+#include "heap_strings.h"
+#include "wininfo.h"
+
+namespace {
+
+const WCHAR* const part_class_names[] = {
+    nullptr,
+    u"Quorvel Title bar",
+    u"Quorvel Menu bar",
+    u"Quorvel Vertical scroll bar",
+    u"Quorvel Horizontal scroll bar",
+    u"Quorvel Grip",
+    u"Quorvel Button",
+    u"Quorvel Tab",
+    u"Quorvel Tree Item",
+    u"Quorvel List Item",
+    u"Quorvel Checkbox",
+    u"Quorvel Client Area",
+    u"Quorvel Sheet",
+    u"Quorvel Radio",
+    u"Quorvel Menu Item",
+};
+
+DWORD part_counter = 0;
+
+// A part without a control id gets one made from a running number, its class name and text.
+DWORD generated_control_id(const WCHAR* class_name, const WCHAR* text) {
+  DWORD id = ++part_counter;
+  for (const WCHAR* s : {class_name, text})
+    for (; s != nullptr && *s != 0; ++s) id = id * 5 + *s;
+  return id;
+}
+
+}  // namespace
+
+const WCHAR* part_class_name(DWORD kind) { return kind <= 14 ? part_class_names[kind] : nullptr; }
+
+WININFO* add_part_record(WININFO* parent, const RECT* rectangle, DWORD part_flags,
+                         const WCHAR* text) {
+  auto* part = new WININFO(parent, parent != nullptr ? parent->map_count : 0);
+  if (part == nullptr) return nullptr;
+  part->window_flags = part_flags & ~WIN_REAL;
+  if ((part_flags & WIN_PART_KIND) == PART_CLIENT_AREA && parent != nullptr)
+    part->window = parent->window;
+  if (parent != nullptr) {
+    part->client_origin = parent->client_origin;
+    part->dialog_units[0] = parent->dialog_units[0];
+    part->dialog_units[1] = parent->dialog_units[1];
+    part->map = parent->map;
+  }
+  part->window_rect = *rectangle;
+  init_loc(&part->loc, rectangle);
+  NewString_CopyNULL(&part->class_name, part_class_name(part->part_kind()));
+  NewString_CopyNULL(&part->window_text, text != nullptr ? text : u"");
+  part->relation = RELATION_CHILD;
+  read_control_state(part, rectangle);
+  if (part->control_id == 0) part->control_id = generated_control_id(part->class_name, text);
+  return part;
+}
