@@ -25,6 +25,20 @@ typedef struct tagNMHDR {
   UINT code;
 } NMHDR, *LPNMHDR;
 
+// Image lists: images of one size cut from bitmaps, drawn with a colour left transparent.
+typedef struct _HIMAGELIST* HIMAGELIST;
+#define ILC_COLOR 0x0000
+#define ILC_MASK 0x0001
+#define ILD_NORMAL 0x0000
+#define ILD_TRANSPARENT 0x0001
+EXTERN_C HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
+EXTERN_C BOOL WINAPI ImageList_Destroy(HIMAGELIST himl);
+EXTERN_C int WINAPI ImageList_GetImageCount(HIMAGELIST himl);
+// Adds every cx-wide image of the bitmap; pixels of crMask are transparent when drawn. The
+// index of the first image added, or -1.
+EXTERN_C int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
+EXTERN_C BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
+
 // The list view: items with sub-item texts, shown in report style under columns.
 #define WC_LISTVIEW u"SysListView32"
 #define LVS_REPORT 0x0001
@@ -39,6 +53,8 @@ typedef struct tagNMHDR {
 #define LVM_GETITEMCOUNT (LVM_FIRST + 4)
 #define LVM_DELETEITEM (LVM_FIRST + 8)
 #define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_SETIMAGELIST (LVM_FIRST + 3)
+#define LVSIL_SMALL 1
 #define LVM_GETNEXTITEM (LVM_FIRST + 12)
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
 #define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)

@@ -27,6 +27,7 @@ struct ListView {
   explicit ListView(DWORD style_bits) : style(style_bits) {}
   DWORD style;
   DWORD extended_style = 0;
+  HIMAGELIST small_images = nullptr;
   std::vector<std::u16string> columns;
   std::vector<int> widths;
   std::vector<ListRow> rows;
@@ -270,6 +271,13 @@ LRESULT item_message(HWND hwnd, ListView& view, UINT message, WPARAM wParam, LPA
     case LVM_FINDITEMW:
       return lParam != 0 ? find_item(view, row, *reinterpret_cast<const LVFINDINFOW*>(lParam)) : -1;
     case LVM_ENSUREVISIBLE: return valid(view, row);
+    case LVM_SETIMAGELIST: {
+      if (wParam != LVSIL_SMALL) return 0;
+      HIMAGELIST before = view.small_images;
+      view.small_images = reinterpret_cast<HIMAGELIST>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(before);
+    }
     case LVM_GETTOPINDEX: return 0;
     case LVM_GETCOUNTPERPAGE: return static_cast<LRESULT>(view.rows.size());
     case LVM_SORTITEMS: {
