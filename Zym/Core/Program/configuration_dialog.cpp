@@ -17,6 +17,7 @@ constexpr int CONTROL_GROUP = 1012;
 constexpr DWORD CONTROL_CONFIGURE = 3;
 
 struct DialogState {
+  HIMAGELIST kinds = nullptr;
   int sort_column = 1;
   bool filling = false;
   bool wide = false;
@@ -80,6 +81,31 @@ bool wide_layout() {
 int column_width(int column) {
   const int* widths = dialog_state.wide ? WIDE_WIDTHS : NORMAL_WIDTHS;
   return widths[column] * horizontal_scale();
+}
+
+// The colour of a bitmap's top-left corner, or the default background when it cannot be read.
+COLORREF corner_colour(HBITMAP bitmap) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  if (memory == nullptr) return RGB(255, 0, 255);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  COLORREF corner = GetPixel(memory, 0, 0);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  return corner;
+}
+
+// Images of the kinds, 32 pixels when the scale makes 16 reach 32, with the corner colour
+// transparent.
+void give_kind_images(HWND list) {
+  bool large = 16 * horizontal_scale() >= 32;
+  int size = large ? 32 : 16;
+  HBITMAP strip = LoadBitmapW(zym_program().resources,
+                              MAKEINTRESOURCEW(large ? ZYM_BITMAP_KINDS_LARGE : ZYM_BITMAP_KINDS));
+  if (strip == nullptr) return;
+  dialog_state.kinds = ImageList_Create(size, size, ILC_COLOR | ILC_MASK, ZYM_KIND_IMAGES, 0);
+  ImageList_AddMasked(dialog_state.kinds, strip, corner_colour(strip));
+  DeleteObject(strip);
+  SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(dialog_state.kinds));
 }
 
 void insert_columns(HWND list) {
@@ -265,8 +291,7 @@ void initialise(HWND window) {
   HWND list = driver_list();
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
-  // FIXME: give the list its kind images (bitmap 131, or 303 at twice the scale) once the
-  // host has image lists.
+  give_kind_images(list);
   insert_columns(list);
   fill_driver_list(list);
   set_texts(window);
@@ -322,6 +347,8 @@ void zym_destroy_configuration_dialog() {
   HWND open = server.configuration_dialog;
   server.configuration_dialog = nullptr;
   if (open != nullptr) DestroyWindow(open);
+  if (dialog_state.kinds != nullptr) ImageList_Destroy(dialog_state.kinds);
+  dialog_state.kinds = nullptr;
 }
 
 void zym_refresh_driver_list() {

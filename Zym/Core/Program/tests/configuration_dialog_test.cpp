@@ -102,6 +102,17 @@ TEST_F(DialogTest, DialogListsDriversWithUnitsChecksAndColumnWidths) {
   EXPECT_EQ(cell(synth, 3), u"1");
   EXPECT_EQ(cell(off, 3), u"-");
   EXPECT_TRUE(ticked(synth));
+  // The kind image of column 1 is the driver's type bits; the list has its image list (without
+  // a display in this process the images themselves cannot be cut).
+  LVITEMW image{};
+  image.mask = LVIF_IMAGE;
+  image.iItem = synth;
+  image.iSubItem = 1;
+  SendMessageW(list(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&image));
+  EXPECT_EQ(image.iImage, static_cast<int>(DRIVER_TYPE_SYNTH));
+  auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list(), LVM_SETIMAGELIST, LVSIL_SMALL, 0));
+  EXPECT_NE(images, nullptr);
+  SendMessageW(list(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
   EXPECT_FALSE(ticked(off));
   // Without a display the scale is 1: the normal layout's widths.
   EXPECT_EQ(SendMessageW(list(), LVM_GETCOLUMNWIDTH, 0, 0), 26);
