@@ -61,8 +61,9 @@ int CALLBACK compare_items(LPARAM a, LPARAM b, LPARAM column) {
 HWND dialog() { return zym_program().configuration_dialog; }
 HWND driver_list() { return GetDlgItem(dialog(), ZYM_DRIVER_LIST); }
 
-// Dots per inch over 96, at least 1: the scale of the layout's pixel sizes.
-int scale(int index) {
+}  // namespace
+
+int zym_layout_scale(int index) {
   HWND window = zym_server().window;
   HDC dc = GetDC(window);
   int dpi = dc != nullptr ? GetDeviceCaps(dc, index) : 0;
@@ -70,8 +71,10 @@ int scale(int index) {
   return dpi >= SCALE_BASE_DPI ? dpi / SCALE_BASE_DPI : 1;
 }
 
-int horizontal_scale() { return scale(LOGPIXELSX); }
-int vertical_scale() { return scale(LOGPIXELSY); }
+namespace {
+
+int horizontal_scale() { return zym_layout_scale(LOGPIXELSX); }
+int vertical_scale() { return zym_layout_scale(LOGPIXELSY); }
 
 bool wide_layout() {
   return GetSystemMetrics(SM_CXSCREEN) > 240 * horizontal_scale() &&

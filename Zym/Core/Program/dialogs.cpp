@@ -2,12 +2,15 @@
 #include "zym_program.h"
 #include "zym_program_dialogs.h"
 
+#include <aygshell.h>
 #include <shellapi.h>
 
 namespace {
 
 bool asking = false;
 NOTIFYICONDATA tray_icon = {};
+HMENU tray_menu = nullptr;
+constexpr POINT TRAY_MENU_POINT = {200, 300};
 
 }  // namespace
 
@@ -44,12 +47,31 @@ void zym_prepare_tray_icon() {
   tray_icon.uFlags = NIF_MESSAGE | NIF_ICON;
   tray_icon.uCallbackMessage = WM_ZYM_TRAY;
   // The package carries neither icon 117 nor menu 109 and the icon is never shown: the
-  // record keeps no icon and there is no menu.
+  // record keeps no icon and the menu stays absent.
+  tray_menu = LoadMenuW(zym_program().resources, MAKEINTRESOURCEW(ZYM_MENU_TRAY));
 }
 
 void zym_remove_tray_icon() {
   Shell_NotifyIconW(NIM_DELETE, &tray_icon);
+  if (tray_menu != nullptr) DestroyMenu(tray_menu);
+  tray_menu = nullptr;
 }
 
-// The icon is never added, so its callback never comes.
-LRESULT zym_tray_message(WPARAM, LPARAM) { return 0; }
+// The icon is never added, so its callback only comes when someone sends it: a tap held at
+// the menu's point pops up the menu's first submenu; a double tap on icon 1 asks for the
+// configuration dialog.
+LRESULT zym_tray_message(WPARAM icon, LPARAM mouse_message) {
+  HWND window = zym_server().window;
+  if (mouse_message == WM_LBUTTONDBLCLK && icon == 1) {
+    PostMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_DIALOG, 0);
+    return 0;
+  }
+  if (mouse_message != WM_LBUTTONDOWN) return 0;
+  POINT at = {TRAY_MENU_POINT.x * zym_layout_scale(LOGPIXELSX),
+              TRAY_MENU_POINT.y * zym_layout_scale(LOGPIXELSY)};
+  SHRGINFO gesture{sizeof(SHRGINFO), window, at, SHRG_RETURNCMD};
+  if (SHRecognizeGesture(&gesture) != GN_CONTEXTMENU || tray_menu == nullptr) return 0;
+  TrackPopupMenuEx(GetSubMenu(tray_menu, 0), TPM_BOTTOMALIGN, at.x, at.y, window, nullptr);
+  PostMessageW(window, WM_NULL, 0, 0);
+  return 0;
+}

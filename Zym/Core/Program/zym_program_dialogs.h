@@ -37,5 +37,8 @@ void zym_prepare_tray_icon();
 void zym_remove_tray_icon();
 LRESULT zym_tray_message(WPARAM icon, LPARAM mouse_message);
 
+// Dots per inch (LOGPIXELSX or LOGPIXELSY) over 96, at least 1: the scale of pixel sizes.
+int zym_layout_scale(int index);
+
 // Sorting of the driver list: below 0 when a comes first.
 int zym_compare_drivers(const driver* a, const driver* b, int column);

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <host/popup_menu_script.h>
+
 
 namespace program_test {
 namespace {
@@ -201,6 +203,21 @@ TEST_F(DialogTest, ProgressDialogShowsWhatTheReloadDoes) {
   EXPECT_LT(at("SyndCloseDown"), at("SyndInitialise"));
   EXPECT_LT(at("SyndInitialise"), static_cast<long>(calls.size()));
   EXPECT_NE(server.block->synth_windows[1], nullptr);
+}
+
+TEST_F(DialogTest, TrayDoubleTapOpensTheDialogAndAHeldTapFindsNoMenu) {
+  host::clock::use_virtual(true);
+  zym_prepare_tray_icon();
+  host::take_popup_menu_calls();
+  SendMessageW(window, WM_ZYM_TRAY, 1, WM_LBUTTONDOWN);
+  EXPECT_TRUE(host::take_popup_menu_calls().empty());  // the package has no menu 109
+  SendMessageW(window, WM_ZYM_TRAY, 2, WM_LBUTTONDBLCLK);
+  pump();
+  EXPECT_EQ(zym_program().configuration_dialog, nullptr);
+  SendMessageW(window, WM_ZYM_TRAY, 1, WM_LBUTTONDBLCLK);
+  pump();
+  EXPECT_NE(zym_program().configuration_dialog, nullptr);
+  zym_remove_tray_icon();
 }
 
 }  // namespace
