@@ -46,7 +46,6 @@ EXTERN_C BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, i
 #define LVS_SHOWSELALWAYS 0x0008
 #define LVS_SORTASCENDING 0x0010
 #define LVS_EX_SUBITEMIMAGES 0x00000002
-#define LVS_EX_CHECKBOXES 0x00000004
 #define LVS_EX_FULLROWSELECT 0x00000020
 
 #define LVM_FIRST 0x1000
@@ -59,7 +58,6 @@ EXTERN_C BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, i
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
 #define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
 #define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)
-#define LVM_GETTOPINDEX (LVM_FIRST + 39)
 #define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
 #define LVM_SORTITEMS (LVM_FIRST + 48)
 #define LVM_SETITEMSTATE (LVM_FIRST + 43)
@@ -80,7 +78,6 @@ EXTERN_C BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, i
 #define LVIF_STATE 0x0008
 #define LVIS_FOCUSED 0x0001
 #define LVIS_SELECTED 0x0002
-#define LVIS_STATEIMAGEMASK 0xF000
 // With check boxes the state image is 1 for a cleared box and 2 for a ticked one.
 #define INDEXTOSTATEIMAGEMASK(i) ((UINT)(i) << 12)
 #define LVNI_ALL 0x0000
