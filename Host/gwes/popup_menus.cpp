@@ -2,41 +2,21 @@
 // host/popup_menu_script.h.
 #include <host/popup_menu_script.h>
 
-#include "kernel/internal/recorder.h"
-
-#include <deque>
-#include <mutex>
+#include "gwes/internal/answer_script.h"
 
 namespace host {
 namespace {
 
-struct Script {
-  std::mutex lock;
-  std::deque<UINT> choices;
-  Recorder<PopupMenuCall> calls;
-};
-
-Script& script() {
-  static auto* s = new Script;
+AnswerScript<UINT, PopupMenuCall>& script() {
+  static auto* s = new AnswerScript<UINT, PopupMenuCall>;
   return *s;
-}
-
-UINT next_choice() {
-  std::lock_guard guard(script().lock);
-  if (script().choices.empty()) return 0;
-  UINT chosen = script().choices.front();
-  script().choices.pop_front();
-  return chosen;
 }
 
 }  // namespace
 
-void script_popup_menu_choices(const std::vector<UINT>& choices) {
-  std::lock_guard guard(script().lock);
-  script().choices.assign(choices.begin(), choices.end());
-}
+void script_popup_menu_choices(const std::vector<UINT>& choices) { script().set(choices); }
 
-std::vector<PopupMenuCall> take_popup_menu_calls() { return script().calls.take(); }
+std::vector<PopupMenuCall> take_popup_menu_calls() { return script().take_calls(); }
 
 }  // namespace host
 
@@ -46,8 +26,8 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, 
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  UINT chosen = next_choice();
-  script().calls.add({hMenu, uFlags, x, y, hwnd, chosen});
+  UINT chosen = script().next(0);
+  script().record({hMenu, uFlags, x, y, hwnd, chosen});
   if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen != 0) PostMessageW(hwnd, WM_COMMAND, chosen, 0);
   return TRUE;
