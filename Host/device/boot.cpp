@@ -44,12 +44,22 @@ constexpr Installed programs[] = {
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
     {"Zym32.dll", "Windows"},
+    // The speech server in its folder, which the registry's "ServerFolder" names.
+    {"Zym.exe", "Program Files/Quorvel/Zym"},
     // The synthesiser driver and the outside speech engine that it loads from its own folder.
     {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
     {"Fluvane.dll", "Program Files/Quorvel/Zym/Fluvane"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";
+constexpr char16_t speech_server_path[] = u"\\Program Files\\Quorvel\\Zym\\Zym.exe";
+
+constexpr DWORD speech_server_quit_ms = 15000;
+
+PROCESS_INFORMATION& speech_server_information() {
+  static PROCESS_INFORMATION information{};
+  return information;
+}
 
 PROCESS_INFORMATION& shell_process_information() {
   static PROCESS_INFORMATION information{};
@@ -58,13 +68,20 @@ PROCESS_INFORMATION& shell_process_information() {
 
 HANDLE shell_process() { return shell_process_information().hProcess; }
 
-// Waits until the shell's home window is up, so that applications open above it.
-bool wait_for_home_window() {
-  for (int tries = 0; tries < 1000; ++tries) {
-    if (FindWindowW(u"DesktopExplorerWindow", nullptr) != nullptr) return true;
-    if (WaitForSingleObject(shell_process(), 10) == WAIT_OBJECT_0) return false;
+// Starts a program of the phone and waits until its window of `window_class` (and `title`,
+// when given) is up; empty, or what went wrong, named after `what`.
+std::string start_and_wait(const char16_t* path, PROCESS_INFORMATION& started, const char16_t* window_class,
+                           const char16_t* title, const std::string& what) {
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
+    return what + " did not start (error " + std::to_string(GetLastError()) + ")";
+  CloseHandle(info.hThread);
+  started = info;
+  for (int tries = 0; tries < 3000; ++tries) {
+    if (FindWindowW(window_class, title) != nullptr) return {};
+    if (WaitForSingleObject(info.hProcess, 10) == WAIT_OBJECT_0) break;
   }
-  return false;
+  return what + " shows no window";
 }
 
 }  // namespace
@@ -99,18 +116,43 @@ BootResult boot(const std::function<void(const std::string&)>& log,
     return {"the graphics process did not start (error " + std::to_string(GetLastError()) + ")"};
   std::u16string driver = host::display_driver_name();
   log("graphics process started with " + std::string(driver.begin(), driver.end()));
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(shell_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                      &info))
-    return {"the shell did not start (error " + std::to_string(GetLastError()) + ")"};
-  CloseHandle(info.hThread);
-  shell_process_information() = info;
-  if (!wait_for_home_window()) return {"the shell shows no home window"};
+  std::string problem = start_and_wait(shell_path, shell_process_information(),
+                                       u"DesktopExplorerWindow", nullptr, "the shell");
+  if (!problem.empty()) return {problem};
   log("shell started");
   return {};
 }
 
+BootResult start_speech_server(const std::function<void(const std::string&)>& log) {
+  std::string problem = start_and_wait(speech_server_path, speech_server_information(), u"ZYMSERVER",
+                                       u"Zym Hub", "the speech server");
+  if (!problem.empty()) return {problem};
+  log("speech server started");
+  return {};
+}
+
+// The speech server's own way to end: a second instance with "/q /s" tells it to quit
+// without asking. A server that does not end then is closed like any program.
+static void stop_speech_server() {
+  PROCESS_INFORMATION& server = speech_server_information();
+  if (server.hProcess == nullptr) return;
+  WCHAR command_line[] = u"Zym.exe /q /s";
+  PROCESS_INFORMATION quitting{};
+  if (CreateProcessW(speech_server_path, command_line, nullptr, nullptr, FALSE, 0, nullptr,
+                     nullptr, nullptr, &quitting)) {
+    WaitForSingleObject(quitting.hProcess, speech_server_quit_ms);
+    CloseHandle(quitting.hThread);
+    CloseHandle(quitting.hProcess);
+  }
+  if (WaitForSingleObject(server.hProcess, speech_server_quit_ms) == WAIT_OBJECT_0)
+    CloseHandle(server.hProcess);
+  else
+    close_program(server.hProcess, server.dwProcessId);
+  server = {};
+}
+
 void shut_down() {
+  stop_speech_server();
   if (shell_process() != nullptr) {
     close_program(shell_process(), shell_process_information().dwProcessId);
     shell_process_information() = {};

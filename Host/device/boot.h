@@ -23,7 +23,9 @@ std::string install_programs(const std::string& built_binaries);
 // falls back to its built-in registry), and fails only when there is none to start from.
 BootResult boot(const std::function<void(const std::string&)>& log,
                 const std::string& installed_registry = {});
-// Ends the shell and the graphics process.
+// Starts the speech server from its installed folder and waits for its server window.
+BootResult start_speech_server(const std::function<void(const std::string&)>& log);
+// Ends the speech server (when started), the shell and the graphics process.
 void shut_down();
 
 }  // namespace phone

@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   log.line("phone booted, device root " + root);
+  booted = phone::start_speech_server(say);
+  if (!booted.ok()) log.line(booted.problem);
   bool show_model = !reader_installed();
   if (show_model) {
     log.line("no screen reader is installed on this phone yet: showing the off-screen model instead");

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #define SHIDIM_FLAGS 0x0001
 
 #define SHIDIF_DONEBUTTON 0x0001
@@ -50,6 +52,28 @@ typedef struct tagSHMENUBARINFO {
 // SHIDIF_FULLSCREENNOMENUBAR) for the SHIDIF_SIZEDLG* flags; SHIDIF_SIPDOWN closes the input
 // panel; the phone has no Done button, so SHIDIF_DONEBUTTON changes nothing.
 EXTERN_C BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi);
+
+// The tap-and-hold gesture: the stylus pressed at ptDown stays down for the hold time. With
+// SHRG_RETURNCMD the answer is GN_CONTEXTMENU; otherwise a WM_NOTIFY with GN_CONTEXTMENU goes
+// to the parent of hwndClient (SHRG_NOTIFYPARENT) or to hwndClient, and its answer is returned.
+// 0 when the stylus was lifted before.
+#define SHRG_RETURNCMD 0x00000001
+#define SHRG_NOTIFYPARENT 0x00000002
+#define SHRG_LONGDELAY 0x00000008
+#define SHRG_NOANIMATION 0x00000010
+#define GN_CONTEXTMENU 1000
+typedef struct tagSHRGI {
+  DWORD cbSize;
+  HWND hwndClient;
+  POINT ptDown;
+  DWORD dwFlags;
+} SHRGINFO, *PSHRGINFO;
+typedef struct tagNMRGINFO {
+  NMHDR hdr;
+  POINT ptAction;
+  DWORD dwItemSpec;
+} NMRGINFO, *PNMRGINFO;
+EXTERN_C DWORD WINAPI SHRecognizeGesture(SHRGINFO* shrg);
 // Makes the menu bar for hwndParent from the menu resource nToolBarId of hInstRes
 // (SHCMBF_HMENU; the toolbar-resource form is not offered) or empty (SHCMBF_EMPTYBAR). The
 // soft keys choose its first and second items: a plain item sends the parent WM_COMMAND with

@@ -25,20 +25,41 @@ typedef struct tagNMHDR {
   UINT code;
 } NMHDR, *LPNMHDR;
 
+// Image lists: images of one size cut from bitmaps, drawn with a colour left transparent.
+typedef struct _HIMAGELIST* HIMAGELIST;
+#define ILC_COLOR 0x0000
+#define ILC_MASK 0x0001
+#define ILD_NORMAL 0x0000
+#define ILD_TRANSPARENT 0x0001
+EXTERN_C HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
+EXTERN_C BOOL WINAPI ImageList_Destroy(HIMAGELIST himl);
+EXTERN_C int WINAPI ImageList_GetImageCount(HIMAGELIST himl);
+// Adds every cx-wide image of the bitmap; pixels of crMask are transparent when drawn. The
+// index of the first image added, or -1.
+EXTERN_C int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
+EXTERN_C BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
+
 // The list view: items with sub-item texts, shown in report style under columns.
 #define WC_LISTVIEW u"SysListView32"
 #define LVS_REPORT 0x0001
 #define LVS_SINGLESEL 0x0004
 #define LVS_SHOWSELALWAYS 0x0008
 #define LVS_SORTASCENDING 0x0010
+#define LVS_EX_SUBITEMIMAGES 0x00000002
 #define LVS_EX_FULLROWSELECT 0x00000020
 
 #define LVM_FIRST 0x1000
 #define LVM_GETITEMCOUNT (LVM_FIRST + 4)
 #define LVM_DELETEITEM (LVM_FIRST + 8)
 #define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_SETIMAGELIST (LVM_FIRST + 3)
+#define LVSIL_SMALL 1
 #define LVM_GETNEXTITEM (LVM_FIRST + 12)
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
+#define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVM_SORTITEMS (LVM_FIRST + 48)
 #define LVM_SETITEMSTATE (LVM_FIRST + 43)
 #define LVM_GETITEMSTATE (LVM_FIRST + 44)
 #define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
@@ -52,10 +73,13 @@ typedef struct tagNMHDR {
 #define LVM_SETITEMTEXTW (LVM_FIRST + 116)
 
 #define LVIF_TEXT 0x0001
+#define LVIF_IMAGE 0x0002
 #define LVIF_PARAM 0x0004
 #define LVIF_STATE 0x0008
 #define LVIS_FOCUSED 0x0001
 #define LVIS_SELECTED 0x0002
+// With check boxes the state image is 1 for a cleared box and 2 for a ticked one.
+#define INDEXTOSTATEIMAGEMASK(i) ((UINT)(i) << 12)
 #define LVNI_ALL 0x0000
 #define LVNI_FOCUSED 0x0001
 #define LVNI_SELECTED 0x0002
@@ -66,9 +90,16 @@ typedef struct tagNMHDR {
 #define LVCF_TEXT 0x0004
 #define LVCF_SUBITEM 0x0008
 #define LVCFMT_LEFT 0x0000
+#define LVCFMT_CENTER 0x0002
 
 #define LVN_FIRST (0U - 100U)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#define LVN_COLUMNCLICK (LVN_FIRST - 8)
+#define LVN_KEYDOWN (LVN_FIRST - 55)
+#define NM_DBLCLK (0U - 3U)
+
+// Sorting by callback: below 0 when the item of lParam1 comes first.
+typedef int (CALLBACK* PFNLVCOMPARE)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
 // The common controls' state messages, styles and records.
 typedef struct _TREEITEM* HTREEITEM;
@@ -166,6 +197,14 @@ typedef struct tagNMLISTVIEW {
   POINT ptAction;
   LPARAM lParam;
 } NMLISTVIEW, *LPNMLISTVIEW;
+
+#pragma pack(push, 1)
+typedef struct tagLVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+} NMLVKEYDOWN, *LPNMLVKEYDOWN;
+#pragma pack(pop)
 
 // The up-down control: a position in a range, shown in a buddy window beside it. With a list
 // box as its buddy it is the phone's spinner: the arrows step the list's selection.

@@ -20,11 +20,12 @@ DWORD zym_strip_data_size(DWORD kind, DWORD width) {
   }
 }
 
-DWORD zym_open_common_block(ZymCommonBlockView& view) {
+DWORD zym_open_common_block(ZymCommonBlockView& view, bool* created_now) {
   view.mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                     sizeof(ZYM_COMMON_BLOCK), ZYM_SHARE_NAME);
   if (view.mapping == nullptr) return ZYM_ERR_NOT_RUNNING;
   bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+  if (created_now != nullptr) *created_now = created;
   view.block = static_cast<ZYM_COMMON_BLOCK*>(
       MapViewOfFile(view.mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ZYM_COMMON_BLOCK)));
   if (view.block == nullptr) {

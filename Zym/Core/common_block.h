@@ -11,8 +11,9 @@ struct ZymCommonBlockView {
 };
 
 // Creates or opens the common block and maps it. The first creator zeroes it and sets the
-// first-client and active-client words to ZYM_NO_OFFSET. 0, or ZYM_ERR_NOT_RUNNING.
-DWORD zym_open_common_block(ZymCommonBlockView& view);
+// first-client and active-client words to ZYM_NO_OFFSET; `created_now` (optional) tells
+// whether this call made it. 0, or ZYM_ERR_NOT_RUNNING.
+DWORD zym_open_common_block(ZymCommonBlockView& view, bool* created_now = nullptr);
 void zym_close_common_block(ZymCommonBlockView& view);
 
 // The record at a byte offset, or null when the offset names no slot of the block.

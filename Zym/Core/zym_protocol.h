@@ -16,6 +16,11 @@
 #define ZYM_SERVER_TITLE u"Zym Hub"
 #define ZYM_UNIT_CLASS u"Quorvel_zym_unit_window"
 
+// The server's settings key: where the installation names the server's folder, and the
+// language number of the server's message texts.
+#define ZYM_SETTINGS_KEY u"Software\\Quorvel\\Zym"
+#define ZYM_SERVER_FOLDER_VALUE u"ServerFolder"
+
 // The build number both sides compile in; a ping that answers another value means a server
 // of another build.
 constexpr DWORD ZYM_PROTOCOL_BUILD = 0x02000131;

@@ -1,6 +1,9 @@
 // The list view in report style: rows of sub-item texts under columns, kept sorted by the first
-// column with LVS_SORTASCENDING, one selected row, selection by the arrow keys; the parent
-// hears of every change of an item's state through LVN_ITEMCHANGED.
+// column with LVS_SORTASCENDING or sorted by a callback, one selected row, selection by the
+// arrow keys; the parent hears of every change of an item's state through LVN_ITEMCHANGED, of
+// every key through LVN_KEYDOWN, of a tap on a column's header through LVN_COLUMNCLICK and of
+// a double tap through NM_DBLCLK. With check boxes, the space key toggles the selected row's
+// state image between 1 (cleared) and 2 (ticked); sub-items keep their image numbers.
 #include "gwes/controls/control_painting.h"
 #include "gwes/internal/controls.h"
 
@@ -15,6 +18,7 @@ namespace {
 
 struct ListRow {
   std::vector<std::u16string> texts;  // by sub-item
+  std::vector<int> images;            // by sub-item
   UINT state = 0;
   LPARAM data = 0;
 };
@@ -23,6 +27,7 @@ struct ListView {
   explicit ListView(DWORD style_bits) : style(style_bits) {}
   DWORD style;
   DWORD extended_style = 0;
+  HIMAGELIST small_images = nullptr;
   std::vector<std::u16string> columns;
   std::vector<int> widths;
   std::vector<ListRow> rows;
@@ -33,17 +38,67 @@ ListView* state_of(HWND hwnd) { return reinterpret_cast<ListView*>(GetWindowLong
 
 bool valid(const ListView& view, int row) { return row >= 0 && row < static_cast<int>(view.rows.size()); }
 
+LRESULT notify_parent(HWND hwnd, NMHDR& header, UINT code) {
+  header.hwndFrom = hwnd;
+  header.idFrom = static_cast<UINT>(GetDlgCtrlID(hwnd));
+  header.code = code;
+  HWND parent = GetParent(hwnd);
+  return parent != nullptr ? SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
+}
+
+void notify_key(HWND hwnd, WPARAM key) {
+  NMLVKEYDOWN pressed{};
+  pressed.wVKey = static_cast<WORD>(key);
+  notify_parent(hwnd, pressed.hdr, LVN_KEYDOWN);
+}
+
+void notify_column_click(HWND hwnd, int column) {
+  NMLISTVIEW click{};
+  click.iItem = -1;
+  click.iSubItem = column;
+  notify_parent(hwnd, click.hdr, LVN_COLUMNCLICK);
+}
+
+// The column under a horizontal position, or -1.
+int column_at(const ListView& view, int x) {
+  int left = 0;
+  for (size_t c = 0; c < view.widths.size(); ++c) {
+    if (x >= left && x < left + view.widths[c]) return static_cast<int>(c);
+    left += view.widths[c];
+  }
+  return -1;
+}
+
+BOOL set_item_image(ListView& view, int row, int sub_item, int image) {
+  if (!valid(view, row) || sub_item < 0) return FALSE;
+  auto& images = view.rows[row].images;
+  if (static_cast<int>(images.size()) <= sub_item) images.resize(sub_item + 1, -1);
+  images[sub_item] = image;
+  return TRUE;
+}
+
+int image_of(const ListView& view, int row, int sub_item) {
+  const auto& images = view.rows[row].images;
+  return sub_item >= 0 && sub_item < static_cast<int>(images.size()) ? images[sub_item] : -1;
+}
+
 void notify_item_changed(HWND hwnd, int row, UINT old_state, UINT new_state, LPARAM data) {
   NMLISTVIEW change{};
-  change.hdr.hwndFrom = hwnd;
-  change.hdr.idFrom = static_cast<UINT>(GetDlgCtrlID(hwnd));
-  change.hdr.code = LVN_ITEMCHANGED;
   change.iItem = row;
   change.uNewState = new_state;
   change.uOldState = old_state;
   change.uChanged = LVIF_STATE;
   change.lParam = data;
-  if (HWND parent = GetParent(hwnd)) SendMessageW(parent, WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+  notify_parent(hwnd, change.hdr, LVN_ITEMCHANGED);
+}
+
+// Keeps the rows' order among equals; the callback compares the rows' item data.
+BOOL sort_items(ListView& view, PFNLVCOMPARE compare, LPARAM sort_data) {
+  if (compare == nullptr) return FALSE;
+  std::stable_sort(view.rows.begin(), view.rows.end(), [&](const ListRow& a, const ListRow& b) {
+    return compare(a.data, b.data, sort_data) < 0;
+  });
+  return TRUE;
 }
 
 void set_state(HWND hwnd, ListView& view, int row, UINT state, UINT mask) {
@@ -82,6 +137,9 @@ int insert_item(ListView& view, const LVITEMW& item) {
   row.texts.push_back((item.mask & LVIF_TEXT) ? text_of(item) : u"");
   if (item.mask & LVIF_PARAM) row.data = item.lParam;
   if (item.mask & LVIF_STATE) row.state = item.state & item.stateMask;
+  if (item.mask & LVIF_IMAGE) row.images.push_back(item.iImage);
+  if ((view.extended_style & LVS_EX_CHECKBOXES) && (row.state & LVIS_STATEIMAGEMASK) == 0)
+    row.state |= INDEXTOSTATEIMAGEMASK(1);
   int at = std::clamp(item.iItem, 0, static_cast<int>(view.rows.size()));
   if (view.style & LVS_SORTASCENDING) {
     at = 0;
@@ -145,10 +203,21 @@ void paint(HWND hwnd, const ListView& view) {
   EndPaint(hwnd, &ps);
 }
 
+void toggle_check_box(HWND hwnd, ListView& view, int row) {
+  if (!valid(view, row)) return;
+  UINT image = (view.rows[row].state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? 1 : 2;
+  set_state(hwnd, view, row, INDEXTOSTATEIMAGEMASK(image), LVIS_STATEIMAGEMASK);
+}
+
 LRESULT handle_key(HWND hwnd, ListView& view, WPARAM key) {
+  notify_key(hwnd, key);
   if (view.rows.empty()) return 0;
   int at = selected_row(view, LVIS_FOCUSED, -1);
   if (at < 0) at = selected_row(view, LVIS_SELECTED, -1);
+  if (key == VK_SPACE && (view.extended_style & LVS_EX_CHECKBOXES)) {
+    toggle_check_box(hwnd, view, at);
+    return 0;
+  }
   int last = static_cast<int>(view.rows.size()) - 1;
   switch (key) {
     case VK_DOWN: at = at < 0 ? 0 : std::min(at + 1, last); break;
@@ -182,6 +251,7 @@ LRESULT item_message(HWND hwnd, ListView& view, UINT message, WPARAM wParam, LPA
     case LVM_SETITEMW:
       if (item == nullptr || !valid(view, item->iItem)) return FALSE;
       if ((item->mask & LVIF_TEXT) && !set_item_text(view, item->iItem, item->iSubItem, text_of(*item))) return FALSE;
+      if ((item->mask & LVIF_IMAGE) && !set_item_image(view, item->iItem, item->iSubItem, item->iImage)) return FALSE;
       if (item->mask & LVIF_PARAM) view.rows[item->iItem].data = item->lParam;
       if (item->mask & LVIF_STATE) change_state(hwnd, view, item->iItem, item->state, item->stateMask);
       return TRUE;
@@ -189,6 +259,7 @@ LRESULT item_message(HWND hwnd, ListView& view, UINT message, WPARAM wParam, LPA
       if (item == nullptr || !valid(view, item->iItem)) return FALSE;
       if (item->mask & LVIF_TEXT) copy_text(view, item->iItem, *item);
       if (item->mask & LVIF_PARAM) item->lParam = view.rows[item->iItem].data;
+      if (item->mask & LVIF_IMAGE) item->iImage = image_of(view, item->iItem, item->iSubItem);
       if (item->mask & LVIF_STATE) item->state = view.rows[item->iItem].state & item->stateMask;
       return TRUE;
     case LVM_SETITEMSTATE:
@@ -200,6 +271,26 @@ LRESULT item_message(HWND hwnd, ListView& view, UINT message, WPARAM wParam, LPA
     case LVM_FINDITEMW:
       return lParam != 0 ? find_item(view, row, *reinterpret_cast<const LVFINDINFOW*>(lParam)) : -1;
     case LVM_ENSUREVISIBLE: return valid(view, row);
+    case LVM_SETIMAGELIST: {
+      if (wParam != LVSIL_SMALL) return 0;
+      HIMAGELIST before = view.small_images;
+      view.small_images = reinterpret_cast<HIMAGELIST>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(before);
+    }
+    case LVM_GETTOPINDEX: return 0;
+    case LVM_GETCOUNTPERPAGE: return static_cast<LRESULT>(view.rows.size());
+    case LVM_SORTITEMS: {
+      BOOL sorted = sort_items(view, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return sorted;
+    }
+    case LVM_GETCOLUMNWIDTH: return row >= 0 && row < static_cast<int>(view.widths.size()) ? view.widths[row] : 0;
+    case LVM_SETCOLUMNWIDTH:
+      if (row < 0 || row >= static_cast<int>(view.widths.size())) return FALSE;
+      view.widths[row] = static_cast<int>(static_cast<short>(LOWORD(lParam)));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
   }
   return 0;
 }
@@ -226,9 +317,19 @@ LRESULT list_view_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_KEYDOWN: return handle_key(hwnd, *view, wParam);
+    case WM_LBUTTONDBLCLK: {
+      NMHDR header{};
+      notify_parent(hwnd, header, NM_DBLCLK);
+      return 0;
+    }
     case WM_LBUTTONDOWN: {
       SetFocus(hwnd);
       int row = static_cast<int>(static_cast<short>(HIWORD(lParam))) / view->row_height - 1;
+      if (row == -1 && !view->columns.empty()) {
+        int column = column_at(*view, static_cast<short>(LOWORD(lParam)));
+        if (column >= 0) notify_column_click(hwnd, column);
+        return 0;
+      }
       if (valid(*view, row)) change_state(hwnd, *view, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
       return 0;
     }

@@ -2,22 +2,13 @@
 // FIXME: no message box window appears on the screen yet.
 #include <host/message_box_script.h>
 
-#include "kernel/internal/recorder.h"
-
-#include <deque>
-#include <mutex>
+#include "gwes/internal/answer_script.h"
 
 namespace host {
 namespace {
 
-struct Script {
-  std::mutex lock;
-  std::deque<int> answers;
-  Recorder<MessageBoxCall> calls;
-};
-
-Script& script() {
-  static auto* s = new Script;
+AnswerScript<int, MessageBoxCall>& script() {
+  static auto* s = new AnswerScript<int, MessageBoxCall>;
   return *s;
 }
 
@@ -36,27 +27,15 @@ std::u16string text_of(LPCWSTR text) { return text ? std::u16string(text) : std:
 
 }  // namespace
 
-void script_message_box_answers(const std::vector<int>& answers) {
-  std::lock_guard guard(script().lock);
-  script().answers.assign(answers.begin(), answers.end());
-}
+void script_message_box_answers(const std::vector<int>& answers) { script().set(answers); }
 
-std::vector<MessageBoxCall> take_message_box_calls() {
-  return script().calls.take();
-}
+std::vector<MessageBoxCall> take_message_box_calls() { return script().take_calls(); }
 
 }  // namespace host
 
 extern "C" int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
   using namespace host;
-  int answer = default_answer(uType);
-  {
-    std::lock_guard guard(script().lock);
-    if (!script().answers.empty()) {
-      answer = script().answers.front();
-      script().answers.pop_front();
-    }
-  }
-  script().calls.add({hWnd, text_of(lpText), text_of(lpCaption), uType, answer});
+  int answer = script().next(default_answer(uType));
+  script().record({hWnd, text_of(lpText), text_of(lpCaption), uType, answer});
   return answer;
 }

@@ -35,6 +35,12 @@ LRESULT parent_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (header->code == LVN_ITEMCHANGED) {
       auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
       notices.push_back({header->code, change->iItem, change->uOldState, change->uNewState});
+    } else if (header->code == LVN_KEYDOWN) {
+      notices.push_back({header->code, reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey, 0, 0});
+    } else if (header->code == LVN_COLUMNCLICK) {
+      notices.push_back({header->code, reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem, 0, 0});
+    } else if (header->code == NM_DBLCLK) {
+      notices.push_back({header->code, 0, 0, 0});
     } else if (header->code == UDN_DELTAPOS) {
       auto* step = reinterpret_cast<const NMUPDOWN*>(lParam);
       notices.push_back({header->code, step->iDelta, 0, 0});
@@ -148,6 +154,13 @@ TEST_F(CommonControls, SelectingARowTellsTheParentAndMovesTheSelectionFromTheOth
   EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
   EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), 0);
   const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
+  auto item_changes = [] {
+    std::vector<Notice> changes;
+    for (const Notice& notice : notices)
+      if (notice.code == LVN_ITEMCHANGED) changes.push_back(notice);
+    return changes;
+  };
+  notices = item_changes();
   ASSERT_EQ(notices.size(), 3u);
   EXPECT_EQ(notices[0].item, 0);
   EXPECT_EQ(notices[0].new_state, both);
@@ -157,7 +170,73 @@ TEST_F(CommonControls, SelectingARowTellsTheParentAndMovesTheSelectionFromTheOth
   EXPECT_EQ(notices[2].item, 1);
   EXPECT_EQ(notices[2].new_state, both);
   SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(notices.size(), 3u);
+  EXPECT_EQ(item_changes().size(), 3u);
+}
+
+int CALLBACK by_data_descending(LPARAM a, LPARAM b, LPARAM sort) {
+  return sort == 1 ? static_cast<int>(b - a) : 0;
+}
+
+TEST_F(CommonControls, CheckBoxesToggleWithSpaceAndEveryKeyIsReported) {
+  HWND list = child(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL, 8);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_SUBITEMIMAGES);
+  insert(list, u"a", u"1");
+  EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  notices.clear();
+  SendMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+  SendMessageW(list, WM_KEYDOWN, VK_LEFT, 0);
+  ASSERT_EQ(notices.size(), 3u);
+  EXPECT_EQ(notices[0].code, LVN_KEYDOWN);
+  EXPECT_EQ(notices[0].item, VK_SPACE);
+  EXPECT_EQ(notices[1].code, LVN_ITEMCHANGED);
+  EXPECT_EQ(notices[1].new_state & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
+  EXPECT_EQ(notices[2].item, VK_LEFT);
+
+  LVITEMW image{};
+  image.mask = LVIF_IMAGE;
+  image.iSubItem = 1;
+  image.iImage = 3;
+  EXPECT_TRUE(SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&image)));
+  image.iImage = -7;
+  SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&image));
+  EXPECT_EQ(image.iImage, 3);
+}
+
+TEST_F(CommonControls, ListSortsByCallbackAndReportsHeaderTapsAndDoubleTaps) {
+  HWND list = child(WC_LISTVIEW, LVS_REPORT, 9);
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 30;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+  EXPECT_TRUE(SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, 55));
+  EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), 55);
+  insert(list, u"a", u"1");
+  insert(list, u"c", u"3");
+  insert(list, u"b", u"2");
+  EXPECT_TRUE(SendMessageW(list, LVM_SORTITEMS, 1, reinterpret_cast<LPARAM>(by_data_descending)));
+  std::u16string order;
+  for (int row = 0; row < 3; ++row) {
+    WCHAR text[4] = {};
+    LVITEMW item{};
+    item.pszText = text;
+    item.cchTextMax = 4;
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    order += text;
+  }
+  EXPECT_EQ(order, u"cba");
+  notices.clear();
+  SendMessageW(list, WM_LBUTTONDOWN, 0, MAKELPARAM(40, 5));
+  SendMessageW(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(40, 20));
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].code, LVN_COLUMNCLICK);
+  EXPECT_EQ(notices[0].item, 1);
+  EXPECT_EQ(notices[1].code, NM_DBLCLK);
 }
 
 TEST_F(CommonControls, AnUpDownWithAListBoxBuddyStepsTheListsSelection) {

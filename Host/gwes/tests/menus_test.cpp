@@ -1,7 +1,12 @@
 // Menus: items inserted by position and by command read back with their flags and texts.
 #include <windows.h>
 
+#include <aygshell.h>
+#include <host/popup_menu_script.h>
+
 #include <gtest/gtest.h>
+
+#include "kernel/internal/clock.h"
 
 #include <string>
 
@@ -62,6 +67,58 @@ TEST(Menus, BadMenusAndItemsFail) {
   SetLastError(sentinel_error);
   EXPECT_EQ(-1, GetMenuItemCount(menu));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE), GetLastError());
+}
+
+LRESULT CALLBACK plain_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+HWND plain_window() {
+  static bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = plain_procedure;
+    wc.lpszClassName = u"GwesMenuOwner";
+    return RegisterClassW(&wc) != 0;
+  }();
+  (void)registered;
+  return CreateWindowExW(0, u"GwesMenuOwner", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(PopupMenus, TheScriptedChoiceIsAnsweredOrPostedAsACommand) {
+  HWND owner = plain_window();
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 41, u"First");
+  host::take_popup_menu_calls();
+  host::script_popup_menu_choices({41, 41});
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN, 200, 300, owner, nullptr), 41);
+  EXPECT_TRUE(TrackPopupMenuEx(menu, 0, 5, 6, owner, nullptr));
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageW(&posted, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(posted.wParam, 41u);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, owner, nullptr), 0);  // dismissed
+  EXPECT_FALSE(TrackPopupMenuEx(nullptr, 0, 0, 0, owner, nullptr));
+  auto calls = host::take_popup_menu_calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].x, 200);
+  EXPECT_EQ(calls[0].flags & TPM_BOTTOMALIGN, static_cast<UINT>(TPM_BOTTOMALIGN));
+  DestroyMenu(menu);
+  DestroyWindow(owner);
+}
+
+TEST(Gestures, AHeldTapIsAContextMenuGestureAndALiftedOneIsNot) {
+  host::clock::use_virtual(true);
+  HWND client = plain_window();
+  SHRGINFO info{sizeof(SHRGINFO), client, {200, 300}, SHRG_RETURNCMD};
+  EXPECT_EQ(SHRecognizeGesture(&info), static_cast<DWORD>(GN_CONTEXTMENU));
+  PostMessageW(client, WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(SHRecognizeGesture(&info), 0u);
+  MSG up;
+  while (PeekMessageW(&up, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  info.cbSize = 0;
+  EXPECT_EQ(SHRecognizeGesture(&info), 0u);
+  DestroyWindow(client);
+  host::clock::use_virtual(false);
 }
 
 }  // namespace

@@ -56,6 +56,23 @@ EXTERN_C int WINAPI GetMenuItemCount(HMENU hMenu);
 EXTERN_C HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos);
 EXTERN_C BOOL WINAPI GetMenuItemInfoW(HMENU hMenu, UINT uItem, BOOL fByPosition,
                                       LPMENUITEMINFOW lpmii);
+// Pop-up menus. No menu is drawn: the item chosen comes from the script of
+// host/popup_menu_script.h (none chosen without one). With TPM_RETURNCMD the chosen item's
+// identifier is the answer; otherwise it is posted to the owner as WM_COMMAND.
+#define TPM_LEFTALIGN 0x0000
+#define TPM_CENTERALIGN 0x0004
+#define TPM_RIGHTALIGN 0x0008
+#define TPM_TOPALIGN 0x0000
+#define TPM_VCENTERALIGN 0x0010
+#define TPM_BOTTOMALIGN 0x0020
+#define TPM_NONOTIFY 0x0080
+#define TPM_RETURNCMD 0x0100
+typedef struct tagTPMPARAMS {
+  UINT cbSize;
+  RECT rcExclude;
+} TPMPARAMS, *LPTPMPARAMS;
+EXTERN_C BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd,
+                                      LPTPMPARAMS lptpm);
 #define InsertMenu InsertMenuW
 #define AppendMenu AppendMenuW
 #define GetMenuItemInfo GetMenuItemInfoW

@@ -2,7 +2,8 @@
 
 namespace {
 
-// The built-in message texts, used until the server has loaded its message-text file.
+// The built-in message texts, used until the server has loaded its message-text file. A line
+// break is written as the two characters backslash and n, as in the file.
 constexpr const WCHAR* DEFAULT_TEXTS[ZYM_TEXT_COUNT] = {
     u"Installed ZYM Drivers",
     u"&Name",
@@ -13,11 +14,11 @@ constexpr const WCHAR* DEFAULT_TEXTS[ZYM_TEXT_COUNT] = {
     u"&Close",
     u"Info",
     u"version",
-    u"There are applications still using ZYM. \nAre you sure you want to quit?",
+    u"There are applications still using ZYM. \\nAre you sure you want to quit?",
     u"ZYM Configuration",
-    u"You must press 'Detect All Devices Now' before \nthe driver configuration changes will "
+    u"You must press 'Detect All Devices Now' before \\nthe driver configuration changes will "
     u"take effect.",
-    u"Press Enter once, then change your synthesiser hardware. \n Press Enter again when you "
+    u"Press Enter once, then change your synthesiser hardware. \\n Press Enter again when you "
     u"are ready.",
     u"Hardware change stage 1",
     u"Notifying client applications...",

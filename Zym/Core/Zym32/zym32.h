@@ -73,6 +73,3 @@ enum ZymControlCode : DWORD {
   ZYM_CONTROL_SELECT_BRAILLE = 13,
 };
 
-// Where the installation names the server's folder.
-#define ZYM_SETTINGS_KEY u"Software\\Quorvel\\Zym"
-#define ZYM_SERVER_FOLDER_VALUE u"ServerFolder"

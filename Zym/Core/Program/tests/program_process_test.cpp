@@ -1,0 +1,89 @@
+// The server program as a process: single instance, "/q", "/c" and the "/q /s" of a second
+// instance.
+#include "program_fixture.h"
+
+#include <testing/program_runner.h>
+
+namespace program_test {
+namespace {
+
+constexpr const WCHAR* SERVER_PROGRAM = u"\\Program Files\\Quorvel\\Zym\\Zym.exe";
+constexpr DWORD PROGRAM_LIMIT_MS = 20000;
+
+class ServerProcessTest : public server_test::ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The fixture's own server window would answer for a running server: none runs here.
+    DestroyWindow(server_window);
+    server_window = nullptr;
+    install_library(".", "Zym.exe");
+  }
+
+  void TearDown() override {
+    if (server_process_ != nullptr) {
+      HWND running = FindWindowW(ZYM_SERVER_CLASS, ZYM_SERVER_TITLE);
+      if (running != nullptr) PostMessageW(running, WM_ZYM_QUIT, 0, 0);
+      WaitForSingleObject(server_process_, PROGRAM_LIMIT_MS);
+      CloseHandle(server_process_);
+    }
+    ServerTest::TearDown();
+  }
+
+  HWND start_server(const WCHAR* arguments) {
+    WCHAR command_line[64];
+    _snwprintf(command_line, 64, u"Zym.exe %s", arguments);
+    PROCESS_INFORMATION started{};
+    EXPECT_TRUE(CreateProcessW(SERVER_PROGRAM, command_line, nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, nullptr, &started));
+    CloseHandle(started.hThread);
+    server_process_ = started.hProcess;
+    for (int round = 0; round < 3000; ++round) {
+      HWND window = FindWindowW(ZYM_SERVER_CLASS, ZYM_SERVER_TITLE);
+      if (window != nullptr) return window;
+      if (WaitForSingleObject(server_process_, 10) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+  }
+
+  HANDLE server_process_ = nullptr;
+};
+
+TEST_F(ServerProcessTest, QuitSwitchOfAFirstInstanceEndsAtOnce) {
+  EXPECT_EQ(0u, host::testing::run_program_to_end(SERVER_PROGRAM, u"/q", PROGRAM_LIMIT_MS));
+  EXPECT_EQ(FindWindowW(ZYM_SERVER_CLASS, ZYM_SERVER_TITLE), nullptr);
+}
+
+TEST_F(ServerProcessTest, SecondInstanceEndsWithOneAndPassesASilentQuitOn) {
+  install_driver("Synth", "test_synth.dll");
+  HWND running = start_server(u"/s");
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(1, SendMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_COUNT, 0));
+  // The texts file is written at the first start.
+  EXPECT_NE(GetFileAttributesW(u"\\Program Files\\Quorvel\\Zym\\zym00044.ini"), 0xFFFFFFFF);
+
+  EXPECT_EQ(1u, host::testing::run_program_to_end(SERVER_PROGRAM, u"/q /s", PROGRAM_LIMIT_MS));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(server_process_, PROGRAM_LIMIT_MS));
+  DWORD code = 1;
+  GetExitCodeProcess(server_process_, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(FindWindowW(ZYM_SERVER_CLASS, ZYM_SERVER_TITLE), nullptr);
+}
+
+TEST_F(ServerProcessTest, ConfigureSwitchStartsWithNoUnits) {
+  install_driver("Synth", "test_synth.dll");
+  HWND running = start_server(u"/c /s");
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(0, SendMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_COUNT, 0));
+  // The configuration dialog opens from the posted request.
+  HWND dialog = nullptr;
+  for (int round = 0; round < 500 && dialog == nullptr; ++round) {
+    Sleep(10);
+    dialog = FindWindowW(nullptr, u"ZYM Configuration");
+  }
+  EXPECT_NE(dialog, nullptr);
+}
+
+}  // namespace
+}  // namespace program_test

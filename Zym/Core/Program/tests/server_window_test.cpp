@@ -1,0 +1,212 @@
+// The server window in the test's process: clients, units, notifications, driver events,
+// quitting and the driver settings file.
+#include "program_fixture.h"
+
+#include "ini_profile.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace program_test {
+namespace {
+
+std::string device_file(const WCHAR* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  char buffer[4096];
+  DWORD read = 0;
+  ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+  CloseHandle(file);
+  return std::string(buffer, read);
+}
+
+
+TEST_F(ProgramTest, AttachAcceptsOnlyAThreadOfTheGivenProcessAndOnlyOnce) {
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_ATTACH, GetCurrentThreadId(), GetCurrentProcessId() + 1));
+  DWORD offset = attach_client();
+  ASSERT_NE(offset, ZYM_NO_OFFSET);
+  ZYM_CLIENT* record = zym_record_at(server.block, offset);
+  auto* channel = reinterpret_cast<ZYM_CHANNEL*>(static_cast<uintptr_t>(record->server_channel));
+  ASSERT_NE(channel, nullptr);
+  EXPECT_EQ(record->server_data, static_cast<DWORD>(reinterpret_cast<uintptr_t>(channel->data)));
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_ATTACH, GetCurrentThreadId(), GetCurrentProcessId()));
+
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_DETACH, 0, offset));
+  EXPECT_FALSE(zym_is_listed(server.block, offset));
+  EXPECT_EQ(0, server.block->slot_in_use[offset / sizeof(ZYM_CLIENT)]);
+}
+
+TEST_F(ProgramTest, FullListLetsGoOfRecordsOfEndedProcesses) {
+  // Twenty records of a process that does not run.
+  for (int slot = 0; slot < ZYM_MAX_CLIENTS; ++slot) {
+    server.block->clients[slot] = ZYM_CLIENT{};
+    server.block->clients[slot].thread_id = 0x7000 + slot;
+    server.block->clients[slot].process_id = 0x7FFF0000;
+    zym_link_client(server.block, slot);
+  }
+  EXPECT_NE(attach_client(), ZYM_NO_OFFSET);
+  int listed = 0;
+  zym_find_client(server.block, [&](ZYM_CLIENT*) { ++listed; return false; });
+  EXPECT_EQ(listed, 1);
+}
+
+TEST_F(ProgramTest, UnitsAreNumberedInTheCommonBlockAndCounted) {
+  install_driver("Synth", "test_synth.dll");
+  state_of("Synth", "test_synth.dll")->synth_units = 2;
+  install_driver("Both", "test_single_braille.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+
+  EXPECT_EQ(2, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_COUNT, 0));
+  EXPECT_EQ(1, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_BRAILLE_COUNT, 0));
+  // Numbered in the order of the unit list, newest first, with the parameter counts.
+  std::vector<Unit*> synthesisers;
+  for_each_node<Unit>(server.units, [&](Unit* unit) {
+    if (unit->type() & UNIT_SERVES_SYNTH) synthesisers.push_back(unit);
+  });
+  ASSERT_EQ(synthesisers.size(), 2u);
+  Unit* first = synthesisers[0];
+  EXPECT_EQ(server.block->synth_windows[1], first->window());
+  EXPECT_EQ(server.block->synth_param_counts[1], first->synth_description().param_count);
+  EXPECT_EQ(server.block->synth_windows[2], synthesisers[1]->window());
+  EXPECT_EQ(server.block->synth_windows[3], nullptr);
+  EXPECT_NE(server.block->braille_windows[1], nullptr);
+}
+
+TEST_F(ProgramTest, QuitRequestIsRefusedWhileAClientIsAttachedAndDoneAfterItDetaches) {
+  host::clock::use_virtual(true);
+  DWORD offset = attach_client();
+  EXPECT_EQ(1, SendMessageW(window, WM_ZYM_QUIT_REQUEST, 0, 0));
+  EXPECT_FALSE(pump_until_quit(3));
+  SendMessageW(window, WM_ZYM_DETACH, 0, offset);
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_QUIT_REQUEST, 0, 0));
+  EXPECT_TRUE(pump_until_quit(2));
+}
+
+TEST_F(ProgramTest, QuitCommandAsksOnlyWithClientsAndNotWhenSilent) {
+  host::clock::use_virtual(true);
+  attach_client();
+  host::script_message_box_answers({IDNO});
+  SendMessageW(window, WM_COMMAND, ZYM_COMMAND_QUIT, 0);
+  auto asked = host::take_message_box_calls();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].caption, u"Quit Zym");
+  EXPECT_EQ(asked[0].type & MB_YESNO, static_cast<UINT>(MB_YESNO));
+  EXPECT_FALSE(pump_until_quit(3));
+
+  SendMessageW(window, WM_COMMAND, ZYM_COMMAND_QUIT, 1);
+  EXPECT_TRUE(host::take_message_box_calls().empty());
+  EXPECT_TRUE(pump_until_quit(5));
+  EXPECT_NE(std::find(notifications().begin(), notifications().end(), ZYM_NOTIFY_SERVER_QUITS),
+            notifications().end());
+}
+
+TEST_F(ProgramTest, CrashedDriverIsMarkedItsUnitsMadeAgainAndTheUserTold) {
+  install_driver("Synth", "test_synth.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+  attach_client();
+  driver* crashed = find_driver(u"Synth");
+  ASSERT_NE(crashed, nullptr);
+  SendMessageW(window, WM_ZYM_DRIVER_EVENT, 4, reinterpret_cast<LPARAM>(crashed));
+  pump();
+
+  EXPECT_EQ(crashed->type() & DRIVER_TYPE_CRASHED, static_cast<DWORD>(DRIVER_TYPE_CRASHED));
+  auto asked = host::take_message_box_calls();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, u"The Synth driver has been disabled after repeated crashes.");
+  EXPECT_EQ(asked[0].caption, u"ZYM Error");
+  EXPECT_EQ(notifications(), (std::vector<WPARAM>{ZYM_NOTIFY_DRIVERS_DOWN, ZYM_NOTIFY_DRIVERS_BACK}));
+  EXPECT_NE(server.block->synth_windows[1], nullptr);
+}
+
+TEST_F(ProgramTest, HardwareChangeClosesReinitialisesDetectsAndInstallsInOrder) {
+  host::clock::use_virtual(true);
+  install_driver("Synth", "test_synth.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+  attach_client();
+  TestDriverState* state = state_of("Synth", "test_synth.dll");
+  state->call_count = 0;
+  host::script_message_box_answers({IDOK, IDOK});
+  SendMessageW(window, WM_ZYM_DRIVER_EVENT, 3, 0);
+  EXPECT_EQ(zym_program().pending_event, 3u);
+  pump();
+  EXPECT_EQ(notifications(), (std::vector<WPARAM>{ZYM_NOTIFY_DRIVERS_DOWN}));
+  pump_until_quit(3);
+
+  auto asked = host::take_message_box_calls();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].caption, u"Hardware change stage 1");
+  EXPECT_EQ(asked[1].text, u"Press enter when your new hardware is plugged in.");
+  std::vector<std::string> calls = call_names(state);
+  auto at = [&](const char* name) {
+    return std::find(calls.begin(), calls.end(), name) - calls.begin();
+  };
+  EXPECT_LT(at("SyndCloseDown"), at("SyndInitialise"));
+  EXPECT_LT(at("SyndInitialise"), static_cast<long>(calls.size()));
+  EXPECT_EQ(notifications(), (std::vector<WPARAM>{ZYM_NOTIFY_DRIVERS_DOWN, ZYM_NOTIFY_DRIVERS_BACK}));
+  EXPECT_EQ(zym_program().progress_dialog, nullptr);
+  EXPECT_NE(server.block->synth_windows[1], nullptr);
+}
+
+TEST_F(ProgramTest, HardwareChangeCancelledAtTheFirstQuestionChangesNothing) {
+  install_driver("Synth", "test_synth.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+  HWND unit_window = server.block->synth_windows[1];
+  host::script_message_box_answers({IDCANCEL});
+  SendMessageW(window, WM_ZYM_DRIVER_EVENT, 3, 0);
+  EXPECT_EQ(zym_program().progress_dialog, nullptr);
+  EXPECT_EQ(server.block->synth_windows[1], unit_window);
+}
+
+TEST_F(ProgramTest, DriverSettingsFileListsKindsAndEnabledFlags) {
+  install_driver("Synth", "test_synth.dll");
+  install_driver("Dots", "test_single_braille.dll", "enabled=0\r\n");
+  SearchDriverFiles();
+  find_driver(u"Synth")->mark_type(DRIVER_TYPE_CRASHED);
+  zym_write_driver_settings();
+  std::string written = device_file(server.driver_settings_path);
+  // Newest driver first: the list order.
+  std::string first = find_driver(u"Synth") == static_cast<driver*>(server.drivers)
+                          ? "test_synth=5\ntest_single_braille=0\n"
+                          : "test_single_braille=0\ntest_synth=5\n";
+  std::string enabled = find_driver(u"Synth") == static_cast<driver*>(server.drivers)
+                            ? "test_synth=1\ntest_single_braille=0\n"
+                            : "test_single_braille=0\ntest_synth=1\n";
+  EXPECT_EQ(written, "[Type]\n" + first + "\n[Enabled]\n" + enabled);
+}
+
+TEST_F(ProgramTest, ConfigurationRequestsForUnitsReachTheUnitWindow) {
+  install_driver("Synth", "test_synth.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+  TestDriverState* state = state_of("Synth", "test_synth.dll");
+  state->call_count = 0;
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_DRIVER, 1));
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_DRIVER, 60));
+  pump();
+  int configure_calls = 0;
+  for (int i = 0; i < state->call_count; ++i)
+    if (strcmp(state->calls[i].name, "SyndControl") == 0 && state->calls[i].argument == 3)
+      ++configure_calls;
+  EXPECT_EQ(configure_calls, 1);
+  EXPECT_EQ(ZYM_PROTOCOL_BUILD, static_cast<DWORD>(SendMessageW(window, WM_ZYM_PING, 0, 0)));
+}
+
+TEST_F(ProgramTest, FoundClientsGetANewChannelAndRecordsWithoutOneGo) {
+  DWORD offset = attach_client();
+  ZYM_CLIENT* record = zym_record_at(server.block, offset);
+  record->server_channel = 0;  // as a later server finds it
+  zym_reset_found_clients();
+  EXPECT_TRUE(zym_is_listed(server.block, offset));
+  EXPECT_NE(record->server_channel, 0u);
+  EXPECT_EQ(record->window, client_window);
+  NotifyAllClients(ZYM_NOTIFY_SERVER_RESTARTED, 0);
+  pump();
+  EXPECT_EQ(notifications(), (std::vector<WPARAM>{ZYM_NOTIFY_SERVER_RESTARTED}));
+}
+
+}  // namespace
+}  // namespace program_test
