@@ -10,10 +10,13 @@ PROMPT_STRING prompt_string_a = {nullptr, nullptr};
 
 namespace {
 
+// FIXME: the reader situation, its focus record with the control handler, and the shortcut
+// and label say-functions are not built yet; until the reader core installs its links every
+// description finds no focus, no handler, no shortcut and no labels.
 FocusInfo* no_focus(const ReaderSituation*) { return nullptr; }
 const ReaderSituation* no_situation(const ReaderSituation*) { return nullptr; }
 DWORD mode_0(const ReaderSituation*) { return 0; }
-const levels* own_attributes(const ReaderSituation*) { return nullptr; }
+const levels* own_attributes(const FocusInfo*) { return nullptr; }
 Area* no_area(const FocusInfo*) { return nullptr; }
 int no_claim(const FocusInfo*, DWORD, const Area*) { return 0; }
 int says_nothing(const FocusInfo*, DWORD, const Area*, UString*) { return 0; }
@@ -21,8 +24,8 @@ int no_shortcut(const ReaderSituation*, UString*) { return 0; }
 void no_label(const ReaderSituation*, UString*) {}
 
 constexpr DESCRIPTION_LINKS default_links = {
-    no_focus, no_situation, mode_0,      own_attributes, no_area,
-    no_claim, says_nothing, no_shortcut, no_label,       no_label};
+    no_focus, no_situation, mode_0,      no_area,  own_attributes,
+    no_claim, says_nothing, no_shortcut, no_label, no_label};
 const DESCRIPTION_LINKS* links = &default_links;
 
 }  // namespace

@@ -16,9 +16,9 @@ struct DESCRIPTION_LINKS {
   FocusInfo* (*focus_of)(const ReaderSituation* situation);
   const ReaderSituation* (*previous_of)(const ReaderSituation* situation);
   DWORD (*mode_of)(const ReaderSituation* situation);
-  // The text-attribute record of the situation's mode (null: the utterance's own).
-  const levels* (*text_attributes)(const ReaderSituation* situation);
   Area* (*focus_area)(const FocusInfo* focus);
+  // The text-attribute record of the mode of the focus's situation (null: the utterance's own).
+  const levels* (*text_attributes)(const FocusInfo* focus);
   // The claim score of the focus's control handler for (state, area); 0 without a handler.
   int (*handler_claim)(const FocusInfo* focus, DWORD state, const Area* area);
   // The handler speaks the value; 1 when it said something.

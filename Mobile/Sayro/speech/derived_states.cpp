@@ -36,9 +36,13 @@ DWORD mode_of(const ReaderSituation* situation) {
   return situation != nullptr ? links().mode_of(situation) : 0;
 }
 
-const levels* attributes_of(const ReaderSituation* situation, UString* utterance) {
-  const levels* record = situation != nullptr ? links().text_attributes(situation) : nullptr;
+const levels* attributes_of(const FocusInfo* focus, UString* utterance) {
+  const levels* record = focus != nullptr ? links().text_attributes(focus) : nullptr;
   return record != nullptr ? record : &utterance->current_levels;
+}
+
+const FocusInfo* focus_of(const ReaderSituation* situation) {
+  return situation != nullptr ? links().focus_of(situation) : nullptr;
 }
 
 bool is_menu_like(const Area* area) {
@@ -225,7 +229,7 @@ void say_item(const StateCall& call) {
     return;
   WCHAR* text = nullptr;
   if (call.area->text != nullptr) call.area->text->Get(&text);
-  prompt_string_a = {text, attributes_of(call.situation, call.utterance)};
+  prompt_string_a = {text, attributes_of(focus_of(call.situation), call.utterance)};
   say_item_number(call, parent);
   prompt_string_a = {nullptr, nullptr};
   DeleteString(&text);
@@ -257,7 +261,7 @@ void say_colour(const StateCall& call) {
 void say_value_of_focus(const StateCall& call, DWORD state, bool costly) {
   if (call.situation == nullptr || call.comparison != nullptr) return;
   if (costly && (call.flags & DESCRIBE_COSTLY_FACTS) == 0) return;
-  say_area_state_value(links().focus_of(call.situation), state, call.area, call.utterance);
+  say_area_state_value(focus_of(call.situation), state, call.area, call.utterance);
 }
 
 // ---- state values ----
@@ -266,9 +270,9 @@ Area* focus_area_of(const FocusInfo* focus) {
   return focus != nullptr ? links().focus_area(focus) : nullptr;
 }
 
-int append_text(UString* out, const MSTRING* text) {
+int append_text(const FocusInfo* focus, UString* out, const MSTRING* text) {
   if (text == nullptr) return 0;
-  return out->add_mstring(text, &out->current_levels, 0, nullptr, 0) != 0 ? 1 : 0;
+  return out->add_mstring(text, attributes_of(focus, out), 0, nullptr, 0) != 0 ? 1 : 0;
 }
 
 DWORD number_in_text(const MSTRING* text) {
@@ -345,16 +349,16 @@ int say_area_state_value(const FocusInfo* focus, DWORD state, const Area* area,
     return links().handler_say(focus, state, area, utterance);
   switch (area->type) {
     case PANE:
-      return state == STATE_DESCRIPTION ? append_text(utterance, area_description(focus_area)) : 0;
+      return state == STATE_DESCRIPTION ? append_text(focus, utterance, area_description(focus_area)) : 0;
     case TABLE:
-      if (state == STATE_DESCRIPTION) return append_text(utterance, area_description(focus_area));
+      if (state == STATE_DESCRIPTION) return append_text(focus, utterance, area_description(focus_area));
       return state == STATE_TABLE_SIZE ? say_table_size(area, utterance) : 0;
     case CELL:
       return state == STATE_CELL_POSITION ? say_cell_position(focus_area, area, utterance) : 0;
     case LINK:
     case GRAPHIC:
     case TEXTLINK:
-      return state == STATE_URL ? append_text(utterance, area_link_text(focus_area)) : 0;
+      return state == STATE_URL ? append_text(focus, utterance, area_link_text(focus_area)) : 0;
     default:
       return 0;
   }

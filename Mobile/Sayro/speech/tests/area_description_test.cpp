@@ -48,12 +48,12 @@ constexpr AREA_FACT_READERS test_facts = {list_kind_of, item_kind_of, tab_value_
 
 struct FocusInfo {
   Area* area = nullptr;
+  DWORD mode = 0;  // the mode of its situation
   int claim = 0;
   const char16_t* handler_says = nullptr;
 };
 struct ReaderSituation {
   FocusInfo focus;
-  DWORD mode = 0;
   const char16_t* shortcut = nullptr;
   const char16_t* column_label = nullptr;
   const ReaderSituation* previous = nullptr;
@@ -63,8 +63,11 @@ namespace {
 
 FocusInfo* focus_of(const ReaderSituation* s) { return const_cast<FocusInfo*>(&s->focus); }
 const ReaderSituation* previous_of(const ReaderSituation* s) { return s->previous; }
-DWORD mode_of(const ReaderSituation* s) { return s->mode; }
-const levels* no_attributes(const ReaderSituation*) { return nullptr; }
+DWORD mode_of(const ReaderSituation* s) { return s->focus.mode; }
+levels mode_one_levels;
+const levels* attributes_of_mode(const FocusInfo* f) {
+  return f->mode == 1 ? &mode_one_levels : nullptr;
+}
 Area* focus_area(const FocusInfo* f) { return f->area; }
 int claim(const FocusInfo* f, DWORD, const Area*) { return f->claim; }
 int handler_say(const FocusInfo* f, DWORD, const Area*, UString* out) {
@@ -80,9 +83,10 @@ void say_x_label(const ReaderSituation* s, UString* out) {
   if (s->column_label != nullptr) out->add_text(s->column_label, 0);
 }
 void say_y_label(const ReaderSituation*, UString* out) { out->add_text(u"row", 0); }
-constexpr DESCRIPTION_LINKS test_links = {focus_of,    previous_of,  mode_of,     no_attributes,
-                                          focus_area,  claim,        handler_say, say_shortcut,
-                                          say_x_label, say_y_label};
+constexpr DESCRIPTION_LINKS test_links = {focus_of,    previous_of,        mode_of,
+                                          focus_area,  attributes_of_mode, claim,
+                                          handler_say, say_shortcut,       say_x_label,
+                                          say_y_label};
 
 // The prompt fields speak the prompt variables.
 void say_number(UString* u, const char* name, DWORD number) {
@@ -91,7 +95,9 @@ void say_number(UString* u, const char* name, DWORD number) {
 }
 void say_a(UString* u, int) { say_number(u, "A=", prompt_number_a); }
 void say_b(UString* u, int) { say_number(u, "B=", prompt_number_b); }
+const levels* string_a_record = nullptr;
 void say_s(UString* u, int) {
+  string_a_record = prompt_string_a.record;
   if (prompt_string_a.text != nullptr) u->add_text((std::u16string(u"S=") + prompt_string_a.text).c_str(), 0);
 }
 
@@ -122,6 +128,7 @@ class Describing : public ::testing::Test {
     set_area_fact_readers(&test_facts);
     set_description_links(&test_links);
     reset_state_flags();
+    prompt_number_a = prompt_number_b = 0;
     entry = AreaVerbosity{};
     entry.index = 34;
   }
@@ -424,6 +431,21 @@ TEST_F(Describing, ItemsOfASmallListOfKind2SayNoNumber) {
   EXPECT_EQ(describe(item, 0, before), "");
 }
 
+TEST_F(Describing, StringAIsSpokenWithTheTextAttributesOfTheSituationsMode) {
+  add_state(STATE_NUMBER, 1, 0, 0);
+  Area* item = make(ITEM, make(GROUP));
+  item->text = new MSTRING(*text(u"Pears"));
+  facts[item].item_kind = 2;
+  ReaderSituation situation;
+  for (DWORD mode : {0ul, 1ul}) {
+    situation.focus.mode = mode;
+    string_a_record = nullptr;
+    EXPECT_EQ(describe(item, 0, nullptr, nullptr, ANY_GROUP, EVERY_STATE, &situation),
+              "p25 A=0 B=0 S=Pears");
+    EXPECT_EQ(string_a_record == &mode_one_levels, mode == 1) << mode;
+  }
+}
+
 // A 3 by 2 table: rows 1, 1, 2, 2, 3, 3.
 TEST_F(Describing, CountingInATable) {
   Area* table = make(TABLE);
@@ -518,7 +540,7 @@ TEST_F(Describing, TypeHelp) {
   EXPECT_EQ(describe(edit), "");  // a costly fact
   EXPECT_EQ(describe(edit, DESCRIBE_COSTLY_FACTS), "p3644");
   ReaderSituation vf;
-  vf.mode = 1;
+  vf.focus.mode = 1;
   EXPECT_EQ(describe(edit, DESCRIBE_COSTLY_FACTS, nullptr, nullptr, ANY_GROUP, EVERY_STATE, &vf),
             "p3709");
   facts[edit].tab_value = 2;
