@@ -378,6 +378,7 @@ TABLE_POSITION count_table_position(const Area* table, const Area* cell) {
   TABLE_POSITION place = {0, 0, 0};
   DWORD row = 0, column = 0, previous_row = 0;
   bool first_row_done = false, found = false;
+  if (table == nullptr) return place;
   for (const Area* at = table->first_child_area(); at != nullptr; at = at->next_area()) {
     const DWORD row_number = area_row_number(at);
     if (row == 0 || row_number > previous_row) {

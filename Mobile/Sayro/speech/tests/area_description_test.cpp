@@ -429,6 +429,11 @@ TEST_F(Describing, ItemsOfASmallListOfKind2SayNoNumber) {
   Area* before = make(ITEM, menu);
   before->value_struct[1] = 1;
   EXPECT_EQ(describe(item, 0, before), "");
+  // A comparison area whose value equals the parent's count: silent.
+  before->value_struct[1] = 2;
+  EXPECT_EQ(describe(item, 0, before), "");
+  before->value_struct[1] = 3;
+  EXPECT_EQ(describe(item, 0, before), "p27 A=1 B=2");
 }
 
 TEST_F(Describing, StringAIsSpokenWithTheTextAttributesOfTheSituationsMode) {
@@ -464,6 +469,7 @@ TEST_F(Describing, CountingInATable) {
     EXPECT_EQ(place.column, c.column) << c.cell;
     EXPECT_EQ(place.columns, 2u) << c.cell;
   }
+  EXPECT_EQ(count_table_position(nullptr, cells[0]).columns, 0u);
   TABLE_POSITION none = count_table_position(table, nullptr);
   EXPECT_EQ(none.row, 0u);
   EXPECT_EQ(none.columns, 2u);
