@@ -7,9 +7,9 @@
 #include "area_facts.h"
 #include "colour_names.h"
 #include "description_links.h"
+#include "heap_strings.h"
 #include "mstring.h"
 #include "prompt_variables.h"
-#include "heap_strings.h"
 #include "utterance.h"
 
 namespace {
@@ -349,9 +349,12 @@ int say_area_state_value(const FocusInfo* focus, DWORD state, const Area* area,
     return links().handler_say(focus, state, area, utterance);
   switch (area->type) {
     case PANE:
-      return state == STATE_DESCRIPTION ? append_text(focus, utterance, area_description(focus_area)) : 0;
+      return state == STATE_DESCRIPTION
+                 ? append_text(focus, utterance, area_description(focus_area))
+                 : 0;
     case TABLE:
-      if (state == STATE_DESCRIPTION) return append_text(focus, utterance, area_description(focus_area));
+      if (state == STATE_DESCRIPTION)
+        return append_text(focus, utterance, area_description(focus_area));
       return state == STATE_TABLE_SIZE ? say_table_size(area, utterance) : 0;
     case CELL:
       return state == STATE_CELL_POSITION ? say_cell_position(focus_area, area, utterance) : 0;

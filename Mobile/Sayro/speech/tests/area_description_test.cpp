@@ -39,7 +39,7 @@ DWORD tab_value_of(const Area* a) { return facts[a].tab_value; }
 DWORD row_of(const Area* a) { return facts[a].row; }
 const MSTRING* description_of(const Area* a) { return facts[a].description; }
 const MSTRING* link_of(const Area* a) { return facts[a].link; }
-constexpr AREA_FACT_READERS test_facts = {list_kind_of, item_kind_of, tab_value_of,
+constexpr AREA_FACT_READERS test_facts = {list_kind_of, item_kind_of,   tab_value_of,
                                           row_of,       description_of, link_of};
 
 // ---- a reader situation with a focus record ----
@@ -83,10 +83,9 @@ void say_x_label(const ReaderSituation* s, UString* out) {
   if (s->column_label != nullptr) out->add_text(s->column_label, 0);
 }
 void say_y_label(const ReaderSituation*, UString* out) { out->add_text(u"row", 0); }
-constexpr DESCRIPTION_LINKS test_links = {focus_of,    previous_of,        mode_of,
-                                          focus_area,  attributes_of_mode, claim,
-                                          handler_say, say_shortcut,       say_x_label,
-                                          say_y_label};
+constexpr DESCRIPTION_LINKS test_links = {
+    focus_of, previous_of, mode_of,      focus_area,  attributes_of_mode,
+    claim,    handler_say, say_shortcut, say_x_label, say_y_label};
 
 // The prompt fields speak the prompt variables.
 void say_number(UString* u, const char* name, DWORD number) {
@@ -98,7 +97,8 @@ void say_b(UString* u, int) { say_number(u, "B=", prompt_number_b); }
 const levels* string_a_record = nullptr;
 void say_s(UString* u, int) {
   string_a_record = prompt_string_a.record;
-  if (prompt_string_a.text != nullptr) u->add_text((std::u16string(u"S=") + prompt_string_a.text).c_str(), 0);
+  if (prompt_string_a.text != nullptr)
+    u->add_text((std::u16string(u"S=") + prompt_string_a.text).c_str(), 0);
 }
 
 constexpr DWORD BASE = 100;  // base prompt of the test states
@@ -116,8 +116,10 @@ class Describing : public ::testing::Test {
       const WCHAR* label = qvlpro_GetPromptLabelW(number);
       if (label == nullptr || *label == 0) continue;
       std::string text = "p" + std::to_string(number);
-      if (number == 9 || (number >= 20 && number <= 27)) text += " [number_a] [number_b] [string_a]";
-      file += std::string(label, label + std::char_traits<char16_t>::length(label)) + " = " + text + "\r\n";
+      if (number == 9 || (number >= 20 && number <= 27))
+        text += " [number_a] [number_b] [string_a]";
+      file += std::string(label, label + std::char_traits<char16_t>::length(label)) + " = " + text +
+              "\r\n";
     }
     root.write_file("Lang/PRO00044.INI", file);
     ASSERT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
@@ -207,8 +209,8 @@ TEST(StateFlagSlots, EveryCodeHasItsSlot) {
   const struct {
     DWORD code;
     int slot;
-  } cases[] = {{0, 0},    {1, 1},     {30, 30},   {31, 43},   {239, 43},  {243, 43},
-               {244, 42}, {254, 32},  {255, 31},  {4096, 43}, {4097, 43}, {0xFFFF, 43}};
+  } cases[] = {{0, 0},    {1, 1},    {30, 30},  {31, 43},   {239, 43},  {243, 43},
+               {244, 42}, {254, 32}, {255, 31}, {4096, 43}, {4097, 43}, {0xFFFF, 43}};
   for (const auto& c : cases) EXPECT_EQ(state_flag_slot(c.code), c.slot) << c.code;
 }
 
@@ -223,8 +225,8 @@ TEST_F(Describing, AStateValueSpeaksWhatItsItemSays) {
     BYTE value;
     const char* said;
     int names_type;
-  } cases[] = {{0, "p1406", 0}, {1, "p100", 0}, {2, "", 0}, {3, "ticked", 1},
-               {4, "p1406", 0}, {200, "p1406", 0}};
+  } cases[] = {{0, "p1406", 0},  {1, "p100", 0},  {2, "", 0},
+               {3, "ticked", 1}, {4, "p1406", 0}, {200, "p1406", 0}};
   for (const auto& c : cases) {
     box->states[CHECKED] = c.value;
     int result = -1;
@@ -295,8 +297,7 @@ TEST_F(Describing, GroupsAndStateFilters) {
   EXPECT_EQ(describe(box), "p200");
   EXPECT_EQ(describe(box, 0, nullptr, nullptr, 3, EVERY_STATE_UNORDERED_LAST), "p100");
   EXPECT_EQ(describe(box, 0, nullptr, nullptr, 1, EVERY_STATE_UNORDERED_LAST), "");
-  EXPECT_EQ(describe(box, 0, nullptr, nullptr, ANY_GROUP, EVERY_STATE_UNORDERED_LAST),
-            "p100 p200");
+  EXPECT_EQ(describe(box, 0, nullptr, nullptr, ANY_GROUP, EVERY_STATE_UNORDERED_LAST), "p100 p200");
   EXPECT_EQ(describe(box, 0, nullptr, nullptr, ANY_GROUP, 1), "p200");
   EXPECT_EQ(describe(box, 0, nullptr, nullptr, ANY_GROUP, CHECKED), "");  // order 0
 }
@@ -530,11 +531,8 @@ TEST_F(Describing, TheHelpTest) {
     bool differs;
   } cases[] = {
       {in_menu, also_in_menu, false},  // both take the menu's help entry
-      {in_menu, plain, true},
-      {with_text, indexed, true},
-      {with_text, plain, true},
-      {with_text, same_text, true},
-      {with_text, other_text, false},
+      {in_menu, plain, true},         {with_text, indexed, true},     {with_text, plain, true},
+      {with_text, same_text, true},   {with_text, other_text, false},
   };
   for (const auto& c : cases) EXPECT_EQ(area_text_differs(c.a, c.b), c.differs);
 }
@@ -577,21 +575,21 @@ TEST_F(Describing, TheShortcutIsFramedAndSaidAgainOnlyWhenItChanged) {
   previous.shortcut = u"Ctrl+S";
   ReaderSituation situation;
   situation.previous = &previous;
-  EXPECT_EQ(describe(button, DESCRIBE_COSTLY_FACTS, nullptr, nullptr, ANY_GROUP, EVERY_STATE,
-                     &situation),
-            "");
+  EXPECT_EQ(
+      describe(button, DESCRIBE_COSTLY_FACTS, nullptr, nullptr, ANY_GROUP, EVERY_STATE, &situation),
+      "");
   situation.shortcut = u"Ctrl+S";
   EXPECT_EQ(describe(button, 0, nullptr, nullptr, ANY_GROUP, EVERY_STATE, &situation), "");
-  EXPECT_EQ(describe(button, DESCRIBE_COSTLY_FACTS, nullptr, nullptr, ANY_GROUP, EVERY_STATE,
-                     &situation),
-            "p1425 Ctrl+S p1426");
-  EXPECT_EQ(describe(button, DESCRIBE_COSTLY_FACTS, before, nullptr, ANY_GROUP, EVERY_STATE,
-                     &situation),
-            "");
+  EXPECT_EQ(
+      describe(button, DESCRIBE_COSTLY_FACTS, nullptr, nullptr, ANY_GROUP, EVERY_STATE, &situation),
+      "p1425 Ctrl+S p1426");
+  EXPECT_EQ(
+      describe(button, DESCRIBE_COSTLY_FACTS, before, nullptr, ANY_GROUP, EVERY_STATE, &situation),
+      "");
   previous.shortcut = u"Ctrl+O";
-  EXPECT_EQ(describe(button, DESCRIBE_COSTLY_FACTS, before, nullptr, ANY_GROUP, EVERY_STATE,
-                     &situation),
-            "p1425 Ctrl+S p1426");
+  EXPECT_EQ(
+      describe(button, DESCRIBE_COSTLY_FACTS, before, nullptr, ANY_GROUP, EVERY_STATE, &situation),
+      "p1425 Ctrl+S p1426");
 }
 
 TEST_F(Describing, ColumnAndRowLabels) {
