@@ -121,6 +121,9 @@ void free_scheme(VerbosityScheme* scheme);
 void build_default_verbosity();
 void free_default_state_lists();
 
+// The index of an area type's name among the type-name prompts.
+DWORD area_type_name_index(int type);
+
 // The verbosity entry of an area type's own areas; -1 for none.
 int verbosity_entry_index_of_type(int type);
 // The verbosity entry of an area (-1: none), and the area's entry in the speech scheme in

@@ -1,5 +1,6 @@
 // Which verbosity entry describes an area, and which scheme is in force.
 #include "area.h"
+#include "area_facts.h"
 #include "reader_settings.h"
 #include "settings_change_links.h"
 #include "settings_schema.h"
@@ -29,15 +30,12 @@ constexpr int ITEM_IN_HYPERTEXT = 60;
 constexpr int CHECKCONTROL_IN_TREE = 63;
 constexpr int RADIOCONTROL_IN_TREE = 64;
 
-// FIXME: the model's areas carry no item kind yet; every item counts as kind 0 until they do.
-DWORD item_kind(const Area*) { return 0; }
-
 bool in_menu(const Area* area) {
   return area->in_area(MENU) || area->in_area(MENU_EMBEDDED);
 }
 
 int item_entry(const Area* item) {
-  DWORD kind = item_kind(item);
+  DWORD kind = area_item_kind(item);
   if (item->in_area(HYPERTEXT) && (kind == 1 || kind == 2)) return ITEM_IN_HYPERTEXT;
   const Area* parent = item->parent_area();
   switch (parent != nullptr ? parent->type : INVALID) {

@@ -31,10 +31,6 @@ constexpr CONTEXT_ENTRY context_entries[] = {
 
 bool defaults_built = false;
 
-// FIXME: the area-type table carries no name index of its own yet; the type's number stands
-// for it.
-DWORD name_index(int type) { return static_cast<DWORD>(type); }
-
 void set_speech_modes(VerbosityDefault& record, DWORD flags) {
   switch (flags & 3) {
     case 0:
@@ -68,7 +64,7 @@ void set_type_record(int output, int type, int entry) {
   const AREA_INFO& row = area_data[type];
   record.area_type = type;
   record.state_mask = row.state_mask;
-  record.name_prompt = AREA_TYPE_PROMPT + name_index(type);
+  record.name_prompt = AREA_TYPE_PROMPT + area_type_name_index(type);
   if (output == SPEECH)
     set_speech_modes(record, row.reader_flags);
   else
@@ -269,3 +265,7 @@ void merge_scheme_defaults(VerbosityScheme* scheme) {
     }
   }
 }
+
+// FIXME: the area-type table carries no name index of its own yet; the type's number stands
+// for it.
+DWORD area_type_name_index(int type) { return static_cast<DWORD>(type); }

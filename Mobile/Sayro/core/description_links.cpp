@@ -1,0 +1,37 @@
+// The reader core's links for the description of areas, their "nothing" default, and the
+// prompt variables.
+#include "description_links.h"
+
+#include "prompt_variables.h"
+
+DWORD prompt_number_a = 0;
+DWORD prompt_number_b = 0;
+PROMPT_STRING prompt_string_a = {nullptr, nullptr};
+
+namespace {
+
+// FIXME: the reader situation, its focus record with the control handler, and the shortcut
+// and label say-functions are not built yet; until the reader core installs its links every
+// description finds no focus, no handler, no shortcut and no labels.
+FocusInfo* no_focus(const ReaderSituation*) { return nullptr; }
+const ReaderSituation* no_situation(const ReaderSituation*) { return nullptr; }
+DWORD mode_0(const ReaderSituation*) { return 0; }
+const levels* own_attributes(const FocusInfo*) { return nullptr; }
+Area* no_area(const FocusInfo*) { return nullptr; }
+int no_claim(const FocusInfo*, DWORD, const Area*) { return 0; }
+int says_nothing(const FocusInfo*, DWORD, const Area*, UString*) { return 0; }
+int no_shortcut(const ReaderSituation*, UString*) { return 0; }
+void no_label(const ReaderSituation*, UString*) {}
+
+constexpr DESCRIPTION_LINKS default_links = {
+    no_focus, no_situation, mode_0,      no_area,  own_attributes,
+    no_claim, says_nothing, no_shortcut, no_label, no_label};
+const DESCRIPTION_LINKS* links = &default_links;
+
+}  // namespace
+
+void set_description_links(const DESCRIPTION_LINKS* new_links) {
+  links = new_links != nullptr ? new_links : &default_links;
+}
+
+const DESCRIPTION_LINKS& description_links() { return *links; }
