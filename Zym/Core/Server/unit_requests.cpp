@@ -37,8 +37,6 @@ DWORD terminated_length(const ZYM_CHANNEL& channel) {
   return 0;
 }
 
-bool names_a_strip(const ZYM_REQUEST& header) { return header.strip < ZYM_MAX_STRIPS; }
-
 }  // namespace
 
 const Unit::Handler Unit::SYNTH_HANDLERS[] = {
@@ -313,7 +311,7 @@ DWORD Unit::handle_query_braille_ex(ZYM_CHANNEL& channel) {
 
 DWORD Unit::handle_query_strip(ZYM_CHANNEL& channel) {
   const ZYM_REQUEST& header = channel.header;
-  if (!names_a_strip(header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   STRIP_DESCRIPTION& strip = strips_[header.strip];
   DWORD size = sizeof(STRIP_DESCRIPTION);
   DWORD result = driver_->BrldQueryStrip(unit_number_, header.strip, &strip, &size,
@@ -323,33 +321,33 @@ DWORD Unit::handle_query_strip(ZYM_CHANNEL& channel) {
 }
 
 DWORD Unit::handle_set_display_strip(ZYM_CHANNEL& channel) {
-  if (!names_a_strip(channel.header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(channel.header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldSetDisplayStrip(unit_number_, channel.header.strip,
                                       reinterpret_cast<const WORD*>(channel.data));
 }
 
 DWORD Unit::handle_clear_display_strip(ZYM_CHANNEL& channel) {
   DWORD strip = channel.header.strip;
-  if (strip != ZYM_ALL_STRIPS && !names_a_strip(channel.header)) return ZYM_ERR_BAD_STRIP;
+  if (strip != ZYM_ALL_STRIPS && strip_named(strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldClearDisplayStrip(unit_number_, strip);
 }
 
 DWORD Unit::handle_set_cursor_strip(ZYM_CHANNEL& channel) {
   const ZYM_REQUEST& header = channel.header;
-  if (!names_a_strip(header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldSetCursorStrip(unit_number_, header.strip, header.mark,
                                      LOWORD(header.value), header.item);
 }
 
 DWORD Unit::handle_query_button_strip(ZYM_CHANNEL& channel) {
   ZYM_REQUEST& header = channel.header;
-  if (!names_a_strip(header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldQueryButtonStrip(unit_number_, header.strip, header.item,
                                        text_buffer(channel), &header.length, header.language);
 }
 
 DWORD Unit::handle_is_key_valid_strip(ZYM_CHANNEL& channel) {
-  if (!names_a_strip(channel.header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(channel.header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldIsKeyValidStrip(unit_number_, channel.header.strip, channel.data);
 }
 
@@ -360,7 +358,7 @@ DWORD Unit::handle_get_button_combination_strip(ZYM_CHANNEL& channel) {
   DWORD result =
       driver_->BrldGetButtonCombinationStrip(unit_number_, header.item, &header.strip, channel.data);
   if (result != 0) return result;
-  const STRIP_DESCRIPTION* strip = names_a_strip(header) ? &strips_[header.strip] : nullptr;
+  const STRIP_DESCRIPTION* strip = strip_named(header.strip);
   bool key_strip = strip != nullptr && strip->kind == ZYM_STRIP_KEYS;
   header.length = key_strip ? zym_strip_data_size(strip->kind, strip->width) : KEY_EVENT_BYTES;
   return ZYM_OK;
