@@ -34,6 +34,18 @@ void append_number(WCHAR (&name)[128], DWORD number) {
   name[end] = 0;
 }
 
+// What both descriptions share: the names, the device words and flag bit 0.
+template <class To, class From>
+void copy_identity(To& to, const From& from) {
+  static_assert(sizeof(to.name) == sizeof(from.name));
+  static_assert(sizeof(to.short_name) == sizeof(from.short_name));
+  memcpy(to.name, from.name, sizeof(to.name));
+  memcpy(to.short_name, from.short_name, sizeof(to.short_name));
+  to.device_word_a = from.device_word_a;
+  to.device_word_b = from.device_word_b;
+  to.flags = from.flags & 1;
+}
+
 WCHAR* text_buffer_of(ZYM_CHANNEL& channel) {
   return channel.header.data_flag ? reinterpret_cast<WCHAR*>(channel.data) : nullptr;
 }
@@ -88,11 +100,7 @@ DWORD Unit::emulate_query_braille_ex(ZYM_CHANNEL& channel) {
   if (result != 0) return result;
   BRAILLE_DESCRIPTION_EX& view = braille_description_ex_;
   view = {};
-  memcpy(view.name, old.name, sizeof(view.name));
-  memcpy(view.short_name, old.short_name, sizeof(view.short_name));
-  view.device_word_a = old.device_word_a;
-  view.device_word_b = old.device_word_b;
-  view.flags = old.flags & 1;
+  copy_identity(view, old);
   if (old.lines == 0) old.lines = 1;
   DWORD option = old.flags & OLD_FLAG_OPTION;
   add_numbered_strips(ZYM_TEXT_STRIP_DISPLAY, ZYM_STRIP_MAIN_CELLS, old.cells,
@@ -125,7 +133,8 @@ void Unit::take_strip_into_old_view(const STRIP_DESCRIPTION& strip) {
     }
   } else if (strip.kind == ZYM_STRIP_STATUS_CELLS && old.status_cells == 0) {
     old.status_cells = strip.width;
-    old.flags |= (two_rows ? OLD_FLAG_DOUBLE_ROWS_STATUS : 0) | (any_rows ? OLD_FLAG_ROWS_STATUS : 0);
+    old.flags |=
+        (two_rows ? OLD_FLAG_DOUBLE_ROWS_STATUS : 0) | (any_rows ? OLD_FLAG_ROWS_STATUS : 0);
   } else if (strip.kind == ZYM_STRIP_KEYS && key_strip_ < 0) {
     key_strip_ = static_cast<int>(&strip - strips_);
     old.key_count = strip.width < MAX_OLD_KEYS ? strip.width : MAX_OLD_KEYS;
@@ -143,11 +152,7 @@ DWORD Unit::emulate_query_braille(ZYM_CHANNEL& channel) {
   if (result != 0) return result;
   BRAILLE_DESCRIPTION& old = braille_description_;
   old = {};
-  memcpy(old.name, view.name, sizeof(old.name));
-  memcpy(old.short_name, view.short_name, sizeof(old.short_name));
-  old.device_word_a = view.device_word_a;
-  old.device_word_b = view.device_word_b;
-  old.flags = view.flags & 1;
+  copy_identity(old, view);
   key_strip_ = -1;
   for (DWORD k = 0; k < strip_count(); ++k) {
     strips_[k] = {};

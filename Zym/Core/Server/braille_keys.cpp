@@ -39,7 +39,8 @@ ZYM_CLIENT* Unit::key_target() const {
   GetWindowThreadProcessId(foreground, &process);
   ZYM_CLIENT* target = zym_first_client_of_process(block, process);
   if (target != nullptr) return target;
-  return zym_find_client(block, [](ZYM_CLIENT* client) { return client->kind == ZYM_KIND_PRIMARY; });
+  return zym_find_client(block,
+                         [](ZYM_CLIENT* client) { return client->kind == ZYM_KIND_PRIMARY; });
 }
 
 // A strip driver's key in the old form: routing keys become codes 9 to 12 with the position
