@@ -446,6 +446,18 @@ TEST_F(BrailleEmulation, KeysGoToTheForegroundProcessesClientElseTheScreenReader
   report_cell_key(0, {1, 0, 1});
   EXPECT_EQ(1, reader_posts());
 
+  unit->set_braille_number(-1);  // a unit without a Braille number routes nothing
+  report_cell_key(0, {1, 0, 1});
+  EXPECT_EQ(0, reader_posts());
+  unit->set_braille_number(BRAILLE_NUMBER);
+
+  DestroyWindow(client_window_);  // no foreground window: nothing
+  client_window_ = nullptr;
+  ASSERT_EQ(nullptr, GetForegroundWindow());
+  report_cell_key(0, {1, 0, 1});
+  EXPECT_EQ(0, reader_posts());
+
+  SetForegroundWindow(reader_window);
   reader.braille_open[BRAILLE_NUMBER] = 0;
   report_cell_key(0, {1, 0, 1});
   EXPECT_EQ(0, reader_posts());
