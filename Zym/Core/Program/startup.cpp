@@ -60,6 +60,7 @@ bool open_block() {
   if (zym_open_common_block(program.common, &program.block_created) != 0) return false;
   zym_server().block = program.common.block;
   program.semaphore = zym_open_semaphore();
+  zym_server().semaphore = program.semaphore;
   return true;
 }
 
@@ -116,6 +117,7 @@ void shut_down(HINSTANCE instance) {
   zym_delete_all_units();
   if (program.semaphore != nullptr) CloseHandle(program.semaphore);
   program.semaphore = nullptr;
+  zym_server().semaphore = nullptr;
   zym_close_down_drivers();
   close_block();
   zym_debug_print(u"Stopped ZYM\n");

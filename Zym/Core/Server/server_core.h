@@ -9,6 +9,11 @@
 // The server's message texts by number.
 enum ZymText : int {
   ZYM_TEXT_ZYMINSTALLED = 22,
+  ZYM_TEXT_STRIP_DISPLAY = 24,
+  ZYM_TEXT_STRIP_STATUS = 25,
+  ZYM_TEXT_STRIP_KEY = 26,
+  ZYM_TEXT_BUTTON_ROUTE = 27,
+  ZYM_TEXT_BUTTON_AUXROUTE = 28,
   ZYM_TEXT_COUNT = 30,
 };
 constexpr int ZYM_TEXT_CHARS = 128;
@@ -24,6 +29,7 @@ struct ZymSwitches {
 struct ZymServerCore {
   HINSTANCE instance = nullptr;
   ZYM_COMMON_BLOCK* block = nullptr;
+  HANDLE semaphore = nullptr;  // the common semaphore, taken by the Braille key routing
   HWND window = nullptr;  // the server window, where driver events go
   DWORD language = ZYM_DEFAULT_LANGUAGE;
   ZymSwitches switches;

@@ -21,11 +21,6 @@ const WCHAR* base_name_of(const driver* owner) { return owner->short_name(); }
 
 }  // namespace
 
-void unit_key_callback(void* /*context*/, DWORD /*value*/, DWORD /*code*/) {
-  // FIXME: route the key to the client that has the unit open (Braille emulation and key
-  // events).
-}
-
 Unit::Unit(driver* owner, DWORD unit_number, ServerListNode** list, DWORD type)
     : ServerListNode(list), driver_(owner), unit_number_(unit_number), type_(type) {}
 
@@ -42,7 +37,12 @@ Unit* Unit::Create(driver* owner, DWORD unit_number, ServerListNode** list, DWOR
   return unit;
 }
 
-Unit::~Unit() { close(); }
+Unit::~Unit() {
+  close();
+  delete[] main_buffer_;
+  delete[] status_buffer_;
+  delete_key_events();
+}
 
 void Unit::query_synthesiser() {
   const WCHAR* name = base_name_of(driver_);
@@ -66,12 +66,14 @@ void Unit::query_braille() {
   if (entry.BrldQueryBraille != nullptr) {
     zym_debug_print(u"UnitThread BrldQueryBraille(%s, %d)\n", name, number);
     answer = driver_->BrldQueryBraille(unit_number_, &braille_description_, START_UP_LANGUAGE);
+    if (answer == 0) driver_interface_ = 1;
   }
   if (entry.BrldQueryBrailleEx != nullptr) {
     zym_debug_print(u"UnitThread BrldQueryBrailleEx(%s, %d)\n", name, number);
     DWORD size = sizeof(BRAILLE_DESCRIPTION_EX);
     answer = driver_->BrldQueryBrailleEx(unit_number_, &braille_description_ex_, &size,
                                          START_UP_LANGUAGE);
+    if (answer == 0) driver_interface_ = 2;
   }
   if (answer != 0) return;
   zym_debug_print(u"UnitThread Completed Query (%s, %d)\n", name, number);

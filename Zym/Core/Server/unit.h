@@ -19,6 +19,18 @@ enum UnitDriverOpen : DWORD {
 };
 
 constexpr UINT_PTR UNIT_IDLE_TIMER = 3;
+// Strip key events a unit keeps for its clients; when full, the oldest is dropped.
+constexpr int UNIT_KEY_EVENT_LIMIT = 32;
+// The largest key event kept: a key strip of up to 256 keys, or a cell strip's 12 bytes.
+constexpr DWORD UNIT_KEY_EVENT_BYTES = 32;
+
+// One queued strip key event; its handle names it while it is queued.
+struct UnitKeyEvent {
+  DWORD handle;
+  DWORD strip;
+  DWORD length;
+  BYTE data[UNIT_KEY_EVENT_BYTES];
+};
 constexpr DWORD UNIT_CONFIGURE_LPARAM = 3;
 
 class Unit : public ServerListNode {
@@ -40,6 +52,11 @@ class Unit : public ServerListNode {
   int braille_number() const { return braille_number_; }
   void set_braille_number(int number) { braille_number_ = number; }
   const SYNTH_DESCRIPTION& synth_description() const { return synth_description_; }
+  int key_strip() const { return key_strip_; }
+  int queued_key_events() const { return key_event_count_; }
+
+  // A key the driver reports (through unit_key_callback): routed to one client.
+  void key_reported(DWORD value, DWORD code);
 
  private:
   Unit(driver* owner, DWORD unit_number, ServerListNode** list, DWORD type);
@@ -56,6 +73,7 @@ class Unit : public ServerListNode {
   struct BrailleHandler {
     Handler serve;
     bool (*offered)(const DriverEntryPoints& entry);  // the driver has the entry point
+    Handler emulate;  // serves the request through the driver's other interface, or null
   };
   static const Handler SYNTH_HANDLERS[];
   static const BrailleHandler BRAILLE_HANDLERS[];
@@ -96,6 +114,39 @@ class Unit : public ServerListNode {
   DWORD handle_query_button_strip(ZYM_CHANNEL& channel);
   DWORD handle_is_key_valid_strip(ZYM_CHANNEL& channel);
   DWORD handle_get_button_combination_strip(ZYM_CHANNEL& channel);
+  DWORD handle_get_button_pressed(ZYM_CHANNEL& channel);
+
+  // The Braille emulation: requests of one interface on a driver of the other.
+  DWORD emulate_query_braille(ZYM_CHANNEL& channel);
+  DWORD emulate_query_button(ZYM_CHANNEL& channel);
+  DWORD emulate_is_key_valid(ZYM_CHANNEL& channel);
+  DWORD emulate_get_button_combination(ZYM_CHANNEL& channel);
+  DWORD emulate_set_display(ZYM_CHANNEL& channel);
+  DWORD emulate_set_cursor(ZYM_CHANNEL& channel);
+  DWORD emulate_query_braille_ex(ZYM_CHANNEL& channel);
+  DWORD emulate_query_strip(ZYM_CHANNEL& channel);
+  DWORD emulate_set_display_strip(ZYM_CHANNEL& channel);
+  DWORD emulate_clear_display_strip(ZYM_CHANNEL& channel);
+  DWORD emulate_set_cursor_strip(ZYM_CHANNEL& channel);
+  DWORD emulate_query_button_strip(ZYM_CHANNEL& channel);
+  DWORD emulate_is_key_valid_strip(ZYM_CHANNEL& channel);
+  DWORD emulate_get_button_combination_strip(ZYM_CHANNEL& channel);
+
+  void add_strip(const WCHAR* name, DWORD kind, DWORD width, DWORD rows, DWORD options);
+  void add_numbered_strips(int text, DWORD kind, DWORD width, DWORD rows, DWORD options);
+  void take_strip_into_old_view(const STRIP_DESCRIPTION& strip);
+  const STRIP_DESCRIPTION* strip_named(DWORD strip) const;
+  DWORD strip_count() const;
+  DWORD key_strip_mask_bytes() const;
+  WORD* emulation_buffer(WORD*& buffer, DWORD cells);
+  DWORD send_strip_to_old_driver(DWORD strip, const WORD* cells);
+
+  // Key routing.
+  ZYM_CLIENT* key_target() const;
+  bool old_key_notification(DWORD value, DWORD& code, DWORD& lparam) const;
+  bool strip_key_event(DWORD value, DWORD code, UnitKeyEvent& event) const;
+  DWORD queue_key_event(const UnitKeyEvent& event);
+  void delete_key_events();
 
   int language_parameter();
   DWORD voice_value_count() const;
@@ -118,6 +169,12 @@ class Unit : public ServerListNode {
   DWORD client_interface_ = 0;
   DWORD driver_interface_ = 0;
   UINT_PTR idle_timer_ = 0;
+  int key_strip_ = -1;
+  WORD* main_buffer_ = nullptr;    // the emulation's copy of an old driver's main cells
+  WORD* status_buffer_ = nullptr;  // and of its status cells
+  UnitKeyEvent key_events_[UNIT_KEY_EVENT_LIMIT] = {};  // newest first
+  int key_event_count_ = 0;
+  DWORD last_key_handle_ = 0;
 };
 
 // The key callback every Braille driver gets with the unit as its context.

@@ -37,8 +37,6 @@ DWORD terminated_length(const ZYM_CHANNEL& channel) {
   return 0;
 }
 
-bool names_a_strip(const ZYM_REQUEST& header) { return header.strip < ZYM_MAX_STRIPS; }
-
 }  // namespace
 
 const Unit::Handler Unit::SYNTH_HANDLERS[] = {
@@ -55,31 +53,38 @@ const Unit::Handler Unit::SYNTH_HANDLERS[] = {
 #define ZYM_OFFERED(entry_point) \
   [](const DriverEntryPoints& entry) { return entry.entry_point != nullptr; }
 const Unit::BrailleHandler Unit::BRAILLE_HANDLERS[] = {
-    {&Unit::handle_open_braille, ZYM_OFFERED(BrldOpenBraille)},
-    {&Unit::handle_close_braille, ZYM_OFFERED(BrldCloseBraille)},
-    {&Unit::handle_get_braille_lang_id, ZYM_OFFERED(BrldGetLangId)},
-    {&Unit::handle_query_braille, ZYM_OFFERED(BrldQueryBraille)},
-    {&Unit::handle_query_button, ZYM_OFFERED(BrldQueryButton)},
-    {&Unit::handle_is_key_valid, ZYM_OFFERED(BrldIsKeyValid)},
-    {&Unit::handle_get_button_combination, ZYM_OFFERED(BrldGetButtonCombination)},
-    {&Unit::handle_set_display, ZYM_OFFERED(BrldSetDisplay)},
+    {&Unit::handle_open_braille, ZYM_OFFERED(BrldOpenBraille), nullptr},
+    {&Unit::handle_close_braille, ZYM_OFFERED(BrldCloseBraille), nullptr},
+    {&Unit::handle_get_braille_lang_id, ZYM_OFFERED(BrldGetLangId), nullptr},
+    {&Unit::handle_query_braille, ZYM_OFFERED(BrldQueryBraille), &Unit::emulate_query_braille},
+    {&Unit::handle_query_button, ZYM_OFFERED(BrldQueryButton), &Unit::emulate_query_button},
+    {&Unit::handle_is_key_valid, ZYM_OFFERED(BrldIsKeyValid), &Unit::emulate_is_key_valid},
+    {&Unit::handle_get_button_combination, ZYM_OFFERED(BrldGetButtonCombination),
+     &Unit::emulate_get_button_combination},
+    {&Unit::handle_set_display, ZYM_OFFERED(BrldSetDisplay), &Unit::emulate_set_display},
     {&Unit::handle_clear_display,
      [](const DriverEntryPoints& entry) {
        return entry.BrldClearDisplay != nullptr || entry.BrldClearDisplayStrip != nullptr;
-     }},
-    {&Unit::handle_set_cursor, ZYM_OFFERED(BrldSetCursor)},
-    {nullptr, nullptr},  // 27 is not used
-    {&Unit::handle_query_braille_ex, ZYM_OFFERED(BrldQueryBrailleEx)},
-    {&Unit::handle_query_strip, ZYM_OFFERED(BrldQueryStrip)},
-    {&Unit::handle_set_display_strip, ZYM_OFFERED(BrldSetDisplayStrip)},
-    {&Unit::handle_clear_display_strip, ZYM_OFFERED(BrldClearDisplayStrip)},
-    {&Unit::handle_set_cursor_strip, ZYM_OFFERED(BrldSetCursorStrip)},
-    {&Unit::handle_query_button_strip, ZYM_OFFERED(BrldQueryButtonStrip)},
-    {&Unit::handle_is_key_valid_strip, ZYM_OFFERED(BrldIsKeyValidStrip)},
-    {&Unit::handle_get_button_combination_strip, ZYM_OFFERED(BrldGetButtonCombinationStrip)},
-    // FIXME: request 36 takes the key event from the unit's queue (Braille emulation and
-    // key events); until then it answers 19.
-    {nullptr, nullptr},
+     },
+     nullptr},
+    {&Unit::handle_set_cursor, ZYM_OFFERED(BrldSetCursor), &Unit::emulate_set_cursor},
+    {nullptr, nullptr, nullptr},  // 27 is not used
+    {&Unit::handle_query_braille_ex, ZYM_OFFERED(BrldQueryBrailleEx),
+     &Unit::emulate_query_braille_ex},
+    {&Unit::handle_query_strip, ZYM_OFFERED(BrldQueryStrip), &Unit::emulate_query_strip},
+    {&Unit::handle_set_display_strip, ZYM_OFFERED(BrldSetDisplayStrip),
+     &Unit::emulate_set_display_strip},
+    {&Unit::handle_clear_display_strip, ZYM_OFFERED(BrldClearDisplayStrip),
+     &Unit::emulate_clear_display_strip},
+    {&Unit::handle_set_cursor_strip, ZYM_OFFERED(BrldSetCursorStrip),
+     &Unit::emulate_set_cursor_strip},
+    {&Unit::handle_query_button_strip, ZYM_OFFERED(BrldQueryButtonStrip),
+     &Unit::emulate_query_button_strip},
+    {&Unit::handle_is_key_valid_strip, ZYM_OFFERED(BrldIsKeyValidStrip),
+     &Unit::emulate_is_key_valid_strip},
+    {&Unit::handle_get_button_combination_strip, ZYM_OFFERED(BrldGetButtonCombinationStrip),
+     &Unit::emulate_get_button_combination_strip},
+    {&Unit::handle_get_button_pressed, [](const DriverEntryPoints&) { return true; }, nullptr},
 };
 #undef ZYM_OFFERED
 
@@ -109,10 +114,8 @@ DWORD Unit::braille_request(ZYM_CHANNEL& channel) {
     return ZYM_ERR_BAD_REQUEST;
   const BrailleHandler& row = BRAILLE_HANDLERS[code - ZYM_LAST_SYNTH_REQUEST - 1];
   if (row.serve == nullptr) return ZYM_ERR_BAD_REQUEST;
-  // FIXME: the Braille emulation serves the requests whose entry point the driver lacks;
-  // until then they answer 19.
-  if (!row.offered(driver_->entry_points())) return ZYM_ERR_BAD_REQUEST;
-  return (this->*row.serve)(channel);
+  if (row.offered(driver_->entry_points())) return (this->*row.serve)(channel);
+  return row.emulate != nullptr ? (this->*row.emulate)(channel) : ZYM_ERR_BAD_REQUEST;
 }
 
 // Synthesiser requests.
@@ -308,7 +311,7 @@ DWORD Unit::handle_query_braille_ex(ZYM_CHANNEL& channel) {
 
 DWORD Unit::handle_query_strip(ZYM_CHANNEL& channel) {
   const ZYM_REQUEST& header = channel.header;
-  if (!names_a_strip(header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   STRIP_DESCRIPTION& strip = strips_[header.strip];
   DWORD size = sizeof(STRIP_DESCRIPTION);
   DWORD result = driver_->BrldQueryStrip(unit_number_, header.strip, &strip, &size,
@@ -318,33 +321,33 @@ DWORD Unit::handle_query_strip(ZYM_CHANNEL& channel) {
 }
 
 DWORD Unit::handle_set_display_strip(ZYM_CHANNEL& channel) {
-  if (!names_a_strip(channel.header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(channel.header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldSetDisplayStrip(unit_number_, channel.header.strip,
                                       reinterpret_cast<const WORD*>(channel.data));
 }
 
 DWORD Unit::handle_clear_display_strip(ZYM_CHANNEL& channel) {
   DWORD strip = channel.header.strip;
-  if (strip != ZYM_ALL_STRIPS && !names_a_strip(channel.header)) return ZYM_ERR_BAD_STRIP;
+  if (strip != ZYM_ALL_STRIPS && strip_named(strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldClearDisplayStrip(unit_number_, strip);
 }
 
 DWORD Unit::handle_set_cursor_strip(ZYM_CHANNEL& channel) {
   const ZYM_REQUEST& header = channel.header;
-  if (!names_a_strip(header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldSetCursorStrip(unit_number_, header.strip, header.mark,
                                      LOWORD(header.value), header.item);
 }
 
 DWORD Unit::handle_query_button_strip(ZYM_CHANNEL& channel) {
   ZYM_REQUEST& header = channel.header;
-  if (!names_a_strip(header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldQueryButtonStrip(unit_number_, header.strip, header.item,
                                        text_buffer(channel), &header.length, header.language);
 }
 
 DWORD Unit::handle_is_key_valid_strip(ZYM_CHANNEL& channel) {
-  if (!names_a_strip(channel.header)) return ZYM_ERR_BAD_STRIP;
+  if (strip_named(channel.header.strip) == nullptr) return ZYM_ERR_BAD_STRIP;
   return driver_->BrldIsKeyValidStrip(unit_number_, channel.header.strip, channel.data);
 }
 
@@ -355,7 +358,7 @@ DWORD Unit::handle_get_button_combination_strip(ZYM_CHANNEL& channel) {
   DWORD result =
       driver_->BrldGetButtonCombinationStrip(unit_number_, header.item, &header.strip, channel.data);
   if (result != 0) return result;
-  const STRIP_DESCRIPTION* strip = names_a_strip(header) ? &strips_[header.strip] : nullptr;
+  const STRIP_DESCRIPTION* strip = strip_named(header.strip);
   bool key_strip = strip != nullptr && strip->kind == ZYM_STRIP_KEYS;
   header.length = key_strip ? zym_strip_data_size(strip->kind, strip->width) : KEY_EVENT_BYTES;
   return ZYM_OK;

@@ -28,17 +28,25 @@ TestDriverState make_initial_state() {
   state.braille.cells = 20;
   state.braille.lines = 1;
   state.braille.status_cells = 2;
+  wcscpy(state.braille_ex.name, u"Test Strips");
+  state.braille_ex.strip_count = 2;
+  state.strips[0].kind = 0;
+  state.strips[0].width = 40;
+  state.strips[1].kind = 3;
+  state.strips[1].width = 10;
+  state.combination_strip = 1;
   return state;
 }
 
 TestDriverState state = make_initial_state();
 
-DWORD record(const char* name, DWORD unit = 0, DWORD argument = 0) {
+DWORD record(const char* name, DWORD unit = 0, DWORD argument = 0, DWORD detail = 0) {
   if (state.call_count < TEST_DRIVER_MAX_CALLS) {
     TestDriverCall& call = state.calls[state.call_count++];
     strncpy(call.name, name, sizeof(call.name) - 1);
     call.unit = unit;
     call.argument = argument;
+    call.detail = detail;
   }
   return 0;
 }
@@ -147,8 +155,10 @@ DWORD BrldInitialise(const WCHAR* key_path, DWORD reserved) {
 }
 DWORD BrldCloseDown() { return record("BrldCloseDown"); }
 DWORD BrldControl(DWORD code) { return control("BrldControl", code, state.braille_units); }
-DWORD BrldOpenBraille(DWORD unit, BrailleKeyCallback, void*) {
+DWORD BrldOpenBraille(DWORD unit, BrailleKeyCallback callback, void* context) {
   record("BrldOpenBraille", unit);
+  state.key_callback = callback;
+  state.key_context = context;
   return state.open_answer;
 }
 DWORD BrldCloseBraille(DWORD unit) { return record("BrldCloseBraille", unit); }
@@ -169,14 +179,14 @@ DWORD BrldSetDisplay(DWORD unit, const WORD* display_cells, const WORD* status_c
 }
 DWORD BrldClearDisplay(DWORD unit) { return record("BrldClearDisplay", unit); }
 DWORD BrldSetCursor(DWORD unit, DWORD position, WORD, DWORD) {
-  return record("BrldSetCursor", unit, position);
+  return record("BrldSetCursor", unit, position, position);
 }
 DWORD BrldQueryButton(DWORD unit, DWORD button, WCHAR*, DWORD* length, DWORD) {
   *length = 0;
   return record("BrldQueryButton", unit, button);
 }
 DWORD BrldIsKeyValid(DWORD unit, DWORD key) {
-  record("BrldIsKeyValid", unit, key);
+  record("BrldIsKeyValid", unit, key, key);
   return 1;
 }
 DWORD BrldGetButtonCombination(DWORD unit, DWORD key, DWORD* combination) {
@@ -185,40 +195,40 @@ DWORD BrldGetButtonCombination(DWORD unit, DWORD key, DWORD* combination) {
 }
 DWORD BrldQueryBrailleEx(DWORD unit, BRAILLE_DESCRIPTION_EX* description, DWORD*, DWORD) {
   record("BrldQueryBrailleEx", unit);
-  if (description != nullptr) {
-    *description = {};
-    wcscpy(description->name, u"Test Strips");
-    description->strip_count = 2;
-  }
+  if (description != nullptr) *description = state.braille_ex;
   return 0;
 }
 DWORD BrldQueryStrip(DWORD unit, DWORD strip, STRIP_DESCRIPTION* description, DWORD*, DWORD) {
   record("BrldQueryStrip", unit, strip);
-  if (description != nullptr) {
-    *description = {};
-    description->kind = strip == 1 ? 3 : 0;
-    description->width = strip == 1 ? 10 : 40;
-  }
+  if (strip >= ZYM_MAX_STRIPS) return 5;
+  if (description != nullptr) *description = state.strips[strip];
   return 0;
 }
-DWORD BrldSetDisplayStrip(DWORD unit, DWORD strip, const WORD*) {
+DWORD BrldSetDisplayStrip(DWORD unit, DWORD strip, const WORD* cells) {
+  if (strip < ZYM_MAX_STRIPS && state.strips[strip].kind <= 2) {
+    DWORD width = state.strips[strip].width;
+    if (width > TEST_DRIVER_SHOWN_CELLS) width = TEST_DRIVER_SHOWN_CELLS;
+    memcpy(state.shown_strip_cells[strip], cells, width * sizeof(WORD));
+  }
   return record("BrldSetDisplayStrip", unit, strip);
 }
 DWORD BrldClearDisplayStrip(DWORD unit, DWORD strip) {
   return record("BrldClearDisplayStrip", unit, strip);
 }
-DWORD BrldSetCursorStrip(DWORD unit, DWORD strip, DWORD, WORD, DWORD) {
-  return record("BrldSetCursorStrip", unit, strip);
+DWORD BrldSetCursorStrip(DWORD unit, DWORD strip, DWORD position, WORD, DWORD) {
+  return record("BrldSetCursorStrip", unit, strip, position);
 }
 DWORD BrldQueryButtonStrip(DWORD unit, DWORD strip, DWORD, WCHAR*, DWORD* length, DWORD) {
   *length = 0;
   return record("BrldQueryButtonStrip", unit, strip);
 }
-DWORD BrldIsKeyValidStrip(DWORD unit, DWORD strip, const BYTE*) {
-  return record("BrldIsKeyValidStrip", unit, strip);
+DWORD BrldIsKeyValidStrip(DWORD unit, DWORD strip, const BYTE* keys) {
+  DWORD mask = 0;
+  memcpy(&mask, keys, sizeof(mask));
+  return record("BrldIsKeyValidStrip", unit, strip, mask);
 }
 DWORD BrldGetButtonCombinationStrip(DWORD unit, DWORD key, DWORD* strip, BYTE* keys) {
-  *strip = 1;
+  *strip = state.combination_strip;
   keys[0] = 0x03;
   return record("BrldGetButtonCombinationStrip", unit, key);
 }

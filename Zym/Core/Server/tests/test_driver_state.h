@@ -13,7 +13,10 @@ struct TestDriverCall {
   char name[40];
   DWORD unit;
   DWORD argument;  // the code, voice, parameter, length or strip the call was given
+  DWORD detail;    // a cursor's position on a strip, a key mask's first 4 bytes
 };
+
+constexpr int TEST_DRIVER_SHOWN_CELLS = 128;
 
 struct TestDriverState {
   int call_count;
@@ -33,6 +36,13 @@ struct TestDriverState {
   int appended_with_values;
   const WORD* shown_display;
   const WORD* shown_status;
+  BRAILLE_DESCRIPTION_EX braille_ex;
+  STRIP_DESCRIPTION strips[ZYM_MAX_STRIPS];
+  WORD shown_strip_cells[ZYM_MAX_STRIPS][TEST_DRIVER_SHOWN_CELLS];  // the last cells per strip
+  DWORD combination_strip;  // the strip BrldGetButtonCombinationStrip answers
+  // Given to BrldOpenBraille: the tests report keys through it, as the driver would.
+  BrailleKeyCallback key_callback;
+  void* key_context;
   WCHAR initialise_key[MAX_PATH];
   DriverEventCallback notify;
   void* notify_context;

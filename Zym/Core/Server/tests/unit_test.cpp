@@ -365,8 +365,9 @@ TEST_F(Units, BrailleRequestsOfTheSingleDisplaySet) {
   EXPECT_EQ(1, count_calls(state, "BrldCloseBraille"));
   EXPECT_EQ(1, count_calls(state, "BrldClearDisplay"));
 
-  // Requests of the strip set wait for the Braille emulation.
-  EXPECT_EQ(19, request(display, ZYM_REQ_QUERY_BRAILLE_EX, WM_ZYM_BRAILLE_REQUEST));
+  // Requests of the strip set are emulated; those without any entry point still answer 19.
+  EXPECT_EQ(0, request(display, ZYM_REQ_QUERY_BRAILLE_EX, WM_ZYM_BRAILLE_REQUEST));
+  EXPECT_EQ(19, request(display, 27, WM_ZYM_BRAILLE_REQUEST));
 }
 
 TEST_F(Units, BrailleRequestsOfTheStripSetCheckTheStrip) {
@@ -393,7 +394,7 @@ TEST_F(Units, BrailleRequestsOfTheStripSetCheckTheStrip) {
   EXPECT_EQ(0, request(display, ZYM_REQ_OPEN_BRAILLE, WM_ZYM_BRAILLE_REQUEST));
   EXPECT_EQ(0, request(display, ZYM_REQ_CLOSE_BRAILLE, WM_ZYM_BRAILLE_REQUEST));
   EXPECT_EQ(2, count_calls(state, "BrldClearDisplayStrip"));
-  EXPECT_EQ(19, request(display, ZYM_REQ_QUERY_BRAILLE, WM_ZYM_BRAILLE_REQUEST));
+  EXPECT_EQ(0, request(display, ZYM_REQ_QUERY_BRAILLE, WM_ZYM_BRAILLE_REQUEST));
 }
 
 TEST_F(Units, AUnitWhoseDriverWentAwayFailsWithoutCallingIt) {
