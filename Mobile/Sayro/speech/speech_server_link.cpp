@@ -117,7 +117,13 @@ void close_held_handle() {
   DWORD old = speech_link.handle;
   if (old == 0) return;
   speech_link.handle = 0;
-  zym_calls.close_synth(old);
+  if (zym_calls.close_synth(old) != 0) speech_link.unclosed_handle = old;
+}
+
+void close_unclosed_handle() {
+  DWORD old = speech_link.unclosed_handle;
+  speech_link.unclosed_handle = 0;
+  if (old != 0) zym_calls.close_synth(old);
 }
 
 // Steps of an open once the unit's handle is held: the records and the tables.
@@ -229,6 +235,7 @@ int open_synth(int keep_name) {
       speech_link.description.short_name[15] = 0;
       speech_link.description.name[127] = 0;
       close_held_handle();
+      close_unclosed_handle();
       DWORD handle = 0;
       opened_or_failed_late = true;
       if (zym_calls.open_synth(speech_link.current_unit, &handle) == 0) {

@@ -17,6 +17,9 @@ struct SpeechLinkState {
   LONG current_unit = -1;  // -1: chosen by name at the next open; 0: "No Speech"
   DWORD cycle_position = 0;
   DWORD handle = 0;
+  // A handle whose close the server could not take (it was going away); closed again before
+  // the next open, since a restarted server takes the client back with that unit still open.
+  DWORD unclosed_handle = 0;
   bool opening = false;
   WCHAR silence_file[MAX_PATH] = {};
   bool silence_file_set = false;

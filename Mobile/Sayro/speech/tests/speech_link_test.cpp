@@ -20,6 +20,7 @@ struct StandIn {
   DWORD open_result = 0;
   DWORD query_fails_for = 0;  // 0: none
   DWORD init_result = 0;
+  DWORD close_result = 0;
   DWORD next_handle = 100;
   std::vector<std::string> calls;
   std::vector<std::u16string> appended;
@@ -63,7 +64,7 @@ DWORD fake_open(DWORD unit, DWORD* handle) {
 }
 DWORD fake_close(DWORD handle) {
   server.calls.push_back("close " + std::to_string(handle));
-  return 0;
+  return server.close_result;
 }
 DWORD fake_mute(DWORD handle) {
   server.calls.push_back("mute " + std::to_string(handle));
@@ -291,6 +292,25 @@ TEST_F(SpeechLink, Notifications) {
   speech_link.idle = false;
   handle_server_notification(3, 0);
   EXPECT_TRUE(speech_link.idle);
+}
+
+// A server that quits takes no close; restarted, it still holds the unit open for the reader.
+TEST_F(SpeechLink, AHandleTheServerDidNotCloseIsClosedBeforeTheNextOpen) {
+  three_units();
+  open_synth(0);
+  server.close_result = ZYM_ERR_NOT_RUNNING;
+  handle_server_notification(6, 0);
+  EXPECT_EQ(0u, speech_link.handle);
+  server.close_result = 0;
+  server.calls.clear();
+  handle_server_notification(7, 0);
+  EXPECT_EQ((std::vector<std::string>{"close 100", "open 1"}), server.calls);
+  EXPECT_EQ(101u, speech_link.handle);
+  server.calls.clear();
+  close_synth();
+  speech_link.current_unit = -1;
+  open_synth(0);
+  EXPECT_EQ((std::vector<std::string>{"mute 101", "close 101", "open 1"}), server.calls);
 }
 
 TEST_F(SpeechLink, ANotificationDuringAnOpenReturnsAtOnce) {
