@@ -3,6 +3,7 @@
 
 #include "heap_strings.h"
 #include "reader_settings.h"
+#include "settings_change_links.h"
 #include "spoken_history.h"
 
 #include <string.h>
@@ -26,9 +27,8 @@ void nothing_unit(DWORD, bool) {}
 void nothing_flag(bool) {}
 int no_voice_choice(const WCHAR*) { return 0; }
 
-const SynthOpenLinks no_owners = {nothing,         nothing_unit, nothing_flag, nothing,
-                                  no_voice_choice, nothing,      nothing,      nothing,
-                                  nothing,         nothing};
+const SynthOpenLinks no_owners = {nothing, nothing_unit,    nothing_flag, nothing,
+                                  no_voice_choice, nothing, nothing, nothing};
 
 void set_current_synth_name(const WCHAR* name) {
   if (reader_settings == nullptr) return;
@@ -139,6 +139,7 @@ void take_up_open_unit() {
   }
   synth_open_links.build_synth_tables(static_cast<DWORD>(speech_link.current_unit), new_user);
   synth_open_links.choose_role_voices(nullptr);
+  mark_settings_changed();
   if (reader_settings != nullptr) {
     SynthSystemSettings* system = system_record_for(short_name, &new_system);
     if (system != nullptr) reader_settings->current_synth_system = system;
@@ -149,8 +150,7 @@ void take_up_open_unit() {
 
 void finish_open() {
   synth_open_links.settle_voices();
-  synth_open_links.reapply_settings();
-  synth_open_links.refresh_reader_menu();
+  apply_settings_and_refresh_menu(0);
   speech_link.opening = false;
 }
 
@@ -257,7 +257,7 @@ int open_synth(int keep_name) {
 
 void close_synth() {
   clear_history();
-  synth_open_links.menu_synth_closing();
+  synth_open_links.menu_note_speech_change();
   if (speech_link.handle != 0) {
     zym_calls.mute(speech_link.handle);
     speech_link.halted = true;
@@ -267,8 +267,7 @@ void close_synth() {
   free_live_values();
   synth_open_links.forget_language_pairs();
   reset_no_speech();
-  synth_open_links.reapply_settings();
-  synth_open_links.refresh_reader_menu();
+  apply_settings_and_refresh_menu(0);
 }
 
 int cycle_synth(bool forward, const WCHAR* voice_pattern, const char* short_name) {
@@ -320,6 +319,7 @@ void reset_no_speech() {
   make_default_records_current();
   copy_default_user_into_dialog();
   synth_open_links.choose_role_voices(nullptr);
+  mark_settings_changed();
 }
 
 DWORD synth_capability_flags() {

@@ -51,6 +51,8 @@ void reset_zym_calls();
 
 // The work an open, a close and a cycle hand to the parts that own the synthesiser's tables,
 // voices, settings files and the reader menu. Each does nothing until its owner installs it.
+// Marking the settings changed, re-applying them and refreshing the menu go through the
+// settings change links.
 struct SynthOpenLinks {
   // Saves the language pairs before a close.
   void (*reset_synth_tables)();
@@ -64,9 +66,8 @@ struct SynthOpenLinks {
   int (*choose_role_voices)(const WCHAR* pattern);
   void (*settle_voices)();
   void (*save_settings_now)();
-  void (*reapply_settings)();
-  void (*refresh_reader_menu)();
-  void (*menu_synth_closing)();
+  // Tells the reader menu that the synthesiser closes.
+  void (*menu_note_speech_change)();
 };
 
 extern SynthOpenLinks synth_open_links;
