@@ -153,7 +153,18 @@ TEST_F(SpeechLink, StartReadsTheSilenceFileAndTakesAnEarlierAttachAsSuccess) {
 }
 
 TEST_F(SpeechLink, WithoutUnitsEveryOpenLeavesNoSpeechAndStopOnlyRaisesIdle) {
+  reader_settings->default_synth_user->record.prompt_language = 9;
+  ReaderSettings dialog;
+  SynthUserSettings dialog_user(nullptr, nullptr);
+  memcpy(dialog_user.record.identifier, "ALPHA", 6);
+  dialog.current_synth_user = &dialog_user;
+  dialog_settings = &dialog;
   open_synth(1);
+  dialog.current_synth_user = nullptr;
+  dialog_settings = nullptr;
+  // The dialogs' record takes the default record's identity and languages.
+  EXPECT_STREQ("NOSPEECH", reinterpret_cast<const char*>(dialog_user.record.identifier));
+  EXPECT_EQ(9u, dialog_user.record.prompt_language);
   EXPECT_EQ(0, speech_link.current_unit);
   EXPECT_EQ(0u, speech_link.handle);
   EXPECT_EQ(std::u16string(u"No Speech"), speech_link.description.name);
