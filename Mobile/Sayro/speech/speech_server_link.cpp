@@ -68,33 +68,18 @@ bool same_identifier(const BYTE* identifier, const char* short_name) {
   return memcmp(identifier, short_name, 16) == 0;
 }
 
-// The first user record named by the short name, or a new one appended; `made` tells which.
-SynthUserSettings* user_record_for(const char* short_name, bool* made) {
-  ReaderSettings* settings = reader_settings;
-  for (List2* item = settings->synth_users_head; item != nullptr; item = item->next) {
-    auto* record = static_cast<SynthUserSettings*>(item);
+// The first synthesiser record of a list named by the short name, or a new one made from the
+// default record and appended; `made` tells which.
+template <class Record>
+Record* record_for(List2** head, List2** tail, const Record* defaults, const char* short_name,
+                   bool* made) {
+  for (List2* item = *head; item != nullptr; item = item->next) {
+    auto* record = static_cast<Record*>(item);
     if (same_identifier(record->record.identifier, short_name)) return record;
   }
-  auto* record = new (std::nothrow)
-      SynthUserSettings(&settings->synth_users_head, &settings->synth_users_tail);
+  auto* record = new (std::nothrow) Record(head, tail);
   if (record == nullptr) return nullptr;
-  if (settings->default_synth_user != nullptr) record->record = settings->default_synth_user->record;
-  memcpy(record->record.identifier, short_name, 16);
-  *made = true;
-  return record;
-}
-
-SynthSystemSettings* system_record_for(const char* short_name, bool* made) {
-  ReaderSettings* settings = reader_settings;
-  for (List2* item = settings->synth_systems_head; item != nullptr; item = item->next) {
-    auto* record = static_cast<SynthSystemSettings*>(item);
-    if (same_identifier(record->record.identifier, short_name)) return record;
-  }
-  auto* record = new (std::nothrow)
-      SynthSystemSettings(&settings->synth_systems_head, &settings->synth_systems_tail);
-  if (record == nullptr) return nullptr;
-  if (settings->default_synth_system != nullptr)
-    record->record = settings->default_synth_system->record;
+  if (defaults != nullptr) record->record = defaults->record;
   memcpy(record->record.identifier, short_name, 16);
   *made = true;
   return record;
@@ -134,14 +119,18 @@ void take_up_open_unit() {
   bool new_user = false;
   bool new_system = false;
   if (reader_settings != nullptr) {
-    SynthUserSettings* user = user_record_for(short_name, &new_user);
+    SynthUserSettings* user =
+        record_for(&reader_settings->synth_users_head, &reader_settings->synth_users_tail,
+                   reader_settings->default_synth_user, short_name, &new_user);
     if (user != nullptr) reader_settings->current_synth_user = user;
   }
   synth_open_links.build_synth_tables(static_cast<DWORD>(speech_link.current_unit), new_user);
   synth_open_links.choose_role_voices(nullptr);
   mark_settings_changed();
   if (reader_settings != nullptr) {
-    SynthSystemSettings* system = system_record_for(short_name, &new_system);
+    SynthSystemSettings* system =
+        record_for(&reader_settings->synth_systems_head, &reader_settings->synth_systems_tail,
+                   reader_settings->default_synth_system, short_name, &new_system);
     if (system != nullptr) reader_settings->current_synth_system = system;
   }
   synth_open_links.init_value_sets(new_system);
