@@ -259,7 +259,9 @@ TEST_F(SpeechLink, Cycling) {
     server.calls.clear();
     EXPECT_EQ(c.result, cycle_synth(c.forward, nullptr, c.short_name)) << c.what;
     EXPECT_EQ(c.unit_after, speech_link.current_unit) << c.what;
-    if (c.units == 1) EXPECT_TRUE(server.calls.empty()) << c.what;
+    if (c.units == 1) {
+      EXPECT_TRUE(server.calls.empty()) << c.what;
+    }
   }
 }
 
