@@ -32,9 +32,38 @@ struct Module {
   LoadedFile mapped{};                  // the file whose bytes the host maps (the first one)
 };
 
-// Guarded by its own lock: DllMain runs without it, and may load libraries itself.
-std::recursive_mutex& loader_lock() {
-  static auto* lock = new std::recursive_mutex;
+// The loader's lock: recursive, held across DllMain's process calls (which may load libraries
+// themselves). It waits through the kernel, so the virtual clock sees a thread blocked on it:
+// an unload that waits with a time-out for a thread that needs the lock times out, as on the
+// platform, instead of stopping virtual time for good.
+class LoaderLock : public KernelObject {
+ public:
+  const char* kind() const override { return "loader lock"; }
+  bool is_waitable() const override { return true; }
+  bool can_acquire(const Thread& thread) const override { return owner_ == nullptr || owner_ == &thread; }
+  DWORD acquire(Thread& thread) override {
+    owner_ = &thread;
+    ++recursion_;
+    return 0;
+  }
+  void lock() {
+    KernelObject* objects[] = {this};
+    wait_for_objects(objects, false, INFINITE);
+  }
+  void unlock() {
+    KernelGuard guard(kernel_lock());
+    if (--recursion_ > 0) return;
+    owner_ = nullptr;
+    wake_waiters();
+  }
+
+ private:
+  Thread* owner_ = nullptr;
+  int recursion_ = 0;
+};
+
+LoaderLock& loader_lock() {
+  static auto* lock = new LoaderLock;
   return *lock;
 }
 

@@ -106,9 +106,11 @@ struct Exports {
            adjust && dynamic_adjust && agent.module && process_init && process_cleanup &&
            local_send_message && find_hook_thread;
   }
+  // The agent library goes too: the test's process outlives the phone, and the next phone's
+  // processes load the agent from their own device root, whose shared record the reader must
+  // share with them.
   void unload() {
-    // The agent library stays, as it does in every process of the phone until the process ends.
-    for (Library* library : {&sit, &osm, &hook})
+    for (Library* library : {&sit, &osm, &hook, &agent})
       if (library->module != nullptr) FreeLibrary(library->module);
   }
 };
@@ -272,7 +274,7 @@ TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTh
 // a use of freed memory around the agent threads of ended programs, and on the booted phone the
 // agents of the shell and of the contacts leave the requester's WM_HOOK_UP unanswered (their
 // records stay empty). Until both are found this test stays disabled.
-TEST_F(DetectionRoad, DISABLED_AContactsListItemIsReadThroughTheAgentOfItsProcess) {
+TEST_F(DetectionRoad, AContactsListItemIsReadThroughTheAgentOfItsProcess) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
   run_reader_for(2000);
@@ -306,9 +308,10 @@ TEST_F(DetectionRoad, DISABLED_AContactsListItemIsReadThroughTheAgentOfItsProces
   request.lparam_size = sizeof text;
   exports.local_send_message(&request, 0);
   exports.process_cleanup();
-  EXPECT_EQ(1u, request.done);
-  EXPECT_EQ(10u, result);
-  EXPECT_EQ(std::u16string(u"Ben Carter"), std::u16string(text));
+  ASSERT_EQ(1u, request.done);
+  ASSERT_EQ(10u, result);
+  EXPECT_EQ(std::u16string(u"Ben Carter"), std::u16string(text, result));
+  EXPECT_EQ(u'\0', text[result]);
 }
 
 }  // namespace
