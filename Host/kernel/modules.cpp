@@ -46,9 +46,18 @@ class LoaderLock : public KernelObject {
     ++recursion_;
     return 0;
   }
+  // A thread ended while it waited may have been given the lock as it woke: it leaves
+  // without it, so that the lock is not kept by a thread that is gone.
   void lock() {
+    Thread& self = Thread::current();
+    int held_before = holds_of(self);
     KernelObject* objects[] = {this};
-    wait_for_objects(objects, false, INFINITE);
+    try {
+      wait_for_objects(objects, false, INFINITE);
+    } catch (const ThreadExitRequest&) {
+      if (holds_of(self) > held_before) unlock();
+      throw;
+    }
   }
   void unlock() {
     KernelGuard guard(kernel_lock());
@@ -58,6 +67,11 @@ class LoaderLock : public KernelObject {
   }
 
  private:
+  int holds_of(const Thread& thread) {
+    KernelGuard guard(kernel_lock());
+    return owner_ == &thread ? recursion_ : 0;
+  }
+
   Thread* owner_ = nullptr;
   int recursion_ = 0;
 };

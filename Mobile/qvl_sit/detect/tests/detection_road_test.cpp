@@ -269,11 +269,6 @@ TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTh
 
 // The contacts process has its agent (the inject list names it); the detection thread lists the
 // agent when it comes up, and a question about the contacts list box is answered in that process.
-// FIXME: the phone's inject list (HKLM\System\Kernel "InjectDLL" in data/registry.txt) does not
-// name qvl_thrd.dll yet: with the agent injected into every process the phone's own tests meet
-// a use of freed memory around the agent threads of ended programs, and on the booted phone the
-// agents of the shell and of the contacts leave the requester's WM_HOOK_UP unanswered (their
-// records stay empty). Until both are found this test stays disabled.
 TEST_F(DetectionRoad, AContactsListItemIsReadThroughTheAgentOfItsProcess) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
@@ -288,11 +283,18 @@ TEST_F(DetectionRoad, AContactsListItemIsReadThroughTheAgentOfItsProcess) {
   DWORD contacts_process = 0;
   GetWindowThreadProcessId(list, &contacts_process);
   ASSERT_NE(GetCurrentProcessId(), contacts_process);
-  // The detection side looks for agents by their window class, as for agents that were up
-  // before it started.
+  // The contacts' agent announced itself to the detection thread as it came up; the shell's
+  // agent, up before the detection thread, is found by its window class when asked.
+  ASSERT_NE(nullptr, exports.find_hook_thread(contacts_process));
+  DWORD shell_process = 0;
+  GetWindowThreadProcessId(FindWindowW(u"DesktopExplorerWindow", nullptr), &shell_process);
+  ASSERT_NE(0u, shell_process);
+  EXPECT_EQ(nullptr, exports.find_hook_thread(shell_process));
   PostThreadMessageW(GetWindowThreadProcessId(exports.sit.data<HWND>("ReceiveWnd"), nullptr), WM_HOOK_UP, 0, 0);
   run_reader_for(500);
-  ASSERT_NE(nullptr, exports.find_hook_thread(contacts_process));
+  HookThread* shell_agent = exports.find_hook_thread(shell_process);
+  ASSERT_NE(nullptr, shell_agent);
+  EXPECT_NE(0u, shell_agent->record.window) << "the shell's agent answered the requester";
   ASSERT_EQ(0, exports.process_init());
 
   WCHAR text[64];
