@@ -84,6 +84,8 @@ void run_thread(ThreadRef thread, std::function<DWORD()> body) {
   }
   KernelGuard guard(kernel_lock());
   thread_finished(guard, *thread, code);
+  --thread->process->running_threads;
+  thread->process->threads_stopped.notify_all();
 }
 
 // A thread that ends by returning or by ExitThread tells the process's libraries; one that is
@@ -133,6 +135,7 @@ ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, b
     KernelGuard guard(kernel_lock());
     register_thread(thread);
     ++process->live_threads;
+    ++process->running_threads;
     scheduler_thread_added();
     if (suspended) {
       thread->suspend_count = 1;
