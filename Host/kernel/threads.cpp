@@ -168,6 +168,9 @@ void thread_finished(KernelGuard& guard, Thread& thread, DWORD exit_code) {
   abandon_mutexes(thread);
   unregister_thread(thread);
   thread.wake_waiters();
+  // A thread ended from outside while it waits leaves its wait: counted as blocked but no
+  // longer as live, it would let virtual time jump past every deadline while others still run.
+  if (thread.pending_wait != nullptr) scheduler_complete(*thread.pending_wait, WAIT_TIMEOUT);
   --thread.process->live_threads;
   scheduler_thread_removed(guard);
 }
