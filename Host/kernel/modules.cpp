@@ -32,9 +32,52 @@ struct Module {
   LoadedFile mapped{};                  // the file whose bytes the host maps (the first one)
 };
 
-// Guarded by its own lock: DllMain runs without it, and may load libraries itself.
-std::recursive_mutex& loader_lock() {
-  static auto* lock = new std::recursive_mutex;
+// The loader's lock: recursive, held across DllMain's process calls (which may load libraries
+// themselves). It waits through the kernel, so the virtual clock sees a thread blocked on it:
+// an unload that waits with a time-out for a thread that needs the lock times out, as on the
+// platform, instead of stopping virtual time for good.
+class LoaderLock : public KernelObject {
+ public:
+  const char* kind() const override { return "loader lock"; }
+  bool is_waitable() const override { return true; }
+  bool can_acquire(const Thread& thread) const override { return owner_ == nullptr || owner_ == &thread; }
+  DWORD acquire(Thread& thread) override {
+    owner_ = &thread;
+    ++recursion_;
+    return 0;
+  }
+  // A thread ended while it waited may have been given the lock as it woke: it leaves
+  // without it, so that the lock is not kept by a thread that is gone.
+  void lock() {
+    Thread& self = Thread::current();
+    int held_before = holds_of(self);
+    KernelObject* objects[] = {this};
+    try {
+      wait_for_objects(objects, false, INFINITE);
+    } catch (const ThreadExitRequest&) {
+      if (holds_of(self) > held_before) unlock();
+      throw;
+    }
+  }
+  void unlock() {
+    KernelGuard guard(kernel_lock());
+    if (--recursion_ > 0) return;
+    owner_ = nullptr;
+    wake_waiters();
+  }
+
+ private:
+  int holds_of(const Thread& thread) {
+    KernelGuard guard(kernel_lock());
+    return owner_ == &thread ? recursion_ : 0;
+  }
+
+  Thread* owner_ = nullptr;
+  int recursion_ = 0;
+};
+
+LoaderLock& loader_lock() {
+  static auto* lock = new LoaderLock;
   return *lock;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace host {
 namespace {
@@ -57,6 +58,19 @@ void run_end_hooks(Process& process) {
     hooks = table().end_hooks;
   }
   for (auto& hook : hooks) hook(process);
+}
+
+// A Linux thread cannot be stopped at any point: a terminated thread of the process runs on
+// to its next wait. Its libraries' state and the process's memory go only once each has
+// stopped, as on the platform, where the threads are gone before the process is cleaned up.
+// A thread that never reaches a wait is not waited for beyond a safety limit.
+void wait_for_threads_to_stop(Process& process) {
+  constexpr auto safety_limit = std::chrono::seconds(5);
+  Thread& self = Thread::current();
+  int own = self.process.get() == &process && self.started_by_kernel ? 1 : 0;
+  KernelGuard guard(kernel_lock());
+  process.threads_stopped.wait_for(guard, safety_limit,
+                                   [&] { return process.running_threads <= own; });
 }
 
 void destroy_locals(Process& process) {
@@ -147,6 +161,7 @@ void end_process(const ProcessRef& process, DWORD exit_code, bool orderly) {
       thread->wakeup.notify_all();
     }
   }
+  wait_for_threads_to_stop(*process);
   run_end_hooks(*process);
   destroy_locals(*process);
   KernelGuard guard(kernel_lock());

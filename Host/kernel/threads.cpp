@@ -84,6 +84,8 @@ void run_thread(ThreadRef thread, std::function<DWORD()> body) {
   }
   KernelGuard guard(kernel_lock());
   thread_finished(guard, *thread, code);
+  --thread->process->running_threads;
+  thread->process->threads_stopped.notify_all();
 }
 
 // A thread that ends by returning or by ExitThread tells the process's libraries; one that is
@@ -133,6 +135,7 @@ ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, b
     KernelGuard guard(kernel_lock());
     register_thread(thread);
     ++process->live_threads;
+    ++process->running_threads;
     scheduler_thread_added();
     if (suspended) {
       thread->suspend_count = 1;
@@ -165,6 +168,9 @@ void thread_finished(KernelGuard& guard, Thread& thread, DWORD exit_code) {
   abandon_mutexes(thread);
   unregister_thread(thread);
   thread.wake_waiters();
+  // A thread ended from outside while it waits leaves its wait: counted as blocked but no
+  // longer as live, it would let virtual time jump past every deadline while others still run.
+  if (thread.pending_wait != nullptr) scheduler_complete(*thread.pending_wait, WAIT_TIMEOUT);
   --thread.process->live_threads;
   scheduler_thread_removed(guard);
 }

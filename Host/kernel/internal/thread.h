@@ -70,6 +70,10 @@ class Process : public KernelObject {
   bool exited = false;          // lock held
   DWORD exit_code = STILL_ACTIVE;
   int live_threads = 0;         // lock held
+  // Threads of the process whose code still runs (a terminated thread runs on to its next
+  // wait); lock held. The process's memory is freed only once they stopped.
+  int running_threads = 0;
+  std::condition_variable threads_stopped;  // waited on with the kernel lock
   // False when the process was terminated from outside: its libraries are not told.
   bool ending_orderly = true;
 

@@ -5,6 +5,7 @@
 #include <tlhelp32.h>
 
 #include "testing/device_root_fixture.h"
+#include "kernel/internal/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST_F(Loader, ExportsAreFoundByNameAndOrdinalButNothingElse) {
   EXPECT_EQ(GetProcAddress(module, u"attach_count"), GetProcAddress(module, MAKEINTRESOURCEW(1)));
   struct Case {
     LPCWSTR name;
-  } missing[] = {{u"not_exported"}, {u"GetTickCount"}, {MAKEINTRESOURCEW(9)}};
+  } missing[] = {{u"not_exported"}, {u"GetTickCount"}, {MAKEINTRESOURCEW(99)}};
   for (const Case& c : missing) {
     SetLastError(sentinel_error);
     EXPECT_EQ(nullptr, GetProcAddress(module, c.name));
@@ -159,6 +160,36 @@ TEST_F(Loader, ThreadsThatStartAndEndAreAnnouncedToLoadedLibrariesUntilTheyOptOu
   SetLastError(sentinel_error);
   EXPECT_FALSE(DisableThreadLibraryCalls(reinterpret_cast<HMODULE>(0x1234)));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}
+
+// A thread of an ending process runs on to its next wait; the process's state (here the
+// library's per-process record) is released only once it stopped there.
+TEST_F(Loader, AThreadStillRunningAsItsProcessEndsSeesTheProcessStateUntilItStops) {
+  HMODULE module = load_counter();
+  ASSERT_NE(nullptr, module);
+  run_probe(u"l");
+  EXPECT_EQ(1, call(module, u"late_thread_result"));
+  FreeLibrary(module);
+}
+
+DWORD WINAPI free_library(LPVOID module) { return FreeLibrary(static_cast<HMODULE>(module)); }
+
+// The library's unload waits 2 s for its thread, whose end needs the loader, held by the
+// unload: under the virtual clock the wait times out as on the platform rather than stopping
+// time for good, and the library hears nothing more of that thread.
+TEST_F(Loader, AnUnloadWaitingForAThreadThatNeedsTheLoaderTimesOutUnderTheVirtualClock) {
+  HMODULE module = load_counter();
+  ASSERT_NE(nullptr, module);
+  host::clock::use_virtual(true);
+  ASSERT_EQ(TRUE, call(module, u"start_waited_thread"));
+  LONG detaches = call(module, u"thread_detach_count");
+  HANDLE unloader = CreateThread(nullptr, 0, free_library, module, 0, nullptr);
+  ASSERT_NE(nullptr, unloader);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(unloader, safety_limit_ms));
+  CloseHandle(unloader);
+  host::clock::use_virtual(false);
+  EXPECT_EQ(static_cast<LONG>(WAIT_TIMEOUT), call(module, u"unload_wait_result"));
+  EXPECT_EQ(detaches, call(module, u"thread_detach_count"));
 }
 
 TEST_F(Loader, SnapshotsListTheProgramAndItsModulesWhereTheyReallyLie) {

@@ -80,4 +80,38 @@ TEST_F(VirtualClock, AdvanceExpiresWaitsThatReachTheirDeadline) {
   EXPECT_EQ(250u, GetTickCount() - before);
 }
 
+DWORD WINAPI wait_forever(LPVOID param) {
+  return WaitForSingleObject(static_cast<HANDLE>(param), INFINITE);
+}
+
+struct TimedWaiter {
+  HANDLE event;
+  DWORD result = 0xFFFFFFFF;
+};
+
+DWORD WINAPI wait_thirty_seconds(LPVOID param) {
+  auto* waiter = static_cast<TimedWaiter*>(param);
+  waiter->result = WaitForSingleObject(waiter->event, 30000);
+  return 0;
+}
+
+// A thread ended from outside in the middle of a wait no longer counts as waiting: time must
+// not jump over another thread's deadline while the one that ended it still runs.
+TEST_F(VirtualClock, EndingAWaitingThreadLetsNoTimeOutExpireWhileAnotherThreadRuns) {
+  HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  TimedWaiter waiter{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE ended = CreateThread(nullptr, 0, wait_forever, never, 0, nullptr);
+  HANDLE timed = CreateThread(nullptr, 0, wait_thirty_seconds, &waiter, 0, nullptr);
+  ASSERT_NE(nullptr, ended);
+  ASSERT_NE(nullptr, timed);
+  Sleep(10);  // time moves only once both threads wait too
+  DWORD before = GetTickCount();
+  EXPECT_TRUE(TerminateThread(ended, 7));
+  SetEvent(waiter.event);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(timed, 60000));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), waiter.result);
+  EXPECT_EQ(0u, GetTickCount() - before);
+  for (HANDLE handle : {ended, timed, never, waiter.event}) CloseHandle(handle);
+}
+
 }  // namespace

@@ -106,9 +106,11 @@ struct Exports {
            adjust && dynamic_adjust && agent.module && process_init && process_cleanup &&
            local_send_message && find_hook_thread;
   }
+  // The agent library goes too: the test's process outlives the phone, and the next phone's
+  // processes load the agent from their own device root, whose shared record the reader must
+  // share with them.
   void unload() {
-    // The agent library stays, as it does in every process of the phone until the process ends.
-    for (Library* library : {&sit, &osm, &hook})
+    for (Library* library : {&sit, &osm, &hook, &agent})
       if (library->module != nullptr) FreeLibrary(library->module);
   }
 };
@@ -267,12 +269,7 @@ TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTh
 
 // The contacts process has its agent (the inject list names it); the detection thread lists the
 // agent when it comes up, and a question about the contacts list box is answered in that process.
-// FIXME: the phone's inject list (HKLM\System\Kernel "InjectDLL" in data/registry.txt) does not
-// name qvl_thrd.dll yet: with the agent injected into every process the phone's own tests meet
-// a use of freed memory around the agent threads of ended programs, and on the booted phone the
-// agents of the shell and of the contacts leave the requester's WM_HOOK_UP unanswered (their
-// records stay empty). Until both are found this test stays disabled.
-TEST_F(DetectionRoad, DISABLED_AContactsListItemIsReadThroughTheAgentOfItsProcess) {
+TEST_F(DetectionRoad, AContactsListItemIsReadThroughTheAgentOfItsProcess) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
   run_reader_for(2000);
@@ -286,11 +283,18 @@ TEST_F(DetectionRoad, DISABLED_AContactsListItemIsReadThroughTheAgentOfItsProces
   DWORD contacts_process = 0;
   GetWindowThreadProcessId(list, &contacts_process);
   ASSERT_NE(GetCurrentProcessId(), contacts_process);
-  // The detection side looks for agents by their window class, as for agents that were up
-  // before it started.
+  // The contacts' agent announced itself to the detection thread as it came up; the shell's
+  // agent, up before the detection thread, is found by its window class when asked.
+  ASSERT_NE(nullptr, exports.find_hook_thread(contacts_process));
+  DWORD shell_process = 0;
+  GetWindowThreadProcessId(FindWindowW(u"DesktopExplorerWindow", nullptr), &shell_process);
+  ASSERT_NE(0u, shell_process);
+  EXPECT_EQ(nullptr, exports.find_hook_thread(shell_process));
   PostThreadMessageW(GetWindowThreadProcessId(exports.sit.data<HWND>("ReceiveWnd"), nullptr), WM_HOOK_UP, 0, 0);
   run_reader_for(500);
-  ASSERT_NE(nullptr, exports.find_hook_thread(contacts_process));
+  HookThread* shell_agent = exports.find_hook_thread(shell_process);
+  ASSERT_NE(nullptr, shell_agent);
+  EXPECT_NE(0u, shell_agent->record.window) << "the shell's agent answered the requester";
   ASSERT_EQ(0, exports.process_init());
 
   WCHAR text[64];
@@ -306,9 +310,10 @@ TEST_F(DetectionRoad, DISABLED_AContactsListItemIsReadThroughTheAgentOfItsProces
   request.lparam_size = sizeof text;
   exports.local_send_message(&request, 0);
   exports.process_cleanup();
-  EXPECT_EQ(1u, request.done);
-  EXPECT_EQ(10u, result);
-  EXPECT_EQ(std::u16string(u"Ben Carter"), std::u16string(text));
+  ASSERT_EQ(1u, request.done);
+  ASSERT_EQ(10u, result);
+  EXPECT_EQ(std::u16string(u"Ben Carter"), std::u16string(text, result));
+  EXPECT_EQ(u'\0', text[result]);
 }
 
 }  // namespace

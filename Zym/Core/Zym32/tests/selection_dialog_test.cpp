@@ -21,9 +21,12 @@ struct Driver {
   Seen seen;
 };
 
+// The dialog is read once it shows: its title is set, and it can be found, while its list is
+// still being filled.
 HWND wait_for_window(const char16_t* title) {
   for (int i = 0; i < 2000; ++i) {
-    if (HWND found = FindWindowW(nullptr, title)) return found;
+    HWND found = FindWindowW(nullptr, title);
+    if (found != nullptr && IsWindowVisible(found)) return found;
     Sleep(5);
   }
   return nullptr;
