@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "applications.h"
 #include "heap_strings.h"
 #include "window_kinds.h"
 
@@ -16,7 +17,7 @@ WININFO::~WININFO() {
   DeleteString(&class_name);
   DeleteString(&window_text);
   delete[] rules_by_map;
-  // FIXME: the application's counted use is released once window records take it.
+  if (application != nullptr) close_process_entry(&application);
 }
 
 void WININFO::make_area(Area*, DetRuleTarget*) {
