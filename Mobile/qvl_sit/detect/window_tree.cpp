@@ -65,25 +65,6 @@ ApplicProcess* process_entry_of(Situation* situation, DWORD process_id, DWORD th
   return entry;
 }
 
-void note_hook_windows(WININFO* record, Situation* situation) {
-  HWND w = record->window;
-  if (w == nullptr) return;
-  if (w == situation->hook.foreground) {
-    record->window_flags |= WIN_FOREGROUND;
-    situation->foreground_record = record;
-  }
-  if (w == situation->hook.focus) {
-    record->window_flags |= WIN_FOCUS;
-    record->values.states[static_cast<int>(AREA_STATE::focus)] = 2;
-    situation->focus_record = record;
-    situation->focus_window = w;
-  }
-  if (w == situation->hook.foreground_again) {
-    record->window_flags |= WIN_SECOND_FOREGROUND;
-    situation->third_record = record;
-  }
-}
-
 // The region of the record's parent that a child may cover: the parent's client region.
 HRGN parent_client_region(const WININFO* record) {
   const WININFO* parent = record->parent_window();
@@ -184,6 +165,25 @@ DWORD border_pair(const WININFO* record, int* x, int* y) {
 }
 
 }  // namespace
+
+void note_hook_windows(WININFO* record, Situation* situation) {
+  HWND w = record->window;
+  if (w == nullptr || !record->is_real_window()) return;
+  if (w == situation->hook.foreground) {
+    record->window_flags |= WIN_FOREGROUND;
+    situation->foreground_record = record;
+  }
+  if (w == situation->hook.focus) {
+    record->window_flags |= WIN_FOCUS;
+    record->values.states[static_cast<int>(AREA_STATE::focus)] = 2;
+    situation->focus_record = record;
+    situation->focus_window = w;
+  }
+  if (w == situation->hook.foreground_again) {
+    record->window_flags |= WIN_SECOND_FOREGROUND;
+    situation->third_record = record;
+  }
+}
 
 void measure_nonclient_parts(const WININFO* record, const RECT& client, NONCLIENT_PARTS* parts) {
   *parts = {};
@@ -379,14 +379,14 @@ void read_desktop(WININFO* record) {
   record->default_type = SCREEN;
 }
 
-DWORD fill_desktop(WININFO* record, Situation* situation) {
+DWORD fill_desktop(WININFO* record, Situation* situation, WININFO* previous) {
   read_desktop(record);
   record->window_region = rect_region(record->window_rect);
   record->client_region = rect_region(record->window_rect);
   if (record->window_region == nullptr || record->client_region == nullptr)
     return WINDOW_TREE_FAILED;
   read_process_entries(record, situation, 0);
-  DWORD result = read_children(record, situation, nullptr);
+  DWORD result = read_children(record, situation, previous);
   if (result == WINDOW_CALL_FAILED) return result;
   if (record->covered_region != nullptr)
     CombineRgn(record->client_region, record->client_region, record->covered_region, RGN_DIFF);
@@ -403,9 +403,12 @@ DWORD fill_wininfo(WININFO* record, Situation* situation, HWND window, WININFO* 
   RECT visible;
   if (result == WINDOW_KEPT) result = read_window_region(record, &visible);
   if (result != WINDOW_KEPT) return result;
-  // FIXME: taking over an unchanged previous record (and its children) instead of reading the
-  // window again is not built yet; every window is read afresh.
-  (void)previous;
+  if (can_keep_previous(record, previous, situation)) {
+    keep_previous(record, previous, situation);
+    add_to_parent_covered(record);
+    settle_caret(record, situation);
+    return WINDOW_KEPT;
+  }
   RECT client;
   if ((result = read_client_region(record, visible, &client)) != WINDOW_KEPT) return result;
   read_class_and_text(record);
@@ -419,7 +422,7 @@ DWORD fill_wininfo(WININFO* record, Situation* situation, HWND window, WININFO* 
   read_process_entries(record, situation, depth);
   settle_relation(record, depth);
   record->control_id = GetDlgCtrlID(window);
-  if ((result = read_children(record, situation, nullptr)) == WINDOW_CALL_FAILED) return result;
+  if ((result = read_children(record, situation, previous)) == WINDOW_CALL_FAILED) return result;
   record->window_kind = window_style_set(record);
   record->default_type = record_default_area_type(record);
   if (record->relation == RELATION_OWNED_TOP && record->window_text[0] == 0 &&
@@ -447,10 +450,15 @@ bool already_in_tree(const WININFO* from, HWND window) {
   return false;
 }
 
+// The previous record of a child window: among the previous record's children, or under its
+// client-area part.
 WININFO* previous_record_of(WININFO* previous, HWND window) {
   if (previous == nullptr) return nullptr;
-  for (WININFO* record = previous->first_child_window(); record != nullptr; record = record->next_window())
+  for (WININFO* record = previous->first_child_window(); record != nullptr; record = record->next_window()) {
     if (record->window == window && record->is_real_window()) return record;
+    if (record->part_kind() == PART_CLIENT_AREA)
+      if (WININFO* inside = previous_record_of(record, window)) return inside;
+  }
   return nullptr;
 }
 
@@ -527,7 +535,7 @@ WININFO* read_window_record(Situation* situation, HWND window, WININFO* parent, 
   }
   record->rules_by_map = new (std::nothrow) DetRule*[situation->map_count]();
   record->result = window == nullptr && parent == nullptr
-                       ? fill_desktop(record, situation)
+                       ? fill_desktop(record, situation, previous)
                        : fill_wininfo(record, situation, window, previous);
   if (record->result == WINDOW_KEPT && (situation->flags & 2) != 0) {
     long units[2];
@@ -540,12 +548,11 @@ int build_window_tree(Situation* situation, int retries, Situation* previous) {
   if (++build_counter >= build_cycle) build_counter = 0;
   WININFO* previous_root =
       build_counter != 0 && previous != nullptr ? static_cast<WININFO*>(previous->window_root) : nullptr;
-  (void)previous_root;
   for (;; --retries) {
     delete_loc_region(&situation->caret_loc);
     situation->caret_window = read_caret(&situation->caret_rect);
     if (accessibility_message == 0) accessibility_message = RegisterWindowMessageW(u"GDI+ Accessibility");
-    WININFO* root = read_window_record(situation, nullptr, nullptr, nullptr);
+    WININFO* root = read_window_record(situation, nullptr, nullptr, previous_root);
     DWORD result = root != nullptr ? root->result : WINDOW_TREE_FAILED;
     if (result == WINDOW_KEPT) {
       situation->window_root = root;

@@ -42,6 +42,23 @@ struct NONCLIENT_PARTS {
 };
 void measure_nonclient_parts(const WININFO* record, const RECT& client, NONCLIENT_PARTS* parts);
 
+// Flags the record when it is the hook's foreground, focus or second foreground window, and
+// notes it in the situation.
+void note_hook_windows(WININFO* record, Situation* situation);
+
+// Copies of records: the window fields alone; a record for the shape detector under `parent`
+// (source record noted).
+void copy_window_fields(WININFO* to, const WININFO* from);
+WININFO* copy_window_record(WININFO* parent, const WININFO* source);
+// 1 when the window is unchanged since the previous situation's record of it (and nothing was
+// drawn in it): the record may take it over.
+int can_keep_previous(const WININFO* record, const WININFO* previous, const Situation* situation);
+// Takes over the previous record's fields and copies of the records under it; the previous
+// situation keeps its own tree whole.
+void keep_previous(WININFO* record, const WININFO* previous, Situation* situation);
+// Every separate window of the tree gets a copy under `under`, located at its visible part.
+void make_shape_windows(WININFO* tree, WININFO* under);
+
 // The dialog base units (width, height) of a record, computed once when 0.
 void record_dialog_units(WININFO* record, long units[2]);
 struct DETECTION_STAGES;
