@@ -42,18 +42,26 @@ bool region_empty(HRGN region) {
   return region == nullptr || GetRgnBox(region, &box) == NULLREGION || IsRectEmpty(&box);
 }
 
+}  // namespace
+
+int refresh_allowed(DWORD now) {
+  if (now - refresh_window_start >= refresh_window_ms) {
+    refresh_window_start = now;
+    refreshes_made = 0;
+  }
+  if (refreshes_made >= refreshes_per_window) return 0;
+  ++refreshes_made;
+  return 1;
+}
+
+namespace {
+
 // The entry of a process, refreshing the application list at most three times in 10 s.
 ApplicProcess* process_entry_of(Situation* situation, DWORD process_id, DWORD thread_id) {
   ApplicProcess* entry = open_process_entry(process_id, thread_id);
   if (entry == nullptr && (situation->flags & SITUATION_REFRESHED) == 0) {
     situation->flags |= SITUATION_REFRESHED;
-    DWORD now = GetTickCount();
-    if (now - refresh_window_start >= refresh_window_ms) {
-      refresh_window_start = now;
-      refreshes_made = 0;
-    }
-    if (refreshes_made < refreshes_per_window) {
-      ++refreshes_made;
+    if (refresh_allowed(GetTickCount())) {
       refresh_applications();
       entry = open_process_entry(process_id, thread_id);
     }

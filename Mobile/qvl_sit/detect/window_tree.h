@@ -24,6 +24,10 @@ int build_window_tree(Situation* situation, int retries, Situation* previous);
 WININFO* read_window_record(Situation* situation, HWND window, WININFO* parent,
                             WININFO* previous);
 
+// 1 when the application list may be refreshed at `now` (counted): at most three refreshes
+// within 10000 ms of the first of them.
+int refresh_allowed(DWORD now);
+
 // The caret of the foreground thread, 1 pixel wide in screen coordinates; null and an empty
 // rectangle when not known.
 HWND read_caret(RECT* caret);

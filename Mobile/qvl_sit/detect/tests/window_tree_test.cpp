@@ -268,4 +268,14 @@ TEST_F(WindowTree, CaretUnknownWhenTheCallIsMissing) {
   EXPECT_TRUE(IsRectEmpty(&caret));
 }
 
+TEST(WindowTreeRefreshes, AtMostThreeWithinTenSeconds) {
+  const DWORD start = 0x40000000;
+  EXPECT_TRUE(refresh_allowed(start + 20000));  // a window of its own
+  EXPECT_TRUE(refresh_allowed(start + 21000));
+  EXPECT_TRUE(refresh_allowed(start + 25000));
+  EXPECT_FALSE(refresh_allowed(start + 29999));
+  EXPECT_TRUE(refresh_allowed(start + 30000));  // 10000 ms after the window began
+  EXPECT_TRUE(refresh_allowed(start + 30001));
+}
+
 }  // namespace
