@@ -20,6 +20,7 @@
 #include "qvlwinhk.h"
 #include "reader_contract.h"
 #include "situation.h"
+#include "wininfo.h"
 #include "work_keys.h"
 
 namespace {
@@ -65,6 +66,7 @@ struct Exports {
   HOTKEYLISTS* (*dynamic_hotkeylists)();
   void (*adjust)(LPWSTR);
   void (*dynamic_adjust)(LPWSTR);
+  int (*build_window_tree)(Situation*, int, Situation*);
 
   bool load() {
     // The reader's process has the process agent loaded, as every process of the phone has.
@@ -99,12 +101,13 @@ struct Exports {
     dynamic_hotkeylists = hook.function<decltype(dynamic_hotkeylists)>("get_dynamic_hotkeylists");
     adjust = hook.function<decltype(adjust)>("adjust_hotkey_data");
     dynamic_adjust = hook.function<decltype(dynamic_adjust)>("dynamic_adjust_hotkey_data");
+    build_window_tree = sit.function<decltype(build_window_tree)>("_Z17build_window_treeP9SituationiS0_");
     return start_detection && stop_detection && set_links && detect_close && delete_situation &&
            construct_situation && init_workkeyinfo && gather_keys && detect_lock && detect_unlock &&
            osm_init_buffers && osm_init && osm_nt_initilise && connect_osm_to_winhook && osm_close &&
            osm_close_buffers && init_winhook && close_winhook && hotkeylists && dynamic_hotkeylists &&
            adjust && dynamic_adjust && agent.module && process_init && process_cleanup &&
-           local_send_message && find_hook_thread;
+           local_send_message && find_hook_thread && build_window_tree;
   }
   void unload() {
     // The agent library stays, as it does in every process of the phone until the process ends.
@@ -123,8 +126,13 @@ struct StepCall {
 };
 std::vector<StepCall>* step_calls = nullptr;
 
+// The model's damaged region at each detection, gathered while a test asks for it.
+HRGN seen_damage = nullptr;
+
 unsigned long empty_situation(int force, Situation** result) {
   step_calls->push_back({force, GetTickCount()});
+  HRGN damaged = library->osm.data<HRGN>("damaged_region");
+  if (seen_damage != nullptr && damaged != nullptr) CombineRgn(seen_damage, seen_damage, damaged, RGN_OR);
   auto* block = static_cast<Situation*>(malloc(sizeof(Situation)));
   if (block == nullptr) return VERDICT_NONE;
   library->construct_situation(block, SITUATION_DETECTION);
@@ -263,6 +271,85 @@ TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTh
   ASSERT_EQ(1u, taken[0].size());
   // The down key: extended scan code 0x50, kept as 0x80 + 0x50.
   EXPECT_EQ(0xD0u, keypress_code(taken[0][0]));
+}
+
+// The records of a tree that stand for `window`.
+WININFO* record_of(WININFO* from, HWND window) {
+  for (WININFO* record = from; record != nullptr; record = record->next_window()) {
+    if (record->window == window && (record->window_flags & WIN_REAL) != 0) return record;
+    if (WININFO* inside = record_of(record->first_child_window(), window)) return inside;
+  }
+  return nullptr;
+}
+
+HWND child_of_class(HWND parent, const WCHAR* wanted) {
+  WCHAR class_name[32] = {};
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetClassNameW(child, class_name, 32) > 0 && _wcsicmp(class_name, wanted) == 0) return child;
+  return nullptr;
+}
+
+// The window tree of the phone with the contacts list in front; again with nothing drawn
+// (every window taken over) and after a key that moves the highlight (the list read afresh).
+TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
+  run_reader_for(2000);
+  HWND contacts = FindWindowW(u"ContactsList", nullptr);
+  ASSERT_NE(nullptr, contacts);
+  HWND list = child_of_class(contacts, u"listbox");
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(0, exports.process_init());
+  seen_damage = CreateRectRgn(0, 0, 0, 0);
+  auto build = [&](Situation* previous) {
+    auto* block = static_cast<Situation*>(malloc(sizeof(Situation)));
+    exports.construct_situation(block, SITUATION_DETECTION);
+    block->hook = *exports.sit.data<WINHOOK_SIT*>("winhook_sit");
+    block->damaged = CreateRectRgn(0, 0, 0, 0);
+    exports.detect_lock();
+    CombineRgn(block->damaged, seen_damage, nullptr, RGN_COPY);
+    SetRectRgn(seen_damage, 0, 0, 0, 0);
+    EXPECT_EQ(0, exports.build_window_tree(block, 2, previous));
+    exports.detect_unlock();
+    return block;
+  };
+  Situation* first = build(nullptr);
+  auto* root = static_cast<WININFO*>(first->window_root);
+  ASSERT_NE(nullptr, root);
+  EXPECT_EQ(std::u16string(u"Desktop"), std::u16string(root->class_name));
+  WININFO* top = record_of(root, contacts);
+  ASSERT_NE(nullptr, top);
+  EXPECT_EQ(root, top->parent_window());
+  EXPECT_EQ(static_cast<DWORD>(RELATION_TOP), top->relation);
+  EXPECT_EQ(std::u16string(u"ContactsList"), std::u16string(top->class_name));
+  WININFO* list_record = record_of(top, list);
+  ASSERT_NE(nullptr, list_record);
+  EXPECT_EQ(static_cast<DWORD>(RELATION_CHILD), list_record->relation);
+  EXPECT_NE(0u, list_record->window_flags & WIN_FOCUS);
+
+  // Nothing drawn since: the windows are taken over, children with them.
+  Situation* unchanged = build(first);
+  auto* unchanged_root = static_cast<WININFO*>(unchanged->window_root);
+  ASSERT_NE(nullptr, unchanged_root);
+  ASSERT_NE(nullptr, record_of(unchanged_root, list));
+  EXPECT_NE(0u, record_of(unchanged_root, contacts)->window_flags & WIN_KEPT);
+  EXPECT_NE(0u, record_of(unchanged_root, list)->window_flags & WIN_KEPT);
+  EXPECT_NE(0u, record_of(unchanged_root, list)->window_flags & WIN_FOCUS);
+
+  // The key moves the highlight: the list was drawn into and is read afresh.
+  play(player, "key down\n");
+  run_reader_for(1000);
+  Situation* second = build(unchanged);
+  auto* second_root = static_cast<WININFO*>(second->window_root);
+  ASSERT_NE(nullptr, second_root);
+  WININFO* second_list = record_of(second_root, list);
+  ASSERT_NE(nullptr, second_list);
+  EXPECT_EQ(0u, second_list->window_flags & WIN_KEPT);
+  // The first tree stays whole beside the second.
+  EXPECT_EQ(top, record_of(root, contacts));
+  EXPECT_EQ(list_record, record_of(top, list));
+  DeleteObject(seen_damage);
+  seen_damage = nullptr;
 }
 
 // The contacts process has its agent (the inject list names it); the detection thread lists the
