@@ -3,6 +3,8 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "fonts.h"
+#include "model_root.h"
 #include "window_tree.h"
 #include "wininfo.h"
 
@@ -13,7 +15,7 @@ int metric_values[cached_metrics];
 bool metric_known[cached_metrics];
 DWORD metric_asks = 0;
 
-RECT display = {};
+RECT display_rect = {};
 
 typedef BOOL(WINAPI* GUI_THREAD_INFO_CALL)(DWORD thread_id, GUITHREADINFO* info);
 GUI_THREAD_INFO_CALL gui_thread_info = nullptr;
@@ -53,10 +55,10 @@ void clear_metrics_cache() {
 
 DWORD metrics_asked() { return metric_asks; }
 
-const RECT& display_rectangle() { return display; }
+const RECT& display_rectangle() { return display_rect; }
 
 void note_display_rectangle(const RECT& screen) {
-  if (IsRectEmpty(&display)) display = screen;
+  if (IsRectEmpty(&display_rect)) display_rect = screen;
 }
 
 void set_caret_lookup_missing(int missing) {
@@ -83,6 +85,23 @@ HWND read_caret(RECT* caret) {
 
 namespace {
 
+// The average character width and the height of the window's font (WM_GETFONT) when the model
+// knows the font from its drawing records; 0 when not.
+int known_font_units(HWND window, long units[2]) {
+  auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  LOGFONTW logical = {};
+  if (font == nullptr || GetObjectW(font, sizeof logical, &logical) == 0) return 0;
+  HANDLE table = DetectOSMSemaphore;
+  if (table != nullptr) WaitForSingleObject(table, INFINITE);
+  Base_font known;
+  bool found = Base_font::FindBasefontByName(&known, logical.lfFaceName);
+  if (table != nullptr) ReleaseSemaphore(table, 1, nullptr);
+  if (!found) return 0;
+  units[0] = known.logical.elfLogFont.lfWidth;
+  units[1] = known.logical.elfLogFont.lfHeight & 0xFFFF;
+  return 1;
+}
+
 // 1 when the record's own window tells its units; parts and the desktop cannot tell.
 int own_dialog_units(WININFO* record, long units[2]) {
   if (record->window == nullptr || record->part_kind() != 0) return 0;
@@ -92,10 +111,13 @@ int own_dialog_units(WININFO* record, long units[2]) {
     units[1] = HIWORD(base);
     return 1;
   }
-  // FIXME: a window whose font (WM_GETFONT) the model knows takes its font's average width and
-  // height (when at least 4 and 8); the model's font table is not asked yet.
   units[0] = 4;
   units[1] = 8;
+  long known[2];
+  if (known_font_units(record->window, known) && known[0] >= 4 && known[1] >= 8) {
+    units[0] = known[0];
+    units[1] = known[1];
+  }
   return 1;
 }
 

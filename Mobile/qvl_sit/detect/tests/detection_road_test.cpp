@@ -301,9 +301,9 @@ TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(0, exports.process_init());
   seen_damage = CreateRectRgn(0, 0, 0, 0);
-  auto build = [&](Situation* previous) {
+  auto build = [&](Situation* previous, DWORD flags = SITUATION_DETECTION) {
     auto* block = static_cast<Situation*>(malloc(sizeof(Situation)));
-    exports.construct_situation(block, SITUATION_DETECTION);
+    exports.construct_situation(block, flags);
     block->hook = *exports.sit.data<WINHOOK_SIT*>("winhook_sit");
     block->damaged = CreateRectRgn(0, 0, 0, 0);
     exports.detect_lock();
@@ -350,6 +350,35 @@ TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
   EXPECT_EQ(list_record, record_of(top, list));
   DeleteObject(seen_damage);
   seen_damage = nullptr;
+}
+
+// A snapshot's records have their dialog units at once: the list box's from its font, which the
+// model knows from the contacts' drawing.
+TEST_F(DetectionRoad, TheContactsListTakesItsFontsDialogUnits) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
+  run_reader_for(2000);
+  HWND list = child_of_class(FindWindowW(u"ContactsList", nullptr), u"listbox");
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(0, exports.process_init());
+  auto* snapshot = static_cast<Situation*>(malloc(sizeof(Situation)));
+  exports.construct_situation(snapshot, SITUATION_SNAPSHOT);
+  exports.detect_lock();
+  EXPECT_EQ(0, exports.build_window_tree(snapshot, 2, nullptr));
+  exports.detect_unlock();
+  WININFO* record = record_of(static_cast<WININFO*>(snapshot->window_root), list);
+  ASSERT_NE(nullptr, record);
+  HDC dc = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
+  HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics = {};
+  SIZE space = {};
+  GetTextMetricsW(dc, &metrics);
+  GetTextExtentPoint32W(dc, u" ", 1, &space);
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  EXPECT_EQ(metrics.tmAveCharWidth, record->dialog_units[0]);
+  EXPECT_EQ(space.cy, record->dialog_units[1]);
+  EXPECT_GE(record->dialog_units[1], 8);
 }
 
 // The contacts process has its agent (the inject list names it); the detection thread lists the
