@@ -239,6 +239,13 @@ class DetectionRoad : public phone_test::BootedPhone {
   }
 
   // Lets the phone run for `ms` of virtual time while the reader window takes its events.
+  // The contacts program started; its list window, or null.
+  HWND start_contacts(phone::Player& player) {
+    play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
+    run_reader_for(2000);
+    return FindWindowW(u"ContactsList", nullptr);
+  }
+
   void run_reader_for(DWORD ms) {
     DWORD end = GetTickCount() + ms;
     while (static_cast<LONG>(GetTickCount() - end) < 0) {
@@ -256,8 +263,7 @@ class DetectionRoad : public phone_test::BootedPhone {
 
 TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTheKey) {
   phone::Player player = make_player();
-  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  run_reader_for(2000);
+  start_contacts(player);
   taken.clear();
   calls.clear();
   DWORD pressed = GetTickCount();
@@ -293,9 +299,7 @@ HWND child_of_class(HWND parent, const WCHAR* wanted) {
 // (every window taken over) and after a key that moves the highlight (the list read afresh).
 TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
   phone::Player player = make_player();
-  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  run_reader_for(2000);
-  HWND contacts = FindWindowW(u"ContactsList", nullptr);
+  HWND contacts = start_contacts(player);
   ASSERT_NE(nullptr, contacts);
   HWND list = child_of_class(contacts, u"listbox");
   ASSERT_NE(nullptr, list);
@@ -356,9 +360,7 @@ TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
 // model knows from the contacts' drawing.
 TEST_F(DetectionRoad, TheContactsListTakesItsFontsDialogUnits) {
   phone::Player player = make_player();
-  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  run_reader_for(2000);
-  HWND list = child_of_class(FindWindowW(u"ContactsList", nullptr), u"listbox");
+  HWND list = child_of_class(start_contacts(player), u"listbox");
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(0, exports.process_init());
   auto* snapshot = static_cast<Situation*>(malloc(sizeof(Situation)));
@@ -390,14 +392,9 @@ TEST_F(DetectionRoad, TheContactsListTakesItsFontsDialogUnits) {
 // records stay empty). Until both are found this test stays disabled.
 TEST_F(DetectionRoad, DISABLED_AContactsListItemIsReadThroughTheAgentOfItsProcess) {
   phone::Player player = make_player();
-  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  run_reader_for(2000);
-  HWND contacts = FindWindowW(u"ContactsList", nullptr);
+  HWND contacts = start_contacts(player);
   ASSERT_NE(nullptr, contacts);
-  HWND list = GetWindow(contacts, GW_CHILD);
-  WCHAR class_name[16] = {};
-  while (list != nullptr && (GetClassNameW(list, class_name, 16), _wcsicmp(class_name, u"listbox") != 0))
-    list = GetWindow(list, GW_HWNDNEXT);
+  HWND list = child_of_class(contacts, u"listbox");
   ASSERT_NE(nullptr, list);
   DWORD contacts_process = 0;
   GetWindowThreadProcessId(list, &contacts_process);
