@@ -104,6 +104,48 @@ TEST_F(WindowTree, TopWindowsAreReadWithTheirTitles) {
   EXPECT_EQ(child_record->window_rect.left, 15);
 }
 
+TEST_F(WindowTree, RelationsOfTopWindowsAndChildren) {
+  HWND top = window(u"TreeTestWindow", u"Main", WS_POPUP, nullptr, 0, {0, 0, 200, 200});
+  HWND owned = window(u"TreeTestWindow", u"Owned", WS_POPUP, top, 0, {20, 20, 120, 120});
+  HWND captioned = window(u"TreeTestWindow", u"Inner", WS_CHILD | WS_CAPTION, top, 0, {0, 150, 100, 200});
+  HWND plain = window(u"TreeTestWindow", u"", WS_CHILD, top, 0, {100, 150, 200, 200});
+  WININFO* root = build();
+  struct {
+    HWND window;
+    DWORD relation;
+    bool separate;
+  } expected[] = {{top, RELATION_TOP, true},
+                  {owned, RELATION_OWNED_TOP, true},
+                  {captioned, RELATION_CAPTIONED_CHILD, true},
+                  {plain, RELATION_CHILD, false}};
+  EXPECT_EQ(root->relation, RELATION_DESKTOP);
+  for (const auto& e : expected) {
+    WININFO* record = find_record(root, e.window);
+    ASSERT_NE(record, nullptr) << e.relation;
+    EXPECT_EQ(record->relation, e.relation);
+    EXPECT_EQ((record->window_flags & WIN_SEPARATE) != 0, e.separate) << e.relation;
+  }
+  EXPECT_EQ(find_record(root, owned)->owner, top);
+  EXPECT_EQ(find_record(root, owned)->parent_window(), root);
+}
+
+TEST_F(WindowTree, CaretIsOnePixelWideAndCutToItsWindow) {
+  HWND top = window(u"TreeTestWindow", u"Edit", WS_POPUP, nullptr, 0, {10, 20, 110, 120});
+  SetForegroundWindow(top);
+  SetFocus(top);
+  ASSERT_TRUE(CreateCaret(top, nullptr, 4, 16));
+  SetCaretPos(5, 95);  // the lower part lies below the window
+  ShowCaret(top);
+  WININFO* root = build();
+  ASSERT_NE(find_record(root, top), nullptr);
+  EXPECT_EQ(situation_->caret_window, top);
+  EXPECT_EQ(situation_->caret_rect.left, 15);
+  EXPECT_EQ(situation_->caret_rect.right, 16);
+  EXPECT_EQ(situation_->caret_loc.rectangle.top, 115);
+  EXPECT_EQ(situation_->caret_loc.rectangle.bottom, 120);
+  DestroyCaret();
+}
+
 TEST_F(WindowTree, MagnifierWindowOnlyWithoutTransparentStyle) {
   HWND hidden = window(u"QVLCCTVDXWin", u"lens", WS_POPUP, nullptr, WS_EX_TRANSPARENT);
   HWND shown = window(u"QVLCCTVDXWin", u"lens", WS_POPUP, nullptr, 0, {0, 150, 60, 200});
