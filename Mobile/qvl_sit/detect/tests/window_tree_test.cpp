@@ -4,6 +4,7 @@
 
 #include <host/system_metrics.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,32 @@ TEST_F(WindowTree, CaretIsOnePixelWideAndCutToItsWindow) {
   EXPECT_EQ(situation_->caret_loc.rectangle.top, 115);
   EXPECT_EQ(situation_->caret_loc.rectangle.bottom, 120);
   DestroyCaret();
+}
+
+std::vector<UINT>* hook_window_messages = new std::vector<UINT>;
+
+LRESULT CALLBACK hook_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  hook_window_messages->push_back(message);
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST_F(WindowTree, HiddenAccessibilityHookWindowIsWokenWithoutWaiting) {
+  WNDCLASSW hook_class = {};
+  hook_class.lpfnWndProc = hook_window_proc;
+  hook_class.lpszClassName = u"GDI+ Hook Window Class";
+  RegisterClassW(&hook_class);
+  HWND hidden = CreateWindowExW(0, u"GDI+ Hook Window Class", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  windows_.push_back(hidden);
+  hook_window_messages->clear();
+  WININFO* root = build();
+  EXPECT_EQ(find_record(root, hidden), nullptr);
+  EXPECT_TRUE(hook_window_messages->empty());  // posted, not sent
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  const UINT wake = RegisterWindowMessageW(u"GDI+ Accessibility");
+  EXPECT_EQ(std::count(hook_window_messages->begin(), hook_window_messages->end(), wake), 1);
 }
 
 TEST_F(WindowTree, MagnifierWindowOnlyWithoutTransparentStyle) {
