@@ -4,6 +4,7 @@
 #include <wchar.h>
 
 #include "applications.h"
+#include "area.h"
 #include "control_state.h"
 #include "detection_stages.h"
 #include "heap_strings.h"
@@ -430,6 +431,9 @@ DWORD fill_wininfo(WININFO* record, Situation* situation, HWND window, WININFO* 
   read_process_entries(record, situation, depth);
   settle_relation(record, depth);
   record->control_id = GetDlgCtrlID(window);
+  // FIXME: a control of the library's own process without a title (at depth 2 or more) is
+  // offered to the reader's start-up callback for a text; the callbacks come with the library
+  // start-up.
   if ((result = read_children(record, situation, previous)) == WINDOW_CALL_FAILED) return result;
   record->window_kind = window_style_set(record);
   record->default_type = record_default_area_type(record);
@@ -532,6 +536,19 @@ void cut_overlapped_windows(WININFO* record) {
   }
 }
 
+// Each record's visible location is the part of its location its ancestors leave visible.
+void settle_visibility(WININFO* record, const location* visible_above) {
+  for (; record != nullptr; record = record->next_window()) {
+    delete_loc_region(&record->visible_loc);
+    copy_loc(&record->visible_loc, &record->loc);
+    if (visible_above != nullptr) location_combine_loc(&record->visible_loc, visible_above, RGN_AND);
+    if (location_empty(&record->visible_loc)) record->visibility = AREA_NOT_VISIBLE;
+    else if (loc_equal_loc(&record->visible_loc, &record->loc)) record->visibility = AREA_FULLY_VISIBLE;
+    else record->visibility = AREA_PARTLY_VISIBLE;
+    settle_visibility(record->first_child_window(), &record->visible_loc);
+  }
+}
+
 }  // namespace
 
 WININFO* read_window_record(Situation* situation, HWND window, WININFO* parent, WININFO* previous) {
@@ -564,6 +581,7 @@ int build_window_tree(Situation* situation, int retries, Situation* previous) {
     DWORD result = root != nullptr ? root->result : WINDOW_TREE_FAILED;
     if (result == WINDOW_KEPT) {
       situation->window_root = root;
+      settle_visibility(root, nullptr);
       cut_overlapped_windows(root);
       if ((situation->flags & SITUATION_REFRESHED) == 0) situation->refresh_counter = 0;
       return 0;

@@ -173,6 +173,22 @@ TEST_F(WindowTree, HiddenAccessibilityHookWindowIsWokenWithoutWaiting) {
   EXPECT_EQ(std::count(hook_window_messages->begin(), hook_window_messages->end(), wake), 1);
 }
 
+TEST_F(WindowTree, RecordsAreVisibleAndCutToTheScreen) {
+  HWND top = window(u"TreeTestWindow", u"Main", WS_POPUP, nullptr, 0, {0, 0, 100, 100});
+  HWND inside = window(u"TreeTestWindow", u"in", WS_CHILD, top, 0, {10, 10, 50, 50});
+  WININFO* root = build();
+  WININFO* top_record = find_record(root, top);
+  ASSERT_NE(top_record, nullptr);
+  EXPECT_EQ(top_record->visibility, static_cast<DWORD>(AREA_FULLY_VISIBLE));
+  ASSERT_NE(find_record(root, inside), nullptr);
+  EXPECT_EQ(find_record(root, inside)->visibility, static_cast<DWORD>(AREA_FULLY_VISIBLE));
+  // A top window reaching beyond the screen is cut to it.
+  HWND beyond = window(u"TreeTestWindow", u"wide", WS_POPUP, nullptr, 0, {200, 0, 4000, 50});
+  root = build();
+  ASSERT_NE(find_record(root, beyond), nullptr);
+  EXPECT_EQ(find_record(root, beyond)->loc.rectangle.right, root->window_rect.right);
+}
+
 TEST_F(WindowTree, MagnifierWindowOnlyWithoutTransparentStyle) {
   HWND hidden = window(u"QVLCCTVDXWin", u"lens", WS_POPUP, nullptr, WS_EX_TRANSPARENT);
   HWND shown = window(u"QVLCCTVDXWin", u"lens", WS_POPUP, nullptr, 0, {0, 150, 60, 200});
