@@ -40,6 +40,8 @@ class WindowTree : public ::testing::Test {
     // A class of the button kind's own spelling (the host's built-in class is "button").
     plain.lpszClassName = u"Button";
     RegisterClassW(&plain);
+    plain.lpszClassName = u"Static";
+    RegisterClassW(&plain);
   }
   void TearDown() override {
     delete situation_;
@@ -187,6 +189,51 @@ TEST_F(WindowTree, RecordsAreVisibleAndCutToTheScreen) {
   root = build();
   ASSERT_NE(find_record(root, beyond), nullptr);
   EXPECT_EQ(find_record(root, beyond)->loc.rectangle.right, root->window_rect.right);
+}
+
+TEST_F(WindowTree, UntitledOwnedDialogTakesItsOwnersText) {
+  HWND top = window(u"TreeTestWindow", u"Contacts", WS_POPUP, nullptr, 0, {0, 0, 200, 200});
+  HWND dialog = window(u"#32770", u"", WS_POPUP, top, 0, {20, 20, 180, 180});
+  WININFO* record = find_record(build(), dialog);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->relation, RELATION_OWNED_TOP);
+  EXPECT_EQ(text_of(record->window_text), u"Contacts");
+}
+
+TEST_F(WindowTree, ClipChildrenTakesInEarlierSiblingsAndStaticTextDropsThem) {
+  HWND top = window(u"TreeTestWindow", u"Main", WS_POPUP, nullptr, 0, {0, 0, 200, 200});
+  HWND small = window(u"TreeTestWindow", u"", WS_CHILD, top, 0, {10, 10, 30, 30});
+  HWND frame = window(u"TreeTestWindow", u"", WS_CHILD | WS_CLIPCHILDREN, top, 0, {0, 0, 100, 100});
+  HWND dropped = window(u"TreeTestWindow", u"", WS_CHILD, top, 0, {110, 110, 130, 130});
+  HWND label = window(u"Static", u"Name", WS_CHILD, top, 0, {100, 100, 200, 200});
+  WININFO* root = build();
+  WININFO* taken = find_record(root, small);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->parent_window(), find_record(root, frame));
+  EXPECT_NE(taken->window_flags & WIN_TAKEN_IN, 0u);
+  EXPECT_EQ(find_record(root, dropped), nullptr);
+  ASSERT_NE(find_record(root, label), nullptr);
+  EXPECT_NE(find_record(root, label)->window_flags & WIN_STATIC_TEXT, 0u);
+}
+
+TEST_F(WindowTree, ShapeWindowsAreCopiesOfTheSeparateWindows) {
+  HWND top = window(u"TreeTestWindow", u"Main", WS_POPUP, nullptr, 0, {0, 0, 100, 100});
+  window(u"TreeTestWindow", u"", WS_CHILD, top, 0, {10, 10, 30, 30});
+  WININFO* root = build();
+  WININFO* top_record = find_record(root, top);
+  ASSERT_NE(top_record, nullptr);
+  WININFO shapes(nullptr, 1);
+  make_shape_windows(root, &shapes);
+  int copies = 0;
+  for (WININFO* copy = shapes.first_child_window(); copy != nullptr; copy = copy->next_window()) ++copies;
+  ASSERT_EQ(copies, 1);
+  WININFO* copy = shapes.first_child_window();
+  EXPECT_EQ(top_record->shape_window, copy);
+  EXPECT_EQ(copy->source_record, top_record);
+  EXPECT_EQ(text_of(copy->window_text), u"Main");
+  EXPECT_EQ(copy->first_child, nullptr);
+  EXPECT_EQ(copy->loc.rectangle.right, 100);
+  delete copy;
 }
 
 TEST_F(WindowTree, MagnifierWindowOnlyWithoutTransparentStyle) {
