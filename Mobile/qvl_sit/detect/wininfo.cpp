@@ -21,11 +21,11 @@ WININFO::~WININFO() {
 }
 
 void WININFO::make_area(Area*, DetRuleTarget*) {
-  // FIXME: making the area of a window record comes with the window detector's area step.
+  // FIXME: making the area of a window record comes with the detection rules.
 }
 
 void WININFO::match_rules() {
-  // FIXME: matching the window rules comes with the window detector's rule matching.
+  // FIXME: matching the window rules comes with the detection rules.
 }
 
 DetRule* WININFO::rule_in_force() { return rule_in_use != nullptr ? rule_in_use : rule; }
@@ -33,7 +33,7 @@ DetRule* WININFO::matched_rule() { return rule; }
 DetRuleTarget* WININFO::target() { return target_in_force; }
 
 DetRule* WININFO::rule_for_area(Area*) {
-  // FIXME: the per-map rule of an area's filter comes with the window detector's area step.
+  // FIXME: the per-map rule of an area's filter comes with the detection rules.
   return rule;
 }
 

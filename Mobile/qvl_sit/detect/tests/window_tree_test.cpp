@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "area.h"
+#include "control_state.h"
 #include "situation.h"
 #include "window_kinds.h"
 #include "window_tree.h"
@@ -234,6 +235,25 @@ TEST_F(WindowTree, ShapeWindowsAreCopiesOfTheSeparateWindows) {
   EXPECT_EQ(copy->first_child, nullptr);
   EXPECT_EQ(copy->loc.rectangle.right, 100);
   delete copy;
+}
+
+TEST_F(WindowTree, PartRecordsAreCutToTheirWindow) {
+  WININFO window_record(nullptr, 1);
+  window_record.window_flags = WIN_REAL;
+  window_record.window_region = CreateRectRgn(0, 0, 50, 50);
+  const RECT across = {40, 40, 60, 60};
+  const RECT outside = {60, 60, 70, 70};
+  WININFO* cut = add_part_record(&window_record, &across, PART_LIST_ITEM, u"Anna");
+  WININFO* gone = add_part_record(&window_record, &outside, PART_LIST_ITEM, u"Ben");
+  ASSERT_NE(cut, nullptr);
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(cut->result, 0u);
+  EXPECT_EQ(cut->loc.rectangle.right, 50);
+  EXPECT_EQ(cut->loc.rectangle.bottom, 50);
+  EXPECT_EQ(text_of(cut->window_text), u"Anna");
+  EXPECT_EQ(gone->result, 1u);
+  delete cut;
+  delete gone;
 }
 
 TEST_F(WindowTree, MagnifierWindowOnlyWithoutTransparentStyle) {
