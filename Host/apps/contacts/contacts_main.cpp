@@ -24,6 +24,8 @@ bool create_list(HWND parent) {
                               client.right, client.bottom - apps::title_height - apps::soft_key_bar_height,
                               parent, reinterpret_cast<HMENU>(list_id), nullptr, nullptr);
   if (list == nullptr) return false;
+  // The rows are painted in the user-interface font; the list answers it to WM_GETFONT.
+  SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   SendMessageW(list, LB_SETITEMHEIGHT, 0, row_height);
   for (LPCWSTR name : names) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   SendMessageW(list, LB_SETCURSEL, 0, 0);

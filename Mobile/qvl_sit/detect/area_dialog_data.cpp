@@ -4,8 +4,8 @@
 
 namespace {
 
-// FIXME: the window detector installs this access when its records exist; until then no
-// dialog data are found.
+// The window detector installs this access (fill_window_stages); until then no dialog data
+// are found.
 WINDOW_RECORD_ACCESS record_access = {nullptr, nullptr, nullptr, nullptr};
 
 bool has_record_access() {

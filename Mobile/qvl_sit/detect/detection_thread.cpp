@@ -18,6 +18,7 @@
 #include "damaged_region.h"
 #include "detection_stages.h"
 #include "detection_lock.h"
+#include "window_tree.h"
 #include "model_link.h"
 #include "model_pools.h"
 #include "model_root.h"
@@ -774,6 +775,7 @@ void install_detection_stages() {
   stages.free_work_key = free_work_key;
   stages.close_work_keys = close_work_keys;
   stages.clear_apply_flags = clear_apply_flags;
+  fill_window_stages(&stages);
   set_detection_stages(&stages);
 }
 

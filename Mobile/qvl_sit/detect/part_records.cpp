@@ -1,8 +1,10 @@
 // Part records: the pieces a window draws itself, as pseudo windows under its record.
 #include <wchar.h>
 
+#include "applications.h"
 #include "control_state.h"
 #include "heap_strings.h"
+#include "window_tree.h"
 #include "wininfo.h"
 
 namespace {
@@ -35,6 +37,22 @@ DWORD generated_control_id(const WCHAR* class_name, const WCHAR* text) {
   return id;
 }
 
+// The part's region: its rectangle cut to the display and to its window's region; the client
+// region is the same. 1 when nothing of it is left, 2 when a region cannot be made.
+DWORD cut_part_region(WININFO* part, const WININFO* parent) {
+  RECT r = part->window_rect;
+  const RECT& display = display_rectangle();
+  if (!IsRectEmpty(&display) && !IntersectRect(&r, &r, &display)) return 1;
+  part->window_region = CreateRectRgnIndirect(&r);
+  if (part->window_region == nullptr) return 2;
+  if (parent != nullptr && parent->window_region != nullptr)
+    CombineRgn(part->window_region, part->window_region, parent->window_region, RGN_AND);
+  part->client_region = copy_region(part->window_region);
+  if (part->client_region == nullptr) return 2;
+  RECT box;
+  return GetRgnBox(part->window_region, &box) == NULLREGION ? 1 : 0;
+}
+
 }  // namespace
 
 const WCHAR* part_class_name(DWORD kind) { return kind <= 14 ? part_class_names[kind] : nullptr; }
@@ -51,9 +69,14 @@ WININFO* add_part_record(WININFO* parent, const RECT* rectangle, DWORD part_flag
     part->dialog_units[0] = parent->dialog_units[0];
     part->dialog_units[1] = parent->dialog_units[1];
     part->map = parent->map;
+    hold_process_entry(parent->process);
+    part->process = parent->process;
+    part->application = use_process_entry(parent->application);
   }
   part->window_rect = *rectangle;
-  init_loc(&part->loc, rectangle);
+  part->result = cut_part_region(part, parent);
+  if (part->window_region != nullptr) copy_loc(&part->loc, part->window_region);
+  else init_loc(&part->loc, rectangle);
   NewString_CopyNULL(&part->class_name, part_class_name(part->part_kind()));
   NewString_CopyNULL(&part->window_text, text != nullptr ? text : u"");
   part->relation = RELATION_CHILD;

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "applications.h"
 #include "heap_strings.h"
 #include "window_kinds.h"
 
@@ -16,15 +17,15 @@ WININFO::~WININFO() {
   DeleteString(&class_name);
   DeleteString(&window_text);
   delete[] rules_by_map;
-  // FIXME: the application's counted use is released once window records take it.
+  if (application != nullptr) close_process_entry(&application);
 }
 
 void WININFO::make_area(Area*, DetRuleTarget*) {
-  // FIXME: making the area of a window record comes with the window detector's area step.
+  // FIXME: making the area of a window record comes with the detection rules.
 }
 
 void WININFO::match_rules() {
-  // FIXME: matching the window rules comes with the window detector's rule matching.
+  // FIXME: matching the window rules comes with the detection rules.
 }
 
 DetRule* WININFO::rule_in_force() { return rule_in_use != nullptr ? rule_in_use : rule; }
@@ -32,7 +33,7 @@ DetRule* WININFO::matched_rule() { return rule; }
 DetRuleTarget* WININFO::target() { return target_in_force; }
 
 DetRule* WININFO::rule_for_area(Area*) {
-  // FIXME: the per-map rule of an area's filter comes with the window detector's area step.
+  // FIXME: the per-map rule of an area's filter comes with the detection rules.
   return rule;
 }
 

@@ -20,6 +20,7 @@
 #include "qvlwinhk.h"
 #include "reader_contract.h"
 #include "situation.h"
+#include "wininfo.h"
 #include "work_keys.h"
 
 namespace {
@@ -65,6 +66,7 @@ struct Exports {
   HOTKEYLISTS* (*dynamic_hotkeylists)();
   void (*adjust)(LPWSTR);
   void (*dynamic_adjust)(LPWSTR);
+  int (*build_window_tree)(Situation*, int, Situation*);
 
   bool load() {
     // The reader's process has the process agent loaded, as every process of the phone has.
@@ -99,12 +101,13 @@ struct Exports {
     dynamic_hotkeylists = hook.function<decltype(dynamic_hotkeylists)>("get_dynamic_hotkeylists");
     adjust = hook.function<decltype(adjust)>("adjust_hotkey_data");
     dynamic_adjust = hook.function<decltype(dynamic_adjust)>("dynamic_adjust_hotkey_data");
+    build_window_tree = sit.function<decltype(build_window_tree)>("_Z17build_window_treeP9SituationiS0_");
     return start_detection && stop_detection && set_links && detect_close && delete_situation &&
            construct_situation && init_workkeyinfo && gather_keys && detect_lock && detect_unlock &&
            osm_init_buffers && osm_init && osm_nt_initilise && connect_osm_to_winhook && osm_close &&
            osm_close_buffers && init_winhook && close_winhook && hotkeylists && dynamic_hotkeylists &&
            adjust && dynamic_adjust && agent.module && process_init && process_cleanup &&
-           local_send_message && find_hook_thread;
+           local_send_message && find_hook_thread && build_window_tree;
   }
   // The agent library goes too: the test's process outlives the phone, and the next phone's
   // processes load the agent from their own device root, whose shared record the reader must
@@ -125,8 +128,13 @@ struct StepCall {
 };
 std::vector<StepCall>* step_calls = nullptr;
 
+// The model's damaged region at each detection, gathered while a test asks for it.
+HRGN seen_damage = nullptr;
+
 unsigned long empty_situation(int force, Situation** result) {
   step_calls->push_back({force, GetTickCount()});
+  HRGN damaged = library->osm.data<HRGN>("damaged_region");
+  if (seen_damage != nullptr && damaged != nullptr) CombineRgn(seen_damage, seen_damage, damaged, RGN_OR);
   auto* block = static_cast<Situation*>(malloc(sizeof(Situation)));
   if (block == nullptr) return VERDICT_NONE;
   library->construct_situation(block, SITUATION_DETECTION);
@@ -233,6 +241,13 @@ class DetectionRoad : public phone_test::BootedPhone {
   }
 
   // Lets the phone run for `ms` of virtual time while the reader window takes its events.
+  // The contacts program started; its list window, or null.
+  HWND start_contacts(phone::Player& player) {
+    play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
+    run_reader_for(2000);
+    return FindWindowW(u"ContactsList", nullptr);
+  }
+
   void run_reader_for(DWORD ms) {
     DWORD end = GetTickCount() + ms;
     while (static_cast<LONG>(GetTickCount() - end) < 0) {
@@ -250,8 +265,7 @@ class DetectionRoad : public phone_test::BootedPhone {
 
 TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTheKey) {
   phone::Player player = make_player();
-  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  run_reader_for(2000);
+  start_contacts(player);
   taken.clear();
   calls.clear();
   DWORD pressed = GetTickCount();
@@ -267,18 +281,117 @@ TEST_F(DetectionRoad, PressingDownInTheContactsListHandsOverOneSituationNamingTh
   EXPECT_EQ(0xD0u, keypress_code(taken[0][0]));
 }
 
+// The records of a tree that stand for `window`.
+WININFO* record_of(WININFO* from, HWND window) {
+  for (WININFO* record = from; record != nullptr; record = record->next_window()) {
+    if (record->window == window && (record->window_flags & WIN_REAL) != 0) return record;
+    if (WININFO* inside = record_of(record->first_child_window(), window)) return inside;
+  }
+  return nullptr;
+}
+
+HWND child_of_class(HWND parent, const WCHAR* wanted) {
+  WCHAR class_name[32] = {};
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetClassNameW(child, class_name, 32) > 0 && _wcsicmp(class_name, wanted) == 0) return child;
+  return nullptr;
+}
+
+// The window tree of the phone with the contacts list in front; again with nothing drawn
+// (every window taken over) and after a key that moves the highlight (the list read afresh).
+TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
+  phone::Player player = make_player();
+  HWND contacts = start_contacts(player);
+  ASSERT_NE(nullptr, contacts);
+  HWND list = child_of_class(contacts, u"listbox");
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(0, exports.process_init());
+  seen_damage = CreateRectRgn(0, 0, 0, 0);
+  auto build = [&](Situation* previous, DWORD flags = SITUATION_DETECTION) {
+    auto* block = static_cast<Situation*>(malloc(sizeof(Situation)));
+    exports.construct_situation(block, flags);
+    block->hook = *exports.sit.data<WINHOOK_SIT*>("winhook_sit");
+    block->damaged = CreateRectRgn(0, 0, 0, 0);
+    exports.detect_lock();
+    CombineRgn(block->damaged, seen_damage, nullptr, RGN_COPY);
+    SetRectRgn(seen_damage, 0, 0, 0, 0);
+    EXPECT_EQ(0, exports.build_window_tree(block, 2, previous));
+    exports.detect_unlock();
+    return block;
+  };
+  Situation* first = build(nullptr);
+  auto* root = static_cast<WININFO*>(first->window_root);
+  ASSERT_NE(nullptr, root);
+  EXPECT_EQ(std::u16string(u"Desktop"), std::u16string(root->class_name));
+  WININFO* top = record_of(root, contacts);
+  ASSERT_NE(nullptr, top);
+  EXPECT_EQ(root, top->parent_window());
+  EXPECT_EQ(static_cast<DWORD>(RELATION_TOP), top->relation);
+  EXPECT_EQ(std::u16string(u"ContactsList"), std::u16string(top->class_name));
+  WININFO* list_record = record_of(top, list);
+  ASSERT_NE(nullptr, list_record);
+  EXPECT_EQ(static_cast<DWORD>(RELATION_CHILD), list_record->relation);
+  EXPECT_NE(0u, list_record->window_flags & WIN_FOCUS);
+
+  // Nothing drawn since: the windows are taken over, children with them.
+  Situation* unchanged = build(first);
+  auto* unchanged_root = static_cast<WININFO*>(unchanged->window_root);
+  ASSERT_NE(nullptr, unchanged_root);
+  ASSERT_NE(nullptr, record_of(unchanged_root, list));
+  EXPECT_NE(0u, record_of(unchanged_root, contacts)->window_flags & WIN_KEPT);
+  EXPECT_NE(0u, record_of(unchanged_root, list)->window_flags & WIN_KEPT);
+  EXPECT_NE(0u, record_of(unchanged_root, list)->window_flags & WIN_FOCUS);
+
+  // The key moves the highlight: the list was drawn into and is read afresh.
+  play(player, "key down\n");
+  run_reader_for(1000);
+  Situation* second = build(unchanged);
+  auto* second_root = static_cast<WININFO*>(second->window_root);
+  ASSERT_NE(nullptr, second_root);
+  WININFO* second_list = record_of(second_root, list);
+  ASSERT_NE(nullptr, second_list);
+  EXPECT_EQ(0u, second_list->window_flags & WIN_KEPT);
+  // The first tree stays whole beside the second.
+  EXPECT_EQ(top, record_of(root, contacts));
+  EXPECT_EQ(list_record, record_of(top, list));
+  DeleteObject(seen_damage);
+  seen_damage = nullptr;
+}
+
+// A snapshot's records have their dialog units at once: the list box's from its font, which the
+// model knows from the contacts' drawing.
+TEST_F(DetectionRoad, TheContactsListTakesItsFontsDialogUnits) {
+  phone::Player player = make_player();
+  HWND list = child_of_class(start_contacts(player), u"listbox");
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(0, exports.process_init());
+  auto* snapshot = static_cast<Situation*>(malloc(sizeof(Situation)));
+  exports.construct_situation(snapshot, SITUATION_SNAPSHOT);
+  exports.detect_lock();
+  EXPECT_EQ(0, exports.build_window_tree(snapshot, 2, nullptr));
+  exports.detect_unlock();
+  WININFO* record = record_of(static_cast<WININFO*>(snapshot->window_root), list);
+  ASSERT_NE(nullptr, record);
+  HDC dc = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
+  HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics = {};
+  SIZE space = {};
+  GetTextMetricsW(dc, &metrics);
+  GetTextExtentPoint32W(dc, u" ", 1, &space);
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  EXPECT_EQ(metrics.tmAveCharWidth, record->dialog_units[0]);
+  EXPECT_EQ(space.cy, record->dialog_units[1]);
+  EXPECT_GE(record->dialog_units[1], 8);
+}
+
 // The contacts process has its agent (the inject list names it); the detection thread lists the
 // agent when it comes up, and a question about the contacts list box is answered in that process.
 TEST_F(DetectionRoad, AContactsListItemIsReadThroughTheAgentOfItsProcess) {
   phone::Player player = make_player();
-  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  run_reader_for(2000);
-  HWND contacts = FindWindowW(u"ContactsList", nullptr);
+  HWND contacts = start_contacts(player);
   ASSERT_NE(nullptr, contacts);
-  HWND list = GetWindow(contacts, GW_CHILD);
-  WCHAR class_name[16] = {};
-  while (list != nullptr && (GetClassNameW(list, class_name, 16), _wcsicmp(class_name, u"listbox") != 0))
-    list = GetWindow(list, GW_HWNDNEXT);
+  HWND list = child_of_class(contacts, u"listbox");
   ASSERT_NE(nullptr, list);
   DWORD contacts_process = 0;
   GetWindowThreadProcessId(list, &contacts_process);
