@@ -37,6 +37,11 @@ class SynthVoice : public List2 {
 class LangAdjust : public List2 {
  public:
   LangAdjust(List2** head, List2** tail) : List2(head, tail) {}
+  ~LangAdjust() override { delete[] lang_adjust; }
+  DWORD key = 0;
+  DWORD num_lang_adjust = 0;
+  // `num_lang_adjust` pairs {synthesiser value, reader language number}.
+  DWORD* lang_adjust = nullptr;
 };
 
 class SynthUserSettings : public List2 {
