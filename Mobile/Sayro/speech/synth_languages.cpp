@@ -10,6 +10,7 @@
 #include "reader_settings.h"
 #include "speech_links.h"
 #include "speech_server_link.h"
+#include "synth_params.h"
 #include "zym32.h"
 
 namespace {
@@ -54,9 +55,11 @@ DWORD current_unit() {
   return speech_link.current_unit > 0 ? static_cast<DWORD>(speech_link.current_unit) : 0;
 }
 
-WCHAR* no_choice_text(DWORD) { return nullptr; }
+WCHAR* language_param_text(DWORD value) {
+  return param_value_text(param_index(PARAM_LANGUAGE), static_cast<LONG>(value), 44);
+}
 
-constexpr SynthTableCalls library_calls = {ZymGetCharSet, ZymGetLangId, no_choice_text};
+constexpr SynthTableCalls library_calls = {ZymGetCharSet, ZymGetLangId, language_param_text};
 
 bool is_marked(const SpecialCode& code) { return (code.second >> 16) == 0x8000; }
 WORD special_char(const SpecialCode& code) { return static_cast<WORD>(code.first & 0xFFFF); }

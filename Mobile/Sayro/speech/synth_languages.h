@@ -15,8 +15,8 @@ constexpr DWORD SYNTH_CHAR_UNLISTED = 255;
 struct SynthTableCalls {
   DWORD (*get_char_set)(DWORD unit, DWORD kind, void* buffer, DWORD* count, DWORD language);
   DWORD (*get_lang_id)(DWORD unit, DWORD index, DWORD* language);
-  // The text of a value of the language parameter in language 44; null when it has none (the
-  // caller frees the text with delete[]).
+  // The text of a value of the language parameter in language 44 (its number when it has no
+  // choice text); null when none can be made. The caller frees it with delete[].
   WCHAR* (*language_choice_text)(DWORD value);
 };
 extern SynthTableCalls synth_table_calls;
