@@ -7,6 +7,7 @@
 #include "speech_server_link.h"
 #include "synth_languages.h"
 #include "synth_params.h"
+#include "synth_voices.h"
 
 namespace {
 
@@ -53,9 +54,13 @@ void load_choice_languages(int p) {
 
 void store_pairs_of_open_synth() { store_language_pairs(current_user(), open_synth_signature()); }
 
-void build_synth_tables(DWORD unit, bool) {
+// A new user record gets the synthesiser's voices; a known one has its voices brought up to
+// date.
+void build_synth_tables(DWORD unit, bool new_user_record) {
   build_param_table(unit);
   load_synth_languages();
+  if (new_user_record) build_voices(current_user(), true);
+  else reconcile_voices(unit, reader_settings);
 }
 
 // The unit's language count; 0 when it cannot be had.
@@ -142,4 +147,5 @@ void install_synth_tables() {
   synth_open_links.init_value_sets = value_sets_link;
   synth_open_links.forget_language_pairs = forget_language_pairs;
   install_synth_language_links();
+  install_synth_voices();
 }

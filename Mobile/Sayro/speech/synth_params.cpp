@@ -285,26 +285,28 @@ LONG valid_param_value(DWORD on_unit, int p, LONG value) {
   return query_choice(on_unit, p, 0, &replacement) ? replacement : 0;
 }
 
-WCHAR* param_value_text(int p, LONG value, DWORD language) {
-  const PARAM_DESCRIPTION* row = param_row(p);
-  WCHAR* number = new (std::nothrow) WCHAR[16];
-  if (number != nullptr) _snwprintf(number, 16, u"%d", (row ? row->minimum : 0) + value);
-  if (row == nullptr) return number;
+WCHAR* synth_choice_text(DWORD param, LONG value, DWORD language) {
   DWORD length = 0;
-  if (synth_param_calls.query_param_choice(unit(), static_cast<DWORD>(p), value, language,
-                                           nullptr, &length) != 0)
-    return number;
+  if (synth_param_calls.query_param_choice(unit(), param, value, language, nullptr, &length) != 0)
+    return nullptr;
   DWORD size = std::max<DWORD>(length, 32);
   WCHAR* text = new (std::nothrow) WCHAR[size]();
-  if (text == nullptr) return number;
+  if (text == nullptr) return nullptr;
   DWORD given = size;
-  if (synth_param_calls.query_param_choice(unit(), static_cast<DWORD>(p), value, language, text,
-                                           &given) == 0) {
+  if (synth_param_calls.query_param_choice(unit(), param, value, language, text, &given) == 0) {
     text[size - 1] = 0;
-    delete[] number;
     return text;
   }
   delete[] text;
+  return nullptr;
+}
+
+WCHAR* param_value_text(int p, LONG value, DWORD language) {
+  const PARAM_DESCRIPTION* row = param_row(p);
+  WCHAR* text = row ? synth_choice_text(static_cast<DWORD>(p), value, language) : nullptr;
+  if (text != nullptr) return text;
+  WCHAR* number = new (std::nothrow) WCHAR[16];
+  if (number != nullptr) _snwprintf(number, 16, u"%d", (row ? row->minimum : 0) + value);
   return number;
 }
 

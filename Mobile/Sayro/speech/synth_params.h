@@ -47,6 +47,9 @@ int value_choice_index(int p, LONG value);
 LONG choice_value(int p, int index);
 bool param_value_accepted(DWORD unit, int p, LONG value);
 LONG valid_param_value(DWORD unit, int p, LONG value);
+// The synthesiser's text for a value of a parameter (0xFFFFFFFF: its voice list), asked for its
+// length first; null when it has none. The caller frees it with delete[].
+WCHAR* synth_choice_text(DWORD param, LONG value, DWORD language);
 // A new heap text (delete[]) naming the value: its choice text, else minimum + value.
 WCHAR* param_value_text(int p, LONG value, DWORD language);
 LONG language_value_of_choice(int choice);
