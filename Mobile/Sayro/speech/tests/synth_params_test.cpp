@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "prompt_variables.h"
+#include "qvl_pro_s.h"
 #include "reader_settings.h"
 #include "speech_server_link.h"
 #include "synth_params.h"
+#include "synth_prompt_fields.h"
+#include "utterance.h"
 #include "testing/device_root_fixture.h"
 
 namespace {
@@ -264,6 +268,34 @@ TEST_F(SynthParams, ASetOutOfOrderFallsBackAndIsWrittenAnew) {
   EXPECT_EQ(2u, system_.record.speed9[0]);
   EXPECT_EQ(10u, system_.record.speed9[8]);
   EXPECT_NE(std::string::npos, ini().find("1of9=2\n")) << ini();
+}
+
+std::vector<DWORD> spoken_numbers;
+void record_number_a(UString*, int) { spoken_numbers.push_back(prompt_number_a); }
+
+TEST_F(VolumeSteps, TheVolumeAndSpeedFieldsSpeakTheSteps) {
+  spoken_numbers.clear();
+  register_synth_prompt_fields();
+  register_item_kind(FIELD_NUMBER_A, record_number_a);
+  UString utterance;
+  at_volume(6);
+  speech_link.live_values[1] = 3;  // shown as 4, the third entry of 2, 3, 4 ... 10
+  CallItemKind(&utterance, FIELD_VOLUME, nullptr);
+  CallItemKind(&utterance, FIELD_SPEED, nullptr);
+  EXPECT_EQ((std::vector<DWORD>{6, 3}), spoken_numbers);
+  for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
+}
+
+TEST_F(SynthParams, TheLanguageFieldNamesTheScreenLanguage) {
+  root_->write_file("Lang/PRO00044.INI", "language_1 = 00049 German\r\n");
+  ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
+  user_.record.screen_language = 49;
+  UString utterance;
+  say_language(&utterance, 0);
+  WCHAR* text = utterance.plain_text(0);
+  EXPECT_EQ(std::u16string(u"German"), text);
+  delete[] text;
+  qvlpro_DeletePrompts();
 }
 
 }  // namespace
