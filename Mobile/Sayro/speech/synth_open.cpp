@@ -7,6 +7,7 @@
 #include "speech_server_link.h"
 #include "synth_languages.h"
 #include "synth_params.h"
+#include "synth_prompt_fields.h"
 #include "synth_voices.h"
 
 namespace {
@@ -148,4 +149,5 @@ void install_synth_tables() {
   synth_open_links.forget_language_pairs = forget_language_pairs;
   install_synth_language_links();
   install_synth_voices();
+  register_synth_prompt_fields();
 }

@@ -15,5 +15,6 @@ void reset_synth_tables();
 // 1 when it changed.
 int select_voice_language(DWORD unit, DWORD language);
 DWORD text_language();
-// Installs the tables' and the voices' work into the open steps and the speech-state links.
+// Installs the tables' and the voices' work into the open steps and the speech-state links,
+// and the volume, speed and language prompt fields.
 void install_synth_tables();

@@ -14,6 +14,7 @@
 #include "synth_languages.h"
 #include "synth_open.h"
 #include "synth_params.h"
+#include "utterance.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ class SynthOpen : public ::testing::Test {
     forget_language_pairs();
     speech_link.current_unit = -1;
     reset_synth_open_links();
+    for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
     reset_speech_links();
     reset_synth_param_calls();
     reset_synth_table_calls();

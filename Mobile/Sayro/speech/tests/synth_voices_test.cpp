@@ -15,6 +15,7 @@
 #include "synth_languages.h"
 #include "synth_open.h"
 #include "synth_params.h"
+#include "utterance.h"
 #include "synth_voices.h"
 #include "testing/device_root_fixture.h"
 
@@ -104,6 +105,7 @@ class SynthVoices : public ::testing::Test {
     speech_link.current_unit = -1;
     speech_link.description.voice_count = 0;
     reset_synth_open_links();
+    for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
     reset_synth_param_calls();
     reset_synth_table_calls();
     reader_settings->current_synth_user = nullptr;
