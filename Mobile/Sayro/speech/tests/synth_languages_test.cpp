@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "list_length.h"
 #include "reader_settings.h"
 #include "speech_links.h"
 #include "synth_languages.h"
@@ -75,11 +76,7 @@ class SynthLanguages : public ::testing::Test {
     delete reader_settings;
     reader_settings = nullptr;
   }
-  DWORD adjust_count() {
-    DWORD count = 0;
-    for (List2* item = user.adjusts_head; item != nullptr; item = item->next) ++count;
-    return count;
-  }
+  int adjust_count() const { return list_length(user.adjusts_head); }
   SynthUserSettings user{nullptr, nullptr};
 };
 
@@ -218,7 +215,7 @@ TEST_F(SynthLanguages, StoredPairsKeepOneAdjustmentPerSignature) {
     free_synth_charsets();
     forget_language_pairs();
   }
-  ASSERT_EQ(1u, adjust_count());
+  ASSERT_EQ(1, adjust_count());
   const LangAdjust* adjust = static_cast<const LangAdjust*>(user.adjusts_head);
   EXPECT_EQ(key, adjust->key);
   ASSERT_EQ(1u, adjust->num_lang_adjust);
@@ -232,7 +229,7 @@ TEST_F(SynthLanguages, StoredPairsKeepOneAdjustmentPerSignature) {
   complete_language_pairs();
   store_language_pairs(&user, other);
   EXPECT_EQ(39u, substitute_language(VOICE_A));
-  EXPECT_EQ(2u, adjust_count());
+  EXPECT_EQ(2, adjust_count());
 }
 
 TEST_F(SynthLanguages, SignatureFoldsNamesAndChoices) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "list_length.h"
 #include "reader_settings.h"
 #include "speech_links.h"
 #include "speech_server_link.h"
@@ -107,11 +108,7 @@ class SynthOpen : public ::testing::Test {
     synth_open_links.reset_synth_tables();
     synth_open_links.forget_language_pairs();
   }
-  int adjusts() {
-    int count = 0;
-    for (List2* item = user.adjusts_head; item != nullptr; item = item->next) ++count;
-    return count;
-  }
+  int adjusts() const { return list_length(user.adjusts_head); }
   SynthUserSettings user{nullptr, nullptr};
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvl_pro_s.h"
+#include "list_length.h"
 #include "reader_settings.h"
 #include "speech_server_link.h"
 #include "synth_languages.h"
@@ -236,9 +237,7 @@ TEST_F(SynthVoices, DialogSettingsGetTheSameVoices) {
   dialog_settings = &dialog;
   synth_open_links.settle_voices();
   EXPECT_EQ(user.record.screen_language, dialog_user.record.screen_language);
-  int copies = 0;
-  for (List2* item = dialog_user.voices_head; item != nullptr; item = item->next) ++copies;
-  EXPECT_EQ(6, copies);
+  EXPECT_EQ(6, list_length(dialog_user.voices_head));
   EXPECT_EQ(62u, static_cast<SynthVoice*>(dialog_user.voices_head->next->next->next)->flags);
   dialog.current_synth_user = nullptr;
   dialog_settings = nullptr;
