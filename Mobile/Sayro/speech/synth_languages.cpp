@@ -246,7 +246,7 @@ int select_synth_charset(DWORD language) {
   if (cache_count == 0) return 0;
   make_current(cache[0]);
   if (reader_settings != nullptr)
-    correct_signal_numbers(reader_settings->current_synth_user, count_marked(cache[0].specials));
+    correct_signal_numbers(reader_settings->current_synth_user, marked_count);
   return 0;
 }
 
