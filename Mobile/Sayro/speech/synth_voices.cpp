@@ -50,6 +50,11 @@ WCHAR* placeholder_name() { return copy_text(qvlpro_GetPromptW(NO_SPEECH_VOICE_P
 
 bool fits(int p, DWORD len) { return p >= 0 && static_cast<DWORD>(p) < len; }
 
+// A voice's values are used only when they are one per parameter of the open synthesiser.
+bool usable(const SynthVoice* voice, int p) {
+  return voice->len == param_count() && fits(p, voice->len);
+}
+
 // Appends a voice with room for `len` values (zero); null when memory is out. The name is
 // taken over either way.
 SynthVoice* append_voice(SynthUserSettings* record, DWORD len, WCHAR* name) {
@@ -293,7 +298,7 @@ void reconcile_voicelangs(SynthUserSettings* record, int voicelang) {
 void set_in_voices(SynthUserSettings* record, int p, LONG value) {
   if (record == nullptr) return;
   each_voice(record, [&](SynthVoice* voice) {
-    if (fits(p, voice->len)) voice->vblock[p] = static_cast<DWORD>(value);
+    if (usable(voice, p)) voice->vblock[p] = static_cast<DWORD>(value);
   });
 }
 
@@ -389,7 +394,7 @@ void settle_synth_voices() {
     const SynthVoice* first = as_voice(record->voices_head);
     for (SynthParamIndex which : {PARAM_VOLUME, PARAM_SPEED}) {
       int p = param_index(which);
-      if (first != nullptr && fits(p, first->len))
+      if (first != nullptr && usable(first, p))
         set_live_value(p, static_cast<LONG>(first->vblock[p]));
     }
   }
@@ -454,7 +459,7 @@ SynthVoice* role_voice(int role) {
 int get_voice_param(int p, LONG* value, DWORD code) {
   if (param_row(p) == nullptr || speech_link.live_values == nullptr) return 0;
   const SynthVoice* voice = role_voice(role_of_voice_code(code));
-  *value = voice != nullptr && fits(p, voice->len) ? static_cast<LONG>(voice->vblock[p])
+  *value = voice != nullptr && usable(voice, p) ? static_cast<LONG>(voice->vblock[p])
                                                    : speech_link.live_values[p];
   return 1;
 }
@@ -477,7 +482,7 @@ void set_shared_param(int p, LONG value) {
   bool changed = false;
   if (record != nullptr)
     each_voice(record, [&](SynthVoice* voice) {
-      if (fits(p, voice->len) && voice->vblock[p] != static_cast<DWORD>(value)) changed = true;
+      if (usable(voice, p) && voice->vblock[p] != static_cast<DWORD>(value)) changed = true;
     });
   if (changed) mark_settings_changed();
   SynthUserSettings* dialog_user = current_user_of(dialog_settings);

@@ -181,8 +181,14 @@ TEST_F(SynthVoices, APatternThatMatchesOnlyAScreenVoiceFallsBackOnTheRules) {
 
 TEST_F(SynthVoices, VolumeAndSpeedAreSetInEveryVoice) {
   open(true);
+  // A voice of another length (not yet thinned) is left alone.
+  SynthVoice* short_voice = new SynthVoice(&user.voices_head, &user.voices_tail);
+  short_voice->len = 1;
+  short_voice->vblock = new DWORD[1]{7};
   EXPECT_EQ(0, set_param_value(VOLUME, 33));
   EXPECT_EQ(1, set_param_value(LANGUAGE, 49));
+  EXPECT_EQ(7u, short_voice->vblock[0]);
+  delete short_voice;
   for (List2* item = user.voices_head; item != nullptr; item = item->next)
     EXPECT_EQ(33u, static_cast<SynthVoice*>(item)->vblock[VOLUME]);
   EXPECT_EQ(33, speech_link.live_values[VOLUME]);
