@@ -4,6 +4,7 @@
 #include <new>
 
 #include "reader_settings.h"
+#include "speech_links.h"
 #include "speech_server_link.h"
 #include "synth_languages.h"
 #include "synth_params.h"
@@ -96,6 +97,8 @@ DWORD language_choice_of_unit(DWORD unit, DWORD wanted) {
 }
 
 void reset_tables_link() { reset_synth_tables(); }
+DWORD live_volume() { return static_cast<DWORD>(live_param_value(PARAM_VOLUME)); }
+DWORD live_speed() { return static_cast<DWORD>(live_param_value(PARAM_SPEED)); }
 void value_sets_link(bool new_record) { init_value_sets(new_record); }
 
 }  // namespace
@@ -148,6 +151,8 @@ void install_synth_tables() {
   synth_open_links.init_value_sets = value_sets_link;
   synth_open_links.forget_language_pairs = forget_language_pairs;
   install_synth_language_links();
+  voice_links.volume = live_volume;
+  voice_links.speed = live_speed;
   install_synth_voices();
   register_synth_prompt_fields();
 }

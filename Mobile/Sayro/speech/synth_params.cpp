@@ -245,6 +245,12 @@ const WCHAR* param_name(int p) { return param_row(p) ? names[p] : nullptr; }
 
 int param_index(SynthParamIndex which) { return speech_link.param_index[which]; }
 
+LONG live_param_value(SynthParamIndex which) {
+  int p = param_index(which);
+  return param_row(p) != nullptr && speech_link.live_values != nullptr ? speech_link.live_values[p]
+                                                                      : 0;
+}
+
 int value_choice_index(int p, LONG value) {
   const PARAM_DESCRIPTION* row = param_row(p);
   if (row == nullptr) return 0;

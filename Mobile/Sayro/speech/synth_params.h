@@ -42,6 +42,8 @@ const PARAM_DESCRIPTION* param_row(int p);
 // The reader's name of a parameter's role; null when it has none.
 const WCHAR* param_name(int p);
 int param_index(SynthParamIndex which);
+// The live value of the volume, speed... parameter; 0 when the synthesiser has none.
+LONG live_param_value(SynthParamIndex which);
 
 int value_choice_index(int p, LONG value);
 LONG choice_value(int p, int index);

@@ -123,6 +123,8 @@ TEST_F(SynthOpen, AnOpenPairsVoiceLanguagesAndLoadsTheirCharacterSets) {
   EXPECT_EQ(0, param_index(PARAM_VOLUME));
   EXPECT_EQ(1, param_index(PARAM_LANGUAGE));
   EXPECT_EQ(50, speech_link.live_values[0]);
+  EXPECT_EQ(50u, voice_links.volume());  // the snapshot's volume; no speed parameter: 0
+  EXPECT_EQ(0u, voice_links.speed());
 }
 
 TEST_F(SynthOpen, OpeningTwiceKeepsOneAdjustmentWithTheLastPairs) {
@@ -130,6 +132,7 @@ TEST_F(SynthOpen, OpeningTwiceKeepsOneAdjustmentWithTheLastPairs) {
   close();
   EXPECT_EQ(-1, param_index(PARAM_LANGUAGE));
   EXPECT_EQ(255u, synth_links.synth_char_class('a'));
+  EXPECT_EQ(0u, voice_links.volume());
   EXPECT_EQ(UK_VOICE, static_cast<LONG>(substitute_language(UK_VOICE)));
   open();
   close();
