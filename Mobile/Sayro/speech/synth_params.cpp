@@ -32,6 +32,8 @@ int index_of_role(WORD role) {
   }
 }
 
+// FIXME: the settings loader keeps the defaults folder's path; until it is built "synths.ini"
+// lies in the root folder unless the program sets the folder in `synth_param_calls`.
 const WCHAR* no_folder() { return u""; }
 
 constexpr SynthParamCalls library_calls = {ZymQueryParam, ZymGetVoice, ZymQueryParamValue,

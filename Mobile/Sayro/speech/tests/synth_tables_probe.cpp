@@ -4,6 +4,7 @@
 // with the text voice. The exit code names the first step that failed (0: all passed).
 #include <windows.h>
 
+#include "probe_window.h"
 #include "reader_settings.h"
 #include "speech_server_link.h"
 #include "spoken_history.h"
@@ -13,48 +14,11 @@
 
 namespace {
 
-constexpr int BOUNDED_ROUNDS = 2000;
-constexpr DWORD ROUND_MS = 20;
 constexpr DWORD PROMPT_LANGUAGE = 44;
 constexpr DWORD SCREEN_LANGUAGE = 49;
 
-LRESULT CALLBACK reader_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_READER_SERVER_NOTIFY) {
-    handle_server_notification(wparam, lparam);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-bool wait_for_mark(DWORD mark) {
-  DWORD last = 0;
-  DWORD speaking = 1;
-  for (int round = 0; round < BOUNDED_ROUNDS; ++round) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(ROUND_MS);
-    ZymIndex(speech_link.handle, &last, &speaking);
-    if (last == mark) return true;
-  }
-  return false;
-}
-
 bool say_with(const SynthVoice* voice, const WCHAR* text, DWORD mark) {
-  DWORD length = 0;
-  while (text[length] != 0) ++length;
-  const LONG* values = reinterpret_cast<const LONG*>(voice->vblock);
-  if (record_and_append(speech_link.handle, text, length, mark, values, 0) != 0) return false;
-  if (record_and_speak(speech_link.handle, 0, 0) != 0) return false;
-  return wait_for_mark(mark);
-}
-
-HWND make_reader_window() {
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = reader_procedure;
-  window_class.lpszClassName = u"SynthTablesProbe";
-  RegisterClassW(&window_class);
-  return CreateWindowExW(0, u"SynthTablesProbe", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                         nullptr);
+  return probe::say(text, mark, reinterpret_cast<const LONG*>(voice->vblock));
 }
 
 int run(HWND window) {
@@ -83,7 +47,7 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   reader_settings->default_synth_user->record.prompt_language = PROMPT_LANGUAGE;
   reader_settings->default_synth_user->record.screen_language = SCREEN_LANGUAGE;
   reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
-  HWND window = make_reader_window();
+  HWND window = probe::make_reader_window(u"SynthTablesProbe");
   int result = run(window);
   close_synth();
   end_speech(false);
