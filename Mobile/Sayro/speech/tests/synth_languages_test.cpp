@@ -2,6 +2,7 @@
 // client library that lists chosen characters and special codes per language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -34,10 +35,13 @@ DWORD fake_get_char_set(DWORD, DWORD kind, void* buffer, DWORD* count, DWORD lan
     return 0;
   }
   const std::vector<WORD>& codes = set.kinds[kind];
-  *count = kind == 0 && set.forced_count ? set.forced_count : static_cast<DWORD>(codes.size());
+  if (buffer == nullptr)
+    *count = kind == 0 && set.forced_count ? set.forced_count : static_cast<DWORD>(codes.size());
   if (buffer != nullptr) {
+    // Fills the room given and answers how many it has, which may be more.
     ++fetches;
-    memcpy(buffer, codes.data(), codes.size() * 2);
+    size_t room = std::min<size_t>(*count, codes.size());
+    memcpy(buffer, codes.data(), room * 2);
     *count = static_cast<DWORD>(codes.size());
   }
   return 0;
@@ -100,6 +104,13 @@ TEST_F(SynthLanguages, OutOfRangeCountsAndEmptySetsGiveUnlisted) {
   charsets[44].forced_count = 70000;
   load_synth_charset(44);
   EXPECT_EQ(0, fetches);
+  EXPECT_EQ(255u, synth_char_class('a'));
+  // A second answer larger than the first is cut to the first.
+  free_synth_charsets();
+  charsets[44].kinds[0] = {'b', 'a'};
+  charsets[44].forced_count = 1;
+  load_synth_charset(44);
+  EXPECT_EQ(0u, synth_char_class('b'));
   EXPECT_EQ(255u, synth_char_class('a'));
   // Nothing loaded at all: every character is unlisted.
   free_synth_charsets();
