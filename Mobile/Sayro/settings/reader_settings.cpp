@@ -18,23 +18,30 @@ void delete_list(List2** head) {
 
 SimpleGuiItem::~SimpleGuiItem() { delete_list(&children_head); }
 
+SynthVoice::~SynthVoice() {
+  delete[] name;
+  delete[] vblock;
+}
+
 SynthUserSettings::~SynthUserSettings() {
   delete_list(&voices_head);
   delete_list(&adjusts_head);
+  delete[] voicelangs;
 }
 
-DWORD SynthUserSettings::next_free_voice_number(DWORD variant) const {
-  auto taken = [&](DWORD number) {
-    for (List2* item = voices_head; item != nullptr; item = item->next) {
-      const SynthVoice* voice = static_cast<const SynthVoice*>(item);
-      if (voice->variant == variant && voice->number == number) return true;
-    }
-    return false;
-  };
-  if (!taken(0)) return 0;
+SynthVoice* SynthUserSettings::find_voice(DWORD index, DWORD lang) const {
   for (List2* item = voices_head; item != nullptr; item = item->next) {
-    DWORD candidate = static_cast<const SynthVoice*>(item)->number + 1;
-    if (!taken(candidate)) return candidate;
+    SynthVoice* voice = static_cast<SynthVoice*>(item);
+    if (voice->index == index && voice->lang == lang) return voice;
+  }
+  return nullptr;
+}
+
+DWORD SynthUserSettings::next_free_voice_number(DWORD lang) const {
+  if (find_voice(0, lang) == nullptr) return 0;
+  for (List2* item = voices_head; item != nullptr; item = item->next) {
+    DWORD candidate = static_cast<const SynthVoice*>(item)->index + 1;
+    if (find_voice(candidate, lang) == nullptr) return candidate;
   }
   return 0;  // unreachable: the largest number plus one is never taken
 }

@@ -25,18 +25,29 @@ class DetectFilterCPItem : public List2 {
   DETECTFILTER_BINDING record = sayro::detectfiltercp_defaults;
 };
 
-// A synthesiser's voice variant, kept by its user entry.
+// A voice of a synthesiser in one language, kept by its user entry.
 class SynthVoice : public List2 {
  public:
   SynthVoice(List2** head, List2** tail) : List2(head, tail) {}
-  DWORD variant = 0;
-  DWORD number = 0;
+  ~SynthVoice() override;
+  WCHAR* name = nullptr;
+  // `len` parameter values.
+  DWORD* vblock = nullptr;
+  DWORD index = 0;  // the voice's number among the voices of its language
+  DWORD len = 0;
+  DWORD lang = 0;
+  DWORD flags = 0;  // role bits
 };
 
 // A language adjustment kept by a synthesiser's user entry.
 class LangAdjust : public List2 {
  public:
   LangAdjust(List2** head, List2** tail) : List2(head, tail) {}
+  ~LangAdjust() override { delete[] lang_adjust; }
+  DWORD key = 0;
+  DWORD num_lang_adjust = 0;
+  // `num_lang_adjust` pairs {synthesiser value, reader language number}.
+  DWORD* lang_adjust = nullptr;
 };
 
 class SynthUserSettings : public List2 {
@@ -45,13 +56,18 @@ class SynthUserSettings : public List2 {
   ~SynthUserSettings() override;
   // The first voice number that no voice of the variant carries: 0, else one past a voice's
   // number, tried in list order.
-  DWORD next_free_voice_number(DWORD variant) const;
+  DWORD next_free_voice_number(DWORD lang) const;
+  // The first voice of that number and language, or null.
+  SynthVoice* find_voice(DWORD index, DWORD lang) const;
 
   SYNTH_UCP_RECORD record = {};
   List2* voices_head = nullptr;
   List2* voices_tail = nullptr;
   List2* adjusts_head = nullptr;
   List2* adjusts_tail = nullptr;
+  // The voicelang values the synthesiser offered at the last open.
+  DWORD num_voicelangs = 0;
+  DWORD* voicelangs = nullptr;
 };
 
 class SynthSystemSettings : public List2 {

@@ -128,16 +128,18 @@ TEST_F(ReaderSettingsObject, NextVoiceNumberIsTheFirstFreeCandidate) {
   SynthUserSettings entry(nullptr, nullptr);
   EXPECT_EQ(entry.next_free_voice_number(1), 0u);
   const struct {
-    DWORD variant, number;
+    DWORD lang, index;
   } voices[] = {{1, 0}, {1, 1}, {2, 2}, {1, 5}};
   for (const auto& given : voices) {
     auto* voice = new SynthVoice(&entry.voices_head, &entry.voices_tail);
-    voice->variant = given.variant;
-    voice->number = given.number;
+    voice->lang = given.lang;
+    voice->index = given.index;
   }
   EXPECT_EQ(entry.next_free_voice_number(1), 2u);  // 0, 1 taken: 2 (one past voice 1)
   EXPECT_EQ(entry.next_free_voice_number(2), 0u);
   EXPECT_EQ(entry.next_free_voice_number(3), 0u);
+  EXPECT_EQ(entry.find_voice(5, 1), static_cast<SynthVoice*>(entry.voices_tail));
+  EXPECT_EQ(entry.find_voice(5, 2), nullptr);
 }
 
 TEST_F(ReaderSettingsObject, FilterBindingIsFoundByAllThreeKeysOrDefaults) {

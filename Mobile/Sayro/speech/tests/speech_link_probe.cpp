@@ -4,6 +4,7 @@
 // The exit code names the first step that failed (0: all passed).
 #include <windows.h>
 
+#include "probe_window.h"
 #include "reader_settings.h"
 #include "speech_server_link.h"
 #include "spoken_history.h"
@@ -12,51 +13,7 @@
 
 namespace {
 
-constexpr int BOUNDED_ROUNDS = 2000;
-constexpr DWORD ROUND_MS = 20;
 int opens_finished = 0;
-
-LRESULT CALLBACK reader_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_READER_SERVER_NOTIFY) {
-    handle_server_notification(wparam, lparam);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-void pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
-bool wait_for_mark(DWORD mark) {
-  DWORD last = 0;
-  DWORD speaking = 1;
-  for (int round = 0; round < BOUNDED_ROUNDS; ++round) {
-    pump();
-    Sleep(ROUND_MS);
-    ZymIndex(speech_link.handle, &last, &speaking);
-    if (last == mark) return true;
-  }
-  return false;
-}
-
-bool say(const WCHAR* text, DWORD mark) {
-  DWORD length = 0;
-  while (text[length] != 0) ++length;
-  if (record_and_append(speech_link.handle, text, length, mark, nullptr, 0) != 0) return false;
-  if (record_and_speak(speech_link.handle, 0, 0) != 0) return false;
-  return wait_for_mark(mark);
-}
-
-HWND make_reader_window() {
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = reader_procedure;
-  window_class.lpszClassName = u"SpeechLinkProbe";
-  RegisterClassW(&window_class);
-  return CreateWindowExW(0, u"SpeechLinkProbe", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                         nullptr);
-}
 
 bool restart_server() {
   HWND server = FindWindowW(u"ZYMSERVER", u"Zym Hub");
@@ -85,25 +42,25 @@ int run(HWND window) {
   if (reader_settings->CurrentSynth == nullptr ||
       wcscmp(reader_settings->CurrentSynth, speech_link.description.name) != 0)
     return 4;
-  if (!say(u"Hello there", 41)) return 5;
+  if (!probe::say(u"Hello there", 41, nullptr)) return 5;
   history_commit();
   if (spoken_history.count != 1 || history_replay() != 1) return 6;
-  if (!wait_for_mark(41)) return 7;
+  if (!probe::wait_for_mark(41)) return 7;
 
   // Only an open settles the voices (a close does not).
   synth_open_links.settle_voices = [] { ++opens_finished; };
   if (!restart_server()) return 8;
   // The restarted server posts 7, and 5 once its drivers are back: the unit is open after
   // either of the opens they make.
-  for (int round = 0; round < BOUNDED_ROUNDS && (opens_finished == 0 || speech_link.handle == 0); ++round) {
-    pump();
-    Sleep(ROUND_MS);
+  for (int round = 0; round < probe::BOUNDED_ROUNDS && (opens_finished == 0 || speech_link.handle == 0); ++round) {
+    probe::pump();
+    Sleep(probe::ROUND_MS);
   }
   reset_synth_open_links();
   if (opens_finished == 0) return 9;
   if (speech_link.handle == 0) return 11;
   if (speech_link.current_unit != 1) return 12;
-  if (!say(u"Again", 7)) return 10;
+  if (!probe::say(u"Again", 7, nullptr)) return 10;
   return 0;
 }
 
@@ -113,7 +70,7 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   reader_settings = new ReaderSettings;
   reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
   reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
-  HWND window = make_reader_window();
+  HWND window = probe::make_reader_window(u"SpeechLinkProbe");
   int result = run(window);
   close_synth();
   end_speech(false);

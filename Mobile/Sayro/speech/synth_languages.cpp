@@ -1,0 +1,376 @@
+// The synthesiser's character sets, special codes and language pairs.
+#include "synth_languages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "language_prompts.h"
+#include "reader_settings.h"
+#include "speech_links.h"
+#include "speech_server_link.h"
+#include "synth_params.h"
+#include "zym32.h"
+
+namespace {
+
+struct SynthChar {
+  WORD code;
+  DWORD char_class;
+};
+static_assert(sizeof(SynthChar) == 8);
+
+// A special pair: the first 16 bits are the character code; the upper 16 bits of the second
+// word are 0x8000 on a marked code.
+struct SpecialCode {
+  DWORD first;
+  DWORD second;
+};
+static_assert(sizeof(SpecialCode) == 8);
+
+struct CharsetEntry {
+  SynthChar* characters = nullptr;
+  DWORD count = 0;
+  SpecialCode* specials = nullptr;
+  DWORD language = 0;
+};
+
+constexpr DWORD MAX_CHARSET = 65535;
+constexpr DWORD APOSTROPHE = 39;
+constexpr DWORD MODIFIER_APOSTROPHE = 700;
+constexpr DWORD NO_LANGUAGE_TEXT = 44;
+
+CharsetEntry* cache = nullptr;
+DWORD cache_count = 0;
+const SynthChar* current_characters = nullptr;
+DWORD current_count = 0;
+const SpecialCode* current_specials = nullptr;
+DWORD marked_count = 0;
+DWORD voice_languages = 0;
+LanguagePair* pairs = nullptr;
+DWORD pair_count = 0;
+
+DWORD current_unit() {
+  return speech_link.current_unit > 0 ? static_cast<DWORD>(speech_link.current_unit) : 0;
+}
+
+WCHAR* language_param_text(DWORD value) {
+  return param_value_text(param_index(PARAM_LANGUAGE), static_cast<LONG>(value), 44);
+}
+
+constexpr SynthTableCalls library_calls = {ZymGetCharSet, ZymGetLangId, language_param_text};
+
+bool is_marked(const SpecialCode& code) { return (code.second >> 16) == 0x8000; }
+WORD special_char(const SpecialCode& code) { return static_cast<WORD>(code.first & 0xFFFF); }
+
+DWORD count_marked(const SpecialCode* codes) {
+  DWORD marked = 0;
+  for (const SpecialCode* code = codes; code != nullptr && special_char(*code) != 0; ++code)
+    marked += is_marked(*code) ? 1 : 0;
+  return marked;
+}
+
+void make_current(const CharsetEntry& entry) {
+  current_characters = entry.characters;
+  current_count = entry.count;
+  current_specials = entry.specials;
+}
+
+void clear_current() {
+  current_characters = nullptr;
+  current_count = 0;
+  current_specials = nullptr;
+}
+
+// The number the synthesiser gives for a kind, 0 when it fails or is out of range.
+DWORD asked_count(DWORD kind, DWORD language) {
+  DWORD count = 0;
+  if (synth_table_calls.get_char_set(current_unit(), kind, nullptr, &count, language) != 0)
+    return 0;
+  return count >= 1 && count <= MAX_CHARSET ? count : 0;
+}
+
+// Fetches `count` units of a kind; a second answer larger than the first is cut to it.
+// Answers the number of units filled (0 on failure).
+DWORD fetch(DWORD kind, DWORD language, void* buffer, DWORD count) {
+  DWORD filled = count;
+  if (synth_table_calls.get_char_set(current_unit(), kind, buffer, &filled, language) != 0)
+    return 0;
+  return std::min(filled, count);
+}
+
+void add_characters(DWORD language, SynthChar* into, DWORD* used, DWORD kind, DWORD count) {
+  if (count == 0) return;
+  WORD* codes = new (std::nothrow) WORD[count];
+  if (codes == nullptr) return;
+  DWORD filled = fetch(kind, language, codes, count);
+  for (DWORD i = 0; i < filled; ++i) into[(*used)++] = {codes[i], kind};
+  delete[] codes;
+}
+
+void load_characters(CharsetEntry* entry) {
+  DWORD counts[3];
+  DWORD total = 0;
+  for (DWORD kind = 0; kind < 3; ++kind) total += counts[kind] = asked_count(kind, entry->language);
+  if (total == 0) return;
+  SynthChar* characters = new (std::nothrow) SynthChar[total];
+  if (characters == nullptr) return;
+  DWORD used = 0;
+  for (DWORD kind = 0; kind < 3; ++kind)
+    add_characters(entry->language, characters, &used, kind, counts[kind]);
+  std::sort(characters, characters + used,
+            [](const SynthChar& a, const SynthChar& b) { return a.code < b.code; });
+  entry->characters = characters;
+  entry->count = used;
+  current_characters = characters;
+  current_count = used;
+}
+
+void load_specials(CharsetEntry* entry) {
+  DWORD count = asked_count(3, entry->language);
+  if (count == 0) return;
+  SpecialCode* specials = new (std::nothrow) SpecialCode[count + 1]();
+  if (specials == nullptr) return;
+  DWORD filled = fetch(3, entry->language, specials, count);
+  specials[filled].first = 0;
+  entry->specials = specials;
+  current_specials = specials;
+}
+
+CharsetEntry* append_cache_entry(DWORD language) {
+  CharsetEntry* grown = new (std::nothrow) CharsetEntry[cache_count + 1];
+  if (grown == nullptr) return nullptr;
+  std::copy(cache, cache + cache_count, grown);
+  // Current pointers point into the entries' arrays, which move with them untouched.
+  delete[] cache;
+  cache = grown;
+  cache[cache_count].language = language;
+  return &cache[cache_count++];
+}
+
+// Lowers the capital and repeat signal numbers that name a special code the set lacks.
+void correct_signal_numbers(SynthUserSettings* user, DWORD marked) {
+  if (user == nullptr || marked == 0) return;
+  SynthUserSettings* dialog_user = dialog_settings ? dialog_settings->current_synth_user : nullptr;
+  if (reader_settings->global.caps_type != 0 && user->record.caps_beep >= marked) {
+    user->record.caps_beep = 0;
+    if (dialog_user != nullptr) dialog_user->record.caps_beep = 0;
+  }
+  if (reader_settings->global.repeats_type == 3 && user->record.repeats_beep >= marked) {
+    user->record.repeats_beep = static_cast<WORD>(marked - 1);
+    if (dialog_user != nullptr) dialog_user->record.repeats_beep = static_cast<WORD>(marked - 1);
+  }
+}
+
+const LanguagePair* find_pair(DWORD synth_value) {
+  for (DWORD i = 0; i < pair_count; ++i)
+    if (pairs[i].synth_value == synth_value) return &pairs[i];
+  return nullptr;
+}
+
+// The reader's built-in language names, used only for matching the synthesiser's names.
+const char* const builtin_language_names[] = {
+    "00044 U K English", "00001 U S English", "00007 Russian (855)", "01007 Russian (866)",
+    "00020 Arabic", "00030 Greek", "00031 Dutch", "00033 French", "00034 Castilian Spanish",
+    "10034 Catalan", "00036 Hungarian", "00038 Croatian", "10038 Serbo-croat", "00039 Italian",
+    "00040 Romanian", "00042 Czech (895)", "01042 Czech (852)", "10042 Slovak (895)",
+    "11042 Slovak (852)", "10044 Welsh", "00045 Danish", "00046 Swedish", "00047 Norwegian",
+    "00048 Polish", "00049 German", "00052 Latin American Spanish",
+    "00055 Brazilian Portuguese (codepage 850)", "00060 Malay", "00062 Indonesian",
+    "00064 Maori", "00081 Japanese (Roma-ji or Hepburn)", "00086 Chinese Mandarin",
+    "00090 Turkish (853)", "00098 Iranian", "00254 Swahili", "00354 Icelandic",
+    "00351 Portuguese", "00353 Irish", "00356 Maltese (853)", "00358 Finnish", "00359 Bulgarian",
+    "00370 Lithuanian (771)", "00371 Latvian", "00372 Estonian", "00386 Slovene",
+    "00972 Hebrew (Phonetic)", "07095 Russian (855)", "00091 Hindi", "01086 Chinese Mandarin",
+    "10086 Chinese Cantonese", "11086 Chinese Cantonese"};
+static_assert(sizeof(builtin_language_names) / sizeof(builtin_language_names[0]) == 51);
+
+// The reader language whose built-in name best matches a text; the value itself when none does.
+DWORD best_builtin_language(const WCHAR* text, DWORD value) {
+  DWORD best_score = 0;
+  DWORD best = value;
+  WCHAR name[64];
+  for (const char* entry : builtin_language_names) {
+    size_t length = std::char_traits<char>::length(entry);
+    if (length < 7) continue;
+    for (size_t i = 6; i <= length; ++i) name[i - 6] = static_cast<WCHAR>(entry[i]);
+    DWORD score = name_match_score(text, name);
+    if (score <= best_score) continue;
+    best_score = score;
+    best = static_cast<DWORD>(strtoul(std::string(entry, 5).c_str(), nullptr, 10));
+  }
+  return best;
+}
+
+LanguagePair pair_for(DWORD value) {
+  if (const LanguagePair* known = find_pair(value)) return *known;
+  WCHAR* text = synth_table_calls.language_choice_text(value);
+  DWORD language = text != nullptr ? best_builtin_language(text, value) : value;
+  delete[] text;
+  return {value, language};
+}
+
+LangAdjust* find_adjust(const SynthUserSettings* user, DWORD key) {
+  for (List2* item = user->adjusts_head; item != nullptr; item = item->next) {
+    LangAdjust* adjust = static_cast<LangAdjust*>(item);
+    if (adjust->key == key) return adjust;
+  }
+  return nullptr;
+}
+
+void replace_pairs(LanguagePair* fresh, DWORD count) {
+  delete[] pairs;
+  pairs = fresh;
+  pair_count = count;
+}
+
+DWORD fold(DWORD h, DWORD c) { return h + (c ^ h); }
+
+DWORD links_char_class(DWORD code) { return synth_char_class(code); }
+DWORD links_substitute(DWORD language) { return substitute_language(language); }
+int links_select(DWORD language) { return select_synth_charset(language); }
+
+}  // namespace
+
+SynthTableCalls synth_table_calls = library_calls;
+void reset_synth_table_calls() { synth_table_calls = library_calls; }
+
+int select_synth_charset(DWORD language) {
+  clear_current();
+  for (DWORD i = 0; i < cache_count; ++i) {
+    if (cache[i].language != language) continue;
+    make_current(cache[i]);
+    return 1;
+  }
+  if (cache_count == 0) return 0;
+  make_current(cache[0]);
+  if (reader_settings != nullptr)
+    correct_signal_numbers(reader_settings->current_synth_user, marked_count);
+  return 0;
+}
+
+void load_synth_charset(DWORD language) {
+  if (select_synth_charset(language)) return;
+  CharsetEntry* entry = append_cache_entry(language);
+  if (entry == nullptr) return;
+  if (language >= SYNTH_VOICE_LANGUAGE) ++voice_languages;
+  load_characters(entry);
+  load_specials(entry);
+}
+
+DWORD synth_char_class(DWORD code) {
+  if (code == MODIFIER_APOSTROPHE) code = APOSTROPHE;
+  const SynthChar* end = current_characters + current_count;
+  const SynthChar* found = std::lower_bound(
+      current_characters, end, code, [](const SynthChar& c, DWORD wanted) { return c.code < wanted; });
+  if (current_count == 0 || found == end || found->code != code) return SYNTH_CHAR_UNLISTED;
+  return found->char_class & 0xFF;
+}
+
+void settle_special_codes() {
+  current_specials = cache_count > 0 ? cache[0].specials : nullptr;
+  marked_count = count_marked(current_specials);
+}
+
+DWORD marked_special_count() { return marked_count; }
+
+bool synth_has_special_code(DWORD n) { return current_specials != nullptr && n < marked_count; }
+
+DWORD synth_special_code(DWORD n) {
+  if (!synth_has_special_code(n)) return 0;
+  DWORD seen = 0;
+  for (const SpecialCode* code = current_specials; special_char(*code) != 0; ++code) {
+    if (!is_marked(*code)) continue;
+    if (seen++ == n) return special_char(*code);
+  }
+  return 0;
+}
+
+DWORD voice_language_count() { return voice_languages; }
+
+DWORD substitute_language(DWORD value) {
+  const LanguagePair* pair = find_pair(value);
+  return pair != nullptr ? pair->language : value;
+}
+
+DWORD reverse_substitute_language(DWORD number) {
+  for (DWORD i = 0; i < pair_count; ++i)
+    if (pairs[i].language == number) return pairs[i].synth_value;
+  return number;
+}
+
+void complete_language_pairs() {
+  if (voice_languages == 0) return forget_language_pairs();
+  LanguagePair* fresh = new (std::nothrow) LanguagePair[voice_languages];
+  if (fresh == nullptr) return;
+  DWORD made = 0;
+  for (DWORD i = 0; i < cache_count && made < voice_languages; ++i)
+    if (cache[i].language >= SYNTH_VOICE_LANGUAGE) fresh[made++] = pair_for(cache[i].language);
+  replace_pairs(fresh, made);
+}
+
+DWORD language_pair_count() { return pair_count; }
+const LanguagePair* language_pairs() { return pairs; }
+
+void take_stored_language_pairs(const SynthUserSettings* user, DWORD key) {
+  const LangAdjust* adjust = user != nullptr ? find_adjust(user, key) : nullptr;
+  if (adjust == nullptr || adjust->lang_adjust == nullptr) return;
+  LanguagePair* copy = new (std::nothrow) LanguagePair[adjust->num_lang_adjust];
+  if (copy == nullptr) return;
+  for (DWORD i = 0; i < adjust->num_lang_adjust; ++i)
+    copy[i] = {adjust->lang_adjust[2 * i], adjust->lang_adjust[2 * i + 1]};
+  replace_pairs(copy, adjust->num_lang_adjust);
+}
+
+void store_language_pairs(SynthUserSettings* user, DWORD key) {
+  if (user == nullptr) return;
+  delete find_adjust(user, key);
+  if (pair_count == 0) return;
+  DWORD* block = new (std::nothrow) DWORD[2 * pair_count];
+  LangAdjust* adjust =
+      block ? new (std::nothrow) LangAdjust(&user->adjusts_head, &user->adjusts_tail) : nullptr;
+  if (adjust == nullptr) return delete[] block;
+  for (DWORD i = 0; i < pair_count; ++i) {
+    block[2 * i] = pairs[i].synth_value;
+    block[2 * i + 1] = pairs[i].language;
+  }
+  adjust->key = key;
+  adjust->num_lang_adjust = pair_count;
+  adjust->lang_adjust = block;
+}
+
+void forget_language_pairs() { replace_pairs(nullptr, 0); }
+
+DWORD synth_signature(const WCHAR* wide_name, const char* short_name, const LONG* choice_values,
+                      const WCHAR* const* choice_texts, DWORD choices) {
+  DWORD h = 0;
+  for (const WCHAR* c = wide_name; c != nullptr && *c != 0; ++c) h = fold(h, *c);
+  for (const char* c = short_name; c != nullptr && *c != 0; ++c)
+    h = fold(h, static_cast<DWORD>(static_cast<LONG>(static_cast<signed char>(*c))));
+  for (DWORD i = 0; i < choices; ++i) {
+    h = fold(h, static_cast<DWORD>(choice_values[i]));
+    for (const WCHAR* c = choice_texts ? choice_texts[i] : nullptr; c != nullptr && *c != 0; ++c)
+      h = fold(h, *c);
+  }
+  return h;
+}
+
+void free_synth_charsets() {
+  for (DWORD i = 0; i < cache_count; ++i) {
+    delete[] cache[i].characters;
+    delete[] cache[i].specials;
+  }
+  delete[] cache;
+  cache = nullptr;
+  cache_count = 0;
+  clear_current();
+  marked_count = 0;
+  voice_languages = 0;
+}
+
+void install_synth_language_links() {
+  synth_links.synth_char_class = links_char_class;
+  synth_links.substitute_language = links_substitute;
+  synth_links.select_synth_charset = links_select;
+}

@@ -1,0 +1,258 @@
+// The synthesiser's character sets, special codes and language pairs against a stand-in of the
+// client library that lists chosen characters and special codes per language.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "list_length.h"
+#include "reader_settings.h"
+#include "speech_links.h"
+#include "synth_languages.h"
+
+namespace {
+
+struct Charset {
+  std::vector<WORD> kinds[3];
+  std::vector<DWORD> specials;  // pairs of words
+  DWORD forced_count = 0;       // non-zero: the count answered for kind 0
+};
+
+std::map<DWORD, Charset> charsets;
+std::map<DWORD, std::u16string> choice_texts;
+int fetches = 0;
+
+DWORD fake_get_char_set(DWORD, DWORD kind, void* buffer, DWORD* count, DWORD language) {
+  auto found = charsets.find(language);
+  if (found == charsets.end()) return 1;
+  const Charset& set = found->second;
+  if (kind == 3) {
+    *count = static_cast<DWORD>(set.specials.size() / 2);
+    if (buffer != nullptr) memcpy(buffer, set.specials.data(), set.specials.size() * 4);
+    return 0;
+  }
+  const std::vector<WORD>& codes = set.kinds[kind];
+  if (buffer == nullptr)
+    *count = kind == 0 && set.forced_count ? set.forced_count : static_cast<DWORD>(codes.size());
+  if (buffer != nullptr) {
+    // Fills the room given and answers how many it has, which may be more.
+    ++fetches;
+    size_t room = std::min<size_t>(*count, codes.size());
+    memcpy(buffer, codes.data(), room * 2);
+    *count = static_cast<DWORD>(codes.size());
+  }
+  return 0;
+}
+
+DWORD fake_get_lang_id(DWORD, DWORD, DWORD*) { return 1; }
+
+WCHAR* fake_choice_text(DWORD value) {
+  auto found = choice_texts.find(value);
+  if (found == choice_texts.end()) return nullptr;
+  WCHAR* text = new WCHAR[found->second.size() + 1];
+  memcpy(text, found->second.c_str(), (found->second.size() + 1) * sizeof(WCHAR));
+  return text;
+}
+
+constexpr DWORD MARK = 0x80000000;
+constexpr DWORD VOICE_A = SYNTH_VOICE_LANGUAGE + 1;
+constexpr DWORD VOICE_B = SYNTH_VOICE_LANGUAGE + 2;
+
+class SynthLanguages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    charsets.clear();
+    choice_texts.clear();
+    fetches = 0;
+    synth_table_calls = {fake_get_char_set, fake_get_lang_id, fake_choice_text};
+    reader_settings = new ReaderSettings;
+    reader_settings->current_synth_user = &user;
+  }
+  void TearDown() override {
+    free_synth_charsets();
+    forget_language_pairs();
+    reset_synth_table_calls();
+    reset_speech_links();
+    reader_settings->current_synth_user = nullptr;
+    delete reader_settings;
+    reader_settings = nullptr;
+  }
+  int adjust_count() const { return list_length(user.adjusts_head); }
+  SynthUserSettings user{nullptr, nullptr};
+};
+
+TEST_F(SynthLanguages, CharacterClassesComeFromTheMergedSortedSet) {
+  charsets[44].kinds[0] = {'b', 'a', 'c'};
+  charsets[44].kinds[1] = {0x301};
+  charsets[44].kinds[2] = {'.', '\''};
+  load_synth_charset(44);
+  install_synth_language_links();
+  struct Case {
+    DWORD code;
+    DWORD char_class;
+  } cases[] = {{'a', 0}, {'c', 0}, {0x301, 1}, {'.', 2}, {'\'', 2},
+               {700, 2},  // the modifier-letter apostrophe is the apostrophe
+               {'z', 255}, {0, 255}};
+  for (const Case& c : cases) EXPECT_EQ(c.char_class, synth_links.synth_char_class(c.code)) << c.code;
+}
+
+TEST_F(SynthLanguages, OutOfRangeCountsAndEmptySetsGiveUnlisted) {
+  charsets[44].kinds[0] = {'a'};
+  charsets[44].forced_count = 70000;
+  load_synth_charset(44);
+  EXPECT_EQ(0, fetches);
+  EXPECT_EQ(255u, synth_char_class('a'));
+  // A second answer larger than the first is cut to the first.
+  free_synth_charsets();
+  charsets[44].kinds[0] = {'b', 'a'};
+  charsets[44].forced_count = 1;
+  load_synth_charset(44);
+  EXPECT_EQ(0u, synth_char_class('b'));
+  EXPECT_EQ(255u, synth_char_class('a'));
+  // Nothing loaded at all: every character is unlisted.
+  free_synth_charsets();
+  EXPECT_EQ(255u, synth_char_class('a'));
+}
+
+TEST_F(SynthLanguages, ALanguageIsLoadedOnceAndSelectedAfter) {
+  charsets[44].kinds[0] = {'a'};
+  charsets[49].kinds[0] = {0xDF};
+  load_synth_charset(44);
+  EXPECT_EQ(0u, synth_char_class('a'));
+  load_synth_charset(49);
+  EXPECT_EQ(255u, synth_char_class('a'));
+  EXPECT_EQ(0u, synth_char_class(0xDF));
+  int fetched = fetches;
+  load_synth_charset(44);
+  EXPECT_EQ(fetched, fetches);
+  EXPECT_EQ(0u, synth_char_class('a'));
+  EXPECT_EQ(255u, synth_char_class(0xDF));
+  EXPECT_EQ(1, select_synth_charset(49));
+  EXPECT_EQ(0u, synth_char_class(0xDF));
+}
+
+TEST_F(SynthLanguages, MarkedSpecialCodesAreNumberedFromZero) {
+  charsets[44].kinds[0] = {'a'};
+  charsets[44].specials = {0x100, 0, 0x101, MARK, 0x102, 5, 0x103, MARK};
+  load_synth_charset(44);
+  settle_special_codes();
+  EXPECT_EQ(2u, marked_special_count());
+  EXPECT_TRUE(synth_has_special_code(1));
+  EXPECT_FALSE(synth_has_special_code(2));
+  EXPECT_EQ(0x101u, synth_special_code(0));
+  EXPECT_EQ(0x103u, synth_special_code(1));
+  EXPECT_EQ(0u, synth_special_code(2));
+}
+
+TEST_F(SynthLanguages, NoSpecialCodesMeansNone) {
+  charsets[44].kinds[0] = {'a'};
+  load_synth_charset(44);
+  settle_special_codes();
+  EXPECT_FALSE(synth_has_special_code(0));
+  EXPECT_EQ(0u, synth_special_code(0));
+}
+
+TEST_F(SynthLanguages, SelectingAnUncachedLanguageLowersSignalNumbersBeyondTheMarkedCodes) {
+  charsets[44].specials = {0x101, MARK, 0x102, MARK, 0x103, MARK};
+  load_synth_charset(44);
+  settle_special_codes();
+  ReaderSettings dialog;
+  SynthUserSettings dialog_user(nullptr, nullptr);
+  dialog.current_synth_user = &dialog_user;
+  dialog_settings = &dialog;
+  reader_settings->global.caps_type = 1;
+  reader_settings->global.repeats_type = 3;
+  user.record.caps_beep = 5;
+  user.record.repeats_beep = 5;
+  dialog_user.record.caps_beep = 5;
+  EXPECT_EQ(0, select_synth_charset(49));
+  EXPECT_EQ(0, user.record.caps_beep);
+  EXPECT_EQ(2, user.record.repeats_beep);
+  EXPECT_EQ(0, dialog_user.record.caps_beep);
+  EXPECT_EQ(2, dialog_user.record.repeats_beep);
+  // Numbers within the marked codes stay.
+  user.record.caps_beep = 2;
+  EXPECT_EQ(0, select_synth_charset(50));
+  EXPECT_EQ(2, user.record.caps_beep);
+  dialog.current_synth_user = nullptr;
+  dialog_settings = nullptr;
+}
+
+TEST_F(SynthLanguages, VoiceLanguagesArePairedByTheirNames) {
+  for (DWORD v : {VOICE_A, VOICE_B, SYNTH_VOICE_LANGUAGE + 3}) charsets[v].kinds[0] = {'a'};
+  choice_texts[VOICE_A] = u"English";  // scores alike against U K and U S English
+  choice_texts[VOICE_B] = u"German";
+  load_synth_charset(44);  // not a voice language: not paired
+  load_synth_charset(VOICE_A);
+  load_synth_charset(VOICE_B);
+  load_synth_charset(SYNTH_VOICE_LANGUAGE + 3);  // no name scores: paired with itself
+  EXPECT_EQ(3u, voice_language_count());
+  complete_language_pairs();
+  install_synth_language_links();
+  ASSERT_EQ(3u, language_pair_count());
+  EXPECT_EQ(44u, synth_links.substitute_language(VOICE_A));
+  EXPECT_EQ(49u, substitute_language(VOICE_B));
+  EXPECT_EQ(SYNTH_VOICE_LANGUAGE + 3, substitute_language(SYNTH_VOICE_LANGUAGE + 3));
+  EXPECT_EQ(7u, substitute_language(7));
+  EXPECT_EQ(VOICE_B, reverse_substitute_language(49));
+  EXPECT_EQ(33u, reverse_substitute_language(33));
+}
+
+TEST_F(SynthLanguages, NoVoiceLanguagesForgetThePairs) {
+  charsets[VOICE_A].kinds[0] = {'a'};
+  choice_texts[VOICE_A] = u"French";
+  load_synth_charset(VOICE_A);
+  complete_language_pairs();
+  ASSERT_EQ(1u, language_pair_count());
+  free_synth_charsets();
+  load_synth_charset(44);
+  complete_language_pairs();
+  EXPECT_EQ(0u, language_pair_count());
+}
+
+TEST_F(SynthLanguages, StoredPairsKeepOneAdjustmentPerSignature) {
+  const DWORD key = synth_signature(u"Engine", "ENG", nullptr, nullptr, 0);
+  charsets[VOICE_A].kinds[0] = {'a'};
+  choice_texts[VOICE_A] = u"French";
+  for (int open = 0; open < 2; ++open) {
+    take_stored_language_pairs(&user, key);
+    if (open == 1) choice_texts[VOICE_A] = u"Italian";  // known pairs are kept
+    load_synth_charset(VOICE_A);
+    complete_language_pairs();
+    store_language_pairs(&user, key);
+    free_synth_charsets();
+    forget_language_pairs();
+  }
+  ASSERT_EQ(1, adjust_count());
+  const LangAdjust* adjust = static_cast<const LangAdjust*>(user.adjusts_head);
+  EXPECT_EQ(key, adjust->key);
+  ASSERT_EQ(1u, adjust->num_lang_adjust);
+  EXPECT_EQ(VOICE_A, adjust->lang_adjust[0]);
+  EXPECT_EQ(33u, adjust->lang_adjust[1]);
+  // A changed signature finds no pairs and makes new ones.
+  const DWORD other = synth_signature(u"Engine 2", "ENG", nullptr, nullptr, 0);
+  EXPECT_NE(key, other);
+  take_stored_language_pairs(&user, other);
+  load_synth_charset(VOICE_A);
+  complete_language_pairs();
+  store_language_pairs(&user, other);
+  EXPECT_EQ(39u, substitute_language(VOICE_A));
+  EXPECT_EQ(2, adjust_count());
+}
+
+TEST_F(SynthLanguages, SignatureFoldsNamesAndChoices) {
+  // h := h + (c xor h) over "A" (65) then the short name's signed byte 0xFF (-1).
+  DWORD h = 0 + (65 ^ 0);
+  h = h + (0xFFFFFFFFu ^ h);
+  EXPECT_EQ(h, synth_signature(u"A", "\xFF", nullptr, nullptr, 0));
+  const LONG values[] = {44};
+  const WCHAR* texts[] = {u"x"};
+  DWORD with = h + (44u ^ h);
+  with = with + (static_cast<DWORD>('x') ^ with);
+  EXPECT_EQ(with, synth_signature(u"A", "\xFF", values, texts, 1));
+}
+
+}  // namespace
