@@ -25,8 +25,8 @@ namespace {
 
 struct Param {
   PARAM_DESCRIPTION row;
-  std::vector<LONG> choices;
-  std::map<LONG, std::u16string> texts;
+  std::vector<LONG> choices{};
+  std::map<LONG, std::u16string> texts{};
   bool fails = false;
 };
 std::vector<Param> params;
