@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <host/sound_log.h>
+#include <testing/device_root_fixture.h>
 
 #include <string>
 #include <vector>
 
+#include "language_prompts.h"
+#include "qvl_pro_s.h"
 #include "reader_tables_fixture.h"
 #include "render.h"
 #include "speech_server_link.h"
@@ -84,6 +87,11 @@ const SynthSpecialCode twenty_and_hundred[] = {{0x10, 20}, {0x11, 100}, {0x12, 0
 const SynthSpecialCode* pause_codes(DWORD* count) {
   *count = 3;
   return twenty_and_hundred;
+}
+const SynthSpecialCode hundred[] = {{0x11, 100}};
+const SynthSpecialCode* hundred_code(DWORD* count) {
+  *count = 1;
+  return hundred;
 }
 const SynthSpecialCode fifty[] = {{0x10, 50}};
 const SynthSpecialCode* fifty_code(DWORD* count) {
@@ -359,8 +367,56 @@ TEST_F(Rendering, WhereSpeechHasGotTo) {
   EXPECT_EQ(is_speaking(), 0);
 }
 
-TEST_F(Rendering, AnEmptyPromptRendersNothing) {
-  speak_prompt(5000, 3, 1);
+TEST_F(Rendering, ASpelledWordOfMoreThanTwentyFiveLettersGetsAHundredMillisecondPause) {
+  render_links.special_codes = hundred_code;
+  // Letters read by description make the block a spelling block.
+  installed.table.style_rows[STYLE_PROMPT].set(2, READ_FIRST_DESCRIPTION);
+  for (DWORD row = 0; row < installed.table.row_count; ++row)
+    installed.table.rows[row]->set(2, READ_FIRST_DESCRIPTION);
+  UString utterance;
+  std::vector<DWORD> codes(26, u'x');
+  codes.push_back(u' ');
+  codes.push_back(u'y');
+  ItemBlock* block = block_of(utterance, codes);
+  for (DWORD index = 0; index < 26; ++index) {
+    block->items[index]->reading_kind = READ_SPELLED;
+    block->items[index]->char_class = 2;
+  }
+  block->items[27]->reading_kind = READ_AS_IS;
+  utterance.render(0);
+  // The 26th letter brings the count past 50: the pause comes before it.
+  std::u16string spelled(25, u'x');
+  spelled += u"\x11x";
+  EXPECT_EQ(server.calls, (std::vector<Call>{append(spelled, 2), append(u" y", 0), speak()}));
+}
+
+void say_x(UString* utterance, int) { utterance->add_text(u"X", 0); }
+
+class PromptRendering : public Rendering {
+ protected:
+  void SetUp() override {
+    Rendering::SetUp();
+    root.write_file("Lang/PRO00044.INI", "percent = ab[string_a]c\r\n");
+    ASSERT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
+    register_item_kind(12, say_x);  // string_a
+  }
+  void TearDown() override {
+    qvlpro_DeletePrompts();
+    for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
+    Rendering::TearDown();
+  }
+  host::testing::TemporaryDeviceRoot root{"render_prompts"};
+};
+
+TEST_F(PromptRendering, APromptIsRenderedWithItsFieldsSlot) {
+  speak_prompt(9, 3, 0);
+  std::u16string heard;
+  for (const Call& call : server.calls) heard += call.what == "append" ? call.text : u"|";
+  EXPECT_EQ(heard, u" ab X c|");
+}
+
+TEST_F(PromptRendering, APromptTheLanguageFileLeftEmptyRendersNothing) {
+  speak_prompt(10, 3, 1);
   EXPECT_TRUE(server.calls.empty());
 }
 
