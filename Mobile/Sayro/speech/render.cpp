@@ -18,7 +18,6 @@ RenderState render_state;
 namespace {
 
 constexpr DWORD LEVEL_STOP_BIT = 1;
-constexpr DWORD RENDER_STEP = 64;
 constexpr DWORD FIRST_SPECIAL = 0x10000;
 constexpr DWORD ORDINARY_AGAIN = 0x14800;
 constexpr DWORD BRAILLE_FIRST = 0x10600;
@@ -60,29 +59,13 @@ RenderState& st = render_state;
 
 void empty_render_text() { rendering->render_length = 0; }
 
-bool grow_render_text() {
-  UString& u = *rendering;
-  if (u.render_length < u.render_capacity) return true;
-  DWORD wanted = u.render_capacity + RENDER_STEP;
-  WCHAR* grown = new (std::nothrow) WCHAR[wanted];
-  if (grown == nullptr) {
-    memory_error = MEMORY_ERROR;
-    return false;
-  }
-  if (u.render_length != 0) memcpy(grown, u.render_text, u.render_length * sizeof(WCHAR));
-  delete[] u.render_text;
-  u.render_text = grown;
-  u.render_capacity = wanted;
-  return true;
-}
-
 void emit_run(DWORD mark);
 
 // Writes one unit into the run; a unit that finds no room ends the run: what is there is
 // emitted and the rest of the run dropped.
 void append_unit(WCHAR unit) {
   if (st.run_dropped) return;
-  if (!grow_render_text()) {
+  if (!rendering->room_in_render_text()) {
     emit_run(st.previous_mark);
     st.run_dropped = true;
     return;

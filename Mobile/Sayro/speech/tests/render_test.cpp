@@ -390,6 +390,24 @@ TEST_F(Rendering, ASpelledWordOfMoreThanTwentyFiveLettersGetsAHundredMillisecond
   EXPECT_EQ(server.calls, (std::vector<Call>{append(spelled, 2), append(u" y", 0), speak()}));
 }
 
+TEST_F(Rendering, ARenderTextThatCannotGrowSendsWhatItHoldsAndDropsTheRestOfTheRun) {
+  UString utterance;
+  std::vector<DWORD> long_word(70, u'w');
+  long_word.push_back(END_OF_PHRASE);
+  long_word.push_back(u'z');
+  block_of(utterance, long_word);
+  memory_error = 0;
+  fail_next_utterance_growths(1);
+  utterance.render(0);
+  fail_next_utterance_growths(0);
+  // 64 units fit (the space and 63 letters); the rest of the word is dropped, the next
+  // sentence is whole.
+  EXPECT_EQ(server.calls, (std::vector<Call>{append(u" " + std::u16string(63, u'w')), speak(),
+                                             append(u"z"), speak()}));
+  EXPECT_EQ(memory_error, MEMORY_ERROR);
+  memory_error = 0;
+}
+
 void say_x(UString* utterance, int) { utterance->add_text(u"X", 0); }
 
 class PromptRendering : public Rendering {
