@@ -7,6 +7,7 @@
 #include "levels.h"
 #include "reader_settings.h"
 #include "render.h"
+#include "reader_probe_window.h"
 #include "speech_server_link.h"
 #include "utterance.h"
 
@@ -14,28 +15,6 @@ namespace {
 
 constexpr int BOUNDED_ROUNDS = 3000;
 constexpr DWORD ROUND_MS = 10;
-
-LRESULT CALLBACK reader_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_READER_SERVER_NOTIFY) {
-    handle_server_notification(wparam, lparam);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-void pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
-HWND make_reader_window() {
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = reader_procedure;
-  window_class.lpszClassName = u"RenderProbe";
-  RegisterClassW(&window_class);
-  return CreateWindowExW(0, u"RenderProbe", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                         nullptr);
-}
 
 void render_two_sentences() {
   UString utterance;
@@ -52,7 +31,7 @@ void render_two_sentences() {
 bool follow_marks() {
   LONG seen = 0;
   for (int round = 0; round < BOUNDED_ROUNDS; ++round) {
-    pump();
+    pump_probe_messages();
     Sleep(ROUND_MS);
     int failed = 0;
     LONG mark = last_index_reached(&failed);
@@ -72,7 +51,7 @@ int run(HWND window) {
   if (speech_link.idle) return 3;
   if (!follow_marks()) return 4;
   for (int round = 0; round < BOUNDED_ROUNDS && is_speaking() != 0; ++round) {
-    pump();
+    pump_probe_messages();
     Sleep(ROUND_MS);
   }
   if (is_speaking() != 0) return 5;
@@ -89,7 +68,7 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   StyleTable* style_table = new StyleTable;
   reader_level_table = level_table;
   reader_style_table = style_table;
-  HWND window = make_reader_window();
+  HWND window = make_probe_reader_window(u"RenderProbe");
   int result = run(window);
   close_synth();
   end_speech(false);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "reader_settings.h"
+#include "reader_probe_window.h"
 #include "speech_server_link.h"
 #include "spoken_history.h"
 
@@ -16,24 +17,11 @@ constexpr int BOUNDED_ROUNDS = 2000;
 constexpr DWORD ROUND_MS = 20;
 int opens_finished = 0;
 
-LRESULT CALLBACK reader_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_READER_SERVER_NOTIFY) {
-    handle_server_notification(wparam, lparam);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-void pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
 bool wait_for_mark(DWORD mark) {
   DWORD last = 0;
   DWORD speaking = 1;
   for (int round = 0; round < BOUNDED_ROUNDS; ++round) {
-    pump();
+    pump_probe_messages();
     Sleep(ROUND_MS);
     ZymIndex(speech_link.handle, &last, &speaking);
     if (last == mark) return true;
@@ -47,15 +35,6 @@ bool say(const WCHAR* text, DWORD mark) {
   if (record_and_append(speech_link.handle, text, length, mark, nullptr, 0) != 0) return false;
   if (record_and_speak(speech_link.handle, 0, 0) != 0) return false;
   return wait_for_mark(mark);
-}
-
-HWND make_reader_window() {
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = reader_procedure;
-  window_class.lpszClassName = u"SpeechLinkProbe";
-  RegisterClassW(&window_class);
-  return CreateWindowExW(0, u"SpeechLinkProbe", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                         nullptr);
 }
 
 bool restart_server() {
@@ -96,7 +75,7 @@ int run(HWND window) {
   // The restarted server posts 7, and 5 once its drivers are back: the unit is open after
   // either of the opens they make.
   for (int round = 0; round < BOUNDED_ROUNDS && (opens_finished == 0 || speech_link.handle == 0); ++round) {
-    pump();
+    pump_probe_messages();
     Sleep(ROUND_MS);
   }
   reset_synth_open_links();
@@ -113,7 +92,7 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   reader_settings = new ReaderSettings;
   reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
   reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
-  HWND window = make_reader_window();
+  HWND window = make_probe_reader_window(u"SpeechLinkProbe");
   int result = run(window);
   close_synth();
   end_speech(false);
