@@ -1,9 +1,10 @@
-// The window of a reader-like probe program: it hands the server's notifications to the speech
-// link, as the reader window does.
+// The window and settings of a reader-like probe program: the window hands the server's
+// notifications to the speech link, as the reader window does.
 #pragma once
 
 #include <windows.h>
 
+#include "reader_settings.h"
 #include "speech_server_link.h"
 
 inline LRESULT CALLBACK probe_reader_procedure(HWND window, UINT message, WPARAM wparam,
@@ -26,4 +27,16 @@ inline HWND make_probe_reader_window(const WCHAR* class_name) {
   window_class.lpszClassName = class_name;
   RegisterClassW(&window_class);
   return CreateWindowExW(0, class_name, u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Reader settings with default synthesiser records, as the speech link needs them.
+inline void make_probe_settings() {
+  reader_settings = new ReaderSettings;
+  reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
+  reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
+}
+
+inline void free_probe_settings() {
+  delete reader_settings;
+  reader_settings = nullptr;
 }

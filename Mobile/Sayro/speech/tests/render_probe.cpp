@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include "levels.h"
-#include "reader_settings.h"
 #include "render.h"
 #include "reader_probe_window.h"
 #include "speech_server_link.h"
@@ -61,9 +60,7 @@ int run(HWND window) {
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  reader_settings = new ReaderSettings;
-  reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
-  reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
+  make_probe_settings();
   LevelTable* level_table = new LevelTable;
   StyleTable* style_table = new StyleTable;
   reader_level_table = level_table;
@@ -77,7 +74,6 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   reader_style_table = nullptr;
   delete style_table;
   delete level_table;
-  delete reader_settings;
-  reader_settings = nullptr;
+  free_probe_settings();
   return result;
 }

@@ -89,15 +89,12 @@ int run(HWND window) {
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  reader_settings = new ReaderSettings;
-  reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
-  reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
+  make_probe_settings();
   HWND window = make_probe_reader_window(u"SpeechLinkProbe");
   int result = run(window);
   close_synth();
   end_speech(false);
   DestroyWindow(window);
-  delete reader_settings;
-  reader_settings = nullptr;
+  free_probe_settings();
   return result;
 }
