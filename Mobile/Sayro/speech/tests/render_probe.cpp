@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int BOUNDED_ROUNDS = 3000;
-constexpr DWORD ROUND_MS = 10;
+constexpr int BOUNDED_ROUNDS = 15000;
+constexpr DWORD ROUND_MS = 2;
 
 void render_two_sentences() {
   UString utterance;
@@ -25,19 +25,20 @@ void render_two_sentences() {
   utterance.render(1);
 }
 
-// The marks the audio passes, in order, until mark 2 is reached; false when it never is or
-// the marks go back.
+// The marks the audio passes, in order, until mark 2 is reached; false when it never is, when
+// the marks go back or when mark 1 was not seen on the way.
 bool follow_marks() {
   LONG seen = 0;
+  bool first_seen = false;
   for (int round = 0; round < BOUNDED_ROUNDS; ++round) {
     pump_probe_messages();
-    Sleep(ROUND_MS);
     int failed = 0;
     LONG mark = last_index_reached(&failed);
-    if (failed != 0) return false;
-    if (mark < seen) return false;
+    if (failed != 0 || mark < seen) return false;
     seen = mark;
-    if (seen == 2) return true;
+    first_seen |= mark == 1;
+    if (seen == 2) return first_seen;
+    Sleep(ROUND_MS);
   }
   return false;
 }
