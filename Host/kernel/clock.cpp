@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <set>
 
 namespace host {
@@ -21,8 +22,11 @@ struct ClockState {
   std::set<WaitBlock*> pending;
 };
 
+// Kept in storage of its own, never released: a program that replaces the global allocation
+// may hand out blocks aligned less strictly than the state's 64-bit atomics need.
 ClockState& state() {
-  static auto* s = new ClockState;
+  alignas(ClockState) static unsigned char storage[sizeof(ClockState)];
+  static auto* s = new (storage) ClockState;
   return *s;
 }
 

@@ -20,7 +20,7 @@ const char NO_SPEECH_SHORT[] = "NOSPEECH";
 
 const ZymCalls library_calls = {ZymInit,      ZymEnd,        ZymControl, ZymQuerySynth,
                                 ZymOpenSynth, ZymCloseSynth, ZymMute,    ZymRespond,
-                                ZymAppend,    ZymSpeak};
+                                ZymAppend,    ZymSpeak,      ZymIndex};
 
 void nothing() {}
 void nothing_unit(DWORD, bool) {}

@@ -44,6 +44,7 @@ struct ZymCalls {
   decltype(&ZymRespond) respond;
   decltype(&ZymAppend) append;
   decltype(&ZymSpeak) speak;
+  decltype(&ZymIndex) index;
 };
 
 extern ZymCalls zym_calls;

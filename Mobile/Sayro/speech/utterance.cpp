@@ -619,3 +619,7 @@ WCHAR* UString::plain_text(int separator) {
   text[at] = 0;
   return text;
 }
+
+bool UString::room_in_render_text() {
+  return room_for_one(&render_text, &render_capacity, render_length, RENDER_STEP);
+}

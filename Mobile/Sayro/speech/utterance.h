@@ -166,6 +166,11 @@ class UString {
   // Every code below 0x10000 in order, with a separator after each block that held one:
   // nothing (0), NUL (1) or a space (any other); a new heap string.
   WCHAR* plain_text(int separator);
+  // Speaks the utterance: mode 0 queues without stopping, 1 stops current speech first when
+  // the utterance's level is odd, 2 as 1 but drops the utterance while speech goes on.
+  void render(int mode);
+  // Room for one more unit in the render text, grown in steps; false (memory error) when not.
+  bool room_in_render_text();
 
   MCharRun* pending_run = nullptr;
   levels pending_levels{};

@@ -89,7 +89,7 @@ class SpeechLink : public ::testing::Test {
   void SetUp() override {
     server = StandIn{};
     zym_calls = {fake_init,  fake_end,  fake_control, fake_query,  fake_open,
-                 fake_close, fake_mute, fake_respond, fake_append, fake_speak};
+                 fake_close, fake_mute, fake_respond, fake_append, fake_speak, nullptr};
     reset_synth_open_links();
     speech_link = SpeechLinkState{};
     spoken_history = SpokenHistory{};
