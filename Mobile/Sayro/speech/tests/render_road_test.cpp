@@ -1,7 +1,7 @@
 // Rendering on the booted phone: a reader-like program renders an utterance of two sentences
 // through Zym32, the server, Fluvane and the outside engine; the transcript holds both sentences
 // in order and the program saw the index marks of both blocks pass in order.
-#include "speech_phone_fixture.h"
+#include "speech_on_phone.h"
 
 namespace {
 

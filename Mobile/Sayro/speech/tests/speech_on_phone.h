@@ -45,6 +45,19 @@ class SpeechOnThePhone : public phone_test::BootedPhone {
     BootedPhone::TearDown();
   }
 
+  // Runs the probe to its end; its exit code.
+  DWORD run_probe() {
+    std::u16string path = u"\\Windows\\" + std::u16string(probe_.begin(), probe_.end());
+    return host::testing::run_program_to_end(path.c_str(), nullptr, 120000);
+  }
+
+  // Every transcript line since the start, each followed by "|".
+  static std::string heard() {
+    std::string text;
+    for (const host::TranscriptLine& line : host::take_transcript()) text += line.text + "|";
+    return text;
+  }
+
  private:
   std::string probe_;
 };
