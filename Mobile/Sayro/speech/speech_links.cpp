@@ -3,6 +3,7 @@
 
 #include "char_tables.h"
 #include "reader_settings.h"
+#include "utterance.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ DWORD settings_prompt_language() {
 }
 DWORD zero_value() { return 0; }
 DWORD speech_is_on() { return 1; }
-void no_grouping(UString*, ItemBlock*) {}
+void group_block_numbers(UString*, ItemBlock* block) { block->group_numbers(); }
 ItemBlock* no_announcements(UString*, ItemBlock* block, int, int* groups) {
   *groups = 0;
   return block;
@@ -39,7 +40,7 @@ DWORD no_width_ratio(const MCHAR*) { return 0; }
 constexpr SynthLinks no_speech_synth = {no_charset_class, same_language, no_charset};
 constexpr VoiceLinks no_speech_voice = {settings_screen_language, settings_prompt_language,
                                         zero_value, zero_value, speech_is_on};
-constexpr BlockLinks plain_blocks = {no_grouping, no_announcements, every_character_passes,
+constexpr BlockLinks plain_blocks = {group_block_numbers, no_announcements, every_character_passes,
                                      no_width_ratio};
 
 }  // namespace

@@ -3,6 +3,7 @@
 // grouping, the attribute-rule test and the fonts' width ratios. Each starts in the state of
 // the "No Speech" synthesiser (no character set: every code is class 255; languages are not
 // substituted; volume and speed 0; speech on) and is replaced by the part that owns it.
+// Number grouping is the block's own (ItemBlock::group_numbers) from the start.
 #pragma once
 
 #include <windows.h>

@@ -145,10 +145,10 @@ SpeechItem* make_speech_item(const MCHAR* character) {
   return character != nullptr ? make_item(character->code, 0, 0, character->underline) : nullptr;
 }
 
-void recode_item(SpeechItem* item, DWORD code) {
+void recode_item(SpeechItem* item, DWORD code, DWORD forced_kind) {
   if (item == nullptr) return;
   DeleteString(&item->own_text);
-  fill_from_table(item, code, 0);
+  fill_from_table(item, code, forced_kind);
 }
 
 // ---- VoiceSnapshot ----

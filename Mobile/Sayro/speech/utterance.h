@@ -41,8 +41,9 @@ constexpr WCHAR TEXT_APOSTROPHE = 0x02BC;
 SpeechItem* make_speech_item(DWORD code, DWORD forced_kind, BYTE flag);
 SpeechItem* make_speech_item(const MCHAR* character);
 // Gives the item another code, read again through the current character table and levels
-// (number grouping replaces separators this way); the kind at creation stays.
-void recode_item(SpeechItem* item, DWORD code);
+// (number grouping replaces separators this way), with a forced kind (0 none); the kind at
+// creation stays.
+void recode_item(SpeechItem* item, DWORD code, DWORD forced_kind = 0);
 
 // True for 0, space, tab, PRIVATE_NEW_LINE, PRIVATE_VIRTUAL_SPACE and PRIVATE_GAP.
 bool is_blank_code(DWORD code);
@@ -102,6 +103,13 @@ class ItemBlock : public ReaderPooled<ItemBlock, POOL_ITEMBLOCK> {
   // Appends an item made elsewhere; false (item untouched) when the array cannot grow.
   bool append(SpeechItem* item);
   DWORD first_code() const { return count != 0 ? items[0]->code : 0; }
+  // Recognises the numbers of the block (seen whole through its source run), replaces their
+  // separators and sign and chooses whole or digit-by-digit reading; then marks full stops
+  // that end no sentence and apostrophes inside text. Called once while the block is built.
+  void group_numbers();
+  // Looks for the next number from the run index `position`: 0 found (number_scan holds
+  // it), 1 none left.
+  int find_number(DWORD position);
 
   SpeechItem** items = nullptr;
   DWORD count = 0;
@@ -116,7 +124,19 @@ class ItemBlock : public ReaderPooled<ItemBlock, POOL_ITEMBLOCK> {
   DWORD source_first = 0;
   DWORD source_end = 0;
   DWORD source_length = 0;
+  // The number scan over the source run: -1 stands for no position.
+  struct NumberScan {
+    int start = -1;
+    int end = -1;
+    int next = -1;
+    int decimal = -1;
+    int group = -1;
+  } number_scan;
 };
+
+// Rewrites a heap string of digits in pairs from the right, separated by spaces; a pair
+// that starts with 0 becomes two single digits. Unchanged when memory is out.
+void pair_digits(WCHAR** digits);
 
 constexpr DWORD BLOCK_START_EARLY = 1;
 constexpr DWORD BLOCK_SUPERSEDED = 2;
