@@ -1,6 +1,7 @@
 // The "No Speech" defaults of the links of speech composition.
 #include "speech_links.h"
 
+#include "announcements.h"
 #include "char_tables.h"
 #include "reader_settings.h"
 #include "utterance.h"
@@ -28,10 +29,6 @@ DWORD settings_prompt_language() {
 DWORD zero_value() { return 0; }
 DWORD speech_is_on() { return 1; }
 void group_block_numbers(UString*, ItemBlock* block) { block->group_numbers(); }
-ItemBlock* no_announcements(UString*, ItemBlock* block, int, int* groups) {
-  *groups = 0;
-  return block;
-}
 int every_character_passes(List2*, const MCHAR*) { return 1; }
 // FIXME: the model's font records carry no width ratio that this program can read through
 // an export yet; until the reader core gives one, no wide space is stored as a gap.
@@ -40,7 +37,7 @@ DWORD no_width_ratio(const MCHAR*) { return 0; }
 constexpr SynthLinks no_speech_synth = {no_charset_class, same_language, no_charset};
 constexpr VoiceLinks no_speech_voice = {settings_screen_language, settings_prompt_language,
                                         zero_value, zero_value, speech_is_on};
-constexpr BlockLinks plain_blocks = {group_block_numbers, no_announcements, every_character_passes,
+constexpr BlockLinks plain_blocks = {group_block_numbers, announce_attributes, every_character_passes,
                                      no_width_ratio};
 
 }  // namespace

@@ -95,6 +95,12 @@ const levels* style_record(DWORD style) {
   return &default_style_levels[style < TEXT_STYLE_COUNT ? style : STYLE_AUTO];
 }
 
+// The source run is known only while the block is built and walked.
+void forget_source(ItemBlock* block) {
+  block->source_run = nullptr;
+  block->source_first = block->source_end = block->source_length = 0;
+}
+
 bool same_levels(const levels& a, const levels& b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 // The announcement state of an utterance, kept across work that must not change it.
@@ -210,6 +216,26 @@ SpeechItem* ItemBlock::add_code(DWORD code, DWORD forced_kind) {
   if (item == nullptr || append(item)) return item;
   delete item;
   return nullptr;
+}
+
+ItemBlock* ItemBlock::split_front(DWORD taken) {
+  if (taken > count) taken = count;
+  auto* front = make_pooled<ItemBlock>(index_mark, voice, record);
+  if (front == nullptr) return nullptr;
+  front->flags = flags;
+  front->digit_kind = digit_kind;
+  for (DWORD index = 0; index < taken; ++index) {
+    if (!front->append(items[index])) {
+      front->count = 0;  // the items stay this block's
+      delete front;
+      memory_error = MEMORY_ERROR;
+      return nullptr;
+    }
+  }
+  memmove(items, items + taken, (count - taken) * sizeof *items);
+  count -= taken;
+  if (source_run != nullptr) source_first += taken;
+  return front;
 }
 
 SpeechItem* ItemBlock::add_mchar(const MCHAR* character) {
@@ -348,10 +374,8 @@ void UString::add_char_run(const MCharRun* run, const levels* record, DWORD firs
 // Adds a block made from model characters, announcing attribute changes first when the
 // block's announcement bits ask for it.
 void UString::add_run_block(ItemBlock* made) {
-  const levels* of_style = style_record(current_levels.style);
-  DWORD bits = merge_announce_bits(current_levels.announce_bits, current_levels.announce_mask,
-                                   of_style->announce_bits, of_style->announce_mask);
-  if ((bits & MERGED_ANNOUNCE_BITS) == 0) {
+  if ((announce_bits() & MERGED_ANNOUNCE_BITS) == 0) {
+    forget_source(made);
     add_block(made);
     return;
   }
@@ -361,7 +385,15 @@ void UString::add_run_block(ItemBlock* made) {
   int groups = 0;
   ItemBlock* rest = block_links.announce_attributes(this, made, compare_first, &groups);
   if (groups != 0) ++announcing_runs;
-  if (rest != nullptr) add_block(rest);
+  if (rest == nullptr) return;
+  forget_source(rest);
+  add_block(rest);
+}
+
+DWORD UString::announce_bits() const {
+  const levels* of_style = style_record(current_levels.style);
+  return merge_announce_bits(current_levels.announce_bits, current_levels.announce_mask,
+                             of_style->announce_bits, of_style->announce_mask);
 }
 
 ItemBlock* UString::build_block(const MCharRun* run, DWORD first, DWORD end, DWORD mark) {
@@ -383,8 +415,6 @@ ItemBlock* UString::build_block(const MCharRun* run, DWORD first, DWORD end, DWO
   made->digit_kind =
       reader_level_table != nullptr ? reader_level_table->reading_kind(CLASS_DIGIT) : 0;
   if (run != nullptr) block_links.group_numbers(this, made);
-  made->source_run = nullptr;
-  made->source_first = made->source_end = made->source_length = 0;
   return made;
 }
 

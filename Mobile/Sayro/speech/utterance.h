@@ -107,6 +107,9 @@ class ItemBlock : public ReaderPooled<ItemBlock, POOL_ITEMBLOCK> {
   // separators and sign and chooses whole or digit-by-digit reading; then marks full stops
   // that end no sentence and apostrophes inside text. Called once while the block is built.
   void group_numbers();
+  // Moves the first `count` items into a new block of the same voice, mark, flags and
+  // levels; null (nothing moved, memory error set) when memory is out.
+  ItemBlock* split_front(DWORD count);
   // Looks for the next number from the run index `position`: 0 found (number_scan holds
   // it), 1 none left.
   int find_number(DWORD position);
@@ -180,6 +183,11 @@ class UString {
   void set_block_flag(int on);
   void set_mode_flags(DWORD flags);
   void add_char_filter(List2* rule);
+  // The announcement bits in force: the current record's merged with its style's.
+  DWORD announce_bits() const;
+  // Fills changed_attributes from group_attributes against the announcement state; 1 when
+  // anything is to be announced.
+  int compare_attributes();
   ItemBlock* block(DWORD index) const { return index < block_count ? blocks[index] : nullptr; }
   // 0 equal, 1 different; both flushed.
   static int differs(UString* first, UString* second);

@@ -1,0 +1,219 @@
+// Attribute announcements and repeated characters: what prompt 18's fields see, when a word is
+// announced, and the four ways of shortening a run of one repeated character.
+#include <gtest/gtest.h>
+#include <testing/device_root_fixture.h>
+
+#include <string>
+#include <vector>
+
+#include "announcements.h"
+#include "char_table_fixture.h"
+#include "language_prompts.h"
+#include "qvl_pro_s.h"
+#include "prompt_variables.h"
+#include "reader_settings.h"
+#include "reader_tables_fixture.h"
+#include "utterance.h"
+
+namespace {
+
+// What a say-function saw when prompt 18, 19 or 2838 called it.
+struct Seen {
+  MCHAR changed;
+  DWORD number_a;
+};
+std::vector<Seen> seen;
+void record_call(UString* utterance, int) {
+  seen.push_back({changed_attributes, prompt_number_a});
+  utterance->add_text(u"@", 0);
+}
+
+std::string label(int prompt) {
+  std::u16string wide = qvlpro_GetPromptLabelW(prompt);
+  return std::string(wide.begin(), wide.end());
+}
+
+// Prompt 18 speaks a style field, 19 the count, 2838 the letter R.
+void load_walk_prompts(const host::testing::TemporaryDeviceRoot& root) {
+  root.write_file("Lang/PRO00044.INI", label(PROMPT_ATTRIBUTES_CHANGE) + " = [style_change]\r\n" +
+                                           label(PROMPT_REPEATED_COUNT) + " = [number_a]\r\n" +
+                                           label(PROMPT_REPEATED) + " = R\r\n");
+  ASSERT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
+}
+
+levels announcing(DWORD bits) {
+  levels record = default_style_levels[STYLE_AUTO];
+  record.announce_bits = bits;
+  record.announce_mask = 0;
+  return record;
+}
+
+// Every code below the special codes, blocks joined by '|', silent items left out, special
+// codes as '~'.
+std::string spoken(const UString& utterance) {
+  std::string result;
+  for (DWORD index = 0; ItemBlock* block = utterance.block(index); ++index) {
+    if (!result.empty()) result += '|';
+    for (DWORD item = 0; SpeechItem* it = block->item(item); ++item) {
+      if (it->reading_kind == READ_SILENT) continue;
+      result += it->code < 0x10000 ? static_cast<char>(it->code) : '~';
+    }
+  }
+  return result;
+}
+
+class Announcements : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    memory_error = 0;
+    seen.clear();
+    for (ItemKindFunction& slot : item_kind_table) slot = record_call;
+    reader_settings = new ReaderSettings;
+    load_walk_prompts(root);
+  }
+  void TearDown() override {
+    qvlpro_DeletePrompts();
+    for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
+    delete reader_settings;
+    reader_settings = nullptr;
+  }
+  host::testing::TemporaryDeviceRoot root{"announcements"};
+  // Adds the text with one weight per character: 'b' bold, '-' plain, ' ' default.
+  void add(const char16_t* text, const char* weights, const levels& record) {
+    for (int index = 0; text[index] != 0; ++index) {
+      MCHAR character = default_mchar;
+      character.code = character.displayed_code = text[index];
+      character.weight = weights[index] == 'b' ? STYLE_ON : weights[index] == '-' ? STYLE_OFF : 0;
+      utterance.add_mchar(&character, &record, 0, 0, 0);
+    }
+  }
+
+  InstalledReaderTables installed;
+  UString utterance;
+};
+
+TEST_F(Announcements, ABoldWordAfterPlainTextIsAnnouncedOnce) {
+  levels record = announcing(0x200);
+  add(u"ab cd ef gh", "-- bb bb --", record);
+  utterance.flush();
+  // The first word is announced against the cleared state, then "cd" (bold) and "gh" (plain
+  // again); never "ef" nor a blank.
+  EXPECT_EQ(spoken(utterance), "~@|ab |~@|cd ef |~@|gh");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].changed.weight, STYLE_ON);
+  EXPECT_EQ(seen[2].changed.weight, STYLE_OFF);
+  for (int index = 0; index < STYLE_BYTE_COUNT; ++index) {
+    if (index == 1) continue;
+    EXPECT_EQ((&seen[1].changed.underline)[index], ATTRIBUTE_NOT_ANNOUNCED) << index;
+  }
+}
+
+TEST_F(Announcements, AMixedWordGivesMixedWeight) {
+  levels record = announcing(0x100 | 0x200);
+  add(u"ab cD", "-- -b", record);
+  utterance.flush();
+  ASSERT_FALSE(seen.empty()) << spoken(utterance);
+  EXPECT_EQ(group_attributes.weight, ATTRIBUTE_MIXED);
+  EXPECT_EQ(seen.back().changed.weight, ATTRIBUTE_MIXED);
+  EXPECT_EQ(seen.back().changed.underline, ATTRIBUTE_UNCHANGED);
+}
+
+TEST_F(Announcements, ABlankWithDefaultAttributesIsNeverAnnounced) {
+  levels record = announcing(0x200);
+  add(u"ab", "bb", record);
+  utterance.flush();
+  MCHAR before = utterance.announced_attributes;
+  seen.clear();
+  add(u"  ", "  ", record);
+  utterance.flush();
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(memcmp(&before, &utterance.announced_attributes, sizeof before), 0);
+}
+
+TEST_F(Announcements, ClearingAnAttributeMakesItsNextChangeAnnouncedAgain) {
+  levels record = announcing(0x200);
+  utterance.mode_bits = MODE_COMPARE_FIRST_RUN | MODE_COMPARE_LATER_RUNS;
+  add(u"ab ", "bb ", record);
+  utterance.flush();
+  size_t calls = seen.size();
+  add(u"cd", "bb", record);
+  utterance.flush();
+  EXPECT_EQ(seen.size(), calls);
+  clear_announced_attributes(&utterance.announced_attributes, 0x200);
+  EXPECT_EQ(utterance.announced_attributes.weight, 0);
+  add(u" ef", " bb", record);
+  utterance.flush();
+  EXPECT_GT(seen.size(), calls);
+}
+
+// Under a describing level the character table gives the dash its own text.
+class RepeatTables : public CharTableFiles {
+ protected:
+  void SetUp() override {
+    auto entries = small_table_entries();
+    entries.push_back({u'-', 0, 4, u"dash", u"hyphen"});
+    write_table("Chr00044.udt", make_char_table(entries));
+    reader_char_tables = &set;
+    seen.clear();
+    for (ItemKindFunction& slot : item_kind_table) slot = record_call;
+    reader_settings = new ReaderSettings;
+    load_walk_prompts(root);
+  }
+  void TearDown() override {
+    qvlpro_DeletePrompts();
+    for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
+    delete reader_settings;
+    reader_settings = nullptr;
+    CharTableFiles::TearDown();
+  }
+  InstalledReaderTables installed;
+  CharTableSet set{u"\\Lang", choose_reading_kind};
+};
+
+struct RepeatCase {
+  BYTE mode;
+  const char* spoken;
+  size_t calls;
+  DWORD number_a;
+};
+
+TEST_F(RepeatTables, RepeatedCharactersAreShortenedByTheSetting) {
+  const RepeatCase cases[] = {
+      // After a pause the first dash, then prompt 19 speaking the count, or 2838.
+      {0, "~|-|@", 1, 20},
+      {1, "~|-|R", 0, 0},
+      {2, "~|----", 0, 0},
+      {3, "~|----", 0, 0},  // no special codes: as mode 2
+  };
+  for (const RepeatCase& test : cases) {
+    SCOPED_TRACE(static_cast<int>(test.mode));
+    UString fresh;
+    seen.clear();
+    prompt_number_a = 0;
+    reader_settings->global.repeat_count = 4;
+    reader_settings->global.repeats_type = test.mode;
+    levels record = announcing(ANNOUNCE_REPEATS);
+    record.level_row = 8;
+    MCharRun run(u"--------------------");
+    fresh.add_char_run(&run, &record, 0, -1, 0);
+    EXPECT_EQ(spoken(fresh), test.spoken);
+    EXPECT_EQ(seen.size(), test.calls);
+    if (!seen.empty()) EXPECT_EQ(seen[0].number_a, test.number_a);
+  }
+}
+
+TEST_F(RepeatTables, AWordOfCapitalsIsAnnouncedEveryTime) {
+  UString utterance;
+  levels record = announcing(ANNOUNCE_CAPS);
+  utterance.mode_bits = MODE_COMPARE_FIRST_RUN | MODE_COMPARE_LATER_RUNS;
+  MCharRun run(u"AA AA bb A");
+  utterance.add_char_run(&run, &record, 0, -1, 0);
+  // Small letters are never announced; a single capital is.
+  ASSERT_EQ(seen.size(), 3u) << spoken(utterance);
+  EXPECT_EQ(seen[0].changed.caps_status, CASE_CAPITALS);
+  EXPECT_EQ(seen[1].changed.caps_status, CASE_CAPITALS);
+  EXPECT_EQ(seen[2].changed.caps_status, CASE_ONE_CAPITAL);
+  EXPECT_EQ(spoken(utterance), "~@|AA |~@|AA bb |~@|A");
+}
+
+}  // namespace
