@@ -62,21 +62,28 @@ std::string spoken(const UString& utterance) {
   return result;
 }
 
-class Announcements : public ::testing::Test {
- protected:
-  void SetUp() override {
+// Every item-kind slot records its call; settings and the walk's prompts are in place.
+class WalkWorld {
+ public:
+  void start(const host::testing::TemporaryDeviceRoot& root) {
     memory_error = 0;
     seen.clear();
     for (ItemKindFunction& slot : item_kind_table) slot = record_call;
     reader_settings = new ReaderSettings;
     load_walk_prompts(root);
   }
-  void TearDown() override {
+  ~WalkWorld() {
     qvlpro_DeletePrompts();
     for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
     delete reader_settings;
     reader_settings = nullptr;
   }
+};
+
+class Announcements : public ::testing::Test {
+ protected:
+  void SetUp() override { world.start(root); }
+  WalkWorld world;
   host::testing::TemporaryDeviceRoot root{"announcements"};
   // Adds the text with one weight per character: 'b' bold, '-' plain, ' ' default.
   void add(const char16_t* text, const char* weights, const levels& record) {
@@ -154,18 +161,9 @@ class RepeatTables : public CharTableFiles {
     entries.push_back({u'-', 0, 4, u"dash", u"hyphen"});
     write_table("Chr00044.udt", make_char_table(entries));
     reader_char_tables = &set;
-    seen.clear();
-    for (ItemKindFunction& slot : item_kind_table) slot = record_call;
-    reader_settings = new ReaderSettings;
-    load_walk_prompts(root);
+    world.start(root);
   }
-  void TearDown() override {
-    qvlpro_DeletePrompts();
-    for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
-    delete reader_settings;
-    reader_settings = nullptr;
-    CharTableFiles::TearDown();
-  }
+  WalkWorld world;
   InstalledReaderTables installed;
   CharTableSet set{u"\\Lang", choose_reading_kind};
 };
@@ -214,6 +212,34 @@ TEST_F(RepeatTables, AWordOfCapitalsIsAnnouncedEveryTime) {
   EXPECT_EQ(seen[1].changed.caps_status, CASE_CAPITALS);
   EXPECT_EQ(seen[2].changed.caps_status, CASE_ONE_CAPITAL);
   EXPECT_EQ(spoken(utterance), "~@|AA |~@|AA bb |~@|A");
+}
+
+TEST(BlockSplit, AFailedSplitLeavesTheBlockWhole) {
+  InstalledReaderTables installed;
+  for (int after : {0, 1}) {
+    SCOPED_TRACE(after);
+    memory_error = 0;
+    ItemBlock block(7, VoiceSnapshot::now(), default_style_levels[STYLE_AUTO]);
+    for (WCHAR code : {u'a', u'b', u'c'}) ASSERT_NE(block.add_code(code, 0), nullptr);
+    fail_next_utterance_growths(1, after);
+    EXPECT_EQ(block.split_front(2), nullptr);
+    fail_next_utterance_growths(0);
+    EXPECT_EQ(memory_error, MEMORY_ERROR);
+    ASSERT_EQ(block.count, 3u);
+    EXPECT_EQ(block.item(2)->code, static_cast<DWORD>(u'c'));
+  }
+  ItemBlock block(7, VoiceSnapshot::now(), default_style_levels[STYLE_AUTO]);
+  for (WCHAR code : {u'a', u'b', u'c'}) block.add_code(code, 0);
+  block.flags = BLOCK_START_EARLY;
+  ItemBlock* front = block.split_front(2);
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->count, 2u);
+  EXPECT_EQ(front->index_mark, 7u);
+  EXPECT_EQ(front->flags, BLOCK_START_EARLY);
+  EXPECT_EQ(front->item(1)->code, static_cast<DWORD>(u'b'));
+  EXPECT_EQ(block.count, 1u);
+  EXPECT_EQ(block.item(0)->code, static_cast<DWORD>(u'c'));
+  delete front;
 }
 
 }  // namespace
