@@ -13,6 +13,7 @@
 #include "prompt_variables.h"
 #include "reader_settings.h"
 #include "reader_tables_fixture.h"
+#include "synth_languages.h"
 #include "utterance.h"
 
 namespace {
@@ -198,6 +199,38 @@ TEST_F(RepeatTables, RepeatedCharactersAreShortenedByTheSetting) {
     EXPECT_EQ(seen.size(), test.calls);
     if (!seen.empty()) EXPECT_EQ(seen[0].number_a, test.number_a);
   }
+}
+
+// A synthesiser with two marked special codes, 0x101 and 0x103.
+DWORD two_marked_specials(DWORD, DWORD kind, void* buffer, DWORD* count, DWORD) {
+  static const DWORD specials[] = {0x101, 0x80000000, 0x103, 0x80000000};
+  *count = kind == 3 ? 2 : 0;
+  if (kind == 3 && buffer != nullptr) memcpy(buffer, specials, sizeof specials);
+  return 0;
+}
+
+TEST_F(RepeatTables, ModeThreeSpeaksTheSynthesisersRepeatSound) {
+  synth_table_calls.get_char_set = two_marked_specials;
+  load_synth_charset(44);
+  settle_special_codes();
+  SynthUserSettings user(nullptr, nullptr);
+  user.record.repeats_beep = 1;
+  reader_settings->current_synth_user = &user;
+  reader_settings->global.repeat_count = 4;
+  reader_settings->global.repeats_type = 3;
+  UString fresh;
+  levels record = announcing(ANNOUNCE_REPEATS);
+  record.level_row = 8;
+  MCharRun run(u"--------");
+  fresh.add_char_run(&run, &record, 0, -1, 0);
+  reader_settings->current_synth_user = nullptr;
+  free_synth_charsets();
+  reset_synth_table_calls();
+  ASSERT_EQ(fresh.block_count, 3u);
+  EXPECT_EQ(spoken(fresh).substr(0, 4), "~|-|");
+  EXPECT_EQ(fresh.block(2)->item(0)->code, 0x103u);
+  EXPECT_EQ(fresh.block(2)->item(0)->reading_kind, static_cast<DWORD>(READ_AS_IS));
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(RepeatTables, AWordOfCapitalsIsAnnouncedEveryTime) {
