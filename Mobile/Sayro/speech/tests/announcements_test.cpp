@@ -197,7 +197,9 @@ TEST_F(RepeatTables, RepeatedCharactersAreShortenedByTheSetting) {
     fresh.add_char_run(&run, &record, 0, -1, 0);
     EXPECT_EQ(spoken(fresh), test.spoken);
     EXPECT_EQ(seen.size(), test.calls);
-    if (!seen.empty()) EXPECT_EQ(seen[0].number_a, test.number_a);
+    if (!seen.empty()) {
+      EXPECT_EQ(seen[0].number_a, test.number_a);
+    }
   }
 }
 
@@ -245,6 +247,81 @@ TEST_F(RepeatTables, AWordOfCapitalsIsAnnouncedEveryTime) {
   EXPECT_EQ(seen[1].changed.caps_status, CASE_CAPITALS);
   EXPECT_EQ(seen[2].changed.caps_status, CASE_ONE_CAPITAL);
   EXPECT_EQ(spoken(utterance), "~@|AA |~@|AA bb |~@|A");
+}
+
+// A group and an announcement state that differ only where a case changes them.
+struct CompareCase {
+  const char* name;
+  DWORD bits;
+  void (*change)(MCHAR* group, MCHAR* state);
+  int announced;
+  void (*check)(const MCHAR& changed);
+};
+
+void plain_record(MCHAR* record) {
+  *record = default_mchar;
+  record->weight = STYLE_OFF;
+  record->bf_status = 1;
+  record->font_name = u"Phone Sans";
+  record->caps_status = CASE_SMALL;
+}
+
+TEST(CompareAttributes, EachAttributeIsAnnouncedOnlyWhenItsBitAsksAndItChanged) {
+  InstalledReaderTables installed;
+  const CompareCase cases[] = {
+      {"equal", 0xFFFFE, [](MCHAR*, MCHAR*) {}, 0,
+       [](const MCHAR& c) {
+         EXPECT_EQ(c.weight, ATTRIBUTE_UNCHANGED);
+         EXPECT_EQ(c.pointsize, static_cast<int>(VALUE_NOT_SET));
+         EXPECT_EQ(c.bf_status, 0);
+       }},
+      {"weight not asked", 0x100, [](MCHAR* g, MCHAR*) { g->weight = STYLE_ON; }, 0,
+       [](const MCHAR& c) {
+         EXPECT_EQ(c.weight, ATTRIBUTE_NOT_ANNOUNCED);
+         EXPECT_EQ(c.underline, ATTRIBUTE_UNCHANGED);
+       }},
+      {"colour", ANNOUNCE_COLOUR, [](MCHAR* g, MCHAR*) { g->colour = 0xFF; }, 1,
+       [](const MCHAR& c) { EXPECT_EQ(c.colour, 0xFFu); }},
+      {"size", ANNOUNCE_SIZE, [](MCHAR* g, MCHAR*) { g->pointsize = 12; }, 1,
+       [](const MCHAR& c) { EXPECT_EQ(c.pointsize, 12); }},
+      {"link", ANNOUNCE_LINK, [](MCHAR* g, MCHAR*) { g->link = 5; }, 1,
+       [](const MCHAR& c) { EXPECT_EQ(c.link, 5); }},
+      {"font name", ANNOUNCE_FONT, [](MCHAR* g, MCHAR*) { g->font_name = u"Phone Mono"; }, 1,
+       [](const MCHAR& c) { EXPECT_EQ(c.bf_status, 1); }},
+      {"same font name", ANNOUNCE_FONT, [](MCHAR* g, MCHAR*) { g->font_name = u"Phone Sans"; }, 0,
+       [](const MCHAR& c) { EXPECT_EQ(c.bf_status, 0); }},
+      {"mixed fonts", ANNOUNCE_FONT, [](MCHAR* g, MCHAR*) { g->bf_status = 2; }, 1,
+       [](const MCHAR& c) { EXPECT_EQ(c.bf_status, 2); }},
+      {"meaning words", ANNOUNCE_MEANING,
+       [](MCHAR* g, MCHAR* s) {
+         g->meaning = s->meaning = 2;
+         g->meaning_flags = 7;
+       },
+       1, [](const MCHAR& c) { EXPECT_EQ(c.meaning, 2); }},
+      {"same meaning 3", ANNOUNCE_MEANING,
+       [](MCHAR* g, MCHAR* s) {
+         g->meaning = s->meaning = 3;
+         g->meaning_flags = 7;
+       },
+       0, [](const MCHAR& c) { EXPECT_EQ(c.meaning, ATTRIBUTE_UNCHANGED); }},
+      {"small letters", ANNOUNCE_CAPS, [](MCHAR*, MCHAR* s) { s->caps_status = CASE_CAPITALS; },
+       0, [](const MCHAR& c) { EXPECT_EQ(c.caps_status, 0); }},
+      {"capitalised", ANNOUNCE_CAPS,
+       [](MCHAR* g, MCHAR* s) { g->caps_status = s->caps_status = CASE_CAPITALISED; }, 1,
+       [](const MCHAR& c) { EXPECT_EQ(c.caps_status, CASE_CAPITALISED); }},
+      {"highlight", ANNOUNCE_HILIGHT, [](MCHAR* g, MCHAR*) { g->hilight = 2; }, 1,
+       [](const MCHAR& c) { EXPECT_EQ(c.hilight, 2); }},
+  };
+  for (const CompareCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    UString utterance;
+    utterance.current_levels = announcing(test.bits);
+    plain_record(&group_attributes);
+    plain_record(&utterance.announced_attributes);
+    test.change(&group_attributes, &utterance.announced_attributes);
+    EXPECT_EQ(utterance.compare_attributes(), test.announced);
+    test.check(changed_attributes);
+  }
 }
 
 TEST(BlockSplit, AFailedSplitLeavesTheBlockWhole) {
