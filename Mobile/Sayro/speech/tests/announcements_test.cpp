@@ -154,6 +154,24 @@ TEST_F(Announcements, ClearingAnAttributeMakesItsNextChangeAnnouncedAgain) {
   EXPECT_GT(seen.size(), calls);
 }
 
+TEST_F(Announcements, ACharacterOfThePromptLanguageTakesNoPartOutsideTextRuns) {
+  levels record = announcing(0x200);
+  for (DWORD flags : {DWORD{0}, PENDING_TEXT_RUNS}) {
+    SCOPED_TRACE(flags);
+    seen.clear();
+    UString fresh;
+    fresh.pending_flags = flags;
+    MCharRun run(u"abxcd");
+    for (DWORD index = 0; index < run.count; ++index) run.chars[index].weight = STYLE_ON;
+    run.chars[2].weight = STYLE_OFF;
+    run.chars[2].language_choice = 1;
+    fresh.add_char_run(&run, &record, 0, -1, 0);
+    ASSERT_EQ(seen.size(), 1u) << spoken(fresh);
+    // Skipped, the plain x splits the bold word in two equal words; joined, it mixes them.
+    EXPECT_EQ(seen[0].changed.weight, flags == 0 ? BYTE{STYLE_ON} : ATTRIBUTE_MIXED);
+  }
+}
+
 // Under a describing level the character table gives the dash its own text.
 class RepeatTables : public CharTableFiles {
  protected:
