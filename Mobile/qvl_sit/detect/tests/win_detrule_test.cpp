@@ -1,0 +1,160 @@
+// The window part of window rules: a rule made from a window matches it exactly, each field
+// that differs breaks the match, and the child rules follow the children under their flags.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "heap_strings.h"
+#include "win_detrule.h"
+#include "window_kinds.h"
+#include "wininfo.h"
+
+namespace {
+
+class WindowRules : public ::testing::Test {
+ protected:
+  void SetUp() override { init_window_kinds(); }
+  void TearDown() override { free_win_detrule_patterns(&rule_); }
+
+  // A real window record under `parent` (null: a root the test owns).
+  WININFO* window(WININFO* parent, const WCHAR* class_name, const WCHAR* title, DWORD style,
+                  DWORD relation = RELATION_CHILD, DWORD control_id = 0) {
+    auto* record = new WININFO(parent, 1);
+    record->window_flags = WIN_REAL;
+    record->window = reinterpret_cast<HWND>(0x1234);
+    record->style = style;
+    record->relation = relation;
+    record->control_id = control_id;
+    NewString_CopyNULL(&record->class_name, class_name);
+    NewString_CopyNULL(&record->window_text, title);
+    record->window_kind = window_style_set(record);
+    if (parent == nullptr) roots_.emplace_back(record);
+    return record;
+  }
+  void retitle(WININFO* record, const WCHAR* title) {
+    DeleteString(&record->window_text);
+    NewString_CopyNULL(&record->window_text, title);
+  }
+
+  WIN_DETRULE rule_ = {};
+  std::vector<std::unique_ptr<WININFO>> roots_;
+};
+
+TEST_F(WindowRules, ARuleMadeFromAWindowMatchesItAndNothingThatDiffersInAField) {
+  WININFO* button = window(nullptr, u"Button", u"O*K?", WS_CHILD | WS_VISIBLE | BS_CHECKBOX,
+                           RELATION_CHILD, 7);
+  set_win_detrule_from_window(&rule_, button, 0);
+  EXPECT_EQ(button->window_kind, rule_.style_set);
+  EXPECT_EQ(RELATION_CHILD, rule_.level);
+  ASSERT_TRUE(win_detrule_matches(&rule_, button));
+
+  struct Case {
+    const char* what;
+    const WCHAR* class_name;
+    const WCHAR* title;
+    DWORD style;
+    DWORD relation;
+    DWORD control_id;
+    int matches;
+  } cases[] = {
+      {"the same window", u"Button", u"O*K?", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, RELATION_CHILD, 7, 1},
+      {"another class", u"Buttons", u"O*K?", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, RELATION_CHILD, 7, 0},
+      {"a title the pattern's wildcards would take", u"Button", u"OxK!",
+       WS_CHILD | WS_VISIBLE | BS_CHECKBOX, RELATION_CHILD, 7, 0},
+      {"another button style", u"Button", u"O*K?", WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON,
+       RELATION_CHILD, 7, 0},
+      {"hidden", u"Button", u"O*K?", WS_CHILD | BS_CHECKBOX, RELATION_CHILD, 7, 0},
+      {"a captioned child", u"Button", u"O*K?", WS_CHILD | WS_VISIBLE | BS_CHECKBOX,
+       RELATION_CAPTIONED_CHILD, 7, 0},
+      {"another control id: a rule from a window takes any", u"Button", u"O*K?",
+       WS_CHILD | WS_VISIBLE | BS_CHECKBOX, RELATION_CHILD, 8, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WININFO* other = window(nullptr, c.class_name, c.title, c.style, c.relation, c.control_id);
+    EXPECT_EQ(c.matches, win_detrule_matches(&rule_, other));
+  }
+  // A control id set in the rule takes only that control.
+  EXPECT_EQ(0u, rule_.control_id);
+  rule_.control_id = 7;
+  EXPECT_TRUE(win_detrule_matches(&rule_, button));
+  EXPECT_FALSE(win_detrule_matches(&rule_, window(nullptr, u"Button", u"O*K?",
+                                                  WS_CHILD | WS_VISIBLE | BS_CHECKBOX, RELATION_CHILD, 99)));
+}
+
+TEST_F(WindowRules, TheDefaultRuleTakesEveryVisibleChildAndNoTopWindow) {
+  set_win_detrule_defaults(&rule_);
+  EXPECT_TRUE(win_detrule_matches(&rule_, window(nullptr, u"Edit", u"x", WS_CHILD | WS_VISIBLE)));
+  EXPECT_TRUE(win_detrule_matches(&rule_, window(nullptr, u"Edit", nullptr, WS_CHILD | WS_VISIBLE)));
+  EXPECT_FALSE(win_detrule_matches(&rule_, window(nullptr, u"Edit", u"x", WS_CHILD)));
+  for (DWORD top : {RELATION_TOP, RELATION_OWNED_TOP}) {
+    SCOPED_TRACE(top);
+    EXPECT_FALSE(win_detrule_matches(&rule_, window(nullptr, u"Dialog", u"x", WS_VISIBLE, top)));
+  }
+}
+
+TEST_F(WindowRules, ChildRulesFollowTheChildrenInOrderUnderTheirFlags) {
+  WININFO* dialog = window(nullptr, u"Dialog", u"Find", WS_VISIBLE, RELATION_TOP);
+  WININFO* edit = window(dialog, u"Edit", u"abc", WS_CHILD | WS_VISIBLE, RELATION_CHILD, 3);
+  window(dialog, u"Button", u"Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RELATION_CHILD, 1);
+  LIST3 children = {nullptr, nullptr};
+  make_child_rules(&children, dialog);
+  ASSERT_NE(nullptr, children.first);
+  EXPECT_NE(children.first, children.last);
+  static_cast<WinDetChildRule*>(children.first)->record.control_id = 3;  // the edit's
+
+  EXPECT_TRUE(match_child_rules(&children, dialog, CHILD_RULES_REQUIRED));
+  // A changed title, control id or style breaks the match unless its flag waives it.
+  struct Case {
+    const char* what;
+    void (*change)(WININFO*);
+    DWORD waiver;
+  } cases[] = {
+      {"title", [](WININFO* r) { DeleteString(&r->window_text); NewString_CopyNULL(&r->window_text, u"xyz"); },
+       CHILD_RULES_ANY_TITLE},
+      {"control id", [](WININFO* r) { r->control_id = 4; }, CHILD_RULES_ANY_CONTROL_ID},
+      {"style", [](WININFO* r) { r->style |= ES_PASSWORD; }, CHILD_RULES_ANY_STYLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DWORD style = edit->style, control_id = edit->control_id;
+    c.change(edit);
+    EXPECT_FALSE(match_child_rules(&children, dialog, CHILD_RULES_REQUIRED));
+    EXPECT_TRUE(match_child_rules(&children, dialog, CHILD_RULES_REQUIRED | c.waiver));
+    EXPECT_TRUE(match_child_rules(&children, dialog, 0)) << "children not asked for";
+    edit->style = style;
+    edit->control_id = control_id;
+    retitle(edit, u"abc");
+  }
+  // One child more than rules, or one fewer, never matches.
+  WININFO* extra = window(dialog, u"Static", u"", WS_CHILD | WS_VISIBLE);
+  EXPECT_FALSE(match_child_rules(&children, dialog, CHILD_RULES_REQUIRED));
+  delete extra;
+  delete edit;
+  EXPECT_FALSE(match_child_rules(&children, dialog, CHILD_RULES_REQUIRED));
+  destroy_child_rules(&children);
+  EXPECT_EQ(nullptr, children.first);
+}
+
+TEST_F(WindowRules, ACopyLooksAtItsSourceRecordsChildrenAndCopiedRulesCompareEqual) {
+  WININFO* source = window(nullptr, u"Dialog", u"Find", WS_VISIBLE, RELATION_TOP);
+  window(source, u"Edit", u"abc", WS_CHILD | WS_VISIBLE);
+  WININFO* copy = window(nullptr, u"Dialog", u"Find", WS_VISIBLE, RELATION_TOP);
+  copy->source_record = source;
+  LIST3 children = {nullptr, nullptr};
+  make_child_rules(&children, copy);
+  ASSERT_NE(nullptr, children.first);
+  EXPECT_TRUE(match_child_rules(&children, copy, CHILD_RULES_REQUIRED));
+
+  LIST3 copied = {nullptr, nullptr};
+  copy_child_rules(&copied, &children);
+  EXPECT_TRUE(same_child_rules(&children, &copied));
+  static_cast<WinDetChildRule*>(copied.first)->record.control_id = 5;
+  EXPECT_FALSE(same_child_rules(&children, &copied));
+  new WinDetChildRule(&children);
+  EXPECT_FALSE(same_child_rules(&children, &copied)) << "counts differ";
+  destroy_child_rules(&children);
+  destroy_child_rules(&copied);
+}
+
+}  // namespace
