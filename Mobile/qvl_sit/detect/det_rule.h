@@ -72,10 +72,28 @@ struct VirtualObject {
   DWORD repeat;
 };
 
+// The defaults of a target: confidence 50, the colour word 0xFE000000, the detected values
+// taken, every state kept, the window title as text, help from its text; no strings.
+void set_target_defaults(DETRULETARGET* record);
+// 1 when two records agree in every field the area takes: contexts (a value only under a
+// non-zero mask), confidence, values, states, the texts as texts, help and flags. The monitor
+// and Braille actions, the prompt and the virtual object are not compared.
+int same_target_record(const DETRULETARGET* a, const DETRULETARGET* b);
+
 class DetRuleTarget : public List3, public ClassPooled<DetRuleTarget, POOL_DETRULETARGET> {
  public:
-  // Last in the rule's target list (null: in no list).
-  explicit DetRuleTarget(LIST3* targets) : List3(targets) {}
+  // The defaults, no filter, last in the rule's target list (null: in no list).
+  explicit DetRuleTarget(LIST3* targets);
+  // Deletes the strings and the virtual object and closes the filter.
+  ~DetRuleTarget() override;
+  DetRuleTarget(const DetRuleTarget&) = delete;
+  DetRuleTarget& operator=(const DetRuleTarget&) = delete;
+
+  // Takes the whole record of `source`, duplicating its strings and its virtual object (the
+  // filter is left alone).
+  void copy_record(const DETRULETARGET* source);
+  // 1 when the filters are equal and the records agree (same_target_record).
+  int compare(const DetRuleTarget* other) const;
   DetRuleTarget* next_target() const { return static_cast<DetRuleTarget*>(next); }
 
   DETRULETARGET record = {};
