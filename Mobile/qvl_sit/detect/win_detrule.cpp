@@ -139,3 +139,45 @@ int match_child_rules(const LIST3* children, const WININFO* window, DWORD flags)
     if (!rule->match(child, flags)) return 0;
   return rule == nullptr && child == nullptr;
 }
+
+static_assert(sizeof(WinDetRule) <= 88, "a window rule fits its pool's blocks");
+
+WinDetRule::WinDetRule(Detect_Atlas* owner, LIST3* list, DWORD flags) : DetRule(owner, list, flags) {
+  set_win_detrule_defaults(&record);
+  if (flags & RULE_DEFAULTS_ONLY) free_win_detrule_patterns(&record);
+}
+
+WinDetRule::WinDetRule(const WinDetRule* copy, Detect_Atlas* owner, LIST3* list, DWORD flags)
+    : DetRule(owner, list, flags | RULE_NO_TARGET) {
+  Overwrite(copy, (flags & RULE_NOT_LISTED) ? nullptr : owner);
+  CopyChildRules(copy);
+}
+
+WinDetRule::WinDetRule(const WININFO* window, Detect_Atlas* owner, LIST3* list, int prepared,
+                       DWORD flags)
+    : DetRule(owner, list, flags, const_cast<WININFO*>(window)) {
+  set_win_detrule_from_window(&record, window, prepared);
+  if (!prepared) makechildren(window);
+}
+
+WinDetRule::~WinDetRule() {
+  free_win_detrule_patterns(&record);
+  destroy_child_rules(&children);
+}
+
+void WinDetRule::Overwrite(const WinDetRule* other, Detect_Atlas* owner) {
+  DetRule::Overwrite(other, owner);
+  free_win_detrule_patterns(&record);
+  copy_win_detrule(&record, &other->record);
+  flags = other->flags;
+}
+
+int WinDetRule::match(const WININFO* window) const {
+  return win_detrule_matches(&record, window) && matchchildren(window, record.flags);
+}
+
+int WinDetRule::compare(const WinDetRule* other) const {
+  return compare_base(other) && same_win_detrule(&record, &other->record) &&
+         record.flags == other->record.flags && flags == other->flags &&
+         same_child_rules(&children, &other->children);
+}

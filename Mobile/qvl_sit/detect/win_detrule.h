@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "class_pools.h"
 #include "list3.h"
 #include "window_kinds.h"
 
@@ -83,3 +84,40 @@ int same_child_rules(const LIST3* a, const LIST3* b);
 // source record) has as many children as there are child rules and each rule matches the child
 // at its position.
 int match_child_rules(const LIST3* children, const WININFO* window, DWORD flags);
+
+#include "det_rule.h"
+
+class WININFO;
+
+// WinDetRule flags word.
+constexpr DWORD WIN_RULE_KEEP_AMPERSANDS = 2;  // the title as the area's text keeps its "&"
+
+// A window rule: which windows (class, title, styles, relation, control id, children) become
+// which areas.
+class WinDetRule : public DetRule, public ClassPooled<WinDetRule, POOL_WINDETRULE> {
+ public:
+  // The defaults with patterns "*" (no patterns with RULE_DEFAULTS_ONLY), in `list` unless
+  // RULE_NOT_LISTED.
+  WinDetRule(Detect_Atlas* owner, LIST3* list, DWORD flags);
+  // A copy of `copy` (its targets' filters found or added in `owner` unless RULE_NOT_LISTED).
+  WinDetRule(const WinDetRule* copy, Detect_Atlas* owner, LIST3* list, DWORD flags);
+  // A rule that matches `window` exactly; its children too unless `prepared`.
+  WinDetRule(const WININFO* window, Detect_Atlas* owner, LIST3* list, int prepared, DWORD flags);
+  ~WinDetRule() override;
+
+  DWORD rule_type() const { return 0; }
+  void Overwrite(const WinDetRule* other, Detect_Atlas* owner);
+  void CopyChildRules(const WinDetRule* other) { copy_child_rules(&children, &other->children); }
+  void makechildren(const WININFO* window) { make_child_rules(&children, window); }
+  int matchchildren(const WININFO* window, DWORD child_flags) const {
+    return match_child_rules(&children, window, child_flags);
+  }
+  // The window test and the child rules under the record's flags.
+  int match(const WININFO* window) const;
+  // 1 when the common parts, the window parts, both flags words and the child rules agree.
+  int compare(const WinDetRule* other) const;
+
+  WIN_DETRULE record = {};
+  DWORD flags = 0;
+  LIST3 children = {nullptr, nullptr};
+};

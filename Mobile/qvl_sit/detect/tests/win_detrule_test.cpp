@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "heap_strings.h"
+#include "tests/test_maps.h"
 #include "win_detrule.h"
 #include "window_kinds.h"
 #include "wininfo.h"
@@ -155,6 +157,73 @@ TEST_F(WindowRules, ACopyLooksAtItsSourceRecordsChildrenAndCopiedRulesCompareEqu
   EXPECT_FALSE(same_child_rules(&children, &copied)) << "counts differ";
   destroy_child_rules(&children);
   destroy_child_rules(&copied);
+}
+
+
+TEST_F(WindowRules, AWindowRuleFromADialogMatchesItWithItsChildrenAndCopiesCompareEqual) {
+  TestMap owner = new_test_map();
+  Detect_Atlas& map = *owner;
+  WININFO* dialog = window(nullptr, u"Dialog", u"Find", WS_VISIBLE, RELATION_TOP);
+  window(dialog, u"Edit", u"abc", WS_CHILD | WS_VISIBLE);
+  window(dialog, u"Button", u"Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON);
+  dialog->default_type = POPUP_DIALOG;
+  WinDetRule rule(dialog, &map, nullptr, 0, 0);
+  EXPECT_EQ(static_cast<DWORD>(POPUP_DIALOG), first_target_type(&rule));
+  ASSERT_NE(nullptr, rule.children.first);
+  EXPECT_NE(rule.children.first, rule.children.last);
+  rule.record.flags = CHILD_RULES_REQUIRED;
+  EXPECT_TRUE(rule.match(dialog));
+  WININFO* other = window(nullptr, u"Dialog", u"Find", WS_VISIBLE, RELATION_TOP);
+  window(other, u"Edit", u"abc", WS_CHILD | WS_VISIBLE);
+  EXPECT_FALSE(rule.match(other)) << "one child short";
+  rule.record.flags = 0;
+  EXPECT_TRUE(rule.match(other)) << "children not asked for";
+
+  rule.flags = WIN_RULE_KEEP_AMPERSANDS;
+  WinDetRule copy(&rule, &map, nullptr, 0);
+  EXPECT_TRUE(copy.compare(&rule));
+  EXPECT_NE(rule.record.classname, copy.record.classname);
+  EXPECT_EQ(WIN_RULE_KEEP_AMPERSANDS, copy.flags);
+  struct Case {
+    const char* what;
+    void (*change)(WinDetRule*);
+  } cases[] = {
+      {"flags word", [](WinDetRule* r) { r->flags = 0; }},
+      {"child flags", [](WinDetRule* r) { r->record.flags = CHILD_RULES_ANY_TITLE; }},
+      {"level", [](WinDetRule* r) { r->record.level = RELATION_OWNED_TOP; }},
+      {"a child rule", [](WinDetRule* r) {
+         static_cast<WinDetChildRule*>(r->children.last)->record.control_id = 9; }},
+      {"a child rule fewer", [](WinDetRule* r) { delete r->children.last; }},
+      {"description", [](WinDetRule* r) { NewString(&r->desc, u"mine"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WinDetRule changed(&rule, &map, nullptr, 0);
+    c.change(&changed);
+    EXPECT_FALSE(changed.compare(&rule));
+  }
+
+  WinDetRule prepared(dialog, &map, nullptr, 1, RULE_NO_TARGET);
+  EXPECT_EQ(nullptr, prepared.children.first);
+  EXPECT_EQ(nullptr, prepared.first_target());
+}
+
+TEST_F(WindowRules, ANewWindowRuleHasTheDefaultsOrOnlyTheValuesWithoutPatterns) {
+  TestMap owner = new_test_map();
+  Detect_Atlas& map = *owner;
+  LIST3 list = {nullptr, nullptr};
+  WinDetRule rule(&map, &list, 0);
+  EXPECT_EQ(&rule, list.first);
+  EXPECT_EQ(0u, rule.rule_type());
+  EXPECT_EQ(std::u16string(u"*"), rule.record.classname);
+  EXPECT_EQ(std::u16string(u"*"), rule.record.windowtextW);
+  EXPECT_EQ(RELATION_CHILD, rule.record.level);
+  EXPECT_EQ(1u, rule.record.style_set);
+  EXPECT_TRUE(rule.match(window(nullptr, u"Edit", u"", WS_CHILD | WS_VISIBLE)));
+  WinDetRule bare(&map, &list, RULE_DEFAULTS_ONLY | RULE_NO_TARGET | RULE_NOT_LISTED);
+  EXPECT_EQ(nullptr, bare.record.classname);
+  EXPECT_EQ(0x10000000u, bare.record.style[STYLE_NORMAL].value);
+  EXPECT_EQ(&rule, list.last);
 }
 
 }  // namespace
