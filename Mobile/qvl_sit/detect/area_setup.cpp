@@ -17,7 +17,6 @@ constexpr int ORIGIN_RULE = 2;
 constexpr DWORD BUILT_IN_PROMPTS = 362;
 constexpr DWORD READER_PROMPT_BASE = 1743;
 constexpr int PROMPT_ROOM = 256;
-constexpr DWORD FILTER_FLAG_PER_MAP_RULES = 2;
 constexpr int FIT_TOLERANCE = 2;
 
 // The library's own texts of the first rule prompts; the later entries are empty.

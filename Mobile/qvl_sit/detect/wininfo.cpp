@@ -32,10 +32,6 @@ DetRule* WININFO::rule_in_force() { return rule_in_use != nullptr ? rule_in_use 
 DetRule* WININFO::matched_rule() { return rule; }
 DetRuleTarget* WININFO::target() { return target_in_force; }
 
-DetRule* WININFO::rule_for_area(Area*) {
-  // FIXME: the per-map rule of an area's filter comes with the detection rules.
-  return rule;
-}
 
 void WININFO::reset_matching() {
   rule = nullptr;

@@ -115,3 +115,6 @@ class WININFO : public DETINFO, public ClassPooled<WININFO, POOL_WININFO> {
   WININFO* source_record = nullptr;
   void* side_lists[3] = {};
 };
+
+// Removes each single "&" of a window title in place; "&&" gives "&".
+void title_without_ampersands(WCHAR* text);

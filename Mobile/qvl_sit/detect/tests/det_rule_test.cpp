@@ -121,3 +121,62 @@ TEST(DetectionRules, ADeletedRuleClosesItsTargetsFilters) {
 }
 
 }  // namespace
+
+#include "area.h"
+#include "wininfo.h"
+
+namespace {
+
+TEST(WindowTitles, SingleAmpersandsGoAndDoubledOnesStayOnce) {
+  struct Case {
+    const char16_t* title;
+    const char16_t* text;
+  } cases[] = {{u"&File", u"File"}, {u"A&&B", u"A&B"}, {u"&&&x", u"&x"},
+               {u"end&", u"end"},   {u"", u""},         {u"plain", u"plain"}};
+  for (const Case& c : cases) {
+    std::u16string title = c.title;
+    title_without_ampersands(title.data());
+    EXPECT_EQ(std::u16string(c.text), std::u16string(title.c_str())) << std::string(title.begin(), title.end());
+  }
+  title_without_ampersands(nullptr);
+}
+
+TEST(WindowRuleForArea, AnAreaOfAPerMapFilterTakesTheRuleOfItsMap) {
+  Detect_Atlas base, application;
+  application.depth = 1;
+  DetRule own(nullptr), per_map(nullptr);
+  WININFO record(nullptr, 2);
+  record.rule = &own;
+  record.rules_by_map = new DetRule*[2]();
+  record.rules_by_map[1] = &per_map;
+
+  DetectFilter* plain = admitting_filter(&application, BUTTON, {TEXT});
+  DetectFilter* inherited = admitting_filter(&application, BUTTON, {TEXT});
+  inherited->record.flags |= FILTER_FLAG_PER_MAP_RULES;
+  DetectFilter* in_base = admitting_filter(&base, BUTTON, {TEXT});
+  in_base->record.flags |= FILTER_FLAG_PER_MAP_RULES;
+  struct Case {
+    const char* what;
+    DetectFilter* filter;
+    DWORD area_flags;
+    DetRule* rule;
+    Detect_Atlas* map;
+  } cases[] = {
+      {"an ordinary filter", plain, 0, &own, nullptr},
+      {"a per-map filter", inherited, 0, &per_map, &application},
+      {"an area marked as inheriting", plain, AREA_FLAG_INHERITED, &per_map, &application},
+      {"the base map's entry, empty", in_base, 0, nullptr, &base},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record.map = nullptr;
+    Area area(1ul);
+    area.filter = c.filter->Open();
+    area.flags |= c.area_flags;
+    EXPECT_EQ(c.rule, record.rule_for_area(&area));
+    EXPECT_EQ(c.map, record.map);
+    close_filter(&area.filter);
+  }
+}
+
+}  // namespace
