@@ -20,10 +20,6 @@ WININFO::~WININFO() {
   if (application != nullptr) close_process_entry(&application);
 }
 
-void WININFO::make_area(Area*, DetRuleTarget*) {
-  // FIXME: making the area of a window record comes with the detection rules.
-}
-
 void WININFO::match_rules() {
   // FIXME: matching the window rules comes with the detection rules.
 }

@@ -3,6 +3,7 @@
 #include "area.h"
 #include "detect_atlas.h"
 #include "detect_filter.h"
+#include "mstring.h"
 #include "wininfo.h"
 
 DetRule* WININFO::rule_for_area(Area* area) {
@@ -26,4 +27,8 @@ void title_without_ampersands(WCHAR* text) {
     *out++ = *in;
   }
   *out = 0;
+}
+
+void make_area_text_verbose(Area* area, const WCHAR* scripts) {
+  if (area->text != nullptr) area->text->make_verbose(scripts);
 }
