@@ -28,6 +28,9 @@ enum AREA_FLAG : DWORD {
   AREA_FLAG_INHERITED = 0x40000,         // "PrRuls "
 };
 
+// Filter flag: areas of the filter take the rules of each map of the chain.
+constexpr DWORD FILTER_FLAG_PER_MAP_RULES = 2;
+
 // Flags2 bits of this Part.
 enum AREA_FLAG2 : DWORD {
   AREA_FLAG2_MONITOR_ACTION = 0x10,

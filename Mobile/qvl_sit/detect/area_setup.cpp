@@ -17,7 +17,6 @@ constexpr int ORIGIN_RULE = 2;
 constexpr DWORD BUILT_IN_PROMPTS = 362;
 constexpr DWORD READER_PROMPT_BASE = 1743;
 constexpr int PROMPT_ROOM = 256;
-constexpr DWORD FILTER_FLAG_PER_MAP_RULES = 2;
 constexpr int FIT_TOLERANCE = 2;
 
 // The library's own texts of the first rule prompts; the later entries are empty.
@@ -29,9 +28,6 @@ int rule_text_attribute(Area* area) {
                                                : 0;
 }
 
-void make_text(Area* area, MSTRING** holder, const WCHAR* text, int origin) {
-  create_mstring(holder, text, &area->loc, origin, 0, rule_text_attribute(area));
-}
 
 void add_context(Area* area, const DetRuleTarget* target) {
   if (target->filter == nullptr || target->filter->map == nullptr) return;
@@ -106,6 +102,10 @@ void set_up_from_target(Area* area, const DetRuleTarget* target, const DETINFO* 
 bool rectangle_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
+
+void make_text(Area* area, MSTRING** holder, const WCHAR* text, int origin) {
+  create_mstring(holder, text, &area->loc, origin, 0, rule_text_attribute(area));
+}
 
 DWORD area_context_word(const Area* area, const Detect_Atlas* map) {
   if (map == nullptr || area->context_words == nullptr || map->depth >= area->context_count)

@@ -45,6 +45,9 @@ void settle_text_direction(Area* area);
 // Sets up a fresh area from a detection record and the target in force of the record (the
 // rule may be null: the map's default filter for the record's default type).
 void area_from_detection(Area* area, DetRule* rule, DETINFO* record);
+// Makes `text` the area's text at its location with the origin code and the application's
+// text attribute for rule texts.
+void make_text(Area* area, MSTRING** holder, const WCHAR* text, int origin);
 // Sets up the area as the virtual object of the target inside `parent`, moved by (dx, dy);
 // the rectangle before it is cut to the parent goes to `out`.
 void virtual_object_area(Area* area, DetRuleTarget* target, Area* parent, long dx, long dy,

@@ -14,7 +14,6 @@ namespace {
 
 constexpr DWORD AREA_FLAG_OWN_PLACE = 8;
 constexpr DWORD AREA_FLAG_PART_REST = 0x2000;
-constexpr DWORD FILTER_FLAG_PER_MAP_RULES = 2;
 constexpr int SHAPE_KIND_MEETS = 12;
 
 bool target_at_level(const DetRuleTarget* t, const Situation* situation) {

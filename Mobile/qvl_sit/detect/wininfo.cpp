@@ -20,10 +20,6 @@ WININFO::~WININFO() {
   if (application != nullptr) close_process_entry(&application);
 }
 
-void WININFO::make_area(Area*, DetRuleTarget*) {
-  // FIXME: making the area of a window record comes with the detection rules.
-}
-
 void WININFO::match_rules() {
   // FIXME: matching the window rules comes with the detection rules.
 }
@@ -32,10 +28,6 @@ DetRule* WININFO::rule_in_force() { return rule_in_use != nullptr ? rule_in_use 
 DetRule* WININFO::matched_rule() { return rule; }
 DetRuleTarget* WININFO::target() { return target_in_force; }
 
-DetRule* WININFO::rule_for_area(Area*) {
-  // FIXME: the per-map rule of an area's filter comes with the detection rules.
-  return rule;
-}
 
 void WININFO::reset_matching() {
   rule = nullptr;

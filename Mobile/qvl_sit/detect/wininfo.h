@@ -79,6 +79,8 @@ class WININFO : public DETINFO, public ClassPooled<WININFO, POOL_WININFO> {
   DetRule* rule_for_area(Area* area) override;
   void no_operation() override {}
   void reset_matching() override;
+  // Sets up the new area from the rule in use and its target: links, flags, window and title.
+  void build_area(Area* area);
 
   WININFO* parent_window() const { return static_cast<WININFO*>(parent); }
   WININFO* first_child_window() const { return static_cast<WININFO*>(first_child); }
@@ -115,3 +117,8 @@ class WININFO : public DETINFO, public ClassPooled<WININFO, POOL_WININFO> {
   WININFO* source_record = nullptr;
   void* side_lists[3] = {};
 };
+
+// Removes each single "&" of a window title in place; "&&" gives "&".
+void title_without_ampersands(WCHAR* text);
+// Makes the area's text verbose with the scripts.
+void make_area_text_verbose(Area* area, const WCHAR* scripts);

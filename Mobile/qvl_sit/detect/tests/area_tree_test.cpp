@@ -340,8 +340,7 @@ TEST_F(AreaTree, AnAreaFromARuleTargetTakesItsValuesStatesAndTexts) {
   t.confidence = 77;
   t.copy_detinfo = 0;
   t.value_struct[2] = 9;
-  char16_t label[] = u"OK";
-  t.text_label = label;
+  NewString(&t.text_label, u"OK");
   t.flags = TEXT_SOURCE_LABEL | TARGET_TEXT_IS_LABEL | TARGET_MERGEABLE | TARGET_FLAGS2_800;
   TestRecord source(nullptr, TEXT, RECT{5, 5, 50, 20});
   source.values.states[1] = 2;

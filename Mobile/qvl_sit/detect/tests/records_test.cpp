@@ -129,8 +129,8 @@ TEST_F(RecordAreas, VirtualObjectsArePlacedAndRepeatedInsideTheirArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     object_rule = rule_of(c.type);
-    VirtualObject object = {{}, c.repeat};
-    targets.back()->record.virtual_object = &object;
+    // The target owns its virtual object.
+    targets.back()->record.virtual_object = new VirtualObject{{}, c.repeat};
     targets.back()->record.confidence = 5;
     Situation s(0);
     s.root = placed_area(ROOT, RECT{0, 0, 240, 320}, 0, nullptr);

@@ -1,0 +1,85 @@
+// Making the area of a window record: the title as text with its "&" removed unless the rule
+// keeps them, the foreground and focus flags, the hypertext mark, and the temporary rule made
+// when no rule matched, gone afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "area.h"
+#include "det_rule.h"
+#include "heap_strings.h"
+#include "mstring.h"
+#include "tests/test_maps.h"
+#include "tests/test_window_rules.h"
+#include "wininfo.h"
+
+namespace {
+
+std::u16string area_text(const Area* area) {
+  if (area == nullptr || area->text == nullptr) return u"<none>";
+  WCHAR* plain = nullptr;
+  area->text->Get(&plain);
+  std::u16string text = plain != nullptr ? plain : u"";
+  DeleteString(&plain);
+  return text;
+}
+
+class WindowAreas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    record_.map = map_.get();
+    record_.window = reinterpret_cast<HWND>(0x4321);
+    record_.window_flags = WIN_REAL | WIN_FOREGROUND | WIN_FOCUS;
+    record_.default_type = BUTTON;
+    record_.loc.rectangle = RECT{10, 10, 60, 30};
+    NewString_CopyNULL(&record_.window_text, u"&Save && Quit");
+  }
+
+  TestMap map_ = new_test_map();
+  Area parent_{1ul};
+  WININFO record_{nullptr, 1};
+};
+
+TEST_F(WindowAreas, WithoutARuleATemporaryRuleMakesTheAreaAndIsGoneAfterwards) {
+  record_.make_area(&parent_, nullptr);
+  Area* area = record_.pending_area;
+  ASSERT_NE(nullptr, area);
+  EXPECT_EQ(BUTTON, area->type);
+  EXPECT_EQ(u"Save & Quit", area_text(area));
+  EXPECT_EQ(0xC0u, area->flags & 0xC0u) << "foreground and focus";
+  EXPECT_EQ(record_.window, area->window);
+  EXPECT_EQ(&record_, area->window_info);
+  EXPECT_EQ(0u, area->detector);
+  EXPECT_EQ(nullptr, record_.rule_in_use);
+  EXPECT_EQ(nullptr, record_.target_in_force);
+  EXPECT_EQ(nullptr, area->rule) << "the area forgets the temporary rule";
+  EXPECT_EQ(0u, record_.inherited & 1);
+}
+
+TEST_F(WindowAreas, ARuleWithItsKeepFlagKeepsTheAmpersands) {
+  for (DWORD keep : {0u, 2u}) {
+    SCOPED_TRACE(keep);
+    DetRule* rule = new_window_rule(map_.get(), keep);
+    record_.rule = rule;
+    record_.target_in_force = rule->first_target();  // as the rule search leaves it
+    record_.make_area(&parent_, rule->first_target());
+    EXPECT_EQ(rule, record_.rule_in_use);
+    EXPECT_EQ(keep ? u"&Save && Quit" : u"Save & Quit", area_text(record_.pending_area));
+    delete_Area(&record_.pending_area);
+    record_.rule = nullptr;
+    record_.rule_in_use = nullptr;
+    delete_window_rule(rule);
+  }
+}
+
+TEST_F(WindowAreas, AHypertextAreaMarksTheRecordsInheritedWord) {
+  record_.default_type = HYPERTEXT;
+  record_.window_flags = WIN_REAL;
+  record_.make_area(&parent_, nullptr);
+  ASSERT_NE(nullptr, record_.pending_area);
+  EXPECT_EQ(HYPERTEXT, record_.pending_area->type);
+  EXPECT_EQ(1u, record_.inherited & 1);
+  EXPECT_EQ(0u, record_.pending_area->flags & 0xC0u);
+}
+
+}  // namespace
