@@ -56,7 +56,7 @@ void free_win_detrule_patterns(WIN_DETRULE* rule) {
 }
 
 int same_win_detrule(const WIN_DETRULE* a, const WIN_DETRULE* b) {
-  for (int word = STYLE_NORMAL; word <= STYLE_EXTENDED; ++word)
+  for (DWORD word = STYLE_NORMAL; word <= STYLE_EXTENDED; ++word)
     if (a->style[word].mask != b->style[word].mask || a->style[word].value != b->style[word].value)
       return 0;
   return compare_string(a->classname, b->classname) && compare_string(a->windowtextW, b->windowtextW) &&
