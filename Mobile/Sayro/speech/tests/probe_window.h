@@ -1,9 +1,11 @@
 // What the reader-like probe programs share: the reader window that takes the server's
-// notifications, the message pump, the bounded wait for an index mark and speaking a text.
+// notifications, the message pump, the bounded wait for an index mark, speaking a text and the
+// reader settings the speech link needs.
 #pragma once
 
 #include <windows.h>
 
+#include "reader_settings.h"
 #include "speech_server_link.h"
 #include "spoken_history.h"
 
@@ -54,6 +56,18 @@ inline HWND make_reader_window(const WCHAR* class_name) {
   window_class.lpszClassName = class_name;
   RegisterClassW(&window_class);
   return CreateWindowExW(0, class_name, u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Reader settings with default synthesiser records, as the speech link needs them.
+inline void make_settings() {
+  reader_settings = new ReaderSettings;
+  reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
+  reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
+}
+
+inline void free_settings() {
+  delete reader_settings;
+  reader_settings = nullptr;
 }
 
 }  // namespace probe

@@ -6,7 +6,7 @@
 
 #include "levels.h"
 #include "render.h"
-#include "reader_probe_window.h"
+#include "probe_window.h"
 #include "speech_server_link.h"
 #include "utterance.h"
 
@@ -31,7 +31,7 @@ bool follow_marks() {
   LONG seen = 0;
   bool first_seen = false;
   for (int round = 0; round < BOUNDED_ROUNDS; ++round) {
-    pump_probe_messages();
+    probe::pump();
     int failed = 0;
     LONG mark = last_index_reached(&failed);
     if (failed != 0 || mark < seen) return false;
@@ -51,7 +51,7 @@ int run(HWND window) {
   if (speech_link.idle) return 3;
   if (!follow_marks()) return 4;
   for (int round = 0; round < BOUNDED_ROUNDS && is_speaking() != 0; ++round) {
-    pump_probe_messages();
+    probe::pump();
     Sleep(ROUND_MS);
   }
   if (is_speaking() != 0) return 5;
@@ -61,12 +61,12 @@ int run(HWND window) {
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  make_probe_settings();
+  probe::make_settings();
   LevelTable* level_table = new LevelTable;
   StyleTable* style_table = new StyleTable;
   reader_level_table = level_table;
   reader_style_table = style_table;
-  HWND window = make_probe_reader_window(u"RenderProbe");
+  HWND window = probe::make_reader_window(u"RenderProbe");
   int result = run(window);
   close_synth();
   end_speech(false);
@@ -75,6 +75,6 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   reader_style_table = nullptr;
   delete style_table;
   delete level_table;
-  free_probe_settings();
+  probe::free_settings();
   return result;
 }

@@ -67,15 +67,12 @@ int run(HWND window) {
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  reader_settings = new ReaderSettings;
-  reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
-  reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
+  probe::make_settings();
   HWND window = probe::make_reader_window(u"SpeechLinkProbe");
   int result = run(window);
   close_synth();
   end_speech(false);
   DestroyWindow(window);
-  delete reader_settings;
-  reader_settings = nullptr;
+  probe::free_settings();
   return result;
 }

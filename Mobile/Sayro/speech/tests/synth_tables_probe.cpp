@@ -42,17 +42,14 @@ int run(HWND window) {
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  reader_settings = new ReaderSettings;
-  reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
+  probe::make_settings();
   reader_settings->default_synth_user->record.prompt_language = PROMPT_LANGUAGE;
   reader_settings->default_synth_user->record.screen_language = SCREEN_LANGUAGE;
-  reader_settings->default_synth_system = new SynthSystemSettings(nullptr, nullptr);
   HWND window = probe::make_reader_window(u"SynthTablesProbe");
   int result = run(window);
   close_synth();
   end_speech(false);
   DestroyWindow(window);
-  delete reader_settings;
-  reader_settings = nullptr;
+  probe::free_settings();
   return result;
 }
