@@ -180,6 +180,12 @@ class DetRule : public List3 {
 // `graphic` choosing the graphic rules, RULE_TYPE_SITUATION); null for another kind or no map.
 LIST3* map_rule_list(Detect_Atlas* owner, DWORD kind, int graphic);
 
+// Under detect_lock: a map without window rules and without a base map gets the three built-in
+// window rules (top windows, owned top windows, captioned child windows of any class and
+// title, kind "General Window"), described by the reader's prompt 3829 or "Default Rule", each
+// with one target on the map's default filter of its relation's area type.
+void get_default_windetrules(Detect_Atlas* map);
+
 // Map file sections of the parts all rules share.
 constexpr WORD RULE_TARGET_SECTION = 30;
 constexpr WORD VIRTUAL_OBJECT_SECTION = 37;

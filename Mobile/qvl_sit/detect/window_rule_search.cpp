@@ -3,6 +3,7 @@
 #include "window_rule_search.h"
 
 #include "control_state.h"
+#include "heap_strings.h"
 #include "win_detrule.h"
 #include "wininfo.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 // Kinds up to this row are general kinds that a rule may name for any window.
 constexpr DWORD LAST_GENERAL_KIND = 3;
+// The id of the kind "General Window".
+constexpr DWORD GENERAL_WINDOW_ID = 17;
 
 // The client area on the screen, as the window tree reads it.
 RECT client_on_screen(const WININFO* window) {
@@ -55,3 +58,18 @@ int settle_window_rule_kind(DetRule* rule, WININFO* window, int* reread) {
   }
   return 0;
 }
+
+DetRule* new_plain_window_rule(Detect_Atlas* owner, LIST3* list, DWORD style_mask, DWORD style_value,
+                               DWORD level, DWORD kind) {
+  auto* rule = new WinDetRule(owner, list, RULE_NO_TARGET | RULE_DEFAULTS_ONLY);
+  if (rule == nullptr) return nullptr;
+  WIN_DETRULE& record = rule->record;
+  NewString(&record.classname, u"*");
+  NewString(&record.windowtextW, u"*");
+  record.style[STYLE_NORMAL] = {style_mask, style_value};
+  record.level = level;
+  record.style_set = kind;
+  return rule;
+}
+
+DWORD general_window_kind() { return static_cast<DWORD>(find_style_set_by_id(GENERAL_WINDOW_ID)); }

@@ -8,6 +8,7 @@ class DetRule;
 class Detect_Atlas;
 class WININFO;
 class WinDetRule;
+struct LIST3;
 
 // Between a window rule and its base, where the class is not complete.
 const DetRule* base_of(const WinDetRule* rule);
@@ -23,3 +24,10 @@ int window_rule_matches(const DetRule* rule, const WININFO* window);
 // read different controls (`reread` becomes 1); when the window does not allow it, the rule
 // takes the window's kind and the result is 1 (the map changed). 0 otherwise.
 int settle_window_rule_kind(DetRule* rule, WININFO* window, int* reread);
+
+// A window rule appended to `list` with the defaults only and no target, with patterns "*",
+// the normal style pair, the relation and the kind row; null when memory is out.
+DetRule* new_plain_window_rule(Detect_Atlas* owner, LIST3* list, DWORD style_mask, DWORD style_value,
+                               DWORD level, DWORD kind);
+// The row of the kind "General Window" that built-in window rules name.
+DWORD general_window_kind();
