@@ -202,3 +202,12 @@ ObjRule* SitDetRule::find_objrule(Area* area, const Area* child) const {
 int SitDetRule::compare(const SitDetRule* other) const {
   return compare_base(other) && same_sit_detrule(&record, &other->record);
 }
+
+DetRule* SitDetRule::copy(Detect_Atlas* owner, DWORD construction) const {
+  return new (std::nothrow) SitDetRule(this, owner, map_rule_list(owner, RULE_TYPE_SITUATION, 0), construction);
+}
+
+int SitDetRule::compare(const DetRule* other) const {
+  if (other == nullptr || other->rule_type() != RULE_TYPE_SITUATION) return 0;
+  return compare(static_cast<const SitDetRule*>(other));
+}

@@ -8,6 +8,7 @@
 #include "area_types.h"
 #include "det_rule.h"
 #include "rule_rects.h"
+#include "tagged_files.h"
 
 class Area;
 class TEST_MSTRING;
@@ -40,6 +41,20 @@ int sit_detrule_matches(const SIT_DETRULE* record, const Area* area);
 // Patterns equal as texts, text tests, type and ignore flags equal.
 int same_sit_detrule(const SIT_DETRULE* a, const SIT_DETRULE* b);
 
+// Map file sections and fields of situation and object rules.
+constexpr WORD SIT_RULE_SECTION = 33;
+constexpr WORD OBJ_RULE_SECTION = 36;
+constexpr WORD OBJ_RULE_MIN_FIELD = 1642;
+constexpr WORD OBJ_RULE_MAX_FIELD = 1643;
+// The SIT_DETRULE fields as map files store them (the type as its stored index; the text
+// pattern is a section of its own).
+constexpr int SIT_DETRULE_LINES = 4;
+extern ATLAS_LINE sit_detrule_lines[SIT_DETRULE_LINES];
+// Writes the record with its type as the stored index, then its text pattern's section.
+void save_SIT_DETRULE(void* file, const SIT_DETRULE* record);
+// A pattern's section: its flag word and one section per pattern character; nothing for null.
+void save_TEST_MSTRING(void* file, const TEST_MSTRING* pattern);
+
 class SitDetRule;
 
 // The search state of an object rule below an anchor area: its rectangles are converted once,
@@ -68,6 +83,8 @@ class ObjRule : public List3 {
   void init();
   // 1 when the records agree (not the rectangles).
   int compare(const ObjRule* other) const;
+  // The object rule's section: the record with its text pattern, then both rectangles.
+  void Save(void* file) const;
   // The first area below `parent` that passes the record test and the rectangles: children
   // first to last, then depth first; null when none.
   Area* match_children(Area* parent) const;
@@ -92,7 +109,13 @@ class SitDetRule : public DetRule {
   SitDetRule(const SitDetRule* copy, Detect_Atlas* owner, LIST3* list, DWORD flags);
   ~SitDetRule() override;
 
-  DWORD rule_type() const { return 4; }
+  DWORD rule_type() const override { return RULE_TYPE_SITUATION; }
+  // The rule's section: the common part, the record with its text pattern, the object rules.
+  void Save(void* file) const override;
+  DetRule* copy(Detect_Atlas* owner, DWORD flags) const override;
+  using DetRule::compare;
+  // Only another situation rule can be equal.
+  int compare(const DetRule* other) const override;
   // Frees the record and sets the defaults (no pattern); the object rules stay.
   void init();
   void Overwrite(const SitDetRule* other, Detect_Atlas* owner);

@@ -13,7 +13,7 @@
 
 namespace {
 
-LIST3* shape_list(Detect_Atlas* map) { return reinterpret_cast<LIST3*>(&map->shape_rules_head); }
+LIST3* shape_list(Detect_Atlas* map) { return map_rule_list(map, RULE_TYPE_SHAPE, 0); }
 
 AREA_TYPE first_target_type(const DetRule& rule) {
   if (rule.first_target() == nullptr || rule.first_target()->filter == nullptr) return INVALID;
