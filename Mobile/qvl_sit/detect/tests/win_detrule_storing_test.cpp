@@ -173,6 +173,9 @@ TEST_F(StoredWindowRules, ARuleWritesItsSectionWithTargetsVirtualObjectAndChildR
   NewString(&first.help, u"Type the text to find");
   first.confidence = 80;
   first.states[3] = 2;
+  first.monitor_action = 0x55;  // not compared between targets, but stored
+  first.braille_hook_action = 0x66;
+  first.prompt_id = 0x77;
   auto* object = new VirtualObject(&first);
   object->rectangle = {5, 6, -7, -8, 640, 480, 4, 1};
   object->repeat = 2;
@@ -209,6 +212,9 @@ TEST_F(StoredWindowRules, ARuleWritesItsSectionWithTargetsVirtualObjectAndChildR
   ASSERT_EQ(2u, read.targets.size());
   EXPECT_TRUE(same_target_record(&first, &read.targets[0]));
   EXPECT_TRUE(same_target_record(&second->record, &read.targets[1]));
+  EXPECT_EQ(0x55u, read.targets[0].monitor_action);
+  EXPECT_EQ(0x66u, read.targets[0].braille_hook_action);
+  EXPECT_EQ(0x77u, read.targets[0].prompt_id);
   EXPECT_EQ(target_filter_index(rule.first_target()), read.filter_indexes[0]);
   EXPECT_EQ(target_filter_index(second), read.filter_indexes[1]);
   EXPECT_NE(read.filter_indexes[0], read.filter_indexes[1]);
