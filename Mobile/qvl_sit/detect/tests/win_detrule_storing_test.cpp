@@ -83,6 +83,27 @@ TEST_F(StoredWindowRules, ACopyIntoAMapJoinsItsWindowRulesUnlessNotListed) {
   EXPECT_EQ(nullptr, list->first);
 }
 
+TEST(StoredRuleTables, TheStoredTablesLayOutTheRecordsAsTheyAreInMemory) {
+  struct Table {
+    const char* name;
+    ATLAS_LINE* rows;
+    int count;
+    size_t record_size;
+  } tables[] = {
+      {"target", detruletarget_lines, DETRULETARGET_LINES, sizeof(DETRULETARGET)},
+      {"virtual object", virtualobject_lines, VIRTUALOBJECT_LINES, sizeof(VirtualObject)},
+      {"window rule", win_detrule_lines, WIN_DETRULE_LINES, sizeof(WIN_DETRULE)},
+  };
+  for (const Table& table : tables) {
+    SCOPED_TRACE(table.name);
+    std::vector<ATLAS_LINE> computed(table.rows, table.rows + table.count);
+    EXPECT_EQ(static_cast<int>(table.record_size), SetupStructure(computed.data(), table.count));
+    for (int row = 0; row < table.count; ++row)
+      EXPECT_EQ(table.rows[row].offset, computed[row].offset) << row;
+  }
+  EXPECT_EQ(2908, detruletarget_lines[DETRULETARGET_LINES - 1].id) << "the last stored field";
+}
+
 // What a rule's section holds, read back through the stored tables.
 struct ReadBack {
   std::vector<WORD> sections;
