@@ -19,7 +19,7 @@ class FixupTree {
     for (int t = ROOT; t < NUM_TYPES; ++t) {
       DetectFilter* filter = new DetectFilter(&map);
       filter->record.type = t;
-      filter->record.detector = 0x1F;
+      filter->record.detector = 0x17;  // every detector but the document detector
       for (TYPE_FILTER& set : filter->record.filt) set = all_area_types;
     }
     root = make(ROOT, RECT{0, 0, 240, 320});
