@@ -10,7 +10,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "detection_stages.h"
 #include "heap_strings.h"
+#include "link_orders.h"
 #include "key_layouts.h"
 #include "testing/device_root_fixture.h"
 #include "tests/fixup_fixture.h"
@@ -139,6 +141,32 @@ TEST_F(WindowChoice, LayoutsOutsideTheTablesAreNotPassed) {
   set_window_key_layout(0);
   set_window_key_layout(3);
   EXPECT_EQ(layouts_set, (std::vector<DWORD>{3}));
+}
+
+TEST_F(WindowChoice, TheFixUpStagesRunInThePipelinesOrder) {
+  DETECTION_STAGES stages = {};
+  fill_layout_stages(&stages);
+  fill_fixup_stages(&stages);
+  EXPECT_EQ(stages.label_stage, nullptr) << "the label stage is not built yet";
+  Area* app = window("app", APPLICATION);
+  app->flags |= AREA_FLAG_ROOT_WINDOW;
+  Area* list = t.add("list", LISTBOX, RECT{0, 40, 100, 140}, app);
+  t.button("up", 10, RECT{90, 40, 100, 50}, list);
+  t.button("down", 9, RECT{90, 130, 100, 140}, list);
+  Area* field = t.add("field", EDIT, RECT{0, 0, 80, 20}, app);
+  t.add("spin", SPIN, RECT{80, 0, 96, 20}, app);
+  area_state(field, AREA_STATE::key_layout) = 1;
+  for (void (*stage)(Situation*) :
+       {stages.structure_pass, stages.menu_ime_pass, stages.build_line_orders,
+        stages.build_screen_order, stages.segment_pass, stages.choose_windows})
+    stage(t.situation);
+  EXPECT_EQ(t.tree(),
+            "ROOT(SCREEN:screen(APPLICATION:app(LISTBOX:list(SCROLL!(BUTTON:up! BUTTON:down!)) "
+            "EDIT:field SPIN:spin!)))");
+  EXPECT_EQ(area_state(list, AREA_STATE::scroll), 2);
+  EXPECT_EQ(area_state(field, AREA_STATE::open), 2);
+  EXPECT_EQ(name(t.situation->top_window_area), "app");
+  EXPECT_EQ(layouts_set, (std::vector<DWORD>{1})) << "the field's layout reached its window";
 }
 
 // "keyadjust.ini" in a defaults folder of a fresh device root.
