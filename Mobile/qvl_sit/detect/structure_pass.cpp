@@ -151,10 +151,10 @@ DWORD pane_rule(Area* area, DWORD context, DWORD results) {
   return hide_rule(area, context, results | RESULT_SAYS_SOMETHING);
 }
 
-DWORD button_result(const Area* area) {
+DWORD button_result(Area* area) {
   Area* parent = area->parent_area();
   if (parent != nullptr && (parent->type == SPIN || parent->type == SCROLL)) return 0;
-  switch (area_state(const_cast<Area*>(area), AREA_STATE::button)) {
+  switch (area_state(area, AREA_STATE::button)) {
     case 10: return RESULT_BUTTON_10;
     case 9: return RESULT_BUTTON_9;
     case 3: return RESULT_BUTTON_3;
@@ -210,9 +210,11 @@ constexpr DWORD RESULTS_PASSING_ONE_LEVEL = RESULT_BUTTON_10 | RESULT_BUTTON_9 |
 
 DWORD structure_area(Area* area, DWORD context, Situation* situation) {
   if (area->flags2 & FLAG2_MAKE_CONTAINER) area->SetType(CONTAINER);
+  // A link replaced by its parts ends here: it says something when a text link was made.
   if (area->type == LINK) {
     LINK_SPLIT split = split_link(area, situation);
-    if (split != LINK_KEPT) return split == LINK_TEXT_LINKS ? RESULT_SAYS_SOMETHING : RESULT_SAYS_NOTHING;
+    if (split == LINK_TEXT_LINKS) return RESULT_SAYS_SOMETHING;
+    if (split == LINK_SILENT) return RESULT_SAYS_NOTHING;
   }
   context_before_children(area, &context);
   DWORD results = pass_children(area, context, situation);

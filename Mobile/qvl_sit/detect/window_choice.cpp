@@ -34,11 +34,8 @@ bool is_desktop(const Area* window) {
          wcscmp(record->class_name, u"Progman") == 0;
 }
 
-struct Choice {
-  Area* remembered = nullptr;
-};
-
-void consider_window(Situation* situation, Area* window, Choice& choice) {
+// One window of the second level; `remembered` is the fallback top window.
+void consider_window(Situation* situation, Area* window, Area** remembered) {
   Area* top_before = situation->top_window_area;
   if (popup_like(window) &&
       (situation->top_window_area == nullptr ||
@@ -47,8 +44,8 @@ void consider_window(Situation* situation, Area* window, Choice& choice) {
     situation->flags |= SITUATION_POPUP_TOP;
   }
   if (situation->top_window_area == nullptr &&
-      (choice.remembered == nullptr || is_desktop(window)))
-    choice.remembered = window;
+      (*remembered == nullptr || is_desktop(window)))
+    *remembered = window;
   if (window->flags & AREA_FLAGS_ROOT) {
     if (top_before == nullptr) situation->top_window_area = window;
     if (situation->focus_window_area == nullptr) situation->focus_window_area = window;
@@ -62,13 +59,13 @@ void choose_windows(Situation* situation) {
       situation->focus_record != nullptr ? &situation->focus_record->loc : nullptr;
   if (candidate != nullptr) copy_loc(&situation->focus_window_loc, candidate);
   situation->top_window_area = nullptr;
-  Choice choice;
+  Area* remembered = nullptr;
   Area* root = situation->root;
   for (Area* level1 = root != nullptr ? root->first_child_area() : nullptr; level1 != nullptr;
        level1 = level1->next_area())
     for (Area* w = level1->first_child_area(); w != nullptr; w = w->next_area())
-      consider_window(situation, w, choice);
-  if (situation->top_window_area == nullptr) situation->top_window_area = choice.remembered;
+      consider_window(situation, w, &remembered);
+  if (situation->top_window_area == nullptr) situation->top_window_area = remembered;
   if (situation->focus_window_area == nullptr)
     situation->focus_window_area = situation->top_window_area;
   if (candidate == nullptr && situation->focus_window_area != nullptr)

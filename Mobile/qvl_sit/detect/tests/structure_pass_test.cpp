@@ -239,6 +239,16 @@ TEST(StructurePass, HypertextGroupsRowsSplitsLinksAndDissolvesPlainContainers) {
          EXPECT_EQ(t["a"]->text->Get(0)->link, 3 * 4 + 1);
          EXPECT_EQ(state_of(t["b"], AREA_STATE::border), 2);
        }},
+      {"links of blanks say nothing, so their container is hidden",
+       [](FixupTree& t) {
+         Area* c = t.add("c", CONTAINER, RECT{0, 0, 50, 20}, hypertext(t));
+         Area* first = t.add("l1", LINK, RECT{0, 0, 50, 10}, c);
+         t.text("b1", u" ", RECT{0, 0, 5, 10}, first);
+         Area* second = t.add("l2", LINK, RECT{0, 10, 50, 20}, c);
+         t.text("b2", u" ", RECT{0, 10, 5, 20}, second);
+       },
+       "ROOT(HYPERTEXT:h(CONTAINER:c!(TEXT:b1! TEXT:b2!)))",
+       [](FixupTree& t) { EXPECT_EQ(t.situation->text_link_counter, 2u); }},
       {"a link holding another type is left as it is",
        [](FixupTree& t) {
          Area* link = t.add("l", LINK, RECT{0, 0, 50, 10}, hypertext(t));
