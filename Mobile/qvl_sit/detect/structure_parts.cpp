@@ -21,8 +21,12 @@ struct PairKind {
 };
 const PairKind pair_kinds[] = {{10, 9, VERTICAL}, {3, 2, HORIZONTAL}};
 
-bool is_button(const Area* area, BYTE code) {
-  return area->type == BUTTON && area->states[static_cast<int>(AREA_STATE::button)] == code;
+bool is_button(Area* area, BYTE code) {
+  return area->type == BUTTON && area_state(area, AREA_STATE::button) == code;
+}
+
+bool is_scroll_bar(Area* area, BYTE orientation) {
+  return area->type == SCROLL && area_state(area, AREA_STATE::orientation) == orientation;
 }
 
 // The same left and right edges (vertical pairs), or top and bottom (horizontal pairs).
@@ -176,15 +180,12 @@ void attach_scroll_parts(Area* area, DWORD* results) {
     open = 1;
   if ((*results & RESULT_VERTICAL_SCROLL) &&
       take_parts(area, [&](Area* c) {
-        return c->type == SCROLL && c->states[static_cast<int>(AREA_STATE::orientation)] == VERTICAL &&
-               beside_sides(c->loc.rectangle, field);
+        return is_scroll_bar(c, VERTICAL) && beside_sides(c->loc.rectangle, field);
       }))
     scroll = static_cast<BYTE>((scroll & 4) | 2);
   if ((*results & RESULT_HORIZONTAL_SCROLL) &&
       take_parts(area, [&](Area* c) {
-        return c->type == SCROLL &&
-               c->states[static_cast<int>(AREA_STATE::orientation)] == HORIZONTAL &&
-               c->loc.rectangle.bottom > field.bottom - EDGE_MARGIN;
+        return is_scroll_bar(c, HORIZONTAL) && c->loc.rectangle.bottom > field.bottom - EDGE_MARGIN;
       }))
     scroll = static_cast<BYTE>((scroll & 2) | 4);
   *results &= ~(RESULT_BUTTON_10 | RESULT_SPIN);

@@ -41,8 +41,8 @@ TEST(MenuPass, AMenuWithoutItemsGetsAnItemAtItsFocus) {
   TestFocus* focus = focus_at(t, RECT{0, 20, 100, 40}, menu);
   menu_ime_pass(t.situation);
   EXPECT_EQ(t.tree(), "ROOT(MENU:m(GROUP:g(TEXT:t1 ITEM(TEXT:t2))))");
-  Area* item = t["g"]->last_child == nullptr ? nullptr : static_cast<Area*>(t["g"]->last_child);
-  EXPECT_EQ(focus->object_area, item);
+  Area* item = static_cast<Area*>(t["g"]->last_child);
+  ASSERT_EQ(focus->object_area, item);
   EXPECT_TRUE(rect_is(item->loc.rectangle, RECT{0, 20, 100, 40}));
 }
 

@@ -126,7 +126,7 @@ TEST(StructurePass, ArrowButtonsListsTabsAndChecksAreRepairedByTheirGeometry) {
        },
        "ROOT(TABSHEET:ts(SHEET:sheet TABCTR))",
        [](FixupTree& t) {
-         Area* row = t["ts"]->last_child == nullptr ? nullptr : static_cast<Area*>(t["ts"]->last_child);
+         Area* row = static_cast<Area*>(t["ts"]->last_child);
          EXPECT_TRUE(rect_is(row->loc.rectangle, RECT{0, 0, 100, 20}));
        }},
       {"a sheet inside the tab sheet leaves the larger side strip as tab row",

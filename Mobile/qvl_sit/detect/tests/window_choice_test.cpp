@@ -189,7 +189,8 @@ class KeyAdjust : public WindowChoice {
     std::string out;
     for (int code = 0; code < 256; ++code) {
       int to = key_adjust.layouts[layout][code];
-      if (to != code) out += (out.empty() ? "" : " ") + std::to_string(code) + ">" + std::to_string(to);
+      if (to == code) continue;
+      out += (out.empty() ? "" : " ") + std::to_string(code) + ">" + std::to_string(to);
     }
     return out;
   }
