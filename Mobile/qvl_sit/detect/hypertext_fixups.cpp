@@ -1,5 +1,7 @@
 // The repairs of hypertext: links made of texts become text links that share one record,
 // table cells are grouped into rows, and containers that only hold a run of text dissolve.
+#include <new>
+
 #include "area_tree.h"
 #include "mstring.h"
 #include "situation.h"
@@ -82,7 +84,7 @@ void close_row(Area* table, Area* first, Area* last) {
 
 LINK_SPLIT split_link(Area* link, Situation* situation) {
   if (!only_texts(link)) return LINK_KEPT;
-  AreaExtra* shared = new AreaExtra();
+  AreaExtra* shared = new (std::nothrow) AreaExtra();
   if (shared != nullptr) shared->count = 0;
   bool every = link->second_text != nullptr;
   bool made = false;
