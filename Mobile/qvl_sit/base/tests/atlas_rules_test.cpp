@@ -7,6 +7,8 @@
 #include "kernel/internal/clock.h"
 #include "language_table.h"
 #include "patterns.h"
+#include "tagged_files.h"
+#include "testing/device_root_fixture.h"
 
 namespace {
 
@@ -243,6 +245,72 @@ TEST_F(EditLog, CopiedEntriesHaveTheirOwnTextsAndAbsentOnesBecomeEmpty) {
   EXPECT_EQ(0, copy->record.ver[0]);
   delete copy;
   EXPECT_EQ(nullptr, head);
+}
+
+class RuleSections : public ::testing::Test {
+ protected:
+  host::testing::TemporaryDeviceRoot root_{"rule_sections"};
+};
+
+// Reads the fields of the section that opened last into the record through the table; the
+// rule path goes to `rule_path`. Returns the count of fields read.
+int read_section(void* file, const ATLAS_LINE* table, int rows, void* record, char** rule_path) {
+  int fields = 0;
+  for (WORD id = ReadSection(file); id != 0; id = ReadSection(file), ++fields) {
+    if (id == ATLAS_RULE_PATH_FIELD)
+      ReadData(file, rule_path, field_narrow_string, 0);
+    else
+      EXPECT_EQ(1, ReadSetData(file, id, table, rows, record)) << id;
+  }
+  return fields;
+}
+
+TEST_F(RuleSections, ARuleAndALogEntryAreReadBackAsWritten) {
+  std::unique_ptr<Detect_Atlas> map(make_map(u"Calc"));
+  ApplicHandle application = make_application("\\windows\\calc.exe", 2, 1, 0, 3);
+  auto* rule = new AtlasRule(application.get(), map.get());
+  rule->record.console = 1;
+  rule->record.language_id = 0x409;
+  AtlasLog entry(&map->log_head, &map->log_tail);
+  NewString(&entry.record.user, u"Ann");
+  entry.record.first.wYear = 2026;
+  entry.record.build = ATLAS_LOG_BUILD;
+
+  void* out = FastOpenFileWrite(u"\\sections.bin", 0);
+  ASSERT_NE(FAST_FILE_INVALID, out);
+  rule->Save(out);
+  entry.Save(out);
+  ASSERT_EQ(1, FastCloseFileWrite(out));
+
+  void* in = FastOpenFileRead(u"\\sections.bin");
+  ASSERT_NE(FAST_FILE_INVALID, in);
+  ASSERT_EQ(ATLASRULE_SECTION, ReadSection(in));
+  AtlasRule read_rule(map.get());
+  EXPECT_EQ(19, read_section(in, atlas_rule_lines, ATLAS_RULE_LINE_COUNT, &read_rule.record,
+                             &read_rule.rule_path))
+      << "18 record fields and the rule path";
+  EXPECT_EQ(1, rule->compare(&read_rule));
+  EXPECT_STREQ("\\windows\\calc.exe", read_rule.rule_path);
+  ASSERT_EQ(ATLASLOG_SECTION, ReadSection(in));
+  AtlasLog read_entry(nullptr, nullptr);
+  EXPECT_EQ(8, read_section(in, atlas_log_lines, ATLAS_LOG_LINE_COUNT, &read_entry.record, nullptr));
+  EXPECT_EQ(std::u16string(u"Ann"), std::u16string(read_entry.record.user));
+  EXPECT_EQ(nullptr, read_entry.record.name) << "an absent text stays absent";
+  EXPECT_EQ(2026, read_entry.record.first.wYear);
+  EXPECT_EQ(ATLAS_LOG_BUILD, read_entry.record.build);
+  EXPECT_EQ(0, fileerror(in));
+  FastCloseFile(in);
+}
+
+TEST(AtlasBase, ChangedSinceDefaultNeedsADefaultsTwinAndAnotherTime) {
+  std::unique_ptr<Detect_Atlas> map(make_map(u"Calc"));
+  map->time_changed = {5, 1};
+  map->time_of_default = {5, 1};
+  EXPECT_EQ(0, map->changed_since_default()) << "no twin in the defaults folder";
+  map->in_defaults = 1;
+  EXPECT_EQ(0, map->changed_since_default());
+  map->set_changed();
+  EXPECT_EQ(1, map->changed_since_default());
 }
 
 }  // namespace
