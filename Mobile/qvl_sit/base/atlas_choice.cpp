@@ -35,7 +35,7 @@ struct CandidateChain {
 // passes the detailed test is the map's.
 MATCH_CLASS classify(Atlas* map, Applic* application, AtlasRule** chosen) {
   MATCH_CLASS found = NO_MATCH;
-  for (AtlasRule* rule = map->first_rule(); rule != nullptr; rule = rule->next_rule()) {
+  for (AtlasRule* rule = map->first_atlas_rule(); rule != nullptr; rule = rule->next_rule()) {
     if (rule->match(application)) {
       *chosen = rule;
       return IDENTITY_CLASS;

@@ -134,7 +134,7 @@ int delete_atlas_list() {
 void remove_from_all(const Applic* application, Atlas* first) {
   if (application == nullptr) return;
   for (Atlas* map = first; map != nullptr; map = map->next_atlas()) {
-    AtlasRule* rule = map->first_rule();
+    AtlasRule* rule = map->first_atlas_rule();
     while (rule != nullptr) {
       AtlasRule* next = rule->next_rule();
       if (rule->match(application)) delete rule;
@@ -146,7 +146,7 @@ void remove_from_all(const Applic* application, Atlas* first) {
 namespace {
 
 bool rule_still_in(const Atlas* map, const AtlasRule* wanted) {
-  for (AtlasRule* rule = map->first_rule(); rule != nullptr; rule = rule->next_rule())
+  for (AtlasRule* rule = map->first_atlas_rule(); rule != nullptr; rule = rule->next_rule())
     if (rule == wanted) return true;
   return false;
 }
@@ -156,12 +156,12 @@ bool rule_still_in(const Atlas* map, const AtlasRule* wanted) {
 void remove_from_all(Atlas* map, Atlas* first) {
   if (map == nullptr || first == nullptr) return;
   DWORD count = 0;
-  for (AtlasRule* rule = map->first_rule(); rule != nullptr; rule = rule->next_rule()) ++count;
+  for (AtlasRule* rule = map->first_atlas_rule(); rule != nullptr; rule = rule->next_rule()) ++count;
   if (count == 0) return;
   auto* rules = new (std::nothrow) AtlasRule*[count];
   if (rules == nullptr) return;
   DWORD index = 0;
-  for (AtlasRule* rule = map->first_rule(); rule != nullptr; rule = rule->next_rule()) rules[index++] = rule;
+  for (AtlasRule* rule = map->first_atlas_rule(); rule != nullptr; rule = rule->next_rule()) rules[index++] = rule;
   // A removal may delete rules of this map further on: those are not visited.
   for (DWORD i = 0; i < count; ++i)
     if (rule_still_in(map, rules[i])) remove_from_all(find_applic(rules[i]), first);

@@ -155,7 +155,7 @@ int AtlasRule::match(const Applic* application) {
 
 const char* AtlasRule::atlas_rule_display_path() const {
   if (map == nullptr) return record.path;
-  for (AtlasRule* other = map->first_rule(); other != nullptr; other = other->next_rule())
+  for (AtlasRule* other = map->first_atlas_rule(); other != nullptr; other = other->next_rule())
     if (other != this && compare_i_string(other->record.path, record.path)) return rule_path;
   return record.path;
 }

@@ -4,6 +4,7 @@
 
 #include "atlas_locks.h"
 #include "atlas_rule.h"
+#include "det_rule.h"
 #include "heap_strings.h"
 
 namespace {
@@ -175,19 +176,19 @@ void Atlas::assign(const Atlas* other) {
   SetString(&app_notes, other->app_notes);
   SetString(&tech_notes, other->tech_notes);
   delete_rules();
-  for (AtlasRule* rule = other->first_rule(); rule != nullptr; rule = rule->next_rule()) rule->copy(this);
+  for (AtlasRule* rule = other->first_atlas_rule(); rule != nullptr; rule = rule->next_rule()) rule->copy(this);
   time_changed = other->time_changed;
   flags = other->flags | ATLAS_CHANGED;
 }
 
-AtlasRule* Atlas::first_rule() const { return static_cast<AtlasRule*>(rules_head); }
+AtlasRule* Atlas::first_atlas_rule() const { return static_cast<AtlasRule*>(rules_head); }
 AtlasLog* Atlas::first_log() const { return static_cast<AtlasLog*>(log_head); }
 AtlasLog* Atlas::last_log() const { return static_cast<AtlasLog*>(log_tail); }
 
 // The rules go without marking the map (or its linked twin) changed.
 void Atlas::delete_rules() {
   while (rules_head != nullptr) {
-    AtlasRule* rule = first_rule();
+    AtlasRule* rule = first_atlas_rule();
     rule->map = nullptr;
     delete rule;
   }
@@ -199,11 +200,29 @@ void Atlas::delete_log() {
 
 namespace {
 
-// FIXME: the map's four detection-rule lists are deleted and copied here through the rule
-// classes' own copy operation once those classes give it; until then a map holds no rules
-// of its own lists.
-void delete_detection_rules(Detect_Atlas*) {}
-void copy_detection_rules(Detect_Atlas*, const Detect_Atlas*) {}
+// The four rule lists in their order in map files: window, shape, graphic, situation rules.
+struct RULE_FAMILY {
+  DWORD kind;
+  int graphic;
+};
+constexpr RULE_FAMILY rule_families[] = {
+    {RULE_TYPE_WINDOW, 0}, {RULE_TYPE_SHAPE, 0}, {RULE_TYPE_SHAPE, 1}, {RULE_TYPE_SITUATION, 0}};
+
+void delete_detection_rules(Detect_Atlas* map) {
+  for (const RULE_FAMILY& family : rule_families) {
+    LIST3* list = map->get_rule_head(family.kind, family.graphic);
+    while (list->first != nullptr) delete static_cast<DetRule*>(list->first);
+  }
+}
+
+// Each rule copies itself into the map's list of its family.
+void copy_detection_rules(Detect_Atlas* map, Detect_Atlas* other) {
+  for (const RULE_FAMILY& family : rule_families) {
+    LIST3* list = other->get_rule_head(family.kind, family.graphic);
+    for (List3* rule = list->first; rule != nullptr; rule = rule->next)
+      static_cast<DetRule*>(rule)->copy(map, 0);
+  }
+}
 
 void delete_own_texts(Detect_Atlas* map) {
   DeleteString(&map->base_map_name);
@@ -262,7 +281,7 @@ void Detect_Atlas::Overwrite(Atlas* other_map) {
     next_filter_index = other->next_filter_index;
     for (DetectFilter* filter = other->first_filter(); filter != nullptr; filter = filter->next_filter())
       filter->copy(this);
-    copy_detection_rules(this, other);
+    copy_detection_rules(this, const_cast<Detect_Atlas*>(other));
     for (int i = 0; i < CONTEXT_NAMES; ++i) SetString(&context_names[i], other->context_names[i]);
   }
   update();

@@ -62,7 +62,7 @@ TEST_F(MapChoice, ARangeRuleWithACommandLinePatternForTheSameProgramWins) {
   map_with_range(u"R1");
   map_with_identity(u"Identity");
   Detect_Atlas* pattern_map = map_with_range(u"R2");
-  AtlasRule* rule = pattern_map->first_rule();
+  AtlasRule* rule = pattern_map->first_atlas_rule();
   rule->record.flags |= RULE_COMMAND_LINE_PATTERN;
   SetString(&rule->record.CommandLinePattern, u"-s*");
   EXPECT_EQ(u"R2;R1;", chain_of(get_atlas(first_detect_atlas(), calc_.get(), 0)));
@@ -94,11 +94,11 @@ TEST_F(MapChoice, ALanguageRuleComesBeforePlainOnesAndSetsTheLanguage) {
 
 TEST_F(MapChoice, TheChosenRulesConsoleMarkMakesAConsoleApplication) {
   Detect_Atlas* map = map_with_identity(u"Console");
-  map->first_rule()->record.console = 1;
+  map->first_atlas_rule()->record.console = 1;
   calc_->set_detect_atlas();
   EXPECT_NE(0u, calc_->flags & APPLIC_CONSOLE);
   calc_->flags |= APPLIC_OWN;
-  map->first_rule()->record.console = 0;
+  map->first_atlas_rule()->record.console = 0;
   calc_->set_detect_atlas();
   EXPECT_NE(0u, calc_->flags & APPLIC_CONSOLE) << "kept for the library's own application";
   calc_->flags &= ~APPLIC_OWN;
@@ -142,7 +142,7 @@ TEST_F(MapChoice, AMapsRulesRemoveTheirApplicationsFromEveryMap) {
   SetString(&listed_application_->company, u"Acme Ltd");
   SetString(&listed_application_->description, u"Reckoner");
   SetString(&listed_application_->product, u"Reckoner Suite");
-  EXPECT_EQ(listed_application_, find_applic(first->first_rule()));
+  EXPECT_EQ(listed_application_, find_applic(first->first_atlas_rule()));
   remove_from_all(first, first_detect_atlas());
   EXPECT_EQ(0, rule_count(first));
   EXPECT_EQ(0, rule_count(second));

@@ -127,8 +127,8 @@ TEST_F(MapLists, OverwriteTakesRulesFiltersActionsContextsAndRelinks) {
   EXPECT_EQ(std::u16string(u"toolbar"), std::u16string(target->context_names[5]));
   EXPECT_NE(source->context_names[5], target->context_names[5]);
   EXPECT_EQ(1, rule_count(target));
-  EXPECT_EQ(1, target->first_rule()->compare(source->first_rule()));
-  EXPECT_EQ(target, target->first_rule()->map);
+  EXPECT_EQ(1, target->first_atlas_rule()->compare(source->first_atlas_rule()));
+  EXPECT_EQ(target, target->first_atlas_rule()->map);
   ASSERT_NE(nullptr, target->first_filter());
   EXPECT_EQ(nullptr, target->first_filter()->next_filter()) << "the own filters are gone";
   EXPECT_NE(filter, target->first_filter());
@@ -182,9 +182,9 @@ TEST_F(MapLists, AnApplicationIsRemovedFromEveryMapThatNamesIt) {
 
   remove_from_all(calc.get(), first_detect_atlas());
   ASSERT_EQ(1, rule_count(first));
-  EXPECT_STREQ("notes.exe", first->first_rule()->record.path);
+  EXPECT_STREQ("notes.exe", first->first_atlas_rule()->record.path);
   ASSERT_EQ(1, rule_count(second));
-  EXPECT_EQ(range, second->first_rule());
+  EXPECT_EQ(range, second->first_atlas_rule());
   remove_from_all(static_cast<Applic*>(nullptr), first_detect_atlas());
   EXPECT_EQ(1, rule_count(first));
 }

@@ -42,7 +42,7 @@ inline Detect_Atlas* make_map(const WCHAR* name, DWORD extra_flags = 0) {
 
 inline int rule_count(const Atlas* map) {
   int count = 0;
-  for (AtlasRule* rule = map->first_rule(); rule != nullptr; rule = rule->next_rule()) ++count;
+  for (AtlasRule* rule = map->first_atlas_rule(); rule != nullptr; rule = rule->next_rule()) ++count;
   return count;
 }
 
