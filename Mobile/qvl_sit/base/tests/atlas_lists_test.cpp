@@ -2,6 +2,7 @@
 // refused second link of two maps naming each other, depths and the greatest depth, deleting
 // a base, taking over another map's content, and removing an application from every map.
 #include "atlas_test_support.h"
+#include "det_rule.h"
 #include "detect_filter.h"
 #include "tests/test_focus_rule.h"
 
@@ -111,7 +112,12 @@ TEST_F(MapLists, OverwriteTakesRulesFiltersActionsContextsAndRelinks) {
   ApplicHandle application = make_application("\\windows\\calc.exe");
   new AtlasRule(application.get(), source.get());
   DetectFilter* filter = source->get_default_filter(BUTTON);
+  filter->index = 3;
   new TestFocusRule(filter);
+  DetRule* window_rule = source->new_empty_rule(RULE_TYPE_WINDOW, 0);
+  ASSERT_NE(nullptr, window_rule);
+  window_rule->add_to_tail(source->get_rule_head(RULE_TYPE_WINDOW, 0));
+  SetString(&window_rule->desc, u"main window");
   auto* action = new Action(&source->actions_head, &source->actions_tail);
   action->record.id = 42;
   source->next_filter_index = 7;
@@ -119,6 +125,8 @@ TEST_F(MapLists, OverwriteTakesRulesFiltersActionsContextsAndRelinks) {
 
   Detect_Atlas* target = listed_map(u"Target");
   target->get_default_filter(EDIT);
+  DetRule* own_rule = target->new_empty_rule(RULE_TYPE_WINDOW, 0);
+  own_rule->add_to_tail(target->get_rule_head(RULE_TYPE_WINDOW, 0));
   target->Overwrite(source.get());
   EXPECT_EQ(std::u16string(u"Source"), std::u16string(target->name));
   EXPECT_EQ(std::u16string(u"Source.dtp"), std::u16string(target->file_name));
@@ -129,16 +137,26 @@ TEST_F(MapLists, OverwriteTakesRulesFiltersActionsContextsAndRelinks) {
   EXPECT_EQ(1, rule_count(target));
   EXPECT_EQ(1, target->first_atlas_rule()->compare(source->first_atlas_rule()));
   EXPECT_EQ(target, target->first_atlas_rule()->map);
-  ASSERT_NE(nullptr, target->first_filter());
-  EXPECT_EQ(nullptr, target->first_filter()->next_filter()) << "the own filters are gone";
-  EXPECT_NE(filter, target->first_filter());
-  EXPECT_EQ(1, target->first_filter()->compare(filter));
-  EXPECT_EQ(target, target->first_filter()->map);
-  EXPECT_EQ(nullptr, target->FirstType(EDIT));
+  DetectFilter* button = target->FirstType(BUTTON);
+  ASSERT_NE(nullptr, button);
+  EXPECT_NE(filter, button);
+  EXPECT_EQ(1, button->compare(filter));
+  EXPECT_EQ(3u, button->index);
+  EXPECT_EQ(target, button->map);
+  EXPECT_EQ(nullptr, target->FirstType(EDIT)) << "the own filters are gone";
   EXPECT_EQ(7u, target->next_filter_index);
   ASSERT_NE(nullptr, target->action_table[42]);
   EXPECT_NE(action, target->action_table[42]);
   EXPECT_EQ(base, target->base_map) << "update linked the base";
+  LIST3* window_rules = target->get_rule_head(RULE_TYPE_WINDOW, 0);
+  ASSERT_NE(nullptr, window_rules->first);
+  EXPECT_EQ(window_rules->first, window_rules->last) << "the own rule is gone";
+  auto* copied_rule = static_cast<DetRule*>(window_rules->first);
+  EXPECT_NE(window_rule, copied_rule);
+  EXPECT_EQ(target, copied_rule->map);
+  EXPECT_EQ(1, copied_rule->compare(window_rule));
+  ASSERT_NE(nullptr, copied_rule->first_target());
+  EXPECT_EQ(target, copied_rule->first_target()->filter->map) << "its target uses the map's filter";
   EXPECT_EQ(target, base->next) << "it keeps its place in the list";
 }
 
