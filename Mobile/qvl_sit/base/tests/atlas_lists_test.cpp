@@ -3,6 +3,7 @@
 // a base, taking over another map's content, and removing an application from every map.
 #include "atlas_test_support.h"
 #include "det_rule.h"
+#include "detection_lock.h"
 #include "detect_filter.h"
 #include "tests/test_focus_rule.h"
 
@@ -205,6 +206,19 @@ TEST_F(MapLists, AnApplicationIsRemovedFromEveryMapThatNamesIt) {
   EXPECT_EQ(range, second->first_atlas_rule());
   remove_from_all(static_cast<Applic*>(nullptr), first_detect_atlas());
   EXPECT_EQ(1, rule_count(first));
+}
+
+TEST_F(MapLists, AddingOverwritingAndDeletingGiveBackTheDetectionLock) {
+  ASSERT_EQ(0, open_detect_lock(0));
+  Detect_Atlas* map = listed_map(u"Calc");
+  std::unique_ptr<Detect_Atlas> other(make_map(u"Other"));
+  map->Overwrite(other.get());
+  delete map;
+  EXPECT_EQ(0u, detect_lock_other_count());
+  detect_lock();
+  EXPECT_EQ(1u, detect_lock_other_count()) << "the lock is still usable";
+  detect_unlock();
+  close_detect_lock();
 }
 
 }  // namespace
