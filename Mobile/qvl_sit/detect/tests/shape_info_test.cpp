@@ -295,4 +295,49 @@ TEST_F(ShapeRecordRules, AGlyphShapeShrinksToItsPointUnlessASnapshotIsBeingBuilt
   EXPECT_EQ(nullptr, shape_.shape_target);
 }
 
+TEST_F(ShapeRecordRules, MatchingTakesTheParentsWordAndSearchesTheFamilyOfTheKind) {
+  auto listed = [](DetRule* rule) { return std::unique_ptr<DetRule>(rule); };
+  auto app_button = listed(new ShapeDetRule(&app_, app_.get_rule_head(RULE_TYPE_SHAPE, 0), RULE_DEFAULTS_ONLY));
+  static_cast<ShapeDetRule*>(app_button.get())->shape_type = SHAPE_BUTTON;
+  auto base_text = listed(new ShapeDetRule(&base_, base_.get_rule_head(RULE_TYPE_SHAPE, 0), RULE_DEFAULTS_ONLY));
+  static_cast<ShapeDetRule*>(base_text.get())->shape_type = SHAPE_TEXT;
+  auto any_graphic = listed(new GraphicDetRule(&app_, app_.get_rule_head(RULE_TYPE_SHAPE, 1), 0));
+  static_cast<GraphicDetRule*>(any_graphic.get())->record.flags = GRAPHIC_RULE_ANY_GRAPHIC;
+
+  TestRecord window(nullptr, CONTAINER, RECT{0, 0, 300, 300});
+  window.inherited = 5;
+  window.map_count = 2;  // the shape window's chain: two maps
+  auto* child = new SHAPEINFO(&window, 2);
+  child->map = &app_;
+  struct Case {
+    DWORD kind;
+    DetRule* matched;
+    DetRule* app_entry;
+    DetRule* base_entry;
+    WORD state;
+  } cases[] = {
+      {SHAPE_TEXT, base_text.get(), nullptr, base_text.get(), MATCH_RULE_FOUND},
+      {SHAPE_BUTTON, app_button.get(), app_button.get(), nullptr, MATCH_RULE_FOUND},
+      {SHAPE_GRAPHIC, any_graphic.get(), any_graphic.get(), nullptr, MATCH_RULE_FOUND},
+      {SHAPE_RADIO, nullptr, nullptr, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    child->reset_matching();
+    child->inherited = 0;
+    child->kind = c.kind;
+    child->match_rules();
+    EXPECT_EQ(5u, child->inherited);
+    EXPECT_EQ(c.state, child->match_state);
+    EXPECT_EQ(c.matched, child->matched_rule());
+    DetRule* const* entries = c.kind == SHAPE_GRAPHIC ? reinterpret_cast<DetRule* const*>(child->graphic_rules)
+                                                      : reinterpret_cast<DetRule* const*>(child->shape_rules);
+    EXPECT_EQ(c.app_entry, entries[0]);
+    EXPECT_EQ(c.base_entry, entries[1]);
+    EXPECT_EQ(c.matched, child->rule_in_force()) << "no target yet";
+  }
+  EXPECT_EQ(nullptr, child->shape_rules[0]) << "a graphic leaves the shape entries alone";
+  delete child;
+}
+
 }  // namespace
