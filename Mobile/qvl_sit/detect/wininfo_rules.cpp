@@ -24,9 +24,9 @@ DetRule* WININFO::rule_for_area(Area* area) {
   bool per_map = (filter != nullptr && (filter->record.flags & FILTER_FLAG_PER_MAP_RULES) != 0) ||
                  (area->flags & AREA_FLAG_INHERITED) != 0;
   if (!per_map || filter == nullptr || filter->map == nullptr) return rule;
-  map = filter->map;
-  if (rules_by_map == nullptr || map->depth >= map_count) return nullptr;
-  return rules_by_map[map->depth];
+  area_rule_map = filter->map;
+  if (rules_by_map == nullptr || area_rule_map->depth >= map_count) return nullptr;
+  return rules_by_map[area_rule_map->depth];
 }
 
 void title_without_ampersands(WCHAR* text) {

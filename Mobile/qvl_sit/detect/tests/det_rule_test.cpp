@@ -170,12 +170,14 @@ TEST(WindowRuleForArea, AnAreaOfAPerMapFilterTakesTheRuleOfItsMap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    record.map = nullptr;
+    record.map = &application;
+    record.area_rule_map = nullptr;
     Area area(1ul);
     area.filter = c.filter->Open();
     area.flags |= c.area_flags;
     EXPECT_EQ(c.rule, record.rule_for_area(&area));
-    EXPECT_EQ(c.map, record.map);
+    EXPECT_EQ(c.map, record.area_rule_map);
+    EXPECT_EQ(&application, record.map) << "the record's own map stays";
     close_filter(&area.filter);
   }
 }
