@@ -25,6 +25,7 @@
 #include "osm_handler.h"
 #include "qvl_mem.h"
 #include "reader_contract.h"
+#include "shape_detector.h"
 #include "situation.h"
 #include "work_keys.h"
 
@@ -776,6 +777,7 @@ void install_detection_stages() {
   stages.close_work_keys = close_work_keys;
   stages.clear_apply_flags = clear_apply_flags;
   fill_window_stages(&stages);
+  fill_shape_stages(&stages);
   set_detection_stages(&stages);
 }
 
