@@ -77,6 +77,7 @@ SHAPEHANDLE* make_handle(Situation* situation) {
   auto* root_record = static_cast<WININFO*>(situation->window_root);
   handle->root = copy_window_record(nullptr, root_record);
   if (handle->root == nullptr) return nullptr;
+  copy_loc(&handle->root->loc, &root_record->loc);
   root_record->shape_window = handle->root;
   make_shape_windows(root_record, handle->root);
   settle_shape_windows(handle->root);

@@ -108,6 +108,22 @@ TEST_F(ShapeRecognisers, ATabControlWhoseBottomLineIs79WideIsNotRecognised) {
   EXPECT_EQ(shapes(), std::vector<SEEN>{});
 }
 
+TEST_F(ShapeRecognisers, ATabControlWithTabsBelowIsFoundFromThePagesLeftHighlight) {
+  solid({10, 20, 90, 21}, HIGHLIGHT);   // the page's top
+  solid({10, 21, 11, 120}, HIGHLIGHT);  // its left side
+  solid({11, 21, 88, 120}, FACE);       // the page
+  solid({88, 21, 89, 141}, SHADOW);     // the page's and the selected tab's right side
+  solid({11, 120, 59, 121}, SHADOW);    // the page's bottom beside the tab
+  solid({59, 120, 60, 141}, HIGHLIGHT); // the tab's left side
+  solid({60, 120, 88, 141}, FACE);      // the tab's face
+  solid({60, 141, 88, 142}, SHADOW);    // the tab's bottom
+  open();
+  EXPECT_EQ(shapes(), (std::vector<SEEN>{{SHAPE_TAB_SHEET, {11, 21, 88, 142}},
+                                          {SHAPE_TAB_PAGE, {11, 21, 88, 120}},
+                                          {SHAPE_TAB_ROW, {11, 120, 88, 142}},
+                                          {SHAPE_SELECTED_TAB, {60, 120, 87, 140}}}));
+}
+
 TEST_F(ShapeRecognisers, ASunkenPanelIsAPanelWithItsFillColour) {
   sunken_panel();
   open();
