@@ -786,6 +786,7 @@ void install_detection_stages() {
 int start_detection() {
   install_detection_stages();
   install_agent_client_links();
+  install_shape_detector_links();
   if (open_detect_lock(0) != 0 || Sit_workkeys.open() != 0) return 1;
   agent_client_start();
   set_control_message_sender(send_control_message_through_agent);

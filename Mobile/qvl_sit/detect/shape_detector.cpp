@@ -10,6 +10,7 @@
 #include "container.h"
 #include "detect_atlas.h"
 #include "detection_stages.h"
+#include "detection_thread.h"
 #include "shape_info.h"
 #include "shape_passes.h"
 #include "situation.h"
@@ -52,9 +53,24 @@ DWORD candidate_bits(WORD sheet) {
   }
 }
 
+int colours_changed = 0;
+
+// The colours given, else the system colours read again when they changed since they were
+// read, else read once.
 void take_colours(SYS_COLOURS* colours) {
-  if (colours != nullptr) memcpy(&sysc, colours, sizeof(sysc));
-  else load_system_colours();
+  if (colours != nullptr) {
+    memcpy(&sysc, colours, sizeof(sysc));
+  } else if (sysc.loaded != 0 && colours_changed != 0) {
+    refresh_system_colours();
+    colours_changed = 0;
+  } else {
+    load_system_colours();
+  }
+}
+
+void on_colours_changed() {
+  on_system_colour_change();
+  mark_shape_colours_changed();
 }
 
 // The shape windows take their map and application from the window records they copy.
@@ -144,6 +160,19 @@ void unlink_source(WININFO* copy) {
 }
 
 void open_for_pipeline(Situation* situation) { ShapeDetOpen(situation, nullptr); }
+
+}  // namespace
+
+void mark_shape_colours_changed() { colours_changed = 1; }
+
+void install_shape_detector_links() {
+  DETECTION_THREAD_LINKS links = detection_thread_links();
+  links.shape_detect_snapshot = open_for_pipeline;
+  links.system_colours_changed = on_colours_changed;
+  set_detection_thread_links(&links);
+}
+
+namespace {
 
 }  // namespace
 

@@ -100,6 +100,11 @@ extern int shape_graphics_learning;
 // The first recognition pass over the model's objects (frames, controls, symbols, pictures).
 void find_3d_frames();
 
+// Marks the system colours changed: the next ShapeDetOpen without a colour set reads them again.
+void mark_shape_colours_changed();
+// Gives the detection thread the shape detector over a snapshot and the colour change.
+void install_shape_detector_links();
+
 // Installs ShapeDetOpen, the level pass's shape step and the close into the pipeline's stages.
 struct DETECTION_STAGES;
 void fill_shape_stages(DETECTION_STAGES* stages);

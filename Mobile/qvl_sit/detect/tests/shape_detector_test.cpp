@@ -253,6 +253,19 @@ TEST_F(ShapeDetector, ASituationWithoutWindowRecordsKeepsAHandleWithoutShapeWind
   EXPECT_EQ(pass_log.bar_runs, 0);
 }
 
+TEST_F(ShapeDetector, WithoutAColourSetTheSystemColoursAreReadAgainOnlyAfterAChange) {
+  top_window({0, 0, 160, 120});
+  load_system_colours();
+  const DWORD read = sysc.colours[COLOR_BTNSHADOW & 0xFF];
+  sysc.colours[COLOR_BTNSHADOW & 0xFF] = 0x123456;
+  ShapeDetOpen(situation, nullptr);
+  EXPECT_EQ(sysc.colours[COLOR_BTNSHADOW & 0xFF], 0x123456u);
+  ShapeDetClose(situation);
+  mark_shape_colours_changed();
+  ShapeDetOpen(situation, nullptr);
+  EXPECT_EQ(sysc.colours[COLOR_BTNSHADOW & 0xFF], read);
+}
+
 TEST_F(ShapeDetector, TheGraphicsLearningSwitchIsAskedAtEveryOpening) {
   top_window({0, 0, 160, 120});
   set_graphics_learning_question([] { return 1; });

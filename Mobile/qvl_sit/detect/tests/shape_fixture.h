@@ -18,6 +18,7 @@
 #include "shape_passes.h"
 #include "situation.h"
 #include "solid.h"
+#include "system_colours.h"
 #include "wininfo.h"
 
 namespace shape_test {
@@ -48,6 +49,7 @@ inline std::ostream& operator<<(std::ostream& out, const SEEN& s) {
 class ShapeScreen : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_sysc = sysc;
     colours.count = SYSTEM_COLOUR_COUNT;
     colours.highest_index = SYSTEM_COLOUR_COUNT - 1;
     for (DWORD& c : colours.colours) c = 0xFE000000;
@@ -76,6 +78,7 @@ class ShapeScreen : public ::testing::Test {
     delete container;
     for (Base_bitmap* image : images) Base_bitmap::release(image);
     set_shape_passes(nullptr);
+    sysc = saved_sysc;
   }
 
   // A top-level window of the screen at r with the map (null: the default settings).
@@ -136,6 +139,7 @@ class ShapeScreen : public ::testing::Test {
   }
 
   SYS_COLOURS colours = {};
+  SYS_COLOURS saved_sysc = {};
   OsmList* containers = nullptr;
   Container* container = nullptr;
   Situation* situation = nullptr;
