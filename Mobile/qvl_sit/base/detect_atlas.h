@@ -17,6 +17,10 @@ class WinDetRule;
 class ShapeDetRule;
 class GraphicDetRule;
 class SitDetRule;
+class DetRule;
+class WININFO;
+class SHAPEINFO;
+class Area;
 
 // Map flags.
 enum ATLAS_FLAG : DWORD {
@@ -114,6 +118,34 @@ class Detect_Atlas : public Atlas {
 
   DetectFilter* first_filter() const { return static_cast<DetectFilter*>(filters.first); }
   Action* first_action() const { return static_cast<Action*>(actions_head); }
+
+  // ---- The rule part (detect_atlas_rules.cpp) ----
+  // The first rule of the family's list that the family's comparison finds equal to `rule`;
+  // null when none.
+  WinDetRule* find_WinDetRule(const WinDetRule* rule);
+  ShapeDetRule* find_ShapeDetRule(const ShapeDetRule* rule);
+  GraphicDetRule* find_GraphicDetRule(const GraphicDetRule* rule);
+  SitDetRule* find_SitDetRule(const SitDetRule* rule);
+  // Over this map and then its base maps, the first situation rule that accepts the area.
+  SitDetRule* find_SitDetRule(Area* area);
+  // The equal rule already in the map (`added` null), else a copy of `rule` appended to the
+  // map's list (`added` = the copy, also returned; null when memory is out).
+  WinDetRule* add_WinDetRule(const WinDetRule* rule, WinDetRule** added);
+  ShapeDetRule* add_ShapeDetRule(const ShapeDetRule* rule, ShapeDetRule** added);
+  GraphicDetRule* add_GraphicDetRule(const GraphicDetRule* rule, GraphicDetRule** added);
+  SitDetRule* add_SitDetRule(const SitDetRule* rule, SitDetRule** added);
+  // A new rule of the kind (0 window; 2 shape, or graphic with flags 1 when `graphic`; 4
+  // situation) that belongs to the map but is in none of its lists, with one target on a
+  // default filter of the map; null for another kind or when memory is out.
+  DetRule* new_empty_rule(DWORD kind, int graphic);
+  // The head of the list of the kind (the same codes); null for another kind.
+  LIST3* get_rule_head(DWORD kind, int graphic);
+  // Over this map and its base chain: each map's first matching rule goes into the record's
+  // per-map entry at the map's depth, and the first found into the record's rule.
+  void match_WinDetRule(WININFO* window);
+  void match_ShapeDetRule(SHAPEINFO* shape);
+  void match_GraphicDetRule(SHAPEINFO* shape);
+  // ---- end of the rule part ----
 
   WCHAR* base_map_name = nullptr;
   WCHAR* script_path = nullptr;

@@ -70,9 +70,18 @@ DetRule* SHAPEINFO::rule_for_area(Area* area) {
   return shape_rules != nullptr ? shape_rules[index] : nullptr;
 }
 
+// A graphic is matched against the graphic rules of its map chain.
+void SHAPEINFO::match_graphic_rules() {
+  if (map != nullptr) map->match_GraphicDetRule(this);
+  // FIXME: when no graphic rule matched, the first loaded graphic map of the application's
+  // language, and with the graphics-learning switch the map of untrained graphics (marking
+  // the shape DETINFO_UNTRAINED_GRAPHIC), are matched too once the loaded graphic maps and
+  // the start-up callbacks exist.
+}
+
 void SHAPEINFO::match_rules() {
   if (parent_record() != nullptr) inherited = parent_record()->inherited;
-  // FIXME: matching the shape and graphic rules over the map chain comes with the map's rule
-  // searches.
+  if (is_graphic()) match_graphic_rules();
+  else if (map != nullptr) map->match_ShapeDetRule(this);
   match_state = (matched_shape_rule != nullptr || matched_graphic_rule != nullptr) ? MATCH_RULE_FOUND : 1;
 }

@@ -10,6 +10,7 @@
 
 static_assert(sizeof(ShapeDetRule) <= 44, "a shape rule fits its pool's blocks");
 static_assert(sizeof(GraphicDetRule) <= 184, "a graphic rule fits its pool's blocks");
+static_assert(SHAPE_THUMBNAIL_BYTES == RULE_THUMBNAIL_BYTES);
 
 // A blank thumbnail: nothing compares it.
 const GRAPHIC_DETRULE GRAPHIC_DETRULE_defaults = {0, 0, 0, 0, {}, 0};
@@ -120,4 +121,12 @@ int GraphicDetRule::compare(const GraphicDetRule* other) const {
   const GRAPHIC_DETRULE& b = other->record;
   return compare_base(other) && a.checksum == b.checksum && a.checksum2 == b.checksum2 &&
          a.x1 == b.x1 && a.y1 == b.y1 && a.flags == b.flags;
+}
+
+DetRule* ShapeDetRule::copy(Detect_Atlas* owner, DWORD construction) const {
+  return new ShapeDetRule(this, owner, map_rule_list(owner, RULE_TYPE_SHAPE, 0), construction);
+}
+
+DetRule* GraphicDetRule::copy(Detect_Atlas* owner, DWORD construction) const {
+  return new GraphicDetRule(this, owner, map_rule_list(owner, RULE_TYPE_SHAPE, 1), construction);
 }

@@ -6,6 +6,7 @@
 
 #include "class_pools.h"
 #include "det_rule.h"
+#include "tagged_files.h"
 
 class SHAPEINFO;
 
@@ -25,11 +26,16 @@ class ShapeDetRule : public DetRule, public ClassPooled<ShapeDetRule, POOL_SHAPE
   // A rule for the shape's kind, any states, its default target of the kind's area type.
   ShapeDetRule(const SHAPEINFO* shape, Detect_Atlas* owner, LIST3* list, DWORD flags);
 
-  DWORD rule_type() const { return 2; }
+  DWORD rule_type() const override { return RULE_TYPE_SHAPE; }
+  // The rule's section: the common part, the kind and both states.
+  void Save(void* file) const override;
+  DetRule* copy(Detect_Atlas* owner, DWORD flags) const override;
+  using DetRule::compare;
+  // 1 when the common parts, the kind and both states agree.
+  int compare(const ShapeDetRule* other) const override;
+  int compare(const DetRule* other) const override { return other->compare(this); }
   void Overwrite(const ShapeDetRule* other, Detect_Atlas* owner);
   int match(const SHAPEINFO* shape) const;
-  // 1 when the common parts, the kind and both states agree.
-  int compare(const ShapeDetRule* other) const;
   ShapeDetRule* next_rule() const { return static_cast<ShapeDetRule*>(next); }
 
   DWORD shape_type = 0;
@@ -48,12 +54,22 @@ struct GRAPHIC_DETRULE {
   DWORD checksum;
   DWORD x1;
   DWORD y1;
-  BYTE thumbnail[128];
+  BYTE thumbnail[RULE_THUMBNAIL_BYTES];
   DWORD checksum2;  // wins over checksum when not 0
 };
 static_assert(sizeof(GRAPHIC_DETRULE) == 148);
 
 extern const GRAPHIC_DETRULE GRAPHIC_DETRULE_defaults;
+
+// Map file sections and fields of shape and graphic rules.
+constexpr WORD SHAPE_RULE_SECTION = 18;
+constexpr WORD GRAPHIC_RULE_SECTION = 29;
+constexpr WORD SHAPE_RULE_KIND_FIELD = 1375;
+constexpr WORD SHAPE_RULE_BUTTON_FIELD = 1568;
+constexpr WORD SHAPE_RULE_SYMBOL_FIELD = 1569;
+// The GRAPHIC_DETRULE fields as map files store them.
+constexpr int GRAPHIC_DETRULE_LINES = 6;
+extern ATLAS_LINE graphic_detrule_lines[GRAPHIC_DETRULE_LINES];
 
 // A graphic rule: a picture by its checksums and the position at which its bitmap starts.
 class GraphicDetRule : public DetRule, public ClassPooled<GraphicDetRule, POOL_GRAPHICDETRULE> {
@@ -64,14 +80,19 @@ class GraphicDetRule : public DetRule, public ClassPooled<GraphicDetRule, POOL_G
   // A rule for the graphic shape: its checksums, position and thumbnail (when it has one).
   GraphicDetRule(const SHAPEINFO* shape, Detect_Atlas* owner, LIST3* list, DWORD flags);
 
-  DWORD rule_type() const { return 2; }
+  DWORD rule_type() const override { return RULE_TYPE_SHAPE; }
+  // The rule's section: the common part and the record.
+  void Save(void* file) const override;
+  DetRule* copy(Detect_Atlas* owner, DWORD flags) const override;
+  using DetRule::compare;
+  // 1 when the common parts, checksums, position and flags agree (not the thumbnail).
+  int compare(const GraphicDetRule* other) const override;
+  int compare(const DetRule* other) const override { return other->compare(this); }
+  const BYTE* thumbnail() const override { return record.thumbnail; }
   void Overwrite(const GraphicDetRule* other, Detect_Atlas* owner);
   // Graphic shapes only: any with GRAPHIC_RULE_ANY_GRAPHIC; else the checksum (checksum2
   // when set) unless GRAPHIC_RULE_ANY_CHECKSUM, and the position.
   int match(const SHAPEINFO* shape) const;
-  // 1 when the common parts, checksums, position and flags agree (not the thumbnail).
-  int compare(const GraphicDetRule* other) const;
-  const BYTE* thumbnail() const { return record.thumbnail; }
   GraphicDetRule* next_rule() const { return static_cast<GraphicDetRule*>(next); }
 
   GRAPHIC_DETRULE record = GRAPHIC_DETRULE_defaults;

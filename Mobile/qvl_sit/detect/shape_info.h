@@ -99,4 +99,7 @@ class SHAPEINFO : public DETINFO, public ClassPooled<SHAPEINFO, POOL_SHAPEINFO> 
   long y1 = 0;
   BYTE* thumbnail = nullptr;  // SHAPE_THUMBNAIL_BYTES from new[]
   SHAPEINFO* side_next = nullptr;  // link in a shape window's side list (texts, panels, graphics)
+
+ private:
+  void match_graphic_rules();
 };
