@@ -64,9 +64,7 @@ class ShapeRecognisers : public ShapeScreen {
   // Closes the detector and starts again on an empty display.
   void clear_objects() {
     ShapeDetClose(situation);
-    delete container;
-    container = new Container(&containers, 1, CONTAINER_DISPLAY, 320, 240, 16);
-    situation->display_container = container;
+    new_display();
   }
   WININFO* window = nullptr;
 };
