@@ -48,6 +48,8 @@ class HookArea : public List2 {
   HookArea(const HookArea&) = delete;
   HookArea& operator=(const HookArea&) = delete;
 
+  // The other's record, with a copy of its name.
+  void copy(const HookArea* other);
   // Records equal apart from the name pointer, and the names equal texts.
   int equals(const HookArea* other) const;
   HookArea* next_hook_area() const { return static_cast<HookArea*>(next); }

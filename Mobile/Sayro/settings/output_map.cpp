@@ -53,9 +53,15 @@ int MapRule::equals(const MapRule* other) const {
 HookArea::HookArea(List2** head, List2** tail) : List2(head, tail), record(sayro::hookarea_defaults) {}
 
 HookArea::HookArea(const HookArea* other, List2** head, List2** tail)
-    : List2(head, tail), record(other->record) {
-  record.hook_name = nullptr;
-  NewString_CopyNULL(&record.hook_name, other->record.hook_name);
+    : List2(head, tail), record(sayro::hookarea_defaults) {
+  copy(other);
+}
+
+void HookArea::copy(const HookArea* other) {
+  WCHAR* own_name = record.hook_name;
+  record = other->record;
+  record.hook_name = own_name;
+  SetString(&record.hook_name, other->record.hook_name);
 }
 
 HookArea::~HookArea() { DeleteString(&record.hook_name); }
