@@ -103,6 +103,7 @@ TEST_F(MapBase, CopyingEverythingTakesALongFileNameWholeAndTheEditLog) {
   auto* entry = new AtlasLog(&source.log_head, &source.log_tail);
   NewString(&entry->record.user, u"Ann");
   source.flags = ATLAS_OUTPUT | ATLAS_DEFAULT;
+  (new AtlasRule(&source))->record.language_id = 7;
 
   Output_Atlas copy;
   copy.assign(&source);
@@ -118,6 +119,9 @@ TEST_F(MapBase, CopyingEverythingTakesALongFileNameWholeAndTheEditLog) {
   Output_Atlas header_only;
   copy_atlas_header(&header_only, &source);
   EXPECT_EQ(0, header_only.file_name[0]) << "a header copy leaves the file name";
+  ASSERT_NE(nullptr, header_only.first_atlas_rule());
+  EXPECT_EQ(1, header_only.first_atlas_rule()->compare(source.first_atlas_rule()));
+  EXPECT_EQ(nullptr, header_only.first_atlas_rule()->next_rule());
   EXPECT_EQ(nullptr, header_only.first_log());
   EXPECT_EQ(0, atlas_equal(&header_only, &source));
 }

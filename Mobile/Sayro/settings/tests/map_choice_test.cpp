@@ -81,20 +81,52 @@ TEST_F(MapChoice, RememberingKeepsEachRecordsLastMatchingRuleAndForgetsOldOnes) 
   EXPECT_EQ(nullptr, edit_new_->matched_rule);
 }
 
+// The value of "text numbers" (field 1120) that the settings lookup finds in force.
+WORD text_numbers_in_force() {
+  void* address = nullptr;
+  if (setting_lookup(&address, nullptr, nullptr, nullptr, nullptr, 1120) != 1) return 0xFFFF;
+  return *static_cast<WORD*>(address);
+}
+
 TEST_F(MapChoice, FlagTwoTakesTheDefaultRecordWhateverTheWindow) {
+  setup_settings_tables();
   reader_settings->current_map = mail_;
   install_current_map_links();
+  mail_->first_record()->set.text_numbers = 3;
+  edit_any_->set.text_numbers = 1;
   SelectionRecorder::window_class = u"EditBox";
   SelectionRecorder::window_title = u"Inbox";
 
   EXPECT_EQ(200, select_output_map(0, nullptr, nullptr));
   EXPECT_EQ(u"Edit any", record_name(mail_->current)) << "null names stand for the current window";
-  EXPECT_EQ(&edit_any_->set, current_output_settings(reader_settings)) << "the values in force";
+  EXPECT_EQ(1, text_numbers_in_force());
   EXPECT_EQ(200, select_output_map(SELECT_DEFAULT_RECORD, u"EditBox", u"Inbox"));
   EXPECT_EQ(u"Default", record_name(mail_->current));
-  EXPECT_EQ(&mail_->first_record()->set, current_output_settings(reader_settings));
+  EXPECT_EQ(3, text_numbers_in_force());
   EXPECT_EQ((std::vector<std::string>{"apply", "update 0", "apply", "update 0"}), SelectionRecorder::calls);
   set_current_map_links(nullptr);
+}
+
+TEST_F(MapChoice, TheDialogCopysRecordCountsOnlyWhileItIsTheTwinOfTheRecordInForce) {
+  reader_settings->current_map = mail_;
+  mail_->current = edit_any_;
+  std::unique_ptr<Output_Atlas> copy(static_cast<Output_Atlas*>(mail_->copy()));
+  Output_Map* copied_edit_any = copy->first_record()->next_record();
+  ReaderSettings dialog;
+  dialog.current_map = copy.get();
+  copy->current = copied_edit_any;
+  dialog_settings = &dialog;
+  install_current_map_links();
+
+  EXPECT_EQ(nullptr, dialog_twin_output_settings()) << "not linked as twins";
+  edit_any_->twin = copied_edit_any;
+  copied_edit_any->twin = edit_any_;
+  EXPECT_EQ(&copied_edit_any->set, dialog_twin_output_settings());
+  copy->current = copy->first_record();
+  EXPECT_EQ(nullptr, dialog_twin_output_settings()) << "the dialog shows another record";
+
+  set_current_map_links(nullptr);
+  dialog_settings = nullptr;
 }
 
 TEST_F(MapChoice, AnUnchangedRecordIsReturnedWithoutApplyingAnything) {
@@ -137,7 +169,8 @@ TEST_F(MapChoice, WithoutACurrentMapNothingIsSelected) {
   EXPECT_TRUE(SelectionRecorder::calls.empty());
 }
 
-// Applications and the maps their rules name.
+// Applications and the maps their rules name. The applications are the test's own (in no
+// list) and are deleted by it; the library only ever holds extra references to them.
 class ApplicationMaps : public MapChoice {
  protected:
   void SetUp() override {
