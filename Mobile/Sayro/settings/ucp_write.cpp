@@ -34,10 +34,11 @@ void* open_settings_file(const WCHAR* folder, const WCHAR* file_name, WORD main_
                          const ReaderSettings* settings, bool clear_read_only) {
   WCHAR* path = settings_file_path(folder, file_name);
   if (path == nullptr) return nullptr;
-  DWORD attributes = GetFileAttributesW(path);
-  if (clear_read_only && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (clear_read_only) {
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  }
   void* file = FastOpenFileWrite(path, 0);
   DeleteString(&path);
   if (file == FAST_FILE_INVALID) return nullptr;
