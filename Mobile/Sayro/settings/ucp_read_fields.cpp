@@ -102,7 +102,7 @@ WORD scheme_after_reading(WORD stored) {
 
 // A system file's global fields are read and dropped.
 bool read_global_field(UcpReader& reader, WORD id) {
-  GlobalSettings dropped;
+  GlobalSettings dropped = {};
   GlobalSettings* global = reader.expected == SECTION_SYSTEM_UCP ? &dropped
                                                                  : &reader.settings->global;
   if (!ReadSetData(reader.file, id, global_settings_lines, GLOBAL_SETTINGS_ROWS, global))
