@@ -267,7 +267,13 @@ void upgrade_system_records(ReaderSettings* settings) {
   upgrade_default_actions(settings);
 }
 
-Action* first_action(List2* head) { return static_cast<Action*>(head); }
+// The table drops actions of repeated or too large ids; an action still open (its section
+// too deep to be closed) may be one of them, so none stays open.
+void rebuild_action_table(UcpReader& reader, Action** table, List2* head) {
+  reader.action = nullptr;
+  reader.operation = nullptr;
+  SetupActionPointers(table, static_cast<Action*>(head));
+}
 
 void finish_main_section(UcpReader& reader) {
   reader.settings->file_version = SETTINGS_FILE_VERSION;
@@ -322,13 +328,13 @@ void close_kept_section(UcpReader& reader, WORD id) {
     case SECTION_ACTION: close_action(reader); break;
     case SECTION_USER_ACTIONS:
       reader.in_user_actions = false;
-      SetupActionPointers(settings->user_action_table, first_action(settings->user_actions_head));
+      rebuild_action_table(reader, settings->user_action_table, settings->user_actions_head);
       break;
     case SECTION_SYSTEM_UCP:
       // Old ids are mended before the table is built, which drops ids past its end.
       upgrade_system_records(settings);
-      SetupActionPointers(settings->default_action_table,
-                          first_action(settings->default_actions_head));
+      rebuild_action_table(reader, settings->default_action_table,
+                           settings->default_actions_head);
       finish_main_section(reader);
       break;
     case SECTION_UCP:

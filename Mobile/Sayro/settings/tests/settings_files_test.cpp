@@ -762,6 +762,21 @@ TEST_F(SettingsFiles, MenuFileBuildsTheMenuTree) {
   }
 }
 
+// Sections past the tenth level open but never close: an action opened that deep stays open
+// until the action table drops it.
+TEST_F(SettingsFiles, ActionDroppedByTheTableIsNoLongerOpen) {
+  FileBytes file;
+  file.magic().section(45).section(38);
+  for (int level = 3; level <= 10; ++level) file.section(10);
+  file.section(26).field(1510, 900).section(25).field(1509, 5).end().end();
+  for (int level = 3; level <= 10; ++level) file.end();
+  file.end();                                          // the actions: id 900 is dropped
+  file.section(25).field(1509, 6).end().end();         // no action is open any more
+  ASSERT_EQ(read_controls(file), UCP_READ);
+  EXPECT_EQ(count_entries(reader_settings->user_actions_head), 0);
+  EXPECT_EQ(count_entries(reader_settings->synth_users_head), 8);
+}
+
 TEST_F(SettingsFiles, ReadingTheControlsFileReplacesTheUserEntriesWholesale) {
   fill_user_settings(reader_settings);
   reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);
