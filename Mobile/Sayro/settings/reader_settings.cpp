@@ -29,6 +29,10 @@ SimpleGuiItem::~SimpleGuiItem() {
   DeleteString(&display_text);
 }
 
+DetectFilterCPItem::~DetectFilterCPItem() {
+  for (WCHAR*& text : spare_texts) DeleteString(&text);
+}
+
 SynthVoice::~SynthVoice() {
   delete[] name;
   delete[] vblock;

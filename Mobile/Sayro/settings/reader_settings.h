@@ -23,7 +23,11 @@ constexpr DWORD SETTINGS_FILE_VERSION = 1;
 class DetectFilterCPItem : public List2 {
  public:
   DetectFilterCPItem(List2** head, List2** tail) : List2(head, tail) {}
+  ~DetectFilterCPItem() override;
   DETECTFILTER_BINDING record = sayro::detectfiltercp_defaults;
+  // Room the item carries in memory only, never stored; the texts are freed with it.
+  DWORD spare_word = 0;
+  WCHAR* spare_texts[2] = {nullptr, nullptr};
 };
 
 // A voice of a synthesiser in one language, kept by its user entry.
