@@ -63,13 +63,6 @@ void forget_open_entries(UcpReader& reader) {
   reader.in_user_actions = false;
 }
 
-// The settings object's own current entries must not point at deleted entries.
-void reset_current_entries(ReaderSettings* settings) {
-  settings->current_synth_user = settings->default_synth_user;
-  settings->current_synth_system = settings->default_synth_system;
-  settings->current_braille_user = nullptr;
-}
-
 void delete_user_actions(ReaderSettings* settings) {
   delete_list(&settings->user_actions_head);
   clear_action_table(settings->user_action_table);
@@ -86,16 +79,19 @@ void open_main_section(UcpReader& reader, WORD id) {
     clear_action_table(settings->default_action_table);
     delete_list(&settings->braille_systems_head);
     delete_list(&settings->synth_systems_head);
+    // The settings object's own current entries never point at deleted ones.
+    settings->current_synth_system = settings->default_synth_system;
   } else if (id == SECTION_UCP) {
     delete_list(&settings->braille_users_head);
     delete_list(&settings->synth_users_head);
     delete_list(&settings->filter_bindings_head);
     delete_user_actions(settings);
+    settings->current_synth_user = settings->default_synth_user;
+    settings->current_braille_user = nullptr;
   } else {
     delete settings->settings_menu_root;
     settings->settings_menu_root = nullptr;
   }
-  reset_current_entries(settings);
 }
 
 // A new entry appended to one of the settings object's lists.
@@ -361,10 +357,14 @@ void leave_section(UcpReader& reader) {
 
 // A file that ended inside its main section: the synthesiser entries being read go.
 void drop_unfinished_entries(UcpReader& reader) {
-  if (reader.settings != nullptr) {
+  ReaderSettings* settings = reader.settings;
+  if (settings != nullptr) {
+    if (settings->current_synth_user == reader.synth_user)
+      settings->current_synth_user = settings->default_synth_user;
+    if (settings->current_synth_system == reader.synth_system)
+      settings->current_synth_system = settings->default_synth_system;
     delete reader.synth_user;
     delete reader.synth_system;
-    reset_current_entries(reader.settings);
   }
   forget_open_entries(reader);
 }
