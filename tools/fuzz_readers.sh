@@ -192,7 +192,8 @@ build_ucp_files() {
             "$root/Zym/Core/Zym32" "$root/Zym/Core" "$host/include")
   libraries=(-Wl,--start-group "$libs/Sayro/settings/libSayro_settings.a"
              "$libs/Sayro/speech/libSayro_speech.a" "$libs/Sayro/core/libSayro_reader_core.a"
-             "$libs/Sayro/device/libSayro_device.a" "$libs/Sayro/speech/libSayro_char_table_layout.a"
+             "$libs/Sayro/device/libSayro_device.a"
+             "$libs/Sayro/speech/libSayro_char_table_layout.a"
              "$libs/qvl_sit/base/libqvl_sit_base.a" "$libs/qvl_sit/detect/libqvl_sit_detect.a"
              "$libs/common/libcommon_state.a" "$libs/common/libcommon.a"
              "$libs/qvl_sit/base/libqvl_string32.a" "$libs/common/libcommon_reader_pools.a"

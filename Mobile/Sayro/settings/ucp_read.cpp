@@ -6,6 +6,7 @@
 #include <new>
 
 #include "heap_strings.h"
+#include "settings_file_ids.h"
 #include "settings_files.h"
 #include "settings_schema.h"
 #include "ucp_reader.h"
@@ -14,19 +15,6 @@ namespace {
 
 using namespace sayro;
 
-constexpr WORD SECTION_OLD_UCP = 9;
-constexpr WORD SECTION_SYNTH_UCP = 10;
-constexpr WORD SECTION_BRAILLE_UCP = 11;
-constexpr WORD SECTION_VOICE = 13;
-constexpr WORD SECTION_LANG_ADJUST = 14;
-constexpr WORD SECTION_OPERATION = 25;
-constexpr WORD SECTION_ACTION = 26;
-constexpr WORD SECTION_USER_ACTIONS = 38;
-constexpr WORD SECTION_BRAILLE_SCP = 41;
-constexpr WORD SECTION_COLOUR_SCHEME = 46;
-constexpr WORD SECTION_DETECTFILTERCP = 52;
-constexpr WORD SECTION_SIMPLEGUI = 58;
-constexpr WORD SECTION_SYNTH_SCP = 60;
 constexpr DWORD PARAM_EMPTY_ENTRY = 32;
 
 void delete_list(List2** head) {
@@ -114,7 +102,8 @@ bool open_action(UcpReader& reader) {
 bool open_operation(UcpReader& reader) {
   if (reader.action == nullptr) return false;
   // The pool's operator new gives null when it is out of blocks.
-  reader.operation = new Operation(&reader.action->operations_head, &reader.action->operations_tail);
+  Action* action = reader.action;
+  reader.operation = new Operation(&action->operations_head, &action->operations_tail);
   if (reader.operation == nullptr) return false;
   reader.operation->marker.type = TYPE_NOT_READ;
   return true;
@@ -400,7 +389,8 @@ WCHAR* dump_path_of(const WCHAR* path) {
   wcscpy(dump_path, path);
   WCHAR* dot = wcsrchr(dump_path, u'.');
   WCHAR* backslash = wcsrchr(dump_path, u'\\');
-  if (dot == nullptr || (backslash != nullptr && dot < backslash)) dot = dump_path + wcslen(dump_path);
+  if (dot == nullptr || (backslash != nullptr && dot < backslash))
+    dot = dump_path + wcslen(dump_path);
   wcscpy(dot, u".txt");
   return dump_path;
 }

@@ -3,6 +3,7 @@
 // open record knows is skipped.
 #include <stddef.h>
 
+#include "settings_file_ids.h"
 #include "settings_files.h"
 #include "settings_schema.h"
 #include "ucp_reader.h"
@@ -11,7 +12,6 @@ namespace {
 
 using namespace sayro;
 
-constexpr WORD FIELD_FILE_VERSION = 1988;
 constexpr WORD FIELD_VERBOSITY_SCHEME = 1837;
 constexpr WORD FIELD_BRAILLE_VERBOSITY_SCHEME = 1841;
 constexpr WORD FIELD_OLD_ATTRIBUTE_VALUES = 1620;
@@ -38,12 +38,16 @@ bool read_voice_field(UcpReader& reader, WORD id) {
   SynthVoice* voice = reader.voice;
   if (voice == nullptr) return false;
   switch (id) {
-    case 1198: ReadSectionData(reader.file, &voice->name, field_wide_string, 0, id, "name"); return true;
-    case 1199: read_block(reader, &voice->vblock, &reader.voice_block_bytes, id, "vblock"); break;
-    case 1200: read_dword(reader, &voice->index, id, "index"); return true;
-    case 1201: read_dword(reader, &voice->len, id, "len"); break;
-    case 1820: read_dword(reader, &voice->lang, id, "lang"); return true;
-    case 1821: read_dword(reader, &voice->flags, id, "flags"); return true;
+    case FIELD_VOICE_NAME:
+      ReadSectionData(reader.file, &voice->name, field_wide_string, 0, id, "name");
+      return true;
+    case FIELD_VOICE_VALUES:
+      read_block(reader, &voice->vblock, &reader.voice_block_bytes, id, "vblock");
+      break;
+    case FIELD_VOICE_INDEX: read_dword(reader, &voice->index, id, "index"); return true;
+    case FIELD_VOICE_LEN: read_dword(reader, &voice->len, id, "len"); break;
+    case FIELD_VOICE_LANG: read_dword(reader, &voice->lang, id, "lang"); return true;
+    case FIELD_VOICE_FLAGS: read_dword(reader, &voice->flags, id, "flags"); return true;
     default: return false;
   }
   voice->len = entries_in_block(voice->vblock, reader.voice_block_bytes, VOICE_VALUE_BYTES);
@@ -54,9 +58,11 @@ bool read_adjust_field(UcpReader& reader, WORD id) {
   LangAdjust* adjust = reader.adjust;
   if (adjust == nullptr) return false;
   switch (id) {
-    case 1202: read_dword(reader, &adjust->key, id, "key"); return true;
-    case 1203: read_dword(reader, &adjust->num_lang_adjust, id, "num_lang_adjust"); break;
-    case 1204:
+    case FIELD_ADJUST_KEY: read_dword(reader, &adjust->key, id, "key"); return true;
+    case FIELD_NUM_LANG_ADJUST:
+      read_dword(reader, &adjust->num_lang_adjust, id, "num_lang_adjust");
+      break;
+    case FIELD_LANG_ADJUST:
       read_block(reader, &adjust->lang_adjust, &reader.adjust_block_bytes, id, "lang_adjust");
       break;
     default: return false;
@@ -69,9 +75,9 @@ bool read_adjust_field(UcpReader& reader, WORD id) {
 bool read_voicelang_field(UcpReader& reader, WORD id) {
   SynthUserSettings* entry = reader.synth_user;
   if (entry == nullptr) return false;
-  if (id == 1822)
+  if (id == FIELD_NUM_VOICELANGS)
     read_dword(reader, &entry->num_voicelangs, id, "num_voicelangs");
-  else if (id == 1823)
+  else if (id == FIELD_VOICELANGS)
     read_block(reader, &entry->voicelangs, &reader.voicelangs_block_bytes, id, "voicelangs");
   else
     return false;
@@ -82,7 +88,7 @@ bool read_voicelang_field(UcpReader& reader, WORD id) {
 
 bool read_directed_field(UcpReader& reader, WORD id) {
   if (read_voice_field(reader, id) || read_adjust_field(reader, id)) return true;
-  if (id == 1511 && reader.action != nullptr) {
+  if (id == FIELD_ACTION_NAME && reader.action != nullptr) {
     ReadSectionData(reader.file, &reader.action->name, field_wide_string, 0, id, "name");
     return true;
   }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "heap_strings.h"
+#include "settings_file_ids.h"
 #include "settings_files.h"
 #include "settings_schema.h"
 
@@ -17,8 +18,6 @@ int old_map_fields_seen = 0;
 namespace {
 
 using namespace sayro;
-
-constexpr WORD FIELD_FILE_VERSION = 1988;
 
 bool is_named(const BYTE* identifier, const char* name) {
   return strncmp(reinterpret_cast<const char*>(identifier), name, 16) == 0;
@@ -49,30 +48,30 @@ void* open_settings_file(const WCHAR* folder, const WCHAR* file_name, WORD main_
 }
 
 void write_voice(void* file, const SynthVoice* voice) {
-  WriteSection(file, 13);
-  WriteString(file, 1198, voice->name);
-  write_block(file, 1199, voice->len, 4, voice->vblock);
-  WriteData(file, 1200, 4, &voice->index);
-  WriteData(file, 1201, 4, &voice->len);
-  WriteData(file, 1820, 4, &voice->lang);
-  WriteData(file, 1821, 4, &voice->flags);
+  WriteSection(file, SECTION_VOICE);
+  WriteString(file, FIELD_VOICE_NAME, voice->name);
+  write_block(file, FIELD_VOICE_VALUES, voice->len, 4, voice->vblock);
+  WriteData(file, FIELD_VOICE_INDEX, 4, &voice->index);
+  WriteData(file, FIELD_VOICE_LEN, 4, &voice->len);
+  WriteData(file, FIELD_VOICE_LANG, 4, &voice->lang);
+  WriteData(file, FIELD_VOICE_FLAGS, 4, &voice->flags);
   WriteSectionEnd(file);
 }
 
 void write_lang_adjust(void* file, const LangAdjust* adjust) {
-  WriteSection(file, 14);
-  WriteData(file, 1202, 4, &adjust->key);
-  WriteData(file, 1203, 4, &adjust->num_lang_adjust);
-  write_block(file, 1204, adjust->num_lang_adjust, 8, adjust->lang_adjust);
+  WriteSection(file, SECTION_LANG_ADJUST);
+  WriteData(file, FIELD_ADJUST_KEY, 4, &adjust->key);
+  WriteData(file, FIELD_NUM_LANG_ADJUST, 4, &adjust->num_lang_adjust);
+  write_block(file, FIELD_LANG_ADJUST, adjust->num_lang_adjust, 8, adjust->lang_adjust);
   WriteSectionEnd(file);
 }
 
 void write_synth_user(void* file, const SynthUserSettings* entry) {
-  WriteSection(file, 10);
+  WriteSection(file, SECTION_SYNTH_UCP);
   WriteSetData(file, synth_ucp_lines, 5, &entry->record);
   if (entry->num_voicelangs != 0) {
-    WriteData(file, 1822, 4, &entry->num_voicelangs);
-    write_block(file, 1823, entry->num_voicelangs, 4, entry->voicelangs);
+    WriteData(file, FIELD_NUM_VOICELANGS, 4, &entry->num_voicelangs);
+    write_block(file, FIELD_VOICELANGS, entry->num_voicelangs, 4, entry->voicelangs);
   }
   for (const List2* item = entry->voices_head; item != nullptr; item = item->next)
     write_voice(file, static_cast<const SynthVoice*>(item));
@@ -101,7 +100,8 @@ void write_device_entries(void* file, WORD section, const List2* head, const ATL
 }
 
 void write_actions(void* file, List2* head) {
-  for (List2* item = head; item != nullptr; item = item->next) static_cast<Action*>(item)->Save(file);
+  for (List2* item = head; item != nullptr; item = item->next)
+    static_cast<Action*>(item)->Save(file);
 }
 
 // The scheme fields are stored in their coded form; in memory they come back decoded.
@@ -122,13 +122,13 @@ void write_controls_contents(void* file, ReaderSettings* settings) {
   write_global_settings(file, settings);
   WriteSetData(file, current_device_lines, 2, &settings->CurrentSynth);
   for (const List2* item = settings->filter_bindings_head; item != nullptr; item = item->next)
-    write_record_section(file, 52, detectfiltercp_lines, 5,
+    write_record_section(file, SECTION_DETECTFILTERCP, detectfiltercp_lines, 5,
                          &static_cast<const DetectFilterCPItem*>(item)->record);
   for (const List2* item = settings->synth_users_head; item != nullptr; item = item->next)
     write_synth_user(file, static_cast<const SynthUserSettings*>(item));
-  write_device_entries<BrailleUserSettings>(file, 11, settings->braille_users_head,
+  write_device_entries<BrailleUserSettings>(file, SECTION_BRAILLE_UCP, settings->braille_users_head,
                                             braille_ucp_lines, 2, "NOBRAILLE");
-  WriteSection(file, 38);
+  WriteSection(file, SECTION_USER_ACTIONS);
   write_actions(file, settings->user_actions_head);
   WriteSectionEnd(file);
 }
@@ -136,12 +136,13 @@ void write_controls_contents(void* file, ReaderSettings* settings) {
 void write_system_contents(void* file, ReaderSettings* settings) {
   WriteSetData(file, label_dom_lines, LABEL_DOM_ROWS, settings->label_scan);
   write_actions(file, settings->default_actions_head);
-  write_device_entries<BrailleSystemSettings>(file, 41, settings->braille_systems_head,
+  write_device_entries<BrailleSystemSettings>(file, SECTION_BRAILLE_SCP,
+                                              settings->braille_systems_head,
                                               braille_scp_lines, 9, "NOBRAILLE");
-  write_device_entries<SynthSystemSettings>(file, 60, settings->synth_systems_head,
+  write_device_entries<SynthSystemSettings>(file, SECTION_SYNTH_SCP, settings->synth_systems_head,
                                             synth_scp_lines, 4, "NOSPEECH");
   for (const ColourScheme& scheme : settings->colour_schemes)
-    write_record_section(file, 46, colour_scheme_lines, 15, &scheme);
+    write_record_section(file, SECTION_COLOUR_SCHEME, colour_scheme_lines, 15, &scheme);
 }
 
 // Closes the main section and the file; true when the new file replaced the old one.
@@ -159,7 +160,8 @@ void write_controls_ucp(ReaderSettings* settings) {
     return;
   }
   setup_settings_tables();
-  void* file = open_settings_file(settings_folders.settings, u"controls.ucp", 45, settings, false);
+  void* file =
+      open_settings_file(settings_folders.settings, u"controls.ucp", SECTION_UCP, settings, false);
   if (file == nullptr) return;
   write_controls_contents(file, settings);
   if (finish_settings_file(file)) controls_changed = 0;
@@ -168,7 +170,8 @@ void write_controls_ucp(ReaderSettings* settings) {
 void write_system_ucp(const WCHAR* file_name, ReaderSettings* settings) {
   if (settings_folders.defaults == nullptr) return;
   setup_settings_tables();
-  void* file = open_settings_file(settings_folders.defaults, file_name, 44, settings, true);
+  void* file =
+      open_settings_file(settings_folders.defaults, file_name, SECTION_SYSTEM_UCP, settings, true);
   if (file == nullptr) return;
   write_system_contents(file, settings);
   finish_settings_file(file);

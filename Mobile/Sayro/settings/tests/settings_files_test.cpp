@@ -73,7 +73,8 @@ class FileBytes {
 };
 
 std::string identifier_of(const BYTE* identifier) {
-  return std::string(reinterpret_cast<const char*>(identifier), strnlen(reinterpret_cast<const char*>(identifier), 16));
+  const char* text = reinterpret_cast<const char*>(identifier);
+  return std::string(text, strnlen(text, 16));
 }
 
 void set_identifier(BYTE* identifier, const char* name) {
@@ -242,7 +243,8 @@ class SettingsFiles : public ::testing::Test {
   std::string dump_text(const std::string& name) const {
     Bytes bytes = read_bytes(name);
     std::string text;
-    for (size_t index = 0; index + 1 < bytes.size(); index += 2) text += static_cast<char>(bytes[index]);
+    for (size_t index = 0; index + 1 < bytes.size(); index += 2)
+      text += static_cast<char>(bytes[index]);
     return text;
   }
 
@@ -459,8 +461,10 @@ TEST_F(SettingsFiles, SystemFileDropsItsGlobalFields) {
 TEST_F(SettingsFiles, FirstOfTwoEqualFilterBindingsWins) {
   FileBytes file;
   file.magic().section(45);
-  for (DWORD action : {0u, 1u})
-    file.section(52).raw(1846, Bytes(16, 7)).field(1847, 2).field(1848, 30).field(1849, action, 1).end();
+  for (DWORD action : {0u, 1u}) {
+    file.section(52).raw(1846, Bytes(16, 7)).field(1847, 2).field(1848, 30);
+    file.field(1849, action, 1).end();
+  }
   file.section(52).raw(1846, Bytes(16, 7)).field(1847, 3).field(1848, 30).end().end();
   ASSERT_EQ(read_controls(file), UCP_READ);
   EXPECT_EQ(describe_user_entries(reader_settings),
@@ -528,8 +532,9 @@ TEST_F(SettingsFiles, MisplacedSectionIsSkippedWithADumpLine) {
   EXPECT_EQ(reader_settings->global.caps_type, sayro::global_settings_defaults.caps_type);
   EXPECT_EQ(reader_settings->global.system_language, 5u);
   std::string dump = dump_text("Settings/controls.txt");
-  EXPECT_EQ(dump.rfind("File: controls.ucp\r\n0045 UCP\r\n\t0013 VOICE\r\n\t\t**ERROR** Section Skipped!\r\n", 0), 0u)
-      << dump;
+  const char* opening =
+      "File: controls.ucp\r\n0045 UCP\r\n\t0013 VOICE\r\n\t\t**ERROR** Section Skipped!\r\n";
+  EXPECT_EQ(dump.rfind(opening, 0), 0u) << dump;
   EXPECT_NE(dump.find("1264"), std::string::npos);
 }
 
