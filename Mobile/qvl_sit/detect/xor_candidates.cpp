@@ -103,14 +103,17 @@ bool lines_join(OSMContourFocus* a, OSMContourFocus* b) {
   if (!(rop_class_of(static_cast<BYTE>(a->rop)) & ROP_USES_PATTERN) && a->colour != b->colour)
     return false;
   if (a->outline == nullptr || b->outline == nullptr) return false;
+  // Every pair of rectangles that joins adds its gap: a frame joined at one corner must still
+  // be closed at the others.
   const RECT* ra = rgndata_rects(a->outline);
   const RECT* rb = rgndata_rects(b->outline);
+  bool joined = false;
   for (DWORD i = 0; i < a->outline->rdh.nCount; ++i) {
     for (DWORD j = 0; j < b->outline->rdh.nCount; ++j) {
-      if (line_rects_join(ra[i], rb[j], static_cast<long>(a->thickness), &a->gaps)) return true;
+      if (line_rects_join(ra[i], rb[j], static_cast<long>(a->thickness), &a->gaps)) joined = true;
     }
   }
-  return false;
+  return joined;
 }
 
 void absorb_line(OSMContourFocus* line, OSMContourFocus* other) {
