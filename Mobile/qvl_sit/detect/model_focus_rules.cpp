@@ -52,9 +52,27 @@ void add_float_focus(OSMFloatFocus* candidate, Situation* situation, OSMFloatRul
   add_item_focus(candidate, situation, rule);
 }
 
-bool is_rule_training_without_candidates(Situation* situation, SHAPE_CANDIDATES SHAPEHANDLE::*which) {
-  return candidates_of(situation, which) == nullptr;
+template <class Candidate>
+void unite_in(FocusRule* rule, location* out, location* in, Situation* situation,
+              SHAPE_CANDIDATES SHAPEHANDLE::*which) {
+  LIST3* list = list_of(situation, which);
+  if (list != nullptr) unite_matching<Candidate>(rule, out, in, list);
 }
+
+// Training over the handle's list, or a rule made by `make_default` without candidates.
+template <class Rule, class Candidate, class MakeDefault, class Skip>
+void train_model_rule(unsigned long method, DetectFilter* filter, location* where,
+                      Situation* situation, SHAPE_CANDIDATES SHAPEHANDLE::*which,
+                      MakeDefault make_default, Skip skip) {
+  LIST3* list = list_of(situation, which);
+  if (list == nullptr) {
+    make_default();
+    return;
+  }
+  train_from_candidates<Rule, Candidate>(method, filter, where, list, skip);
+}
+
+bool skip_none(Focus*) { return false; }
 
 }  // namespace
 
@@ -82,8 +100,7 @@ void OSMContourRule::get_foci(Area* area, Situation* situation, location* where)
 }
 
 void OSMContourRule::get_foci_loc(location* out, location* in, Situation* situation) {
-  LIST3* list = list_of(situation, &SHAPEHANDLE::contour);
-  if (list != nullptr) unite_matching<OSMContourFocus>(this, out, in, list);
+  unite_in<OSMContourFocus>(this, out, in, situation, &SHAPEHANDLE::contour);
 }
 
 Focus* OSMContourRule::find_focus(Situation* situation, POINT* point, Focus* previous) {
@@ -92,13 +109,9 @@ Focus* OSMContourRule::find_focus(Situation* situation, POINT* point, Focus* pre
 
 void new_osmcontour(void*, unsigned long method, DetectFilter* filter, location* where,
                     Situation* situation) {
-  if (is_rule_training_without_candidates(situation, &SHAPEHANDLE::contour)) {
-    new (std::nothrow) OSMContourRule(filter);
-    return;
-  }
-  train_from_candidates<OSMContourRule, OSMContourFocus>(
-      method, filter, where, list_of(situation, &SHAPEHANDLE::contour),
-      [](OSMContourFocus*) { return false; });
+  train_model_rule<OSMContourRule, OSMContourFocus>(
+      method, filter, where, situation, &SHAPEHANDLE::contour,
+      [filter] { new (std::nothrow) OSMContourRule(filter); }, skip_none);
 }
 
 // Inverted rules.
@@ -131,8 +144,7 @@ void OSMInvertRule::get_foci(Area* area, Situation* situation, location* where) 
 }
 
 void OSMInvertRule::get_foci_loc(location* out, location* in, Situation* situation) {
-  LIST3* list = list_of(situation, &SHAPEHANDLE::invert);
-  if (list != nullptr) unite_matching<OSMInvertFocus>(this, out, in, list);
+  unite_in<OSMInvertFocus>(this, out, in, situation, &SHAPEHANDLE::invert);
 }
 
 Focus* OSMInvertRule::find_focus(Situation* situation, POINT* point, Focus* previous) {
@@ -141,13 +153,9 @@ Focus* OSMInvertRule::find_focus(Situation* situation, POINT* point, Focus* prev
 
 void new_osminvert(void*, unsigned long method, DetectFilter* filter, location* where,
                    Situation* situation) {
-  if (is_rule_training_without_candidates(situation, &SHAPEHANDLE::invert)) {
-    new (std::nothrow) OSMInvertRule(method, filter);
-    return;
-  }
-  train_from_candidates<OSMInvertRule, OSMInvertFocus>(
-      method, filter, where, list_of(situation, &SHAPEHANDLE::invert),
-      [](OSMInvertFocus*) { return false; });
+  train_model_rule<OSMInvertRule, OSMInvertFocus>(
+      method, filter, where, situation, &SHAPEHANDLE::invert,
+      [method, filter] { new (std::nothrow) OSMInvertRule(method, filter); }, skip_none);
 }
 
 // Floating-block rules.
@@ -189,8 +197,7 @@ void OSMFloatRule::get_foci(Area* area, Situation* situation, location* where) {
 }
 
 void OSMFloatRule::get_foci_loc(location* out, location* in, Situation* situation) {
-  LIST3* list = list_of(situation, &SHAPEHANDLE::floating);
-  if (list != nullptr) unite_matching<OSMFloatFocus>(this, out, in, list);
+  unite_in<OSMFloatFocus>(this, out, in, situation, &SHAPEHANDLE::floating);
 }
 
 Focus* OSMFloatRule::find_focus(Situation* situation, POINT* point, Focus* previous) {
@@ -199,13 +206,10 @@ Focus* OSMFloatRule::find_focus(Situation* situation, POINT* point, Focus* previ
 
 void new_osmfloat(void*, unsigned long method, DetectFilter* filter, location* where,
                   Situation* situation) {
-  if (is_rule_training_without_candidates(situation, &SHAPEHANDLE::floating)) {
-    new (std::nothrow) OSMFloatRule(method, filter);
-    return;
-  }
-  train_from_candidates<OSMFloatRule, OSMFloatFocus>(
-      method, filter, where, list_of(situation, &SHAPEHANDLE::floating),
-      [where](OSMFloatFocus* candidate) {
+  train_model_rule<OSMFloatRule, OSMFloatFocus>(
+      method, filter, where, situation, &SHAPEHANDLE::floating,
+      [method, filter] { new (std::nothrow) OSMFloatRule(method, filter); },
+      [where](Focus* candidate) {
         return where != nullptr && nearly_equal(&candidate->loc.rectangle, &where->rectangle);
       });
 }
