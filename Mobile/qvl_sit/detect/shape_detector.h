@@ -106,5 +106,7 @@ void mark_shape_colours_changed();
 void install_shape_detector_links();
 
 // Installs ShapeDetOpen, the level pass's shape step and the close into the pipeline's stages.
+// FIXME: a check on the simulated phone that an owner-drawn screen (raised buttons, a group
+// frame, arrows) reads as areas of those types waits for maps with shape rules from files.
 struct DETECTION_STAGES;
 void fill_shape_stages(DETECTION_STAGES* stages);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "area.h"
+#include "detect_filter.h"
+#include "shape_detrule.h"
 #include "tests/shape_fixture.h"
 
 using namespace shape_test;
@@ -34,6 +36,7 @@ void install_pass_recorders() {
 
 class ShapeDetector : public ShapeScreen {
  protected:
+  static void SetUpTestSuite() { init_area_type_filters(); }
   // A map whose own settings turn the detector on or off, in the sheet mode.
   Detect_Atlas* map(DWORD flags, WORD sheet = 0) {
     maps.emplace_back(new Detect_Atlas);
@@ -297,6 +300,47 @@ TEST_F(ShapeDetector, TheLevelStepFindsTheShapeWindowOfTheAreasWindowRecordAndMa
   EXPECT_EQ(shape->match_state, 1);  // matched again: no rule of the map fits
   situation->flags = 0;
   delete_Area(&area);
+}
+
+TEST_F(ShapeDetector, TheLevelStepMakesTheAreaOfADrawnButtonThatTheMapsShapeRuleMatches) {
+  Detect_Atlas* own = map(1);
+  SHAPEINFO model(nullptr, 1);
+  model.kind = SHAPE_BUTTON;
+  auto* rule = new ShapeDetRule(&model, own, own->get_rule_head(RULE_TYPE_SHAPE, 0), 0);
+  WININFO* window = top_window({0, 0, 160, 120}, own);
+  window->match_state = MATCH_AREA_MADE;
+  raised_button(10, 10, 50, 20);
+  open();
+  situation->flags = SITUATION_DETECTION;
+  situation->pending_root = new Area(1ul);
+  situation->level_bit = area_data[BUTTON].level_bits;
+  DetectFilter* filter = new DetectFilter(own);
+  filter->record.type = APPLICATION;
+  filter->record.detector = 1u << DETECTOR_SHAPE;
+  for (TYPE_FILTER& set : filter->record.filt) set = zero_filt;
+  or_type_filter(&filter->record.filt[DETECTOR_SHAPE], &area_data[BUTTON].own_set);
+  Area* application = new Area(1ul);
+  application->SetType(APPLICATION);
+  RECT whole = {0, 0, 160, 120};
+  copy_loc(&application->loc, &whole);
+  application->filter = filter->Open();
+  application->window_record = window;
+
+  shape_detect_in_area(application, situation);
+
+  Area* made = situation->pending_root->first_child_area();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->type, BUTTON);
+  EXPECT_EQ(made->detector, static_cast<DWORD>(DETECTOR_SHAPE));
+  RECT expected = {11, 12, 58, 29};
+  EXPECT_TRUE(EqualRect(&made->loc.rectangle, &expected));
+  EXPECT_EQ(made->shape_record, first_shape(shape_window(0)));
+  EXPECT_EQ(made->next_area(), nullptr);
+  situation->flags = 0;
+  delete_Area(&application);
+  delete_Area(&situation->pending_root);
+  ShapeDetClose(situation);
+  delete rule;  // the map does not own its rules yet
 }
 
 TEST_F(ShapeDetector, TheLevelStepStopsAtAnUnclassifiedWindowRecord) {

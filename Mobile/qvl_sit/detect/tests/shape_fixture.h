@@ -64,9 +64,8 @@ class ShapeScreen : public ::testing::Test {
     colours.colours[21] = DARK_SHADOW;
     colours.colours[22] = LIGHT;
     colours.loaded = 1;
-    container = new Container(&containers, 1, CONTAINER_DISPLAY, 320, 240, 16);
     situation = new Situation(0);
-    situation->display_container = container;
+    new_display();
     root = new WININFO(nullptr, 1);
     RECT screen = {0, 0, 320, 240};
     copy_loc(&root->loc, &screen);
@@ -81,6 +80,12 @@ class ShapeScreen : public ::testing::Test {
     sysc = saved_sysc;
   }
 
+  // An empty display container for the situation in place of the one it had.
+  void new_display() {
+    delete container;
+    container = new Container(&containers, 1, CONTAINER_DISPLAY, 320, 240, 16);
+    situation->display_container = container;
+  }
   // A top-level window of the screen at r with the map (null: the default settings).
   WININFO* top_window(RECT r, Detect_Atlas* map = nullptr) {
     auto* record = new WININFO(root, 1);

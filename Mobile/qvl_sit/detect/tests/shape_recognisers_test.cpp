@@ -64,9 +64,7 @@ class ShapeRecognisers : public ShapeScreen {
   // Closes the detector and starts again on an empty display.
   void clear_objects() {
     ShapeDetClose(situation);
-    delete container;
-    container = new Container(&containers, 1, CONTAINER_DISPLAY, 320, 240, 16);
-    situation->display_container = container;
+    new_display();
   }
   WININFO* window = nullptr;
 };
@@ -89,6 +87,21 @@ TEST_F(ShapeRecognisers, AButtonWithAFrameColouredOutlineIsFoundInTheSecondMode)
   solid({59, 10, 60, 30}, SHADOW);
   open();
   EXPECT_EQ(shapes(), (std::vector<SEEN>{{SHAPE_BUTTON, {8, 11, 59, 30}}}));
+}
+
+TEST_F(ShapeRecognisers, AnEtchedFrameIsAGroupAndItsCornerMakesNoPanel) {
+  solid({10, 10, 108, 11}, SHADOW);     // shadow top
+  solid({10, 11, 11, 68}, SHADOW);      // shadow left
+  solid({11, 11, 107, 12}, HIGHLIGHT);  // highlight top inside it
+  solid({11, 12, 12, 68}, HIGHLIGHT);   // highlight left
+  solid({12, 12, 107, 68}, FACE);
+  solid({107, 11, 108, 68}, SHADOW);    // shadow right
+  solid({108, 10, 109, 69}, HIGHLIGHT); // highlight right outside it
+  solid({10, 68, 108, 69}, SHADOW);     // shadow bottom
+  solid({11, 69, 109, 70}, HIGHLIGHT);  // highlight bottom
+  open();
+  EXPECT_EQ(shapes(), (std::vector<SEEN>{{SHAPE_GROUP, {11, 12, 108, 68}}}));
+  EXPECT_EQ(side_shapes(shape_window(0), SIDE_PANELS), std::vector<SEEN>{});
 }
 
 TEST_F(ShapeRecognisers, ATabControlWithTabsAboveGivesItsRowTabPageAndWhole) {
@@ -131,6 +144,15 @@ TEST_F(ShapeRecognisers, ASunkenPanelIsAPanelWithItsFillColour) {
   ASSERT_EQ(panels, (std::vector<SEEN>{{SHAPE_PANEL, {31, 60, 119, 100}}}));
   EXPECT_EQ(side_list(shape_window(0), SIDE_PANELS)->values.value_struct[0], EDIT_WHITE);
   EXPECT_EQ(shapes(), std::vector<SEEN>{});
+}
+
+TEST_F(ShapeRecognisers, APanelUnderABlackTopLineTakesItsInnerFill) {
+  solid({20, 30, 21, 60}, SHADOW);  // the left side
+  solid({21, 30, 80, 31}, BLACK);   // the top line from the side's right
+  solid({23, 32, 79, 59}, FACE);
+  open();
+  ASSERT_EQ(side_shapes(shape_window(0), SIDE_PANELS), (std::vector<SEEN>{{SHAPE_PANEL, {22, 31, 79, 60}}}));
+  EXPECT_EQ(side_list(shape_window(0), SIDE_PANELS)->values.value_struct[0], FACE);
 }
 
 TEST_F(ShapeRecognisers, AFramedBlockGivesTwoFloatCandidatesWithItsColours) {
