@@ -18,12 +18,6 @@ void unclaim(SHAPE_CANDIDATES* candidates) {
   candidates->last_area = nullptr;
 }
 
-// The merge step removes a bar: its caret regions are no longer claimed, and go when the
-// situation was made by detection.
-void release_removed_bar(Focus* bar, Situation* situation) {
-  release_caret_regions(static_cast<OSMBeamFocus*>(bar), 0, situation->flags & SITUATION_DETECTION);
-}
-
 int filter_colour_compare(DWORD a, DWORD b) { return colour_compare(a, b); }
 
 void filter_add_colour(DetectFilter* filter, DWORD colour) {
@@ -35,6 +29,23 @@ int filter_in_colours(DetectFilter* filter, DWORD colour) {
 }
 
 }  // namespace
+
+// The merge step removes a bar: its caret regions are no longer claimed, and go when the
+// situation was made by detection. The candidate the bar was copied from shares the regions,
+// so it forgets them first.
+void release_removed_bar(Focus* focus, Situation* situation) {
+  auto* bar = static_cast<OSMBeamFocus*>(focus);
+  int destroy = situation->flags & SITUATION_DETECTION;
+  SHAPEHANDLE* handle = situation->shape_handle;
+  if (destroy && handle != nullptr && bar->first_region != nullptr) {
+    for (List3* e = handle->beam.list.first; e != nullptr; e = e->next) {
+      auto* candidate = static_cast<OSMBeamFocus*>(e);
+      if (candidate->first_region == bar->first_region)
+        candidate->first_region = candidate->last_region = nullptr;
+    }
+  }
+  release_caret_regions(bar, 0, destroy);
+}
 
 void reset_focus_candidates(Situation* situation) {
   SHAPEHANDLE* handle = situation->shape_handle;

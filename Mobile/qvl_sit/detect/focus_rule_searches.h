@@ -77,6 +77,9 @@ void destroy_colour_candidates(SHAPEHANDLE* handle);
 // For each caret region of the bar: deleted with `destroy` (the links cleared), else its
 // claimed bit := claim.
 void release_caret_regions(OSMBeamFocus* bar, int claim, int destroy);
+// A bar the focus merge removes: its regions unclaimed, and destroyed (with the candidate's
+// references to them) in a detected situation.
+void release_removed_bar(Focus* bar, Situation* situation);
 
 // Training: rules from the candidates of the method inside the location (or defaults without
 // a situation) appended to the filter unless it holds an equal rule. The first argument is

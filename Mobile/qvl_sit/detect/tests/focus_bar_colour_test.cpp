@@ -133,6 +133,22 @@ TEST_F(Bars, AClaimedBarMarksItsCaretRegionsAndTheMergeReleasesThemWhenItGoes) {
   EXPECT_EQ(bar->last_region, nullptr);
 }
 
+TEST_F(Bars, ABarTheMergeRemovesTakesItsRegionsAwayFromTheCandidateItCameFrom) {
+  caret({10, 10, 12, 24}, SHOWN_SAME_PARITY);
+  build_bar_candidates(situation);
+  edit_with_bar_rule(1);
+  focus_search(situation);
+  ASSERT_EQ(foci().size(), 1u);
+  auto* bar = static_cast<OSMBeamFocus*>(situation->foci.first);
+  auto* candidate = static_cast<OSMBeamFocus*>(handle->beam.list.first);
+  ASSERT_EQ(candidate->first_region, bar->first_region);
+  release_removed_bar(bar, situation);
+  EXPECT_EQ(container->carets, nullptr);
+  EXPECT_EQ(candidate->first_region, nullptr);
+  EXPECT_EQ(candidate->last_region, nullptr);
+  EXPECT_EQ(candidate->bar_width(), 2) << "measured from its own location, not freed regions";
+}
+
 TEST_F(Bars, TheSecondRecordGrowsMovesAndClipsTheBar) {
   struct Case {
     const char* name;
