@@ -2,9 +2,9 @@
 // recorded again, and what an accepted socket takes over from its listener.
 //
 // To show that an event was NOT recorded without waiting for time to pass, a witness connection
-// with its own event object is used: bytes already sent on the watched socket are seen by the
-// host in the same look at the sockets as (or before) the witness's bytes, so once the witness's
-// event is set, anything the watched socket would record is recorded.
+// with its own event object is used: the witness is watched again only after its recv, so its
+// second byte is seen in a look at the sockets that began after everything done before the first
+// byte's recv; bytes already sent on the watched socket are seen in that same look.
 #include <gtest/gtest.h>
 #include <winsock2.h>
 
@@ -50,8 +50,12 @@ class NetworkEvents : public ::testing::Test {
     witness_event = WSACreateEvent();
     ASSERT_EQ(0, WSAEventSelect(witness, witness_event, FD_READ));
   }
-  // Returns once the host has looked at the sockets after everything sent so far.
+  // Returns once the host has looked at the sockets after everything done so far.
   void settle() {
+    witness_round();
+    witness_round();
+  }
+  void witness_round() {
     ASSERT_EQ(1, send(witness_client, "w", 1, 0));
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(witness_event, SAFETY_LIMIT_MS));
     WSANETWORKEVENTS seen;
