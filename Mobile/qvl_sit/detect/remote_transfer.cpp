@@ -73,8 +73,14 @@ int finish_transfer() {
   }
   free_chunk();
   arm_receiver();
+  if (outcome == 0) {
+    // The client is closed after a failed transfer: the answer goes before that.
+    const REMOTE_ANSWER failed = {REMOTE_LINK_MAGIC, 0};
+    direct_send(&failed, sizeof failed);
+    return 0;
+  }
   reply_answer(outcome);
-  return static_cast<int>(outcome);
+  return 1;
 }
 
 // Phase 1: the record is complete.
