@@ -62,6 +62,8 @@ u_long listen_address() {
 
 // Lock held. Empties the slot; a sender waiting for it learns whether its buffer went.
 void release_slot(int failed) {
+  remote_server.released_ticket = remote_server.slot_ticket;
+  remote_server.slot_ticket = 0;
   remote_server.send_pointer = nullptr;
   remote_server.send_count = 0;
   remote_server.send_failed = failed;
@@ -289,6 +291,7 @@ int remote_client_connected() { return remote_server.client != 0; }
 
 void reply_without_waiting(const void* bytes, DWORD count) {
   SlotHold hold;
+  remote_server.slot_ticket = 0;
   remote_server.send_pointer = static_cast<const BYTE*>(bytes);
   remote_server.send_count = count;
   remote_server.send_failed = 0;
@@ -326,14 +329,18 @@ void drop_request() {
   if (remote_server.send_event != nullptr) SetEvent(remote_server.send_event);
 }
 
+// The sender's ticket tells its own buffer's fate from that of a reply that followed it.
 int queue_remote_send(const void* bytes, DWORD count, int arm_before_sending) {
+  static DWORD last_ticket = 0;
   EnterCriticalSection(&sender_lock());
   if (remote_server.state != REMOTE_RUNNING || remote_server.send_event == nullptr) {
     LeaveCriticalSection(&sender_lock());
     return 0;
   }
+  DWORD ticket = ++last_ticket == 0 ? ++last_ticket : last_ticket;
   {
     SlotHold hold;
+    remote_server.slot_ticket = ticket;
     remote_server.send_pointer = static_cast<const BYTE*>(bytes);
     remote_server.send_count = count;
     remote_server.send_failed = 0;
@@ -341,20 +348,31 @@ int queue_remote_send(const void* bytes, DWORD count, int arm_before_sending) {
     ResetEvent(remote_server.sent_event);
   }
   SetEvent(remote_server.send_event);
-  DWORD waited = WaitForSingleObject(remote_server.sent_event, REMOTE_SEND_WAIT_MS);
+  DWORD began = GetTickCount();
+  int released = 0;
   int sent = 0;
-  {
+  for (;;) {
+    DWORD waited_ms = GetTickCount() - began;
+    DWORD left = waited_ms < REMOTE_SEND_WAIT_MS ? REMOTE_SEND_WAIT_MS - waited_ms : 0;
+    DWORD waited = WaitForSingleObject(remote_server.sent_event, left);
     SlotHold hold;
-    sent = waited == WAIT_OBJECT_0 && remote_server.send_failed == 0 &&
-           remote_server.send_pointer == nullptr;
-    // The buffer is the caller's: it never stays in the slot once the call returns.
-    if (!sent) {
-      remote_server.send_pointer = nullptr;
-      remote_server.send_count = 0;
-      remote_server.arm_before_sending = 0;
+    if (remote_server.released_ticket == ticket) {
+      released = 1;
+      sent = remote_server.send_failed == 0;
+      break;
+    }
+    if (waited != WAIT_OBJECT_0) {
+      // The buffer is the caller's: it never stays in the slot once the call returns.
+      if (remote_server.slot_ticket == ticket) {
+        remote_server.slot_ticket = 0;
+        remote_server.send_pointer = nullptr;
+        remote_server.send_count = 0;
+        remote_server.arm_before_sending = 0;
+      }
+      break;
     }
   }
-  if (waited != WAIT_OBJECT_0) drop_request();
+  if (!released) drop_request();
   LeaveCriticalSection(&sender_lock());
   return sent;
 }

@@ -37,7 +37,9 @@ struct REMOTE_SERVER {
   // The send slot, guarded by slot_lock; senders from other threads take sender_lock first.
   const BYTE* send_pointer;
   DWORD send_count;
-  int send_failed;        // the slot's buffer could not be sent
+  DWORD slot_ticket;      // whose buffer the slot holds: a sender's ticket, 0 for a reply
+  DWORD released_ticket;  // the ticket of the buffer last sent or dropped
+  int send_failed;        // that buffer could not be sent
   int arm_before_sending; // the slot's buffer lets the client send again
   HANDLE send_event;      // manual reset: wakes the server thread
   HANDLE sent_event;      // auto reset: the slot was sent or emptied
