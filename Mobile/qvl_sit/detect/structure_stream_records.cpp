@@ -164,9 +164,11 @@ void stream_character_list(void* stream, CharacterList* list) {
   for (int row = 0; row <= list->height; ++row)
     stream_link(stream, list->rows != nullptr ? list->rows[row] : nullptr);
   stream_link(stream, list->container);
-  for (Character* character = list->GetFirstChar(); character != nullptr;
-       character = character->GetNextChar())
-    stream_character(stream, character);
+  // Row by row from the top (GetNextChar gives the next row's first character), and along
+  // each row by its neighbour links.
+  for (Character* row = list->GetFirstChar(); row != nullptr; row = row->GetNextChar())
+    for (Character* character = row; character != nullptr; character = character->next)
+      stream_character(stream, character);
 }
 
 void stream_caret_region(void* stream, const crsr_rgn* region) {
