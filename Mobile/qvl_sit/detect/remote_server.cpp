@@ -61,12 +61,15 @@ u_long listen_address() {
 }
 
 // Lock held. Empties the slot; a sender waiting for it learns whether its buffer went.
+// Only a sender's buffer (ticket not 0) leaves a result; a reply or an empty slot does not.
 void release_slot(int failed) {
-  remote_server.released_ticket = remote_server.slot_ticket;
+  if (remote_server.slot_ticket != 0) {
+    remote_server.released_ticket = remote_server.slot_ticket;
+    remote_server.send_failed = failed;
+  }
   remote_server.slot_ticket = 0;
   remote_server.send_pointer = nullptr;
   remote_server.send_count = 0;
-  remote_server.send_failed = failed;
   remote_server.arm_before_sending = 0;
   if (remote_server.sent_event != nullptr) SetEvent(remote_server.sent_event);
 }
@@ -294,8 +297,6 @@ void reply_without_waiting(const void* bytes, DWORD count) {
   remote_server.slot_ticket = 0;
   remote_server.send_pointer = static_cast<const BYTE*>(bytes);
   remote_server.send_count = count;
-  remote_server.send_failed = 0;
-  ResetEvent(remote_server.sent_event);
   SetEvent(remote_server.send_event);
 }
 
