@@ -181,9 +181,7 @@ void receive_from_client() {
     return;
   }
   if (got == 0) return;  // the end of the stream: the close event follows
-  remote_server.receive_position += got;
-  remote_server.expected -= static_cast<DWORD>(got);
-  if (remote_server.expected == 0 && !remote_dispatch()) close_client();
+  if (!take_received(static_cast<DWORD>(got))) close_client();
 }
 
 void serve_client_events() {
@@ -289,6 +287,12 @@ void expect_bytes(DWORD phase, BYTE* at, DWORD count) {
 }
 
 void arm_receiver() { expect_bytes(0, remote_server.receive_buffer, sizeof(REMOTE_HEADER)); }
+
+int take_received(DWORD count) {
+  remote_server.receive_position += count;
+  remote_server.expected -= count;
+  return remote_server.expected != 0 || remote_dispatch();
+}
 
 int remote_client_connected() { return remote_server.client != 0; }
 

@@ -65,6 +65,9 @@ void expect_bytes(DWORD phase, BYTE* at, DWORD count);
 void arm_receiver();
 // Server thread: the handler's result; 0 closes the client.
 int remote_dispatch();
+// Server thread: `count` bytes arrived at the receive position; dispatches when the phase is
+// complete. 0 when the client is to be closed.
+int take_received(DWORD count);
 // Server thread: puts the buffer into the send slot for the thread to send (no wait).
 void reply_without_waiting(const void* bytes, DWORD count);
 // Server thread: the short answer {magic, word} as a reply.
