@@ -172,7 +172,8 @@ build_remote_requests() {
     sources+=("$detect/$file.cpp")
   done
   includes=("$detect" "$base" "$mobile/include" "$mobile/qvlwinhk" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a")
+  libraries=("$build/Host/testing/libphone_test_support.a"
+             "$build/Host/testing/libphone_build_paths.a")
   max_len=8192
 }
 

@@ -175,3 +175,48 @@ TEST(RemoteServerStart, SocketErrorsBecomeResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Connects to the address and port; true when a server accepted.
+bool reachable(const char* address, u_short port) {
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in where = {};
+  where.sin_family = AF_INET;
+  where.sin_addr.s_addr = inet_addr(address);
+  where.sin_port = htons(port);
+  bool connected = connect(probe, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0;
+  closesocket(probe);
+  return connected;
+}
+
+void set_listen_address(const char16_t* address) {
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, REMOTE_ADDRESS_KEY, 0, nullptr, 0,
+                                           KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  DWORD size = static_cast<DWORD>((std::char_traits<char16_t>::length(address) + 1) * 2);
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, REMOTE_ADDRESS_VALUE, 0, REG_SZ,
+                                          reinterpret_cast<const BYTE*>(address), size));
+  RegCloseKey(key);
+}
+
+TEST(RemoteServerStart, TheReadersRegistryValueNamesTheAddressToListenOn) {
+  WSADATA data;
+  ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &data));
+  set_listen_address(u"127.0.0.2");
+  u_short port = free_port();
+  ASSERT_EQ(1, StartRemoteServer(port));
+  unsigned long error = 1;
+  EXPECT_EQ(0u, RemoteServerError(&error, RECEIVE_LIMIT_MS));
+  EXPECT_TRUE(reachable("127.0.0.2", port));
+  EXPECT_FALSE(reachable("127.0.0.1", port)) << "loopback only by default, else the address named";
+  StopRemoteServer();
+  for (int waited = 0; RemoteServerStatus() != REMOTE_STOPPED && waited < 500; ++waited) Sleep(10);
+  HKEY key;
+  RegOpenKeyExW(HKEY_CURRENT_USER, REMOTE_ADDRESS_KEY, 0, KEY_ALL_ACCESS, &key);
+  RegDeleteValueW(key, REMOTE_ADDRESS_VALUE);
+  RegCloseKey(key);
+  WSACleanup();
+}
+
+}  // namespace
