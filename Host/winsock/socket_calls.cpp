@@ -76,6 +76,23 @@ void close_sockets_of(DWORD process) {
   }
 }
 
+// The descriptor of a usable socket and the IPv4 address named; -1 with the error set.
+int descriptor_and_address(SOCKET socket, const sockaddr* name, int length, uint32_t* address,
+                           uint16_t* port) {
+  int fd = descriptor_of(socket);
+  if (fd < 0 || !read_ipv4(name, length, address, port)) return -1;
+  return fd;
+}
+
+// Lets the socket's write event be recorded again and has the watcher look.
+void enable_write_event(SOCKET socket) {
+  {
+    std::lock_guard hold(socket_table().lock);
+    if (SocketEntry* entry = find_socket(socket)) entry->write_enabled = true;
+  }
+  rewatch_sockets();
+}
+
 // A blocking call that ran out of its time limit reports a time-out, as on the platform.
 int blocking_result(int result, bool nonblocking) {
   if (result == -WSAEWOULDBLOCK && !nonblocking) return -WSAETIMEDOUT;
@@ -160,8 +177,8 @@ int closesocket(SOCKET s) {
 int host_ws_bind(SOCKET s, const sockaddr* name, int namelen) {
   uint32_t address;
   uint16_t port;
-  int fd = descriptor_of(s);
-  if (fd < 0 || !read_ipv4(name, namelen, &address, &port)) return SOCKET_ERROR;
+  int fd = descriptor_and_address(s, name, namelen, &address, &port);
+  if (fd < 0) return SOCKET_ERROR;
   int bound = bsd::bind_ipv4(fd, address, port);
   return bound < 0 ? failed(bound) : 0;
 }
@@ -218,15 +235,11 @@ SOCKET host_ws_accept(SOCKET s, sockaddr* addr, int* addrlen) {
 int host_ws_connect(SOCKET s, const sockaddr* name, int namelen) {
   uint32_t address;
   uint16_t port;
-  int fd = descriptor_of(s);
-  if (fd < 0 || !read_ipv4(name, namelen, &address, &port)) return SOCKET_ERROR;
+  int fd = descriptor_and_address(s, name, namelen, &address, &port);
+  if (fd < 0) return SOCKET_ERROR;
   int connected = bsd::connect_to(fd, address, port);
   if (connected < 0) return failed(connected);
-  {
-    std::lock_guard hold(socket_table().lock);
-    if (SocketEntry* entry = find_socket(s)) entry->write_enabled = true;
-  }
-  rewatch_sockets();
+  enable_write_event(s);
   return 0;
 }
 
@@ -240,13 +253,7 @@ int host_ws_send(SOCKET s, const char* buf, int len, int) {
     return SOCKET_ERROR;
   }
   int sent = bsd::send_bytes(fd, buf, static_cast<std::size_t>(len));
-  if (sent == -WSAEWOULDBLOCK) {
-    {
-      std::lock_guard hold(socket_table().lock);
-      if (SocketEntry* entry = find_socket(s)) entry->write_enabled = true;
-    }
-    rewatch_sockets();
-  }
+  if (sent == -WSAEWOULDBLOCK) enable_write_event(s);
   return sent < 0 ? failed(blocking_result(sent, nonblocking)) : sent;
 }
 
