@@ -256,6 +256,11 @@ TEST_F(StructureStreamClient, AClientThatGoesAwayEndsTheStreamAtOnce) {
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(streaming, 30000));
   CloseHandle(streaming);
   snapshot.situation->display_copy = snapshot.container;
+  // Whatever was dropped concerned the client that went: the next one is served.
+  auto next = connect();
+  ASSERT_TRUE(next->send_request(REMOTE_VERSION));
+  EXPECT_EQ(REMOTE_LINK_MAGIC, next->receive_word());
+  EXPECT_EQ(2007u, next->receive_word());
 }
 
 }  // namespace
