@@ -172,6 +172,7 @@ void accept_client() {
 }
 
 void receive_from_client() {
+  remote_server.read_waiting = 0;
   int got = recv(remote_server.client, reinterpret_cast<char*>(remote_server.receive_position),
                  static_cast<int>(remote_server.expected), 0);
   if (got == SOCKET_ERROR) {
