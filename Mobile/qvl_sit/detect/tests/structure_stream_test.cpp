@@ -140,9 +140,12 @@ TEST_F(StructureStreamFile, TheFileHoldsEveryRecordOnceWithLinksThatResolveAndTh
   DeleteObject(red);
   ReleaseDC(nullptr, screen);
 
+  ASSERT_EQ(0, process_init());  // the library's own application and the unknown one
   SnapshotFixture snapshot;
   sysc.count = 71;
   StreamOutput(snapshot.situation, STREAM_TO_FILE);
+  Applic* first_listed = first_application();
+  process_cleanup();
   std::string bytes = read_stream_file();
   ASSERT_FALSE(bytes.empty());
   ParsedStream stream = StreamParser(from_bytes(bytes)).parse(true);
@@ -150,6 +153,11 @@ TEST_F(StructureStreamFile, TheFileHoldsEveryRecordOnceWithLinksThatResolveAndTh
   EXPECT_EQ(2007u, header_word(stream, 0));
   EXPECT_EQ(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(snapshot.situation)), header_word(stream, 4));
   EXPECT_EQ(0, std::memcmp(stream.header + 20, &sysc, STREAM_SYSC_BYTES));
+  EXPECT_GE(count_of(stream, STREAM_APPLICATION), 2u);
+  EXPECT_GE(count_of(stream, STREAM_PROCESS_ENTRY), 1u);
+  ASSERT_EQ(0u, first_index_of(stream, STREAM_APPLICATION));
+  EXPECT_EQ(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(first_listed)), header_word(stream, 1));
+  EXPECT_EQ(header_word(stream, 1), stream.records[0].identity);
   EXPECT_EQ(1u, count_of(stream, STREAM_SITUATION));
   EXPECT_EQ(3u, count_of(stream, STREAM_WINDOW_RECORD));
   EXPECT_EQ(1u, count_of(stream, STREAM_CONTAINER));
