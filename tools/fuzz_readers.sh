@@ -168,7 +168,7 @@ build_unit_window() {
 build_remote_requests() {
   local detect=$mobile/qvl_sit/detect
   sources=("$detect/fuzz/remote_requests_fuzz.cpp")
-  for file in remote_server remote_commands remote_files remote_transfer reader_folders; do
+  for file in remote_server remote_commands remote_files remote_transfer; do
     sources+=("$detect/$file.cpp")
   done
   includes=("$detect" "$base" "$mobile/include" "$mobile/qvlwinhk" "$host")

@@ -25,6 +25,7 @@
 #include "osm_handler.h"
 #include "qvl_mem.h"
 #include "reader_contract.h"
+#include "shape_detector.h"
 #include "situation.h"
 #include "work_keys.h"
 #include "structure_stream.h"
@@ -777,6 +778,7 @@ void install_detection_stages() {
   stages.close_work_keys = close_work_keys;
   stages.clear_apply_flags = clear_apply_flags;
   fill_window_stages(&stages);
+  fill_shape_stages(&stages);
   set_detection_stages(&stages);
 }
 
@@ -785,6 +787,7 @@ void install_detection_stages() {
 int start_detection() {
   install_detection_stages();
   install_agent_client_links();
+  install_shape_detector_links();
   install_structure_stream_link();
   if (open_detect_lock(0) != 0 || Sit_workkeys.open() != 0) return 1;
   agent_client_start();

@@ -2,7 +2,7 @@
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "reader_contract.h"
-#include "reader_folders.h"
+#include "atlas_files.h"
 #include "remote_server_internal.h"
 
 #include <cstring>

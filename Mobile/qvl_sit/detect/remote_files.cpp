@@ -1,6 +1,6 @@
 // The maintenance link's files: the folder policy every path from the client passes, the listing
 // of files with or without their contents, and the deletion of files.
-#include "reader_folders.h"
+#include "atlas_files.h"
 #include "remote_server_internal.h"
 
 #include <cstring>

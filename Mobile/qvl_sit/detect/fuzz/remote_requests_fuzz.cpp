@@ -7,9 +7,13 @@
 
 #include "detection_lock.h"
 #include "detection_thread.h"
-#include "reader_folders.h"
+#include "atlas_files.h"
 #include "remote_server_internal.h"
 #include "testing/device_root_fixture.h"
+
+// The reader's folders (the maps' files are not part of the target).
+WCHAR settingspath[ATLAS_FOLDER_LENGTH];
+WCHAR defaultspath[ATLAS_FOLDER_LENGTH];
 
 // Windows that do not exist: the link's posts fail and pile up nowhere.
 HWND ReceiveWnd = reinterpret_cast<HWND>(0x7EAD0000);

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "reader_folders.h"
+#include "atlas_files.h"
 #include "remote_server_internal.h"
 
 using namespace remote_testing;

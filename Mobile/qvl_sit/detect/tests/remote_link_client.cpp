@@ -5,7 +5,7 @@
 
 #include "detection_lock.h"
 #include "detection_thread.h"
-#include "reader_folders.h"
+#include "atlas_files.h"
 
 namespace remote_testing {
 
