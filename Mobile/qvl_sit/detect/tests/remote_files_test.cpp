@@ -249,6 +249,17 @@ TEST_F(RemoteFiles, FlagsOtherThanPlainFileAttributesAreDropped) {
   EXPECT_EQ("abc", read_device_file(target));
 }
 
+TEST_F(RemoteFiles, AHugeChunkSizeIsReceivedInPiecesOfTheCap) {
+  const std::u16string target = SETTINGS_FOLDER u"\\large.dmp";
+  std::string content(150000, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+  auto client = connect();
+  ASSERT_TRUE(send_transfer(*client, transfer_record(target, 150000, 0xFFFFFFF0, 0), content));
+  EXPECT_EQ(REMOTE_LINK_MAGIC, client->receive_word());
+  EXPECT_EQ(1u, client->receive_word());
+  EXPECT_EQ(content, read_device_file(target));
+}
+
 TEST_F(RemoteFiles, ASizeOfZeroStoresAnEmptyFileAtOnce) {
   const std::u16string target = SETTINGS_FOLDER u"\\empty.dmp";
   write_device_file(target, "was here");
