@@ -13,6 +13,7 @@
 #   char_tables     the reader's character tables Chr%05ld.udt (Mobile/Sayro/speech)
 #   ucp_files       the reader's settings files controls.ucp, system.ucp, menu.ucp
 #                   (Mobile/Sayro/settings)
+#   remote_requests the maintenance link's requests into its receiver (Mobile/qvl_sit/detect)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -37,7 +38,7 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
-         record_pump unit_window char_tables ucp_files)
+         record_pump unit_window char_tables ucp_files remote_requests)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -166,6 +167,18 @@ build_unit_window() {
   export ZYM_FUZZ_DEVICE_ROOT=$device
 }
 
+build_remote_requests() {
+  local detect=$mobile/qvl_sit/detect
+  sources=("$detect/fuzz/remote_requests_fuzz.cpp")
+  for file in remote_server remote_commands remote_files remote_transfer; do
+    sources+=("$detect/$file.cpp")
+  done
+  includes=("$detect" "$base" "$mobile/include" "$mobile/qvlwinhk" "$host")
+  libraries=("$build/Host/testing/libphone_test_support.a"
+             "$build/Host/testing/libphone_build_paths.a")
+  max_len=8192
+}
+
 build_char_tables() {
   local speech=$mobile/Sayro/speech
   sources=("$speech/fuzz/char_table_fuzz.cpp" "$speech/char_table.cpp" "$speech/char_classes.cpp"
@@ -258,6 +271,19 @@ seed_unit_window() {
 }
 
 # A valid table, written by the table writer inside the target, besides two small inputs.
+# Requests with the link's magic ("QVML"): a version request, a listing with contents and a
+# transfer, their path fields padded to 520 bytes.
+seed_remote_requests() {
+  local corpus=$build/remote_requests/corpus
+  local settings='\\\x00S\x00e\x00t\x00t\x00i\x00n\x00g\x00s\x00\\\x00'
+  seed remote_requests version 'QVML\x01\x00\x00\x00QVML\x00\x00\x00\x00'
+  { printf 'QVML\x05\x00\x00\x00'; printf "$settings*\x00"; head -c 496 /dev/zero; } \
+    > "$corpus/listing"
+  { printf 'QVML\x06\x00\x00\x00\x00\x00\x00\x00'; printf "${settings}b\x00"; head -c 496 /dev/zero
+    head -c 24 /dev/zero; printf '\x20\x00\x00\x00\x05\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00hello'
+  } > "$corpus/transfer"
+}
+
 seed_char_tables() {
   local work=$build/char_tables
   seed char_tables empty ''

@@ -28,6 +28,7 @@
 #include "shape_detector.h"
 #include "situation.h"
 #include "work_keys.h"
+#include "structure_stream.h"
 
 CYCLE_STATE cycle = {};
 
@@ -787,6 +788,7 @@ int start_detection() {
   install_detection_stages();
   install_agent_client_links();
   install_shape_detector_links();
+  install_structure_stream_link();
   if (open_detect_lock(0) != 0 || Sit_workkeys.open() != 0) return 1;
   agent_client_start();
   set_control_message_sender(send_control_message_through_agent);

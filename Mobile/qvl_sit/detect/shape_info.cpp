@@ -55,9 +55,8 @@ SHAPEINFO::~SHAPEINFO() {
   delete[] graphic_rules;
 }
 
-void SHAPEINFO::stream(void*) {
-  // FIXME: the structure stream writes shape records when the maintenance link exists.
-}
+// Shape records take no part in the structure stream: they answer and write nothing.
+void SHAPEINFO::stream(void*) {}
 
 int SHAPEINFO::same_as_shape(DETINFO* other) {
   if (other == nullptr || other->detector() != 2) return 0;
