@@ -232,11 +232,13 @@ void end_server() {
   remote_server.client = 0;
   abandon_transfer();
   {
+    // The event is closed under the slot's lock, so that a stop request never signals it
+    // after it has gone.
     SlotHold hold;
     release_slot(1);
+    if (remote_server.network_event != nullptr) WSACloseEvent(remote_server.network_event);
+    remote_server.network_event = nullptr;
   }
-  if (remote_server.network_event != nullptr) WSACloseEvent(remote_server.network_event);
-  remote_server.network_event = nullptr;
   if (remote_server.listening != INVALID_SOCKET) closesocket(remote_server.listening);
   remote_server.listening = INVALID_SOCKET;
   if (library_started) WSACleanup();
@@ -405,6 +407,7 @@ void StopRemoteServer(void) {
   if (remote_server.thread == nullptr) return;
   remote_server.state = REMOTE_STOPPING;
   InterlockedExchange(&remote_server.stop_flag, 1);
+  SlotHold hold;
   if (remote_server.network_event != nullptr) SetEvent(remote_server.network_event);
 }
 
