@@ -69,7 +69,7 @@ class LabelTree : public FixupTree {
   // The reading order of an area, built afresh.
   std::string reading(const std::string& area) {
     Area* a = (*this)[area];
-    a->create_nav_sort(2, 1);
+    a->create_nav_sort(-1, 0);
     std::string out;
     for (Area* x = a->next_vf(a); x != nullptr; x = x->next_vf(a))
       out += (out.empty() ? "" : " ") + link_name(nullptr, x);
