@@ -39,11 +39,6 @@ void label_store_cleanup() {
 
 namespace {
 
-// The library's unload frees the reader's strings.
-struct LabelStoreRelease {
-  ~LabelStoreRelease() { label_store_cleanup(); }
-} label_store_release;
-
 constexpr DWORD MIRRORED_CONTROL = 0x200;  // flags2: the control reads right to left
 constexpr BYTE mirror_point[LABEL_POINTS] = {0, 3, 2, 1, 10, 11, 12, 9, 8, 7, 4, 5, 6};
 

@@ -408,7 +408,7 @@ void make_preferred_containers(Scan& scan) {
     VGROUP_LIST* list = preferred_list(scan, g, q, &side);
     if (list == nullptr) continue;
     Area* container = group_container(nullptr, *list, side, scan.area, 0);
-    if (container == nullptr) continue;
+    if (container == nullptr) return;  // out of memory: the step ends here
     label_container(container, side, g->area);
     g->done = 1;
     list->flags = (list->flags & ~0xFu) | VGROUP_LIST_MADE;
