@@ -208,6 +208,23 @@ bool column_ends_with_colon(Area* line) {
   return text != nullptr && text->length > 0 && text->code_at(text->length - 1) == ':';
 }
 
+constexpr int LABEL_SPIN_KIND = 16;
+constexpr int VGROUP_SPIN_KIND = 21;
+
+// The kind of an area from its type's column (0: none), except vertical track bars (4),
+// drop-down edit fields (8), and drop-down (14) and spin (the given kind) lists and controls.
+int kind_with_states(const Area* area, DWORD column, int spin_kind) {
+  BYTE orientation = state_of(area, AREA_STATE::orientation);
+  BYTE open = state_of(area, AREA_STATE::open);
+  if (area->type == TRACKBAR && orientation == 1) return 4;
+  if (area->type == EDIT && open == 1) return 8;
+  if (area->type == LISTBOX || area->type == CONTROL) {
+    if (open == 1) return 14;
+    if (open == 2) return spin_kind;
+  }
+  return static_cast<int>(column) - 1;
+}
+
 }  // namespace
 
 const label_info* element_label_rules(int kind) {
@@ -222,15 +239,7 @@ const label_info* get_label_rules(int kind) {
 void set_get_label_rules(const label_info* rules) { get_label_in_force = rules; }
 
 int label_kind_of(const Area* area) {
-  BYTE orientation = state_of(area, AREA_STATE::orientation);
-  BYTE open = state_of(area, AREA_STATE::open);
-  if (area->type == TRACKBAR && orientation == 1) return 4;
-  if (area->type == EDIT && open == 1) return 8;
-  if (area->type == LISTBOX || area->type == CONTROL) {
-    if (open == 1) return 14;
-    if (open == 2) return 16;
-  }
-  return static_cast<int>(area->type_info->label_kind) - 1;
+  return kind_with_states(area, area->type_info->label_kind, LABEL_SPIN_KIND);
 }
 
 const label_info* label_rules_for(const LayoutRun* control) {
@@ -246,15 +255,7 @@ const label_info* label_rules_for(const LayoutRun* control) {
 }
 
 int vgroup_kind_of(const Area* area) {
-  BYTE orientation = state_of(area, AREA_STATE::orientation);
-  BYTE open = state_of(area, AREA_STATE::open);
-  if (area->type == TRACKBAR && orientation == 1) return 4;
-  if (area->type == EDIT && open == 1) return 8;
-  if (area->type == LISTBOX || area->type == CONTROL) {
-    if (open == 1) return 14;
-    if (open == 2) return 21;
-  }
-  return static_cast<int>(area->type_info->vgroup_kind) - 1;
+  return kind_with_states(area, area->type_info->vgroup_kind, VGROUP_SPIN_KIND);
 }
 
 DWORD vgroup_scan_bits(const Area* area, int kind) {

@@ -125,26 +125,28 @@ TEST(LabelScoring, BuiltInSetsHoldTheirRules) {
   EXPECT_EQ(nullptr, get_label_rules(4));
 }
 
-TEST(LabelScoring, LabelKindsFollowTypeAndStates) {
+TEST(LabelScoring, LabelAndGroupKindsFollowTypeAndStates) {
   LabelTree tree;
   Area* d = tree.dialog("d", {0, 0, 240, 320}, 0);
   struct {
     AREA_TYPE type;
     AREA_STATE state;
     BYTE value;
-    int kind;
+    int label_kind;
+    int vgroup_kind;
   } cases[] = {
-      {CHECKBOX, AREA_STATE::checked, 0, 0}, {EDIT, AREA_STATE::open, 0, 5},
-      {EDIT, AREA_STATE::open, 1, 8},        {TRACKBAR, AREA_STATE::orientation, 1, 4},
-      {TRACKBAR, AREA_STATE::orientation, 0, 7}, {LISTBOX, AREA_STATE::open, 1, 14},
-      {CONTROL, AREA_STATE::open, 2, 16},   {LISTBOX, AREA_STATE::open, 0, 2},
-      {TEXT, AREA_STATE::open, 0, -1},
+      {CHECKBOX, AREA_STATE::checked, 0, 0, 0},      {EDIT, AREA_STATE::open, 0, 5, 5},
+      {EDIT, AREA_STATE::open, 1, 8, 8},             {TRACKBAR, AREA_STATE::orientation, 1, 4, 4},
+      {TRACKBAR, AREA_STATE::orientation, 0, 7, 7},  {LISTBOX, AREA_STATE::open, 1, 14, 14},
+      {CONTROL, AREA_STATE::open, 2, 16, 21},        {LISTBOX, AREA_STATE::open, 0, 2, 2},
+      {GROUP, AREA_STATE::open, 0, -1, 15},          {TEXT, AREA_STATE::open, 0, -1, -1},
   };
   for (const auto& c : cases) {
     Area* a = tree.add("x", c.type, {10, 10, 50, 20}, d);
     area_state(a, c.state) = c.value;
     SCOPED_TRACE(area_data[c.type].name);
-    EXPECT_EQ(c.kind, label_kind_of(a));
+    EXPECT_EQ(c.label_kind, label_kind_of(a));
+    EXPECT_EQ(c.vgroup_kind, vgroup_kind_of(a));
   }
 }
 
