@@ -44,6 +44,54 @@ TEST(LabelAssignment, MapRuleLabelIsReadBeforeItsControl) {
   EXPECT_EQ("name edit", tree.reading("d"));
 }
 
+TEST(LabelAssignment, SecondPassRulesApplyOnlyWhenTheFilterAsksForThatPass) {
+  struct {
+    DWORD passes;
+    const char* labels;
+  } cases[] = {
+      {0x1, "before:- after:-"},
+      {0x3, "before:- after:units"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.passes);
+    LabelTree tree;
+    // The element rules of edit fields: a line to the left first, one to the right second.
+    const label_info* edit_rules = element_label_rules(EDIT_KIND);
+    tree.set_rules(EDIT_KIND, {edit_rules[0], edit_rules[1], edit_rules[2], edit_rules[3]});
+    Area* d = tree.dialog("d", {0, 0, 240, 100}, c.passes);
+    tree.add("edit", EDIT, {20, 50, 120, 70}, d);
+    tree.text("units", u"seconds", {126, 52, 180, 68}, d);
+    tree.analyse();
+    EXPECT_EQ(c.labels, tree.labels("edit"));
+  }
+}
+
+TEST(LabelAssignment, LineOfACheckBoxAlsoLabelsTheControlBelowIt) {
+  LabelTree tree;
+  tree.set_rules(CHECKBOX_KIND, {rule(11, 5, LABEL_BEFORE, 0, 1, 0, 1, 0, 0, 1000, 0)});
+  tree.set_rules(EDIT_KIND, {rule(1, 7, LABEL_BEFORE, 0, 1, 0, 1, 0, 0, 1000, 0)});
+  Area* d = tree.dialog("d", {0, 0, 240, 100}, 0x1);
+  tree.add("box", CHECKBOX, {10, 20, 20, 30}, d);
+  tree.text("line", u"Divert calls", {25, 20, 100, 30}, d);
+  tree.add("edit", EDIT, {25, 40, 200, 56}, d);
+  tree.analyse();
+  EXPECT_EQ("before:line after:-", tree.labels("box"));
+  EXPECT_EQ("before:line after:-", tree.labels("edit"));
+  EXPECT_EQ(tree["box"], tree["line"]->labelled_control) << "the check box keeps its line";
+}
+
+TEST(LabelAssignment, ForcedLabelChildrenLabelThemselves) {
+  LabelTree tree;
+  tree.set_rules(EDIT_KIND, {left_rule()});
+  Area* d = tree.dialog("d", {0, 0, 240, 100}, 0x1);
+  Area* edit = tree.add("edit", EDIT, {100, 50, 200, 70}, d);
+  edit->flags |= AREA_FLAG_FORCE_LABEL;
+  tree.text("name", u"Name", {40, 50, 90, 70}, d);
+  tree.analyse();
+  EXPECT_EQ("before:self after:-", tree.labels("edit"));
+  EXPECT_EQ(nullptr, tree["name"]->labelled_control);
+}
+
 TEST(LabelAssignment, LowerScoreWinsTheLineAndTheLoserTakesItsNextBest) {
   LabelTree tree;
   tree.set_rules(EDIT_KIND, {left_rule()});
