@@ -176,7 +176,7 @@ Area* label_one_area(Area* area, Situation* situation) {
   if ((area->flags & AREA_FLAG_FORCE_LABEL) != 0 && area->type != TEXT) label_itself(area);
   if (area->type == APPLICATION || area->type == DOCUMENT || area->type == POPUP_DIALOG)
     label_window_by_title(area);
-  if (area->type == MENU) label_menu(area, situation);
+  if (area->type == MENU && situation != nullptr) label_menu(area, situation);
   DWORD passes = area->filter != nullptr ? area->filter->record.label & 0x7 : 0;
   if (passes == 0) return nullptr;
   return run_label_passes(area, situation, passes);
