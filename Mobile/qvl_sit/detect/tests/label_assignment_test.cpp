@@ -254,6 +254,74 @@ TEST(LabelAssignment, SubmenuTakesTheTextOfTheFocusedItemThatOpenedIt) {
   delete focus;
 }
 
+// The extra record of a menu's window.
+void give_window(Area* menu, HWND window, RECT r) {
+  menu->extra = new AreaExtra();
+  menu->extra->window = window;
+  menu->extra->window_rect = r;
+}
+
+TEST(LabelAssignment, MenuKeepsTheTextItHadInThePreviousSituation) {
+  Situation* previous = new Situation(SITUATION_DETECTION);
+  previous->root = new Area(0ul);
+  previous->root->SetType(ROOT);
+  Area* screen = new Area(0ul);
+  screen->SetType(SCREEN);
+  screen->add_to_tail(previous->root);
+  Area* old_menu = new Area(0ul);
+  old_menu->SetType(MENU);
+  old_menu->add_to_tail(screen);
+  give_window(old_menu, reinterpret_cast<HWND>(0x1234), {100, 100, 200, 160});
+  create_mstring(&old_menu->text, u"Options", &old_menu->loc, 0, 0, 0);
+  old_menu->labels_before = old_menu;
+  {
+    LabelTree tree;
+    Area* menu = tree.add("menu", MENU, {100, 100, 200, 160});
+    give_window(menu, reinterpret_cast<HWND>(0x1234), {100, 100, 200, 160});
+    tree.analyse();
+    EXPECT_EQ(u"Options", plain(menu->text));
+    EXPECT_EQ("before:self after:-", tree.labels("menu"));
+  }
+  delete_Area(&previous->root);
+  delete previous;
+}
+
+TEST(LabelAssignment, MenuOfTheForegroundWindowTakesTheFocusedButtonUnderIt) {
+  LabelTree tree;
+  Area* menu = tree.add("menu", MENU, {0, 200, 120, 290});
+  give_window(menu, reinterpret_cast<HWND>(0x99), {0, 200, 120, 290});
+  Area* app = tree.add("app", APPLICATION, {0, 0, 240, 320});
+  app->flags |= AREA_FLAG_ROOT_WINDOW;
+  Area* far = tree.add("far", BUTTON, {130, 10, 230, 30}, app);
+  tree.text("far text", u"Far", {135, 12, 200, 28}, far);
+  Area* button = tree.add("button", BUTTON, {0, 292, 120, 320}, app);
+  tree.text("button text", u"Menu", {5, 295, 100, 315}, button);
+  TestFocus* on_far = new TestFocus(1, &tree.situation->foci, 0);
+  on_far->area = far;
+  copy_loc(&on_far->loc, &far->loc);
+  TestFocus* on_button = new TestFocus(1, &tree.situation->foci, 0);
+  on_button->area = button;
+  copy_loc(&on_button->loc, &button->loc);
+  tree.analyse();
+  EXPECT_EQ(u"Menu", plain(menu->text)) << "the button 2 px below the menu's window";
+  EXPECT_EQ("before:self after:-", tree.labels("menu"));
+  delete on_far;
+  delete on_button;
+}
+
+TEST(LabelAssignment, SheetOfATabSheetIsLabelledByTheSelectedTab) {
+  LabelTree tree;
+  Area* tabsheet = tree.add("tabsheet", TABSHEET, {0, 0, 240, 300});
+  Area* tabs = tree.add("tabs", TABCTR, {0, 0, 240, 20}, tabsheet);
+  tree.add("general", TAB, {0, 0, 80, 20}, tabs);
+  Area* sound = tree.add("sound", TAB, {80, 0, 160, 20}, tabs);
+  area_state(sound, AREA_STATE::selected) = 2;
+  Area* sheet = tree.add("sheet", SHEET, {0, 20, 240, 300}, tabsheet);
+  sheet->filter->record.label = 0x1;
+  tree.analyse();
+  EXPECT_EQ("before:sound after:-", tree.labels("sheet"));
+}
+
 TEST(LabelAssignment, WindowIsLabelledByTheFirstTextOfItsTitleBar) {
   LabelTree tree;
   Area* window = tree.add("window", APPLICATION, {0, 0, 240, 320});
