@@ -7,6 +7,7 @@
 #include "detect_atlas.h"
 #include "detect_filter.h"
 #include "detection_stages.h"
+#include "labels.h"
 #include "mstring.h"
 
 namespace {
@@ -55,7 +56,6 @@ void fill_fixup_stages(DETECTION_STAGES* stages) {
   stages->structure_pass = structure_pass;
   stages->menu_ime_pass = menu_ime_pass;
   stages->segment_pass = segment_pass;
-  // FIXME: the label stage between the segment pass and the window choice belongs to the
-  // vertical groups and labels, which are not built yet; label_stage stays empty until then.
+  stages->label_stage = label_stage;
   stages->choose_windows = choose_windows;
 }

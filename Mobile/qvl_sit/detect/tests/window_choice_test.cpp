@@ -14,6 +14,7 @@
 #include "heap_strings.h"
 #include "link_orders.h"
 #include "key_layouts.h"
+#include "labels.h"
 #include "testing/device_root_fixture.h"
 #include "tests/fixup_fixture.h"
 #include "wininfo.h"
@@ -147,7 +148,7 @@ TEST_F(WindowChoice, TheFixUpStagesRunInThePipelinesOrder) {
   DETECTION_STAGES stages = {};
   fill_layout_stages(&stages);
   fill_fixup_stages(&stages);
-  EXPECT_EQ(stages.label_stage, nullptr) << "the label stage is not built yet";
+  EXPECT_EQ(stages.label_stage, label_stage);
   Area* app = window("app", APPLICATION);
   app->flags |= AREA_FLAG_ROOT_WINDOW;
   Area* list = t.add("list", LISTBOX, RECT{0, 40, 100, 140}, app);
@@ -158,7 +159,8 @@ TEST_F(WindowChoice, TheFixUpStagesRunInThePipelinesOrder) {
   area_state(field, AREA_STATE::key_layout) = 1;
   for (void (*stage)(Situation*) :
        {stages.structure_pass, stages.menu_ime_pass, stages.build_line_orders,
-        stages.build_screen_order, stages.segment_pass, stages.choose_windows})
+        stages.build_screen_order, stages.segment_pass, stages.label_stage,
+        stages.choose_windows})
     stage(t.situation);
   EXPECT_EQ(t.tree(),
             "ROOT(SCREEN:screen(APPLICATION:app(LISTBOX:list(SCROLL!(BUTTON:up! BUTTON:down!)) "
