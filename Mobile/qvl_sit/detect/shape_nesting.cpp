@@ -15,11 +15,6 @@ namespace {
 
 constexpr int NEARLY_INSIDE = 4;
 
-SHAPEINFO* as_shape(DETINFO* record) {
-  return record != nullptr && record->detector() == DETECTOR_SHAPE ? static_cast<SHAPEINFO*>(record)
-                                                                     : nullptr;
-}
-
 const RECT& rect_of(const DETINFO* record) { return record->loc.rectangle; }
 
 bool overlap(const RECT& a, const RECT& b) {

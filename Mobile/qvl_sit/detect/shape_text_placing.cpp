@@ -12,11 +12,6 @@
 
 namespace {
 
-SHAPEINFO* as_shape(DETINFO* record) {
-  return record != nullptr && record->detector() == DETECTOR_SHAPE ? static_cast<SHAPEINFO*>(record)
-                                                                     : nullptr;
-}
-
 // The text's own rectangle straddles the group box's top edge, within its sides.
 bool is_caption_of(const SHAPEINFO* text, const SHAPEINFO* group) {
   if (group->kind != SHAPE_GROUP) return false;
@@ -53,22 +48,11 @@ SHAPEINFO* part_shape(const SHAPEINFO* from, int first, int end, long left, long
     delete text;
     return nullptr;
   }
-  auto* shape = new SHAPEINFO(nullptr, from->map_count);
-  if (shape == nullptr) {
-    delete text;
-    return nullptr;
-  }
-  shape->kind = SHAPE_TEXT;
   RECT r = from->loc.rectangle;
   r.left = left;
   r.right = right;
-  copy_loc(&shape->loc, &r);
-  shape->map = from->map;
-  if (from->process != nullptr) {
-    hold_process_entry(from->process);
-    shape->process = from->process;
-  }
-  shape->text = text;
+  SHAPEINFO* shape = new_text_shape(text, r, from->map, from->process, from->map_count);
+  if (shape == nullptr) delete text;
   return shape;
 }
 

@@ -196,19 +196,11 @@ void add_text_run(WININFO* window, RUN* run) {
       return;
     }
   }
-  auto* shape = new SHAPEINFO(nullptr, window->map_count);
+  SHAPEINFO* shape = new_text_shape(text, run->rect, window->map, window->application, window->map_count);
   if (shape == nullptr) {
     delete text;
     return;
   }
-  shape->kind = SHAPE_TEXT;
-  copy_loc(&shape->loc, &run->rect);
-  shape->map = window->map;
-  if (window->application != nullptr) {
-    hold_process_entry(window->application);
-    shape->process = window->application;
-  }
-  shape->text = text;
   shape->side_next = side_list(window, SIDE_TEXTS);
   window->side_lists[SIDE_TEXTS] = shape;
 }
@@ -289,6 +281,21 @@ void walk_line(Character* head, WALK* walk) {
 }
 
 }  // namespace
+
+SHAPEINFO* new_text_shape(MSTRING* text, const RECT& rect, Detect_Atlas* map, ApplicProcess* process,
+                          DWORD map_count) {
+  auto* shape = new SHAPEINFO(nullptr, map_count);
+  if (shape == nullptr) return nullptr;
+  shape->kind = SHAPE_TEXT;
+  copy_loc(&shape->loc, &rect);
+  shape->map = map;
+  if (process != nullptr) {
+    hold_process_entry(process);
+    shape->process = process;
+  }
+  shape->text = text;
+  return shape;
+}
 
 void find_text_shapes() {
   if (shape_state.characters == nullptr || shape_state.handle == nullptr || shape_state.handle->root == nullptr)

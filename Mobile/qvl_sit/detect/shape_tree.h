@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
-class DETINFO;
-class SHAPEINFO;
+#include "shape_info.h"
+
+class ApplicProcess;
+class Detect_Atlas;
+class MSTRING;
 class WININFO;
 struct SHAPE_PASSES;
 
@@ -34,3 +37,14 @@ void place_text_shape(WININFO* window, SHAPEINFO* text);
 // The smallest record below the window, other than `except`, that holds the point; null when
 // none does.
 DETINFO* innermost_record_at(WININFO* window, const DETINFO* except, POINT point);
+
+// The record as a shape; null for another detector's record.
+inline SHAPEINFO* as_shape(DETINFO* record) {
+  return record != nullptr && record->detector() == DETECTOR_SHAPE ? static_cast<SHAPEINFO*>(record)
+                                                                     : nullptr;
+}
+
+// A text shape in no tree holding `text` at the rectangle, with the map and a counted use of
+// the process entry (null: none). Null when memory is out; the text stays the caller's then.
+SHAPEINFO* new_text_shape(MSTRING* text, const RECT& rect, Detect_Atlas* map, ApplicProcess* process,
+                          DWORD map_count);
