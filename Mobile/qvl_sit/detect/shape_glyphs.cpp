@@ -138,49 +138,44 @@ SHAPEINFO* add_box_shape(const Character* c, DWORD kind) {
   return add_shape(&box, kind, 0, 0, 0, &point);
 }
 
-// Four or more check-box layers; returns the character the walk goes on after.
-Character* finish_check_box(Character* c, GLYPH_LAYERS* layers) {
-  bool taken = false;
-  const Character* candidate = mark_candidate(c, layers->check_layers, is_check_mark, false, &taken);
-  if (candidate == nullptr) return c;
-  SHAPEINFO* box = add_box_shape(c, SHAPE_CHECKBOX);
-  const Character* remembered = layers->remembered;
-  layers->check_layers = 0;
-  layers->remembered = nullptr;
-  if (box != nullptr) {
-    BYTE* states = box->values.states;
-    const SHAPE_COLOURS& colours = shape_state.colours;
-    if (is_check_mark(glyph_code(candidate))) {
-      states[SHAPE_STATE_CHECKED] = same_colour(colour_of_character(candidate), colours.grey_text) ? 2 : 3;
-    } else {
-      states[SHAPE_STATE_CHECKED] = 1;
-      if (is_layer(remembered, CHECK_TOP_LAYER) && states[SHAPE_STATE_GREYED] != 2)
-        states[SHAPE_STATE_GREYED] = same_colour(colour_of_character(remembered), colours.face) ? 2 : 1;
-    }
-  }
-  return taken ? c->next : c;
+void check_mark_states(BYTE* states, const Character* mark) {
+  states[SHAPE_STATE_CHECKED] = same_colour(colour_of_character(mark), shape_state.colours.grey_text) ? 2 : 3;
 }
 
-// Four or more radio layers; returns the character the walk goes on after.
-Character* finish_radio(Character* c, GLYPH_LAYERS* layers) {
+void radio_dot_states(BYTE* states, const Character* dot) {
+  states[SHAPE_STATE_CHECKED] = 3;
+  states[SHAPE_STATE_GREYED] = same_colour(colour_of_character(dot), shape_state.colours.window_text) ? 1 : 2;
+}
+
+// A check box or a radio button drawn in layers.
+struct BOX {
+  DWORD kind;
+  bool (*is_mark)(DWORD code);
+  bool always_mark;  // a symbol character at the box's place must be its mark
+  DWORD top_layer;   // the layer whose face colour greys an unmarked box
+  void (*marked_states)(BYTE* states, const Character* mark);
+};
+constexpr BOX CHECK_BOX = {SHAPE_CHECKBOX, is_check_mark, false, CHECK_TOP_LAYER, check_mark_states};
+constexpr BOX RADIO_BUTTON = {SHAPE_RADIO, is_radio_dot, true, RADIO_TOP_LAYER, radio_dot_states};
+
+// Four or more layers of the box counted in *counter; returns the character the walk goes on
+// after.
+Character* finish_box(Character* c, GLYPH_LAYERS* layers, int* counter, const BOX& kind) {
   bool taken = false;
-  const Character* candidate = mark_candidate(c, layers->radio_layers, is_radio_dot, true, &taken);
+  const Character* candidate = mark_candidate(c, *counter, kind.is_mark, kind.always_mark, &taken);
   if (candidate == nullptr) return c;
-  SHAPEINFO* radio = add_box_shape(c, SHAPE_RADIO);
+  SHAPEINFO* box = add_box_shape(c, kind.kind);
   const Character* remembered = layers->remembered;
-  layers->radio_layers = 0;
+  *counter = 0;
   layers->remembered = nullptr;
-  if (radio != nullptr) {
-    BYTE* states = radio->values.states;
-    const SHAPE_COLOURS& colours = shape_state.colours;
-    if (is_radio_dot(glyph_code(candidate))) {
-      states[SHAPE_STATE_CHECKED] = 3;
-      states[SHAPE_STATE_GREYED] = same_colour(colour_of_character(candidate), colours.window_text) ? 1 : 2;
-    } else {
-      states[SHAPE_STATE_CHECKED] = 1;
-      if (is_layer(remembered, RADIO_TOP_LAYER))
-        states[SHAPE_STATE_GREYED] = same_colour(colour_of_character(remembered), colours.face) ? 2 : 1;
-    }
+  if (box == nullptr) return taken ? c->next : c;
+  BYTE* states = box->values.states;
+  if (kind.is_mark(glyph_code(candidate))) {
+    kind.marked_states(states, candidate);
+  } else {
+    states[SHAPE_STATE_CHECKED] = 1;
+    if (is_layer(remembered, kind.top_layer) && states[SHAPE_STATE_GREYED] != 2)
+      states[SHAPE_STATE_GREYED] = same_colour(colour_of_character(remembered), shape_state.colours.face) ? 2 : 1;
   }
   return taken ? c->next : c;
 }
@@ -211,8 +206,8 @@ Character* take_glyph(Character* c, GLYPH_LAYERS* layers) {
     ++layers->check_layers;
     if (code == CHECK_TOP_LAYER) layers->remembered = c;
   }
-  if (layers->check_layers >= LAYERS_OF_A_BOX) return finish_check_box(c, layers);
-  if (layers->radio_layers >= LAYERS_OF_A_BOX) return finish_radio(c, layers);
+  if (layers->check_layers >= LAYERS_OF_A_BOX) return finish_box(c, layers, &layers->check_layers, CHECK_BOX);
+  if (layers->radio_layers >= LAYERS_OF_A_BOX) return finish_box(c, layers, &layers->radio_layers, RADIO_BUTTON);
   return c;
 }
 
