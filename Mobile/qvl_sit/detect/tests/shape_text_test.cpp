@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "area.h"
 #include "characters.h"
+#include "detect_filter.h"
 #include "fonts.h"
 #include "model_access.h"
 #include "model_root.h"
 #include "mstring.h"
+#include "shape_detrule.h"
 #include "shape_tree.h"
 #include "tests/shape_fixture.h"
 #include "text_styles.h"
@@ -55,6 +58,7 @@ std::u16string text_of(const MSTRING* text) {
 
 class ShapeTexts : public ShapeScreen {
  protected:
+  static void SetUpTestSuite() { init_area_type_filters(); }
   void SetUp() override {
     ASSERT_EQ(1, Init_model());
     install_model_access();
@@ -368,6 +372,61 @@ TEST_F(ShapeTexts, AFillerSpaceBetweenTwoCharactersIsDeletedAndTheRunGoesOn) {
   add_character(&container->characters, {31, 50, 29, 6, u' ', u' ', filler});
   open();
   EXPECT_EQ((std::vector<std::u16string>{u"abcd"}), text_strings());
+}
+
+TEST_F(ShapeTexts, DrawnGlyphControlsBecomeAreasOfTheirTypesWithTheirStates) {
+  struct Case {
+    const char* name;
+    DWORD kind;  // of the map's shape rule
+    AREA_TYPE type;
+    int state;
+    BYTE value;
+  } cases[] = {
+      {"a checked check box", SHAPE_CHECKBOX, CHECKBOX, SHAPE_STATE_CHECKED, 3},
+      {"a selected radio button", SHAPE_RADIO, RADIO, SHAPE_STATE_CHECKED, 3},
+      {"a close button", SHAPE_SYMBOL_BUTTON, BUTTON, SHAPE_STATE_BUTTON, 8},
+  };
+  for (const Case& c : cases) {
+    clear_display();
+    Detect_Atlas* own = map(1);
+    SHAPEINFO model(nullptr, 1);
+    model.kind = c.kind;
+    auto* rule = new ShapeDetRule(&model, own, own->get_rule_head(RULE_TYPE_SHAPE, 0), 0);
+    window->map = own;
+    window->match_state = MATCH_AREA_MADE;
+    glyphs(20, 40, u"cdefa");
+    glyphs(60, 40, u"jklmh");
+    raised_button(100, 26, 20, 18);
+    glyph(103, 40, u'r', BLACK);
+    open();
+    situation->flags = SITUATION_DETECTION;
+    situation->pending_root = new Area(1ul);
+    situation->level_bit = area_data[c.type].level_bits;
+    DetectFilter* filter = new DetectFilter(own);
+    filter->record.type = APPLICATION;
+    filter->record.detector = 1u << DETECTOR_SHAPE;
+    for (TYPE_FILTER& set : filter->record.filt) set = zero_filt;
+    or_type_filter(&filter->record.filt[DETECTOR_SHAPE], &area_data[c.type].own_set);
+    Area* application = new Area(1ul);
+    application->SetType(APPLICATION);
+    RECT whole = {0, 0, 320, 240};
+    copy_loc(&application->loc, &whole);
+    application->filter = filter->Open();
+    application->window_record = window;
+
+    shape_detect_in_area(application, situation);
+
+    Area* made = situation->pending_root->first_child_area();
+    ASSERT_NE(nullptr, made) << c.name;
+    EXPECT_EQ(c.type, made->type) << c.name;
+    EXPECT_EQ(c.value, made->states[c.state]) << c.name;
+    EXPECT_EQ(nullptr, made->next_area()) << c.name;
+    situation->flags = 0;
+    delete_Area(&application);
+    delete_Area(&situation->pending_root);
+    ShapeDetClose(situation);
+    delete rule;  // the map does not own its rules yet
+  }
 }
 
 }  // namespace
