@@ -283,6 +283,19 @@ TEST_F(ShapeTexts, TextsApartOnALineOrOnOtherLinesAreShapesOfTheirOwn) {
   for (auto& t : texts()) EXPECT_EQ(0u, t.second) << "placed in the window";
 }
 
+TEST_F(ShapeTexts, ARunLeavingItsWindowKeepsTheCharactersInsideIt) {
+  ShapeDetClose(situation);
+  RECT narrow = {0, 0, 100, 240};
+  copy_loc(&window->loc, &narrow);
+  copy_loc(&window->visible_part, &narrow);
+  draw(70, 50, u"abcdefghij");  // anchors 73 .. 127: a to e lie in the window
+  open();
+  EXPECT_EQ((std::vector<std::u16string>{u"abcde"}), text_strings());
+  SHAPEINFO* text = only_of_kind(SHAPE_TEXT);
+  ASSERT_NE(nullptr, text);
+  EXPECT_LE(text->loc.rectangle.right, 100);
+}
+
 TEST_F(ShapeTexts, AOneBlankCharacterRunIsDroppedWhenTheMapSaysSo) {
   struct Case {
     DWORD flags;
