@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "area.h"
 #include "characters.h"
-#include "detect_filter.h"
 #include "fonts.h"
 #include "model_access.h"
 #include "model_root.h"
@@ -404,7 +402,7 @@ TEST_F(ShapeTexts, DrawnGlyphControlsBecomeAreasOfTheirTypesWithTheirStates) {
     Detect_Atlas* own = map(1);
     SHAPEINFO model(nullptr, 1);
     model.kind = c.kind;
-    auto* rule = new ShapeDetRule(&model, own, own->get_rule_head(RULE_TYPE_SHAPE, 0), 0);
+    new ShapeDetRule(&model, own, own->get_rule_head(RULE_TYPE_SHAPE, 0), 0);  // the map owns it
     window->map = own;
     window->match_state = MATCH_AREA_MADE;
     glyphs(20, 40, u"cdefa");
@@ -412,20 +410,7 @@ TEST_F(ShapeTexts, DrawnGlyphControlsBecomeAreasOfTheirTypesWithTheirStates) {
     raised_button(100, 26, 20, 18);
     glyph(103, 40, u'r', BLACK);
     open();
-    situation->flags = SITUATION_DETECTION;
-    situation->pending_root = new Area(1ul);
-    situation->level_bit = area_data[c.type].level_bits;
-    DetectFilter* filter = new DetectFilter(own);
-    filter->record.type = APPLICATION;
-    filter->record.detector = 1u << DETECTOR_SHAPE;
-    for (TYPE_FILTER& set : filter->record.filt) set = zero_filt;
-    or_type_filter(&filter->record.filt[DETECTOR_SHAPE], &area_data[c.type].own_set);
-    Area* application = new Area(1ul);
-    application->SetType(APPLICATION);
-    RECT whole = {0, 0, 320, 240};
-    copy_loc(&application->loc, &whole);
-    application->filter = filter->Open();
-    application->window_record = window;
+    Area* application = start_level_step(own, window, c.type, {0, 0, 320, 240});
 
     shape_detect_in_area(application, situation);
 
@@ -434,11 +419,7 @@ TEST_F(ShapeTexts, DrawnGlyphControlsBecomeAreasOfTheirTypesWithTheirStates) {
     EXPECT_EQ(c.type, made->type) << c.name;
     EXPECT_EQ(c.value, made->states[c.state]) << c.name;
     EXPECT_EQ(nullptr, made->next_area()) << c.name;
-    situation->flags = 0;
-    delete_Area(&application);
-    delete_Area(&situation->pending_root);
-    ShapeDetClose(situation);
-    delete rule;  // the map does not own its rules yet
+    end_level_step(&application);
   }
 }
 
