@@ -13,7 +13,7 @@ struct SHAPE_PASSES {
   // The rectangles drawn with inverting (bit 0) and pattern-inverting (bit 1) raster
   // operations, as focus candidates. Runs whenever the handle was made, with bits 0 when no
   // window has the detector on.
-  // FIXME: installed by the focus rules over the model.
+  // Filled by fill_focus_shape_passes.
   void (*build_xor_candidates)(Situation* situation, DWORD bits);
   // The text runs and the glyphs of the model as shapes, after the frame pass.
   void (*find_text_shapes)();
@@ -24,7 +24,7 @@ struct SHAPE_PASSES {
   // graphics.
   void (*finish_window)(WININFO* window);
   // The highlight bars and colour foci, as focus candidates; runs last.
-  // FIXME: installed by the highlight-bar focus candidates.
+  // Filled by fill_focus_shape_passes.
   void (*build_bar_candidates)(Situation* situation);
 };
 
