@@ -246,7 +246,12 @@ TEST_F(MapFileReading, AGraphicMapIsReadOnlyWhenAskedForAndIsNotCompleted) {
 
 TEST_F(MapFileReading, AnExistingMapIsReplacedOnlyByANewerFile) {
   write_bytes("Settings/Case.dtp",
-              MapBytes::detection_map().raw(1628, {0, 0, 0, 0, 1, 0, 0, 0}).dword(1102, ATLAS_DETECTION).end().bytes());
+              MapBytes::detection_map()
+                  .raw(1628, {0, 0, 0, 0, 1, 0, 0, 0})
+                  .dword(1102, ATLAS_DETECTION)
+                  .raw(1721, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+                  .end()
+                  .bytes());
   Detect_Atlas existing;
   for (DWORD high : {0u, 1u, 2u}) {
     existing.time_of_default = {0, high};
