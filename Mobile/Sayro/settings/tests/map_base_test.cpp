@@ -142,6 +142,10 @@ std::vector<std::string> items_of(const WCHAR* path) {
       items.push_back("]");
     } else if (id < first_field_id) {
       items.push_back("[" + std::to_string(id));
+    } else if (id == 1723) {
+      DWORD compatibility = 0;
+      ReadData(file, &compatibility, sizeof compatibility, 0);
+      items.push_back("1723=" + std::to_string(compatibility));
     } else {
       items.push_back(std::to_string(id));
       ReadSkipData(file);
@@ -239,7 +243,7 @@ TEST_F(MapSaving, ASavedMapHoldsItsHeaderInOrderAndNoEditLog) {
   new AtlasRule(map_);
   map_->flags = ATLAS_OUTPUT | ATLAS_CHANGED;
   ASSERT_EQ(1, save_atlas(map_));
-  const std::vector<std::string> expected = {"ATL!", "[42", "1988", "1628", "1629", "1100", "1689",
+  const std::vector<std::string> expected = {"ATL!", "1723=1", "[42", "1988", "1628", "1629", "1100", "1689",
                                              "1690", "1102", "1379", "[20"};
   std::vector<std::string> items = items_of(u"\\Settings\\Mail.atl");
   ASSERT_GE(items.size(), expected.size());
