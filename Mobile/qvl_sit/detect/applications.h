@@ -100,6 +100,8 @@ struct APPLIC_MAP_CHOICE {
   int (*rule_matches)(AtlasRule* rule, Applic* application);
 };
 void set_applic_map_choice(const APPLIC_MAP_CHOICE* choice);
+// The choice in force (to add to it).
+APPLIC_MAP_CHOICE applic_map_choice();
 
 // The list's life: made from a snapshot at the reader's start, gone at its end.
 int process_init();
