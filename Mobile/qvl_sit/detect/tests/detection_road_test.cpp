@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "agent_client.h"
+#include "library_startup.h"
 #include "detection_thread.h"
 #include "osm_escape.h"
 #include "qvlwinhk.h"
@@ -42,11 +43,16 @@ struct Exports {
   Library sit, osm, hook, agent;
   int (*process_init)();
   void (*process_cleanup)();
+  void (*refresh_applications)();
   void (*local_send_message)(local_smessage*, int);
   HookThread* (*find_hook_thread)(DWORD);
-  int (*start_detection)();
-  void (*stop_detection)();
+  void (*dll_startup)(SIT_CALLBACK_1, SIT_GRAPHICS_LEARNING, SIT_OUTPUT_ATLAS, SIT_KEY_STATISTICS,
+                      SIT_PROMPT_TEXT, SIT_CONTROL_TEXT);
+  void (*dll_closedown)();
+  int (*osm_startup)(WCHAR*, WCHAR*, int (*)(), long, long, int);
+  void (*osm_shutdown)();
   void (*set_links)(const DETECTION_THREAD_LINKS*);
+  DETECTION_THREAD_LINKS (*links)();
   void (*detect_close)();
   void (*delete_situation)(Situation*);
   void (*construct_situation)(Situation*, DWORD);
@@ -75,8 +81,11 @@ struct Exports {
     osm.module = LoadLibraryW(u"\\Windows\\qvl_osm.dll");
     hook.module = LoadLibraryW(u"\\Windows\\qvlwinhk.dll");
     if (sit.module == nullptr || osm.module == nullptr || hook.module == nullptr) return false;
-    start_detection = sit.function<decltype(start_detection)>("_Z15start_detectionv");
-    stop_detection = sit.function<decltype(stop_detection)>("_Z14stop_detectionv");
+    dll_startup = sit.function<decltype(dll_startup)>("qvl_sit_dll_startup");
+    dll_closedown = sit.function<decltype(dll_closedown)>("qvl_sit_dll_closedown");
+    osm_startup = sit.function<decltype(osm_startup)>("osm_startup");
+    osm_shutdown = sit.function<decltype(osm_shutdown)>("osm_shutdown");
+    links = sit.function<decltype(links)>("_Z22detection_thread_linksv");
     set_links = sit.function<decltype(set_links)>("_Z26set_detection_thread_linksPK22DETECTION_THREAD_LINKS");
     detect_close = sit.function<decltype(detect_close)>("_Z12detect_closev");
     delete_situation = sit.function<decltype(delete_situation)>("_Z16delete_situationP9Situation");
@@ -86,6 +95,7 @@ struct Exports {
     detect_lock = sit.function<decltype(detect_lock)>("_Z11detect_lockv");
     detect_unlock = sit.function<decltype(detect_unlock)>("_Z13detect_unlockv");
     process_init = sit.function<decltype(process_init)>("_Z12process_initv");
+    refresh_applications = sit.function<decltype(refresh_applications)>("_Z20refresh_applicationsv");
     process_cleanup = sit.function<decltype(process_cleanup)>("_Z15process_cleanupv");
     local_send_message = sit.function<decltype(local_send_message)>("_Z17local_SendMessageP14local_smessagei");
     find_hook_thread = sit.function<decltype(find_hook_thread)>("_Z16find_hook_threadm");
@@ -102,11 +112,11 @@ struct Exports {
     adjust = hook.function<decltype(adjust)>("adjust_hotkey_data");
     dynamic_adjust = hook.function<decltype(dynamic_adjust)>("dynamic_adjust_hotkey_data");
     build_window_tree = sit.function<decltype(build_window_tree)>("_Z17build_window_treeP9SituationiS0_");
-    return start_detection && stop_detection && set_links && detect_close && delete_situation &&
+    return dll_startup && dll_closedown && osm_startup && osm_shutdown && links && set_links && detect_close && delete_situation &&
            construct_situation && init_workkeyinfo && gather_keys && detect_lock && detect_unlock &&
            osm_init_buffers && osm_init && osm_nt_initilise && connect_osm_to_winhook && osm_close &&
            osm_close_buffers && init_winhook && close_winhook && hotkeylists && dynamic_hotkeylists &&
-           adjust && dynamic_adjust && agent.module && process_init && process_cleanup &&
+           adjust && dynamic_adjust && agent.module && process_init && process_cleanup && refresh_applications &&
            local_send_message && find_hook_thread && build_window_tree;
   }
   // The agent library goes too: the test's process outlives the phone, and the next phone's
@@ -192,17 +202,25 @@ class DetectionRoad : public phone_test::BootedPhone {
     taken_keys = &taken;
     step_calls = &calls;
     library = &exports;
-    ASSERT_EQ("", phone::start_interceptor());
+    // The reader's part: the installer has recorded the driver's table, the library starts
+    // with no callbacks, lists the applications and starts detection, which loads the
+    // interceptor into the graphics process itself.
+    ASSERT_TRUE(phone::run_interceptor_installer());
     ASSERT_TRUE(exports.load());
-    ASSERT_EQ(0, exports.osm_init_buffers(nullptr, nullptr, nullptr, 0));
-    exports.osm_init(0, 0, 0);
-    DETECTION_THREAD_LINKS links = {};
-    links.detection_step = empty_situation;
-    exports.set_links(&links);
-    ASSERT_EQ(0, exports.start_detection());
+    exports.dll_startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    started = true;
+    ASSERT_EQ(0, exports.process_init());
+    // FIXME: the reader loads its detection maps here (load_detect_atlas_list over the settings
+    // folder) once the map files' start-up load exists; until then no map is loaded.
+    ASSERT_EQ(0, exports.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0));
+    EXPECT_EQ(1u, exports.sit.data<DWORD>("interceptor_ok"));
+    EXPECT_EQ(0u, exports.sit.data<DWORD>("interceptor_fail"));
+    if (!real_detection) {
+      DETECTION_THREAD_LINKS links = exports.links();
+      links.detection_step = empty_situation;
+      exports.set_links(&links);
+    }
     HWND detection_window = exports.sit.data<HWND>("ReceiveWnd");
-    osm_version version = {};
-    ASSERT_EQ(0, exports.osm_nt_initilise(0, detection_window, &version));
     ASSERT_NE(0, exports.connect_osm_to_winhook(detection_window));
     WINHOOK_SIT* hook_record = nullptr;
     DWORD seconds = 0;
@@ -220,16 +238,16 @@ class DetectionRoad : public phone_test::BootedPhone {
   }
 
   void TearDown() override {
-    if (exports.sit.module != nullptr && exports.start_detection != nullptr) {
+    if (started) {
       exports.sit.data<DWORD>("reader_ready") = 0;
       exports.sit.data<HWND>("ReaderWnd") = nullptr;
       exports.close_winhook(0);
       exports.sit.data<void*>("winhook_sit") = nullptr;
-      exports.osm_close();
-      exports.stop_detection();
+      exports.osm_shutdown();
       exports.set_links(nullptr);
-      exports.osm_close_buffers();
       exports.detect_close();  // empties the model's pools too, after the model
+      exports.process_cleanup();
+      exports.dll_closedown();
     }
     if (reader != nullptr) DestroyWindow(reader);
     exports.unload();
@@ -258,6 +276,8 @@ class DetectionRoad : public phone_test::BootedPhone {
   }
 
   Exports exports = {};
+  bool started = false;
+  bool real_detection = false;  // the library's own detection step rather than the stand-in
   HWND reader = nullptr;
   std::vector<std::vector<DWORD>> taken;
   std::vector<StepCall> calls;
@@ -305,7 +325,7 @@ TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
   ASSERT_NE(nullptr, contacts);
   HWND list = child_of_class(contacts, u"listbox");
   ASSERT_NE(nullptr, list);
-  ASSERT_EQ(0, exports.process_init());
+  exports.refresh_applications();
   seen_damage = CreateRectRgn(0, 0, 0, 0);
   auto build = [&](Situation* previous, DWORD flags = SITUATION_DETECTION) {
     auto* block = static_cast<Situation*>(malloc(sizeof(Situation)));
@@ -364,7 +384,7 @@ TEST_F(DetectionRoad, TheContactsListTakesItsFontsDialogUnits) {
   phone::Player player = make_player();
   HWND list = child_of_class(start_contacts(player), u"listbox");
   ASSERT_NE(nullptr, list);
-  ASSERT_EQ(0, exports.process_init());
+  exports.refresh_applications();
   auto* snapshot = static_cast<Situation*>(malloc(sizeof(Situation)));
   exports.construct_situation(snapshot, SITUATION_SNAPSHOT);
   exports.detect_lock();
@@ -397,18 +417,16 @@ TEST_F(DetectionRoad, AContactsListItemIsReadThroughTheAgentOfItsProcess) {
   GetWindowThreadProcessId(list, &contacts_process);
   ASSERT_NE(GetCurrentProcessId(), contacts_process);
   // The contacts' agent announced itself to the detection thread as it came up; the shell's
-  // agent, up before the detection thread, is found by its window class when asked.
+  // agent, up before the detection thread, was found by its window class at the start-up's
+  // WM_HOOK_UP.
   ASSERT_NE(nullptr, exports.find_hook_thread(contacts_process));
   DWORD shell_process = 0;
   GetWindowThreadProcessId(FindWindowW(u"DesktopExplorerWindow", nullptr), &shell_process);
   ASSERT_NE(0u, shell_process);
-  EXPECT_EQ(nullptr, exports.find_hook_thread(shell_process));
-  PostThreadMessageW(GetWindowThreadProcessId(exports.sit.data<HWND>("ReceiveWnd"), nullptr), WM_HOOK_UP, 0, 0);
-  run_reader_for(500);
   HookThread* shell_agent = exports.find_hook_thread(shell_process);
   ASSERT_NE(nullptr, shell_agent);
   EXPECT_NE(0u, shell_agent->record.window) << "the shell's agent answered the requester";
-  ASSERT_EQ(0, exports.process_init());
+  exports.refresh_applications();
 
   WCHAR text[64];
   for (WCHAR& c : text) c = u'#';
