@@ -17,9 +17,12 @@
 #include "agent_client.h"
 #include "library_startup.h"
 #include "detection_thread.h"
+#include "gdi_registry_names.h"
 #include "osm_escape.h"
 #include "qvlwinhk.h"
 #include "reader_contract.h"
+#include "area.h"
+#include "mstring.h"
 #include "situation.h"
 #include "wininfo.h"
 #include "work_keys.h"
@@ -167,6 +170,35 @@ std::vector<DWORD> keys_of(Situation* situation) {
   return keys;
 }
 
+// The area tree of each situation the reader took, as text (while a test asks for it).
+std::vector<std::string>* taken_trees = nullptr;
+
+std::string plain(const MSTRING* text) {
+  std::string result;
+  for (int i = 0; text != nullptr && i < text->length; ++i)
+    result += text->text[i].code < 0x80 ? static_cast<char>(text->text[i].code) : '?';
+  return result;
+}
+
+// One line per area, indented by depth: its type, its text in quotes, and its set states.
+void add_area_lines(const Area* area, int depth, std::string& out) {
+  out += std::string(2 * depth, ' ') + (area->type_info->name != nullptr ? area->type_info->name : "?");
+  if (std::string text = plain(area->text); !text.empty()) out += " \"" + text + "\"";
+  for (int state = 0; state < AREA_STATES; ++state)
+    if (area->states[state] != 0) out += " s" + std::to_string(state) + "=" + std::to_string(area->states[state]);
+  out += "\n";
+  for (const Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
+    add_area_lines(child, depth + 1, out);
+}
+
+std::string tree_of(Situation* situation) {
+  std::string out;
+  library->detect_lock();
+  if (situation->root != nullptr) add_area_lines(situation->root, 0, out);
+  library->detect_unlock();
+  return out;
+}
+
 LRESULT CALLBACK reader_proc(HWND window, UINT number, WPARAM wparam, LPARAM lparam) {
   if (number != WM_READER_EVENT || wparam != RSIT_NEW_SITUATION)
     return DefWindowProcW(window, number, wparam, lparam);
@@ -174,6 +206,7 @@ LRESULT CALLBACK reader_proc(HWND window, UINT number, WPARAM wparam, LPARAM lpa
   Situation* situation = std::atomic_ref<Situation*>(slot).exchange(nullptr);
   if (situation != nullptr) {
     taken_keys->push_back(keys_of(situation));
+    if (taken_trees != nullptr) taken_trees->push_back(tree_of(situation));
     library->delete_situation(situation);
   }
   return 0;
@@ -448,3 +481,200 @@ TEST_F(DetectionRoad, AContactsListItemIsReadThroughTheAgentOfItsProcess) {
 }
 
 }  // namespace
+
+// The detection milestone: the library's own detection step on the booted phone, each new
+// situation's area tree as the reader takes it.
+// FIXME: without detection maps no filter admits an area and the window records match no rule,
+// so every detection ends without a situation; enable these tests once the maps' start-up load
+// and the window rules' matching exist.
+class DetectionMilestone : public DetectionRoad {
+ protected:
+  void SetUp() override {
+    real_detection = true;
+    taken_trees = &trees;
+    DetectionRoad::SetUp();
+  }
+  void TearDown() override {
+    DetectionRoad::TearDown();
+    taken_trees = nullptr;
+  }
+  std::string all_trees() const {
+    std::string text;
+    for (size_t i = 0; i < trees.size(); ++i) text += "--- situation " + std::to_string(i) + "\n" + trees[i];
+    return text;
+  }
+  std::vector<std::string> trees;
+};
+
+TEST_F(DetectionMilestone, DISABLED_TheContactsListGivesOneSituationPerChangeWithItsItems) {
+  phone::Player player = make_player();
+  ASSERT_NE(nullptr, start_contacts(player));
+  run_reader_for(1000);
+  ASSERT_FALSE(trees.empty()) << "opening the list gave a situation";
+  std::string opened = trees.back();
+  for (const char* wanted : {"APPLICATION", "LIST", "Ben Carter"})
+    EXPECT_NE(std::string::npos, opened.find(wanted)) << wanted << "\n" << all_trees();
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE("press " + std::to_string(press));
+    size_t before = trees.size();
+    play(player, "key down\n");
+    run_reader_for(2000);
+    EXPECT_EQ(before + 1, trees.size()) << all_trees();
+  }
+}
+
+// The line of the tree that holds `text` in quotes; empty when none.
+std::string line_with(const std::string& tree, const std::string& text) {
+  size_t at = tree.find("\"" + text + "\"");
+  if (at == std::string::npos) return {};
+  size_t start = tree.rfind('\n', at);
+  size_t end = tree.find('\n', at);
+  return tree.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+TEST_F(DetectionMilestone, DISABLED_TheSettingsPageGivesItsControlsWithTheirStates) {
+  phone::Player player = make_player();
+  play(player, "start \\Windows\\settings.exe\n");
+  run_reader_for(2000);
+  ASSERT_FALSE(trees.empty());
+  const std::string& tree = trees.back();
+  const std::string checked = " s" + std::to_string(static_cast<int>(AREA_STATE::checked)) + "=";
+  struct Row {
+    const char* text;
+    const char* type;
+    bool checked;
+  } rows[] = {{"Vibrate", "CHECKBOX", true}, {"Key clicks", "CHECKBOX", false}, {"Quiet", "RADIO", false},
+              {"Normal", "RADIO", true},     {"Loud", "RADIO", false},          {"Classic", "POPUP_COMBO", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::string line = line_with(tree, row.text);
+    EXPECT_NE(std::string::npos, line.find(row.type)) << tree;
+    EXPECT_EQ(row.checked, line.find(checked) != std::string::npos) << line;
+  }
+}
+
+// The interceptor check at the start, on the booted phone after the installer ran: each row
+// prepares the phone, then the reader's start runs and its verdicts are read.
+DWORD registry_word(const WCHAR* key_name, const WCHAR* value_name) {
+  HKEY key = nullptr;
+  DWORD value = 0, size = sizeof value;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_name, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  RegQueryValueExW(key, value_name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return value;
+}
+
+void set_registry_word(const WCHAR* value_name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, GDI_TABLE_KEY, 0, KEY_ALL_ACCESS, &key));
+  RegSetValueExW(key, value_name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+// The first recorded code word of the engine's callbacks changed: the probe record no longer
+// matches the graphics process.
+void spoil_probe_record() {
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, GDI_CALLBACKS_KEY, 0, KEY_ALL_ACCESS, &key));
+  DWORD code[gdi_callback_count] = {};
+  DWORD size = sizeof code, type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, GDI_CALLBACKS_CODE_VALUE, nullptr, &type, reinterpret_cast<BYTE*>(code), &size));
+  code[0] ^= 0x5A5A5A5A;
+  RegSetValueExW(key, GDI_CALLBACKS_CODE_VALUE, 0, type, reinterpret_cast<const BYTE*>(code), size);
+  RegCloseKey(key);
+}
+
+enum class Preparation { none, interceptor_file_gone, probe_record_spoiled, table_address_spoiled };
+
+class InterceptorCheck : public phone_test::BootedPhone {
+ protected:
+  void SetUp() override {
+    BootedPhone::SetUp();
+    if (HasFatalFailure()) return;
+    library = &exports;
+    taken_keys = &taken;
+    ASSERT_TRUE(phone::run_interceptor_installer());
+    recorded_table = registry_word(GDI_TABLE_KEY, GDI_TABLE_ADDRESS_VALUE);
+    ASSERT_NE(0u, recorded_table);
+    ASSERT_TRUE(exports.load());
+    exports.dll_startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    started = true;
+    ASSERT_EQ(0, exports.process_init());
+  }
+  void TearDown() override {
+    if (started) {
+      exports.osm_shutdown();
+      exports.set_links(nullptr);
+      exports.detect_close();
+      exports.process_cleanup();
+      exports.dll_closedown();
+    }
+    exports.unload();
+    library = nullptr;
+    taken_keys = nullptr;
+    BootedPhone::TearDown();
+  }
+  void prepare(Preparation preparation) {
+    switch (preparation) {
+      case Preparation::none:
+        break;
+      case Preparation::interceptor_file_gone:
+        ASSERT_TRUE(DeleteFileW(u"\\Windows\\QvlwmvidV2.dll"));
+        break;
+      case Preparation::probe_record_spoiled:
+        spoil_probe_record();
+        set_registry_word(GDI_TABLE_ADDRESS_VALUE, 0);
+        break;
+      case Preparation::table_address_spoiled:
+        set_registry_word(GDI_TABLE_ADDRESS_VALUE, recorded_table + 4);
+        break;
+    }
+  }
+  DWORD word(const char* name) const { return exports.sit.data<DWORD>(name); }
+
+  struct Row {
+    const char* name;
+    Preparation preparation;
+    int result;
+    DWORD fail;
+    DWORD ok;
+  };
+  // Prepares, starts, checks the verdicts and stops again.
+  void check(const Row& row) {
+    SCOPED_TRACE(row.name);
+    exports.sit.data<DWORD>("interceptor_ok") = 0;
+    prepare(row.preparation);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(row.result, exports.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0));
+    EXPECT_EQ(row.fail, word("interceptor_fail"));
+    EXPECT_EQ(row.ok, word("interceptor_ok"));
+    EXPECT_EQ(row.ok != 0 ? static_cast<DWORD>(OSM_INTERCEPTOR_VERSION) : 0u, word("interceptor_build"));
+    // A table searched again is recorded where the installer had found it.
+    EXPECT_EQ(recorded_table, registry_word(GDI_TABLE_KEY, GDI_TABLE_ADDRESS_VALUE));
+    // Without the interceptor feeding the model, timer 9 runs (at 200 ms).
+    if (row.result == 0) {
+      EXPECT_EQ(row.ok == 0 ? 1u : 0u, exports.sit.data<CYCLE_STATE>("cycle").redetect_timer_on);
+    }
+    exports.osm_shutdown();
+    exports.detect_close();
+  }
+
+  Exports exports = {};
+  bool started = false;
+  DWORD recorded_table = 0;
+  std::vector<std::vector<DWORD>> taken;
+};
+
+TEST_F(InterceptorCheck, VerdictsByWhatTheStartFinds) {
+  const Row rows[] = {
+      {"all in order: loaded and linked", Preparation::none, 0, 0, 1},
+      {"a spoiled table address: searched, recorded, loaded", Preparation::table_address_spoiled, 0, 0, 1},
+      {"a probe record that no longer matches: recorded again, not loaded", Preparation::probe_record_spoiled, 211, 1, 0},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+// The phone keeps a module's file once it was loaded, so the missing file has a phone of its own.
+TEST_F(InterceptorCheck, WithoutTheInterceptorFileTheStartGoesOnWithVerdict2) {
+  check({"no interceptor file: no version answer", Preparation::interceptor_file_gone, 0, 2, 0});
+}
