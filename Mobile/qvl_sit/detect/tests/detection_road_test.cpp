@@ -12,6 +12,7 @@
 #include <new>
 #include <stdlib.h>
 #include <string.h>
+#include <filesystem>
 #include <vector>
 
 #include "agent_client.h"
@@ -584,7 +585,7 @@ void spoil_probe_record() {
   RegCloseKey(key);
 }
 
-enum class Preparation { none, interceptor_file_gone, probe_record_spoiled, table_address_spoiled };
+enum class Preparation { none, interceptor_file_gone, old_interceptor, probe_record_spoiled, table_address_spoiled };
 
 class InterceptorCheck : public phone_test::BootedPhone {
  protected:
@@ -621,6 +622,11 @@ class InterceptorCheck : public phone_test::BootedPhone {
       case Preparation::interceptor_file_gone:
         ASSERT_TRUE(DeleteFileW(u"\\Windows\\QvlwmvidV2.dll"));
         break;
+      case Preparation::old_interceptor:
+        std::filesystem::copy_file(host::testing::built_binaries() / "old_interceptor.dll",
+                                   root_.path() / "Windows" / "QvlwmvidV2.dll",
+                                   std::filesystem::copy_options::overwrite_existing);
+        break;
       case Preparation::probe_record_spoiled:
         spoil_probe_record();
         set_registry_word(GDI_TABLE_ADDRESS_VALUE, 0);
@@ -638,6 +644,7 @@ class InterceptorCheck : public phone_test::BootedPhone {
     int result;
     DWORD fail;
     DWORD ok;
+    DWORD build;  // the version in the interceptor's answer
   };
   // Prepares, starts, checks the verdicts and stops again.
   void check(const Row& row) {
@@ -648,7 +655,7 @@ class InterceptorCheck : public phone_test::BootedPhone {
     EXPECT_EQ(row.result, exports.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0));
     EXPECT_EQ(row.fail, word("interceptor_fail"));
     EXPECT_EQ(row.ok, word("interceptor_ok"));
-    EXPECT_EQ(row.ok != 0 ? static_cast<DWORD>(OSM_INTERCEPTOR_VERSION) : 0u, word("interceptor_build"));
+    EXPECT_EQ(row.build, word("interceptor_build"));
     // A table searched again is recorded where the installer had found it.
     EXPECT_EQ(recorded_table, registry_word(GDI_TABLE_KEY, GDI_TABLE_ADDRESS_VALUE));
     // Without the interceptor feeding the model, timer 9 runs (at 200 ms).
@@ -667,14 +674,21 @@ class InterceptorCheck : public phone_test::BootedPhone {
 
 TEST_F(InterceptorCheck, VerdictsByWhatTheStartFinds) {
   const Row rows[] = {
-      {"all in order: loaded and linked", Preparation::none, 0, 0, 1},
-      {"a spoiled table address: searched, recorded, loaded", Preparation::table_address_spoiled, 0, 0, 1},
-      {"a probe record that no longer matches: recorded again, not loaded", Preparation::probe_record_spoiled, 211, 1, 0},
+      {"all in order: loaded and linked", Preparation::none, 0, 0, 1, OSM_INTERCEPTOR_VERSION},
+      {"a spoiled table address: searched, recorded, loaded", Preparation::table_address_spoiled, 0, 0, 1,
+       OSM_INTERCEPTOR_VERSION},
+      {"a probe record that no longer matches: recorded again, not loaded", Preparation::probe_record_spoiled, 211, 1,
+       0, 0},
   };
   for (const Row& row : rows) check(row);
 }
 
 // The phone keeps a module's file once it was loaded, so the missing file has a phone of its own.
 TEST_F(InterceptorCheck, WithoutTheInterceptorFileTheStartGoesOnWithVerdict2) {
-  check({"no interceptor file: no version answer", Preparation::interceptor_file_gone, 0, 2, 0});
+  check({"no interceptor file: no version answer", Preparation::interceptor_file_gone, 0, 2, 0, 0});
+}
+
+// An interceptor answering 2006 is too old: verdict 2, and the model runs without records.
+TEST_F(InterceptorCheck, AnInterceptorOlderThan2007GivesVerdict2AndTheStartGoesOn) {
+  check({"an interceptor answering 2006", Preparation::old_interceptor, 0, 2, 0, 2006});
 }
