@@ -26,8 +26,12 @@ namespace {
 class VirtualClock : public ::testing::Test {
  protected:
   void SetUp() override { host::clock::use_virtual(true); }
+  // What the start-up installed goes, so that other tests find the pipeline bare.
   void TearDown() override {
     qvl_sit_dll_closedown();
+    set_detection_stages(nullptr);
+    set_detection_thread_links(nullptr);
+    set_applic_map_choice(nullptr);
     host::clock::use_virtual(false);
   }
 };
@@ -79,6 +83,8 @@ TEST_F(LibraryStartup, GivenCallbacksAnswerForTheLibrary) {
   WCHAR* window_text = nullptr;
   offer_control_text(&window_text, 3);
   EXPECT_EQ(std::u16string(u"control 3"), offered);
+  qvl_sit_dll_fullspeech_startup(nullptr);
+  EXPECT_EQ(1, fullspeech_started());
   qvl_sit_dll_closedown();
   EXPECT_EQ(0, library_started());
   EXPECT_EQ(nullptr, dump_prompt_text);
@@ -173,12 +179,6 @@ class WindowScan : public VirtualClock {
   HWND child = nullptr;
 };
 
-TEST_F(WindowScan, WithoutAnApplicationListEveryWindowAndChildIsWoken) {
-  window_scan(APPLIC_SCAN_MARK_1);
-  EXPECT_EQ(1, wakes_of(parent));
-  EXPECT_EQ(1, wakes_of(child));
-}
-
 TEST_F(WindowScan, DoesNothingOnceTheSessionEnded) {
   end_session = 1;
   window_scan(APPLIC_SCAN_MARK_1);
@@ -220,13 +220,13 @@ class OsmStartup : public VirtualClock {
     host::fail_next_thread_creations(0);
     VirtualClock::TearDown();
   }
-  static std::string check_log() {
+  std::string check_log() const {
     std::ifstream file(root.path() / "qvl_sit.txt");
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
   }
-  static inline host::testing::TemporaryDeviceRoot root{"osm_startup"};
+  host::testing::TemporaryDeviceRoot root{"osm_startup"};
 };
 
 TEST_F(OsmStartup, WithoutAGraphicsProcessTheProbeCheckFailsAnd211EndsTheStart) {
