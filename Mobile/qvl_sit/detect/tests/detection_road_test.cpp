@@ -123,6 +123,20 @@ struct Exports {
            adjust && dynamic_adjust && agent.module && process_init && process_cleanup && refresh_applications &&
            local_send_message && find_hook_thread && build_window_tree;
   }
+  // The reader's start before detection: the library with no callbacks, and the applications.
+  int start_library() {
+    dll_startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return process_init();
+  }
+  // The reader's stop: detection, the situations (and with them the model's pools), the
+  // applications and the library.
+  void stop_library() {
+    osm_shutdown();
+    set_links(nullptr);
+    detect_close();
+    process_cleanup();
+    dll_closedown();
+  }
   // The agent library goes too: the test's process outlives the phone, and the next phone's
   // processes load the agent from their own device root, whose shared record the reader must
   // share with them.
@@ -241,9 +255,8 @@ class DetectionRoad : public phone_test::BootedPhone {
     // interceptor into the graphics process itself.
     ASSERT_TRUE(phone::run_interceptor_installer());
     ASSERT_TRUE(exports.load());
-    exports.dll_startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     started = true;
-    ASSERT_EQ(0, exports.process_init());
+    ASSERT_EQ(0, exports.start_library());
     // FIXME: the reader loads its detection maps here (load_detect_atlas_list over the settings
     // folder) once the map files' start-up load exists; until then no map is loaded.
     ASSERT_EQ(0, exports.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0));
@@ -277,11 +290,7 @@ class DetectionRoad : public phone_test::BootedPhone {
       exports.sit.data<HWND>("ReaderWnd") = nullptr;
       exports.close_winhook(0);
       exports.sit.data<void*>("winhook_sit") = nullptr;
-      exports.osm_shutdown();
-      exports.set_links(nullptr);
-      exports.detect_close();  // empties the model's pools too, after the model
-      exports.process_cleanup();
-      exports.dll_closedown();
+      exports.stop_library();
     }
     if (reader != nullptr) DestroyWindow(reader);
     exports.unload();
@@ -598,18 +607,11 @@ class InterceptorCheck : public phone_test::BootedPhone {
     recorded_table = registry_word(GDI_TABLE_KEY, GDI_TABLE_ADDRESS_VALUE);
     ASSERT_NE(0u, recorded_table);
     ASSERT_TRUE(exports.load());
-    exports.dll_startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     started = true;
-    ASSERT_EQ(0, exports.process_init());
+    ASSERT_EQ(0, exports.start_library());
   }
   void TearDown() override {
-    if (started) {
-      exports.osm_shutdown();
-      exports.set_links(nullptr);
-      exports.detect_close();
-      exports.process_cleanup();
-      exports.dll_closedown();
-    }
+    if (started) exports.stop_library();
     exports.unload();
     library = nullptr;
     taken_keys = nullptr;
