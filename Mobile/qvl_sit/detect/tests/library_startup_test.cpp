@@ -284,4 +284,27 @@ TEST_F(OsmStartup, CorrectingTheInterceptorTriesNineTimesASecondApartAndLogsTheF
   EXPECT_NE(std::string::npos, check_log().find("Qvlwmvid.dll failed - Error.\n")) << check_log();
 }
 
+HANDLE release_detection = nullptr;
+void block_detection_thread() { WaitForSingleObject(release_detection, 60000); }
+
+// A detection thread that does not end within its rounds may hold locks: it is left running
+// and the fact is logged; the stop goes on.
+TEST_F(OsmStartup, AThreadStillRunningAfterItsRoundsIsLeftAndLogged) {
+  ASSERT_EQ(211, osm_startup(nullptr, nullptr, nullptr, 0, 0, 0));
+  release_detection = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  DETECTION_THREAD_LINKS links = detection_thread_links();
+  links.system_colours_changed = block_detection_thread;
+  set_detection_thread_links(&links);
+  SendNotifyMessageW(ReceiveWnd, WM_SYSCOLORCHANGE, 0, 0);
+  DWORD start = GetTickCount();
+  osm_shutdown();
+  EXPECT_GE(GetTickCount() - start, 10000u) << "a hundred rounds of about 101 ms";
+  EXPECT_NE(std::string::npos, check_log().find("still running at shutdown")) << check_log();
+  EXPECT_NE(0u, detection_thread_id()) << "not terminated";
+  SetEvent(release_detection);
+  for (int i = 0; i < 1000 && detection_thread_id() != 0; ++i) Sleep(10);
+  EXPECT_EQ(0u, detection_thread_id()) << "it ends on its own once let go";
+  CloseHandle(release_detection);
+}
+
 }  // namespace
