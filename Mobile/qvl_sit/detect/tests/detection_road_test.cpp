@@ -1,9 +1,10 @@
-// The main road on the simulated phone: with the display interceptor, the off-screen model and
-// the keyboard hook running, a key pressed in the contacts list reaches the detection thread,
-// the redraw it causes is applied, and exactly one new situation is handed to a test reader
-// window, its work-key record naming the key. The detection step is a stand-in that makes an
-// empty situation (the window step is built elsewhere). Every library is the installed one,
-// loaded by name and used through its exports, as the reader uses them.
+// The main road on the simulated phone, with the library started as the reader starts it (its
+// own start-up checks the display interceptor and loads it into the graphics process): a key
+// pressed in the contacts list reaches the detection thread, the redraw it causes is applied,
+// and exactly one new situation is handed to a test reader window, its work-key record naming
+// the key. The detection step of these tests is a stand-in that makes an empty situation; the
+// milestone tests use the library's own. The interceptor check's verdicts follow. Every library
+// is the installed one, loaded by name and used through its exports, as the reader uses them.
 #include "booted_phone.h"
 
 #include "../model_view.h"
