@@ -216,7 +216,8 @@ extern "C" void osm_shutdown(void) {
   osm_close();
   unload_interceptor(graphics_process_id());
   set_hook_requester(0);
-  bool ended = ReceiveWnd == nullptr ? !thread_still_running() : stop_detection_thread();
+  // A thread whose window is already gone is ending: it gets the same bounded wait.
+  bool ended = stop_detection_thread();
   if (ended) {
     forget_detection_thread_state();
   } else {

@@ -98,7 +98,10 @@ TEST(DetectionThread, StartsItsWindowAndEndsOnASentEndSession) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(nullptr, ReceiveWnd);
   EXPECT_EQ(0u, detection_thread_id());
+  // The session ended: the reader sets end_session, and the stop wakes no windows.
+  end_session = 1;
   osm_shutdown();
+  end_session = 0;
   detect_close();
   host::clock::use_virtual(false);
 }
