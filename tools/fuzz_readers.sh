@@ -11,6 +11,9 @@
 #   record_pump     drawing records from the interceptor into the model (Mobile/qvl_osm)
 #   unit_window     clients' requests to the speech server's unit windows (Zym/Core/Server)
 #   char_tables     the reader's character tables Chr%05ld.udt (Mobile/Sayro/speech)
+#   ucp_files       the reader's settings files controls.ucp, system.ucp, menu.ucp
+#                   (Mobile/Sayro/settings)
+#   remote_requests the maintenance link's requests into its receiver (Mobile/qvl_sit/detect)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -35,7 +38,7 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
-         record_pump unit_window char_tables)
+         record_pump unit_window char_tables ucp_files remote_requests)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -164,6 +167,18 @@ build_unit_window() {
   export ZYM_FUZZ_DEVICE_ROOT=$device
 }
 
+build_remote_requests() {
+  local detect=$mobile/qvl_sit/detect
+  sources=("$detect/fuzz/remote_requests_fuzz.cpp")
+  for file in remote_server remote_commands remote_files remote_transfer; do
+    sources+=("$detect/$file.cpp")
+  done
+  includes=("$detect" "$base" "$mobile/include" "$mobile/qvlwinhk" "$host")
+  libraries=("$build/Host/testing/libphone_test_support.a"
+             "$build/Host/testing/libphone_build_paths.a")
+  max_len=8192
+}
+
 build_char_tables() {
   local speech=$mobile/Sayro/speech
   sources=("$speech/fuzz/char_table_fuzz.cpp" "$speech/char_table.cpp" "$speech/char_classes.cpp"
@@ -171,6 +186,33 @@ build_char_tables() {
            "$base/heap_strings.cpp" "$mobile/common/ini_profile.cpp" "$mobile/common/ini_lines.cpp")
   includes=("$speech" "$speech/table_writer" "$mobile/common" "$base")
   libraries=()
+  max_len=8192
+}
+
+# The settings reader's own files are compiled by clang; the rest of the reader, built by
+# g++, comes from its static libraries and the deliverables it imports. New and delete go to
+# the shared heap, as in the program, since the library releases what the reader makes.
+build_ucp_files() {
+  local settings=$mobile/Sayro/settings
+  cmake --build "$build" -j "$jobs" --target Sayro_settings Sayro_speech Sayro_reader_core \
+    Sayro_device Sayro_char_table_layout qvl_sit_base qvl_sit_detect common_reader_pools \
+    zym_protocol qvl_sit qvl_osm qvl_pro_s Zym32 >/dev/null
+  sources=("$settings/fuzz/settings_file_fuzz.cpp" "$settings/ucp_read.cpp"
+           "$settings/ucp_read_fields.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+  includes=("$settings" "$base" "$mobile/qvl_sit" "$mobile/qvl_sit/detect" "$mobile/include"
+            "$mobile/qvlwinhk" "$mobile/qvl_mem" "$mobile/common" "$mobile/qvl_osm"
+            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/core" "$mobile/Sayro/device"
+            "$root/Zym/Core/Zym32" "$root/Zym/Core" "$host/include")
+  libraries=(-Wl,--start-group "$libs/Sayro/settings/libSayro_settings.a"
+             "$libs/Sayro/speech/libSayro_speech.a" "$libs/Sayro/core/libSayro_reader_core.a"
+             "$libs/Sayro/device/libSayro_device.a"
+             "$libs/Sayro/speech/libSayro_char_table_layout.a"
+             "$libs/qvl_sit/base/libqvl_sit_base.a" "$libs/qvl_sit/detect/libqvl_sit_detect.a"
+             "$libs/common/libcommon_state.a" "$libs/common/libcommon.a"
+             "$libs/qvl_sit/base/libqvl_string32.a" "$libs/common/libcommon_reader_pools.a"
+             "$libs/qvl_mem/libqvl_pool_engine.a" "$build/Zym/Core/libzym_protocol.a"
+             -Wl,--end-group -l:qvl_sit.dll -l:qvl_osm.dll -l:qvl_mem.dll -l:qvlwinhk.dll
+             -l:qvl_pro_s.dll -l:Zym32.dll -ldl)
   max_len=8192
 }
 
@@ -229,11 +271,32 @@ seed_unit_window() {
 }
 
 # A valid table, written by the table writer inside the target, besides two small inputs.
+# Requests with the link's magic ("QVML"): a version request, a listing with contents and a
+# transfer, their path fields padded to 520 bytes.
+seed_remote_requests() {
+  local corpus=$build/remote_requests/corpus
+  local settings='\\\x00S\x00e\x00t\x00t\x00i\x00n\x00g\x00s\x00\\\x00'
+  seed remote_requests version 'QVML\x01\x00\x00\x00QVML\x00\x00\x00\x00'
+  { printf 'QVML\x05\x00\x00\x00'; printf "$settings*\x00"; head -c 496 /dev/zero; } \
+    > "$corpus/listing"
+  { printf 'QVML\x06\x00\x00\x00\x00\x00\x00\x00'; printf "${settings}b\x00"; head -c 496 /dev/zero
+    head -c 24 /dev/zero; printf '\x20\x00\x00\x00\x05\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00hello'
+  } > "$corpus/transfer"
+}
+
 seed_char_tables() {
   local work=$build/char_tables
   seed char_tables empty ''
   seed char_tables header '\x16\x00\x00\x00\x10\x00\x00\x00'
   CHAR_TABLE_FUZZ_SEED="$work/corpus/written" "${runner[@]}" "$work/char_tables_fuzz" -runs=0 \
+    >/dev/null 2>&1 || true
+}
+
+# Files made by the writers inside the target, and a truncated one.
+seed_ucp_files() {
+  local work=$build/ucp_files
+  seed ucp_files cut '\x01UCP!\x2d\x00\x0a\x00\x0d\x00\xae\x04\xc0\x08\x00A\x00'
+  SETTINGS_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/ucp_files_fuzz" -runs=0 \
     >/dev/null 2>&1 || true
 }
 

@@ -46,6 +46,7 @@ std::shared_ptr<File> open_existing(const ResolvedPath& path, DWORD access, DWOR
     return fail_with(ERROR_SHARING_VIOLATION), nullptr;
   int fd = open(path.linux_path.c_str(), open_flags(access) | (truncates ? O_TRUNC : 0));
   if (fd < 0) return fail_from_errno(), nullptr;
+  if (truncates) stamp_last_write(fd);
   if (disposition == CREATE_ALWAYS) apply_attributes(path.linux_path, attributes);
   return std::make_shared<File>(fd, key_of(info), access, share, path.linux_path);
 }
@@ -58,6 +59,10 @@ std::shared_ptr<File> create_new(const ResolvedPath& path, DWORD access, DWORD s
   struct stat64 info;
   fstat64(fd, &info);
   forget_file(key_of(info));  // a reused inode starts clean
+  stamp_last_write(fd);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  set_creation_time(key_of(info), now);
   apply_attributes(path.linux_path, attributes);
   return std::make_shared<File>(fd, key_of(info), access, share, path.linux_path);
 }
@@ -151,6 +156,7 @@ extern "C" BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOf
     if (put < 0) return fail_from_errno();
     done += static_cast<DWORD>(put);
   }
+  if (done != 0) stamp_last_write(file->fd);
   if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = done;
   return TRUE;
 }
@@ -190,6 +196,7 @@ extern "C" BOOL WINAPI SetEndOfFile(HANDLE hFile) {
   if (!file->can_write()) return fail_with(ERROR_ACCESS_DENIED);
   int64_t position = lseek64(file->fd, 0, SEEK_CUR);
   if (position < 0 || ftruncate64(file->fd, position) != 0) return fail_from_errno();
+  stamp_last_write(file->fd);
   return TRUE;
 }
 

@@ -47,4 +47,14 @@ struct timespec timespec_from_filetime(const FILETIME& time) {
   return out;
 }
 
+void stamp_last_write(int fd) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = timespec_from_filetime(now);
+  futimens(fd, times);
+}
+
 }  // namespace host::files

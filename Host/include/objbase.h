@@ -1,4 +1,4 @@
-// COM start-up of a thread.
+// COM start-up of a thread and new GUIDs.
 #pragma once
 
 #include <windows.h>
@@ -11,3 +11,6 @@
 // null fails with E_INVALIDARG.
 EXTERN_C HRESULT WINAPI CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
 EXTERN_C void WINAPI CoUninitialize(void);
+
+// A new GUID (random, version 4): S_OK; E_INVALIDARG for a null pointer.
+EXTERN_C HRESULT WINAPI CoCreateGuid(GUID* pguid);

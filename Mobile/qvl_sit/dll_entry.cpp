@@ -1,5 +1,7 @@
 // The library's entry: on process attach it only records its module handle; the library's
-// start-up (its pools among it) is run by the reader later.
+// start-up (its pools among it) is run by the reader later. At unload it frees the strings
+// that the reader left in the label store.
+#include "labels.h"
 #include "qvl_sit.h"
 
 namespace {
@@ -8,5 +10,6 @@ HANDLE qvl_sit_module = nullptr;
 
 BOOL DllMain(HANDLE module, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) qvl_sit_module = module;
+  if (reason == DLL_PROCESS_DETACH) label_store_cleanup();
   return TRUE;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "kernel/internal/clock.h"
+
 namespace {
 
 using FileHandles = DeviceRootTest;
@@ -215,6 +217,37 @@ TEST_F(FileHandles, FileTimesSetAreReadBack) {
   EXPECT_EQ(std::filesystem::last_write_time(linux_path("dated.txt")).time_since_epoch(),
             std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
                 std::chrono::seconds(1118131750))).time_since_epoch());
+}
+
+uint64_t ticks_of(const FILETIME& time) {
+  return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+TEST_F(FileHandles, WrittenFilesTakeThePhonesTimeUnderTheVirtualClock) {
+  host::clock::use_virtual(true);
+  SYSTEMTIME before;
+  GetSystemTime(&before);
+  const SYSTEMTIME noon = {2026, 3, 0, 2, 12, 0, 0, 0};
+  ASSERT_TRUE(SetSystemTime(&noon));
+  FILETIME expected;
+  SystemTimeToFileTime(&noon, &expected);
+  HANDLE file = CreateFileW(u"\\stamped.txt", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  HandleCloser closer{file};
+  FILETIME created{}, modified{};
+  ASSERT_TRUE(GetFileTime(file, &created, nullptr, &modified));
+  EXPECT_EQ(ticks_of(expected), ticks_of(created));
+  EXPECT_EQ(ticks_of(expected), ticks_of(modified));
+
+  host::clock::advance(5000);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(file, "abc", 3, &written, nullptr));
+  ASSERT_TRUE(GetFileTime(file, &created, nullptr, &modified));
+  EXPECT_EQ(ticks_of(expected) + 5000 * 10000ULL, ticks_of(modified));
+  EXPECT_EQ(ticks_of(expected), ticks_of(created)) << "creation stays";
+  SetSystemTime(&before);
+  host::clock::use_virtual(false);
 }
 
 }  // namespace

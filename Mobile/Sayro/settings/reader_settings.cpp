@@ -16,7 +16,22 @@ void delete_list(List2** head) {
 
 }  // namespace
 
-SimpleGuiItem::~SimpleGuiItem() { delete_list(&children_head); }
+SimpleGuiItem::SimpleGuiItem(const SIMPLEGUI_RECORD* fields, const WCHAR* own_text,
+                             SimpleGuiItem* parent)
+    : Tree2(parent) {
+  if (fields != nullptr) record = *fields;
+  NewString_CopyNULL(&text, own_text);
+}
+
+// The children go with the Tree2 part.
+SimpleGuiItem::~SimpleGuiItem() {
+  DeleteString(&text);
+  DeleteString(&display_text);
+}
+
+DetectFilterCPItem::~DetectFilterCPItem() {
+  for (WCHAR*& text : spare_texts) DeleteString(&text);
+}
 
 SynthVoice::~SynthVoice() {
   delete[] name;

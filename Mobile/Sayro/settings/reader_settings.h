@@ -10,6 +10,7 @@
 #include "list2.h"
 #include "settings_records.h"
 #include "settings_tables.h"
+#include "tree2.h"
 #include "verbosity.h"
 
 class Output_Atlas;
@@ -22,7 +23,11 @@ constexpr DWORD SETTINGS_FILE_VERSION = 1;
 class DetectFilterCPItem : public List2 {
  public:
   DetectFilterCPItem(List2** head, List2** tail) : List2(head, tail) {}
+  ~DetectFilterCPItem() override;
   DETECTFILTER_BINDING record = sayro::detectfiltercp_defaults;
+  // Room the item carries in memory only, never stored; the texts are freed with it.
+  DWORD spare_word = 0;
+  WCHAR* spare_texts[2] = {nullptr, nullptr};
 };
 
 // A voice of a synthesiser in one language, kept by its user entry.
@@ -60,7 +65,7 @@ class SynthUserSettings : public List2 {
   // The first voice of that number and language, or null.
   SynthVoice* find_voice(DWORD index, DWORD lang) const;
 
-  SYNTH_UCP_RECORD record = {};
+  SYNTH_UCP_RECORD record = sayro::synth_ucp_defaults;
   List2* voices_head = nullptr;
   List2* voices_tail = nullptr;
   List2* adjusts_head = nullptr;
@@ -73,30 +78,36 @@ class SynthUserSettings : public List2 {
 class SynthSystemSettings : public List2 {
  public:
   SynthSystemSettings(List2** head, List2** tail) : List2(head, tail) {}
-  SYNTH_SCP_RECORD record = {};
+  SYNTH_SCP_RECORD record = sayro::synth_scp_defaults;
 };
 
 class BrailleUserSettings : public List2 {
  public:
   BrailleUserSettings(List2** head, List2** tail) : List2(head, tail) {}
-  BRAILLE_UCP_RECORD record = {};
+  BRAILLE_UCP_RECORD record = sayro::braille_ucp_defaults;
 };
 
 class BrailleSystemSettings : public List2 {
  public:
   BrailleSystemSettings(List2** head, List2** tail) : List2(head, tail) {}
-  BRAILLE_SCP_RECORD record = {};
+  BRAILLE_SCP_RECORD record = sayro::braille_scp_defaults;
 };
 
-// One item of the spoken settings menu, with the items below it.
-class SimpleGuiItem : public List2 {
+// One item of the spoken settings menu; its children are the items of its submenu.
+class SimpleGuiItem : public Tree2 {
  public:
-  SimpleGuiItem(List2** head, List2** tail) : List2(head, tail) {}
+  // The last child of `parent` (null: a root); a null record gives zero fields.
+  SimpleGuiItem(const SIMPLEGUI_RECORD* fields, const WCHAR* own_text, SimpleGuiItem* parent);
   ~SimpleGuiItem() override;
+  SimpleGuiItem(const SimpleGuiItem&) = delete;
+  SimpleGuiItem& operator=(const SimpleGuiItem&) = delete;
+
+  SimpleGuiItem* parent_item() const { return static_cast<SimpleGuiItem*>(parent); }
 
   SIMPLEGUI_RECORD record = {};
-  List2* children_head = nullptr;
-  List2* children_tail = nullptr;
+  WCHAR* text = nullptr;
+  WCHAR* display_text = nullptr;
+  DWORD page_state[6] = {};  // the menu's page while the item is open
 };
 
 class ReaderSettings {

@@ -552,7 +552,7 @@ const GlobalSettings global_settings_defaults = {
     .feedback_index = 0,
 };
 
-const OutputSettings output_settings_defaults = {
+OutputSettings output_settings_defaults = {
     .text_attrs_low_word = 0x8000,
     .text_attrs_high_word = 8,
     .text_numbers = 0,
@@ -821,6 +821,17 @@ const HOOKAREA_RECORD hookarea_defaults = {
     .hook_name = nullptr,
 };
 const DETECTFILTER_BINDING detectfiltercp_defaults = {{}, 0, 0, 1, {}};
+
+// The entries of the settings files start as the "no device" entries.
+const SYNTH_UCP_RECORD synth_ucp_defaults = {{'N', 'O', 'S', 'P', 'E', 'E', 'C', 'H'}, 0, 1, 44, 44};
+const SYNTH_SCP_RECORD synth_scp_defaults = {{'N', 'O', 'S', 'P', 'E', 'E', 'C', 'H'},
+                                             {1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                             {1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                             {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
+const BRAILLE_UCP_RECORD braille_ucp_defaults = {{'N', 'O', 'B', 'R', 'A', 'I', 'L', 'L', 'E'},
+                                                 0x00500050};
+const BRAILLE_SCP_RECORD braille_scp_defaults = {{'N', 'O', 'B', 'R', 'A', 'I', 'L', 'L', 'E'},
+                                                 0, 0, 0, {}, 0, 0, 0, {}};
 
 const char* const label_document_kinds[LABEL_DOCUMENT_KINDS] = {
     "DOM_EDIT", "DOM_WORD",    "DOM_EXCEL",      "DOM_RICH",       "DOM_IE", "DOM_JAVA",

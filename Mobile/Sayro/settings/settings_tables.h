@@ -56,10 +56,15 @@ extern const int settings_table_count;
 
 // The defaults of new records.
 extern const GlobalSettings global_settings_defaults;
-extern const OutputSettings output_settings_defaults;
+// Writable: the readers of old files store their map-level fields here.
+extern OutputSettings output_settings_defaults;
 extern const ColourScheme colour_scheme_defaults;
 extern const HOOKAREA_RECORD hookarea_defaults;
 extern const DETECTFILTER_BINDING detectfiltercp_defaults;
+extern const SYNTH_UCP_RECORD synth_ucp_defaults;
+extern const SYNTH_SCP_RECORD synth_scp_defaults;
+extern const BRAILLE_UCP_RECORD braille_ucp_defaults;
+extern const BRAILLE_SCP_RECORD braille_scp_defaults;
 
 // Document kind names of the label-scan rules, as their dump names give them.
 extern const char* const label_document_kinds[LABEL_DOCUMENT_KINDS];

@@ -17,6 +17,8 @@ class List2 {
   void move_to_tail();
   // Moves `count` places towards the tail (negative: towards the head), stopping at an end.
   void move_element(int count);
+  // Writes next, previous, tail address and head address to the structure stream; 1.
+  int StreamSave(void* stream);
 
   List2* next = nullptr;
   List2* prev = nullptr;

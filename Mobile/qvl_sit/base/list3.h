@@ -23,6 +23,8 @@ class List3 {
   void move_to_tail();
   // Moves `count` places towards the last (negative: towards the first), stopping at an end.
   void move_element(int count);
+  // Writes next, previous and list to the structure stream; 1.
+  int StreamSave(void* stream);
 
   List3* next = nullptr;
   List3* prev = nullptr;

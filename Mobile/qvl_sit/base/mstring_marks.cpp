@@ -23,7 +23,7 @@ int MSTRING::make_verbose(const WCHAR* class_list) {
 }
 
 int MSTRING::mark_colour_mismatch(const COLOUR_RULE* rule) {
-  // FIXME: without the filters' colour-rule test nothing can be marked.
+  // Without the filters' colour-rule test (installed with the focus candidates) nothing is marked.
   if (rule == nullptr || rule->count == 0 || colour_rule_test == nullptr) return 0;
   int marked = 0;
   for (int i = 0; i < length; ++i) {

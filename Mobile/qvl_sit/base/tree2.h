@@ -28,6 +28,10 @@ class Tree2 {
   void add_group_to_tail(Tree2* parent);
   void add_group_to_head(Tree2* parent);
 
+  // Writes parent, next and previous sibling, first and last child and level to the
+  // structure stream; 1.
+  int StreamSave(void* stream);
+
   Tree2* parent = nullptr;
   Tree2* next = nullptr;  // the next sibling
   Tree2* prev = nullptr;  // the previous sibling

@@ -7,6 +7,7 @@
 
 #include "agent_client.h"
 #include "applications_internal.h"
+#include "atlas_lists.h"
 #include "detect_atlas.h"
 #include "heap_strings.h"
 
@@ -14,7 +15,10 @@ ApplicationState applications;
 
 namespace {
 
-APPLIC_MAP_CHOICE map_choice = {};
+// The maps' choice unless another is installed.
+constexpr APPLIC_MAP_CHOICE atlas_map_choice = {choose_detect_atlas, choose_output_atlas,
+                                                rule_matches_application};
+APPLIC_MAP_CHOICE map_choice = atlas_map_choice;
 
 const char* file_part(const char* path) {
   const char* slash = strrchr(path, '\\');
@@ -182,7 +186,7 @@ Applic::~Applic() {
 }
 
 void set_applic_map_choice(const APPLIC_MAP_CHOICE* choice) {
-  map_choice = choice != nullptr ? *choice : APPLIC_MAP_CHOICE{};
+  map_choice = choice != nullptr ? *choice : atlas_map_choice;
 }
 
 APPLIC_MAP_CHOICE applic_map_choice() { return map_choice; }

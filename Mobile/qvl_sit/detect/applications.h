@@ -90,11 +90,9 @@ class Applic : public List3, public ClassPooled<Applic, POOL_APPLIC> {
 
 // What map choice needs of the maps and of the reader: the detection map of an application
 // (get_detect_atlas), the reader's output map (with its found flag), and whether an
-// application rule matches an application by identity (AtlasRule::match).
-// The library's start-up installs the reader's output-map callback.
-// FIXME: the maps install get_detect_atlas and the rule match here when the maps in memory and
-// the application rules exist; until then no detection map is chosen and find_applic finds
-// nothing.
+// application rule matches an application by identity (AtlasRule::match). The maps' own
+// choice is installed from the start; null gives it back. The library's start-up installs the
+// reader's output-map callback into it.
 struct APPLIC_MAP_CHOICE {
   Detect_Atlas* (*detect_atlas)(Applic* application);
   Output_Atlas* (*output_atlas)(Applic* application, int* found);

@@ -198,6 +198,12 @@ class Area : public Tree, public ClassPooled<Area, POOL_AREA> {
   int is_first_in_textlink();
   // Records how far the area's content scrolled against `previous` in its extra position.
   void determine_scroll(Area* previous, unsigned long scroll_flags);
+  // Labels the reader's element areas from this one on (its subtree and the siblings after
+  // it) with the element rules, among the text lines of `scope`.
+  void label_dom_areas(Area* scope);
+  // The text line of `scope` that the built-in rule of `kind` (0..3) finds as this area's
+  // label; null when none. The area keeps its own label links.
+  Area* get_label(Area* scope, int kind);
 
  private:
   void set_context(DWORD count, const DWORD* words);

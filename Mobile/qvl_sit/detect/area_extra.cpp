@@ -1,6 +1,7 @@
 #include "area_extra.h"
 
 #include "heap_strings.h"
+#include "wininfo.h"
 
 AreaExtra::AreaExtra() = default;
 
@@ -9,6 +10,17 @@ AreaExtra::AreaExtra(long a, long b, WCHAR* s1, WCHAR* s2) {
   constructor_values[1] = b;
   NewString_CopyNULL(&constructor_texts[0], s1);
   NewString_CopyNULL(&constructor_texts[1], s2);
+}
+
+AreaExtra::AreaExtra(const WININFO* record)
+    : password_char(record->password_char),
+      window_rect(record->window_rect),
+      window(record->window),
+      style(record->style),
+      ex_style(record->ex_style),
+      process_id(record->process_id) {
+  NewString_CopyNULL(&class_name, record->class_name);
+  NewString_CopyNULL(&window_text, record->window_text);
 }
 
 AreaExtra::AreaExtra(const AreaExtra& other)

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+class WININFO;
+
 class AreaExtra {
  public:
   AreaExtra();
@@ -16,6 +18,9 @@ class AreaExtra {
   AreaExtra(long dx, long dy);
   // Four position values and a rectangle.
   AreaExtra(long p0, long p1, long p2, long p3, const RECT* r);
+  // The facts of a window record: class name and title duplicated, password character,
+  // window rectangle, handle, both styles and process id.
+  explicit AreaExtra(const WININFO* record);
   ~AreaExtra();
   AreaExtra& operator=(const AreaExtra&) = delete;
 

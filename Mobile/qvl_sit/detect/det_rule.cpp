@@ -72,3 +72,14 @@ int DetRule::compare_base(const DetRule* other) const {
     if (!a->compare(b)) return 0;
   return a == nullptr && b == nullptr;
 }
+
+int DetRule::compare(const GraphicDetRule*) const { return 0; }
+int DetRule::compare(const ShapeDetRule*) const { return 0; }
+int DetRule::compare(const WinDetRule*) const { return 0; }
+
+VirtualObject::VirtualObject(DETRULETARGET* target)
+    : rectangle{100, 100, 100, 100, 800, 600, 4, 0}, repeat(0) {
+  if (target == nullptr) return;
+  delete target->virtual_object;
+  target->virtual_object = this;
+}

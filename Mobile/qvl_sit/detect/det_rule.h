@@ -1,7 +1,7 @@
-// The records of detection rules that building areas reads: a rule and its targets. A target
-// says which filter (and so which area type) an area takes, with its confidence, states,
-// texts, actions and help. The rules' matching, copying and storing come with the rule
-// classes; these are the records they share.
+// The base of the detection rules and their targets. A target says which filter (and so which
+// area type) an area takes, with its confidence, states, texts, actions and help. Every rule
+// family answers the same virtual operations: its type, storing in a map file, copying into a
+// map, comparison with a rule of any family (double dispatch) and its thumbnail.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +12,11 @@
 
 class Detect_Atlas;
 class DetectFilter;
+class WinDetRule;
+class ShapeDetRule;
+class GraphicDetRule;
 struct VirtualObject;
+struct DETRULETARGET;
 
 // Target flags.
 enum TARGET_FLAG : DWORD {
@@ -66,8 +70,14 @@ struct TEST_RECT {
 };
 
 // A virtual object of a target: its rule rectangle and its repeat byte (bit 0 repeats it
-// sideways, bit 1 up and down).
+// sideways, bit 1 up and down). System allocator; owned by its target.
 struct VirtualObject {
+  // The defaults (edges 100, scale 800 x 600, proportional), attached to `target` (null: none),
+  // whose previous virtual object is freed.
+  explicit VirtualObject(DETRULETARGET* target);
+  VirtualObject(const VirtualObject&) = default;
+  VirtualObject& operator=(const VirtualObject&) = default;
+
   TEST_RECT rectangle;
   DWORD repeat;
 };
@@ -109,6 +119,16 @@ enum RULE_CONSTRUCTION : DWORD {
   RULE_DEFAULTS_ONLY = 4,  // the default values only: no patterns, no free shape kind
 };
 
+// Rule types (rule_type).
+enum RULE_TYPE : DWORD {
+  RULE_TYPE_WINDOW = 0,
+  RULE_TYPE_SHAPE = 2,  // shape and graphic rules
+  RULE_TYPE_SITUATION = 4,
+};
+
+// The bytes of a graphic rule's thumbnail.
+constexpr int RULE_THUMBNAIL_BYTES = 128;
+
 class DetRule : public List3 {
  public:
   // In `list` (null: none), no map, no targets.
@@ -132,9 +152,45 @@ class DetRule : public List3 {
 
   DetRuleTarget* first_target() const { return static_cast<DetRuleTarget*>(targets.first); }
 
+  // RULE_TYPE_WINDOW, RULE_TYPE_SHAPE (shape and graphic rules) or RULE_TYPE_SITUATION.
+  virtual DWORD rule_type() const = 0;
+  // Writes the rule's section of a map file: the common part (save_DetRule), then the
+  // family's own fields and parts.
+  virtual void Save(void* file) const = 0;
+  // A new rule of the same family, a copy of this one, belonging to `owner` and appended to
+  // its list of the family unless RULE_NOT_LISTED; null when memory is out.
+  virtual DetRule* copy(Detect_Atlas* owner, DWORD flags) const = 0;
+  // The typed comparisons: 1 when `other` equals this rule. A family answers only for its own
+  // class; the base answers 0, so rules of different families are never equal.
+  virtual int compare(const GraphicDetRule* other) const;
+  virtual int compare(const ShapeDetRule* other) const;
+  virtual int compare(const WinDetRule* other) const;
+  // The common comparison: calls `other`'s typed comparison for this rule's class with this
+  // rule.
+  virtual int compare(const DetRule* other) const = 0;
+  // The graphic rule's thumbnail (RULE_THUMBNAIL_BYTES); null for the other families.
+  virtual const BYTE* thumbnail() const { return nullptr; }
+
   WCHAR* desc = nullptr;
   LIST3 targets = {nullptr, nullptr};
   Detect_Atlas* map = nullptr;
-  // FIXME: the rule classes (window, shape, graphic, situation rules), their storing in map
-  // files and their matching come with the rest of the detection rules.
 };
+
+// The head of `owner`'s rule list of a family (kind RULE_TYPE_WINDOW, RULE_TYPE_SHAPE with
+// `graphic` choosing the graphic rules, RULE_TYPE_SITUATION); null for another kind or no map.
+LIST3* map_rule_list(Detect_Atlas* owner, DWORD kind, int graphic);
+
+// Under detect_lock: a map without window rules and without a base map gets the three built-in
+// window rules (top windows, owned top windows, captioned child windows of any class and
+// title, kind "General Window"), described by the reader's prompt 3829 or "Default Rule", each
+// with one target on the map's default filter of its relation's area type.
+void get_default_windetrules(Detect_Atlas* map);
+
+// Map file sections of the parts all rules share.
+constexpr WORD RULE_TARGET_SECTION = 30;
+constexpr WORD VIRTUAL_OBJECT_SECTION = 37;
+// The common part of a rule's section: its description, then one section per target.
+void save_DetRule(void* file, const DetRule* rule);
+// A target's section: its filter's index, its record, its virtual object's section.
+void save_DetRuleTarget(void* file, const DetRuleTarget* target);
+void save_VirtualObject(void* file, const VirtualObject* object);

@@ -8,6 +8,7 @@
 #include "detect_filter.h"
 #include "detinfo.h"
 #include "mstring.h"
+#include "shape_info.h"
 #include "situation.h"
 
 namespace {
@@ -49,14 +50,17 @@ void note(DETINFO* record, WORD reason, DETINFO* winner) {
   record->winner = winner;
 }
 
+// The kind of a shape record (a text shape fits an area it meets); 0 for other records.
+int shape_kind_of(DETINFO* record) {
+  return record->detector() == DETECTOR_SHAPE ? static_cast<int>(static_cast<SHAPEINFO*>(record)->kind) : 0;
+}
+
 // Tries the record's rules on the area; true when a new pending area was made.
-// FIXME: the fit test of a shape record of kind 12 (locations that meet) needs the shape
-// record's kind, which comes with the shape detector; until then it is tested as kind 0.
 bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation) {
   if ((record->match_state & MATCH_RULE_FOUND) == 0) return false;
   DetRule* rule = record->rule_for_area(area);
   bool per_map = false;
-  if (rule == nullptr && record_fits_area(record, area, 0)) {
+  if (rule == nullptr && record_fits_area(record, area, shape_kind_of(record))) {
     rule = record->matched_rule();
     per_map = true;
   }
@@ -83,7 +87,7 @@ bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation
     }
     return false;
   }
-  if (taken->record.context_mask != 0 && !record_fits_area(record, area, 0)) return false;
+  if (taken->record.context_mask != 0 && !record_fits_area(record, area, shape_kind_of(record))) return false;
   if (!type_allowed(area, taken, detector)) {
     note(record, REASON_TYPE_NOT_ALLOWED, area->detection_info);
     return false;

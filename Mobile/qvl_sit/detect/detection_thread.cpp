@@ -25,8 +25,10 @@
 #include "osm_handler.h"
 #include "qvl_mem.h"
 #include "reader_contract.h"
+#include "shape_detector.h"
 #include "situation.h"
 #include "work_keys.h"
+#include "structure_stream.h"
 
 CYCLE_STATE cycle = {};
 

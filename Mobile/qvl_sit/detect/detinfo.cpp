@@ -5,6 +5,7 @@
 #include "applications.h"
 #include "area.h"
 #include "heap_strings.h"
+#include "structure_stream.h"
 
 namespace {
 
@@ -46,9 +47,7 @@ DETINFO::~DETINFO() {
   DeleteString(&values.label);
 }
 
-void DETINFO::stream(void*) {
-  // FIXME: the structure stream writes records when the maintenance link exists.
-}
+void DETINFO::stream(void* out) { stream_detection_record(this, out); }
 
 int DETINFO::answer_zero() { return 0; }
 int DETINFO::same_as_shape(DETINFO*) { return 0; }

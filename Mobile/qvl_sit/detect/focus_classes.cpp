@@ -5,7 +5,8 @@
 template <class Self, CLASS_POOL pool, DWORD compare_type>
 int FamilyFocus<Self, pool, compare_type>::match(FocusRule* rule, location* where) {
   if (rule->method() != method) return 0;
-  return where == nullptr || loc_in_loc(&loc, where);
+  if (where != nullptr && !loc_in_loc(&loc, where)) return 0;
+  return static_cast<Self*>(this)->passes_rule(rule);
 }
 
 template class FamilyFocus<OSMContourFocus, POOL_OSMCONTOURFOCUS, 0>;

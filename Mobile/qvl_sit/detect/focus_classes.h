@@ -7,6 +7,7 @@
 #include "focus.h"
 
 class crsr_rgn;
+struct SHAPEHANDLE;
 
 // What every family's focus shares: the pool, its CompareType and Compare answering 1.
 template <class Self, CLASS_POOL pool, DWORD compare_type>
@@ -16,8 +17,7 @@ class FamilyFocus : public Focus, public ClassPooled<Self, pool> {
   using ClassPooled<Self, pool>::operator delete;
   DWORD CompareType() override { return compare_type; }
   int Compare(Focus*) override { return 1; }
-  // The method, and the focus inside the location when one is given.
-  // FIXME: the family's own rule test comes with the focus rules over the model.
+  // The method, the focus inside the location when one is given, and the family's rule test.
   int match(FocusRule* rule, location* where) override;
 
  protected:
@@ -32,6 +32,8 @@ class OSMContourFocus : public FamilyFocus<OSMContourFocus, POOL_OSMCONTOURFOCUS
   ~OSMContourFocus() override;
   OSMContourFocus(const OSMContourFocus&) = delete;
   OSMContourFocus& operator=(const OSMContourFocus&) = delete;
+  // The rule test (the rule is an outline rule): raster operation, colour, size.
+  bool passes_rule(FocusRule* rule) const;
 
   DWORD colour = 0;  // 0x82000000 when joined lines had different colours
   DWORD rop = 0;
@@ -45,6 +47,7 @@ class OSMInvertFocus : public FamilyFocus<OSMInvertFocus, POOL_OSMINVERTFOCUS, 3
  public:
   OSMInvertFocus(unsigned long focus_method, LIST3* list) : FamilyFocus(focus_method, list) {}
   OSMInvertFocus(const OSMInvertFocus* other, LIST3* list);
+  bool passes_rule(FocusRule* rule) const;
 
   DWORD colour = 0;
   DWORD rop = 0;
@@ -55,6 +58,7 @@ class AREAStatusFocus : public FamilyFocus<AREAStatusFocus, POOL_AREASTATUSFOCUS
  public:
   AREAStatusFocus(unsigned long focus_method, LIST3* list) : FamilyFocus(focus_method, list) {}
   AREAStatusFocus(const AREAStatusFocus* other, LIST3* list);
+  bool passes_rule(FocusRule* rule) const;
 
   DWORD detector_bit = 0;  // 1 shifted by the detector of the candidate's area
 };
@@ -73,6 +77,12 @@ class OSMFloatFocus : public FamilyFocus<OSMFloatFocus, POOL_OSMFLOATFOCUS, 5> {
  public:
   OSMFloatFocus(unsigned long focus_method, LIST3* list) : FamilyFocus(focus_method, list) {}
   OSMFloatFocus(const OSMFloatFocus* other, LIST3* list);
+  // A candidate of the shape handle at the rectangle with the block's colours.
+  OSMFloatFocus(unsigned long focus_method, const RECT* where, const FLOATCOLOUR* block_colours,
+                SHAPEHANDLE* handle);
+  // Also fails when the focus equals the location within 2 pixels on every edge.
+  int match(FocusRule* rule, location* where) override;
+  bool passes_rule(FocusRule* rule) const;
 
   FLOATCOLOUR colours = {};
 };
@@ -81,6 +91,14 @@ class OSMBeamFocus : public FamilyFocus<OSMBeamFocus, POOL_OSMBEAMFOCUS, 1> {
  public:
   OSMBeamFocus(unsigned long focus_method, LIST3* list) : FamilyFocus(focus_method, list) {}
   OSMBeamFocus(const OSMBeamFocus* other, LIST3* list);
+  // Method 1 from the caret regions first to last (following their next links); the state's
+  // shown bit from the first region.
+  OSMBeamFocus(crsr_rgn* first, crsr_rgn* last, LIST3* list);
+  // Method 10 from a rectangle (the system caret): shown, a caret bar, kind 2, no regions.
+  OSMBeamFocus(const RECT* where, LIST3* list);
+  bool passes_rule(FocusRule* rule) const;
+  // Width of the first caret region, or of the location without regions.
+  long bar_width() const;
 
   DWORD kind = 2;  // 1 stacked caret regions, 2 one region or one rectangle
   DWORD colour = 0;
@@ -93,10 +111,24 @@ class OSMColourFocus : public FamilyFocus<OSMColourFocus, POOL_OSMCOLOURFOCUS, 2
  public:
   OSMColourFocus(unsigned long focus_method, LIST3* list) : FamilyFocus(focus_method, list) {}
   OSMColourFocus(const OSMColourFocus* other, LIST3* list);
+  // In no list: a copy of the location and rectangle data made from it.
+  OSMColourFocus(unsigned long focus_method, const location* where, unsigned long fill_colour);
+  // A candidate of the shape handle: the location is moved in (the source left empty).
+  OSMColourFocus(unsigned long focus_method, location* where, unsigned long fill_colour,
+                 SHAPEHANDLE* handle);
   // Copies of the focus part and the colour, with a duplicate of the rectangle data.
   OSMColourFocus(const OSMColourFocus& other);
   OSMColourFocus& operator=(const OSMColourFocus& other);
   ~OSMColourFocus() override;
+
+  // The colour rule's test: method, colour and size.
+  int in_loc_match(FocusRule* rule);
+  bool passes_rule(FocusRule* rule) const;
+  // Absorbs the other (same method and colour, touching rectangle data): true, the other
+  // destroyed.
+  bool combine(OSMColourFocus* other);
+  // The create step of a colour candidate claimed by the rule.
+  void add_focus(Situation* situation, FocusRule* rule);
 
   DWORD colour = 0;
   MY_RGNDATA* rectangles = nullptr;  // owned, may be null

@@ -8,6 +8,20 @@
 #include "focus.h"
 #include "focus_rule.h"
 
+class AREAStatusFocus;
+class OSMContourFocus;
+class OSMInvertFocus;
+class OSMFloatFocus;
+class OSMBeamFocus;
+class OSMColourFocus;
+
+// The searches every family declares: claiming candidates and making foci, the locations of
+// matching candidates, and the candidate at a point (stepping past `previous`).
+#define FOCUS_RULE_SEARCHES                                                  \
+  void get_foci_loc(location* out, location* in, Situation* situation) override; \
+  void get_foci(Area* area, Situation* situation, location* where) override;    \
+  Focus* find_focus(Situation* situation, POINT* point, Focus* previous) override;
+
 #pragma pack(push, 1)
 struct AREASTATUSRULE_RECORD {
   DWORD flags;  // bit 0: regions (method 6), else foci (method 7)
@@ -120,10 +134,6 @@ class FamilyRule : public FocusRule {
     WriteSetData(file, Self::lines, Self::line_count, &record);
     WriteSectionEnd(file);
   }
-  // FIXME: the searches over the candidate lists come with the focus rules over the model.
-  void get_foci_loc(location*, location*, Situation*) override {}
-  void get_foci(Area*, Situation*, location*) override {}
-  Focus* find_focus(Situation*, POINT*, Focus*) override { return nullptr; }
 
   Record record;
 
@@ -142,6 +152,9 @@ class AREAStatusRule : public FamilyRule<AREAStatusRule, AREASTATUSRULE_RECORD> 
  public:
   AREAStatusRule(unsigned long for_method, DetectFilter* filter) : FamilyRule(for_method, filter) {}
   AREAStatusRule(const AREAStatusRule* other, DetectFilter* filter) : FamilyRule(other, filter) {}
+  // Trained from a candidate: its method and its values.
+  AREAStatusRule(const AREAStatusFocus* candidate, DetectFilter* filter);
+  FOCUS_RULE_SEARCHES
   DWORD method() override { return record.flags & 1 ? 6 : 7; }
 
   static constexpr WORD section = AREASTATUSRULE_SECTION;
@@ -155,6 +168,9 @@ class OSMContourRule : public FamilyRule<OSMContourRule, OSMBLITRULE_RECORD> {
  public:
   explicit OSMContourRule(DetectFilter* filter) : FamilyRule(filter) {}
   OSMContourRule(const OSMContourRule* other, DetectFilter* filter) : FamilyRule(other, filter) {}
+  // Trained from a candidate: its method and its values.
+  OSMContourRule(const OSMContourFocus* candidate, DetectFilter* filter);
+  FOCUS_RULE_SEARCHES
   DWORD method() override { return 0; }
 
   static constexpr WORD section = OSMCONTOURRULE_SECTION;
@@ -168,6 +184,9 @@ class OSMInvertRule : public FamilyRule<OSMInvertRule, OSMBLITRULE_RECORD> {
  public:
   OSMInvertRule(unsigned long for_method, DetectFilter* filter) : FamilyRule(for_method, filter) {}
   OSMInvertRule(const OSMInvertRule* other, DetectFilter* filter) : FamilyRule(other, filter) {}
+  // Trained from a candidate: its method and its values.
+  OSMInvertRule(const OSMInvertFocus* candidate, DetectFilter* filter);
+  FOCUS_RULE_SEARCHES
   DWORD method() override { return record.flags & 1 ? 4 : 5; }
 
   static constexpr WORD section = OSMINVERTRULE_SECTION;
@@ -182,6 +201,9 @@ class OSMFloatRule : public FamilyRule<OSMFloatRule, OSMFLOATRULE_RECORD> {
   explicit OSMFloatRule(DetectFilter* filter) : FamilyRule(filter) {}
   OSMFloatRule(unsigned long for_method, DetectFilter* filter) : FamilyRule(for_method, filter) {}
   OSMFloatRule(const OSMFloatRule* other, DetectFilter* filter) : FamilyRule(other, filter) {}
+  // Trained from a candidate: its method and its values.
+  OSMFloatRule(const OSMFloatFocus* candidate, DetectFilter* filter);
+  FOCUS_RULE_SEARCHES
   DWORD method() override { return record.flags & 1 ? 8 : 9; }
 
   static constexpr WORD section = OSMFLOATRULE_SECTION;
@@ -197,6 +219,9 @@ class OSMBeamRule : public FamilyRule<OSMBeamRule, OSMBEAMRULE_RECORD> {
  public:
   OSMBeamRule(unsigned long for_method, DetectFilter* filter) : FamilyRule(for_method, filter) {}
   OSMBeamRule(const OSMBeamRule* other, DetectFilter* filter) : FamilyRule(other, filter) {}
+  // Trained from a candidate: its method and its values.
+  OSMBeamRule(const OSMBeamFocus* candidate, DetectFilter* filter);
+  FOCUS_RULE_SEARCHES
   DWORD method() override { return record.flags & 4 ? 10 : 1; }
 
   static constexpr WORD section = OSMBEAMRULE_SECTION;
@@ -210,6 +235,9 @@ class OSMColourRule : public FamilyRule<OSMColourRule, OSMCOLOURRULE_RECORD> {
  public:
   OSMColourRule(unsigned long for_method, DetectFilter* filter) : FamilyRule(for_method, filter) {}
   OSMColourRule(const OSMColourRule* other, DetectFilter* filter) : FamilyRule(other, filter) {}
+  // Trained from a candidate: its method and its values.
+  OSMColourRule(const OSMColourFocus* candidate, DetectFilter* filter);
+  FOCUS_RULE_SEARCHES
   DWORD method() override { return record.flags & 1 ? 2 : 3; }
 
   static constexpr WORD section = OSMCOLOURRULE_SECTION;

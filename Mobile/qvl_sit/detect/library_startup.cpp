@@ -6,14 +6,18 @@
 #include <string.h>
 
 #include "applications.h"
-#include "area_types.h"
+#include "atlas_files.h"
 #include "class_pools.h"
 #include "detection_stages.h"
 #include "detection_thread.h"
+#include "focus_rule_searches.h"
 #include "focus_search.h"
+#include "key_layouts.h"
 #include "link_orders.h"
+#include "shape_detector.h"
+#include "shape_passes.h"
 #include "tagged_file_dump.h"
-#include "window_kinds.h"
+#include "tree_fixups.h"
 #include "window_tree.h"
 
 namespace {
@@ -51,10 +55,16 @@ void install_output_map_choice() {
   set_applic_map_choice(&choice);
 }
 
+// The delivered maps' folder as the reader set it; null before.
+const WCHAR* defaults_folder() { return defaultspath[0] != 0 ? defaultspath : nullptr; }
+
 // The stages built so far, each from its own part.
 void install_pipeline_stages() {
   DETECTION_STAGES stages = detection_stages();
   fill_window_stages(&stages);
+  fill_shape_stages(&stages);
+  fill_fixup_stages(&stages);
+  fill_focus_rule_stages(&stages);
   fill_layout_stages(&stages);
   stages.focus_search = focus_search;
   stages.focus_compare_type = focus_compare_type;
@@ -65,6 +75,18 @@ void install_pipeline_stages() {
   stages.prompt_text = callbacks.prompt_text != nullptr ? copy_prompt_text : nullptr;
   fill_detection_thread_stages(&stages);
   set_detection_stages(&stages);
+}
+
+// The shape detector's passes, the focus candidates, the graphics-learning switch and the key
+// layouts' folder.
+void install_detector_links() {
+  SHAPE_PASSES passes = {};
+  fill_focus_shape_passes(&passes);
+  set_shape_passes(&passes);
+  install_focus_candidates();
+  set_graphics_learning_question(callbacks.graphics_learning);
+  const KEY_LAYOUT_LINKS key_layouts = {defaults_folder, load_key_layouts, set_key_layout};
+  set_key_layout_links(&key_layouts);
 }
 
 }  // namespace
@@ -80,11 +102,11 @@ extern "C" void qvl_sit_dll_startup(SIT_CALLBACK_1, SIT_GRAPHICS_LEARNING graphi
   dump_prompt_text = prompt_text != nullptr ? prompt_for_dump : nullptr;
   setup_class_pools();
   callbacks.started = true;
-  init_area_type_filters();
-  init_window_kinds();
+  build_type_tables();
   setup_map_tables();
   install_output_map_choice();
   install_pipeline_stages();
+  install_detector_links();
 }
 
 extern "C" void qvl_sit_dll_fullspeech_startup(SIT_SPOKEN_TEXT spoken_text) {
@@ -93,8 +115,8 @@ extern "C" void qvl_sit_dll_fullspeech_startup(SIT_SPOKEN_TEXT spoken_text) {
 }
 
 extern "C" void qvl_sit_dll_closedown(void) {
-  close_area_type_filters();
-  close_window_kinds();
+  forget_type_tables();
+  forget_key_layouts();
   if (callbacks.started) class_pool_cleanup();
   callbacks = Callbacks{};
   dump_prompt_text = nullptr;

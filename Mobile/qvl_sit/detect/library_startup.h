@@ -62,6 +62,10 @@ void offer_control_text(WCHAR** window_text, int control_id);
 int library_started();
 int fullspeech_started();
 
+// The area-type sets and window kinds of the start-up; forgotten at close-down.
+void build_type_tables();
+void forget_type_tables();
+
 // Runs SetupStructure over every field table of the library; once per start-up.
 void setup_map_tables();
 // The tables it handles (for the tests): rows and table, in order.

@@ -157,14 +157,19 @@ Area* last_segment_in_column(Area* area) {
 }
 
 void split_column_lines(Area* area) {
-  Area* line = area != nullptr ? area->first_segment_on_line(1) : nullptr;
+  Area* first = area != nullptr ? area->first_segment_on_line(1) : nullptr;
+  Area* line = first;
+  Area* last = nullptr;
   while (line != nullptr) {
     Area* next = line->next_line_in_object(1);
     line->links[1].line_start = line;
     line->links[1].link_flags |= LINK_STARTS_LINE;
-    set_object_bounds(line, 1);
+    last = line;
     line = next;
   }
+  // The bounds once every line stands alone: a line's object no longer reaches the next one.
+  for (line = first; line != nullptr; line = line == last ? nullptr : line->links[1].next)
+    set_object_bounds(line, 1);
 }
 
 Area* Area::find_first_type_in_loc(AREA_TYPE t, location* loc, int k) {

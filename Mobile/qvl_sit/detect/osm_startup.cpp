@@ -19,6 +19,8 @@
 #include "model_link.h"
 #include "model_root.h"
 #include "osm_handler.h"
+#include "shape_detector.h"
+#include "structure_stream.h"
 #include "system_colours.h"
 #include "work_keys.h"
 
@@ -57,6 +59,9 @@ void install_thread_links() {
   links.key_statistics = report_command_key;
   links.system_colours_changed = on_system_colour_change;
   set_detection_thread_links(&links);
+  // The shape detector takes the colour change too, and the snapshot; the stream writes it.
+  install_shape_detector_links();
+  install_structure_stream_link();
 }
 
 void dispatch_own_messages() {

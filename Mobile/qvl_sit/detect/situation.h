@@ -77,8 +77,7 @@ class Situation : public List2, public ClassPooled<Situation, POOL_SITUATION> {
   long reference_count = 0;
   List3* last_pipeline_focus = nullptr;
   List3* last_pipeline_region = nullptr;
-  List3* status_candidates_head = nullptr;
-  List3* status_candidates_tail = nullptr;
+  LIST3 status_candidates = {nullptr, nullptr};  // the area-status focus candidates
   Area* status_candidates_last = nullptr;
   WINHOOK_SIT hook = {};
   Area* pending_root = nullptr;

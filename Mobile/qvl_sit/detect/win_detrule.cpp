@@ -181,3 +181,7 @@ int WinDetRule::compare(const WinDetRule* other) const {
          record.flags == other->record.flags && flags == other->flags &&
          same_child_rules(&children, &other->children);
 }
+
+DetRule* WinDetRule::copy(Detect_Atlas* owner, DWORD construction) const {
+  return new WinDetRule(this, owner, map_rule_list(owner, RULE_TYPE_WINDOW, 0), construction);
+}

@@ -6,6 +6,7 @@
 
 #include "class_pools.h"
 #include "list3.h"
+#include "tagged_files.h"
 #include "window_kinds.h"
 
 class WININFO;
@@ -43,6 +44,19 @@ void free_win_detrule_patterns(WIN_DETRULE* rule);
 // are equal.
 int same_win_detrule(const WIN_DETRULE* a, const WIN_DETRULE* b);
 
+// Map file sections and fields of window rules.
+constexpr WORD WIN_RULE_SECTION = 17;
+constexpr WORD WIN_CHILD_RULE_SECTION = 57;
+constexpr WORD WIN_RULE_FLAGS_FIELD = 1287;
+constexpr WORD WIN_RULE_NARROW_TITLE_FIELD = 1283;
+constexpr WORD WIN_RULE_NARROW_CLASS_FIELD = 1282;
+// The WIN_DETRULE fields as map files store them (the kind as its id).
+constexpr int WIN_DETRULE_LINES = 10;
+extern ATLAS_LINE win_detrule_lines[WIN_DETRULE_LINES];
+// Writes the 8-bit title and class name (when not empty) and the record with its kind row
+// written as the kind's id.
+void save_win_detrule(void* file, const WIN_DETRULE* rule);
+
 // The window test of a rule, children aside: class and title, both style words, the relation
 // and the control id (0 any). The kind is not tested: the map's rule search deals with it.
 int win_detrule_matches(const WIN_DETRULE* rule, const WININFO* window);
@@ -60,6 +74,8 @@ class WinDetChildRule : public List3 {
 
   void CopySetFrom(const WIN_DETRULE* from);
   int compare(const WinDetChildRule* other) const;
+  // The child rule's section.
+  void Save(void* file) const;
   // The child test under the parent rule's flags: class; the title unless CHILD_RULES_ANY_TITLE;
   // the normal style unless CHILD_RULES_ANY_STYLE; the relation; the control id unless it is 0
   // or CHILD_RULES_ANY_CONTROL_ID.
@@ -105,7 +121,14 @@ class WinDetRule : public DetRule, public ClassPooled<WinDetRule, POOL_WINDETRUL
   WinDetRule(const WININFO* window, Detect_Atlas* owner, LIST3* list, int prepared, DWORD flags);
   ~WinDetRule() override;
 
-  DWORD rule_type() const { return 0; }
+  DWORD rule_type() const override { return RULE_TYPE_WINDOW; }
+  // The rule's section: the common part, the window part, the flags word, the child rules.
+  void Save(void* file) const override;
+  DetRule* copy(Detect_Atlas* owner, DWORD flags) const override;
+  using DetRule::compare;
+  // 1 when the common parts, the window parts, both flags words and the child rules agree.
+  int compare(const WinDetRule* other) const override;
+  int compare(const DetRule* other) const override { return other->compare(this); }
   void Overwrite(const WinDetRule* other, Detect_Atlas* owner);
   void CopyChildRules(const WinDetRule* other) { copy_child_rules(&children, &other->children); }
   void makechildren(const WININFO* window) { make_child_rules(&children, window); }
@@ -114,8 +137,6 @@ class WinDetRule : public DetRule, public ClassPooled<WinDetRule, POOL_WINDETRUL
   }
   // The window test and the child rules under the record's flags.
   int match(const WININFO* window) const;
-  // 1 when the common parts, the window parts, both flags words and the child rules agree.
-  int compare(const WinDetRule* other) const;
 
   WIN_DETRULE record = {};
   DWORD flags = 0;

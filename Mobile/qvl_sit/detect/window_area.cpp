@@ -1,5 +1,7 @@
 // Making the area of a window record from the rule whose target it took, or from a temporary
 // rule made from the window when none matched.
+#include <new>
+
 #include "area.h"
 #include "area_tree.h"
 #include "heap_strings.h"
@@ -14,6 +16,8 @@ constexpr DWORD AREA_FLAG_CLIENT_AREA = 0x200000;
 constexpr DWORD AREA_FLAG_TEXT_IS_LABEL = 0x10000;
 constexpr DWORD INHERITED_HYPERTEXT = 1;
 constexpr int WINDOW_TITLE_ORIGIN = 3;
+// The level bit of the application-level pass (level 2).
+constexpr DWORD APPLICATION_LEVEL_BIT = 4;
 
 void set_window_flags(Area* area, const WININFO* record) {
   if (record->window_flags & WIN_FOREGROUND) area->flags |= AREA_FLAG_FOREGROUND;
@@ -64,8 +68,9 @@ void WININFO::build_area(Area* area) {
   if (parent_window() == nullptr || parent_window()->map != map) inherited = 0;
   area_from_detection(area, rule_in_use, this);
   set_window_flags(area, this);
-  // FIXME: an area on the application level takes an AreaExtra from the record when the
-  // record's extra values are defined.
+  if (area->type < NUM_TYPES && (area_data[area->type].level_bits & APPLICATION_LEVEL_BIT) &&
+      area->extra == nullptr)
+    area->extra = new (std::nothrow) AreaExtra(this);
   if (area->type == HYPERTEXT) inherited |= INHERITED_HYPERTEXT;
   area->window = window;
   if (target_in_force != nullptr) take_title(area, this, static_cast<WinDetRule*>(rule_in_use), target_in_force);

@@ -20,10 +20,6 @@ WININFO::~WININFO() {
   if (application != nullptr) close_process_entry(&application);
 }
 
-void WININFO::match_rules() {
-  // FIXME: matching the window rules comes with the detection rules.
-}
-
 DetRule* WININFO::rule_in_force() { return rule_in_use != nullptr ? rule_in_use : rule; }
 DetRule* WININFO::matched_rule() { return rule; }
 DetRuleTarget* WININFO::target() { return target_in_force; }

@@ -21,6 +21,14 @@ class Counted : public Entry {
   ~Counted() override { --live_entries; }
 };
 
+class CountedMenuItem : public SimpleGuiItem {
+ public:
+  explicit CountedMenuItem(SimpleGuiItem* parent) : SimpleGuiItem(nullptr, u"item", parent) {
+    ++live_entries;
+  }
+  ~CountedMenuItem() override { --live_entries; }
+};
+
 DWORD statevers_in_use() {
   POOL pool = reader_pools().pool(POOL_STATEVERB);
   return pool.count - pool.free_count;
@@ -108,15 +116,14 @@ TEST_F(ReaderSettingsObject, DestructorReleasesEverythingItOwns) {
   new Counted<BrailleUserSettings>(&settings->braille_users_head, &settings->braille_users_tail);
   new Counted<BrailleSystemSettings>(&settings->braille_systems_head,
                                      &settings->braille_systems_tail);
-  settings->settings_menu_root = new Counted<SimpleGuiItem>(nullptr, nullptr);
-  new Counted<SimpleGuiItem>(&settings->settings_menu_root->children_head,
-                             &settings->settings_menu_root->children_tail);
+  settings->settings_menu_root = new CountedMenuItem(nullptr);
+  new CountedMenuItem(new CountedMenuItem(settings->settings_menu_root));
   SetString(&settings->CurrentSynth, u"synth");
   SetString(&settings->speech_schemes[50].name, u"mine");
   SetString(&settings->braille_schemes[2].entries[3].user, u"text");
   merge_scheme_defaults(&settings->speech_schemes[3]);
   merge_scheme_defaults(&settings->braille_schemes[60]);
-  EXPECT_EQ(live_entries, 13);
+  EXPECT_EQ(live_entries, 14);
   EXPECT_GT(statevers_in_use(), states_before);
 
   delete settings;

@@ -1,5 +1,7 @@
 // The installed library as the reader loads it: the version check and the foundation classes
 // by their exported names, and nothing of its internals.
+#include <host/com_switches.h>
+#include <oleauto.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,38 @@ TEST_F(QvlSitDll, KeepsItsInternalsToItself) {
     EXPECT_EQ(GetProcAddress(module, name), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QvlSitDll, ExportsTheLabelTablesAndTheReadersLabelQuestions) {
+  const char16_t* names[] = {
+      u"label_lookup",
+      u"label_scan_dom",
+      u"label_store",
+      u"_ZN4Area15label_dom_areasEPS_",  // Area::label_dom_areas(Area*)
+      u"_ZN4Area9get_labelEPS_i",        // Area::get_label(Area*, int)
+  };
+  for (const char16_t* name : names) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));
+    EXPECT_NE(GetProcAddress(module, name), nullptr);
+  }
+}
+
+TEST_F(QvlSitDll, FreesTheLabelStoresStringsWhenItIsUnloaded) {
+  // The store: a table of 68 rules of 40 bytes, then the three strings.
+  auto* store = reinterpret_cast<char*>(GetProcAddress(module, u"label_store"));
+  ASSERT_NE(store, nullptr);
+  BSTR* texts = reinterpret_cast<BSTR*>(store + 68 * 40);
+  long before = host::live_automation_strings();
+  texts[0] = SysAllocString(u"Name");
+  texts[2] = SysAllocString(u"Phone");
+  ASSERT_EQ(before + 2, host::live_automation_strings());
+  FreeLibrary(module);
+  module = nullptr;
+  EXPECT_EQ(before, host::live_automation_strings());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "heap_strings.h"
 #include "situation.h"
 #include "tests/detection_fixture.h"
+#include "tests/test_rule.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ TEST_F(AreaTree, NestingPendingAreasPutsTheInnerUnderTheOuter) {
 }
 
 TEST_F(AreaTree, AnAreaFromARuleTargetTakesItsValuesStatesAndTexts) {
-  DetRule rule(nullptr);
+  PlainRule rule(nullptr);
   DetRuleTarget* target = new DetRuleTarget(&rule.targets);
   target->filter = admitting_filter(&map, BUTTON, {TEXT})->Open();
   DETRULETARGET& t = target->record;

@@ -24,7 +24,9 @@ class RuleTargets : public ::testing::Test {
     NewString(&r.help, u"help");
     NewString(&r.function, u"function");
     NewString(&r.verbose_scripts, u"script");
-    r.virtual_object = new VirtualObject{{1, 2, 3, 4, 800, 600, 4, 0}, 3};
+    auto* object = new VirtualObject(&r);
+    object->rectangle = {1, 2, 3, 4, 800, 600, 4, 0};
+    object->repeat = 3;
     return target;
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include "detect_filter.h"
 #include "heap_strings.h"
 #include "tests/detection_fixture.h"
+#include "tests/test_rule.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ AREA_TYPE first_target_type(const DetRule& rule) {
 TEST(DetectionRules, ANewRuleHasOneDefaultTargetOfItsMapsOrRecordsType) {
   Detect_Atlas map;
   LIST3 list = {nullptr, nullptr};
-  DetRule plain(&map, &list, 0);
+  PlainRule plain(&map, &list, 0);
   EXPECT_EQ(&plain, list.first);
   EXPECT_EQ(&map, plain.map);
   EXPECT_EQ(nullptr, plain.desc);
@@ -37,24 +38,24 @@ TEST(DetectionRules, ANewRuleHasOneDefaultTargetOfItsMapsOrRecordsType) {
   EXPECT_EQ(map.get_default_filter(APPLICATION), plain.first_target()->filter);
 
   TestRecord record(nullptr, BUTTON, RECT{0, 0, 10, 10});
-  DetRule from_record(&map, &list, RULE_NOT_LISTED, &record);
+  PlainRule from_record(&map, &list, RULE_NOT_LISTED, &record);
   EXPECT_EQ(BUTTON, first_target_type(from_record));
   EXPECT_EQ(&plain, list.last) << "not listed";
 
-  DetRule bare(&map, &list, RULE_NO_TARGET);
+  PlainRule bare(&map, &list, RULE_NO_TARGET);
   EXPECT_EQ(nullptr, bare.first_target());
 
   for (DWORD graphic_flag : {ATLAS_GRAPHIC, ATLAS_UNTRAINED}) {
     Detect_Atlas graphics;
     graphics.flags |= graphic_flag;
-    DetRule rule(&graphics, nullptr, 0);
+    PlainRule rule(&graphics, nullptr, 0);
     EXPECT_EQ(GRAPHIC, first_target_type(rule)) << graphic_flag;
   }
 }
 
 TEST(DetectionRules, OverwriteCopiesIntoAnotherMapFindingOrAddingEqualFilters) {
   Detect_Atlas source_map, target_map;
-  DetRule source(&source_map, nullptr, RULE_NO_TARGET);
+  PlainRule source(&source_map, nullptr, RULE_NO_TARGET);
   NewString(&source.desc, u"OK button");
   for (AREA_TYPE type : {BUTTON, LINK}) {
     auto* target = new DetRuleTarget(&source.targets);
@@ -64,7 +65,7 @@ TEST(DetectionRules, OverwriteCopiesIntoAnotherMapFindingOrAddingEqualFilters) {
   DetectFilter* unnumbered = admitting_filter(&target_map, LINK, {TEXT});
   target_map.next_filter_index = 7;
 
-  DetRule copy(&target_map, nullptr, 0);
+  PlainRule copy(&target_map, nullptr, 0);
   copy.Overwrite(&source, &target_map);
   EXPECT_EQ(std::u16string(u"OK button"), copy.desc);
   EXPECT_NE(source.desc, copy.desc);
@@ -81,13 +82,13 @@ TEST(DetectionRules, OverwriteCopiesIntoAnotherMapFindingOrAddingEqualFilters) {
   EXPECT_TRUE(source.compare_base(&copy));
 
   // A second copy finds every filter already there.
-  DetRule again(&target_map, nullptr, RULE_NO_TARGET);
+  PlainRule again(&target_map, nullptr, RULE_NO_TARGET);
   again.Overwrite(&source, &target_map);
   EXPECT_EQ(3, filter_count(target_map));
   EXPECT_TRUE(again.compare_base(&copy));
 
   // Without a map the copy shares the source's filters.
-  DetRule unmapped(nullptr, nullptr, 0);
+  PlainRule unmapped(nullptr, nullptr, 0);
   unmapped.Overwrite(&source, nullptr);
   EXPECT_EQ(source.first_target()->filter, unmapped.first_target()->filter);
   EXPECT_EQ(2u, source.first_target()->filter->use_count);
@@ -95,7 +96,7 @@ TEST(DetectionRules, OverwriteCopiesIntoAnotherMapFindingOrAddingEqualFilters) {
 
 TEST(DetectionRules, RulesDifferInDescriptionOrTargets) {
   Detect_Atlas map;
-  DetRule a(&map, nullptr, 0), b(&map, nullptr, 0);
+  PlainRule a(&map, nullptr, 0), b(&map, nullptr, 0);
   EXPECT_TRUE(a.compare_base(&b));
   NewString(&a.desc, u"one");
   EXPECT_FALSE(a.compare_base(&b));
@@ -112,7 +113,7 @@ TEST(DetectionRules, RulesDifferInDescriptionOrTargets) {
 TEST(DetectionRules, ADeletedRuleClosesItsTargetsFilters) {
   Detect_Atlas map;
   DetectFilter* filter = map.get_default_filter(APPLICATION);
-  auto* rule = new DetRule(&map, nullptr, 0);
+  auto* rule = new PlainRule(&map, nullptr, 0);
   auto* second = new DetRuleTarget(&rule->targets);
   second->filter = filter->Open();
   EXPECT_EQ(2u, filter->use_count);
@@ -144,7 +145,7 @@ TEST(WindowTitles, SingleAmpersandsGoAndDoubledOnesStayOnce) {
 TEST(WindowRuleForArea, AnAreaOfAPerMapFilterTakesTheRuleOfItsMap) {
   Detect_Atlas base, application;
   application.depth = 1;
-  DetRule own(nullptr), per_map(nullptr);
+  PlainRule own(nullptr), per_map(nullptr);
   WININFO record(nullptr, 2);
   record.rule = &own;
   record.rules_by_map = new DetRule*[2]();
@@ -169,12 +170,14 @@ TEST(WindowRuleForArea, AnAreaOfAPerMapFilterTakesTheRuleOfItsMap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    record.map = nullptr;
+    record.map = &application;
+    record.area_rule_map = nullptr;
     Area area(1ul);
     area.filter = c.filter->Open();
     area.flags |= c.area_flags;
     EXPECT_EQ(c.rule, record.rule_for_area(&area));
-    EXPECT_EQ(c.map, record.map);
+    EXPECT_EQ(c.map, record.area_rule_map);
+    EXPECT_EQ(&application, record.map) << "the record's own map stays";
     close_filter(&area.filter);
   }
 }

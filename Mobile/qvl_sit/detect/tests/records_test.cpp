@@ -10,6 +10,7 @@
 #include "situation.h"
 #include "situation_stages.h"
 #include "tests/detection_fixture.h"
+#include "tests/test_rule.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class RecordAreas : public ::testing::Test {
   }
   // A rule of the map with one target of the type.
   DetRule* rule_of(AREA_TYPE type, DWORD context_mask = 0, DWORD context_value = 0) {
-    rules.push_back(std::make_unique<DetRule>(nullptr));
+    rules.push_back(std::make_unique<PlainRule>(nullptr));
     DetRule* rule = rules.back().get();
     rule->map = &map;
     DetRuleTarget* t = new DetRuleTarget(&rule->targets);
@@ -130,7 +131,7 @@ TEST_F(RecordAreas, VirtualObjectsArePlacedAndRepeatedInsideTheirArea) {
     SCOPED_TRACE(c.name);
     object_rule = rule_of(c.type);
     // The target owns its virtual object.
-    targets.back()->record.virtual_object = new VirtualObject{{}, c.repeat};
+    (new VirtualObject(&targets.back()->record))->repeat = c.repeat;
     targets.back()->record.confidence = 5;
     Situation s(0);
     s.root = placed_area(ROOT, RECT{0, 0, 240, 320}, 0, nullptr);

@@ -12,3 +12,11 @@ unsigned long first_target_type(const DetRule* rule) {
   if (target == nullptr || target->filter == nullptr) return ~0ul;
   return target->filter->record.type;
 }
+
+unsigned long target_filter_index(const DetRuleTarget* target) {
+  return target->filter != nullptr ? target->filter->index : ~0ul;
+}
+
+void use_default_filter(DetRuleTarget* target, Detect_Atlas* map, unsigned long type) {
+  target->filter = map->get_default_filter(static_cast<AREA_TYPE>(type))->Open();
+}

@@ -82,4 +82,39 @@ TEST_F(WindowAreas, AHypertextAreaMarksTheRecordsInheritedWord) {
   EXPECT_EQ(0u, record_.pending_area->flags & 0xC0u);
 }
 
+TEST_F(WindowAreas, AnApplicationLevelAreaTakesTheWindowsFactsInAnExtraRecord) {
+  record_.style = WS_VISIBLE | WS_CAPTION;
+  record_.ex_style = WS_EX_TOPMOST;
+  record_.process_id = 77;
+  record_.password_char = u'*';
+  record_.window_rect = RECT{0, 0, 240, 320};
+  NewString_CopyNULL(&record_.class_name, u"Notes");
+  struct Case {
+    AREA_TYPE type;
+    bool extra;
+  } cases[] = {{APPLICATION, true}, {POPUP_DIALOG, true}, {BUTTON, false}, {TEXT, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    record_.default_type = c.type;
+    record_.make_area(&parent_, nullptr);
+    Area* area = record_.pending_area;
+    ASSERT_NE(nullptr, area);
+    ASSERT_EQ(c.extra, area->extra != nullptr);
+    if (c.extra) {
+      const AreaExtra& extra = *area->extra;
+      EXPECT_EQ(u"Notes", std::u16string(extra.class_name));
+      EXPECT_EQ(u"&Save && Quit", std::u16string(extra.window_text)) << "the title as the window has it";
+      EXPECT_NE(record_.class_name, extra.class_name) << "a copy";
+      EXPECT_EQ(record_.window, extra.window);
+      EXPECT_EQ(record_.style, extra.style);
+      EXPECT_EQ(record_.ex_style, extra.ex_style);
+      EXPECT_EQ(77u, extra.process_id);
+      EXPECT_EQ(u'*', extra.password_char);
+      EXPECT_EQ(320, extra.window_rect.bottom);
+      EXPECT_EQ(1u, extra.count);
+    }
+    delete_Area(&record_.pending_area);
+  }
+}
+
 }  // namespace

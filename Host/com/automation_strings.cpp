@@ -1,0 +1,45 @@
+// SysAllocString and SysFreeString: the length word before the characters, the characters and
+// their end mark in one block; the live strings are counted for tests.
+#include <host/com_switches.h>
+#include <oleauto.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <atomic>
+
+namespace host {
+namespace {
+
+std::atomic<long> live_strings{0};
+
+size_t wide_length(const OLECHAR* text) {
+  size_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+long live_automation_strings() { return live_strings.load(); }
+
+}  // namespace host
+
+EXTERN_C BSTR WINAPI SysAllocString(const OLECHAR* sz) {
+  if (sz == nullptr) return nullptr;
+  size_t length = host::wide_length(sz);
+  size_t bytes = length * sizeof(OLECHAR);
+  char* block = static_cast<char*>(malloc(sizeof(DWORD) + bytes + sizeof(OLECHAR)));
+  if (block == nullptr) return nullptr;
+  DWORD stored = static_cast<DWORD>(bytes);
+  memcpy(block, &stored, sizeof stored);
+  BSTR text = reinterpret_cast<BSTR>(block + sizeof(DWORD));
+  memcpy(text, sz, bytes + sizeof(OLECHAR));
+  ++host::live_strings;
+  return text;
+}
+
+EXTERN_C void WINAPI SysFreeString(BSTR bstr) {
+  if (bstr == nullptr) return;
+  --host::live_strings;
+  free(reinterpret_cast<char*>(bstr) - sizeof(DWORD));
+}
