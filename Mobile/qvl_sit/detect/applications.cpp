@@ -189,8 +189,6 @@ void set_applic_map_choice(const APPLIC_MAP_CHOICE* choice) {
   map_choice = choice != nullptr ? *choice : atlas_map_choice;
 }
 
-APPLIC_MAP_CHOICE applic_map_choice() { return map_choice; }
-
 void Applic::set_detect_atlas() {
   flags &= ~APPLIC_DETECT_CANDIDATES;
   detect_atlas = map_choice.detect_atlas != nullptr ? map_choice.detect_atlas(this) : nullptr;

@@ -91,16 +91,13 @@ class Applic : public List3, public ClassPooled<Applic, POOL_APPLIC> {
 // What map choice needs of the maps and of the reader: the detection map of an application
 // (get_detect_atlas), the reader's output map (with its found flag), and whether an
 // application rule matches an application by identity (AtlasRule::match). The maps' own
-// choice is installed from the start; null gives it back. The library's start-up installs the
-// reader's output-map callback into it.
+// choice is installed from the start; null gives it back.
 struct APPLIC_MAP_CHOICE {
   Detect_Atlas* (*detect_atlas)(Applic* application);
   Output_Atlas* (*output_atlas)(Applic* application, int* found);
   int (*rule_matches)(AtlasRule* rule, Applic* application);
 };
 void set_applic_map_choice(const APPLIC_MAP_CHOICE* choice);
-// The choice in force (to add to it).
-APPLIC_MAP_CHOICE applic_map_choice();
 
 // The list's life: made from a snapshot at the reader's start, gone at its end.
 int process_init();

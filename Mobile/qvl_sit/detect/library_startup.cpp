@@ -7,6 +7,7 @@
 
 #include "applications.h"
 #include "atlas_files.h"
+#include "atlas_lists.h"
 #include "class_pools.h"
 #include "detection_stages.h"
 #include "detection_thread.h"
@@ -49,11 +50,6 @@ int copy_prompt_text(DWORD prompt, WCHAR* text, int room) {
   return 1;
 }
 
-void install_output_map_choice() {
-  APPLIC_MAP_CHOICE choice = applic_map_choice();
-  choice.output_atlas = callbacks.output_atlas;
-  set_applic_map_choice(&choice);
-}
 
 // The delivered maps' folder as the reader set it; null before.
 const WCHAR* defaults_folder() { return defaultspath[0] != 0 ? defaultspath : nullptr; }
@@ -104,7 +100,7 @@ extern "C" void qvl_sit_dll_startup(SIT_CALLBACK_1, SIT_GRAPHICS_LEARNING graphi
   callbacks.started = true;
   build_type_tables();
   setup_map_tables();
-  install_output_map_choice();
+  set_output_atlas_callback(callbacks.output_atlas);
   install_pipeline_stages();
   install_detector_links();
 }
@@ -120,7 +116,7 @@ extern "C" void qvl_sit_dll_closedown(void) {
   if (callbacks.started) class_pool_cleanup();
   callbacks = Callbacks{};
   dump_prompt_text = nullptr;
-  install_output_map_choice();
+  set_output_atlas_callback(callbacks.output_atlas);
 }
 
 int graphics_learning() { return callbacks.graphics_learning(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "applications.h"
+#include "atlas_lists.h"
 #include "situation.h"
 #include "detection_stages.h"
 #include "detection_thread.h"
@@ -31,7 +32,6 @@ class VirtualClock : public ::testing::Test {
     qvl_sit_dll_closedown();
     set_detection_stages(nullptr);
     set_detection_thread_links(nullptr);
-    set_applic_map_choice(nullptr);
     host::clock::use_virtual(false);
   }
 };
@@ -49,9 +49,8 @@ TEST_F(LibraryStartup, NullCallbacksGiveZeroNullAndNothing) {
   EXPECT_EQ(nullptr, reader_prompt_text(7));
   EXPECT_EQ(nullptr, dump_prompt_text);
   EXPECT_EQ(nullptr, detection_stages().prompt_text) << "callers use their own texts";
-  ASSERT_NE(nullptr, applic_map_choice().output_atlas);
   other_maps = 5;
-  EXPECT_EQ(nullptr, applic_map_choice().output_atlas(nullptr, &other_maps));
+  EXPECT_EQ(nullptr, choose_output_atlas(nullptr, &other_maps)) << "the maps' choice asks the default";
   EXPECT_EQ(5, other_maps);
 }
 

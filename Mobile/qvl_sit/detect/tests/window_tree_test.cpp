@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "area.h"
-#include "applications.h"
 #include "control_state.h"
 #include "detection_stages.h"
 #include "heap_strings.h"
@@ -229,7 +228,6 @@ TEST_F(WindowTree, TitlelessControlsOfTheOwnProcessAreNamedByTheReader) {
   situation_ = nullptr;
   qvl_sit_dll_closedown();
   set_detection_stages(nullptr);
-  set_applic_map_choice(nullptr);
 }
 
 TEST_F(WindowTree, ClipChildrenTakesInEarlierSiblingsAndStaticTextDropsThem) {
