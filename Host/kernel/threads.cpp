@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <new>
 #include <thread>
 
 namespace host {
@@ -26,6 +27,9 @@ thread_local DWORD last_error = 0;
 // The program's main thread is the exception: libraries' destructors still run on it after its
 // thread-local objects are gone, and still ask who they run on, so its record stays.
 Thread* current_pointer_of_main_thread = nullptr;
+// Where the main thread's record is kept: storage that is never destroyed, so that the record
+// stays reachable to the end.
+alignas(ThreadRef) unsigned char main_thread_keeper[sizeof(ThreadRef)];
 
 bool is_main_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
 
@@ -39,7 +43,7 @@ struct CurrentThread {
     }
     if (is_main_thread()) {
       current_pointer_of_main_thread = thread.get();
-      static_cast<void>(new ThreadRef(std::move(thread)));  // kept for the rest of the exit
+      new (main_thread_keeper) ThreadRef(std::move(thread));  // kept for the rest of the exit
     }
   }
 };

@@ -13,18 +13,18 @@ struct SHAPE_PASSES {
   // The rectangles drawn with inverting (bit 0) and pattern-inverting (bit 1) raster
   // operations, as focus candidates. Runs whenever the handle was made, with bits 0 when no
   // window has the detector on.
+  // Filled by fill_focus_shape_passes.
   void (*build_xor_candidates)(Situation* situation, DWORD bits);
   // The text runs and the glyphs of the model as shapes, after the frame pass.
-  // FIXME: installed by the text and glyph shapes.
   void (*find_text_shapes)();
   // The table detector for one shape window (it acts only in sheet mode 1).
   // FIXME: installed by the table detector.
   void (*table_detector)(WININFO* window);
   // Nests the window's shapes into a tree, inserts its panels, places its texts, merges its
   // graphics.
-  // FIXME: installed by the shape tree nesting.
   void (*finish_window)(WININFO* window);
   // The highlight bars and colour foci, as focus candidates; runs last.
+  // Filled by fill_focus_shape_passes.
   void (*build_bar_candidates)(Situation* situation);
 };
 

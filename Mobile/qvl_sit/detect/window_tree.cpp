@@ -443,7 +443,7 @@ DWORD fill_wininfo(WININFO* record, Situation* situation, HWND window, WININFO* 
       record->window_kind < STYLE_SET_ROWS && style_set_data[record->window_kind].id == 5) {
     WCHAR owner_text[title_room] = {};
     GetWindowTextW(record->owner, owner_text, title_room);
-    NewString_CopyNULL(&record->window_text, owner_text);
+    SetString(&record->window_text, owner_text);
   }
   read_control_state(record, &client);
   add_nonclient_parts(record, parts, client);

@@ -3,10 +3,8 @@
 // that holds an area.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <string.h>
 
-#include <new>
 #include <string>
 
 #include "area.h"
@@ -15,29 +13,8 @@
 #include "heap_strings.h"
 #include "mstring.h"
 #include "patterns.h"
+#include "tests/counted_allocations.h"
 #include "tests/test_focus_rule.h"
-
-// Counts the global allocations that are still alive, so that a test can see a record freed.
-namespace {
-long live_allocations = 0;
-}
-void* operator new(size_t size) {
-  void* block = malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  ++live_allocations;
-  return block;
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  void* block = malloc(size == 0 ? 1 : size);
-  if (block != nullptr) ++live_allocations;
-  return block;
-}
-void operator delete(void* block) noexcept {
-  if (block == nullptr) return;
-  --live_allocations;
-  free(block);
-}
-void operator delete(void* block, size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -167,13 +144,13 @@ TEST_F(Areas, ASharedExtraRecordIsFreedWithItsLastArea) {
   EXPECT_EQ(first->flags & 0x900000u, 0x900000u);
   second->extra = first->extra;
   second->extra->count = 2;
-  long before = live_allocations;
+  long before = live_allocations();
   delete first;
-  EXPECT_EQ(live_allocations, before);
+  EXPECT_EQ(live_allocations(), before);
   EXPECT_EQ(second->extra->count, 1u);
   EXPECT_EQ(second->extra->extra_position[0], 12);
   delete second;
-  EXPECT_EQ(live_allocations, before - 1) << "the extra record went with the last area";
+  EXPECT_EQ(live_allocations(), before - 1) << "the extra record went with the last area";
 }
 
 TEST_F(Areas, TheReadersOwnAreasNeitherCloseTheirFilterNorReleaseTheirApplication) {

@@ -52,11 +52,10 @@ struct SnapshotFixture {
     new Solid(&c, &container->objects, 0x00FF00);
     RECT caret = {5, 5, 6, 15};
     new_crsr_rgn(&caret, 0x55, 0, 1, container, 0);
-    font = new Base_font();
-    // The font stays: the model frees its name with free().
-    font->name = static_cast<WCHAR*>(calloc(16, sizeof(WCHAR)));
-    wcscpy(font->name, u"Phone Sans");
-    TEXT_STYLE wanted = {0, 400, 9, 12, 10, font, 0, 0xFFFFFF};
+    // The font's destructor frees its name with free().
+    font.name = static_cast<WCHAR*>(calloc(16, sizeof(WCHAR)));
+    wcscpy(font.name, u"Phone Sans");
+    TEXT_STYLE wanted = {0, 400, 9, 12, 10, &font, 0, 0xFFFFFF};
     style = new Base_text(&styles, wanted, 0);
     for (int i = 0; i < 3; ++i)
       add_character(&container->characters, NEW_CHARACTER{10 + 8 * i, 100, 10 + 8 * i, 8,
@@ -68,7 +67,9 @@ struct SnapshotFixture {
   OsmList* styles = nullptr;
   Situation* situation = nullptr;
   Container* container = nullptr;
-  Base_font* font = nullptr;
+  // Held here, not on the heap: the model's library would free a font with its own heap.
+  // It goes after the situation, whose characters use it.
+  Base_font font;
   Base_text* style = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "heap_strings.h"
 #include "library_startup.h"
 #include "situation.h"
+#include "tests/counted_allocations.h"
 #include "window_kinds.h"
 #include "window_tree.h"
 #include "wininfo.h"
@@ -202,6 +203,20 @@ TEST_F(WindowTree, UntitledOwnedDialogTakesItsOwnersText) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->relation, RELATION_OWNED_TOP);
   EXPECT_EQ(text_of(record->window_text), u"Contacts");
+}
+
+TEST_F(WindowTree, ATreeGivesBackEveryRecordAndTextItRead) {
+  HWND top = window(u"TreeTestWindow", u"Contacts", WS_POPUP, nullptr, 0, {0, 0, 200, 200});
+  window(u"TreeTestWindow", u"Name", WS_CHILD, top, 0, {10, 10, 50, 50});
+  window(u"#32770", u"", WS_POPUP, top, 0, {20, 20, 180, 180});  // takes its owner's text
+  build();  // the first build fills what the process keeps for later ones
+  delete situation_;
+  situation_ = nullptr;
+  long before = live_allocations();
+  build();
+  delete situation_;
+  situation_ = nullptr;
+  EXPECT_EQ(live_allocations(), before);
 }
 
 void name_control_seven(WCHAR** text, int control_id) {
