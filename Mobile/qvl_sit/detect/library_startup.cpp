@@ -17,6 +17,7 @@
 #include "link_orders.h"
 #include "shape_detector.h"
 #include "shape_passes.h"
+#include "shape_tree.h"
 #include "tagged_file_dump.h"
 #include "tree_fixups.h"
 #include "window_tree.h"
@@ -78,6 +79,7 @@ void install_pipeline_stages() {
 void install_detector_links() {
   SHAPE_PASSES passes = {};
   fill_focus_shape_passes(&passes);
+  fill_text_and_nesting_passes(&passes);
   set_shape_passes(&passes);
   install_focus_candidates();
   set_graphics_learning_question(callbacks.graphics_learning);
