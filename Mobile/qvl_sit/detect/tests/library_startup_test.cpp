@@ -103,6 +103,13 @@ TEST_F(LibraryStartup, InstallsTheBuiltStagesOfThePipeline) {
   EXPECT_NE(nullptr, stages.detect_lock);
   EXPECT_NE(nullptr, stages.process_lock);
   EXPECT_NE(nullptr, stages.free_work_key);
+  EXPECT_NE(nullptr, stages.shape_open);
+  EXPECT_NE(nullptr, stages.shape_detect);
+  EXPECT_NE(nullptr, stages.structure_pass);
+  EXPECT_NE(nullptr, stages.label_stage);
+  EXPECT_NE(nullptr, stages.choose_windows);
+  EXPECT_NE(nullptr, stages.colour_compare);
+  EXPECT_NE(nullptr, stages.destroy_status_candidates);
 }
 
 TEST(MapTables, LayingOutEveryTableKeepsTheOffsetsTheRecordsHold) {
