@@ -75,3 +75,5 @@ struct MAP_TABLE {
 };
 int map_table_count();
 const MAP_TABLE* map_tables();
+// The window rule's table (kept apart for the name its header brings).
+MAP_TABLE window_rule_map_table();

@@ -4,10 +4,13 @@
 
 #include "action.h"
 #include "atlas_rule_fields.h"
+#include "det_rule_fields.h"
 #include "detect_filter.h"
 #include "focus_rule.h"
 #include "focus_rule_families.h"
 #include "operation.h"
+#include "shape_detrule.h"
+#include "sit_detrule.h"
 #include "tagged_files.h"
 #include "test_mstring_fields.h"
 
@@ -15,12 +18,16 @@ namespace {
 
 #define TABLE(lines) {lines, static_cast<int>(sizeof(lines) / sizeof(lines[0]))}
 
-// FIXME: the map settings (DAC) and the detection rules' tables (the common rule part,
-// DETRULETARGET, WIN_DETRULE, shape, graphic and situation rules, object-rule limits, virtual
-// object, the window rule's flags) join this list, in their places after DETECTFILTERCP,
-// when the maps and the detection rules bring them.
+// FIXME: the map settings (DAC) and the tables that have none of their own yet (the common
+// rule part, the shape rule, the object-rule limits, the window rule's flags) join this list in
+// their places when they are made.
 const MAP_TABLE tables[] = {
     TABLE(detectfiltercp_lines),
+    TABLE(detruletarget_lines),
+    window_rule_map_table(),
+    TABLE(graphic_detrule_lines),
+    TABLE(sit_detrule_lines),
+    TABLE(virtualobject_lines),
     TABLE(test_mstring_flag_lines),
     TABLE(test_mchar_lines),
     TABLE(atlas_rule_lines),
