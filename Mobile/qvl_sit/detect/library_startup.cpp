@@ -116,9 +116,11 @@ extern "C" void qvl_sit_dll_closedown(void) {
   forget_type_tables();
   forget_key_layouts();
   if (callbacks.started) class_pool_cleanup();
+  // Nothing keeps a function of the reader past its close-down.
   callbacks = Callbacks{};
   dump_prompt_text = nullptr;
   set_output_atlas_callback(callbacks.output_atlas);
+  set_graphics_learning_question(callbacks.graphics_learning);
 }
 
 int graphics_learning() { return callbacks.graphics_learning(); }
