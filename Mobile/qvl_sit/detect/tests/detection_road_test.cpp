@@ -495,9 +495,8 @@ TEST_F(DetectionRoad, AContactsListItemIsReadThroughTheAgentOfItsProcess) {
 
 // The detection milestone: the library's own detection step on the booted phone, each new
 // situation's area tree as the reader takes it.
-// FIXME: without detection maps no filter admits an area and the window records match no rule,
-// so every detection ends without a situation; enable these tests once the maps' start-up load
-// and the window rules' matching exist.
+// FIXME: no detection map is loaded until the maps' start-up load exists, so no filter admits
+// an area and every detection ends without a situation; enable these tests with it.
 class DetectionMilestone : public DetectionRoad {
  protected:
   void SetUp() override {
