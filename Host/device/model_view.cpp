@@ -85,6 +85,8 @@ std::string narrowed(const WCHAR* text) {
 
 }  // namespace
 
+bool run_interceptor_installer() { return run_installer(); }
+
 std::string start_interceptor() {
   ViewState& state = view();
   if (!run_installer()) return "the interceptor's installer did not run";

@@ -12,6 +12,10 @@
 
 namespace phone {
 
+// Runs the interceptor's installer, which records the display driver's table and the engine's
+// callbacks (the situation library's start-up then loads the interceptor itself); true when
+// it ran to its end.
+bool run_interceptor_installer();
 // Runs the installer and loads the display interceptor into the graphics process (for a test
 // that opens its own link to it); "" or what went wrong.
 std::string start_interceptor();

@@ -38,8 +38,10 @@ enum OSM_COMMAND {
   OSM_CMD_POWER = 32,       // p1 non-zero: asks the display to power on
 };
 
-// The version the interceptor reports and the model requires.
+// The version the interceptor reports and the model requires (a test builds an older one).
+#ifndef OSM_INTERCEPTOR_VERSION
 #define OSM_INTERCEPTOR_VERSION 2007
+#endif
 
 // Bytes of drawing records one node of the interceptor's chain holds, and so one fetch.
 #define OSM_RECORD_BYTES 0x20000

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -342,4 +343,45 @@ TEST(Uncovering, AWindowRaisedAboveAnotherPaintsItselfAgainAndTheOneBelowDoesNot
   DestroyWindow(first);
   DestroyWindow(second);
   paint_all_due();
+}
+
+namespace {
+
+std::vector<HWND> painted;
+LRESULT CALLBACK painting_proc(HWND window, UINT number, WPARAM wparam, LPARAM lparam) {
+  if (number != WM_PAINT) return DefWindowProcW(window, number, wparam, lparam);
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  EndPaint(window, &paint);
+  painted.push_back(window);
+  return 0;
+}
+
+}  // namespace
+
+// A window's update area is one rectangle bounding what was invalidated; a redraw with
+// RDW_UPDATENOW and RDW_ALLCHILDREN paints the window and its children before it returns.
+TEST(Redrawing, UpdateNowPaintsTheWindowAndItsChildrenAtOnce) {
+  WNDCLASSW painting_class = {};
+  painting_class.lpfnWndProc = painting_proc;
+  painting_class.lpszClassName = u"redraw_test";
+  ASSERT_NE(0, RegisterClassW(&painting_class));
+  HWND top = CreateWindowExW(0, u"redraw_test", u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExW(0, u"redraw_test", u"", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top, nullptr, nullptr,
+                               nullptr);
+  ASSERT_NE(nullptr, child);
+  paint_all_due();
+  RECT first = {5, 5, 10, 10}, second = {50, 60, 70, 80};
+  InvalidateRect(top, &first, FALSE);
+  InvalidateRect(top, &second, FALSE);
+  expect_rect({5, 5, 70, 80}, update_of(top));
+  paint_all_due();
+  painted.clear();
+  EXPECT_TRUE(RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW));
+  EXPECT_EQ(1, std::count(painted.begin(), painted.end(), top));
+  EXPECT_EQ(1, std::count(painted.begin(), painted.end(), child));
+  EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+  DestroyWindow(top);
+  UnregisterClassW(u"redraw_test", nullptr);
 }

@@ -249,6 +249,30 @@ TEST(ProcessMemory, ReadsReadableMemoryAndFailsOnUnmappedPages) {
   EXPECT_EQ(0u, read);
 }
 
+TEST(ProcessMemory, WritesSucceedOnWritableMemoryAndFailOnAFaultingRange) {
+  DWORD words[2] = {1, 2};
+  const DWORD values[2] = {7, 8};
+  DWORD written = 5;
+  EXPECT_TRUE(WriteProcessMemory(GetCurrentProcess(), words, values, sizeof(values), &written));
+  EXPECT_EQ(sizeof(values), written);
+  EXPECT_EQ(8u, words[1]);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(WriteProcessMemory(GetCurrentProcess(), reinterpret_cast<LPVOID>(0x1000), values, 4, &written));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_NOACCESS), GetLastError());
+  EXPECT_EQ(0u, written);
+}
+
+// Each setter keeps the new value and returns the one before; GetCurrentPermissions reads it.
+TEST(ProcessMemory, KernelModeAndPermissionsAreSetAndRestoredByTheirReturnValues) {
+  BOOL mode = SetKMode(TRUE);
+  EXPECT_EQ(TRUE, SetKMode(mode));
+  DWORD before = GetCurrentPermissions();
+  EXPECT_EQ(before, SetProcPermissions(0xFFFFFFFF));
+  EXPECT_EQ(0xFFFFFFFFu, GetCurrentPermissions());
+  EXPECT_EQ(0xFFFFFFFFu, SetProcPermissions(before));
+  EXPECT_EQ(before, GetCurrentPermissions());
+}
+
 // As on the device, the file of a loaded module cannot be written, deleted or replaced until
 // the last process lets it go; reading it stays possible.
 TEST_F(Loader, TheFileOfALoadedLibraryCannotBeWrittenDeletedOrReplaced) {

@@ -5,6 +5,7 @@
 #include "damaged_region.h"
 #include "detect_atlas.h"
 #include "detect_filter.h"
+#include "detection_lock.h"
 #include "detection_stages.h"
 #include "detinfo.h"
 #include "model_root.h"
@@ -186,7 +187,9 @@ unsigned long detect_situation(int force, Situation** result) {
   Situation* situation = new Situation(SITUATION_DETECTION);
   if (situation == nullptr) return VERDICT_NONE;
   situation->display_container = display;
+  // The hook's record as the reader published it when no stage names another.
   const WINHOOK_SIT* hook = detection_stages().hook_situation;
+  if (hook == nullptr) hook = static_cast<const WINHOOK_SIT*>(winhook_sit);
   if (hook != nullptr) situation->hook = *hook;
   situation->damaged = CreateRectRgn(0, 0, 0, 0);
   if (situation->damaged != nullptr && damaged_region != nullptr)

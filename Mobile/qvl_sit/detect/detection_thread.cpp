@@ -418,6 +418,9 @@ LRESULT CALLBACK detection_window_proc(HWND window, UINT number, WPARAM wparam, 
     case WM_SYSCOLORCHANGE:
       if (links.system_colours_changed != nullptr) links.system_colours_changed();
       break;
+    case WM_OSM_START_REDETECT_TIMER:
+      start_redetect_timer(static_cast<DWORD>(wparam));
+      return 0;
     case WM_ENDSESSION:
       // Ends the loop after this message, so that the thread leaves its locks on the way out.
       stop_requested = true;
@@ -753,8 +756,6 @@ DWORD WINAPI detection_thread(void*) {
 }
 
 namespace {
-HANDLE started_thread = nullptr;
-DWORD started_thread_id = 0;
 
 void free_work_key(Situation* situation) {
   situation->work_key->Free();
@@ -769,52 +770,19 @@ void clear_apply_flags() {
   cycle.watch_location = location{};
 }
 
-// Gives the situation pipeline the lock, the work keys and the cycle's apply flags.
-void install_detection_stages() {
-  DETECTION_STAGES stages = detection_stages();
-  stages.detect_lock = detect_lock;
-  stages.detect_unlock = detect_unlock;
-  stages.free_work_key = free_work_key;
-  stages.close_work_keys = close_work_keys;
-  stages.clear_apply_flags = clear_apply_flags;
-  fill_window_stages(&stages);
-  fill_shape_stages(&stages);
-  set_detection_stages(&stages);
-}
-
 }  // namespace
 
-int start_detection() {
-  install_detection_stages();
-  install_agent_client_links();
-  install_shape_detector_links();
-  install_structure_stream_link();
-  if (open_detect_lock(0) != 0 || Sit_workkeys.open() != 0) return 1;
-  agent_client_start();
-  set_control_message_sender(send_control_message_through_agent);
-  started_thread = CreateThread(nullptr, 0, detection_thread, nullptr, 0, &started_thread_id);
-  if (started_thread == nullptr) return 1;
-  for (int waited = 0; ReceiveWnd == nullptr && waited < 500; ++waited) {
-    if (WaitForSingleObject(started_thread, 10) == WAIT_OBJECT_0) break;
-  }
-  if (ReceiveWnd == nullptr) return 1;
-  set_hook_requester(started_thread_id);
-  return 0;
+void fill_detection_thread_stages(DETECTION_STAGES* stages) {
+  stages->detect_lock = detect_lock;
+  stages->detect_unlock = detect_unlock;
+  stages->free_work_key = free_work_key;
+  stages->close_work_keys = close_work_keys;
+  stages->clear_apply_flags = clear_apply_flags;
 }
 
-void stop_detection() {
-  set_hook_requester(0);
-  if (started_thread != nullptr) {
-    PostThreadMessageW(started_thread_id, WM_QUIT, 0, 0);
-    WaitForSingleObject(started_thread, 5000);
-    CloseHandle(started_thread);
-    started_thread = nullptr;
-  }
+void forget_detection_thread_state() {
   Situation* waiting = std::atomic_ref<Situation*>(transfer_sit).exchange(nullptr);
   if (waiting != nullptr) delete_situation(waiting);
   cycle = CYCLE_STATE{};
   stop_requested = false;
-  set_control_message_sender(nullptr);
-  agent_client_shutdown();
-  close_detect_lock();
 }

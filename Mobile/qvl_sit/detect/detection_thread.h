@@ -16,6 +16,9 @@ class Situation;
 #define WM_OSM_STREAM (WM_USER + 159)    // wParam STREAM_REQUEST: stream a snapshot
 #define WM_OSM_REDETECT (WM_USER + 162)  // forces a detection
 #define WM_OSM_PAUSE (WM_USER + 163)     // wParam a tick: pause until 5000 ms after it
+// Sent by the start-up: the window's own thread starts timer 9 at wParam ms (a timer can only
+// be set by the thread that owns its window).
+#define WM_OSM_START_REDETECT_TIMER (WM_USER + 170)
 
 #define DETECTION_WINDOW_CLASS u"Quorvel_osm_message_window"
 #define AGENT_CLASS_PREFIX u"Quorvel_kelm_hook_client_"
@@ -29,6 +32,7 @@ constexpr DWORD DEBOUNCE_MS = 400;
 constexpr DWORD DEBOUNCE_MIN_MS = 20;
 constexpr DWORD REDETECT_MS = 500;
 constexpr DWORD SNAPSHOT_RETRY_MS = 200;
+constexpr DWORD STARTUP_REDETECT_MS = 200;
 constexpr DWORD PAUSE_MS = 5000;
 
 // Priorities of the detection thread while it pumps and while it lets notices arrive.
@@ -123,9 +127,9 @@ void mark_screen_changed(DWORD hook_bits);
 // The id of the detection thread (0 while none runs).
 DWORD detection_thread_id();
 
-// Until the library's start-up exists: opens the lock and the work-key list, binds the agent
-// client and starts the thread, waiting (bounded) for its window, which becomes the agents'
-// requester; 0, or 1 on failure. Stopping posts WM_QUIT and
-// waits for the thread; the work-key list closes with the situations (detect_close).
-int start_detection();
-void stop_detection();
+struct DETECTION_STAGES;
+// Gives the situation pipeline the detection lock, the work keys and the cycle's apply flags.
+void fill_detection_thread_stages(DETECTION_STAGES* stages);
+// After the thread ended: a situation left in transfer_sit is deleted and the cycle's state
+// starts afresh.
+void forget_detection_thread_state();

@@ -56,9 +56,8 @@ void reset_focus_candidates(Situation* situation) {
   handle->colour.last_area = nullptr;
 }
 
-// FIXME: the library start-up is to call install_focus_candidates, and to take
-// fill_focus_shape_passes into its shape passes and fill_focus_rule_stages into its detection
-// stages; until then only the callers that install them (the tests) run these searches.
+// The library's start-up installs these, with the builders into the shape passes and the
+// colour tests into the detection stages.
 // FIXME: the end-to-end check on the simulated phone (the contacts list's highlighted row
 // followed down, the message editor's caret bar, with a fixture map in the settings folder)
 // waits for map files read from the settings folder and for that start-up.

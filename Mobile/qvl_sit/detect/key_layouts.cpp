@@ -39,8 +39,8 @@ constexpr DWORD VALUE_ROOM = 32;
 constexpr DWORD PATH_ROOM = MAX_PATH;
 const WCHAR key_adjust_file_name[] = u"keyadjust.ini";
 
-// FIXME: the library start-up installs the defaults folder (the reader's `defaultspath`) through
-// set_key_layout_links; until it does, no file is read and the tables stay the identity.
+// The library's start-up installs the defaults folder (the reader's `defaultspath`); without
+// one no file is read and the tables stay the identity.
 KEY_LAYOUT_LINKS installed_links = {nullptr, load_key_layouts, set_key_layout};
 bool tables_loaded = false;
 DWORD last_layout = 0;

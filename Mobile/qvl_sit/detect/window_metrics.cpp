@@ -91,12 +91,9 @@ int known_font_units(HWND window, long units[2]) {
   auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   LOGFONTW logical = {};
   if (font == nullptr || GetObjectW(font, sizeof logical, &logical) == 0) return 0;
-  HANDLE table = DetectOSMSemaphore;
-  if (table != nullptr) WaitForSingleObject(table, INFINITE);
+  // The model's search holds the font table's semaphore itself (it is not recursive).
   Base_font known;
-  bool found = Base_font::FindBasefontByName(&known, logical.lfFaceName);
-  if (table != nullptr) ReleaseSemaphore(table, 1, nullptr);
-  if (!found) return 0;
+  if (!Base_font::FindBasefontByName(&known, logical.lfFaceName)) return 0;
   units[0] = known.logical.elfLogFont.lfWidth;
   units[1] = known.logical.elfLogFont.lfHeight & 0xFFFF;
   return 1;

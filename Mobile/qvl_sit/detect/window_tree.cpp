@@ -11,6 +11,8 @@
 #include "situation.h"
 #include "window_kinds.h"
 #include "window_tree.h"
+
+#include "library_startup.h"
 #include "wininfo.h"
 
 void note_display_rectangle(const RECT& screen);
@@ -431,9 +433,9 @@ DWORD fill_wininfo(WININFO* record, Situation* situation, HWND window, WININFO* 
   read_process_entries(record, situation, depth);
   settle_relation(record, depth);
   record->control_id = GetDlgCtrlID(window);
-  // FIXME: a control of the library's own process without a title (at depth 2 or more) is
-  // offered to the reader's start-up callback for a text; the callbacks come with the library
-  // start-up.
+  if (depth >= 2 && record->process_id == GetCurrentProcessId() && record->control_id != 0 &&
+      (record->window_text == nullptr || record->window_text[0] == 0))
+    offer_control_text(&record->window_text, record->control_id);
   if ((result = read_children(record, situation, previous)) == WINDOW_CALL_FAILED) return result;
   record->window_kind = window_style_set(record);
   record->default_type = record_default_area_type(record);

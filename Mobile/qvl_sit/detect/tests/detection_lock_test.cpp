@@ -8,6 +8,7 @@
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "kernel/internal/clock.h"
+#include "library_startup.h"
 #include "lock_reader_side.h"
 #include "situation.h"
 
@@ -81,7 +82,8 @@ TEST_F(DetectionLock, AnUnbalancedUnlockOfTheDetectionSideChangesNothing) {
 
 TEST(DetectionThread, StartsItsWindowAndEndsOnASentEndSession) {
   host::clock::use_virtual(true);
-  ASSERT_EQ(0, start_detection());
+  // No graphics process here: the start ends at the interceptor's link, its thread running.
+  ASSERT_EQ(211, osm_startup(nullptr, nullptr, nullptr, 0, 0, 0));
   HWND window = ReceiveWnd;
   ASSERT_NE(nullptr, window);
   WCHAR name[64] = {};
@@ -96,7 +98,10 @@ TEST(DetectionThread, StartsItsWindowAndEndsOnASentEndSession) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(nullptr, ReceiveWnd);
   EXPECT_EQ(0u, detection_thread_id());
-  stop_detection();
+  // The session ended: the reader sets end_session, and the stop wakes no windows.
+  end_session = 1;
+  osm_shutdown();
+  end_session = 0;
   detect_close();
   host::clock::use_virtual(false);
 }

@@ -10,6 +10,9 @@
 
 #include "area.h"
 #include "control_state.h"
+#include "detection_stages.h"
+#include "heap_strings.h"
+#include "library_startup.h"
 #include "situation.h"
 #include "tests/counted_allocations.h"
 #include "window_kinds.h"
@@ -214,6 +217,32 @@ TEST_F(WindowTree, ATreeGivesBackEveryRecordAndTextItRead) {
   delete situation_;
   situation_ = nullptr;
   EXPECT_EQ(live_allocations(), before);
+}
+
+void name_control_seven(WCHAR** text, int control_id) {
+  if (control_id == 7) NewString_CopyNULL(text, u"Seven");
+}
+
+// The reader names the title-less controls of its own process (the window detector offers
+// them from depth 2 on, through the start-up's control-text callback).
+TEST_F(WindowTree, TitlelessControlsOfTheOwnProcessAreNamedByTheReader) {
+  qvl_sit_dll_startup(nullptr, nullptr, nullptr, nullptr, nullptr, name_control_seven);
+  HWND top = window(u"TreeTestWindow", u"Top", WS_POPUP, nullptr, 0, {0, 0, 200, 200});
+  HWND untitled = window(u"TreeTestWindow", u"", WS_CHILD, top, 0, {10, 10, 60, 30});
+  HWND titled = window(u"TreeTestWindow", u"Own", WS_CHILD, top, 0, {10, 40, 60, 60});
+  HWND without_id = window(u"TreeTestWindow", u"", WS_CHILD, top, 0, {10, 70, 60, 90});
+  SetWindowLongW(untitled, GWL_ID, 7);
+  SetWindowLongW(titled, GWL_ID, 7);
+  WININFO* root = build();
+  ASSERT_NE(nullptr, find_record(root, untitled));
+  EXPECT_EQ(text_of(find_record(root, untitled)->window_text), u"Seven");
+  EXPECT_EQ(text_of(find_record(root, titled)->window_text), u"Own");
+  EXPECT_EQ(text_of(find_record(root, without_id)->window_text), u"");
+  // The close-down releases the class pools: the situation goes first.
+  delete situation_;
+  situation_ = nullptr;
+  qvl_sit_dll_closedown();
+  set_detection_stages(nullptr);
 }
 
 TEST_F(WindowTree, ClipChildrenTakesInEarlierSiblingsAndStaticTextDropsThem) {

@@ -1,0 +1,126 @@
+// One detection step of the situation library on the booted phone, as the reader runs it: the
+// phone boots on a fresh device root, the library starts (the interceptor loaded by its own
+// start-up), an application is opened, and each round detects its screen afresh under the
+// detection lock. Reports steps per second for the contacts list and the sound settings page;
+// the target is well under the 400 ms settle time.
+#include <windows.h>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "boot.h"
+#include "model_view.h"
+#include "player.h"
+#include "scenario.h"
+#include "testing/build_paths.h"
+#include "testing/device_root_fixture.h"
+
+class Situation;
+
+namespace {
+
+// The library's exports the bench uses, looked up by name.
+struct SituationLibrary {
+  HMODULE module = nullptr;
+  void (*startup)(void*, void*, void*, void*, void*, void*) = nullptr;
+  int (*process_init)() = nullptr;
+  int (*osm_startup)(WCHAR*, WCHAR*, int (*)(), long, long, int) = nullptr;
+  unsigned long (*detect)(int, Situation**) = nullptr;
+  void (*lock)() = nullptr;
+  void (*unlock)() = nullptr;
+  void (*remove)(Situation*) = nullptr;
+  void (*osm_shutdown)() = nullptr;
+  void (*detect_close)() = nullptr;
+  void (*process_cleanup)() = nullptr;
+  void (*closedown)() = nullptr;
+  HMODULE others[3] = {};
+
+  template <class T>
+  bool find(T& function, const char* name) {
+    function = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return function != nullptr;
+  }
+  bool load() {
+    others[0] = LoadLibraryW(u"\\Windows\\qvl_thrd.dll");
+    others[1] = LoadLibraryW(u"\\Windows\\qvl_osm.dll");
+    others[2] = LoadLibraryW(u"\\Windows\\qvlwinhk.dll");
+    module = LoadLibraryW(u"\\Windows\\qvl_sit.dll");
+    return module != nullptr && find(startup, "qvl_sit_dll_startup") && find(process_init, "_Z12process_initv") &&
+           find(osm_startup, "osm_startup") && find(detect, "_Z16detect_situationiPP9Situation") &&
+           find(lock, "_Z11detect_lockv") && find(unlock, "_Z13detect_unlockv") &&
+           find(remove, "_Z16delete_situationP9Situation") && find(osm_shutdown, "osm_shutdown") &&
+           find(detect_close, "_Z12detect_closev") && find(process_cleanup, "_Z15process_cleanupv") &&
+           find(closedown, "qvl_sit_dll_closedown");
+  }
+  // The reader's stop; the libraries go with it, for the next phone's device root.
+  void stop() {
+    if (osm_shutdown != nullptr) {
+      osm_shutdown();
+      detect_close();
+      process_cleanup();
+      closedown();
+    }
+    for (HMODULE other : others)
+      if (other != nullptr) FreeLibrary(other);
+    if (module != nullptr) FreeLibrary(module);
+  }
+};
+
+std::string source_file(const std::string& relative) {
+  std::ifstream file(std::string(PHONE_SOURCE_DIR) + "/" + relative);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The phone with the library started and `program` in front; false when a step failed.
+bool phone_with(host::testing::TemporaryDeviceRoot& root, SituationLibrary& library, const char* program) {
+  root.write_file("registry.txt", source_file("data/registry.txt"));
+  root.write_file("file_versions.txt", source_file("data/file_versions.txt"));
+  auto ignore = [](const std::string&) {};
+  if (!phone::install_programs(host::testing::built_binaries().string()).empty() || !phone::boot(ignore).ok() ||
+      !phone::run_interceptor_installer() || !library.load())
+    return false;
+  library.startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (library.process_init() != 0 || library.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0) != 0) return false;
+  phone::Player player((root.path() / "shots").string(), ignore);
+  phone::Scenario scenario = phone::parse_scenario(std::string("start ") + program + "\n");
+  if (!scenario.error.empty() || !player.play(scenario)) return false;
+  Sleep(2000);  // the program draws and the detection thread settles
+  return true;
+}
+
+void detection_steps(benchmark::State& state, const char* program) {
+  host::testing::TemporaryDeviceRoot root("detection_step_bench");
+  SituationLibrary library;
+  if (!phone_with(root, library, program)) {
+    state.SkipWithError("the phone or the library did not start");
+    library.stop();
+    phone::shut_down();
+    return;
+  }
+  for (auto _ : state) {
+    Situation* made = nullptr;
+    library.lock();
+    library.detect(1, &made);
+    library.unlock();
+    if (made != nullptr) library.remove(made);
+  }
+  state.SetItemsProcessed(state.iterations());
+  library.stop();
+  phone::shut_down();
+}
+
+void BM_DetectionStepContactsList(benchmark::State& state) {
+  detection_steps(state, "\\Program Files\\Contacts\\contacts.exe");
+}
+void BM_DetectionStepSoundSettings(benchmark::State& state) { detection_steps(state, "\\Windows\\settings.exe"); }
+
+}  // namespace
+
+BENCHMARK(BM_DetectionStepContactsList)->Iterations(50);
+BENCHMARK(BM_DetectionStepSoundSettings)->Iterations(50);
+BENCHMARK_MAIN();
