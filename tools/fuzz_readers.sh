@@ -13,7 +13,7 @@
 #   char_tables     the reader's character tables Chr%05ld.udt (Mobile/Sayro/speech)
 #   ucp_files       the reader's settings files controls.ucp, system.ucp, menu.ucp
 #                   (Mobile/Sayro/settings)
-#   map_files       the reader's application maps (.atl) (Mobile/Sayro/settings)
+#   atl_files       the reader's application maps (.atl) (Mobile/Sayro/settings)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -38,7 +38,7 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
-         record_pump unit_window char_tables ucp_files map_files)
+         record_pump unit_window char_tables ucp_files atl_files)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -205,10 +205,10 @@ build_ucp_files() {
 }
 
 # The map reader's own files are compiled by clang, the rest comes as for ucp_files.
-build_map_files() {
+build_atl_files() {
   build_ucp_files
   local settings=$mobile/Sayro/settings
-  sources=("$settings/fuzz/map_file_fuzz.cpp" "$settings/output_atlas_read.cpp"
+  sources=("$settings/fuzz/atl_file_fuzz.cpp" "$settings/output_atlas_read.cpp"
            "$settings/output_atlas_read_fields.cpp" "$settings/output_atlas_corrections.cpp"
            "$settings/output_atlas_file.cpp" "$settings/output_map.cpp"
            "$settings/settings_dump.cpp" "$mobile/qvl_mem/global_allocation.cpp")
@@ -286,11 +286,11 @@ seed_ucp_files() {
 }
 
 # A map made by the writer inside the target, and one that breaks off inside a record.
-seed_map_files() {
-  local work=$build/map_files
-  seed map_files cut '\x00ATL!\xbb\x06\x04\x01\x00\x00\x00\x2a\x00\x4c\x04\xc0\x02\x00M\x00\x03\x00\xd1\x06\x04\x1e'
-  seed map_files old '\x00ATL!\x2a\x00\xbf\x04\x01\x03\x03\x00\x00\x00\x5f\x04\x04\x09\x40\x00\x00\x00\x00'
-  MAP_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/map_files_fuzz" -runs=0 \
+seed_atl_files() {
+  local work=$build/atl_files
+  seed atl_files cut '\x00ATL!\xbb\x06\x04\x01\x00\x00\x00\x2a\x00\x4c\x04\xc0\x02\x00M\x00\x03\x00\xd9\x06\x04\x1e'
+  seed atl_files old '\x00ATL!\x2a\x00\xbf\x04\x01\x03\x03\x00\x00\x00\x5f\x04\x04\x09\x40\x00\x00\x00\x00'
+  ATL_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/atl_files_fuzz" -runs=0 \
     >/dev/null 2>&1 || true
 }
 

@@ -2,7 +2,7 @@
 // read as the folder scan reads it, the map read written back and read again, then deleted.
 // The input's first byte chooses: bit 0 a file of the defaults folder, bit 1 an existing map
 // of the same name (the newer-only read), bit 7 the text dump. The rest is the file.
-// Built by tools/fuzz_readers.sh, not by CMake. With MAP_FILE_FUZZ_SEEDS set to a folder,
+// Built by tools/fuzz_readers.sh, not by CMake. With ATL_FILE_FUZZ_SEEDS set to a folder,
 // the first start writes a map with every section kind there, made by the writer.
 #include <stddef.h>
 #include <stdint.h>
@@ -45,7 +45,7 @@ void write_seed(const std::string& folder, const std::string& root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/map_file_fuzz_XXXXXX";
+  char folder[] = "/tmp/atl_file_fuzz_XXXXXX";
   if (mkdtemp(folder) == nullptr) abort();
   host::set_device_root(folder);
   std::string root = folder;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   wcscpy(settingspath, u"\\Settings");
   pool_startup();
   setup_settings_tables();
-  if (const char* seeds = getenv("MAP_FILE_FUZZ_SEEDS")) write_seed(seeds, root);
+  if (const char* seeds = getenv("ATL_FILE_FUZZ_SEEDS")) write_seed(seeds, root);
   return 0;
 }
 
