@@ -5,6 +5,7 @@
 
 #include "atlas_files.h"
 #include "atlas_lists.h"
+#include "action.h"
 #include "atlas_rule.h"
 #include "det_rule.h"
 #include "detect_atlas.h"
@@ -184,6 +185,42 @@ TEST_F(MapFiles, TheDumpShowsSectionsFieldsAndWhatWasSkipped) {
             "\t\t1275 filter index =  00000001\t\t\r\n"
             "\t\t1570 default filter =  00000029 (DOCUMENT)\t\t\r\n");
   EXPECT_FALSE(exists("Settings/Small.txt.tmp"));
+}
+
+TEST_F(MapFiles, TheProfileEditorsDumpListsActionsAndFocusRules) {
+  qvl_sit_dll_prof_startup(
+      u"Ann", u"Quorvel", [](const void*) -> const WCHAR* { return u"an operation"; },
+      [](const void*) -> const WCHAR* { return u"a focus rule"; },
+      [](const void*) -> const WCHAR* { return u"an action"; });
+  write_bytes("Settings/Edited.dtp", MapBytes::detection_map()
+                                         .section(15)
+                                         .dword(1275, 1)
+                                         .section(23)
+                                         .end()
+                                         .end()
+                                         .section(26)
+                                         .wide(1511, "Go")
+                                         .dword(1510, 0x01000005)
+                                         .section(25)
+                                         .end()
+                                         .end()
+                                         .section(26)
+                                         .dword(1510, 7)
+                                         .end()
+                                         .end()
+                                         .bytes());
+  ASSERT_EQ(dump_detect_atlasfile(u"Edited.dtp", u"\\Settings", MAP_KIND_DETECTION), 1);
+  std::string text = dump_text("Settings/Edited.txt");
+  MapHandle map = load(u"Edited.dtp");
+  end_profile_editor_mode();
+  EXPECT_NE(text.find("\t\t(a focus rule)\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tACTION=an action (Go)\r\n\t  an operation\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tACTION=an action ()\r\n\t  EMPTY ACTION!!\r\n"), std::string::npos) << text;
+  ASSERT_NE(map, nullptr);
+  // Outside the dump the marked id is read as it stands, and an id of 725 or more is removed.
+  EXPECT_EQ(map->first_action()->record.id, 7u);
+  EXPECT_EQ(map->first_action()->next_action(), nullptr);
+  EXPECT_NE(map->flags & ATLAS_CHANGED, 0u);
 }
 
 }  // namespace
