@@ -52,8 +52,6 @@ int write_atlas_file(Atlas* map, const WCHAR* folder) {
   free_atlas_path(&path);
   if (file == FAST_FILE_INVALID) return 0;
   WriteToFile(file, atlas_magic, sizeof atlas_magic);
-  DWORD compatibility = (map->flags & ATLAS_OUTPUT) ? OUTPUT_MAP_COMPATIBILITY : MAP_COMPATIBILITY;
-  WriteData(file, MAP_FIELD_COMPATIBILITY, sizeof compatibility, &compatibility);
   map->Save(file);
   return FastCloseFileWrite(file);
 }

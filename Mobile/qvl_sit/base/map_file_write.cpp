@@ -89,6 +89,7 @@ void save_DetectFilter(void* file, const DetectFilter* filter) {
 
 int Detect_Atlas::Save(void* file) {
   update_atlas_log(this, 1);
+  write_dword(file, MAP_FIELD_COMPATIBILITY, MAP_COMPATIBILITY);
   WriteSection(file, is_graphic_kind(this) ? MAP_SECTION_GRAPHICATLAS : MAP_SECTION_DETECTATLAS);
   save_atlas_header(this, file);
   for (AtlasRule* rule = first_atlas_rule(); rule != nullptr; rule = rule->next_rule()) rule->Save(file);

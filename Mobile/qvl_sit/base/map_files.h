@@ -53,10 +53,8 @@ enum MAP_FIELD : WORD {
   MAP_FIELD_SCRIPT_PATH = 2831,
 };
 
-// The format this library writes for detection and graphic maps; a file of 3 or more is a newer
-// format and not read. The reader's application maps are written as format 1.
+// The format this library writes; a file of 3 or more is a newer format and not read.
 constexpr DWORD MAP_COMPATIBILITY = 2;
-constexpr DWORD OUTPUT_MAP_COMPATIBILITY = 1;
 constexpr DWORD MAP_COMPATIBILITY_TOO_NEW = 3;
 // The map kinds that load_detect_atlas_file accepts (its `kinds` mask).
 constexpr DWORD MAP_KIND_DETECTION = 4;
