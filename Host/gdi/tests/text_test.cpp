@@ -147,9 +147,10 @@ int CALLBACK stop_at_first(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM da
 TEST_F(Text, EveryFamilyIsEnumeratedWithTheTrueTypeBit) {
   std::vector<Seen> seen;
   EXPECT_EQ(1, EnumFontFamiliesW(screen, nullptr, collect, reinterpret_cast<LPARAM>(&seen)));
-  ASSERT_EQ(2u, seen.size());
+  ASSERT_EQ(3u, seen.size());
   EXPECT_EQ(u"Phone Sans", seen[0].face);
   EXPECT_EQ(u"Phone Mono", seen[1].face);
+  EXPECT_EQ(u"Marlett", seen[2].face);
   for (const Seen& family : seen) EXPECT_EQ(static_cast<DWORD>(TRUETYPE_FONTTYPE), family.type);
   seen.clear();
   EnumFontFamiliesW(screen, u"PHONE SANS", collect, reinterpret_cast<LPARAM>(&seen));
@@ -163,6 +164,25 @@ TEST_F(Text, EveryFamilyIsEnumeratedWithTheTrueTypeBit) {
 
 // The face a device context reports must be among the enumerated TrueType faces, or a display
 // driver filter that numbers those faces cannot name the font of a text.
+TEST_F(Text, TheWindowSymbolFamilyDrawsButtonsAndBoxLayersInEqualCells) {
+  use(make_font(u"Marlett", 16));
+  TEXTMETRICW tm{};
+  ASSERT_TRUE(GetTextMetricsW(screen, &tm));
+  EXPECT_EQ(SYMBOL_CHARSET, tm.tmCharSet);
+  EXPECT_EQ(width(u"r"), width(u"c"));
+  SetTextColor(screen, red);
+  ASSERT_TRUE(ExtTextOutW(screen, 10, 10, 0, nullptr, u"r", 1, nullptr));     // close
+  ASSERT_TRUE(ExtTextOutW(screen, 60, 10, 0, nullptr, u"\uF072", 1, nullptr));  // the same glyph
+  ASSERT_TRUE(ExtTextOutW(screen, 110, 10, 0, nullptr, u"z", 1, nullptr));    // no glyph
+  host::Screen shot = capture();
+  RECT close = ink(shot, red, RECT{0, 0, 50, 40});
+  RECT private_use = ink(shot, red, RECT{50, 0, 100, 40});
+  EXPECT_GT(close.right, close.left);
+  EXPECT_EQ(close.right - close.left, private_use.right - private_use.left);
+  RECT none = ink(shot, red, RECT{100, 0, 150, 40});
+  EXPECT_LE(none.right, none.left);
+}
+
 TEST_F(Text, StockFontsAndANewContextUseEnumeratedTrueTypeFaces) {
   std::vector<Seen> seen;
   EnumFontFamiliesW(screen, nullptr, collect, reinterpret_cast<LPARAM>(&seen));

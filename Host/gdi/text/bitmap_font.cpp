@@ -30,6 +30,7 @@ const std::vector<FontFamily>& font_families() {
   static const std::vector<FontFamily> families = {
       {u"Phone Sans", false, VARIABLE_PITCH | FF_SWISS},
       {u"Phone Mono", true, FIXED_PITCH | FF_MODERN},
+      {u"Marlett", true, DEFAULT_PITCH | FF_DECORATIVE, true},
   };
   return families;
 }
@@ -71,8 +72,12 @@ LONG RealizedFont::scale(LONG design_units) const {
   return (design_units * height_ * 2 + design_cell) / (2 * design_cell);
 }
 
+const GlyphDesign& RealizedFont::design_of(char16_t c) const {
+  return family_.symbol ? symbol_glyph_design(c) : glyph_design(c);
+}
+
 LONG RealizedFont::ink_width(char16_t c) const {
-  const GlyphDesign& design = glyph_design(c);
+  const GlyphDesign& design = design_of(c);
   LONG columns = family_.fixed_pitch ? design_columns
                                      : design.last_column - design.first_column + 1;
   if (c == u' ' && !family_.fixed_pitch) columns = space_columns;
@@ -90,7 +95,7 @@ LONG RealizedFont::max_width() const { return advance(u'W'); }
 const Glyph& RealizedFont::glyph(char16_t c) {
   auto found = glyphs_.find(c);
   if (found != glyphs_.end()) return found->second;
-  const GlyphDesign& design = glyph_design(c);
+  const GlyphDesign& design = design_of(c);
   Glyph glyph{ink_width(c), advance(c),
               make_memory_surface(ink_width(c), height_, ColorFormat::monochrome(), true)};
   if (!design.blank && glyph.mask) {

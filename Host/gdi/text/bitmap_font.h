@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/surfaces/surface.h"
+#include "gdi/text/glyph_designs.h"
 
 namespace host::gdi {
 
@@ -16,9 +17,11 @@ struct FontFamily {
   const char16_t* name;
   bool fixed_pitch;
   BYTE pitch_and_family;
+  bool symbol = false;  // draws window buttons, arrows and check-box layers, not letters
 };
 
-// The families in enumeration order. Every face is an outline (TrueType) face, as on the phone.
+// The families in enumeration order. Every face is an outline (TrueType) face, as on the phone;
+// the last draws the window symbols.
 const std::vector<FontFamily>& font_families();
 // The family of a face name (any case); the first family, the phone's user-interface face, for
 // an unknown or empty name ("System" among them: the phone has no raster system font).
@@ -48,6 +51,7 @@ class RealizedFont {
  private:
   LONG ink_width(char16_t c) const;
   LONG scale(LONG design_units) const;
+  const GlyphDesign& design_of(char16_t c) const;
 
   const FontFamily& family_;
   LONG height_;

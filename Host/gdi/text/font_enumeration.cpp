@@ -20,7 +20,7 @@ int report(const FontFamily& family, bool bold, FONTENUMPROCW proc, LPARAM data)
   LOGFONTW& lf = logical.elfLogFont;
   lf.lfHeight = 14;
   lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-  lf.lfCharSet = ANSI_CHARSET;
+  lf.lfCharSet = family.symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfPitchAndFamily = family.pitch_and_family;
   copy_name(lf.lfFaceName, LF_FACESIZE, family.name);

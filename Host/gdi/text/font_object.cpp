@@ -39,7 +39,7 @@ TEXTMETRICW text_metrics(const FontObject& font) {
   tm.tmPitchAndFamily = static_cast<BYTE>((f.family().pitch_and_family & 0xF0) |
                                           (f.family().fixed_pitch ? 0 : TMPF_FIXED_PITCH) |
                                           TMPF_TRUETYPE);
-  tm.tmCharSet = ANSI_CHARSET;
+  tm.tmCharSet = f.family().symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
   return tm;
 }
 

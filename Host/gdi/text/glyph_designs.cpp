@@ -137,6 +137,47 @@ GlyphDesign parse(const char* rows) {
   return design;
 }
 
+// The window-symbol family: each glyph fills the cell, as the layers of one control are drawn
+// one over the other.
+constexpr Drawing symbol_drawings[] = {
+    {u'0', ".....|.....|.....|.....|.....|.....|#####"},          // minimise
+    {u'1', "#####|#####|#...#|#...#|#...#|#...#|#####"},          // maximise
+    {u'2', ".####|.#..#|#####|#..#.|#..#.|####.|....."},          // restore
+    {u'3', "...#.|..##.|.###.|####.|.###.|..##.|...#."},          // left
+    {u'4', ".#...|.##..|.###.|.####|.###.|.##..|.#..."},          // right
+    {u'5', ".....|..#..|.###.|#####|.....|.....|....."},          // up
+    {u'6', ".....|.....|#####|.###.|..#..|.....|....."},          // down
+    {u'8', ".....|#...#|.#.#.|..#..|.#.#.|#...#|....."},
+    {u'a', ".....|....#|...##|#.##.|###..|.#...|....."},          // check mark
+    {u'b', ".....|....#|...##|#.##.|###..|.#...|....."},
+    {u'c', "#####|#....|#....|#....|#....|#....|#...."},          // check box layers
+    {u'd', "....#|....#|....#|....#|....#|....#|#####"},
+    {u'e', ".....|.####|.#...|.#...|.#...|.#...|....."},
+    {u'f', ".....|....#|....#|....#|....#|#####|....."},
+    {u'g', ".....|.###.|.###.|.###.|.###.|.###.|....."},
+    {u'h', ".....|.....|.###.|.###.|.###.|.....|....."},          // radio dots
+    {u'i', ".....|.....|.###.|.###.|.###.|.....|....."},
+    {u'j', ".###.|#....|#....|#....|.....|.....|....."},          // radio layers
+    {u'k', ".....|.....|.....|....#|....#|....#|.###."},
+    {u'l', ".....|.###.|.#...|.#...|.....|.....|....."},
+    {u'm', ".....|.....|.....|...#.|...#.|.###.|....."},
+    {u'n', ".....|.###.|#####|#####|#####|.###.|....."},
+    {u'r', ".....|#...#|.#.#.|..#..|.#.#.|#...#|....."},          // close
+    {u's', ".###.|#...#|...#.|..#..|..#..|.....|..#.."},          // help
+};
+
+struct SymbolTable {
+  std::array<GlyphDesign, 128> designs{};
+  SymbolTable() {
+    GlyphDesign blank{};
+    blank.blank = true;
+    blank.first_column = 0;
+    blank.last_column = design_columns - 1;
+    designs.fill(blank);
+    for (const Drawing& d : symbol_drawings) designs[d.character] = parse(d.rows);
+  }
+};
+
 struct DesignTable {
   std::array<GlyphDesign, 128> ascii{};
   GlyphDesign fallback{};
@@ -175,6 +216,12 @@ char16_t base_letter(char16_t c) {
 }
 
 }  // namespace
+
+const GlyphDesign& symbol_glyph_design(char16_t c) {
+  static const SymbolTable symbols;
+  if ((c & 0xFF00) == 0xF000) c &= 0xFF;
+  return c < 128 ? symbols.designs[c] : symbols.designs[0];
+}
 
 const GlyphDesign& glyph_design(char16_t c) {
   c = base_letter(c);

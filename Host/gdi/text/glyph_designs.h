@@ -20,6 +20,10 @@ struct GlyphDesign {
 
 // The design of a character; characters without one get the box of the default character.
 const GlyphDesign& glyph_design(char16_t c);
+// The design of a character of the window-symbol family (its character, or that character
+// above 0xF000): window buttons, arrows, and the layers, marks and dots of drawn check boxes
+// and radio buttons; blank for the others.
+const GlyphDesign& symbol_glyph_design(char16_t c);
 // The width of a space, in design columns.
 constexpr int space_columns = 3;
 

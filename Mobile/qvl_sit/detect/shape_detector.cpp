@@ -13,6 +13,8 @@
 #include "detection_thread.h"
 #include "shape_info.h"
 #include "shape_passes.h"
+#include "shape_relations.h"
+#include "shape_tree.h"
 #include "situation.h"
 #include "system_colours.h"
 #include "window_tree.h"
@@ -170,6 +172,9 @@ void install_shape_detector_links() {
   links.shape_detect_snapshot = open_for_pipeline;
   links.system_colours_changed = on_colours_changed;
   set_detection_thread_links(&links);
+  SHAPE_PASSES passes = installed_passes;
+  fill_text_and_nesting_passes(&passes);
+  set_shape_passes(&passes);
 }
 
 namespace {
@@ -208,8 +213,7 @@ void set_shape_passes(const SHAPE_PASSES* passes) {
 }
 
 void ShapeDetOpen(Situation* situation, SYS_COLOURS* colours) {
-  // FIXME: the equal-rectangle table of the shape tree's nesting is built here on the first
-  // call once the nesting exists.
+  build_shape_equal_relation();
   take_colours(colours);
   start_state(situation);
   shape_graphics_learning = graphics_learning_question != nullptr ? graphics_learning_question() : 0;

@@ -16,14 +16,12 @@ struct SHAPE_PASSES {
   // FIXME: installed by the focus rules over the model.
   void (*build_xor_candidates)(Situation* situation, DWORD bits);
   // The text runs and the glyphs of the model as shapes, after the frame pass.
-  // FIXME: installed by the text and glyph shapes.
   void (*find_text_shapes)();
   // The table detector for one shape window (it acts only in sheet mode 1).
   // FIXME: installed by the table detector.
   void (*table_detector)(WININFO* window);
   // Nests the window's shapes into a tree, inserts its panels, places its texts, merges its
   // graphics.
-  // FIXME: installed by the shape tree nesting.
   void (*finish_window)(WININFO* window);
   // The highlight bars and colour foci, as focus candidates; runs last.
   // FIXME: installed by the highlight-bar focus candidates.

@@ -3,6 +3,7 @@
 #include "heap_strings.h"
 #include "shape_info.h"
 #include "shape_probes.h"
+#include "shape_tree.h"
 #include "wininfo.h"
 
 namespace {
@@ -15,26 +16,10 @@ long area_of(const DETINFO* record) {
   return (box.right - box.left) * (box.bottom - box.top);
 }
 
-// The innermost record other than the window and the symbol that holds the point: the
-// smallest of those that no child of theirs holds (the shapes are not nested yet).
-DETINFO* record_at(WININFO* window, const SHAPEINFO* symbol, POINT point) {
-  DETINFO_LIST* head = nullptr;
-  DETINFO_LIST* tail = nullptr;
-  window->Find(&head, &tail, &point);
-  DETINFO* found = nullptr;
-  for (DETINFO_LIST* item = head; item != nullptr; item = static_cast<DETINFO_LIST*>(item->next)) {
-    DETINFO* record = item->record;
-    if (record == window || record == symbol) continue;
-    if (found == nullptr || area_of(record) < area_of(found)) found = record;
-  }
-  free_detinfo_list(&head, &tail);
-  return found;
-}
-
 // The button that carries the symbol: a raised button near the symbol's rectangle.
 SHAPEINFO* carrying_button(WININFO* window, const SHAPEINFO* symbol) {
   const RECT& r = symbol->loc.rectangle;
-  DETINFO* record = record_at(window, symbol, POINT{r.left - 1, r.top - 1});
+  DETINFO* record = innermost_record_at(window, symbol, POINT{r.left - 1, r.top - 1});
   if (record == nullptr || record->detector() != DETECTOR_SHAPE) return nullptr;
   auto* button = static_cast<SHAPEINFO*>(record);
   if (button->kind != SHAPE_BUTTON) return nullptr;
@@ -77,6 +62,21 @@ void finish_window_symbols(WININFO* window) {
 }
 
 }  // namespace
+
+// The smallest of the innermost records that hold the point: the shapes are not nested yet.
+DETINFO* innermost_record_at(WININFO* window, const DETINFO* except, POINT point) {
+  DETINFO_LIST* head = nullptr;
+  DETINFO_LIST* tail = nullptr;
+  window->Find(&head, &tail, &point);
+  DETINFO* found = nullptr;
+  for (DETINFO_LIST* item = head; item != nullptr; item = static_cast<DETINFO_LIST*>(item->next)) {
+    DETINFO* record = item->record;
+    if (record == window || record == except) continue;
+    if (found == nullptr || area_of(record) < area_of(found)) found = record;
+  }
+  free_detinfo_list(&head, &tail);
+  return found;
+}
 
 void finish_symbols() {
   SHAPEHANDLE* handle = shape_state.handle;
