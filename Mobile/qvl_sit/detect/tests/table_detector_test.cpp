@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "caret_regions.h"
 #include "focus_rule_searches.h"
 #include "heap_strings.h"
 #include "table_detector.h"
@@ -295,6 +296,54 @@ TEST_F(TableDetector, AnInvertedSelectionMarksItsCellsAndTheFocusedCellWithItsHe
             "    7 10,10,40,22 button 1\n");
   EXPECT_TRUE(location_empty(&handle()->inverted) == FALSE);
   EXPECT_EQ(handle()->inverted.rectangle.left, 41) << "the inverted location is restored";
+}
+
+TEST_F(TableDetector, ACellLeftPlainInsideAnInvertedSelectionHasTheFocus) {
+  sheet_window();
+  heading_grid(3, 2);
+  invert({41, 23, 72, 35});  // cells 1 and 3 of the first row; cell 2 stays plain
+  invert({102, 23, 133, 35});
+  open();
+  std::string seen = table_shapes();
+  EXPECT_NE(seen.find("    17 41,23,71,35 selected 2\n"
+                      "    17 72,23,102,35 selected 2 focus 2\n"
+                      "    17 103,23,133,35 selected 2\n"
+                      "    17 41,36,71,48\n"),
+            std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("    7 72,10,102,22 button 1 checked 3 focus 2\n"), std::string::npos) << seen;
+}
+
+TEST_F(TableDetector, CellsUnderABandOfAnotherColourAreSelected) {
+  constexpr DWORD SELECTION = 0x800000;
+  sheet_window();
+  heading_grid(3, 2);
+  solid({41, 23, 133, 25}, EDIT_WHITE);  // the first row's background above the band
+  solid({41, 25, 43, 34}, EDIT_WHITE);
+  solid({43, 25, 70, 34}, SELECTION);    // cell 1
+  solid({70, 25, 105, 34}, EDIT_WHITE);  // cell 2 stays white
+  solid({105, 25, 131, 34}, SELECTION);  // cell 3
+  open();
+  std::string seen = table_shapes();
+  EXPECT_NE(seen.find("    17 41,23,71,35 selected 2\n"
+                      "    17 72,23,102,35\n"
+                      "    17 103,23,133,35 selected 2\n"
+                      "    17 41,36,71,48\n"),
+            std::string::npos)
+      << seen;
+}
+
+TEST_F(TableDetector, CaretRegionsOverTheHeadingsAreRemovedAndThoseInTheBodyKept) {
+  sheet_window();
+  heading_grid(3, 2);
+  RECT in_heading = {50, 12, 52, 20};
+  RECT in_body = {50, 26, 52, 32};
+  crsr_rgn* body_caret = new_crsr_rgn(&in_body, 0x55, 0x83000000, 1, container, 10);
+  new_crsr_rgn(&in_heading, 0x55, 0x83000000, 1, container, 10);
+  open();
+  ASSERT_NE(container->carets, nullptr);
+  EXPECT_EQ(container->carets, body_caret);
+  EXPECT_EQ(body_caret->next, nullptr);
 }
 
 TEST_F(TableDetector, AnInvertedHeadingRowButtonIsSelectedAndLosesCheckedWithoutABody) {
