@@ -12,6 +12,7 @@
 #include "caret_regions.h"
 #include "focus_rule_searches.h"
 #include "heap_strings.h"
+#include "shape_tree.h"
 #include "table_detector.h"
 #include "tests/shape_fixture.h"
 
@@ -56,6 +57,27 @@ void describe(const DETINFO* record, int depth, std::ostringstream& out) {
     describe(r, depth + 1, out);
   }
 }
+
+// The shapes of heading_grid(3, 2): the corner's button loses `checked`, the others keep the
+// raised frame style (3).
+const char FULL_TABLE[] =
+    "13 10,10,133,48\n"
+    "  15 41,23,133,48\n"
+    "    17 41,23,71,35\n"
+    "    17 72,23,102,35\n"
+    "    17 103,23,133,35\n"
+    "    17 41,36,71,48\n"
+    "    17 72,36,102,48\n"
+    "    17 103,36,133,48\n"
+    "  14 10,23,41,48 heading 2\n"
+    "    7 10,23,40,35 button 1 checked 3\n"
+    "    7 10,36,40,48 button 1 checked 3\n"
+    "  14 41,10,133,23 heading 1\n"
+    "    7 41,10,71,22 button 1 checked 3\n"
+    "    7 72,10,102,22 button 1 checked 3\n"
+    "    7 103,10,133,22 button 1 checked 3\n"
+    "  14 10,10,41,23 heading 3\n"
+    "    7 10,10,40,22 button 1\n";
 
 class TableDetector : public ShapeScreen {
  protected:
@@ -123,24 +145,7 @@ TEST_F(TableDetector, AFullTableGivesItsHeadingTableCornerHeadingsBodyButtonsAnd
   sheet_window();
   heading_grid(3, 2);
   open();
-  EXPECT_EQ(table_shapes(),
-            "13 10,10,133,48\n"
-            "  15 41,23,133,48\n"
-            "    17 41,23,71,35\n"
-            "    17 72,23,102,35\n"
-            "    17 103,23,133,35\n"
-            "    17 41,36,71,48\n"
-            "    17 72,36,102,48\n"
-            "    17 103,36,133,48\n"
-            "  14 10,23,41,48 heading 2\n"
-            "    7 10,23,40,35 button 1 checked 3\n"
-            "    7 10,36,40,48 button 1 checked 3\n"
-            "  14 41,10,133,23 heading 1\n"
-            "    7 41,10,71,22 button 1 checked 3\n"
-            "    7 72,10,102,22 button 1 checked 3\n"
-            "    7 103,10,133,22 button 1 checked 3\n"
-            "  14 10,10,41,23 heading 3\n"
-            "    7 10,10,40,22 button 1\n");
+  EXPECT_EQ(table_shapes(), FULL_TABLE);
 }
 
 TEST_F(TableDetector, HeadingRowsAndColumnsAloneGiveOneHeadingWithButtonsAfterTheOrigin) {
@@ -388,6 +393,17 @@ TEST_F(TableDetector, BodyCellsUnderAnExcludedWindowAreDeletedAndTheWindowKeepsI
       << "the heading cell under the excluded window is found and kept\n" << seen;
   ASSERT_NE(shape_window(0)->loc.region, nullptr);
   EXPECT_TRUE(loc_equal_loc(&shape_window(0)->loc, &record->visible_part));
+}
+
+TEST_F(TableDetector, WithTheDetectorsOwnPassesTheTableSurvivesTheWindowsFinishing) {
+  SHAPE_PASSES passes = {};
+  fill_text_and_nesting_passes(&passes);
+  fill_table_detector_pass(&passes);
+  set_shape_passes(&passes);
+  sheet_window();
+  heading_grid(3, 2);
+  open();
+  EXPECT_EQ(table_shapes(), FULL_TABLE);
 }
 
 TEST_F(TableDetector, SheetModeZeroFindsNoTableOverADrawnGrid) {
