@@ -99,7 +99,8 @@ class SmallScreen : public ::testing::Test {
   static void SetUpTestSuite() {
     root = new host::testing::TemporaryDeviceRoot("qvl_osm_screen_test");
     for (const char* file :
-         {"host_display.dll", "QvlwmvidV2.dll", "callback_probe.dll", "small_screen_app.exe"})
+         {"host_display.dll", "QvlwmvidV2.dll", "callback_probe.dll", "small_screen_app.exe",
+          "symbol_glyphs_app.exe"})
       ASSERT_TRUE(root->install(file)) << file;
     host::registry_reset();
     ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n"
@@ -217,6 +218,25 @@ TEST_F(SmallScreen, RedrawingOneRowChangesOnlyThatRow) {
     EXPECT_EQ(entry.style, after[row].style);
   }
   EXPECT_EQ(before.size(), after.size());
+}
+
+TEST_F(SmallScreen, GlyphsOfTheWindowSymbolFontReachTheModelLayerOverLayer) {
+  ASSERT_TRUE(catch_up());
+  ASSERT_EQ(0u, run_program(u"\\Windows\\symbol_glyphs_app.exe", nullptr));
+  ASSERT_TRUE(catch_up()) << "the application's drawing";
+  int baseline = 0;
+  auto rows = display_rows();
+  const Row* row = row_with(rows, u"cdefajklmhr", &baseline);
+  ASSERT_NE(nullptr, row);
+  ASSERT_NE(nullptr, row->style->font);
+  EXPECT_EQ(std::u16string(u"Marlett"), std::u16string(row->style->font->name));
+  std::u16string places;
+  for (const Character* c = display->characters.rows[baseline]; c != nullptr; c = c->next) {
+    ASSERT_NE(nullptr, c->style->font);
+    EXPECT_TRUE(c->style->font->is_symbol()) << static_cast<char>(c->code);
+    places += c->left == 10 ? u'B' : c->left == 40 ? u'R' : c->left == 80 ? u'X' : u'?';
+  }
+  EXPECT_EQ(u"BBBBBRRRRRX", places) << "each control's layers at its one place";
 }
 
 }  // namespace

@@ -311,20 +311,7 @@ TEST_F(ShapeDetector, TheLevelStepMakesTheAreaOfADrawnButtonThatTheMapsShapeRule
   window->match_state = MATCH_AREA_MADE;
   raised_button(10, 10, 50, 20);
   open();
-  situation->flags = SITUATION_DETECTION;
-  situation->pending_root = new Area(1ul);
-  situation->level_bit = area_data[BUTTON].level_bits;
-  DetectFilter* filter = new DetectFilter(own);
-  filter->record.type = APPLICATION;
-  filter->record.detector = 1u << DETECTOR_SHAPE;
-  for (TYPE_FILTER& set : filter->record.filt) set = zero_filt;
-  or_type_filter(&filter->record.filt[DETECTOR_SHAPE], &area_data[BUTTON].own_set);
-  Area* application = new Area(1ul);
-  application->SetType(APPLICATION);
-  RECT whole = {0, 0, 160, 120};
-  copy_loc(&application->loc, &whole);
-  application->filter = filter->Open();
-  application->window_record = window;
+  Area* application = start_level_step(own, window, BUTTON, {0, 0, 160, 120});
 
   shape_detect_in_area(application, situation);
 
@@ -336,10 +323,7 @@ TEST_F(ShapeDetector, TheLevelStepMakesTheAreaOfADrawnButtonThatTheMapsShapeRule
   EXPECT_TRUE(EqualRect(&made->loc.rectangle, &expected));
   EXPECT_EQ(made->shape_record, first_shape(shape_window(0)));
   EXPECT_EQ(made->next_area(), nullptr);
-  situation->flags = 0;
-  delete_Area(&application);
-  delete_Area(&situation->pending_root);
-  ShapeDetClose(situation);
+  end_level_step(&application);
 }
 
 TEST_F(ShapeDetector, TheLevelStepStopsAtAnUnclassifiedWindowRecord) {

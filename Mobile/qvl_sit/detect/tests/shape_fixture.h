@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "area.h"
 #include "base_bitmap.h"
 #include "bitmap.h"
 #include "container.h"
 #include "detect_atlas.h"
+#include "detect_filter.h"
 #include "shape_detector.h"
 #include "shape_info.h"
 #include "shape_passes.h"
@@ -120,6 +122,31 @@ class ShapeScreen : public ::testing::Test {
   }
 
   void open() { ShapeDetOpen(situation, &colours); }
+  // Starts the level step of a detection for areas of the type: a pending root, the type's
+  // level, and the application area over `whole` whose filter lets the shape detector make
+  // areas of that type in the window.
+  Area* start_level_step(Detect_Atlas* map, WININFO* window, AREA_TYPE type, RECT whole) {
+    situation->flags = SITUATION_DETECTION;
+    situation->pending_root = new Area(1ul);
+    situation->level_bit = area_data[type].level_bits;
+    DetectFilter* filter = new DetectFilter(map);
+    filter->record.type = APPLICATION;
+    filter->record.detector = 1u << DETECTOR_SHAPE;
+    for (TYPE_FILTER& set : filter->record.filt) set = zero_filt;
+    or_type_filter(&filter->record.filt[DETECTOR_SHAPE], &area_data[type].own_set);
+    Area* application = new Area(1ul);
+    application->SetType(APPLICATION);
+    copy_loc(&application->loc, &whole);
+    application->filter = filter->Open();
+    application->window_record = window;
+    return application;
+  }
+  void end_level_step(Area** application) {
+    situation->flags = 0;
+    delete_Area(application);
+    delete_Area(&situation->pending_root);
+    ShapeDetClose(situation);
+  }
   SHAPEHANDLE* handle() const { return situation->shape_handle; }
   WININFO* shape_window(int index) const {
     WININFO* w = handle()->root->first_child_window();

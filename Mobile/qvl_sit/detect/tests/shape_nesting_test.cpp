@@ -129,13 +129,12 @@ TEST_F(ShapeNesting, NestsByTheRelationsBetweenKinds) {
        "1(4(18))"},
   };
   for (const Case& c : cases) {
+    TearDown();
     SetUp();
     shapes(c.made);
     nest_shapes(window, 1);
     EXPECT_EQ(c.expected, tree(window)) << c.name;
-    TearDown();
   }
-  SetUp();
 }
 
 TEST_F(ShapeNesting, ACheckBoxAcrossAGroupFramesTopLiftsTheFrame) {

@@ -15,6 +15,7 @@
 #include "model_access.h"
 #include "model_root.h"
 #include "mstring.h"
+#include "shape_detrule.h"
 #include "shape_tree.h"
 #include "tests/shape_fixture.h"
 #include "text_styles.h"
@@ -55,6 +56,7 @@ std::u16string text_of(const MSTRING* text) {
 
 class ShapeTexts : public ShapeScreen {
  protected:
+  static void SetUpTestSuite() { init_area_type_filters(); }
   void SetUp() override {
     ASSERT_EQ(1, Init_model());
     install_model_access();
@@ -279,6 +281,19 @@ TEST_F(ShapeTexts, TextsApartOnALineOrOnOtherLinesAreShapesOfTheirOwn) {
   for (auto& t : texts()) EXPECT_EQ(0u, t.second) << "placed in the window";
 }
 
+TEST_F(ShapeTexts, ARunLeavingItsWindowKeepsTheCharactersInsideIt) {
+  ShapeDetClose(situation);
+  RECT narrow = {0, 0, 100, 240};
+  copy_loc(&window->loc, &narrow);
+  copy_loc(&window->visible_part, &narrow);
+  draw(70, 50, u"abcdefghij");  // anchors 73 .. 127: a to e lie in the window
+  open();
+  EXPECT_EQ((std::vector<std::u16string>{u"abcde"}), text_strings());
+  SHAPEINFO* text = only_of_kind(SHAPE_TEXT);
+  ASSERT_NE(nullptr, text);
+  EXPECT_LE(text->loc.rectangle.right, 100);
+}
+
 TEST_F(ShapeTexts, AOneBlankCharacterRunIsDroppedWhenTheMapSaysSo) {
   struct Case {
     DWORD flags;
@@ -368,6 +383,44 @@ TEST_F(ShapeTexts, AFillerSpaceBetweenTwoCharactersIsDeletedAndTheRunGoesOn) {
   add_character(&container->characters, {31, 50, 29, 6, u' ', u' ', filler});
   open();
   EXPECT_EQ((std::vector<std::u16string>{u"abcd"}), text_strings());
+}
+
+TEST_F(ShapeTexts, DrawnGlyphControlsBecomeAreasOfTheirTypesWithTheirStates) {
+  struct Case {
+    const char* name;
+    DWORD kind;  // of the map's shape rule
+    AREA_TYPE type;
+    int state;
+    BYTE value;
+  } cases[] = {
+      {"a checked check box", SHAPE_CHECKBOX, CHECKBOX, SHAPE_STATE_CHECKED, 3},
+      {"a selected radio button", SHAPE_RADIO, RADIO, SHAPE_STATE_CHECKED, 3},
+      {"a close button", SHAPE_SYMBOL_BUTTON, BUTTON, SHAPE_STATE_BUTTON, 8},
+  };
+  for (const Case& c : cases) {
+    clear_display();
+    Detect_Atlas* own = map(1);
+    SHAPEINFO model(nullptr, 1);
+    model.kind = c.kind;
+    new ShapeDetRule(&model, own, own->get_rule_head(RULE_TYPE_SHAPE, 0), 0);  // the map owns it
+    window->map = own;
+    window->match_state = MATCH_AREA_MADE;
+    glyphs(20, 40, u"cdefa");
+    glyphs(60, 40, u"jklmh");
+    raised_button(100, 26, 20, 18);
+    glyph(103, 40, u'r', BLACK);
+    open();
+    Area* application = start_level_step(own, window, c.type, {0, 0, 320, 240});
+
+    shape_detect_in_area(application, situation);
+
+    Area* made = situation->pending_root->first_child_area();
+    ASSERT_NE(nullptr, made) << c.name;
+    EXPECT_EQ(c.type, made->type) << c.name;
+    EXPECT_EQ(c.value, made->states[c.state]) << c.name;
+    EXPECT_EQ(nullptr, made->next_area()) << c.name;
+    end_level_step(&application);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// A program for the model's end-to-end test of the window-symbol font: in its own process it
+// draws, as owner-drawn dialogs do, a checked check box (four layers and a check mark), a
+// selected radio button (four layers and a dot) and a close button, each control's glyphs one
+// over the other at one place.
+#include <windows.h>
+
+namespace {
+
+constexpr int ROW_TOP = 40;
+
+HFONT symbol_font() {
+  LOGFONTW logical{};
+  logical.lfHeight = 13;
+  logical.lfCharSet = SYMBOL_CHARSET;
+  const WCHAR face[] = u"Marlett";
+  for (int i = 0; face[i] != 0; ++i) logical.lfFaceName[i] = face[i];
+  return CreateFontIndirectW(&logical);
+}
+
+// Each glyph drawn on its own at x, in the colour given.
+bool draw_layers(HDC dc, int x, const WCHAR* glyphs, const COLORREF* colours) {
+  bool drawn = true;
+  for (int i = 0; glyphs[i] != 0; ++i) {
+    SetTextColor(dc, colours[i]);
+    drawn = ExtTextOutW(dc, x, ROW_TOP, 0, nullptr, &glyphs[i], 1, nullptr) != 0 && drawn;
+  }
+  return drawn;
+}
+
+bool draw_controls(HDC dc) {
+  RECT whole{0, 0, 120, 120};
+  FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  HFONT font = symbol_font();
+  HGDIOBJ previous = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  const COLORREF shadow = RGB(128, 128, 128), light = RGB(255, 255, 255), black = RGB(0, 0, 0);
+  const COLORREF box[] = {shadow, light, black, RGB(192, 192, 192), black};
+  bool drawn = draw_layers(dc, 10, u"cdefa", box);
+  drawn = draw_layers(dc, 40, u"jklmh", box) && drawn;
+  const COLORREF close[] = {black};
+  drawn = draw_layers(dc, 80, u"r", close) && drawn;
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  return drawn;
+}
+
+}  // namespace
+
+extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return 1;
+  bool drawn = draw_controls(screen);
+  ReleaseDC(nullptr, screen);
+  return drawn ? 0 : 2;
+}
