@@ -54,11 +54,17 @@ void detect_tables(WININFO* window, const DAC& settings) {
 
 void table_detector(WININFO* window) {
   if (window == nullptr) return;
-  shape_state.window = window;
-  loc_box(&shape_state.window_rect, &window->loc);
   const DAC& settings = shape_settings(window->map);
   if (settings.sheet != SHEET_TABLES || shape_state.objects == nullptr || shape_state.handle == nullptr) return;
+  // The window is the current shape window for the detection only: shapes added after it
+  // (outside the passes) choose their window again from the root.
+  WININFO* previous_window = shape_state.window;
+  RECT previous_rect = shape_state.window_rect;
+  shape_state.window = window;
+  loc_box(&shape_state.window_rect, &window->loc);
   detect_tables(window, settings);
+  shape_state.window = previous_window;
+  shape_state.window_rect = previous_rect;
 }
 
 void fill_table_detector_pass(SHAPE_PASSES* passes) { passes->table_detector = table_detector; }

@@ -406,6 +406,14 @@ TEST_F(TableDetector, WithTheDetectorsOwnPassesTheTableSurvivesTheWindowsFinishi
   EXPECT_EQ(table_shapes(), FULL_TABLE);
 }
 
+TEST_F(TableDetector, AfterTheDetectionShapesChooseTheirWindowFromTheRootAgain) {
+  top_window({0, 0, 160, 240}, sheet_map(1));
+  top_window({160, 0, 320, 240}, sheet_map(1));
+  open();
+  RECT in_first = {10, 10, 60, 40};
+  EXPECT_NE(add_shape(&in_first, SHAPE_BUTTON, 0, 0, 0, nullptr), nullptr);
+}
+
 TEST_F(TableDetector, SheetModeZeroFindsNoTableOverADrawnGrid) {
   WININFO* record = sheet_window(0);
   heading_grid(3, 2);
