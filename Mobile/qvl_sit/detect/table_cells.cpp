@@ -17,26 +17,27 @@ bool before_in_columns(const RECT& a, const RECT& b) {
   return a.left < b.left || (a.left == b.left && a.top < b.top);
 }
 
-void insert_in_rows(GridCellList* cells, GridCell* cell) {
-  GridCell* previous = nullptr;
-  GridCell* next = cells->first_in_rows;
-  while (next != nullptr && !before_in_rows(cell->rectangle, next->rectangle))
-    previous = next, next = next->next_in_rows;
-  cell->previous_in_rows = previous;
-  cell->next_in_rows = next;
-  if (next != nullptr) next->previous_in_rows = cell;
-  (previous != nullptr ? previous->next_in_rows : cells->first_in_rows) = cell;
-}
+// One of the two orders the list keeps.
+struct CELL_ORDER {
+  GridCell* GridCellList::*first;
+  GridCell* GridCell::*next;
+  GridCell* GridCell::*previous;
+  bool (*before)(const RECT& a, const RECT& b);
+};
+constexpr CELL_ORDER ROW_ORDER = {&GridCellList::first_in_rows, &GridCell::next_in_rows, &GridCell::previous_in_rows,
+                                  before_in_rows};
+constexpr CELL_ORDER COLUMN_ORDER = {&GridCellList::first_in_columns, &GridCell::next_in_columns,
+                                     &GridCell::previous_in_columns, before_in_columns};
 
-void insert_in_columns(GridCellList* cells, GridCell* cell) {
+void insert_in(const CELL_ORDER& order, GridCellList* cells, GridCell* cell) {
   GridCell* previous = nullptr;
-  GridCell* next = cells->first_in_columns;
-  while (next != nullptr && !before_in_columns(cell->rectangle, next->rectangle))
-    previous = next, next = next->next_in_columns;
-  cell->previous_in_columns = previous;
-  cell->next_in_columns = next;
-  if (next != nullptr) next->previous_in_columns = cell;
-  (previous != nullptr ? previous->next_in_columns : cells->first_in_columns) = cell;
+  GridCell* next = cells->*order.first;
+  while (next != nullptr && !order.before(cell->rectangle, next->rectangle))
+    previous = next, next = next->*order.next;
+  cell->*order.previous = previous;
+  cell->*order.next = next;
+  if (next != nullptr) next->*order.previous = cell;
+  (previous != nullptr ? previous->*order.next : cells->*order.first) = cell;
 }
 
 }  // namespace
@@ -51,8 +52,8 @@ GridCell* add_grid_cell(GridCellList* cells, const RECT& rect, DWORD frame_style
   cell->list = cells;
   cell->rectangle = rect;
   cell->flags = (frame_style << CELL_FRAME_STYLE_SHIFT) & CELL_FRAME_STYLE;
-  insert_in_rows(cells, cell);
-  insert_in_columns(cells, cell);
+  insert_in(ROW_ORDER, cells, cell);
+  insert_in(COLUMN_ORDER, cells, cell);
   return cell;
 }
 

@@ -88,6 +88,26 @@ class CellGrid : public List2 {
   location excluded = {};  // symbol buttons over the body, not treated as cells
 };
 
+// The first row or the first column of a grid after its origin: the link that steps along it
+// and the grid's fields for it.
+struct GRID_LINE {
+  GridCell* GridCell::*next;
+  GridCell* CellGrid::*first;
+  GridCell* CellGrid::*last;
+  long CellGrid::*extra;
+};
+inline constexpr GRID_LINE FIRST_ROW = {&GridCell::next_in_rows, &CellGrid::first_in_row, &CellGrid::last_in_row,
+                                        &CellGrid::extra_columns};
+inline constexpr GRID_LINE FIRST_COLUMN = {&GridCell::next_in_columns, &CellGrid::first_in_column,
+                                           &CellGrid::last_in_column, &CellGrid::extra_rows};
+
+// Visits the cells of the line, from the first after the origin.
+template <class Visit>
+void for_line_cells(const CellGrid* grid, const GRID_LINE& line, Visit visit) {
+  GridCell* cell = grid->*line.first;
+  for (long i = 0; i < grid->*line.extra && cell != nullptr; ++i, cell = cell->*line.next) visit(cell);
+}
+
 // Adds a cell in both orders with the frame style; null when memory is out.
 GridCell* add_grid_cell(GridCellList* cells, const RECT& rect, DWORD frame_style);
 // A listed cell with that top-left corner, or null.

@@ -28,14 +28,18 @@ bool continues_column(const GridCell* current, const GridCell* next) {
   return n.left == c.left && n.top <= c.bottom + NEXT_CELL_GAP && labs(n.right - c.right) <= EDGE_TOLERANCE;
 }
 
-void follow_first_row(CellGrid* grid) {
+// Follows the cells of the first row or column from the origin while `continues` holds; each
+// is counted and taken, and given to `on_cell`.
+template <class OnCell>
+void follow_line(CellGrid* grid, const GRID_LINE& line, bool (*continues)(const GridCell*, const GridCell*),
+                 OnCell on_cell) {
   GridCell* current = grid->origin;
-  for (GridCell* next = current->next_in_rows; next != nullptr && continues_row(current, next);
-       current = next, next = next->next_in_rows) {
-    if (grid->first_in_row == nullptr) grid->first_in_row = next;
-    grid->last_in_row = next;
-    ++grid->extra_columns;
-    next->flags |= CELL_TAKEN;
+  for (GridCell* next = current->*line.next; next != nullptr && continues(current, next);
+       current = next, next = next->*line.next) {
+    if (grid->*line.first == nullptr) grid->*line.first = next;
+    grid->*line.last = next;
+    ++(grid->*line.extra);
+    on_cell(next);
   }
 }
 
@@ -46,17 +50,6 @@ void take_row_from(GridCell* start, long count) {
   for (long i = 0; i < count && cell != nullptr && cell->rectangle.top == start->rectangle.top; ++i) {
     cell->flags |= CELL_TAKEN;
     cell = cell->next_in_rows;
-  }
-}
-
-void follow_first_column(CellGrid* grid) {
-  GridCell* current = grid->origin;
-  for (GridCell* next = current->next_in_columns; next != nullptr && continues_column(current, next);
-       current = next, next = next->next_in_columns) {
-    if (grid->first_in_column == nullptr) grid->first_in_column = next;
-    grid->last_in_column = next;
-    ++grid->extra_rows;
-    take_row_from(next, grid->extra_columns + 1);
   }
 }
 
@@ -74,8 +67,9 @@ CellGrid* build_grid(GridCellList* cells, GridCell* origin) {
   if (grid == nullptr) return nullptr;
   grid->origin = origin;
   origin->flags |= CELL_TAKEN;
-  follow_first_row(grid);
-  follow_first_column(grid);
+  follow_line(grid, FIRST_ROW, continues_row, [](GridCell* cell) { cell->flags |= CELL_TAKEN; });
+  follow_line(grid, FIRST_COLUMN, continues_column,
+              [grid](GridCell* cell) { take_row_from(cell, grid->extra_columns + 1); });
   if (grid->extra_rows < 2 && grid->extra_columns < 2) {
     delete grid;
     return nullptr;

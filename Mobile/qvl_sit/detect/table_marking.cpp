@@ -32,111 +32,99 @@ struct GRID_MARKS {
 
 bool other_colour(const Solid* a, const Solid* b) { return !same_colour(a->colour, b->colour); }
 
-// A row band: the starting solid and the solids of its colour below it, stepping over one
-// 1-high line of another colour at a time.
-void take_row_band(Solid* start, location* bands) {
-  RECT r = start->rect();
-  loc_or_rect(bands, &r);
-  Object* current = start;
+// One direction of the body. Row bands start in the rows of the first column's cells and run
+// downwards; column bands start in the columns of the first row's cells and run rightwards.
+// `along` is the coordinate in which the cells step (y for rows), `across` the other one.
+struct AXIS {
+  const GRID_LINE* cells;
+  Object* (*starting_at)(long across, long along);  // the object whose near edge is at `along`
+  Object* (*ending_at)(long across, long along);    // the object whose far edge is at `along`
+  LONG RECT::*near;       // top for rows
+  LONG RECT::*far;        // bottom
+  LONG RECT::*side_near;  // left
+  LONG RECT::*side_far;   // right
+  long minimum_breadth;   // a band is broader than this across
+  long neighbour_offset;  // where the band's neighbour before it is probed, from its side
+  bool face_over_highlight_allowed;
+};
+
+const AXIS ROWS = {&FIRST_COLUMN, [](long x, long y) { return top_of(x, y); },
+                   [](long x, long y) { return bottom_of(x, y); }, &RECT::top, &RECT::bottom, &RECT::left,
+                   &RECT::right, BAND_MINIMUM_WIDTH, 1, false};
+const AXIS COLUMNS = {&FIRST_ROW, [](long y, long x) { return left_of(y, x); },
+                      [](long y, long x) { return right_of(y, x); }, &RECT::left, &RECT::right, &RECT::top,
+                      &RECT::bottom, BAND_MINIMUM_HEIGHT, 0, true};
+
+// A rectangle from its extent along and across the axis.
+RECT axis_rect(const AXIS& axis, long near, long far, long side_near, long side_far) {
+  RECT r = {};
+  r.*axis.near = near;
+  r.*axis.far = far;
+  r.*axis.side_near = side_near;
+  r.*axis.side_far = side_far;
+  return r;
+}
+
+// The band: the starting solid and the solids of its colour beyond it, stepping over one line
+// of another colour, one pixel thick, at a time.
+void take_band(const AXIS& axis, Solid* start, location* bands) {
+  const RECT first = start->rect();
+  loc_or_rect(bands, &first);
+  RECT current = first;
   for (;;) {
-    Object* next = top_of(start->left, current->bottom);
-    if (as_solid(next) != nullptr && !is_solid_of(next, start->colour) && height(next) == 1)
-      next = top_of(start->left, next->bottom);
+    Object* next = axis.starting_at(first.*axis.side_near, current.*axis.far);
+    if (as_solid(next) != nullptr && !is_solid_of(next, start->colour)) {
+      RECT line = next->rect();
+      next = line.*axis.far - line.*axis.near == 1 ? axis.starting_at(first.*axis.side_near, line.*axis.far) : nullptr;
+    }
     if (!is_solid_of(next, start->colour)) return;
-    r = next->rect();
-    loc_or_rect(bands, &r);
-    current = next;
+    current = next->rect();
+    loc_or_rect(bands, &current);
   }
 }
 
-// A column band: the starting solid and the solids of its colour right of it.
-void take_column_band(Solid* start, location* bands) {
-  RECT r = start->rect();
-  loc_or_rect(bands, &r);
-  Object* current = start;
-  for (;;) {
-    Object* next = left_of(start->top, current->right);
-    if (as_solid(next) != nullptr && !is_solid_of(next, start->colour) && width(next) == 1)
-      next = left_of(start->top, next->right);
-    if (!is_solid_of(next, start->colour)) return;
-    r = next->rect();
-    loc_or_rect(bands, &r);
-    current = next;
-  }
-}
-
-bool starts_row_band(Solid* solid) {
-  if (width(solid) <= BAND_MINIMUM_WIDTH) return false;
-  Solid* upper = as_solid(bottom_of(solid->left + 1, solid->top));
-  if (upper == nullptr || !other_colour(upper, solid)) return false;
+bool starts_band(const AXIS& axis, Solid* solid) {
+  const RECT r = solid->rect();
+  if (r.*axis.side_far - r.*axis.side_near <= axis.minimum_breadth) return false;
+  Solid* before = as_solid(axis.ending_at(r.*axis.side_near + axis.neighbour_offset, r.*axis.near));
+  if (before == nullptr || !other_colour(before, solid)) return false;
   const SHAPE_COLOURS& c = shape_state.colours;
-  return !(same_colour(upper->colour, c.face) && same_colour(solid->colour, c.highlight));
+  return axis.face_over_highlight_allowed ||
+         !(same_colour(before->colour, c.face) && same_colour(solid->colour, c.highlight));
 }
 
-bool starts_column_band(Solid* solid) {
-  if (height(solid) <= BAND_MINIMUM_HEIGHT) return false;
-  Solid* left = as_solid(right_of(solid->top, solid->left));
-  return left != nullptr && other_colour(left, solid);
-}
-
-// Bands starting 2 below the cell's top across the body.
-void find_row_bands(const GridCell* cell, const RECT& body, location* bands) {
-  long y = cell->rectangle.top + BAND_OFFSET;
-  for (long x = body.left; x < body.right;) {
-    Object* object = top_of(x, y);
+// Bands starting 2 inside the cell's near edge, across the body.
+void find_bands(const AXIS& axis, const GridCell* cell, const RECT& body, location* bands) {
+  long along = cell->rectangle.*axis.near + BAND_OFFSET;
+  for (long across = body.*axis.side_near; across < body.*axis.side_far;) {
+    Object* object = axis.starting_at(across, along);
     if (object == nullptr) {
-      ++x;
+      ++across;
       continue;
     }
     Solid* solid = as_solid(object);
-    if (solid != nullptr && starts_row_band(solid)) take_row_band(solid, bands);
-    x = object->right;
+    if (solid != nullptr && starts_band(axis, solid)) take_band(axis, solid, bands);
+    across = object->rect().*axis.side_far;
   }
 }
 
-void find_column_bands(const GridCell* cell, const RECT& body, location* bands) {
-  long x = cell->rectangle.left + BAND_OFFSET;
-  for (long y = body.top; y < body.bottom;) {
-    Object* object = left_of(y, x);
-    if (object == nullptr) {
-      ++y;
-      continue;
-    }
-    Solid* solid = as_solid(object);
-    if (solid != nullptr && starts_column_band(solid)) take_column_band(solid, bands);
-    y = object->bottom;
-  }
-}
-
-// The row lines (between the cells of the first column) and the row bands.
-void find_row_marks(const CellGrid* grid, const RECT& body, GRID_MARKS* marks) {
+// The lines between the cells of the axis (from the previous cell's far edge to just inside
+// the cell's near edge, across the body) and the bands.
+void find_marks(const AXIS& axis, const CellGrid* grid, const RECT& body, GRID_MARKS* marks) {
   const GridCell* previous = nullptr;
   RECT strip = {};
-  const GridCell* cell = grid->first_in_column;
-  for (long i = 0; i < grid->extra_rows && cell != nullptr; ++i, previous = cell, cell = cell->next_in_columns) {
-    find_row_bands(cell, body, &marks->bands);
-    long top = previous != nullptr ? previous->rectangle.bottom - 1 : cell->rectangle.top;
-    strip = {body.left, top, body.right, cell->rectangle.top + 1};
+  for_line_cells(grid, *axis.cells, [&](const GridCell* cell) {
+    find_bands(axis, cell, body, &marks->bands);
+    const RECT& c = cell->rectangle;
+    long from = previous != nullptr ? previous->rectangle.*axis.far - 1 : c.*axis.near;
+    strip = axis_rect(axis, from, c.*axis.near + 1, body.*axis.side_near, body.*axis.side_far);
     loc_or_rect(&marks->lines, &strip);
-  }
+    previous = cell;
+  });
   if (previous == nullptr) return;
-  RECT last = {body.left, previous->rectangle.bottom - 1, body.right, previous->rectangle.bottom};
-  if (last.top > strip.bottom + LAST_LINE_DISTANCE) loc_or_rect(&marks->lines, &last);
-}
-
-void find_column_marks(const CellGrid* grid, const RECT& body, GRID_MARKS* marks) {
-  const GridCell* previous = nullptr;
-  RECT strip = {};
-  const GridCell* cell = grid->first_in_row;
-  for (long i = 0; i < grid->extra_columns && cell != nullptr; ++i, previous = cell, cell = cell->next_in_rows) {
-    find_column_bands(cell, body, &marks->bands);
-    long left = previous != nullptr ? previous->rectangle.right - 1 : cell->rectangle.left;
-    strip = {left, body.top, cell->rectangle.left + 1, body.bottom};
-    loc_or_rect(&marks->lines, &strip);
-  }
-  if (previous == nullptr) return;
-  RECT last = {previous->rectangle.right - 1, body.top, previous->rectangle.right, body.bottom};
-  if (last.left > strip.right + LAST_LINE_DISTANCE) loc_or_rect(&marks->lines, &last);
+  long end = previous->rectangle.*axis.far;
+  RECT last = axis_rect(axis, end - 1, end, body.*axis.side_near, body.*axis.side_far);
+  if (last.*axis.near > strip.*axis.far + LAST_LINE_DISTANCE) loc_or_rect(&marks->lines, &last);
 }
 
 bool locations_meet(const location* a, const location* b) {
@@ -226,8 +214,8 @@ void mark_body(CellGrid* grid, const location* excluded_windows, RECT* focus_rec
   copy_loc(&saved, inverted);
   GRID_MARKS marks;
   const RECT& body = grid->body->loc.rectangle;
-  find_row_marks(grid, body, &marks);
-  find_column_marks(grid, body, &marks);
+  find_marks(ROWS, grid, body, &marks);
+  find_marks(COLUMNS, grid, body, &marks);
   location_combine_loc(&marks.bands, &grid->body->loc, RGN_AND);
   if (!location_empty(&marks.bands)) loc_diff_loc(&marks.bands, &marks.lines);
   if (!location_empty(&grid->excluded)) loc_diff_loc(inverted, &grid->excluded);

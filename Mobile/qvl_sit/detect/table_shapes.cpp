@@ -32,26 +32,14 @@ void add_cell_button(const GridCell* cell, SHAPEINFO* under) {
   set_state(button, SHAPE_STATE_SELECTED, cell->further_code());
 }
 
-// The cells of the first row (column) after the origin.
-template <class Visit>
-void for_row_cells(const CellGrid* grid, Visit visit) {
-  GridCell* cell = grid->first_in_row;
-  for (long i = 0; i < grid->extra_columns && cell != nullptr; ++i, cell = cell->next_in_rows) visit(cell);
-}
-template <class Visit>
-void for_column_cells(const CellGrid* grid, Visit visit) {
-  GridCell* cell = grid->first_in_column;
-  for (long i = 0; i < grid->extra_rows && cell != nullptr; ++i, cell = cell->next_in_columns) visit(cell);
-}
-
 void make_heading_row(CellGrid* grid) {
   SHAPEINFO* heading = grid->heading_row;
   if (heading == nullptr) return;
   set_state(heading, SHAPE_STATE_HEADING, HEADING_ROW);
-  for_row_cells(grid, [&](GridCell* cell) { add_cell_button(cell, heading); });
+  for_line_cells(grid, FIRST_ROW, [&](GridCell* cell) { add_cell_button(cell, heading); });
   if (grid->heading_column == nullptr || grid->body == nullptr) return;
-  for_column_cells(grid, [&](GridCell* row) {
-    for_row_cells(grid, [&](GridCell* column) {
+  for_line_cells(grid, FIRST_COLUMN, [&](GridCell* row) {
+    for_line_cells(grid, FIRST_ROW, [&](GridCell* column) {
       RECT cell = {column->rectangle.left, row->rectangle.top, column->rectangle.right, row->rectangle.bottom};
       add_table_shape(&cell, grid->body, SHAPE_CELL, 0, 0);
     });
@@ -62,7 +50,7 @@ void make_heading_column(CellGrid* grid) {
   SHAPEINFO* heading = grid->heading_column;
   if (heading == nullptr) return;
   set_state(heading, SHAPE_STATE_HEADING, HEADING_COLUMN);
-  for_column_cells(grid, [&](GridCell* cell) { add_cell_button(cell, heading); });
+  for_line_cells(grid, FIRST_COLUMN, [&](GridCell* cell) { add_cell_button(cell, heading); });
 }
 
 RECT body_rect(const CellGrid* grid) {
