@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "caret_regions.h"
+#include "class_pools.h"
 #include "focus_rule_searches.h"
 #include "heap_strings.h"
 #include "shape_tree.h"
@@ -81,6 +82,8 @@ const char FULL_TABLE[] =
 
 class TableDetector : public ShapeScreen {
  protected:
+  // The cells come from their class pool, so that the test can count what is left of them.
+  static void SetUpTestSuite() { setup_class_pools(); }
   void SetUp() override {
     ShapeScreen::SetUp();
     hand_shapes().clear();
@@ -146,6 +149,19 @@ TEST_F(TableDetector, AFullTableGivesItsHeadingTableCornerHeadingsBodyButtonsAnd
   heading_grid(3, 2);
   open();
   EXPECT_EQ(table_shapes(), FULL_TABLE);
+  ASSERT_TRUE(class_pools().is_running());
+  EXPECT_EQ(class_pools().pool(POOL_GRIDCELL).in_use, 0u) << "every cell is deleted after the detection";
+}
+
+TEST_F(TableDetector, TwoCandidatesWithOneTopLeftCornerKeepTheFirst) {
+  sheet_window();
+  heading_grid(2, 0);
+  solid({41, 11, 42, 21}, HIGHLIGHT);  // the second cell's left side drawn twice
+  open();
+  EXPECT_EQ(table_shapes(),
+            "14 10,10,102,22 heading 1\n"
+            "  7 41,10,71,22 button 1\n"
+            "  7 72,10,102,22 button 1\n");
 }
 
 TEST_F(TableDetector, HeadingRowsAndColumnsAloneGiveOneHeadingWithButtonsAfterTheOrigin) {
