@@ -153,6 +153,57 @@ TEST_F(TableDetector, AFullTableGivesItsHeadingTableCornerHeadingsBodyButtonsAnd
   EXPECT_EQ(class_pools().pool(POOL_GRIDCELL).in_use, 0u) << "every cell is deleted after the detection";
 }
 
+// The ways a heading cell's frame is read, each drawn as a heading row of three cells 33
+// pixels apart. Rectangles are offsets from the cell's drawing corner; the raised frames share
+// a highlight top edge 30 wide and a left edge 10 high.
+TEST_F(TableDetector, EachFrameOfAHeadingCellGivesItsRectangle) {
+  struct PART {
+    RECT at;
+    DWORD colour;
+  };
+  const PART top = {{0, 0, 30, 1}, HIGHLIGHT};
+  const PART left = {{0, 1, 1, 11}, HIGHLIGHT};
+  struct Case {
+    const char* what;
+    std::vector<PART> parts;
+    RECT cell;
+  } cases[] = {
+      {"a face corner and a shadow bottom from the left edge's right: one row taller",
+       {top, left, {{0, 11, 1, 12}, FACE}, {{1, 11, 30, 12}, SHADOW}},
+       {0, 0, 30, 12}},
+      {"a shadow bottom reaching beyond the top edge", {top, left, {{0, 11, 32, 12}, SHADOW}}, {0, 0, 30, 11}},
+      {"a face pixel after the top edge over a shadow side: one pixel wider",
+       {top, left, {{30, 0, 31, 1}, FACE}, {{30, 1, 31, 10}, SHADOW}},
+       {0, 0, 31, 11}},
+      {"a face pixel after the top edge over a face side",
+       {top, left, {{30, 0, 31, 1}, FACE}, {{30, 1, 31, 10}, FACE}},
+       {0, 0, 30, 11}},
+      {"a shadow side from the top edge's row: one pixel wider", {top, left, {{30, 0, 31, 10}, SHADOW}}, {0, 0, 31, 11}},
+      {"a sunken cell from its top edge: a dark side left of it, the face below",
+       {{{-1, 0, 0, 12}, DARK_SHADOW}, top, {{0, 1, 1, 12}, SHADOW}, {{1, 1, 30, 12}, FACE}},
+       {1, 1, 30, 12}},
+  };
+  auto moved = [](RECT r, long x, long y) {
+    OffsetRect(&r, x, y);
+    return r;
+  };
+  auto text = [](const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  sheet_window();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_objects();
+    for (long x : {10L, 43L, 76L})
+      for (const PART& part : c.parts) solid(moved(part.at, x, 10), part.colour);
+    open();
+    RECT first = moved(c.cell, 10, 10), second = moved(c.cell, 43, 10), third = moved(c.cell, 76, 10);
+    EXPECT_EQ(table_shapes(), "14 " + text({first.left, first.top, third.right, first.bottom}) + " heading 1\n" +
+                                  "  7 " + text(second) + " button 1\n" + "  7 " + text(third) + " button 1\n");
+  }
+}
+
 TEST_F(TableDetector, TwoCandidatesWithOneTopLeftCornerKeepTheFirst) {
   sheet_window();
   heading_grid(2, 0);
