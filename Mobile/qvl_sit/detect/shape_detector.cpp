@@ -17,6 +17,7 @@
 #include "shape_tree.h"
 #include "situation.h"
 #include "system_colours.h"
+#include "table_detector.h"
 #include "window_tree.h"
 #include "wininfo.h"
 
@@ -174,6 +175,7 @@ void install_shape_detector_links() {
   set_detection_thread_links(&links);
   SHAPE_PASSES passes = installed_passes;
   fill_text_and_nesting_passes(&passes);
+  fill_table_detector_pass(&passes);
   set_shape_passes(&passes);
 }
 

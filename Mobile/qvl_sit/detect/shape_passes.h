@@ -18,7 +18,6 @@ struct SHAPE_PASSES {
   // The text runs and the glyphs of the model as shapes, after the frame pass.
   void (*find_text_shapes)();
   // The table detector for one shape window (it acts only in sheet mode 1).
-  // FIXME: installed by the table detector.
   void (*table_detector)(WININFO* window);
   // Nests the window's shapes into a tree, inserts its panels, places its texts, merges its
   // graphics.
