@@ -13,6 +13,7 @@
 #   char_tables     the reader's character tables Chr%05ld.udt (Mobile/Sayro/speech)
 #   ucp_files       the reader's settings files controls.ucp, system.ucp, menu.ucp
 #                   (Mobile/Sayro/settings)
+#   verbosity_files the reader's verbosity scheme files SYS00044.VS001 ... (Mobile/Sayro/speech)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -37,7 +38,7 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
-         record_pump unit_window char_tables ucp_files)
+         record_pump unit_window char_tables ucp_files verbosity_files)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -203,6 +204,16 @@ build_ucp_files() {
   max_len=8192
 }
 
+# The scheme file reader and writer are compiled by clang; the rest of the reader as for the
+# settings files.
+build_verbosity_files() {
+  build_ucp_files
+  local speech=$mobile/Sayro/speech
+  sources=("$speech/fuzz/verbosity_file_fuzz.cpp" "$speech/verbosity_files.cpp"
+           "$mobile/qvl_mem/global_allocation.cpp")
+  max_len=8192
+}
+
 compile_target() {
   local target=$1 work=$build/$1
   "build_$target"
@@ -271,6 +282,14 @@ seed_ucp_files() {
   local work=$build/ucp_files
   seed ucp_files cut '\x01UCP!\x2d\x00\x0a\x00\x0d\x00\xae\x04\xc0\x08\x00A\x00'
   SETTINGS_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/ucp_files_fuzz" -runs=0 \
+    >/dev/null 2>&1 || true
+}
+
+# Schemes made by the writer inside the target, and a truncated one.
+seed_verbosity_files() {
+  local work=$build/verbosity_files
+  seed verbosity_files cut '\x00VRB!\x32\x00\x30\x00\x2f\x00\x25\x07\x04\x01\x00\x00\x00\x20\x07\x02\x05'
+  VERBOSITY_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/verbosity_files_fuzz" -runs=0 \
     >/dev/null 2>&1 || true
 }
 
