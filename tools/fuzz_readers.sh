@@ -14,6 +14,7 @@
 #   ucp_files       the reader's settings files controls.ucp, system.ucp, menu.ucp
 #                   (Mobile/Sayro/settings)
 #   verbosity_files the reader's verbosity scheme files SYS00044.VS001 ... (Mobile/Sayro/speech)
+#   map_files       the map file reader and writer, with the dump (Mobile/qvl_sit/base)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -38,7 +39,7 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
-         record_pump unit_window char_tables ucp_files verbosity_files)
+         record_pump unit_window char_tables ucp_files verbosity_files map_files)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -66,7 +67,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONE_
   >/dev/null
 cmake --build "$build" -j "$jobs" --target coredll phone_test_support common common_state \
   qvl_pool_engine qvl_mem qvl_string32 host_display qvlwinhk \
-  zym_test_plain_synth_driver zym_test_single_braille_driver zym_test_strip_braille_driver
+  zym_test_plain_synth_driver zym_test_single_braille_driver zym_test_strip_braille_driver \
+  qvl_sit_base qvl_sit_detect qvl_osm
 
 host=$root/Host
 mobile=$root/Mobile
@@ -212,6 +214,35 @@ build_verbosity_files() {
   sources=("$speech/fuzz/verbosity_file_fuzz.cpp" "$speech/verbosity_files.cpp"
            "$mobile/qvl_mem/global_allocation.cpp")
   max_len=8192
+}
+
+# The map reader's own sources are instrumented; the rest of the foundation library and of
+# detection (rules, filters, actions, window kinds) comes from the g++-built libraries, whose
+# members holding the same functions are then never taken.
+build_map_files() {
+  sources=("$base/fuzz/map_file_fuzz.cpp")
+  for file in map_file_read map_file_sections map_file_fields map_pattern_sections \
+              map_window_rules map_completion map_file_defaults map_file_write map_file_dump \
+              dac_fields tagged_file_read tagged_file_values tagged_file_fields tagged_file_dump; do
+    sources+=("$base/$file.cpp")
+  done
+  includes=("$base" "$mobile/qvl_sit/detect" "$mobile/qvlwinhk" "$mobile/include" "$mobile/common"
+            "$mobile/qvl_mem" "$host")
+  libraries=(-Wl,--start-group "$libs/qvl_sit/base/libqvl_sit_base.a"
+             "$libs/qvl_sit/detect/libqvl_sit_detect.a" -Wl,--end-group
+             "$build/Host/testing/libphone_test_support.a" "$build/Host/testing/libphone_build_paths.a"
+             "$libs/common/libcommon_state.a" "$libs/common/libcommon.a"
+             "$libs/qvl_mem/libqvl_pool_engine.a" "$libs/qvl_sit/base/libqvl_string32.a" -l:qvl_osm.dll -l:qvlwinhk.dll -l:qvl_mem.dll)
+  max_len=8192
+}
+
+# A map written by the library's writer, and two small hand-made ones.
+seed_map_files() {
+  seed map_files bare 'ATL!\xbb\x06\x04\x02\x00\x00\x00\x2b\x00\x00\x00'
+  seed map_files filter 'ATL!\xbb\x06\x04\x02\x00\x00\x00\x2b\x00\x35\x07\x04\x0a\x00\x00\x00\x0f\x00\xfb\x04\x04\x04\x00\x00\x00\xfe\x04\xc0\x02\x00\x41\x00\x9f\x06\xc4\x05\x00\x01\x02\x03\x04\x05\x00\x00\x11\x00\x1e\x00\x52\x06\x04\x09\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+  seed map_files graphic 'ATL!\x27\x00\x4e\x04\x04\x24\x00\x00\x00\x1d\x00\x60\x06\x04\x01\x00\x00\x00\x00\x00\x00\x00\x01'
+  MAP_FILE_FUZZ_SEED="$build/map_files/corpus/written" "${runner[@]}" "$build/map_files/map_files_fuzz" \
+    -runs=0 >/dev/null 2>&1 || true
 }
 
 compile_target() {

@@ -15,6 +15,7 @@ extern WCHAR defaultspath[ATLAS_FOLDER_LENGTH];  // the delivered maps
 extern DWORD custom_settingspath;                // a settings folder was given: maps are written
 extern WCHAR quorvelpath[ATLAS_FOLDER_LENGTH];   // the maker's map folder
 extern WCHAR* quorvel_flag;                      // the maintenance text; null when none
+extern WCHAR* special_access;                    // the maintenance switch; null when absent
 extern WCHAR detectext[ATLAS_EXTENSION_LENGTH];  // the extensions of map files
 extern WCHAR graphicext[ATLAS_EXTENSION_LENGTH];
 // Set once the first save pass is done.

@@ -5,6 +5,7 @@
 #include "atlas_files.h"
 #include "atlas_lists.h"
 #include "detect_atlas.h"
+#include "map_files.h"
 #include "tagged_files.h"
 
 WCHAR settingspath[ATLAS_FOLDER_LENGTH] = {};
@@ -12,6 +13,7 @@ WCHAR defaultspath[ATLAS_FOLDER_LENGTH] = {};
 DWORD custom_settingspath = 0;
 WCHAR quorvelpath[ATLAS_FOLDER_LENGTH] = {};
 WCHAR* quorvel_flag = nullptr;
+WCHAR* special_access = nullptr;
 WCHAR detectext[ATLAS_EXTENSION_LENGTH] = u"dtl";
 WCHAR graphicext[ATLAS_EXTENSION_LENGTH] = u"gdb";
 
@@ -50,6 +52,8 @@ int write_atlas_file(Atlas* map, const WCHAR* folder) {
   free_atlas_path(&path);
   if (file == FAST_FILE_INVALID) return 0;
   WriteToFile(file, atlas_magic, sizeof atlas_magic);
+  DWORD compatibility = MAP_COMPATIBILITY;
+  WriteData(file, MAP_FIELD_COMPATIBILITY, sizeof compatibility, &compatibility);
   map->Save(file);
   return FastCloseFileWrite(file);
 }

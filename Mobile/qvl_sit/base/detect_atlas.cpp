@@ -222,13 +222,6 @@ void Detect_Atlas::Overwrite(Atlas* other_map) {
   update();
 }
 
-int Detect_Atlas::Save(void* file) {
-  update_atlas_log(this, 1);
-  // FIXME: the map's section (header, application rules, edit log, filters, rules, actions)
-  // is written by the map files' writer.
-  return fileerror(file) ? 0 : 1;
-}
-
 DetectFilter* Detect_Atlas::FirstType(AREA_TYPE type) const {
   for (DetectFilter* filter = first_filter(); filter != nullptr; filter = filter->next_filter())
     if (filter->record.type == static_cast<DWORD>(type)) return filter;
