@@ -7,6 +7,7 @@
 
 #include "heap_strings.h"
 #include "settings_file_ids.h"
+#include "settings_dump.h"
 #include "settings_files.h"
 #include "settings_schema.h"
 #include "ucp_reader.h"
@@ -194,17 +195,6 @@ bool open_section(UcpReader& reader, WORD id) {
   return reader.settings != nullptr && open_inner_section(reader, id);
 }
 
-// Dump lines go out as UTF-16 text, after the tabs of the current depth.
-void dump_line(const WCHAR* format, const void* argument) {
-  if (dump == nullptr) return;
-  WCHAR line[300];
-  int tabs = dumpindent < 0 ? 0 : dumpindent > 14 ? 14 : dumpindent;
-  for (int tab = 0; tab < tabs; ++tab) line[tab] = u'\t';
-  _snwprintf(line + tabs, 300 - tabs - 1, format, argument);
-  line[299] = 0;
-  WriteToFile(dump, line, wcslen(line) * sizeof(WCHAR));
-}
-
 void dump_section(WORD id) {
   if (dump == nullptr) return;
   const WCHAR* name = id < section_names_len ? section_names[id] : u"Unknown";
@@ -222,7 +212,7 @@ void enter_section(UcpReader& reader, WORD id) {
   dump_section(id);
   dumpindent = ++reader.depth;
   if (open_section(reader, id)) return;
-  dump_line(u"**ERROR** Section Skipped!\r\n", nullptr);
+  dump_line(u"**ERROR** Section Skipped!\r\n");
   ReadSkipSection(reader.file);
   dumpindent = --reader.depth;
 }

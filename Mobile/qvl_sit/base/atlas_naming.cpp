@@ -1,45 +1,15 @@
 // A map's identity and file name: a new GUID for every map named this way, and a file name
 // made from the map's name that no other map file or map in memory has.
 #include <objbase.h>
-#include <stdio.h>
 #include <string.h>
 
+#include "atlas_file_names.h"
 #include "atlas_files.h"
 #include "atlas_lists.h"
 #include "builtin_maps.h"
 #include "detect_atlas.h"
 
 namespace {
-
-constexpr WCHAR forbidden_characters[] = u"<>:\"/\\|?*";
-
-bool kept_in_file_name(WCHAR c) {
-  return c >= 32 && c <= 127 && wcschr(forbidden_characters, c) == nullptr;
-}
-
-// Copies the characters a file name may hold, at most `room` of them.
-int clean_into(WCHAR* out, const WCHAR* text, int room) {
-  int length = 0;
-  for (; *text != 0 && length < room; ++text)
-    if (kept_in_file_name(*text)) out[length++] = *text;
-  out[length] = 0;
-  return length;
-}
-
-constexpr int SUFFIX_LENGTH = 32;
-
-// base (shortened so that the rest fits) + number ("%02d"; none for 0) + "." + extension,
-// each cleaned.
-void compose_file_name(WCHAR* file_name, const WCHAR* base, int number, const WCHAR* extension) {
-  WCHAR suffix[SUFFIX_LENGTH] = {};
-  if (number != 0) swprintf(suffix, u"%02d", number);
-  wcscat(suffix, u".");
-  int length = wcslen(suffix);
-  clean_into(suffix + length, extension, SUFFIX_LENGTH - 1 - length);
-  int room = ATLAS_FILE_NAME_LENGTH - 1 - static_cast<int>(wcslen(suffix));
-  int base_length = clean_into(file_name, base, room);
-  wcscpy(file_name + base_length, suffix);
-}
 
 bool file_in_settings_folder(const WCHAR* file_name) {
   if (settingspath[0] == 0) return false;
@@ -80,10 +50,10 @@ void Detect_Atlas::SetFilename() {
   if (base == nullptr || base[0] == 0) base = (flags & ATLAS_DEFAULT) ? u"default" : u"noname";
   bool graphic = (flags & ATLAS_GRAPHIC) != 0;
   const WCHAR* extension = graphic ? graphicext : detectext;
-  compose_file_name(file_name, base, 0, extension);
+  compose_atlas_file_name(file_name, base, 0, extension);
   if (graphic) return;
   for (int number = 2; name_taken(this, file_name); ++number)
-    compose_file_name(file_name, base, number, extension);
+    compose_atlas_file_name(file_name, base, number, extension);
 }
 
 namespace {
