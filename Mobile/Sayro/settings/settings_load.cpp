@@ -10,6 +10,7 @@
 #include "language_table.h"
 #include "map_files.h"
 #include "output_atlas.h"
+#include "output_atlas_files.h"
 #include "qvl_pro_s.h"
 #include "reader_dialogs.h"
 #include "rop_classes.h"
@@ -37,6 +38,16 @@ void apply_settings_link(int) {
   // FIXME: refresh the rows of the reader menu's current node once the menu dialog exists.
   apply_settings();
 }
+
+const WCHAR* unknown_window_name() { return nullptr; }
+int magnifier_absent(DWORD) { return 0; }
+
+// FIXME: the reader core's window names and the magnifier's update and request, once they
+// exist; the map selection applies the settings already.
+const MAP_SELECTION_LINKS selection_links = {unknown_window_name, unknown_window_name,
+                                             unknown_window_name, unknown_window_name,
+                                             apply_settings,      magnifier_absent,
+                                             magnifier_absent};
 
 const SETTINGS_CHANGE_LINKS lifecycle_links = {raise_settings_save_flags,
                                                stamp_current_map_changed, apply_settings_link};
@@ -131,12 +142,8 @@ void prepare_voices(ReaderSettings* settings) {
   // once the reader core's hot-key loading exists.
 }
 
-// FIXME: load the application maps (load_output_atlas_list with report_file_load_problem)
-// once the application map files are merged.
-void load_application_maps() {}
-
 void load_maps(ReaderSettings* settings) {
-  load_application_maps();
+  load_output_atlas_list(report_file_load_problem);
   load_detect_atlas_list(report_file_load_problem, 0);
   settings->current_map = get_output_atlas(nullptr, nullptr);
   settings->current_detect_map = get_detect_atlas(nullptr);
@@ -163,6 +170,7 @@ int load_settings() {
   reader_settings = new_settings_object();
   if (reader_settings == nullptr) return 1;  // nothing can be read without the object
   set_settings_change_links(&lifecycle_links);
+  set_map_selection_links(&selection_links);
   install_current_map_links();
   int broken = read_settings_files();
   if (broken != 0) return broken;

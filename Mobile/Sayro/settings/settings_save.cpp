@@ -12,6 +12,7 @@
 #include "levels.h"
 #include "map_base.h"
 #include "output_atlas.h"
+#include "output_atlas_files.h"
 #include "qvl_pro_s.h"
 #include "settings_change_links.h"
 #include "settings_files.h"
@@ -99,10 +100,6 @@ OutputSettings* settings_in_force() {
   return map != nullptr && map->current != nullptr ? &map->current->set : nullptr;
 }
 
-// FIXME: save the changed application maps (the save of Part 10.120's map list) once the
-// application map files are merged.
-void save_changed_application_maps() {}
-
 void free_settings_object(ReaderSettings** settings) {
   delete *settings;
   *settings = nullptr;
@@ -140,7 +137,7 @@ void apply_settings() {
 void save_settings() {
   if (!save_requested) return;
   if (!saving_closed && reader_settings != nullptr) {
-    save_changed_application_maps();
+    save_changed_output_atlases();
     write_controls_ucp(reader_settings);
     save_verbosity_schemes();
   }
@@ -192,6 +189,7 @@ void settings_shutdown() {
   close_applic(&held_applic);
   free_settings_object(&reader_settings);
   set_settings_change_links(nullptr);
+  set_map_selection_links(nullptr);
   settings_notification_window = nullptr;
 }
 

@@ -238,6 +238,35 @@ TEST_F(SettingsLifecycle, LanguageIsAdaptedToTheStartupLanguage) {
   EXPECT_EQ(settings_start.language, 44u);
 }
 
+TEST_F(SettingsLifecycle, LoadMakesTheDefaultMapsAndTheDialogCopyCurrent) {
+  ASSERT_EQ(load_settings(), 0);
+  Output_Atlas* map = reader_settings->current_map;
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->flags & ATLAS_DEFAULT);
+  ASSERT_NE(map->current, nullptr);
+  EXPECT_TRUE(map->current->flags & OUTPUT_MAP_DEFAULT);
+  EXPECT_NE(reader_settings->current_detect_map, nullptr);
+  ASSERT_NE(dialog_settings, nullptr);
+  ASSERT_NE(dialog_settings->current_synth_user, nullptr);
+  EXPECT_EQ(dialog_settings->synth_users_head, dialog_settings->current_synth_user);
+  EXPECT_EQ(reader_settings->current_synth_user, reader_settings->default_synth_user);
+  EXPECT_EQ(controls_changed, 1);
+
+  // The dialogs' copy of the map is the twin of the current one, and so is its record.
+  EXPECT_EQ(dialog_map_is_current(), 0);
+  auto* copy = new Output_Atlas(map);
+  copy->linked_map = map;
+  copy->current->twin = map->current;
+  dialog_settings->current_map = copy;
+  EXPECT_EQ(dialog_map_is_current(), 1);
+  EXPECT_EQ(dialog_record_is_current(), 1);
+  copy->current->twin = nullptr;
+  EXPECT_EQ(dialog_record_is_current(), 0);
+  free_dialog_maps();
+  EXPECT_EQ(dialog_settings->current_map, nullptr);
+  EXPECT_EQ(dialog_map_is_current(), 0);
+}
+
 TEST_F(SettingsLifecycle, RightToLeftLanguages) {
   reader_settings = new ReaderSettings;
   const struct {
