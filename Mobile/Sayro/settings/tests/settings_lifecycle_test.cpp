@@ -318,12 +318,21 @@ TEST_F(SettingsLifecycle, FinalSaveRunsOnce) {
   EXPECT_EQ(reader_ready, 0u);
   EXPECT_EQ(saving_closed, 1);
   EXPECT_TRUE(exists("Settings/controls.ucp"));
+  EXPECT_FALSE(exists("Defaults/system.ucp"));  // only in the maintenance mode
   std::filesystem::remove(root_.path() / "Settings/controls.ucp");
   save_settings_at_exit();
   mark_settings_changed();
   raise_settings_save_flags();
   save_settings();
   EXPECT_FALSE(exists("Settings/controls.ucp"));
+}
+
+TEST_F(SettingsLifecycle, FinalSaveInTheMaintenanceModeAlsoWritesTheSystemFile) {
+  reader_settings = new ReaderSettings;
+  settings_folders.maintenance = 1;
+  save_settings_at_exit();
+  EXPECT_TRUE(exists("Defaults/system.ucp"));
+  EXPECT_TRUE(exists("Settings/controls.ucp"));
 }
 
 TEST_F(SettingsLifecycle, ChangeMarksRaiseTheFlagsOnceLoaded) {
