@@ -13,8 +13,9 @@
 #   char_tables     the reader's character tables Chr%05ld.udt (Mobile/Sayro/speech)
 #   ucp_files       the reader's settings files controls.ucp, system.ucp, menu.ucp
 #                   (Mobile/Sayro/settings)
-#   verbosity_files the reader's verbosity scheme files SYS00044.VS001 ... (Mobile/Sayro/speech)
+#   atl_files       the reader's application maps (.atl) (Mobile/Sayro/settings)
 #   map_files       the map file reader and writer, with the dump (Mobile/qvl_sit/base)
+#   verbosity_files the reader's verbosity scheme files SYS00044.VS001 ... (Mobile/Sayro/speech)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -39,7 +40,7 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
-         record_pump unit_window char_tables ucp_files verbosity_files map_files)
+         record_pump unit_window char_tables ucp_files atl_files map_files verbosity_files)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -206,14 +207,14 @@ build_ucp_files() {
   max_len=8192
 }
 
-# The scheme file reader and writer are compiled by clang; the rest of the reader as for the
-# settings files.
-build_verbosity_files() {
+# The map reader's own files are compiled by clang, the rest comes as for ucp_files.
+build_atl_files() {
   build_ucp_files
-  local speech=$mobile/Sayro/speech
-  sources=("$speech/fuzz/verbosity_file_fuzz.cpp" "$speech/verbosity_files.cpp"
-           "$mobile/qvl_mem/global_allocation.cpp")
-  max_len=8192
+  local settings=$mobile/Sayro/settings
+  sources=("$settings/fuzz/atl_file_fuzz.cpp" "$settings/output_atlas_read.cpp"
+           "$settings/output_atlas_read_fields.cpp" "$settings/output_atlas_corrections.cpp"
+           "$settings/output_atlas_file.cpp" "$settings/output_map.cpp"
+           "$settings/settings_dump.cpp" "$mobile/qvl_mem/global_allocation.cpp")
 }
 
 # The map reader's own sources are instrumented; the rest of the foundation library and of
@@ -243,6 +244,17 @@ seed_map_files() {
   seed map_files graphic 'ATL!\x27\x00\x4e\x04\x04\x24\x00\x00\x00\x1d\x00\x60\x06\x04\x01\x00\x00\x00\x00\x00\x00\x00\x01'
   MAP_FILE_FUZZ_SEED="$build/map_files/corpus/written" "${runner[@]}" "$build/map_files/map_files_fuzz" \
     -runs=0 >/dev/null 2>&1 || true
+}
+
+# The scheme file reader and writer are compiled by clang; the rest of the reader as for the
+# settings files.
+build_verbosity_files() {
+  build_ucp_files
+  local speech=$mobile/Sayro/speech
+  sources=("$speech/fuzz/verbosity_file_fuzz.cpp" "$speech/verbosity_files.cpp"
+           "$mobile/qvl_mem/global_allocation.cpp")
+  includes+=("$mobile/Sayro/settings/fuzz")
+  max_len=8192
 }
 
 compile_target() {
@@ -313,6 +325,15 @@ seed_ucp_files() {
   local work=$build/ucp_files
   seed ucp_files cut '\x01UCP!\x2d\x00\x0a\x00\x0d\x00\xae\x04\xc0\x08\x00A\x00'
   SETTINGS_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/ucp_files_fuzz" -runs=0 \
+    >/dev/null 2>&1 || true
+}
+
+# A map made by the writer inside the target, and one that breaks off inside a record.
+seed_atl_files() {
+  local work=$build/atl_files
+  seed atl_files cut '\x00ATL!\xbb\x06\x04\x01\x00\x00\x00\x2a\x00\x4c\x04\xc0\x02\x00M\x00\x03\x00\xd9\x06\x04\x1e'
+  seed atl_files old '\x00ATL!\x2a\x00\xbf\x04\x01\x03\x03\x00\x00\x00\x5f\x04\x04\x09\x40\x00\x00\x00\x00'
+  ATL_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/atl_files_fuzz" -runs=0 \
     >/dev/null 2>&1 || true
 }
 

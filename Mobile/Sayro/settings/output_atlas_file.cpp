@@ -24,14 +24,6 @@ constexpr WORD FIELD_RECORD_NAME = 1101;
 constexpr WORD FIELD_OLD_CLASS_NAME = 1152;
 constexpr WORD FIELD_RECORD_FLAGS = 1154;
 
-bool file_in_settings_folder(const WCHAR* file_name) {
-  if (settingspath[0] == 0) return false;
-  WCHAR* path = build_atlas_path(settingspath, file_name);
-  bool exists = path != nullptr && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-  free_atlas_path(&path);
-  return exists;
-}
-
 bool held_by_another_map(const Output_Atlas* map, const WCHAR* file_name) {
   for (const Output_Atlas* other = first_output_atlas(); other != nullptr;
        other = other->next_output_atlas())
@@ -77,11 +69,15 @@ void Output_Atlas::SetFilename() {
   if (base == nullptr || base[0] == 0) base = (flags & ATLAS_DEFAULT) ? u"default" : u"noname";
   compose_atlas_file_name(file_name, base, 0, map_extension);
   if (flags & ATLAS_GRAPHIC) return;
-  for (int number = 2; file_in_settings_folder(file_name) || held_by_another_map(this, file_name);
+  for (int number = 2; atlas_file_exists(settingspath, file_name) || held_by_another_map(this, file_name);
        ++number)
     compose_atlas_file_name(file_name, base, number, map_extension);
 }
 
+// FIXME: the library's write_atlas_file writes a compatibility level of its own (2) ahead of
+// every map's Save, so an application map file carries field 1723 twice (2, then this 1) and
+// reads as level 1; once the library writes its level in the detection maps' Save only, the
+// field stands once, as the layout has it.
 int Output_Atlas::Save(void* file) {
   DWORD compatibility = OUTPUT_MAP_COMPATIBILITY;
   WriteData(file, FIELD_COMPATIBILITY, sizeof compatibility, &compatibility);

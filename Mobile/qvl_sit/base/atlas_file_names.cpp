@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "atlas_files.h"
 #include "detect_atlas.h"
 
 namespace {
@@ -37,4 +38,12 @@ void compose_atlas_file_name(WCHAR* file_name, const WCHAR* base, int number,
   int room = ATLAS_FILE_NAME_LENGTH - 1 - static_cast<int>(wcslen(suffix));
   int base_length = clean_into(file_name, base, room);
   wcscpy(file_name + base_length, suffix);
+}
+
+int atlas_file_exists(const WCHAR* folder, const WCHAR* file_name) {
+  if (folder[0] == 0) return 0;
+  WCHAR* path = build_atlas_path(folder, file_name);
+  int exists = path != nullptr && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+  free_atlas_path(&path);
+  return exists;
 }

@@ -10,3 +10,5 @@
 // base is shortened so that the rest fits.
 void compose_atlas_file_name(WCHAR* file_name, const WCHAR* base, int number,
                              const WCHAR* extension);
+// 1 when folder\file_name exists; 0 for an empty folder.
+int atlas_file_exists(const WCHAR* folder, const WCHAR* file_name);

@@ -11,14 +11,6 @@
 
 namespace {
 
-bool file_in_settings_folder(const WCHAR* file_name) {
-  if (settingspath[0] == 0) return false;
-  WCHAR* path = build_atlas_path(settingspath, file_name);
-  bool exists = path != nullptr && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-  free_atlas_path(&path);
-  return exists;
-}
-
 bool held_by_another_map(const Atlas* map, const WCHAR* file_name) {
   for (List2* const* head : {&detect_atlas_head, &gfx_atlas_head, &untrained_gfx_head})
     for (const List2* element = *head; element != nullptr; element = element->next) {
@@ -29,7 +21,7 @@ bool held_by_another_map(const Atlas* map, const WCHAR* file_name) {
 }
 
 bool name_taken(const Atlas* map, const WCHAR* file_name) {
-  return file_in_settings_folder(file_name) || held_by_another_map(map, file_name);
+  return atlas_file_exists(settingspath, file_name) || held_by_another_map(map, file_name);
 }
 
 }  // namespace

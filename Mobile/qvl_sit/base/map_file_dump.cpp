@@ -2,7 +2,6 @@
 // editor's lines for actions and focus rules, and the dump of one file beside it.
 #include <new>
 
-#include <stdarg.h>
 #include <wchar.h>
 
 #include "action.h"
@@ -12,24 +11,9 @@
 #include "focus_rule.h"
 #include "map_file_reader.h"
 #include "map_files.h"
+#include "tagged_file_dump.h"
 
 namespace {
-
-constexpr int line_size = 1500;
-constexpr int most_tabs = 14;
-
-void write_line(int depth, const WCHAR* format, ...) {
-  if (dump == nullptr) return;
-  WCHAR text[line_size];
-  va_list args;
-  va_start(args, format);
-  _vsnwprintf(text, line_size - 1, format, args);
-  va_end(args);
-  text[line_size - 1] = 0;
-  int tabs = depth < 0 ? 0 : depth > most_tabs ? most_tabs : depth;
-  for (int tab = 0; tab < tabs; ++tab) WriteToFile(dump, u"\t", sizeof(WCHAR));
-  WriteToFile(dump, text, static_cast<DWORD>(wcslen(text) * sizeof(WCHAR)));
-}
 
 const WCHAR* section_name(WORD id) {
   if (id < section_names_len && section_names[id][0] != 0) return section_names[id];
@@ -61,23 +45,23 @@ WCHAR* dump_path_of(const WCHAR* folder, const WCHAR* name) {
 
 }  // namespace
 
-void dump_section_line(WORD id, int depth) { write_line(depth, u"%04d %s\r\n", id, section_name(id)); }
+void dump_section_line(WORD id, int depth) { dump_text_line(depth, u"%04d %s\r\n", id, section_name(id)); }
 
-void dump_section_skipped(int depth) { write_line(depth, u"**ERROR** Section Skipped!\r\n"); }
+void dump_section_skipped(int depth) { dump_text_line(depth, u"**ERROR** Section Skipped!\r\n"); }
 
-void dump_field_skipped(WORD id) { write_line(dumpindent, u"%04d = **ERROR** Data Skipped!\r\n", id); }
+void dump_field_skipped(WORD id) { dump_text_line(dumpindent, u"%04d = **ERROR** Data Skipped!\r\n", id); }
 
 void dump_action_read(const Action* action) {
   if (!profile_dump()) return;
-  write_line(dumpindent, u"ACTION=%s (%s)\r\n", described(profile_editor.describe_action, action),
+  dump_text_line(dumpindent, u"ACTION=%s (%s)\r\n", described(profile_editor.describe_action, action),
              action->name != nullptr ? action->name : u"");
-  if (action->first_operation() == nullptr) write_line(dumpindent, u"  EMPTY ACTION!!\r\n");
+  if (action->first_operation() == nullptr) dump_text_line(dumpindent, u"  EMPTY ACTION!!\r\n");
   for (Operation* operation = action->first_operation(); operation != nullptr; operation = operation->next_operation())
-    write_line(dumpindent, u"  %s\r\n", described(profile_editor.describe_operation, operation));
+    dump_text_line(dumpindent, u"  %s\r\n", described(profile_editor.describe_operation, operation));
 }
 
 void dump_focus_rule_read(const FocusRule* rule) {
-  if (profile_dump()) write_line(dumpindent, u"(%s)\r\n", described(profile_editor.describe_focus_rule, rule));
+  if (profile_dump()) dump_text_line(dumpindent, u"(%s)\r\n", described(profile_editor.describe_focus_rule, rule));
 }
 
 int dump_detect_atlasfile(const WCHAR* name, const WCHAR* folder, DWORD kinds) {
@@ -88,7 +72,7 @@ int dump_detect_atlasfile(const WCHAR* name, const WCHAR* folder, DWORD kinds) {
   delete[] path;
   if (file == FAST_FILE_INVALID) return 0;
   dump = file;
-  write_line(0, u"File: %s\r\n", name);
+  dump_text_line(0, u"File: %s\r\n", name);
   Detect_Atlas* map = load_detect_atlas_file(folder, name, kinds, 0, nullptr);
   delete map;
   dump = nullptr;

@@ -37,20 +37,26 @@ struct DumpBuffer {
 
 void write_text(const WCHAR* text) { WriteToFile(dump, text, wcslen(text) * sizeof(WCHAR)); }
 
-void write_piece(const WCHAR* format, ...) {
+void write_piece_list(const WCHAR* format, va_list args) {
   WCHAR buffer[dump_buffer_size];
-  va_list args;
-  va_start(args, format);
   _vsnwprintf(buffer, dump_buffer_size - 1, format, args);
-  va_end(args);
   buffer[dump_buffer_size - 1] = 0;
   write_text(buffer);
 }
 
-void write_tabs() {
-  int tabs = dumpindent < 0 ? 0 : dumpindent > most_tabs ? most_tabs : dumpindent;
+void write_piece(const WCHAR* format, ...) {
+  va_list args;
+  va_start(args, format);
+  write_piece_list(format, args);
+  va_end(args);
+}
+
+void write_tabs_of(int indent) {
+  int tabs = indent < 0 ? 0 : indent > most_tabs ? most_tabs : indent;
   for (int tab = 0; tab < tabs; ++tab) write_text(u"\t");
 }
+
+void write_tabs() { write_tabs_of(dumpindent); }
 
 void append_hex(DumpBuffer& buffer, BYTE value) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -169,6 +175,15 @@ void write_value(WORD id, const void* destination, int expected, bool taken, BYT
 }
 
 }  // namespace
+
+void dump_text_line(int indent, const WCHAR* format, ...) {
+  if (dump == nullptr) return;
+  write_tabs_of(indent);
+  va_list args;
+  va_start(args, format);
+  write_piece_list(format, args);
+  va_end(args);
+}
 
 void dump_field(WORD id, const char* key, const void* destination, int expected, bool taken,
                 BYTE stored) {

@@ -11,6 +11,10 @@
 void dump_field(WORD id, const char* key, const void* destination, int expected, bool taken,
                 BYTE stored);
 
+// A line of the dump's own: `indent` tabs (at most 14), then the formatted text (cut at 1500
+// characters); nothing while no dump is written.
+void dump_text_line(int indent, const WCHAR* format, ...);
+
 // Names that come from other parts of the library: the area type name of a stored index,
 // and the reader's prompt text of a number. Null while nobody provides them; the dump then
 // shows no name.

@@ -15,6 +15,7 @@
 #include <host/device_root.h>
 #include <string>
 
+#include "fuzz_files.h"
 #include "heap_strings.h"
 #include "reader_pools.h"
 #include "settings_files.h"
@@ -24,24 +25,6 @@ namespace {
 
 constexpr WORD expected_sections[] = {SECTION_SYSTEM_UCP, SECTION_UCP, SECTION_MENU_UCP};
 std::string settings_file;  // the Linux path of "\Settings\fuzz.ucp"
-
-void write_file(const std::string& path, const std::string& bytes) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (file == nullptr) abort();
-  fwrite(bytes.data(), 1, bytes.size(), file);
-  fclose(file);
-}
-
-std::string read_file(const std::string& path) {
-  std::string bytes;
-  if (FILE* file = fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-    fclose(file);
-  }
-  return bytes;
-}
 
 // A settings object with an entry of every kind, written by both writers.
 void write_seeds(const std::string& folder, const std::string& root) {
@@ -64,13 +47,15 @@ void write_seeds(const std::string& folder, const std::string& root) {
   controls_changed = 1;
   write_controls_ucp(settings);
   write_system_ucp(u"system.ucp", settings);
-  write_file(folder + "/controls", '\x01' + read_file(root + "/Settings/controls.ucp"));
-  write_file(folder + "/system", '\x80' + read_file(root + "/Defaults/system.ucp"));
+  write_fuzz_file(folder + "/controls",
+                  '\x01' + read_fuzz_file(root + "/Settings/controls.ucp"));
+  write_fuzz_file(folder + "/system", '\x80' + read_fuzz_file(root + "/Defaults/system.ucp"));
   // The menu: a root with two items, the first with one of its own.
   const unsigned char menu[] = {2,    'U', 'C', 'P', '!', 0x3b, 0, 0x3a, 0, 0xbb, 0x0a,
                                 4,    1,   0,   0,   0,   0x3a, 0, 0x3a, 0, 0,    0,
                                 0,    0,   0x3a, 0,  0,   0,    0, 0,    0, 0};
-  write_file(folder + "/menu", std::string(reinterpret_cast<const char*>(menu), sizeof menu));
+  write_fuzz_file(folder + "/menu",
+                  std::string(reinterpret_cast<const char*>(menu), sizeof menu));
 }
 
 }  // namespace
@@ -98,7 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  write_file(settings_file, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  write_fuzz_file(settings_file, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   settings_folders.maintenance = (data[0] & 0x80) != 0;
   reader_settings = new ReaderSettings;
   reader_settings->default_synth_user = new SynthUserSettings(nullptr, nullptr);

@@ -8,22 +8,13 @@
 #include <string>
 
 #include "atlas_files.h"
-#include "kernel/internal/clock.h"
 #include "output_atlas_files.h"
 #include "output_map_fixture.h"
 #include "settings_files.h"
 #include "settings_tables.h"
 #include "testing/device_root_fixture.h"
 
-inline FILETIME day_of_2026(WORD month, WORD day) {
-  SYSTEMTIME time = {};
-  time.wYear = 2026;
-  time.wMonth = month;
-  time.wDay = day;
-  FILETIME result;
-  SystemTimeToFileTime(&time, &result);
-  return result;
-}
+inline FILETIME day_of_2026(WORD month, WORD day) { return file_time(2026, month, day); }
 
 // The bytes of a map file, item by item.
 class MapFileBytes {
@@ -81,12 +72,7 @@ class MapFilesTest : public OutputMapTest {
  protected:
   void SetUp() override {
     OutputMapTest::SetUp();
-    host::clock::use_virtual(true);
-    SYSTEMTIME now = {};
-    now.wYear = 2026;
-    now.wMonth = 3;
-    now.wDay = 4;
-    SetSystemTime(&now);
+    start_virtual_clock_at(2026, 3, 4);
     root_.write_file("Settings/keep.txt", "");
     root_.write_file("Defaults/keep.txt", "");
     wcscpy(settingspath, u"\\Settings");

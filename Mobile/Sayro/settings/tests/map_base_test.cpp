@@ -3,6 +3,7 @@
 // policy with the maintenance copy.
 #include <host/file_hooks.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "atlas_files.h"
@@ -14,28 +15,13 @@
 
 namespace {
 
-FILETIME file_time(WORD year, WORD month, WORD day) {
-  SYSTEMTIME time = {};
-  time.wYear = year;
-  time.wMonth = month;
-  time.wDay = day;
-  FILETIME result;
-  SystemTimeToFileTime(&time, &result);
-  return result;
-}
-
 bool same_time(const FILETIME& a, const FILETIME& b) { return CompareFileTime(&a, &b) == 0; }
 
 class MapBase : public OutputMapTest {
  protected:
   void SetUp() override {
     OutputMapTest::SetUp();
-    host::clock::use_virtual(true);
-    SYSTEMTIME now = {};
-    now.wYear = 2026;
-    now.wMonth = 3;
-    now.wDay = 4;
-    SetSystemTime(&now);
+    start_virtual_clock_at(2026, 3, 4);
   }
   void TearDown() override {
     host::clock::use_virtual(false);
@@ -239,11 +225,16 @@ TEST_F(MapSaving, ASavedMapHoldsItsHeaderInOrderAndNoEditLog) {
   new AtlasRule(map_);
   map_->flags = ATLAS_OUTPUT | ATLAS_CHANGED;
   ASSERT_EQ(1, save_atlas(map_));
-  const std::vector<std::string> expected = {"ATL!", "[42", "1988", "1628", "1629", "1100", "1689",
+  const std::vector<std::string> expected = {"[42", "1988", "1628", "1629", "1100", "1689",
                                              "1690", "1102", "1379", "[20"};
   std::vector<std::string> items = items_of(u"\\Settings\\Mail.atl");
-  ASSERT_GE(items.size(), expected.size());
-  EXPECT_EQ(expected, std::vector<std::string>(items.begin(), items.begin() + expected.size()));
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ("ATL!", items.front());
+  // Only the compatibility level stands between the magic and the map's section.
+  auto section = std::find(items.begin(), items.end(), "[42");
+  EXPECT_TRUE(std::all_of(items.begin() + 1, section, [](const std::string& item) { return item == "1723"; }));
+  ASSERT_GE(items.end() - section, static_cast<long>(expected.size()));
+  EXPECT_EQ(expected, std::vector<std::string>(section, section + expected.size()));
   EXPECT_EQ(items.end(), std::find(items.begin(), items.end(), "[19")) << "no edit log";
   EXPECT_EQ("]", items.back());
 }

@@ -8,9 +8,30 @@
 #include <vector>
 
 #include "heap_strings.h"
+#include "kernel/internal/clock.h"
 #include "map_base.h"
 #include "output_atlas.h"
 #include "reader_settings.h"
+
+inline FILETIME file_time(WORD year, WORD month, WORD day) {
+  SYSTEMTIME time = {};
+  time.wYear = year;
+  time.wMonth = month;
+  time.wDay = day;
+  FILETIME result;
+  SystemTimeToFileTime(&time, &result);
+  return result;
+}
+
+// The virtual clock, standing at the start of that day.
+inline void start_virtual_clock_at(WORD year, WORD month, WORD day) {
+  host::clock::use_virtual(true);
+  SYSTEMTIME now = {};
+  now.wYear = year;
+  now.wMonth = month;
+  now.wDay = day;
+  SetSystemTime(&now);
+}
 
 // A map named `name`, in no list, whose first record is the default record.
 inline Output_Atlas* new_output_map(const WCHAR* name) {

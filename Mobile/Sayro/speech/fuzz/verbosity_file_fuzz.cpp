@@ -14,6 +14,7 @@
 #include <string>
 
 #include "area.h"
+#include "fuzz_files.h"
 #include "heap_strings.h"
 #include "reader_pools.h"
 #include "reader_settings.h"
@@ -24,24 +25,6 @@
 namespace {
 
 std::string device_root;
-
-void write_file(const std::string& path, const std::string& bytes) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (file == nullptr) abort();
-  fwrite(bytes.data(), 1, bytes.size(), file);
-  fclose(file);
-}
-
-std::string read_file(const std::string& path) {
-  std::string bytes;
-  if (FILE* file = fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-    fclose(file);
-  }
-  return bytes;
-}
 
 // A user scheme with a name, texts and the default states, in both outputs.
 void write_seeds(const std::string& folder) {
@@ -56,8 +39,8 @@ void write_seeds(const std::string& folder) {
     scheme->flags |= SCHEME_CHANGED;
     WriteVerbosityFile(4, sections[output]);
     const char* name = output ? "/Settings/USR00044.VB001" : "/Settings/USR00044.VS001";
-    write_file(folder + (output ? "/braille" : "/speech"),
-               std::string(1, static_cast<char>(2 + output)) + read_file(device_root + name));
+    write_fuzz_file(folder + (output ? "/braille" : "/speech"),
+                    std::string(1, static_cast<char>(2 + output)) + read_fuzz_file(device_root + name));
   }
   delete reader_settings;
   reader_settings = nullptr;
@@ -82,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  write_file(device_root + "/Settings/fuzz.vs",
+  write_fuzz_file(device_root + "/Settings/fuzz.vs",
              std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   WORD section = (data[0] & 1) ? SECTION_BRAILLE_VERBOSITY : SECTION_VERBOSITY;
   DWORD index = (data[0] & 2) ? 4 : 0;

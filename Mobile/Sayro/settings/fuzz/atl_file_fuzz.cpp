@@ -2,7 +2,7 @@
 // read as the folder scan reads it, the map read written back and read again, then deleted.
 // The input's first byte chooses: bit 0 a file of the defaults folder, bit 1 an existing map
 // of the same name (the newer-only read), bit 7 the text dump. The rest is the file.
-// Built by tools/fuzz_readers.sh, not by CMake. With MAP_FILE_FUZZ_SEEDS set to a folder,
+// Built by tools/fuzz_readers.sh, not by CMake. With ATL_FILE_FUZZ_SEEDS set to a folder,
 // the first start writes a map with every section kind there, made by the writer.
 #include <stddef.h>
 #include <stdint.h>
@@ -14,6 +14,7 @@
 
 #include "atlas_files.h"
 #include "atlas_rule.h"
+#include "fuzz_files.h"
 #include "heap_strings.h"
 #include "output_atlas.h"
 #include "output_atlas_files.h"
@@ -23,24 +24,6 @@
 namespace {
 
 std::string map_file;  // the Linux path of "\Settings\fuzz.atl"
-
-void write_file(const std::string& path, const std::string& bytes) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (file == nullptr) abort();
-  fwrite(bytes.data(), 1, bytes.size(), file);
-  fclose(file);
-}
-
-std::string read_file(const std::string& path) {
-  std::string bytes;
-  if (FILE* file = fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-    fclose(file);
-  }
-  return bytes;
-}
 
 // A map with an application rule and a record with a window rule and a hook area.
 void write_seed(const std::string& folder, const std::string& root) {
@@ -56,13 +39,13 @@ void write_seed(const std::string& folder, const std::string& root) {
   new HookArea(&record->hooks_head, &record->hooks_tail);
   map.guid.Data1 = 1;
   if (!write_atlas_file(&map, u"\\Settings")) abort();
-  write_file(folder + "/written", '\x00' + read_file(root + "/Settings/seed.atl"));
+  write_fuzz_file(folder + "/written", '\x00' + read_fuzz_file(root + "/Settings/seed.atl"));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/map_file_fuzz_XXXXXX";
+  char folder[] = "/tmp/atl_file_fuzz_XXXXXX";
   if (mkdtemp(folder) == nullptr) abort();
   host::set_device_root(folder);
   std::string root = folder;
@@ -71,13 +54,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   wcscpy(settingspath, u"\\Settings");
   pool_startup();
   setup_settings_tables();
-  if (const char* seeds = getenv("MAP_FILE_FUZZ_SEEDS")) write_seed(seeds, root);
+  if (const char* seeds = getenv("ATL_FILE_FUZZ_SEEDS")) write_seed(seeds, root);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  write_file(map_file, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  write_fuzz_file(map_file, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (data[0] & 0x80) dump = FastOpenFileWrite(u"\\Settings\\fuzz.txt", 1);
   Output_Atlas existing;
   Output_Atlas* map = read_map_file(u"\\Settings", u"fuzz.atl", MAP_KIND_OUTPUT, data[0] & 1,
