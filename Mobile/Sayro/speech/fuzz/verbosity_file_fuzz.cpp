@@ -39,8 +39,9 @@ void write_seeds(const std::string& folder) {
     scheme->flags |= SCHEME_CHANGED;
     WriteVerbosityFile(4, sections[output]);
     const char* name = output ? "/Settings/USR00044.VB001" : "/Settings/USR00044.VS001";
+    std::string written = read_fuzz_file(device_root + name);
     write_fuzz_file(folder + (output ? "/braille" : "/speech"),
-                    std::string(1, static_cast<char>(2 + output)) + read_fuzz_file(device_root + name));
+                    std::string(1, static_cast<char>(2 + output)) + written);
   }
   delete reader_settings;
   reader_settings = nullptr;
