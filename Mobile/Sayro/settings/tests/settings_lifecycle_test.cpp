@@ -174,6 +174,24 @@ TEST_F(SettingsLifecycle, VoicesIniStopsAtTheKeyThatGaveTheLanguage) {
   EXPECT_EQ(reader_settings->current_synth_user->record.prompt_language, 44u);
 }
 
+TEST_F(SettingsLifecycle, LongVoicesIniValuesGrowTheBufferUpToTheLimit) {
+  const struct {
+    size_t pattern_length;
+    size_t taken;
+  } cases[] = {{600, 600}, {40000, VOICES_INI_VALUE_LIMIT - 1 - 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern_length);
+    write_file("Defaults/voices.ini",
+               "[00044]\r\n01=AB,2C," + std::string(c.pattern_length, 'V') + "\r\n");
+    ASSERT_EQ(load_settings(), 0);
+    cycle_calls.clear();
+    load_voices_ini(nullptr);
+    ASSERT_EQ(cycle_calls.size(), 1u);
+    EXPECT_EQ(cycle_calls[0].pattern.size(), c.taken);
+    settings_shutdown();
+  }
+}
+
 TEST_F(SettingsLifecycle, NamedSynthesiserSkipsVoicesIni) {
   write_file("Defaults/voices.ini", "[00044]\r\n01=AB,2C,V*\r\n");
   ASSERT_EQ(load_settings(), 0);
