@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "area.h"
+#include "applications.h"
 #include "area_types.h"
 #include "detection_lock.h"
 #include "heap_strings.h"
@@ -449,7 +450,11 @@ TEST_F(SettingsLifecycle, ShutdownGoesOnWhenTheIconStays) {
 TEST_F(SettingsLifecycle, FileProblemShowsTheFileThenTheFolder) {
   ASSERT_EQ(load_settings(), 0);
   host::take_message_box_calls();
+  static int waits_ended = 0;
+  set_action_wait_ender([] { ++waits_ended; });
   report_file_load_problem(u"a.atl", u"\\Settings", 1);
+  set_action_wait_ender(nullptr);
+  EXPECT_EQ(waits_ended, 1);
   is_rtl = 1;
   // FILE_ERROR itself has "%s %d": not a format for two texts, so the plain form is used.
   report_file_load_problem(u"b.atl", u"\\Defaults", 0);
@@ -464,6 +469,26 @@ TEST_F(SettingsLifecycle, FileProblemShowsTheFileThenTheFolder) {
   EXPECT_EQ(calls[1].text, u"b.atl \\Defaults");
   EXPECT_EQ(calls[1].type, 0x110030u);
   EXPECT_EQ(calls[2].text, u"c.atl \\Defaults");
+}
+
+TEST_F(SettingsLifecycle, HeldApplicationKeepsOneReference) {
+  ASSERT_EQ(load_settings(), 0);
+  Applic* first = first_application();
+  ASSERT_NE(first, nullptr);
+  Applic* second = first->next != nullptr ? static_cast<Applic*>(first->next) : nullptr;
+  LONG before = first->references;
+  hold_settings_applic(first);
+  EXPECT_EQ(held_settings_applic(), first);
+  EXPECT_EQ(first->references, before + 1);
+  if (second != nullptr) {
+    LONG second_before = second->references;
+    hold_settings_applic(second);
+    EXPECT_EQ(held_settings_applic(), second);
+    EXPECT_EQ(second->references, second_before + 1);
+    EXPECT_EQ(first->references, before);
+  }
+  settings_shutdown();
+  EXPECT_EQ(held_settings_applic(), nullptr);
 }
 
 TEST_F(SettingsLifecycle, StatePrompts) {
