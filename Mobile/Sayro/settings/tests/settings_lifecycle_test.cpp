@@ -286,6 +286,16 @@ TEST_F(SettingsLifecycle, LoadMakesTheDefaultMapsAndTheDialogCopyCurrent) {
   EXPECT_EQ(dialog_map_is_current(), 0);
 }
 
+TEST_F(SettingsLifecycle, PromptsOfTheAdaptedLanguageServeWhenTheFallbackHasNone) {
+  write_controls(81, 81);
+  std::filesystem::remove(root_.path() / "Lang/PRO00044.INI");
+  write_prompts(81);
+  settings_start.language = 81;
+  ASSERT_EQ(load_settings(), 0);
+  EXPECT_EQ(reader_settings->global.system_language, 81u);
+  EXPECT_NE(dialog_settings, nullptr);
+}
+
 TEST_F(SettingsLifecycle, RightToLeftLanguages) {
   reader_settings = new ReaderSettings;
   const struct {
