@@ -20,7 +20,7 @@ namespace {
 // Prompts are spoken as items of their own, keeping the announcement state.
 constexpr DWORD SPEAK_AS_ITEM = 0x10008;
 constexpr DWORD LAST_ATTRIBUTE_PART = 5;
-constexpr DWORD NO_PROMPT = 0;
+constexpr DWORD NO_PROMPT = 0xFFFFFFFF;  // prompt 0 is a prompt of its own
 
 constexpr DWORD attribute_names[] = {
     IDC_FONT,      IDC_SIZE,          IDC_COLOUR,   IDC_BCOLOUR, IDC_CAPITALS,
