@@ -58,7 +58,7 @@ inline const OPTION_LINKS recording_option_links = {
     [](int code) { OptionCalls::note("focus update " + std::to_string(code)); },
     [] { return OptionCalls::value_only; },
     [](DWORD action) { return action % 25; },
-    [](DWORD command) -> DWORD { return command == 5 ? 3500 : 0; },
+    [](DWORD command) -> DWORD { return command == 5 ? 3466 : 0; },
     [](DWORD kind) -> DWORD { return 4000 + kind; },
     [] { OptionCalls::note("menu"); }};
 
