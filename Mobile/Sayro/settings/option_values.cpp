@@ -161,6 +161,7 @@ void set_language(LONG value) {
 }
 
 void set_global_switch(BYTE GlobalSettings::*field, LONG value) {
+  if (reader_settings == nullptr) return;
   reader_settings->global.*field = value != 0 ? 1 : 0;
   mark_settings_changed();
   apply_settings_and_refresh_menu(0);
@@ -326,7 +327,6 @@ int get_option(DWORD option_id, LONG* value, DWORD voice_role, DWORD part, DWORD
 }
 
 void set_option(DWORD option_id, LONG value, DWORD part, DWORD bit) {
-  if (reader_settings == nullptr) return;
   OutputSettings* record = current_output_settings(reader_settings);
   if (record != nullptr && set_record_option(*record, option_id, value, part, bit)) return;
   switch (option_id) {

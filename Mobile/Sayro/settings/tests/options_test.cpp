@@ -462,6 +462,30 @@ TEST_F(SynthOptions, VolumeStepsMoveTheLiveValue) {
   EXPECT_LT(value_of(OPTION_VOLUME), up);
 }
 
+TEST_F(SynthOptions, VolumeIsAnnouncedByItsStep) {
+  init_value_sets(true);  // volume steps 5, 6, ... 14: the live 6 stands for 11, step 7
+  EXPECT_EQ("OP_PARAM_VOLUME A=7", announced(OPTION_VOLUME));
+  OptionCalls::value_only = 1;
+  EXPECT_EQ("A=7", announced(OPTION_VOLUME));
+}
+
+TEST_F(Options, OptionsWithoutASettingsObjectChangeOnlyTheReaderWords) {
+  delete reader_settings;
+  reader_settings = nullptr;
+  for (DWORD option : {OPTION_PUNCTUATION, OPTION_CAPS, OPTION_VERBOSE_ALPHABET, OPTION_VERBOSITY,
+                       OPTION_LANGUAGE, OPTION_COLUMNS}) {
+    SCOPED_TRACE(option);
+    set_option(option, 1, 0, 0);
+    next_option_value(option, 0, 0);
+    toggle_option(option, 0, 0);
+    announce_option(option, nullptr, 0, 0);
+  }
+  EXPECT_EQ("", calls());
+  set_option(OPTION_VF_LOCK, 1, 0, 0);
+  EXPECT_EQ(1, vf_lock_flag);
+  reader_settings = new ReaderSettings;
+}
+
 TEST_F(SynthOptions, TheLanguageIsChosenStoredInBothObjectsAndStepped) {
   make_twin();
   EXPECT_EQ(44, value_of(OPTION_LANGUAGE));
