@@ -412,6 +412,14 @@ TEST_F(Options, SchemesAreSetByNumberAndSteppedThroughTheQualifyingOnes) {
   EXPECT_EQ(1, value_of(OPTION_VERBOSITY));
 }
 
+TEST_F(Options, AUserSchemeWithoutANameIsAnnouncedByItsNumber) {
+  VerbosityScheme& scheme = reader_settings->speech_schemes[6];
+  scheme.kind = 0;  // not an empty user slot, yet without a name
+  set_option(OPTION_VERBOSITY, 7, 0, 0);
+  EXPECT_EQ(7, value_of(OPTION_VERBOSITY));
+  EXPECT_EQ("OP_PARAM_VERBOSITY A=2", announced(OPTION_VERBOSITY));
+}
+
 TEST_F(Options, ASingleQualifyingSchemeStaysCurrent) {
   for (VerbosityScheme& scheme : reader_settings->speech_schemes) scheme.flags &= ~1u;
   reader_settings->speech_schemes[1].flags |= 1;
