@@ -1,0 +1,34 @@
+// The reader words that options set, and the options' links with their defaults.
+#include "option_links.h"
+
+int vf_lock_flag = 0;
+int mode_change_flag = 0;
+int vf_available_flag = 0;
+int text_selection_flag = 0;
+
+namespace {
+
+CURRENT_FOCUS_VIEW* no_situation() { return nullptr; }
+void no_selection_start(DWORD) {}
+void nothing() {}
+void no_focus_update(int) {}
+int name_and_value() { return 0; }
+DWORD no_class(DWORD) { return 0; }
+DWORD no_prompt(DWORD) { return 0; }
+
+// FIXME: the reader core (current situation, text selection, refresh, focus update), the
+// operations engine (action classes, command rows), the key modes (announce_value_only) and the
+// reader's windows (element kinds, menu refresh) install their links once they exist.
+constexpr OPTION_LINKS default_links = {no_situation,    no_selection_start, nothing,
+                                        nothing,         no_focus_update,    name_and_value,
+                                        no_class,        no_prompt,          no_prompt,
+                                        nothing};
+const OPTION_LINKS* links = &default_links;
+
+}  // namespace
+
+void set_option_links(const OPTION_LINKS* new_links) {
+  links = new_links != nullptr ? new_links : &default_links;
+}
+
+const OPTION_LINKS& option_links() { return *links; }
