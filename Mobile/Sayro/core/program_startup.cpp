@@ -36,6 +36,7 @@ constexpr DWORD SHELL_RESTART_ORDINAL = 2011;
 constexpr UINT SHELL_REBOOT_FLAG = 2;
 // Used only when the prompt cannot serve as the format.
 constexpr const WCHAR* SETTINGS_FAIL_FALLBACK = u"Failed to load %s%s%s";
+constexpr const WCHAR* STARTUP_ERROR_TITLE = u"Startup Error";
 
 typedef BOOL(WINAPI* SHELL_RESTART)(UINT flags, DWORD reserved);
 
@@ -46,8 +47,10 @@ const WCHAR* prompt_or_empty(int number) {
   return text != nullptr ? text : u"";
 }
 
+// Before the settings are loaded no prompt has a text: the title then is the built-in one.
 void startup_error_box(const WCHAR* text) {
-  MessageBoxW(nullptr, text, prompt_or_empty(PROMPT_STARTUP_ERROR_TITLE), STARTUP_ERROR_STYLE);
+  const WCHAR* title = prompt_or_empty(PROMPT_STARTUP_ERROR_TITLE);
+  MessageBoxW(nullptr, text, title[0] != 0 ? title : STARTUP_ERROR_TITLE, STARTUP_ERROR_STYLE);
 }
 
 // The "not loaded" format filled with the named prompt (the prompt alone when the format
@@ -193,7 +196,7 @@ int start_reader_program() {
   }
   play_start_sound();
   if (loaded_prompt_language == NO_PROMPT_LANGUAGE) {
-    MessageBoxW(nullptr, u"Prompt file missing", u"Startup Error", STARTUP_ERROR_STYLE);
+    MessageBoxW(nullptr, u"Prompt file missing", STARTUP_ERROR_TITLE, STARTUP_ERROR_STYLE);
     return end_start(START_NO_PROMPTS);
   }
   int components = device_services().check_all_component_versions(nullptr);
