@@ -16,6 +16,7 @@
 #   remote_requests the maintenance link's requests into its receiver (Mobile/qvl_sit/detect)
 #   atl_files       the reader's application maps (.atl) (Mobile/Sayro/settings)
 #   map_files       the map file reader and writer, with the dump (Mobile/qvl_sit/base)
+#   verbosity_files the reader's verbosity scheme files SYS00044.VS001 ... (Mobile/Sayro/speech)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -40,7 +41,8 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
-         record_pump unit_window char_tables ucp_files remote_requests atl_files map_files)
+         record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
+         verbosity_files)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -258,6 +260,17 @@ seed_map_files() {
     -runs=0 >/dev/null 2>&1 || true
 }
 
+# The scheme file reader and writer are compiled by clang; the rest of the reader as for the
+# settings files.
+build_verbosity_files() {
+  build_ucp_files
+  local speech=$mobile/Sayro/speech
+  sources=("$speech/fuzz/verbosity_file_fuzz.cpp" "$speech/verbosity_files.cpp"
+           "$mobile/qvl_mem/global_allocation.cpp")
+  includes+=("$mobile/Sayro/settings/fuzz")
+  max_len=8192
+}
+
 compile_target() {
   local target=$1 work=$build/$1
   "build_$target"
@@ -348,6 +361,14 @@ seed_atl_files() {
   seed atl_files cut '\x00ATL!\xbb\x06\x04\x01\x00\x00\x00\x2a\x00\x4c\x04\xc0\x02\x00M\x00\x03\x00\xd9\x06\x04\x1e'
   seed atl_files old '\x00ATL!\x2a\x00\xbf\x04\x01\x03\x03\x00\x00\x00\x5f\x04\x04\x09\x40\x00\x00\x00\x00'
   ATL_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/atl_files_fuzz" -runs=0 \
+    >/dev/null 2>&1 || true
+}
+
+# Schemes made by the writer inside the target, and a truncated one.
+seed_verbosity_files() {
+  local work=$build/verbosity_files
+  seed verbosity_files cut '\x00VRB!\x32\x00\x30\x00\x2f\x00\x25\x07\x04\x01\x00\x00\x00\x20\x07\x02\x05'
+  VERBOSITY_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/verbosity_files_fuzz" -runs=0 \
     >/dev/null 2>&1 || true
 }
 

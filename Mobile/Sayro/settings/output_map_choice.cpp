@@ -22,12 +22,11 @@ constexpr int DEFAULT_MAP_PROMPT = 3075;
 constexpr DWORD FULL_MAGNIFIER_REFRESH = 7;
 
 const WCHAR* no_window_name() { return nullptr; }
-// FIXME: the settings lifecycle installs apply_settings, and the device services the
-// magnifier's update and request; until then a selection applies nothing to the magnifier.
+// The settings lifecycle installs its links (apply_settings) at start-up; without them a
+// selection applies nothing.
 void apply_nothing() {}
 int no_magnifier(DWORD) { return 0; }
 
-// FIXME: the reader core installs its current and remembered window names.
 constexpr MAP_SELECTION_LINKS default_links = {no_window_name, no_window_name, no_window_name,
                                                no_window_name, apply_nothing, no_magnifier,
                                                no_magnifier};
