@@ -118,7 +118,11 @@ std::string install_table(std::span<const Installed> table, const std::string& b
 
 std::string install_programs(const std::string& built_binaries) {
   std::string problem = install_table(programs, built_binaries);
-  return problem.empty() ? install_table(installation_data, built_binaries) : problem;
+  return problem.empty() ? install_installation_data(built_binaries) : problem;
+}
+
+std::string install_installation_data(const std::string& built_binaries) {
+  return install_table(installation_data, built_binaries);
 }
 
 BootResult boot(const std::function<void(const std::string&)>& log,

@@ -17,6 +17,10 @@ struct BootResult {
 // folder) to where the phone keeps them in the device root. Returns an empty string, or what
 // is missing.
 std::string install_programs(const std::string& built_binaries);
+// Only the reader's installation data: the language files into \Windows\Language and the
+// system verbosity schemes into \Windows\Defaults, the reader's folders under its program
+// folder.
+std::string install_installation_data(const std::string& built_binaries);
 
 // Loads the registry, starts the graphics process and the shell; `log` gets a line a stage.
 // A damaged registry file loads as an empty registry (the file is kept aside as damaged); the
