@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "area.h"
-#include "boot.h"
+#include "booted_phone.h"
 #include "char_tables.h"
 #include "install_data.h"
 #include "kernel/internal/clock.h"
@@ -323,6 +323,67 @@ TEST_F(FreshDeviceRoot, LoadSettingsFindsThePromptsTheCharacterTableAndTheSystem
     EXPECT_EQ(reader_settings->braille_schemes[index].flags & SCHEME_CHANGED, 0u);
     EXPECT_NE(reader_settings->speech_schemes[index].flags & SCHEME_FROM_DEFAULTS_FOLDER, 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The generator's own checks, which fail the build on a source it cannot install whole.
+class GeneratorChecks : public ::testing::Test {
+ protected:
+  void TearDown() override { qvlpro_DeletePrompts(); }
+  host::testing::TemporaryDeviceRoot root_{"install_data_generator"};
+};
+
+TEST_F(GeneratorChecks, ARejectedOrUnknownPromptLineIsNamed) {
+  root_.write_file("source.txt", "# comment\n\nn_of_n = [number_a] of [number_b]\n"
+                                 "n_item  = two blanks\nno_equals_sign\n");
+  std::vector<std::string> problems;
+  std::vector<PromptSourceLine> lines =
+      read_prompt_source((root_.path() / "source.txt").string(), problems);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(problems.size(), 2u);
+  const struct {
+    const char* label;
+    const char* text;
+    bool loads;
+  } cases[] = {{"n_of_n", "[number_a] of [number_b]", true},
+               {"NO_SUCH_LABEL", "text", false},
+               {"n_items", "[no_such_field]", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<PromptSourceLine> one = {{7, c.label, c.text}};
+    ASSERT_EQ(write_prompt_file(one, (root_.path() / "Windows").string()), "");
+    std::string problem = check_prompt_file(one, u"\\Windows");
+    EXPECT_EQ(problem.empty(), c.loads) << problem;
+    if (!c.loads) EXPECT_NE(problem.find("line 7"), std::string::npos);
+  }
+}
+
+TEST_F(GeneratorChecks, PromptTextsGoToCodePage1252) {
+  std::string bytes;
+  EXPECT_TRUE(to_code_page_1252("caf\xC3\xA9 \xE2\x82\xAC", bytes));  // "café €"
+  EXPECT_EQ(bytes, "caf\xE9 \x80");
+  EXPECT_FALSE(to_code_page_1252("\xE2\x88\x92", bytes));  // U+2212 has no place there
+  std::vector<PromptSourceLine> minus = {{3, "n_item", "\xE2\x88\x92"}};
+  EXPECT_NE(write_prompt_file(minus, root_.path().string()), "");
+}
+
+using BootedPhoneWithData = phone_test::BootedPhone;
+
+TEST_F(BootedPhoneWithData, HoldsTheLanguageAndDefaultsFilesWhereTheReaderLooks) {
+  for (const char16_t* file :
+       {u"\\Windows\\Language\\PRO00044.INI", u"\\Windows\\Language\\Chr00044.udt",
+        u"\\Windows\\Language\\Chr00044.INI", u"\\Windows\\Defaults\\SYS00044.VS001",
+        u"\\Windows\\Defaults\\SYS00044.VS004", u"\\Windows\\Defaults\\SYS00044.VB001",
+        u"\\Windows\\Defaults\\SYS00044.VB004"})
+    EXPECT_NE(GetFileAttributesW(file), 0xFFFFFFFFu) << narrow(file);
+  EXPECT_GT(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), 1000);
+  EXPECT_EQ(prompt_of("day_of_week"), "Sunday");
+  qvlpro_DeletePrompts();
+  CharTableSet set(LANGUAGE_FOLDER, nullptr);
+  EXPECT_EQ(set.select(44), 0u);
 }
 
 }  // namespace
