@@ -92,7 +92,8 @@ BOOL end_reader_dialog(HWND dialog, int result) {
     if (reader_windows.main_window != nullptr) {
       WCHAR title[256] = {};
       if (active_dialog != nullptr) GetWindowTextW(active_dialog, title, 256);
-      const WCHAR* text = active_dialog != nullptr ? title : qvlpro_GetPromptW(PROMPT_MAIN_WINDOW_TITLE);
+      const WCHAR* text =
+          active_dialog != nullptr ? title : qvlpro_GetPromptW(PROMPT_MAIN_WINDOW_TITLE);
       SetWindowTextW(reader_windows.main_window, text);
     }
   }

@@ -258,7 +258,8 @@ int about_text(WCHAR* buffer, int size) {
   buffer[0] = 0;
   int count = 0;
   for (size_t index = 0; index < sizeof lines / sizeof lines[0]; ++index) {
-    const WCHAR* parts[] = {index > 0 ? u"\r\n" : u"", lines[index] != nullptr ? lines[index] : u""};
+    const WCHAR* line = lines[index] != nullptr ? lines[index] : u"";
+    const WCHAR* parts[] = {index > 0 ? u"\r\n" : u"", line};
     for (const WCHAR* part : parts)
       for (; *part != 0 && count < size - 1; ++part) buffer[count++] = *part;
   }

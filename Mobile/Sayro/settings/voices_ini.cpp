@@ -31,10 +31,13 @@ struct VoicesEntry {
   WCHAR* pattern;  // heap string or null
 };
 
+int next_value_size(int size) {
+  return size * 2 < VOICES_INI_VALUE_LIMIT ? size * 2 : VOICES_INI_VALUE_LIMIT;
+}
+
 // The value of a key, its buffer doubled while the value fills it, up to the limit.
 WCHAR* read_value(const WCHAR* section, const WCHAR* key, const WCHAR* path) {
-  for (int size = FIRST_VALUE_SIZE;; size = size * 2 < VOICES_INI_VALUE_LIMIT ? size * 2
-                                                                           : VOICES_INI_VALUE_LIMIT) {
+  for (int size = FIRST_VALUE_SIZE;; size = next_value_size(size)) {
     WCHAR* buffer = new (std::nothrow) WCHAR[size];
     if (buffer == nullptr) return nullptr;
     DWORD length = ReadIniString(section, key, u"", buffer, size, path);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "area.h"
+#include "applications.h"
 #include "area_types.h"
 #include "detection_lock.h"
 #include "heap_strings.h"
@@ -174,6 +175,24 @@ TEST_F(SettingsLifecycle, VoicesIniStopsAtTheKeyThatGaveTheLanguage) {
   EXPECT_EQ(reader_settings->current_synth_user->record.prompt_language, 44u);
 }
 
+TEST_F(SettingsLifecycle, LongVoicesIniValuesGrowTheBufferUpToTheLimit) {
+  const struct {
+    size_t pattern_length;
+    size_t taken;
+  } cases[] = {{600, 600}, {40000, VOICES_INI_VALUE_LIMIT - 1 - 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern_length);
+    write_file("Defaults/voices.ini",
+               "[00044]\r\n01=AB,2C," + std::string(c.pattern_length, 'V') + "\r\n");
+    ASSERT_EQ(load_settings(), 0);
+    cycle_calls.clear();
+    load_voices_ini(nullptr);
+    ASSERT_EQ(cycle_calls.size(), 1u);
+    EXPECT_EQ(cycle_calls[0].pattern.size(), c.taken);
+    settings_shutdown();
+  }
+}
+
 TEST_F(SettingsLifecycle, NamedSynthesiserSkipsVoicesIni) {
   write_file("Defaults/voices.ini", "[00044]\r\n01=AB,2C,V*\r\n");
   ASSERT_EQ(load_settings(), 0);
@@ -265,6 +284,16 @@ TEST_F(SettingsLifecycle, LoadMakesTheDefaultMapsAndTheDialogCopyCurrent) {
   free_dialog_maps();
   EXPECT_EQ(dialog_settings->current_map, nullptr);
   EXPECT_EQ(dialog_map_is_current(), 0);
+}
+
+TEST_F(SettingsLifecycle, PromptsOfTheAdaptedLanguageServeWhenTheFallbackHasNone) {
+  write_controls(81, 81);
+  std::filesystem::remove(root_.path() / "Lang/PRO00044.INI");
+  write_prompts(81);
+  settings_start.language = 81;
+  ASSERT_EQ(load_settings(), 0);
+  EXPECT_EQ(reader_settings->global.system_language, 81u);
+  EXPECT_NE(dialog_settings, nullptr);
 }
 
 TEST_F(SettingsLifecycle, RightToLeftLanguages) {
@@ -431,7 +460,11 @@ TEST_F(SettingsLifecycle, ShutdownGoesOnWhenTheIconStays) {
 TEST_F(SettingsLifecycle, FileProblemShowsTheFileThenTheFolder) {
   ASSERT_EQ(load_settings(), 0);
   host::take_message_box_calls();
+  static int waits_ended = 0;
+  set_action_wait_ender([] { ++waits_ended; });
   report_file_load_problem(u"a.atl", u"\\Settings", 1);
+  set_action_wait_ender(nullptr);
+  EXPECT_EQ(waits_ended, 1);
   is_rtl = 1;
   // FILE_ERROR itself has "%s %d": not a format for two texts, so the plain form is used.
   report_file_load_problem(u"b.atl", u"\\Defaults", 0);
@@ -446,6 +479,26 @@ TEST_F(SettingsLifecycle, FileProblemShowsTheFileThenTheFolder) {
   EXPECT_EQ(calls[1].text, u"b.atl \\Defaults");
   EXPECT_EQ(calls[1].type, 0x110030u);
   EXPECT_EQ(calls[2].text, u"c.atl \\Defaults");
+}
+
+TEST_F(SettingsLifecycle, HeldApplicationKeepsOneReference) {
+  ASSERT_EQ(load_settings(), 0);
+  Applic* first = first_application();
+  ASSERT_NE(first, nullptr);
+  Applic* second = first->next != nullptr ? static_cast<Applic*>(first->next) : nullptr;
+  LONG before = first->references;
+  hold_settings_applic(first);
+  EXPECT_EQ(held_settings_applic(), first);
+  EXPECT_EQ(first->references, before + 1);
+  if (second != nullptr) {
+    LONG second_before = second->references;
+    hold_settings_applic(second);
+    EXPECT_EQ(held_settings_applic(), second);
+    EXPECT_EQ(second->references, second_before + 1);
+    EXPECT_EQ(first->references, before);
+  }
+  settings_shutdown();
+  EXPECT_EQ(held_settings_applic(), nullptr);
 }
 
 TEST_F(SettingsLifecycle, StatePrompts) {
