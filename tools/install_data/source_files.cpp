@@ -10,18 +10,39 @@ namespace {
 
 constexpr int PROMPT_COUNT = 6127;
 
-std::vector<std::string> lines_of(const std::string& path, std::vector<std::string>& problems) {
-  std::vector<std::string> lines;
+struct NumberedLine {
+  int number;
+  std::string text;
+};
+
+// The lines of a source that carry content: blank lines and '#' comments are left out.
+std::vector<NumberedLine> content_lines(const std::string& path, std::vector<std::string>& problems) {
+  std::vector<NumberedLine> lines;
   std::ifstream file(path);
   if (!file) problems.push_back("cannot read " + path);
+  int number = 0;
   for (std::string line; std::getline(file, line);) {
+    ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+    if (!line.empty() && line[0] != '#') lines.push_back({number, line});
   }
   return lines;
 }
 
-bool skipped(const std::string& line) { return line.empty() || line[0] == '#'; }
+// Classes 0 to 13 index the level rows.
+constexpr unsigned long LAST_LEVEL_CLASS = 13;
+
+bool number_of(const std::string& text, int base, unsigned long& value) {
+  char* end = nullptr;
+  value = strtoul(text.c_str(), &end, base);
+  return !text.empty() && *end == 0;
+}
+bool hexadecimal(const std::string& text, unsigned long& value) { return number_of(text, 16, value); }
+bool decimal(const std::string& text, unsigned long& value) { return number_of(text, 10, value); }
+
+std::string problem_at(const std::string& path, int number, const char* what) {
+  return path + ":" + std::to_string(number) + ": " + what;
+}
 
 std::string trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
@@ -102,16 +123,12 @@ bool to_code_page_1252(const std::string& utf8, std::string& out) {
 std::vector<PromptSourceLine> read_prompt_source(const std::string& path,
                                                  std::vector<std::string>& problems) {
   std::vector<PromptSourceLine> result;
-  int number = 0;
-  for (const std::string& line : lines_of(path, problems)) {
-    ++number;
-    if (skipped(line)) continue;
+  for (const auto& [number, line] : content_lines(path, problems)) {
     size_t equals = line.find(" = ");
-    if (equals == std::string::npos || equals == 0 || line.find(' ') != equals) {
-      problems.push_back(path + ":" + std::to_string(number) + ": not a line LABEL = text");
-      continue;
-    }
-    result.push_back({number, line.substr(0, equals), line.substr(equals + 3)});
+    if (equals == std::string::npos || equals == 0 || line.find(' ') != equals)
+      problems.push_back(problem_at(path, number, "not a line LABEL = text"));
+    else
+      result.push_back({number, line.substr(0, equals), line.substr(equals + 3)});
   }
   return result;
 }
@@ -119,20 +136,18 @@ std::vector<PromptSourceLine> read_prompt_source(const std::string& path,
 std::vector<CharTableSourceEntry> read_char_source(const std::string& path,
                                                    std::vector<std::string>& problems) {
   std::vector<CharTableSourceEntry> entries;
-  int number = 0;
-  for (const std::string& line : lines_of(path, problems)) {
-    ++number;
-    if (skipped(line)) continue;
+  for (const auto& [number, line] : content_lines(path, problems)) {
     std::vector<std::string> fields = fields_of(line, '|');
-    char* end = nullptr;
-    unsigned long code = fields.size() == 5 ? strtoul(fields[0].c_str(), &end, 16) : 0;
-    if (fields.size() != 5 || end == fields[0].c_str() || *end != 0 || fields[3].empty()) {
-      problems.push_back(path + ":" + std::to_string(number) +
-                         ": not a line code | attribute | class | first | second");
+    unsigned long code = 0, attribute = 0, char_class = 0;
+    bool whole = fields.size() == 5 && !fields[3].empty() && hexadecimal(fields[0], code) &&
+                 decimal(fields[1], attribute) && attribute <= 7 && decimal(fields[2], char_class) &&
+                 char_class <= LAST_LEVEL_CLASS;
+    if (!whole) {
+      problems.push_back(problem_at(path, number, "not a line code | attribute | class | first | second"));
       continue;
     }
-    entries.push_back({static_cast<DWORD>(code), static_cast<BYTE>(std::stoi(fields[1])),
-                       static_cast<BYTE>(std::stoi(fields[2])), utf8_to_utf16(fields[3]),
+    entries.push_back({static_cast<DWORD>(code), static_cast<BYTE>(attribute),
+                       static_cast<BYTE>(char_class), utf8_to_utf16(fields[3]),
                        utf8_to_utf16(fields[4])});
   }
   return entries;
@@ -141,17 +156,16 @@ std::vector<CharTableSourceEntry> read_char_source(const std::string& path,
 std::vector<int> read_reader_prompt_list(const std::string& path,
                                          std::vector<std::string>& problems) {
   std::vector<int> result;
-  for (const std::string& line : lines_of(path, problems)) {
-    if (skipped(line)) continue;
+  for (const auto& [line_number, line] : content_lines(path, problems)) {
     bool family = line.rfind("family ", 0) == 0;
     std::string label = trimmed(family ? line.substr(7) : line);
-    int number = prompt_number_of_label(label);
-    if (number < 0) {
-      problems.push_back(path + ": unknown label " + label);
+    int first = prompt_number_of_label(label);
+    if (first < 0) {
+      problems.push_back(problem_at(path, line_number, "unknown label"));
       continue;
     }
-    result.push_back(number);
-    for (int member = number + 1;
+    result.push_back(first);
+    for (int member = first + 1;
          family && member < PROMPT_COUNT &&
          is_family_member(narrow(qvlpro_GetPromptLabelW(member)), label);
          ++member)

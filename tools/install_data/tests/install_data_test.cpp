@@ -357,7 +357,9 @@ TEST_F(GeneratorChecks, ARejectedOrUnknownPromptLineIsNamed) {
     ASSERT_EQ(write_prompt_file(one, (root_.path() / "Windows").string()), "");
     std::string problem = check_prompt_file(one, u"\\Windows");
     EXPECT_EQ(problem.empty(), c.loads) << problem;
-    if (!c.loads) EXPECT_NE(problem.find("line 7"), std::string::npos);
+    if (!c.loads) {
+      EXPECT_NE(problem.find("line 7"), std::string::npos);
+    }
   }
 }
 
@@ -384,6 +386,30 @@ TEST_F(BootedPhoneWithData, HoldsTheLanguageAndDefaultsFilesWhereTheReaderLooks)
   qvlpro_DeletePrompts();
   CharTableSet set(LANGUAGE_FOLDER, nullptr);
   EXPECT_EQ(set.select(44), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterSource, LinesOfAnotherShapeAreNamedAndLeftOut) {
+  host::testing::TemporaryDeviceRoot root("install_data_characters");
+  root.write_file("chars.txt",
+                  "# comment\n"
+                  "0041 | 1 | 2 | a | alfa\n"
+                  "0042 | 1 | 2 | b\n"            // four fields
+                  "00X3 | 0 | 4 | x | x\n"        // not hexadecimal
+                  "0044 | 0 | 14 | d | delta\n"   // a class beyond the level rows
+                  "0045 | one | 2 | e | echo\n"   // not a number
+                  "0046 | 2 | 2 |  | foxtrot\n"); // no first description
+  std::vector<std::string> problems;
+  std::vector<CharTableSourceEntry> entries =
+      read_char_source((root.path() / "chars.txt").string(), problems);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].code, 0x41u);
+  EXPECT_EQ(entries[0].second_description, u"alfa");
+  ASSERT_EQ(problems.size(), 5u);
+  EXPECT_NE(problems[0].find("chars.txt:3:"), std::string::npos);
 }
 
 }  // namespace
