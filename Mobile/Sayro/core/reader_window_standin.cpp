@@ -48,13 +48,13 @@ int reader_start() {
   if (reader_windows.reader_window != nullptr || reader_class_atom != 0) return READER_START_RUNNING;
   WNDCLASSW window_class = {};
   window_class.lpfnWndProc = reader_window_proc;
-  window_class.hInstance = program_state.instance;
+  window_class.hInstance = program_state().instance;
   window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   window_class.lpszClassName = READER_WINDOW_CLASS;
   reader_class_atom = RegisterClassW(&window_class);
   if (reader_class_atom == 0) return READER_START_NO_CLASS;
   reader_windows.reader_window = CreateWindowExW(0, READER_WINDOW_CLASS, u"", 0, 0, 0, 100, 100,
-                                                 nullptr, nullptr, program_state.instance, nullptr);
+                                                 nullptr, nullptr, program_state().instance, nullptr);
   return reader_windows.reader_window != nullptr ? 0 : READER_START_NO_WINDOW;
 }
 
@@ -65,7 +65,7 @@ void reader_window_close() {
   }
   if (reader_windows.reader_window != nullptr) DestroyWindow(reader_windows.reader_window);
   reader_windows.reader_window = nullptr;
-  if (reader_class_atom != 0) UnregisterClassW(READER_WINDOW_CLASS, program_state.instance);
+  if (reader_class_atom != 0) UnregisterClassW(READER_WINDOW_CLASS, program_state().instance);
   reader_class_atom = 0;
 }
 
