@@ -296,6 +296,16 @@ TEST_F(StartupPieces, AltTabArrivesAsHotKey134AndOpensTheTaskSwitcher) {
   EXPECT_EQ(task_switcher_calls, 1);
 }
 
+TEST_F(StartupPieces, AMainWindowClassThatCannotBeRegisteredGives505) {
+  setup_paths_and_instance();
+  WNDCLASSW taken = {};
+  taken.lpfnWndProc = recording_proc;
+  taken.lpszClassName = MAIN_WINDOW_CLASS;
+  ASSERT_NE(RegisterClassW(&taken), 0);
+  EXPECT_EQ(make_main_window(), START_NO_MAIN_WINDOW);
+  UnregisterClassW(MAIN_WINDOW_CLASS, nullptr);
+}
+
 TEST_F(StartupPieces, TheLowMemoryWarningShowsOncePerRun) {
   setup_paths_and_instance();
   ASSERT_EQ(make_main_window(), 0);
