@@ -5,6 +5,8 @@
 
 #include <host/message_box_script.h>
 #include <host/platform_version.h>
+#include <host/sound_log.h>
+#include <mmsystem.h>
 #include <testing/device_root_fixture.h>
 #include <testing/program_runner.h>
 
@@ -198,6 +200,23 @@ TEST_F(ReaderProcess, BuildModeWritesTheSettingsAndEnds502) {
   EXPECT_TRUE(exists("Settings/controls.ucp"));
   EXPECT_TRUE(host::take_message_box_calls().empty());
   expect_nothing_left();
+}
+
+TEST_F(ReaderProcess, TheStartSoundOfTheProductKeyPlaysOnceWithoutADefaultSound) {
+  write_prompts();
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, PRODUCT_KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr));
+  const std::u16string sound = u"\\Windows\\start.wav";
+  RegSetValueExW(key, u"SoundPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(sound.c_str()),
+                 static_cast<DWORD>((sound.size() + 1) * sizeof(WCHAR)));
+  RegCloseKey(key);
+  host::take_sound_log();
+  EXPECT_EQ(run(nullptr), 601u);  // past the sound: no character table
+  RegDeleteKeyW(HKEY_CURRENT_USER, PRODUCT_KEY);
+  std::vector<host::SoundLogEntry> sounds = host::take_sound_log();
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].sound, sound);
+  EXPECT_EQ(sounds[0].flags, static_cast<DWORD>(SND_ASYNC | SND_NODEFAULT));
 }
 
 // A window standing in for a running reader's window: the messages posted to it.

@@ -13,6 +13,8 @@
 
 #include "atlas_files.h"
 #include "device_services.h"
+#include "library_startup.h"
+#include "settings_files.h"
 #include "kernel/internal/clock.h"
 #include "main_kelm.h"
 #include "reader_dialogs.h"
@@ -266,6 +268,34 @@ TEST_F(StartupPieces, ASecondStartPostsTheDialogLockToTheRunningMainWindow) {
   DestroyWindow(running);
 }
 
+TEST_F(StartupPieces, QuitPollsForTheMainWindowClassWhenTheReadersProcessCannotBeOpened) {
+  // A main window that no longer exists names no process to wait for.
+  HWND gone = make_recording_window(u"gone_main_window");
+  DestroyWindow(gone);
+  const struct {
+    bool class_window_stays;
+    DWORD waited;
+  } cases[] = {{false, 100}, {true, 31 * 300 + 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.class_window_stays);
+    HWND stays = nullptr;
+    if (c.class_window_stays) {
+      WNDCLASSW window_class = {};
+      window_class.lpfnWndProc = recording_proc;
+      window_class.lpszClassName = MAIN_WINDOW_CLASS;
+      RegisterClassW(&window_class);
+      stays = CreateWindowExW(0, MAIN_WINDOW_CLASS, u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    }
+    program_state().running_main_window = gone;
+    DWORD before = GetTickCount();
+    EXPECT_EQ(parse_command_line(u"-q"), 1);
+    EXPECT_EQ(GetTickCount() - before, c.waited);
+    if (stays != nullptr) DestroyWindow(stays);
+    UnregisterClassW(MAIN_WINDOW_CLASS, nullptr);
+  }
+  program_state().running_main_window = nullptr;
+}
+
 TEST_F(StartupPieces, QuitWithoutARunningReaderEndsAtOnce) {
   DWORD before = GetTickCount();
   EXPECT_EQ(parse_command_line(u"-q"), 1);
@@ -304,6 +334,27 @@ TEST_F(StartupPieces, AMainWindowClassThatCannotBeRegisteredGives505) {
   ASSERT_NE(RegisterClassW(&taken), 0);
   EXPECT_EQ(make_main_window(), START_NO_MAIN_WINDOW);
   UnregisterClassW(MAIN_WINDOW_CLASS, nullptr);
+}
+
+TEST_F(StartupPieces, CloseWarnsSavesTheSettingsAndEndsTheLoop) {
+  setup_paths_and_instance();
+  ASSERT_EQ(make_main_window(), 0);
+  interceptor_fail = 1;
+  saving_closed = 0;
+  PostMessageW(program_state().main_window, WM_CLOSE, 0, 0);
+  MSG message;
+  int dispatched = 0;
+  while (GetMessageW(&message, nullptr, 0, 0) && dispatched < 100) {
+    DispatchMessageW(&message);
+    ++dispatched;
+  }
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(interceptor_fail, 0u);
+  EXPECT_EQ(saving_closed, 1);  // the final save ran
+  std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONASTERISK | MB_SETFOREGROUND | MB_TOPMOST));
+  saving_closed = 0;
 }
 
 TEST_F(StartupPieces, TheLowMemoryWarningShowsOncePerRun) {
