@@ -17,6 +17,7 @@
 #include "char_table_writer.h"
 #include "kernel/internal/clock.h"
 #include "main_kelm.h"
+#include "recording_window.h"
 #include "qvl_pro_s.h"
 #include "reader_window.h"
 #include "settings_files.h"
@@ -219,33 +220,18 @@ TEST_F(ReaderProcess, TheStartSoundOfTheProductKeyPlaysOnceWithoutADefaultSound)
   EXPECT_EQ(sounds[0].flags, static_cast<DWORD>(SND_ASYNC | SND_NODEFAULT));
 }
 
-// A window standing in for a running reader's window: the messages posted to it.
-std::vector<UINT> posted;
-LRESULT CALLBACK recording_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message >= WM_USER) posted.push_back(message);
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-HWND make_window(const WCHAR* class_name) {
-  WNDCLASSW window_class = {};
-  window_class.lpfnWndProc = recording_proc;
-  window_class.lpszClassName = class_name;
-  RegisterClassW(&window_class);
-  return CreateWindowExW(0, class_name, u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-}
-
-void pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
+using startup_test::make_recording_window;
+using startup_test::posted_messages;
+using startup_test::pump_messages;
 
 TEST_F(ReaderProcess, ASecondStartOpensTheRunningReadersMenuAndEnds502) {
   HANDLE running = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, INSTANCE_MAPPING_NAME);
-  HWND reader = make_window(READER_WINDOW_CLASS);
-  posted.clear();
+  HWND reader = make_recording_window(READER_WINDOW_CLASS);
+  posted_messages().clear();
   EXPECT_EQ(run(nullptr), 502u);
-  pump();
-  EXPECT_EQ(posted, std::vector<UINT>{WM_READER_SHOW_MENU});
+  pump_messages();
+  ASSERT_EQ(posted_messages().size(), 1u);
+  EXPECT_EQ(posted_messages()[0].message, static_cast<UINT>(WM_READER_SHOW_MENU));
   EXPECT_TRUE(host::take_message_box_calls().empty());
   EXPECT_FALSE(key_exists(AUTOSTART_KEY));
   DestroyWindow(reader);
@@ -270,7 +256,7 @@ TEST_F(ReaderProcess, AStaleInstanceOnNt51ShowsItsMessageAndEnds503) {
 
 TEST_F(ReaderProcess, QuitPostsTheQuitMessageToTheRunningReaderAndWaitsForItsProcess) {
   HANDLE running = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, INSTANCE_MAPPING_NAME);
-  HWND main_window = make_window(MAIN_WINDOW_CLASS);
+  HWND main_window = make_recording_window(MAIN_WINDOW_CLASS);
   DWORD before = GetTickCount();
   EXPECT_EQ(run(u"-q"), 510u);
   // This process does not end: the wait ran its full 9 s.

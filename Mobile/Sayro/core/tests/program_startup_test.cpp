@@ -17,6 +17,7 @@
 #include "settings_files.h"
 #include "kernel/internal/clock.h"
 #include "main_kelm.h"
+#include "recording_window.h"
 #include "reader_dialogs.h"
 #include "system_info.h"
 
@@ -229,25 +230,10 @@ TEST_F(StartupPieces, TheMaintenanceWordComesFromTheProductKey) {
   EXPECT_EQ(special_access, nullptr);
 }
 
-// A window standing in for the running reader's main window: what was posted to it.
-std::vector<MSG> posted;
-LRESULT CALLBACK recording_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message >= WM_USER) posted.push_back({window, message, wparam, lparam, 0, {}});
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-HWND make_recording_window(const WCHAR* class_name) {
-  WNDCLASSW window_class = {};
-  window_class.lpfnWndProc = recording_proc;
-  window_class.lpszClassName = class_name;
-  RegisterClassW(&window_class);
-  return CreateWindowExW(0, class_name, u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-}
-
-void pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
+using startup_test::make_recording_window;
+using startup_test::posted_messages;
+using startup_test::pump_messages;
+using startup_test::recording_proc;
 
 TEST_F(StartupPieces, ASecondStartPostsTheDialogLockToTheRunningMainWindow) {
   HWND running = make_recording_window(u"running_main_stand_in");
@@ -257,12 +243,12 @@ TEST_F(StartupPieces, ASecondStartPostsTheDialogLockToTheRunningMainWindow) {
     WPARAM lock;
   } cases[] = {{u"-L", 1}, {u"", 0}};
   for (const auto& c : cases) {
-    posted.clear();
+    posted_messages().clear();
     parse_command_line(c.line);
-    pump();
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].message, static_cast<UINT>(WM_MAIN_DIALOG_LOCK));
-    EXPECT_EQ(posted[0].wParam, c.lock);
+    pump_messages();
+    ASSERT_EQ(posted_messages().size(), 1u);
+    EXPECT_EQ(posted_messages()[0].message, static_cast<UINT>(WM_MAIN_DIALOG_LOCK));
+    EXPECT_EQ(posted_messages()[0].wParam, c.lock);
   }
   program_state().running_main_window = nullptr;
   DestroyWindow(running);
@@ -322,7 +308,7 @@ TEST_F(StartupPieces, AltTabArrivesAsHotKey134AndOpensTheTaskSwitcher) {
   keybd_event(VK_TAB, 0, 0, 0);
   keybd_event(VK_TAB, 0, KEYEVENTF_KEYUP, 0);
   keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
-  pump();
+  pump_messages();
   EXPECT_EQ(task_switcher_calls, 1);
 }
 
@@ -378,7 +364,7 @@ TEST_F(StartupPieces, TheDialogLockClosesTheReadersDialogsOnlyWhenItTurnsOn) {
   reader_windows.ok_dialog = dialog;
   ok_commands = 0;
   for (WPARAM lock : {1, 1, 0, 1}) SendMessageW(program_state().main_window, WM_MAIN_DIALOG_LOCK, lock, 0);
-  pump();
+  pump_messages();
   EXPECT_EQ(ok_commands, 2);
   EXPECT_EQ(program_state().dialog_lock, 1u);
   reader_windows.ok_dialog = nullptr;
