@@ -66,6 +66,7 @@ TEST_F(InstalledData, EveryLineOfThePromptSourceSetsItsPrompt) {
   std::vector<PromptSourceLine> lines = read_prompt_source(source("english_prompts.txt"), problems);
   ASSERT_TRUE(problems.empty()) << problems.front();
   ASSERT_GT(lines.size(), 1000u);
+  EXPECT_EQ(qvlpro_IsUnicode(44, LANGUAGE_FOLDER, 0), 0);  // 8-bit text in code page 1252
   EXPECT_EQ(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), static_cast<int>(lines.size()));
   EXPECT_EQ(loaded_prompt_language, NO_PROMPT_LANGUAGE);  // only the reader's own load sets it
   for (const PromptSourceLine& line : lines) {
