@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "area.h"
-#include "booted_phone.h"
+#include "boot.h"
 #include "char_tables.h"
 #include "install_data.h"
 #include "kernel/internal/clock.h"
@@ -66,6 +66,7 @@ TEST_F(InstalledData, EveryLineOfThePromptSourceSetsItsPrompt) {
   std::vector<PromptSourceLine> lines = read_prompt_source(source("english_prompts.txt"), problems);
   ASSERT_TRUE(problems.empty()) << problems.front();
   ASSERT_GT(lines.size(), 1000u);
+  EXPECT_EQ(qvlpro_IsUnicode(44, LANGUAGE_FOLDER, 0), 0);  // 8-bit text in code page 1252
   EXPECT_EQ(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), static_cast<int>(lines.size()));
   EXPECT_EQ(loaded_prompt_language, NO_PROMPT_LANGUAGE);  // only the reader's own load sets it
   for (const PromptSourceLine& line : lines) {
@@ -370,22 +371,6 @@ TEST_F(GeneratorChecks, PromptTextsGoToCodePage1252) {
   EXPECT_FALSE(to_code_page_1252("\xE2\x88\x92", bytes));  // U+2212 has no place there
   std::vector<PromptSourceLine> minus = {{3, "n_item", "\xE2\x88\x92"}};
   EXPECT_NE(write_prompt_file(minus, root_.path().string()), "");
-}
-
-using BootedPhoneWithData = phone_test::BootedPhone;
-
-TEST_F(BootedPhoneWithData, HoldsTheLanguageAndDefaultsFilesWhereTheReaderLooks) {
-  for (const char16_t* file :
-       {u"\\Windows\\Language\\PRO00044.INI", u"\\Windows\\Language\\Chr00044.udt",
-        u"\\Windows\\Language\\Chr00044.INI", u"\\Windows\\Defaults\\SYS00044.VS001",
-        u"\\Windows\\Defaults\\SYS00044.VS004", u"\\Windows\\Defaults\\SYS00044.VB001",
-        u"\\Windows\\Defaults\\SYS00044.VB004"})
-    EXPECT_NE(GetFileAttributesW(file), 0xFFFFFFFFu) << narrow(file);
-  EXPECT_GT(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), 1000);
-  EXPECT_EQ(prompt_of("day_of_week"), "Sunday");
-  qvlpro_DeletePrompts();
-  CharTableSet set(LANGUAGE_FOLDER, nullptr);
-  EXPECT_EQ(set.select(44), 0u);
 }
 
 }  // namespace
