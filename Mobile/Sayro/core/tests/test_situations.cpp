@@ -1,14 +1,23 @@
 // Builds test situations from tables and takes them down again.
 #include "test_situations.h"
 
+#include <new>
 #include <set>
 
 #include "heap_strings.h"
 #include "mstring.h"
+#include "qvl_mem.h"
 #include "wininfo.h"
 #include "work_keys.h"
 
 namespace {
+
+// Objects that the library deletes through their virtual destructors come from its heap.
+template <class T, class... Args>
+T* library_new(Args&&... args) {
+  void* block = qvl_new(sizeof(T));
+  return new (block) T(static_cast<Args&&>(args)...);
+}
 
 WorkKeyList test_key_list;
 std::set<WorkKeyItem*> made_key_items;
@@ -24,6 +33,7 @@ Area* make_area(const TestArea& row, Area* parent) {
   if (row.window != nullptr) {
     auto* record = new WININFO(nullptr, 0);
     record->window = row.window->handle;
+    record->application = row.window->process;
     SetString(&record->class_name, row.window->class_name);
     SetString(&record->window_text, row.window->title);
     area->window_record = record;
@@ -34,9 +44,11 @@ Area* make_area(const TestArea& row, Area* parent) {
 
 void attach_work_keys(Situation* situation, const TestSituationSpec& spec) {
   if (spec.key_count == 0) return;
-  auto* item = new WorkKeyItem(&test_key_list, nullptr);
-  item->info.count = spec.key_count;
-  item->info.key = spec.key_word;
+  WORKKEYINFO record = {};
+  record.tick = spec.creation_tick;
+  record.count = 1;
+  record.keypress = spec.key_word;
+  auto* item = library_new<WorkKeyItem>(&test_key_list, &record);
   situation->work_key = item;
   made_key_items.insert(item);
 }
@@ -91,7 +103,7 @@ BuiltSituation build_test_situation(const TestSituationSpec& spec) {
   for (const RECT& highlight : spec.highlights) {
     location where = {};
     copy_loc(&where, &highlight);
-    new FocusRegion(&where, nullptr, &situation->focus_regions);
+    library_new<FocusRegion>(&where, static_cast<Area*>(nullptr), &situation->focus_regions);
     empty_loc(&where);
   }
   attach_work_keys(situation, spec);

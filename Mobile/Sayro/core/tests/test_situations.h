@@ -14,10 +14,13 @@
 
 constexpr int NO_AREA = -1;
 
+class ApplicProcess;
+
 struct TestWindow {
   HWND handle = nullptr;
   const WCHAR* class_name = nullptr;
   const WCHAR* title = nullptr;
+  ApplicProcess* process = nullptr;  // the window's process entry (not owned)
 };
 
 struct TestArea {
@@ -48,7 +51,7 @@ struct TestSituationSpec {
   RECT location = {};       // the situation's location
   DWORD creation_tick = 0;
   std::vector<RECT> highlights = {};
-  DWORD key_count = 0;  // work keys: their count and the key word of the last
+  DWORD key_count = 0;  // 1: one work key with the key word
   DWORD key_word = 0;
   DWORD flags = SITUATION_DETECTION;
 };
