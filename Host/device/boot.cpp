@@ -49,6 +49,9 @@ constexpr Installed programs[] = {
     // The synthesiser driver and the outside speech engine that it loads from its own folder.
     {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
     {"Fluvane.dll", "Program Files/Quorvel/Zym/Fluvane"},
+    // The screen reader in its program folder, with its prompts library.
+    {"Sayro.exe", "Program Files/Pellor/Sayro"},
+    {"qvl_pro_s.dll", "Windows"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";
