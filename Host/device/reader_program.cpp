@@ -1,5 +1,6 @@
 #include "reader_program.h"
 
+#include "model_view.h"
 #include "program_closing.h"
 
 #include <windows.h>
@@ -28,6 +29,8 @@ bool reader_installed() {
 }
 
 std::string start_reader(const std::function<void(const std::string&)>& log) {
+  // The setup has run the interceptor's installer before the reader's first start.
+  if (!run_interceptor_installer()) return "the interceptor's installer did not run";
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(reader_program_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       nullptr, &info))

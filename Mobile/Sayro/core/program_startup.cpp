@@ -316,6 +316,7 @@ void program_closedown() {
 void delete_autostart_key() { RegDeleteKeyW(HKEY_CURRENT_USER, AUTOSTART_KEY); }
 
 int run_reader_program(HINSTANCE instance, const WCHAR* command_line) {
+  program_state = {};
   program_state.instance = instance;
   GUARDED_RUN run = {command_line, 0};
   if (!run_guarded(guarded_program, &run, "main_kelm", "WinMain", __LINE__, __LINE__ + 1))
