@@ -525,3 +525,146 @@ TEST_F(ReaderWindow, AQuitMetDuringAnActionWaitIsKeptForTheMainLoop) {
 }
 
 }  // namespace
+
+// The reader start in this process, with the message monitor's calls standing in.
+#include <host/com_switches.h>
+#include <host/thread_hooks.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "main_kelm.h"
+#include "reader_start_calls.h"
+#include "system_info.h"
+
+namespace {
+
+std::atomic<int> hook_threads_inside{0};
+std::atomic<int> closes_on_hook_thread{0};
+int init_answer = 0;
+HANDLE init_gate = nullptr;  // when set, the stand-in init waits for it (bounded)
+WINHOOK_SIT stand_in_sit = {};
+
+int stand_in_init(WINHOOK_SIT** sit, DWORD*, DWORD mode, DWORD index) {
+  ++hook_threads_inside;
+  if (init_gate != nullptr) WaitForSingleObject(init_gate, 5000);
+  if (mode != 3 || index != 0) return 7;
+  if (init_answer == 0) *sit = &stand_in_sit;
+  if (init_answer != 0) --hook_threads_inside;
+  return init_answer;
+}
+int stand_in_close(DWORD) {
+  if (hook_thread_id() == GetCurrentThreadId()) {
+    ++closes_on_hook_thread;
+    --hook_threads_inside;
+  }
+  return 0;
+}
+void stand_in_set_reader(HWND) {}
+
+class ReaderStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    reset_reader_state();
+    hook_threads_inside = 0;
+    closes_on_hook_thread = 0;
+    init_answer = 0;
+    init_gate = nullptr;
+    reader_start_calls.init_winhook = stand_in_init;
+    reader_start_calls.close_winhook = stand_in_close;
+    reader_start_calls.set_reader = stand_in_set_reader;
+    program_state.instance = GetModuleHandleW(nullptr);
+  }
+  void TearDown() override {
+    stop();
+    reset_reader_start_calls();
+    if (init_gate != nullptr) CloseHandle(init_gate);
+    init_gate = nullptr;
+    host::fail_next_thread_creations(0);
+    host::clock::use_virtual(false);
+  }
+  // The program's stop after a start, whatever the start gave.
+  void stop() {
+    reader_window_close();
+    release_com_flag();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  void expect_nothing_running() {
+    EXPECT_EQ(hook_thread_id(), 0u);
+    EXPECT_EQ(hook_threads_inside.load(), 0);
+    EXPECT_EQ(reader_windows.reader_window, nullptr);
+    EXPECT_EQ(ReaderWnd, nullptr);
+    EXPECT_EQ(reader_ready, 0u);
+    EXPECT_EQ(com_started, 0);
+  }
+};
+
+TEST_F(ReaderStart, StartsTheHookThreadCopiesTheSystemSnapshotAndPostsReady) {
+  for (int i = 0; i < 16; ++i) qvl_systeminfo.application_keys[i] = 300 + i;
+  memset(&winhook_qvl_systeminfo, 0, sizeof winhook_qvl_systeminfo);
+  ASSERT_EQ(reader_start(), 0);
+  EXPECT_NE(hook_thread_id(), 0u);
+  EXPECT_EQ(winhook_sit, &stand_in_sit);
+  EXPECT_EQ(ReaderWnd, reader_windows.reader_window);
+  static_assert(sizeof(QVL_SYSTEMINFO) == 1120, "the system snapshot");
+  EXPECT_EQ(memcmp(&winhook_qvl_systeminfo, &qvl_systeminfo, sizeof(QVL_SYSTEMINFO)), 0);
+  EXPECT_EQ(winhook_qvl_systeminfo.application_keys[15], 315u);
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, reader_windows.reader_window, WM_READER_READY, WM_READER_READY, PM_NOREMOVE));
+  EXPECT_EQ(reader_start(), READER_START_RUNNING);
+  stop();
+  EXPECT_EQ(closes_on_hook_thread.load(), 1);
+  expect_nothing_running();
+}
+
+struct StartCase {
+  const char* what;
+  int com_failures;
+  int thread_failures;
+  int init_answer;
+  bool class_taken;
+  bool slow_hook;
+  int code;
+};
+
+TEST_F(ReaderStart, EachFailureGivesItsCodeAndTheStopLeavesNothingRunning) {
+  const StartCase cases[] = {
+      {"COM refused", 1, 0, 0, false, false, READER_START_NO_COM},
+      {"class taken", 0, 0, 0, true, false, READER_START_NO_CLASS},
+      {"no hook thread", 0, 1, 0, false, false, 31},
+      {"the monitor has no lock", 0, 0, 1, false, false, 31},
+      {"the hook is refused", 0, 0, 3, false, false, 33},
+      {"the hook thread is not running within a second", 0, 0, 0, false, true, 31},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.com_failures) host::fail_next_com_initialisations(c.com_failures, E_OUTOFMEMORY);
+    if (c.thread_failures) host::fail_next_thread_creations(c.thread_failures);
+    init_answer = c.init_answer;
+    WNDCLASSW taken_class = {};
+    taken_class.lpfnWndProc = DefWindowProcW;
+    taken_class.hInstance = program_state.instance;
+    taken_class.lpszClassName = READER_WINDOW_CLASS;
+    if (c.class_taken) ASSERT_NE(RegisterClassW(&taken_class), 0);
+    if (c.slow_hook) init_gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_EQ(reader_start(), c.code);
+    if (init_gate != nullptr) SetEvent(init_gate);
+    stop();
+    if (c.class_taken) UnregisterClassW(READER_WINDOW_CLASS, program_state.instance);
+    if (init_gate != nullptr) CloseHandle(init_gate);
+    init_gate = nullptr;
+    expect_nothing_running();
+  }
+}
+
+TEST_F(ReaderStart, WithTheMonitorsOwnCallsAndNoHookStateTheStartGives31) {
+  reset_reader_start_calls();
+  EXPECT_EQ(reader_start(), 31);
+  stop();
+  EXPECT_EQ(hook_thread_id(), 0u);
+}
+
+}  // namespace
