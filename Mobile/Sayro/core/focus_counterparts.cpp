@@ -6,7 +6,7 @@
 #include "focus.h"
 #include "patterns.h"
 #include "reader_situation.h"
-#include "reader_situation_links.h"
+#include "focus_stage_links.h"
 #include "situation.h"
 
 namespace {
@@ -51,7 +51,7 @@ Focus* find_counterpart(Focus* focus, Situation* now, Situation* before) {
     if (!is_counterpart(focus, old, now, before)) continue;
     if (kind == FOCUS_ITEM &&
         (!same_area_state(focus->object_area, old->object_area) ||
-         !reader_situation_links().areas_speak_alike(focus->object_area, old->object_area)))
+         !focus_stage_links().areas_speak_alike(focus->object_area, old->object_area)))
       continue;
     return old;
   }

@@ -1,7 +1,7 @@
 // The focus info record: initialisation, clearing and copying.
 #include "focus_info.h"
 
-#include "reader_situation_links.h"
+#include "focus_stage_links.h"
 
 FocusInfo::FocusInfo() = default;
 
@@ -18,7 +18,7 @@ void FocusInfo::init() {
 }
 
 void FocusInfo::clear() {
-  if (text_runs != nullptr) reader_situation_links().delete_text_runs(text_runs);
+  if (text_runs != nullptr) focus_stage_links().delete_text_runs(text_runs);
   text_runs = nullptr;
   focus_kind = FOCUS_KIND_AREA;
   control_area = nullptr;

@@ -7,9 +7,10 @@
 #include "focus_links.h"
 #include "options.h"
 #include "output_map_selection.h"
-#include "reader_dispatch_words.h"
+#include "reader_links.h"
+#include "reader_state.h"
 #include "reader_situation.h"
-#include "reader_situation_links.h"
+#include "focus_stage_links.h"
 #include "situation.h"
 #include "wininfo.h"
 
@@ -21,6 +22,9 @@ constexpr DWORD DOCUMENT_FOCUS_FLAGS = 2;
 constexpr int FIND_UNCOVERED_NEW = 5;
 constexpr int FIND_UNCOVERED = 4;
 constexpr DWORD ALL_ATTRIBUTES = 0xFFFFFFFF;
+// Reader mode bits: a reading cursor is read; the reading-cursor keys act on the physical focus.
+constexpr DWORD READER_MODE_READING_CURSOR = 0x2;
+constexpr DWORD READER_MODE_CURSOR_KEYS = 0x400;
 
 Area* parent_of(Area* area) { return static_cast<Area*>(area->parent); }
 
@@ -87,7 +91,7 @@ void ReaderSituation::note_application_change() {
   if (old_window == nullptr || new_window == nullptr) return;
   if (application_of(old_window) == application_of(new_window)) return;
   situation_from_key = 1;
-  const READER_SITUATION_LINKS& links = reader_situation_links();
+  const FOCUS_STAGE_LINKS& links = focus_stage_links();
   if (!(mode_flags & MODE_DOCUMENT_READ)) {
     current_cursor = nullptr;
     if (!vf_lock_on() && !links.pointer_button_held()) mode_flags = 0;
@@ -134,7 +138,7 @@ void ReaderSituation::decide_reading_mode() {
 }
 
 void ReaderSituation::focus_find() {
-  const READER_SITUATION_LINKS& links = reader_situation_links();
+  const FOCUS_STAGE_LINKS& links = focus_stage_links();
   delete substitute_focus;
   substitute_focus = nullptr;
   current_info.init();
@@ -163,15 +167,14 @@ void ReaderSituation::focus_find() {
   if (reading_mode == READ_READING_CURSOR) {
     current_info.focus = reinterpret_cast<Focus*>(current_cursor);
     current_info.line_scope = 2;
-    reader_mode = (reader_mode | READER_MODE_READING_CURSOR) & ~READER_MODE_CURSOR_KEYS;
+    reader_command_links.set_reader_mode_bits(READER_MODE_READING_CURSOR, READER_MODE_CURSOR_KEYS);
   } else {
     current_info.focus = chosen_focus;
     current_info.line_scope = links.output_map_line_switch() ? 1 : 0;
-    reader_mode &= ~READER_MODE_READING_CURSOR;
     if (reading_mode == READ_PHYSICAL_WITH_CURSOR_KEYS)
-      reader_mode |= READER_MODE_CURSOR_KEYS;
+      reader_command_links.set_reader_mode_bits(READER_MODE_CURSOR_KEYS, READER_MODE_READING_CURSOR);
     else
-      reader_mode &= ~READER_MODE_CURSOR_KEYS;
+      reader_command_links.set_reader_mode_bits(0, READER_MODE_READING_CURSOR | READER_MODE_CURSOR_KEYS);
   }
   paused = 0;
   Focus* focus = current_info.focus;
@@ -183,7 +186,7 @@ void ReaderSituation::focus_find() {
 }
 
 void ReaderSituation::focus_locate() {
-  const READER_SITUATION_LINKS& links = reader_situation_links();
+  const FOCUS_STAGE_LINKS& links = focus_stage_links();
   if (focus_stage < 1) focus_find();
   Focus* focus = current_info.focus;
   if (focus == nullptr) {
@@ -224,7 +227,7 @@ Area* chain_step(Area* area) {
 }  // namespace
 
 void ReaderSituation::focus_chain() {
-  const READER_SITUATION_LINKS& links = reader_situation_links();
+  const FOCUS_STAGE_LINKS& links = focus_stage_links();
   if (focus_stage < 2) focus_locate();
   links.analyse_focus_info(&current_info, &second_info);
   DWORD& selection = current_info.selection_state;

@@ -7,7 +7,7 @@
 #include "output_atlas.h"
 #include "patterns.h"
 #include "reader_settings.h"
-#include "reader_situation_links.h"
+#include "focus_stage_links.h"
 #include "wininfo.h"
 
 namespace {
@@ -48,7 +48,7 @@ bool note_window(const WININFO* record) {
 
 void select_output_map_for(Area* top_window_area, Applic* situation_application) {
   if (top_window_area == nullptr) return;
-  const READER_SITUATION_LINKS& links = reader_situation_links();
+  const FOCUS_STAGE_LINKS& links = focus_stage_links();
   WININFO* record = top_window_area->window_record;
   bool changed = false;
   if (record == nullptr || record->window == nullptr) {

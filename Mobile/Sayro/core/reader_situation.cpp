@@ -7,7 +7,7 @@
 #include "focus.h"
 #include "mstring.h"
 #include "qvl_mem.h"
-#include "reader_situation_links.h"
+#include "focus_stage_links.h"
 #include "situation.h"
 
 ReaderSituation* current_situation = nullptr;
@@ -57,7 +57,7 @@ void ReaderSituation::release_reading_cursors() {
     cursor->disconnect();
     cursor->state |= CURSOR_UNLINKED;
     if (cursor->CompareType() >= READER_FOCUS_TYPES)
-      reader_situation_links().release_kept_reader(cursor);
+      focus_stage_links().release_kept_reader(cursor);
   }
   current_cursor = selection_anchor = sticky_cursor = continuous_cursor = nullptr;
 }

@@ -132,3 +132,7 @@ void reset_focus_links(ReaderSituation* situation);
 
 // Releases the current and the previous situation (reader stop).
 void release_reader_situations();
+
+// Hands the reader window its situation entries: take, quiet install, release and queries.
+// FIXME: The reader start calls this once the program links the reader situation.
+void connect_reader_situation();

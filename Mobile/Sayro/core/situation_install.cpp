@@ -3,13 +3,13 @@
 // the change.
 #include <string.h>
 
-#include "detection_lock.h"
 #include "qvl_mem.h"
 #include "mstring.h"
-#include "reader_dispatch_words.h"
+#include "reader_links.h"
+#include "reader_state.h"
 #include "reader_pools.h"
 #include "reader_situation.h"
-#include "reader_situation_links.h"
+#include "focus_stage_links.h"
 #include "situation.h"
 
 namespace {
@@ -18,6 +18,7 @@ constexpr DWORD QUICK_SUCCESSOR_MS = 2000;
 constexpr DWORD PENDING_COMMAND_LIFE_MS = 5000;
 constexpr DWORD HOTKEY_MODE_11 = 11;
 constexpr DWORD HOTKEY_MODE_STICKY = 14;
+constexpr DWORD MODE11_READER_BITS = 0x800 | 0x40;
 constexpr DWORD KEY_CODE_MASK = 0x7F80;
 constexpr DWORD KEY_0x5C_WORD = 0x2E00;
 constexpr DWORD OPERATION_KEY_0x5C = 661;
@@ -37,10 +38,11 @@ bool keeps_last_command(DWORD code) { return (code >= 0x6B && code <= 0x6E) || c
 // The keyboard modes' answer to a key that led to a situation: mode 11 leaves its bits, the
 // sticky mode is cancelled and takes the key.
 void settle_hotkey_mode(DWORD* key_count) {
-  if (current_hotkeys_mode == HOTKEY_MODE_11) {
-    reader_mode &= ~READER_MODE_MODE11_BITS;
-  } else if (current_hotkeys_mode == HOTKEY_MODE_STICKY) {
-    reader_situation_links().cancel_sticky_modes();
+  DWORD mode = reader_command_links.hotkey_mode();
+  if (mode == HOTKEY_MODE_11) {
+    reader_command_links.set_reader_mode_bits(0, MODE11_READER_BITS);
+  } else if (mode == HOTKEY_MODE_STICKY) {
+    focus_stage_links().cancel_sticky_modes();
     if (*key_count != 0) --*key_count;
   }
 }
@@ -125,7 +127,7 @@ void complete_current(Situation* new_situation, ReaderSituation* replaced) {
     reset_focus_links(current->previous);
     gather_previous_keys(current->previous, new_situation);
   }
-  reader_situation_links().carry_reading_cursors(current,
+  focus_stage_links().carry_reading_cursors(current,
                                                  replaced != nullptr ? replaced : current->previous);
 }
 
@@ -140,7 +142,7 @@ void install_situation(Situation* situation) {
     detected = current_situation->situation;
     choice.old_previous = shift_base();
   } else {
-    if (reader_situation_links().control_readers_changed(situation, last_installed))
+    if (focus_stage_links().control_readers_changed(situation, last_installed))
       Sit_workkeys.get(&situation->work_key, 1);
     last_installed = situation;
     choice = choose_base(situation);
@@ -161,7 +163,7 @@ void install_situation(Situation* situation) {
 
 void take_new_situation(Situation* situation) {
   if (situation == nullptr) return;
-  const READER_SITUATION_LINKS& links = reader_situation_links();
+  const FOCUS_STAGE_LINKS& links = focus_stage_links();
   if (carries_work_keys(situation)) {
     situation_from_key = 1;
     settle_hotkey_mode(&situation->work_key->info.count);
@@ -181,15 +183,15 @@ void take_new_situation(Situation* situation) {
       if (pending_command != 0) {
         if (GetTickCount() - pending_command_time < PENDING_COMMAND_LIFE_MS) {
           repeat_count = 0;
-          links.run_operation_and_speak(pending_command, repeat_count, 0, 0, 0);
+          reader_command_links.run_operation_and_speak(pending_command, repeat_count, 0, 0, 0);
           last_command = pending_command;
         }
         pending_command = 0;
       }
       if (previous != nullptr && previous->has_pending_key() &&
           (previous->key_record.key & KEY_CODE_MASK) == KEY_0x5C_WORD)
-        links.run_operation_and_speak(OPERATION_KEY_0x5C, 0, 0, 0, 0);
-      links.run_operation_and_speak(OPERATION_FOCUS_CHANGE, 0, 0, situation_counter > 1, 1);
+        reader_command_links.run_operation_and_speak(OPERATION_KEY_0x5C, 0, 0, 0, 0);
+      reader_command_links.run_operation_and_speak(OPERATION_FOCUS_CHANGE, 0, 0, situation_counter > 1, 1);
     }
   }
   pool_management();
@@ -203,4 +205,33 @@ void release_reader_situations() {
   last_installed = nullptr;
   release_situation(current);
   release_situation(previous);
+}
+
+namespace {
+
+// During an action wait: installed without announcement.
+void install_situation_quietly(Situation* situation) {
+  install_situation(situation);
+  if (current_situation == nullptr) return;
+  current_situation->update_focus();
+  focus_stage_links().flush_magnifier_update(1);
+  current_situation->fresh = 0;
+}
+
+int has_current_situation() { return current_situation != nullptr; }
+
+int current_reading_mode() {
+  return current_situation != nullptr ? static_cast<int>(current_situation->reading_mode) : 0;
+}
+
+}  // namespace
+
+void connect_reader_situation() {
+  READER_SITUATION_LINKS links = {};
+  links.take_new_situation = take_new_situation;
+  links.install_situation_quietly = install_situation_quietly;
+  links.release_reader_situations = release_reader_situations;
+  links.has_current_situation = has_current_situation;
+  links.current_reading_mode = current_reading_mode;
+  set_reader_situation_links(&links);
 }

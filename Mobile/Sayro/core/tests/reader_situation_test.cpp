@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "kernel/internal/clock.h"
-#include "reader_dispatch_words.h"
+#include "reader_state.h"
 #include "reader_situation.h"
-#include "reader_situation_links.h"
+#include "focus_stage_links.h"
+#include "reader_links.h"
 #include "test_situations.h"
 
 namespace {
@@ -21,13 +22,13 @@ struct OperationRun {
 };
 std::vector<OperationRun> runs;
 
-int record_operation(DWORD operation, DWORD context, int, int suppress_repeat, int refresh_list) {
+void record_operation(DWORD operation, DWORD context, DWORD, int suppress_repeat,
+                      int refresh_list) {
   runs.push_back({operation, context, suppress_repeat, refresh_list});
-  return 1;
 }
 
-READER_SITUATION_LINKS recording_links() {
-  READER_SITUATION_LINKS links = {};
+READER_COMMAND_LINKS recording_links() {
+  READER_COMMAND_LINKS links = {};
   links.run_operation_and_speak = record_operation;
   return links;
 }
@@ -51,14 +52,14 @@ class ReaderSituations : public testing::Test {
     last_command = 77;
     paused = situation_from_key = 0;
     links = recording_links();
-    set_reader_situation_links(&links);
+    set_reader_command_links(&links);
   }
   void TearDown() override {
     release_reader_situations();
     EXPECT_EQ(open_situation_count(), 0);
     EXPECT_EQ(destroy_released_test_situations(), 0) << "every situation handed back";
     destroy_all_test_situations();
-    set_reader_situation_links(nullptr);
+    set_reader_command_links(nullptr);
     host::clock::use_virtual(false);
   }
 
@@ -72,7 +73,7 @@ class ReaderSituations : public testing::Test {
     return situation;
   }
 
-  READER_SITUATION_LINKS links;
+  READER_COMMAND_LINKS links;
 };
 
 // One arrival of a base case: the time since the one before (or an absolute tick), the keys

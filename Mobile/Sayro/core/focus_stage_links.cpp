@@ -1,5 +1,5 @@
 // The default links of the reader situation: nothing is done until the owners install theirs.
-#include "reader_situation_links.h"
+#include "focus_stage_links.h"
 
 #include "area.h"
 #include "focus.h"
@@ -18,7 +18,6 @@ int no_button() { return 0; }
 int same_document_application(Area*) { return 1; }
 void nothing() {}
 void no_flush(int) {}
-int no_operation(DWORD, DWORD, int, int, int) { return 0; }
 // Until the reading of areas exists two areas are taken to speak alike; their states decide.
 int speak_alike(Area*, Area*) { return 1; }
 // Until the focus analysis exists, the focus area is the focus's second area, else its area.
@@ -37,17 +36,17 @@ int whole_segments() { return 0; }
 int map_changed() { return map_changed_mark != 0; }
 
 // FIXME: The reading cursors, control readers, focus analysis, reading of areas, application
-// tracking, operations engine, magnifier and sticky keys install their own links.
-constexpr READER_SITUATION_LINKS default_links = {
+// tracking, magnifier and sticky keys install their own links.
+constexpr FOCUS_STAGE_LINKS default_links = {
     no_change,       carry_nothing,   choose_nothing,        no_document_focus,
     keep_reader,     no_button,       same_document_application, nothing,
-    nothing,         no_flush,        no_operation,          speak_alike,
+    nothing,         no_flush,        speak_alike,
     locate_by_focus_areas, analyse_nothing, choose_nothing,  no_line,
     no_runs,         track_nothing,   all_attributes,        whole_segments,
     map_changed,     nothing,
 };
 
-READER_SITUATION_LINKS installed = default_links;
+FOCUS_STAGE_LINKS installed = default_links;
 
 template <class Member>
 void take(Member& to, Member from, Member fallback) {
@@ -56,14 +55,14 @@ void take(Member& to, Member from, Member fallback) {
 
 }  // namespace
 
-const READER_SITUATION_LINKS& reader_situation_links() { return installed; }
+const FOCUS_STAGE_LINKS& focus_stage_links() { return installed; }
 
-void set_reader_situation_links(const READER_SITUATION_LINKS* links) {
+void set_focus_stage_links(const FOCUS_STAGE_LINKS* links) {
   if (links == nullptr) {
     installed = default_links;
     return;
   }
-  const READER_SITUATION_LINKS& d = default_links;
+  const FOCUS_STAGE_LINKS& d = default_links;
   take(installed.control_readers_changed, links->control_readers_changed, d.control_readers_changed);
   take(installed.carry_reading_cursors, links->carry_reading_cursors, d.carry_reading_cursors);
   take(installed.choose_reading_cursor, links->choose_reading_cursor, d.choose_reading_cursor);
@@ -75,8 +74,6 @@ void set_reader_situation_links(const READER_SITUATION_LINKS* links) {
   take(installed.restart_document_read, links->restart_document_read, d.restart_document_read);
   take(installed.cancel_sticky_modes, links->cancel_sticky_modes, d.cancel_sticky_modes);
   take(installed.flush_magnifier_update, links->flush_magnifier_update, d.flush_magnifier_update);
-  take(installed.run_operation_and_speak, links->run_operation_and_speak,
-       d.run_operation_and_speak);
   take(installed.areas_speak_alike, links->areas_speak_alike, d.areas_speak_alike);
   take(installed.locate_focus_area, links->locate_focus_area, d.locate_focus_area);
   take(installed.analyse_focus_info, links->analyse_focus_info, d.analyse_focus_info);

@@ -1,6 +1,7 @@
 // What the reader situation and its focus stages call of the reader's later parts: the
 // reading cursors, the control readers, the focus analysis, the reading of areas, the
-// application tracking, the operations engine, the magnifier and the sticky keys. Their owners
+// application tracking, the magnifier and the sticky keys (the operations engine and the
+// reader mode bits are reached through the reader window's command links). Their owners
 // install them; until then every link does nothing (or answers 0).
 #pragma once
 
@@ -14,7 +15,7 @@ class Situation;
 class TextRuns;
 class VirtualFocus;
 
-struct READER_SITUATION_LINKS {
+struct FOCUS_STAGE_LINKS {
   // Control readers: 1 when they report a change over the new tree against the last one.
   int (*control_readers_changed)(Situation* now, Situation* last_installed);
   // Reading cursors: carries cursors and area marks over to the new situation.
@@ -36,9 +37,6 @@ struct READER_SITUATION_LINKS {
   void (*cancel_sticky_modes)();
   // Magnifier: flushes a pending update.
   void (*flush_magnifier_update)(int flag);
-  // Operations engine: one top-level run of an operation, spoken.
-  int (*run_operation_and_speak)(DWORD operation, DWORD context, int key_flag,
-                                 int suppress_repeat, int refresh_list);
   // Reading of areas: 1 when the two areas speak the same text with the text levels.
   int (*areas_speak_alike)(Area* first, Area* second);
   // Focus analysis: stage 1's location of the focus area, stage 2's analysis and selection,
@@ -59,6 +57,6 @@ struct READER_SITUATION_LINKS {
   void (*refresh_window_title)();
 };
 
-const READER_SITUATION_LINKS& reader_situation_links();
+const FOCUS_STAGE_LINKS& focus_stage_links();
 // Installs links (null restores the defaults); a null member keeps its default.
-void set_reader_situation_links(const READER_SITUATION_LINKS* links);
+void set_focus_stage_links(const FOCUS_STAGE_LINKS* links);
