@@ -668,3 +668,88 @@ TEST_F(ReaderStart, WithTheMonitorsOwnCallsAndNoHookStateTheStartGives31) {
 }
 
 }  // namespace
+
+// The maintenance link's reload and import, with the link's calls standing in.
+#include "atlas_lists.h"
+#include "reader_settings.h"
+
+namespace {
+
+const WCHAR* import_path = nullptr;
+std::u16string imported_folder;
+std::u16string imported_file;
+DWORD lock_during_import = 0;
+int answers = 0;
+DWORD lock_at_answer = 99;
+
+const WCHAR* stand_in_import_path() { return import_path; }
+void stand_in_answer() {
+  ++answers;
+  lock_at_answer = detect_lock_other_count();
+}
+void import_folder(const WCHAR* folder, const WCHAR* file) {
+  imported_folder = folder;
+  imported_file = file;
+  lock_during_import = detect_lock_other_count();
+}
+
+class MaintenanceRequests : public ReaderWindow {
+ protected:
+  void SetUp() override {
+    ReaderWindow::SetUp();
+    answers = 0;
+    lock_at_answer = 99;
+    lock_during_import = 0;
+    imported_folder.clear();
+    imported_file.clear();
+    reader_start_calls.get_import_filename = stand_in_import_path;
+    reader_start_calls.reload_import_done = stand_in_answer;
+    READER_SETTINGS_LINKS settings = reader_settings_links;
+    settings.import_settings_folder = import_folder;
+    set_reader_settings_links(&settings);
+    open_detect_lock(0);
+  }
+  void TearDown() override {
+    close_detect_lock();
+    reset_reader_start_calls();
+    ReaderWindow::TearDown();
+  }
+};
+
+TEST_F(MaintenanceRequests, AnImportOfANamedFileRunsUnderTheDetectionLockAndIsAnswered) {
+  import_path = u"\\My Documents\\backup.ucp";
+  post(RSIT_IMPORT_FILE);
+  drain();
+  EXPECT_EQ(imported_folder, u"\\My Documents");
+  EXPECT_EQ(imported_file, u"backup.ucp");
+  EXPECT_GT(lock_during_import, 0u);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(lock_at_answer, 0u);
+}
+
+TEST_F(MaintenanceRequests, AnImportWithoutAFileNameImportsNothingButIsAnswered) {
+  for (const WCHAR* path : {u"\\My Documents\\", u""}) {
+    answers = 0;
+    import_path = path;
+    post(RSIT_IMPORT_FILE);
+    drain();
+    EXPECT_TRUE(imported_file.empty());
+    EXPECT_EQ(answers, 1);
+  }
+}
+
+TEST_F(MaintenanceRequests, AReloadTakesTheMapsAgainAndIsAnsweredAfterTheLock) {
+  ReaderSettings settings;
+  ReaderSettings* kept = reader_settings;
+  reader_settings = &settings;
+  settings.current_detect_map = reinterpret_cast<Detect_Atlas*>(0x1234);  // to be deleted
+  post(RSIT_RELOAD_MAPS);
+  drain();
+  EXPECT_EQ(settings.current_detect_map, get_detect_atlas(nullptr));
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(lock_at_answer, 0u);
+  reader_settings = kept;
+  delete_atlas_list();
+}
+
+}  // namespace
