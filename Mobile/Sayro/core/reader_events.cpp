@@ -18,6 +18,8 @@
 #include "reader_dialogs.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"
+#include "reader_settings.h"
+#include "reader_start_calls.h"
 #include "reader_state.h"
 #include "remote_link.h"
 #include "settings_files.h"
@@ -62,7 +64,7 @@ void no_speech_server() {
 
 // The import's path split at its last backslash; false without a file name.
 bool split_import_path(WCHAR* folder, WCHAR* file_name, size_t room) {
-  const WCHAR* path = get_import_filename();
+  const WCHAR* path = reader_start_calls.get_import_filename();
   if (path == nullptr || path[0] == 0 || wcslen(path) >= room) return false;
   const WCHAR* last = wcsrchr(path, u'\\');
   const WCHAR* name = last != nullptr ? last + 1 : path;
@@ -72,6 +74,10 @@ bool split_import_path(WCHAR* folder, WCHAR* file_name, size_t room) {
   folder[folder_length] = 0;
   wcscpy(file_name, name);
   return true;
+}
+
+void take_default_detect_map(ReaderSettings* settings) {
+  if (settings != nullptr) settings->current_detect_map = get_detect_atlas(nullptr);
 }
 
 }  // namespace
@@ -90,17 +96,20 @@ void reload_maps() {
   read_ucp_file(u"system.ucp", defaultspath, SYSTEM_SETTINGS_SECTION);
   delete_atlas_list();
   load_detect_atlas_list(report_file_load_problem, RELOAD_MAP_MODE);
-  // The current maps were deleted with the list: the reader takes its maps again.
+  // The detection maps in force were deleted with the list: the reader takes its maps again,
+  // the default one first in case no application is current.
+  take_default_detect_map(reader_settings);
+  take_default_detect_map(dialog_settings);
   switch_application_settings(1);
   detect_unlock();
-  reload_import_done();
+  reader_start_calls.reload_import_done();
 }
 
 void import_settings_file() {
   WCHAR folder[MAX_PATH] = {};
   WCHAR file_name[MAX_PATH] = {};
   if (!split_import_path(folder, file_name, MAX_PATH)) {
-    reload_import_done();
+    reader_start_calls.reload_import_done();
     return;
   }
   detect_lock();
@@ -109,7 +118,7 @@ void import_settings_file() {
   application_output_atlas_link();
   switch_application_settings(1);
   detect_unlock();
-  reload_import_done();
+  reader_start_calls.reload_import_done();
 }
 
 // The poll thread parks on the model's sleep semaphore while the display is off.

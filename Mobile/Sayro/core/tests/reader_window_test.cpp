@@ -184,7 +184,12 @@ class ReaderWindow : public ::testing::Test {
                     "anti_stutter_on = repeats shortened\r\nanti_stutter_off = repeats kept\r\n"
                     "hotkeys_on = hot keys on\r\nhotkeys_off = hot keys off\r\n"
                     "allow_through = next key passed on\r\n"
-                    "key_describe_on = key describe on\r\nkey_describe_off = key describe off\r\n");
+                    "key_describe_on = key describe on\r\nkey_describe_off = key describe off\r\n"
+                    "interceptor_fail_title = Screen reading\r\n"
+                    "interceptor_fail_smartphone = The screen cannot be read. Restart?\r\n"
+                    "interceptor_fail_pocket = The screen reading part is missing.\r\n"
+                    "ERROR_IN_PRODUCT6 = Problem: %s\r\nERROR_NO_ZYM = no speech server\r\n"
+                    "IDC_STARTUP_ERROR6 = Start-up\r\n");
     ASSERT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
     zym_calls.append = fake_append;
     zym_calls.speak = fake_speak;
@@ -198,12 +203,19 @@ class ReaderWindow : public ::testing::Test {
   }
 
   void post(WPARAM code, LPARAM data = 0) { PostMessageW(window, WM_READER_EVENT, code, data); }
-  // Hands every waiting message to the reader's dispatch (bounded).
+  // Hands every waiting message to the reader's dispatch (bounded), as the main loop does:
+  // a quit message ends it.
   void drain() {
     MSG message;
-    for (int i = 0; i < 1000 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i)
+    for (int i = 0; i < 1000 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+      if (message.message == WM_QUIT) {
+        quit_seen = true;
+        return;
+      }
       dispatch_reader_message(&message);
+    }
   }
+  bool quit_seen = false;
   static std::u16string spoken() {
     std::u16string text;
     for (char16_t c : heard)
@@ -665,6 +677,197 @@ TEST_F(ReaderStart, WithTheMonitorsOwnCallsAndNoHookStateTheStartGives31) {
   EXPECT_EQ(reader_start(), 31);
   stop();
   EXPECT_EQ(hook_thread_id(), 0u);
+}
+
+}  // namespace
+
+// The maintenance link's reload and import, with the link's calls standing in.
+#include "atlas_lists.h"
+#include "reader_settings.h"
+
+namespace {
+
+const WCHAR* import_path = nullptr;
+std::u16string imported_folder;
+std::u16string imported_file;
+DWORD lock_during_import = 0;
+int answers = 0;
+DWORD lock_at_answer = 99;
+
+const WCHAR* stand_in_import_path() { return import_path; }
+void stand_in_answer() {
+  ++answers;
+  lock_at_answer = detect_lock_other_count();
+}
+void import_folder(const WCHAR* folder, const WCHAR* file) {
+  imported_folder = folder;
+  imported_file = file;
+  lock_during_import = detect_lock_other_count();
+}
+
+class MaintenanceRequests : public ReaderWindow {
+ protected:
+  void SetUp() override {
+    ReaderWindow::SetUp();
+    answers = 0;
+    lock_at_answer = 99;
+    lock_during_import = 0;
+    imported_folder.clear();
+    imported_file.clear();
+    reader_start_calls.get_import_filename = stand_in_import_path;
+    reader_start_calls.reload_import_done = stand_in_answer;
+    READER_SETTINGS_LINKS settings = reader_settings_links;
+    settings.import_settings_folder = import_folder;
+    set_reader_settings_links(&settings);
+    open_detect_lock(0);
+  }
+  void TearDown() override {
+    close_detect_lock();
+    reset_reader_start_calls();
+    ReaderWindow::TearDown();
+  }
+};
+
+TEST_F(MaintenanceRequests, AnImportOfANamedFileRunsUnderTheDetectionLockAndIsAnswered) {
+  import_path = u"\\My Documents\\backup.ucp";
+  post(RSIT_IMPORT_FILE);
+  drain();
+  EXPECT_EQ(imported_folder, u"\\My Documents");
+  EXPECT_EQ(imported_file, u"backup.ucp");
+  EXPECT_GT(lock_during_import, 0u);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(lock_at_answer, 0u);
+}
+
+TEST_F(MaintenanceRequests, AnImportWithoutAFileNameImportsNothingButIsAnswered) {
+  for (const WCHAR* path : {u"\\My Documents\\", u""}) {
+    answers = 0;
+    import_path = path;
+    post(RSIT_IMPORT_FILE);
+    drain();
+    EXPECT_TRUE(imported_file.empty());
+    EXPECT_EQ(answers, 1);
+  }
+}
+
+TEST_F(MaintenanceRequests, AReloadTakesTheMapsAgainAndIsAnsweredAfterTheLock) {
+  ReaderSettings settings;
+  ReaderSettings* kept = reader_settings;
+  reader_settings = &settings;
+  settings.current_detect_map = reinterpret_cast<Detect_Atlas*>(0x1234);  // to be deleted
+  post(RSIT_RELOAD_MAPS);
+  drain();
+  EXPECT_EQ(settings.current_detect_map, get_detect_atlas(nullptr));
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(lock_at_answer, 0u);
+  reader_settings = kept;
+  delete_atlas_list();
+}
+
+}  // namespace
+
+// The start-up completion and the interceptor's failure.
+#include <host/message_box_script.h>
+
+#include "library_startup.h"
+
+namespace {
+
+class StartCompletion : public ReaderWindow {
+ protected:
+  void SetUp() override {
+    ReaderWindow::SetUp();
+    host::take_message_box_calls();
+    program_state.reboot_at_exit = 0;
+    speech_start_result = 0;
+  }
+  void TearDown() override {
+    interceptor_fail = 0;
+    program_state.reboot_at_exit = 0;
+    host::script_message_box_answers({});
+    ReaderWindow::TearDown();
+  }
+  // Whether the last drain met a quit message (forgotten then).
+  bool quit_posted() {
+    bool seen = quit_seen;
+    quit_seen = false;
+    return seen;
+  }
+};
+
+TEST_F(StartCompletion, TheReadyMessageMakesTheReaderReadyAndCompletesTheStart) {
+  reader_ready = 0;
+  speech_link.speech_on = false;
+  PostMessageW(window, WM_READER_READY, 0, 0);
+  drain();
+  EXPECT_EQ(reader_ready, 1u);
+  EXPECT_TRUE(speech_link.speech_on);
+  EXPECT_TRUE(host::take_message_box_calls().empty());
+}
+
+TEST_F(StartCompletion, AnInterceptorThatDoesNotWorkAsksToRestartTheDevice) {
+  struct {
+    int answer;
+    bool ends;
+  } cases[] = {{IDOK, true}, {IDCANCEL, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    reader_ready = 1;
+    program_state.reboot_at_exit = 0;
+    interceptor_fail = INTERCEPTOR_NOT_WORKING;
+    host::script_message_box_answers({c.answer});
+    post(RSIT_STARTED);
+    drain();
+    std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The screen cannot be read. Restart?");
+    EXPECT_EQ(boxes[0].caption, u"Screen reading");
+    EXPECT_EQ(program_state.reboot_at_exit, c.ends ? 1 : 0);
+    EXPECT_EQ(reader_ready, c.ends ? 0u : 1u);
+    EXPECT_EQ(quit_posted(), c.ends);
+  }
+}
+
+TEST_F(StartCompletion, AMissingInterceptorIsToldAndTheReaderGoesOn) {
+  interceptor_fail = INTERCEPTOR_MISSING_OR_OLD;
+  post(RSIT_STARTED);
+  drain();
+  std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The screen reading part is missing.");
+  EXPECT_EQ(reader_ready, 1u);
+  EXPECT_FALSE(quit_posted());
+}
+
+TEST_F(StartCompletion, WithoutTheSpeechServerTheUserMayEndTheReader) {
+  speech_start_result = 1;
+  host::script_message_box_answers({IDOK});
+  post(RSIT_STARTED);
+  drain();
+  std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Problem: no speech server");
+  EXPECT_EQ(boxes[0].caption, u"Start-up");
+  EXPECT_EQ(reader_ready, 0u);
+  EXPECT_TRUE(quit_posted());
+}
+
+TEST_F(StartCompletion, TheInterceptorFailureCodeActsOnlyOnTheLibrarysVerdict) {
+  reader_ready = 0;
+  post(RSIT_INTERCEPTOR_FAILURE);  // forged: the verdict says the interceptor is good
+  drain();
+  EXPECT_FALSE(quit_posted());
+  EXPECT_EQ(mode_bits, 0u);
+
+  interceptor_fail = INTERCEPTOR_NOT_WORKING;
+  reader_ready = 1;
+  post(RSIT_INTERCEPTOR_FAILURE);
+  drain();
+  EXPECT_TRUE(quit_posted());
+  EXPECT_EQ(reader_ready, 0u);
+  EXPECT_EQ(interceptor_fail, 0u);
+  EXPECT_FALSE(speech_link.speech_on);
+  EXPECT_EQ(mode_bits, READER_MODE_HALTED);
 }
 
 }  // namespace
