@@ -134,5 +134,4 @@ void reset_focus_links(ReaderSituation* situation);
 void release_reader_situations();
 
 // Hands the reader window its situation entries: take, quiet install, release and queries.
-// FIXME: The reader start calls this once the program links the reader situation.
 void connect_reader_situation();
