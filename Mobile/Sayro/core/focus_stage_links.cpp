@@ -1,6 +1,8 @@
 // The default links of the reader situation: nothing is done until the owners install theirs.
 #include "focus_stage_links.h"
 
+#include <string.h>
+
 #include "area.h"
 #include "focus.h"
 #include "focus_info.h"
@@ -48,42 +50,20 @@ constexpr FOCUS_STAGE_LINKS default_links = {
 
 FOCUS_STAGE_LINKS installed = default_links;
 
-template <class Member>
-void take(Member& to, Member from, Member fallback) {
-  to = from != nullptr ? from : fallback;
-}
-
 }  // namespace
 
 const FOCUS_STAGE_LINKS& focus_stage_links() { return installed; }
 
 void set_focus_stage_links(const FOCUS_STAGE_LINKS* links) {
-  if (links == nullptr) {
-    installed = default_links;
-    return;
-  }
-  const FOCUS_STAGE_LINKS& d = default_links;
-  take(installed.control_readers_changed, links->control_readers_changed, d.control_readers_changed);
-  take(installed.carry_reading_cursors, links->carry_reading_cursors, d.carry_reading_cursors);
-  take(installed.choose_reading_cursor, links->choose_reading_cursor, d.choose_reading_cursor);
-  take(installed.make_document_focus, links->make_document_focus, d.make_document_focus);
-  take(installed.release_kept_reader, links->release_kept_reader, d.release_kept_reader);
-  take(installed.pointer_button_held, links->pointer_button_held, d.pointer_button_held);
-  take(installed.document_read_application, links->document_read_application,
-       d.document_read_application);
-  take(installed.restart_document_read, links->restart_document_read, d.restart_document_read);
-  take(installed.cancel_sticky_modes, links->cancel_sticky_modes, d.cancel_sticky_modes);
-  take(installed.flush_magnifier_update, links->flush_magnifier_update, d.flush_magnifier_update);
-  take(installed.areas_speak_alike, links->areas_speak_alike, d.areas_speak_alike);
-  take(installed.locate_focus_area, links->locate_focus_area, d.locate_focus_area);
-  take(installed.analyse_focus_info, links->analyse_focus_info, d.analyse_focus_info);
-  take(installed.selection_analysis, links->selection_analysis, d.selection_analysis);
-  take(installed.build_focus_line, links->build_focus_line, d.build_focus_line);
-  take(installed.delete_text_runs, links->delete_text_runs, d.delete_text_runs);
-  take(installed.track_application, links->track_application, d.track_application);
-  take(installed.attribute_filter_mask, links->attribute_filter_mask, d.attribute_filter_mask);
-  take(installed.output_map_line_switch, links->output_map_line_switch,
-       d.output_map_line_switch);
-  take(installed.output_map_changed, links->output_map_changed, d.output_map_changed);
-  take(installed.refresh_window_title, links->refresh_window_title, d.refresh_window_title);
+  // Every member is a function pointer: a null one given keeps its default.
+  using Slot = void (*)();
+  constexpr size_t SLOTS = sizeof(FOCUS_STAGE_LINKS) / sizeof(Slot);
+  static_assert(SLOTS * sizeof(Slot) == sizeof(FOCUS_STAGE_LINKS));
+  Slot given[SLOTS] = {};
+  Slot chosen[SLOTS];
+  if (links != nullptr) memcpy(given, links, sizeof given);
+  memcpy(chosen, &default_links, sizeof chosen);
+  for (size_t slot = 0; slot < SLOTS; ++slot)
+    if (given[slot] != nullptr) chosen[slot] = given[slot];
+  memcpy(&installed, chosen, sizeof chosen);
 }
