@@ -871,3 +871,95 @@ TEST_F(StartCompletion, TheInterceptorFailureCodeActsOnlyOnTheLibrarysVerdict) {
 }
 
 }  // namespace
+
+// The main thread's dispatch of the reader window's keyboard messages and of messages
+// without a window.
+namespace {
+
+int entry_active = 0;
+std::vector<DWORD> entry_keys;
+int text_entry_is_active() { return entry_active; }
+void entry_key(DWORD code, DWORD, DWORD) { entry_keys.push_back(code); }
+
+class MessageFilter : public ReaderWindow {
+ protected:
+  void SetUp() override {
+    ReaderWindow::SetUp();
+    entry_active = 0;
+    entry_keys.clear();
+    READER_COMMAND_LINKS commands = reader_command_links;
+    commands.text_entry_active = text_entry_is_active;
+    commands.text_entry_key = entry_key;
+    set_reader_command_links(&commands);
+  }
+  MSG message_of(UINT number, WPARAM wparam, HWND to) {
+    MSG message = {};
+    message.hwnd = to;
+    message.message = number;
+    message.wParam = wparam;
+    return message;
+  }
+};
+
+TEST_F(MessageFilter, KeysPassOnlyDuringTextEntryAndCharactersServeKeyDescription) {
+  struct {
+    const char* what;
+    UINT message;
+    int entry;
+    DWORD hot_key_mode;
+    int passes;
+  } cases[] = {
+      {"key down outside text entry", WM_KEYDOWN, 0, 0, 0},
+      {"key down in text entry", WM_KEYDOWN, 1, 0, 1},
+      {"system key down", WM_SYSKEYDOWN, 1, 0, 0},
+      {"character while keys are described", WM_CHAR, 0, HOTKEY_MODE_KEY_DESCRIBE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    entry_active = c.entry;
+    hotkey_mode_now = c.hot_key_mode;
+    MSG message = message_of(c.message, u'k', window);
+    EXPECT_EQ(filter_reader_message(&message), c.passes);
+  }
+  EXPECT_EQ(describe_char, u'k');
+
+  describe_char = 0;
+  hotkey_mode_now = 0;
+  entry_active = 1;
+  MSG character = message_of(WM_CHAR, u'x', window);
+  EXPECT_EQ(filter_reader_message(&character), 0);
+  EXPECT_EQ(entry_keys, (std::vector<DWORD>{408}));
+  EXPECT_EQ(describe_char, 0);
+}
+
+TEST_F(MessageFilter, AMessageWithoutAWindowReachesTheReaderWindowProcedure) {
+  MSG progress = message_of(WM_READER_PROGRESS, MAKELONG(9999, 0), nullptr);
+  dispatch_reader_message(&progress);
+  EXPECT_EQ(progress_percent, 100u);
+}
+
+}  // namespace
+
+// The release of the reader's data, as the program's close-down calls it.
+#include "levels.h"
+#include "settings_files.h"
+
+namespace {
+
+TEST(ReaderData, ASecondReleaseFindsNothingLeftToRelease) {
+  reader_level_table = new LevelTable();
+  reader_style_table = new StyleTable();
+  reader_settings = new ReaderSettings();
+  reader_release_data();
+  EXPECT_EQ(reader_level_table, nullptr);
+  EXPECT_EQ(reader_style_table, nullptr);
+  EXPECT_EQ(reader_char_tables, nullptr);
+  EXPECT_EQ(reader_settings, nullptr);
+  EXPECT_EQ(dialog_settings, nullptr);
+  reader_release_data();
+  EXPECT_EQ(reader_level_table, nullptr);
+  EXPECT_EQ(reader_settings, nullptr);
+  saving_closed = 0;
+}
+
+}  // namespace
