@@ -586,7 +586,7 @@ class ReaderStart : public ::testing::Test {
     reader_start_calls.init_winhook = stand_in_init;
     reader_start_calls.close_winhook = stand_in_close;
     reader_start_calls.set_reader = stand_in_set_reader;
-    program_state.instance = GetModuleHandleW(nullptr);
+    program_state().instance = GetModuleHandleW(nullptr);
   }
   void TearDown() override {
     stop();
@@ -658,14 +658,14 @@ TEST_F(ReaderStart, EachFailureGivesItsCodeAndTheStopLeavesNothingRunning) {
     init_answer = c.init_answer;
     WNDCLASSW taken_class = {};
     taken_class.lpfnWndProc = DefWindowProcW;
-    taken_class.hInstance = program_state.instance;
+    taken_class.hInstance = program_state().instance;
     taken_class.lpszClassName = READER_WINDOW_CLASS;
     if (c.class_taken) ASSERT_NE(RegisterClassW(&taken_class), 0);
     if (c.slow_hook) init_gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_EQ(reader_start(), c.code);
     if (init_gate != nullptr) SetEvent(init_gate);
     stop();
-    if (c.class_taken) UnregisterClassW(READER_WINDOW_CLASS, program_state.instance);
+    if (c.class_taken) UnregisterClassW(READER_WINDOW_CLASS, program_state().instance);
     if (init_gate != nullptr) CloseHandle(init_gate);
     init_gate = nullptr;
     expect_nothing_running();
@@ -778,12 +778,12 @@ class StartCompletion : public ReaderWindow {
   void SetUp() override {
     ReaderWindow::SetUp();
     host::take_message_box_calls();
-    program_state.reboot_at_exit = 0;
+    program_state().reboot_at_exit = 0;
     speech_start_result = 0;
   }
   void TearDown() override {
     interceptor_fail = 0;
-    program_state.reboot_at_exit = 0;
+    program_state().reboot_at_exit = 0;
     host::script_message_box_answers({});
     ReaderWindow::TearDown();
   }
@@ -813,7 +813,7 @@ TEST_F(StartCompletion, AnInterceptorThatDoesNotWorkAsksToRestartTheDevice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     reader_ready = 1;
-    program_state.reboot_at_exit = 0;
+    program_state().reboot_at_exit = 0;
     interceptor_fail = INTERCEPTOR_NOT_WORKING;
     host::script_message_box_answers({c.answer});
     post(RSIT_STARTED);
@@ -822,7 +822,7 @@ TEST_F(StartCompletion, AnInterceptorThatDoesNotWorkAsksToRestartTheDevice) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"The screen cannot be read. Restart?");
     EXPECT_EQ(boxes[0].caption, u"Screen reading");
-    EXPECT_EQ(program_state.reboot_at_exit, c.ends ? 1 : 0);
+    EXPECT_EQ(program_state().reboot_at_exit, c.ends ? 1 : 0);
     EXPECT_EQ(reader_ready, c.ends ? 0u : 1u);
     EXPECT_EQ(quit_posted(), c.ends);
   }
