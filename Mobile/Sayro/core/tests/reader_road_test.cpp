@@ -32,11 +32,7 @@ class ReaderRoad : public phone_test::BootedPhone {
   }
 };
 
-// FIXME: the installed reader still ends at start-up with code 506 (no prompt file found where
-// it looks for one) on the booted phone; enable this once the installation and the program's
-// folders agree. The first situation taken exactly once is shown here when the reader's
-// situation stage speaks or counts what it takes.
-TEST_F(ReaderRoad, DISABLED_TheReaderStartsWithItsHookThreadLetsOrdinaryKeysThroughAndEndsWithQ) {
+TEST_F(ReaderRoad, TheReaderStartsWithItsHookThreadLetsOrdinaryKeysThroughAndEndsWithQ) {
   ASSERT_EQ(phone::start_reader([this](const std::string& line) { log_.push_back(line); }), "");
   HWND reader = FindWindowW(u"Quorvel_wex95_reader", nullptr);
   ASSERT_NE(reader, nullptr);
