@@ -164,21 +164,8 @@ BootResult start_speech_server(const std::function<void(const std::string&)>& lo
 // The speech server's own way to end: a second instance with "/q /s" tells it to quit
 // without asking. A server that does not end then is closed like any program.
 static void stop_speech_server() {
-  PROCESS_INFORMATION& server = speech_server_information();
-  if (server.hProcess == nullptr) return;
   WCHAR command_line[] = u"Zym.exe /q /s";
-  PROCESS_INFORMATION quitting{};
-  if (CreateProcessW(speech_server_path, command_line, nullptr, nullptr, FALSE, 0, nullptr,
-                     nullptr, nullptr, &quitting)) {
-    WaitForSingleObject(quitting.hProcess, speech_server_quit_ms);
-    CloseHandle(quitting.hThread);
-    CloseHandle(quitting.hProcess);
-  }
-  if (WaitForSingleObject(server.hProcess, speech_server_quit_ms) == WAIT_OBJECT_0)
-    CloseHandle(server.hProcess);
-  else
-    close_program(server.hProcess, server.dwProcessId);
-  server = {};
+  end_through_second_start(speech_server_path, command_line, speech_server_information(), speech_server_quit_ms);
 }
 
 void shut_down() {

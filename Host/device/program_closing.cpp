@@ -24,4 +24,20 @@ void close_program(HANDLE process, DWORD process_id) {
   CloseHandle(process);
 }
 
+void end_through_second_start(const char16_t* path, WCHAR* command_line, PROCESS_INFORMATION& program,
+                              DWORD limit_ms) {
+  if (program.hProcess == nullptr) return;
+  PROCESS_INFORMATION quitting{};
+  if (CreateProcessW(path, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &quitting)) {
+    WaitForSingleObject(quitting.hProcess, limit_ms);
+    CloseHandle(quitting.hThread);
+    CloseHandle(quitting.hProcess);
+  }
+  if (WaitForSingleObject(program.hProcess, limit_ms) == WAIT_OBJECT_0)
+    CloseHandle(program.hProcess);
+  else
+    close_program(program.hProcess, program.dwProcessId);
+  program = {};
+}
+
 }  // namespace phone

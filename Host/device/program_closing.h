@@ -9,4 +9,10 @@ namespace phone {
 // Closes the program and gives its process handle back.
 void close_program(HANDLE process, DWORD process_id);
 
+// A program's own way to end: a second start of `path` with `command_line` tells the running
+// one to quit; one that has not ended within `limit_ms` is closed as above. `program` is
+// emptied.
+void end_through_second_start(const char16_t* path, WCHAR* command_line, PROCESS_INFORMATION& program,
+                              DWORD limit_ms);
+
 }  // namespace phone

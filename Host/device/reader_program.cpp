@@ -54,21 +54,8 @@ std::string start_reader(const std::function<void(const std::string&)>& log) {
 }
 
 void stop_reader() {
-  PROCESS_INFORMATION& reader = reader_information();
-  if (reader.hProcess == nullptr) return;
   WCHAR command_line[] = u"Sayro.exe -q";
-  PROCESS_INFORMATION quitting{};
-  if (CreateProcessW(reader_program_path, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     nullptr, &quitting)) {
-    WaitForSingleObject(quitting.hProcess, reader_quit_ms);
-    CloseHandle(quitting.hThread);
-    CloseHandle(quitting.hProcess);
-  }
-  if (WaitForSingleObject(reader.hProcess, reader_quit_ms) == WAIT_OBJECT_0)
-    CloseHandle(reader.hProcess);
-  else
-    close_program(reader.hProcess, reader.dwProcessId);
-  reader = {};
+  end_through_second_start(reader_program_path, command_line, reader_information(), reader_quit_ms);
 }
 
 }  // namespace phone

@@ -32,7 +32,7 @@ int matching_section(const WCHAR* file) {
 
 void load_application_keys() {
   WCHAR file[MAX_PATH + 32];
-  _snwprintf(file, MAX_PATH + 31, u"%s\\defaults\\app_keys.ini", program_state.program_folder);
+  _snwprintf(file, MAX_PATH + 31, u"%s\\defaults\\app_keys.ini", program_state().program_folder);
   file[MAX_PATH + 31] = 0;
   int section_number = matching_section(file);
   WCHAR section[16];

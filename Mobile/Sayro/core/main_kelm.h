@@ -73,8 +73,12 @@ struct PROGRAM_STATE {
   BYTE low_memory_shown;
   int custom_defaultspath;
   WCHAR maintenance_word[MAINTENANCE_WORD_LENGTH + 1];
+  // This start holds the instance (or goes on after a stale one): only such a start hands
+  // its folders to the settings and releases the process-wide pools, heap and library.
+  int owns_instance;
 };
-extern PROGRAM_STATE program_state;
+// The state of this process (each simulated process of the host has its own).
+PROGRAM_STATE& program_state();
 
 // The entry's body, inside one guarded section: the exit code.
 int run_reader_program(HINSTANCE instance, const WCHAR* command_line);

@@ -18,15 +18,15 @@ void quit_program() {
 }
 
 void show_low_memory_once() {
-  if (program_state.low_memory_shown) return;
-  program_state.low_memory_shown = 1;
+  if (program_state().low_memory_shown) return;
+  program_state().low_memory_shown = 1;
   MessageBoxW(nullptr, qvlpro_GetPromptW(PROMPT_LOW_MEMORY), qvlpro_GetPromptW(PROMPT_LOW_MEMORY_TITLE),
               LOW_MEMORY_STYLE);
 }
 
 void change_dialog_lock(WPARAM wanted) {
-  if (wanted == program_state.dialog_lock) return;
-  program_state.dialog_lock = static_cast<DWORD>(wanted);
+  if (wanted == program_state().dialog_lock) return;
+  program_state().dialog_lock = static_cast<DWORD>(wanted);
   if (wanted == 1) close_reader_dialogs();
 }
 
@@ -36,7 +36,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
   switch (message) {
     case WM_CREATE:
       RegisterHotKey(window, MAIN_HOT_KEY_TASK_SWITCH, MOD_ALT, TASK_SWITCH_KEY);
-      program_state.low_memory_shown = 0;
+      program_state().low_memory_shown = 0;
       return 0;
     case WM_CLOSE:
       interceptor_fail = 0;
@@ -69,13 +69,13 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
 int make_main_window() {
   WNDCLASSW window_class = {};
   window_class.lpfnWndProc = main_window_proc;
-  window_class.hInstance = program_state.instance;
+  window_class.hInstance = program_state().instance;
   window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   window_class.lpszClassName = MAIN_WINDOW_CLASS;
-  program_state.main_class_atom = RegisterClassW(&window_class);
-  if (program_state.main_class_atom == 0) return START_NO_MAIN_WINDOW;
-  program_state.main_window =
+  program_state().main_class_atom = RegisterClassW(&window_class);
+  if (program_state().main_class_atom == 0) return START_NO_MAIN_WINDOW;
+  program_state().main_window =
       CreateWindowExW(0, MAIN_WINDOW_CLASS, u"", WS_DISABLED, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, program_state.instance, nullptr);
-  return program_state.main_window != nullptr ? 0 : START_NO_MAIN_WINDOW;
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, program_state().instance, nullptr);
+  return program_state().main_window != nullptr ? 0 : START_NO_MAIN_WINDOW;
 }

@@ -7,6 +7,8 @@
 #include <mmsystem.h>
 #include <pkfuncs.h>
 
+#include <host/process_local.h>
+
 #include "atlas_files.h"
 #include "char_tables.h"
 #include "device_services.h"
@@ -26,7 +28,11 @@
 #include "system_info.h"
 #include "verbosity.h"
 
-PROGRAM_STATE program_state = {};
+namespace {
+ProcessLocal<PROGRAM_STATE> state_of_process;
+}  // namespace
+
+PROGRAM_STATE& program_state() { return state_of_process.get(); }
 
 namespace {
 
@@ -36,6 +42,7 @@ constexpr DWORD SHELL_RESTART_ORDINAL = 2011;
 constexpr UINT SHELL_REBOOT_FLAG = 2;
 // Used only when the prompt cannot serve as the format.
 constexpr const WCHAR* SETTINGS_FAIL_FALLBACK = u"Failed to load %s%s%s";
+constexpr const WCHAR* STARTUP_ERROR_TITLE = u"Startup Error";
 
 typedef BOOL(WINAPI* SHELL_RESTART)(UINT flags, DWORD reserved);
 
@@ -46,8 +53,10 @@ const WCHAR* prompt_or_empty(int number) {
   return text != nullptr ? text : u"";
 }
 
+// Before the settings are loaded no prompt has a text: the title then is the built-in one.
 void startup_error_box(const WCHAR* text) {
-  MessageBoxW(nullptr, text, prompt_or_empty(PROMPT_STARTUP_ERROR_TITLE), STARTUP_ERROR_STYLE);
+  const WCHAR* title = prompt_or_empty(PROMPT_STARTUP_ERROR_TITLE);
+  MessageBoxW(nullptr, text, title[0] != 0 ? title : STARTUP_ERROR_TITLE, STARTUP_ERROR_STYLE);
 }
 
 // The "not loaded" format filled with the named prompt (the prompt alone when the format
@@ -99,7 +108,7 @@ void count_command_use(unsigned long) {}
 
 void set_program_folder() {
   WCHAR path[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameW(program_state.instance, path, MAX_PATH);
+  DWORD length = GetModuleFileNameW(program_state().instance, path, MAX_PATH);
   if (length >= MAX_PATH) length = 0;
   path[length] = 0;
   WCHAR* last = wcsrchr(path, u'\\');
@@ -107,11 +116,11 @@ void set_program_folder() {
     *last = 0;
   else
     path[0] = 0;
-  wcscpy(program_state.program_folder, path);
+  wcscpy(program_state().program_folder, path);
 }
 
 bool known_platform() {
-  DWORD id = program_state.os_version.dwPlatformId;
+  DWORD id = program_state().os_version.dwPlatformId;
   return id == 1 || id == 2 || id == 3;
 }
 
@@ -140,7 +149,7 @@ void play_start_sound() {
 DWORD make_speech_tables() {
   reader_level_table = new (std::nothrow) LevelTable();
   reader_style_table = new (std::nothrow) StyleTable();
-  reader_char_tables = new (std::nothrow) CharTableSet(program_state.language_folder, choose_reading_kind);
+  reader_char_tables = new (std::nothrow) CharTableSet(program_state().language_folder, choose_reading_kind);
   if (reader_level_table == nullptr || reader_style_table == nullptr) return CHAR_TABLE_NONE;
   return select_char_table(reader_char_tables, loaded_prompt_language);
 }
@@ -153,7 +162,7 @@ int end_start(int code) {
 
 int start_detection_and_reader() {
   device_services().apply_system_tweaks();
-  int detection = osm_startup(program_state.uct_folder, program_state.program_folder, nullptr, 0, 0, 0);
+  int detection = osm_startup(program_state().uct_folder, program_state().program_folder, nullptr, 0, 0, 0);
   if (detection != 0) {
     formatted_error_box(PROMPT_OSM);
     return end_start(detection);
@@ -169,31 +178,31 @@ int start_detection_and_reader() {
 
 // Steps 9 to 21: everything after the heap and the instance check.
 int start_reader_program() {
-  if (program_state.instance_mapping == nullptr) {
-    if (program_state.running_reader_window != nullptr)
-      PostMessageW(program_state.running_reader_window, WM_READER_SHOW_MENU, 0, 0);
-    if (!program_state.stale_instance) return end_start(START_OTHER_READER_RUNS);
+  if (program_state().instance_mapping == nullptr) {
+    if (program_state().running_reader_window != nullptr)
+      PostMessageW(program_state().running_reader_window, WM_READER_SHOW_MENU, 0, 0);
+    if (!program_state().stale_instance) return end_start(START_OTHER_READER_RUNS);
   }
   start_library();
-  if (program_state.stale_instance) {
+  if (program_state().stale_instance) {
     startup_error_box(prompt_or_empty(PROMPT_STALE_INSTANCE));
     return end_start(START_STALE_INSTANCE);
   }
   CreateDirectoryW(settingspath, nullptr);
   if (make_main_window() != 0) return end_start(START_NO_MAIN_WINDOW);
-  reader_windows.main_window = program_state.main_window;
+  reader_windows.main_window = program_state().main_window;
   int broken = load_settings();
   if (broken != 0) {
     settings_fail_box(broken);
     return end_start(START_SETTINGS_FAIL);
   }
-  if (program_state.build_mode) {
+  if (program_state().build_mode) {
     save_settings_at_exit();
     return end_start(START_OTHER_READER_RUNS);
   }
   play_start_sound();
   if (loaded_prompt_language == NO_PROMPT_LANGUAGE) {
-    MessageBoxW(nullptr, u"Prompt file missing", u"Startup Error", STARTUP_ERROR_STYLE);
+    MessageBoxW(nullptr, u"Prompt file missing", STARTUP_ERROR_TITLE, STARTUP_ERROR_STYLE);
     return end_start(START_NO_PROMPTS);
   }
   int components = device_services().check_all_component_versions(nullptr);
@@ -232,6 +241,15 @@ void forget_library_folders() {
   quorvelpath[0] = 0;
 }
 
+void release_process_wide_state() {
+  forget_library_folders();
+  settings_start.language_folder = nullptr;
+  free_default_state_lists();
+  if (program_state().pools_started) pool_cleanup();
+  qvl_sit_dll_closedown();
+  newdel_memory_heap_cleanup();
+}
+
 struct GUARDED_RUN {
   const WCHAR* command_line;
   int code;
@@ -240,11 +258,11 @@ struct GUARDED_RUN {
 void guarded_program(void* context) {
   GUARDED_RUN* run = static_cast<GUARDED_RUN*>(context);
   update_system_info();
-  phone_state_start(program_state.instance);
+  phone_state_start(program_state().instance);
   read_power_status();
-  program_state.os_version = {};
-  program_state.os_version.dwOSVersionInfoSize = VERSION_RECORD_SIZE;
-  GetVersionExW(&program_state.os_version);
+  program_state().os_version = {};
+  program_state().os_version.dwOSVersionInfoSize = VERSION_RECORD_SIZE;
+  GetVersionExW(&program_state().os_version);
   run->code = program_startup(run->command_line);
   delete_autostart_key();
   if (run->code == 0) {
@@ -263,14 +281,14 @@ WCHAR* reader_prompt_text(unsigned long prompt) {
 }  // namespace startup_callbacks
 
 int program_startup(const WCHAR* command_line) {
-  program_state.command_line = command_line;
+  program_state().command_line = command_line;
   set_program_folder();
   load_application_keys();
   if (!known_platform()) return START_UNKNOWN_PLATFORM;
   int core_components = device_services().check_core_component_versions(nullptr);
   if (core_components != 0) return core_components;
   pool_startup();
-  program_state.pools_started = 1;
+  program_state().pools_started = 1;
   newdel_memory_heap_startup();
   setup_paths_and_instance();
   if (parse_command_line(command_line)) return end_start(START_COMMAND_LINE_END);
@@ -290,34 +308,32 @@ void program_shutdown() {
 }
 
 void program_closedown() {
-  if (program_state.instance_mapping != nullptr) {
+  PROGRAM_STATE& state = program_state();
+  if (state.instance_mapping != nullptr) {
     reader_release_data();
-    if (program_state.main_window != nullptr) DestroyWindow(program_state.main_window);
-    program_state.main_window = nullptr;
+    if (state.main_window != nullptr) DestroyWindow(state.main_window);
+    state.main_window = nullptr;
     reader_windows.main_window = nullptr;
-    if (program_state.main_class_atom != 0) UnregisterClassW(MAIN_WINDOW_CLASS, program_state.instance);
-    program_state.main_class_atom = 0;
-    CloseHandle(program_state.instance_mapping);
-    program_state.instance_mapping = nullptr;
+    if (state.main_class_atom != 0) UnregisterClassW(MAIN_WINDOW_CLASS, state.instance);
+    state.main_class_atom = 0;
+    CloseHandle(state.instance_mapping);
+    state.instance_mapping = nullptr;
   }
-  forget_library_folders();
-  free_folder(program_state.uct_folder);
-  free_folder(program_state.language_folder);
-  free_folder(program_state.import_file_name);
-  settings_start.language_folder = nullptr;
-  free_default_state_lists();
-  if (program_state.pools_started) pool_cleanup();
-  program_state.pools_started = 0;
-  qvl_sit_dll_closedown();
-  newdel_memory_heap_cleanup();
-  if (program_state.reboot_at_exit) restart_device();
+  free_folder(state.uct_folder);
+  free_folder(state.language_folder);
+  free_folder(state.import_file_name);
+  // A start that found another reader running leaves the process-wide state alone.
+  if (state.owns_instance) release_process_wide_state();
+  state.owns_instance = 0;
+  state.pools_started = 0;
+  if (state.reboot_at_exit) restart_device();
 }
 
 void delete_autostart_key() { RegDeleteKeyW(HKEY_CURRENT_USER, AUTOSTART_KEY); }
 
 int run_reader_program(HINSTANCE instance, const WCHAR* command_line) {
-  program_state = {};
-  program_state.instance = instance;
+  program_state() = {};
+  program_state().instance = instance;
   GUARDED_RUN run = {command_line, 0};
   if (!run_guarded(guarded_program, &run, "main_kelm", "WinMain", __LINE__, __LINE__ + 1))
     return START_FAULT;

@@ -47,7 +47,7 @@ void interceptor_not_working() {
                                   prompt(PROMPT_INTERCEPTOR_TITLE), INTERCEPTOR_QUESTION);
   if (answer != IDOK) return;
   reader_halt();
-  program_state.reboot_at_exit = 1;
+  program_state().reboot_at_exit = 1;
   PostMessageW(reader_windows.reader_window, WM_QUIT, 0, 0);
 }
 
@@ -88,7 +88,7 @@ void complete_reader_start() {
   if (interceptor_fail == INTERCEPTOR_MISSING_OR_OLD)
     reader_message_box(nullptr, prompt(PROMPT_INTERCEPTOR_MISSING), prompt(PROMPT_INTERCEPTOR_TITLE), MB_OK);
   if (speech_start_result != 0 && reader_ready) no_speech_server();
-  phone_state_start(program_state.instance);
+  phone_state_start(program_state().instance);
 }
 
 void reload_maps() {

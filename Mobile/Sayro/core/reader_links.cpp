@@ -6,6 +6,8 @@
 
 namespace {
 
+// Until the reader menu exists, its request is only noted in the debug output.
+void note_menu_request() { OutputDebugStringW(u"Sayro: reader menu requested\r\n"); }
 void delete_given_situation(Situation* situation) { delete_situation(situation); }
 void nothing() {}
 int none() { return 0; }
@@ -39,7 +41,7 @@ const READER_COMMAND_LINKS command_defaults = {
     no_actions, no_text,  no_text,      no_text,     no_text,     no_text,        nothing,
     nothing, none,        ignore_entry_key, ignore_int, ignore_word, none,         ignore_int,
     none,    nothing,     ignore_letter, keep_mode_bits, kept_mode_bits, mode_zero};
-const READER_DEVICE_LINKS device_defaults = {nothing,   not_taken, nothing, ignore_int,
+const READER_DEVICE_LINKS device_defaults = {note_menu_request, not_taken, nothing, ignore_int,
                                              ignore_int, nothing,  nothing, ignore_word,
                                              nothing,   nothing,   ignore_int};
 const READER_SETTINGS_LINKS settings_defaults = {none,      ignore_request, nothing, ignore_files,

@@ -78,7 +78,7 @@ void make_message_queue() {
 int register_reader_class() {
   WNDCLASSW window_class = {};
   window_class.lpfnWndProc = reader_window_proc;
-  window_class.hInstance = program_state.instance;
+  window_class.hInstance = program_state().instance;
   window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   window_class.lpszClassName = READER_WINDOW_CLASS;
   reader_class_atom = RegisterClassW(&window_class);
@@ -87,7 +87,7 @@ int register_reader_class() {
 
 int make_reader_window() {
   reader_windows.reader_window = CreateWindowExW(0, READER_WINDOW_CLASS, u"", 0, 0, 0, 100, 100, nullptr,
-                                                 nullptr, program_state.instance, nullptr);
+                                                 nullptr, program_state().instance, nullptr);
   return reader_windows.reader_window != nullptr ? 0 : READER_START_NO_WINDOW;
 }
 
@@ -150,7 +150,7 @@ int start_hook_thread() {
 }
 
 void start_remote_training() {
-  if (!program_state.remote_train) return;
+  if (!program_state().remote_train) return;
   StartRemoteServer(REMOTE_PORT);
   unsigned long error = 0;
   RemoteServerError(&error, REMOTE_START_WAIT_MS);
@@ -186,7 +186,7 @@ void stop_detection_side() {
 }
 
 bool stop_speech_server_too() {
-  return program_state.reboot_at_exit || end_session ||
+  return program_state().reboot_at_exit || end_session ||
          (reader_settings != nullptr && (reader_settings->global.atlas_flags & ATLAS_FLAG_STOP_SERVER) != 0);
 }
 
@@ -288,7 +288,7 @@ void reader_window_close() {
   reader_stop();
   if (reader_windows.reader_window != nullptr) DestroyWindow(reader_windows.reader_window);
   reader_windows.reader_window = nullptr;
-  if (reader_class_atom != 0) UnregisterClassW(READER_WINDOW_CLASS, program_state.instance);
+  if (reader_class_atom != 0) UnregisterClassW(READER_WINDOW_CLASS, program_state().instance);
   reader_class_atom = 0;
 }
 

@@ -13,7 +13,7 @@ constexpr DWORD INSTANCE_MAPPING_SIZE = 32;
 const WCHAR* const SAVE_CHANGED_FLAG = u"=save_changed";
 
 bool nt_51_or_later() {
-  const OSVERSIONINFOW& version = program_state.os_version;
+  const OSVERSIONINFOW& version = program_state().os_version;
   return version.dwPlatformId == VER_PLATFORM_WIN32_NT &&
          (version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion >= 1));
 }
@@ -63,19 +63,21 @@ void check_instance() {
     mapping = nullptr;
     existed = true;
   }
-  program_state.instance_mapping = mapping;
+  program_state().instance_mapping = mapping;
+  program_state().owns_instance = mapping != nullptr ? 1 : 0;
   if (mapping != nullptr) return;
-  program_state.running_main_window = FindWindowW(MAIN_WINDOW_CLASS, nullptr);
-  program_state.running_reader_window = FindWindowW(u"Quorvel_wex95_reader", nullptr);
-  program_state.stale_instance = existed && program_state.running_main_window == nullptr &&
-                                 program_state.running_reader_window == nullptr && nt_51_or_later();
+  program_state().running_main_window = FindWindowW(MAIN_WINDOW_CLASS, nullptr);
+  program_state().running_reader_window = FindWindowW(u"Quorvel_wex95_reader", nullptr);
+  program_state().stale_instance = existed && program_state().running_main_window == nullptr &&
+                                 program_state().running_reader_window == nullptr && nt_51_or_later();
+  program_state().owns_instance = program_state().stale_instance;
 }
 
 void read_maintenance_word(LONG open_result, HKEY key) {
   WCHAR value[MAX_PATH + 1];
   bool given = open_result == ERROR_SUCCESS && read_folder_value(key, MAINTENANCE_WORD_VALUE, value) &&
                wcslen(value) == MAINTENANCE_WORD_LENGTH;
-  wcscpy(program_state.maintenance_word, given ? value : DEFAULT_MAINTENANCE_WORD);
+  wcscpy(program_state().maintenance_word, given ? value : DEFAULT_MAINTENANCE_WORD);
 }
 
 void read_folders(LONG open_result, HKEY key) {
@@ -85,27 +87,27 @@ void read_folders(LONG open_result, HKEY key) {
   copy_folder(settingspath, read_path_setting(open_result, key, u"Settings", &custom_settingspath));
   DWORD custom_defaults = 0;
   copy_folder(defaultspath, read_path_setting(open_result, key, u"Defaults", &custom_defaults));
-  program_state.custom_defaultspath = static_cast<int>(custom_defaults);
+  program_state().custom_defaultspath = static_cast<int>(custom_defaults);
   WCHAR temporary[MAX_PATH];
   DWORD length = GetTempPathW(MAX_PATH, temporary);
   if (length == 0 || length >= MAX_PATH) temporary[0] = 0;
   WCHAR import_name[MAX_PATH + 32];
   _snwprintf(import_name, MAX_PATH + 31, u"%squorvel_imports", temporary);
   import_name[MAX_PATH + 31] = 0;
-  program_state.import_file_name = heap_copy(import_name);
-  program_state.language_folder = read_path_setting(open_result, key, u"Language", nullptr);
-  program_state.uct_folder = read_path_setting(open_result, key, u"Uct", nullptr);
+  program_state().import_file_name = heap_copy(import_name);
+  program_state().language_folder = read_path_setting(open_result, key, u"Language", nullptr);
+  program_state().uct_folder = read_path_setting(open_result, key, u"Uct", nullptr);
 }
 
 // What the settings lifecycle takes from the start: the language, its folder, the settings
 // folders and the maintenance switch.
 void hand_folders_to_settings() {
-  settings_start.language = program_state.language_number;
-  settings_start.language_folder = program_state.language_folder;
+  settings_start.language = program_state().language_number;
+  settings_start.language_folder = program_state().language_folder;
   settings_folders.settings = settingspath;
   settings_folders.defaults = defaultspath;
   settings_folders.settings_given = static_cast<int>(custom_settingspath);
-  settings_folders.defaults_given = program_state.custom_defaultspath;
+  settings_folders.defaults_given = program_state().custom_defaultspath;
 }
 
 }  // namespace
@@ -117,7 +119,7 @@ WCHAR* read_path_setting(LONG open_result, HKEY key, const WCHAR* name, DWORD* c
     folder = heap_copy(value);
   } else {
     WCHAR fallback[2 * MAX_PATH + 2];
-    _snwprintf(fallback, 2 * MAX_PATH + 1, u"%s\\%s", program_state.program_folder, name);
+    _snwprintf(fallback, 2 * MAX_PATH + 1, u"%s\\%s", program_state().program_folder, name);
     fallback[2 * MAX_PATH + 1] = 0;
     fallback[MAX_PATH - 1] = 0;  // a folder name fits a path
     folder = heap_copy(fallback);
@@ -133,6 +135,6 @@ void setup_paths_and_instance() {
   read_folders(opened, key);
   read_maintenance_word(opened, key);
   if (opened == ERROR_SUCCESS) RegCloseKey(key);
-  hand_folders_to_settings();
+  if (program_state().owns_instance) hand_folders_to_settings();
   check_rtl_language();
 }

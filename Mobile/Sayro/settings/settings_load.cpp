@@ -21,8 +21,8 @@
 #include "synth_voices.h"
 #include "verbosity_files.h"
 
-// FIXME: the reader core's start fills the start-up language and the language folder (read
-// from the registry) before load_settings.
+// The reader core's start fills the start-up language and the language folder (read from the
+// product key) before load_settings.
 SETTINGS_START settings_start = {FALLBACK_LANGUAGE_NUMBER, nullptr};
 
 namespace {

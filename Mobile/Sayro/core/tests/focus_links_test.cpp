@@ -1,10 +1,7 @@
-// The reader core's focus links as the settings lookup reaches them, and the program module
-// as the phone starts it.
+// The reader core's focus links as the settings lookup reaches them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <testing/device_root_fixture.h>
-#include <testing/program_runner.h>
 
 #include "focus_links.h"
 
@@ -36,15 +33,6 @@ TEST(FocusLinks, InstalledLinksRerunTheFocusStages) {
   set_reader_focus_links(nullptr);
   EXPECT_EQ(character_at_reading_position(), nullptr);
   EXPECT_EQ(reruns, 1);
-}
-
-TEST(ReaderProgram, StartsAndEndsThroughItsEntry) {
-  host::testing::TemporaryDeviceRoot root{"sayro_program"};
-  ASSERT_TRUE(root.install("qvl_mem.dll"));
-  ASSERT_TRUE(root.install("qvl_sit.dll"));
-  ASSERT_TRUE(root.install("qvl_pro_s.dll"));
-  ASSERT_TRUE(root.install("Sayro.exe"));
-  EXPECT_EQ(host::testing::run_program_to_end(u"\\Windows\\Sayro.exe", nullptr, 20000), 0u);
 }
 
 }  // namespace

@@ -13,8 +13,11 @@
 
 #include "atlas_files.h"
 #include "device_services.h"
+#include "library_startup.h"
+#include "settings_files.h"
 #include "kernel/internal/clock.h"
 #include "main_kelm.h"
+#include "recording_window.h"
 #include "reader_dialogs.h"
 #include "system_info.h"
 
@@ -60,8 +63,8 @@ class StartupPieces : public ::testing::Test {
  protected:
   void SetUp() override {
     host::clock::use_virtual(true);
-    program_state = {};
-    wcscpy(program_state.program_folder, PROGRAM_FOLDER);
+    program_state() = {};
+    wcscpy(program_state().program_folder, PROGRAM_FOLDER);
     quorvel_flag = nullptr;
     special_access = nullptr;
     custom_settingspath = 0;
@@ -70,8 +73,8 @@ class StartupPieces : public ::testing::Test {
     host::take_message_box_calls();
     host::take_restart_requests();
     RegDeleteKeyW(HKEY_CURRENT_USER, PRODUCT_KEY);
-    program_state.os_version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
-    GetVersionExW(&program_state.os_version);
+    program_state().os_version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+    GetVersionExW(&program_state().os_version);
   }
   void TearDown() override {
     program_closedown();
@@ -94,14 +97,14 @@ TEST_F(StartupPieces, AProductKeyWithoutValuesGivesTheFoldersUnderTheProgramFold
   EXPECT_EQ(narrow(settingspath), "\\Program Files\\Pellor\\Sayro\\Settings");
   EXPECT_EQ(narrow(defaultspath), "\\Program Files\\Pellor\\Sayro\\Defaults");
   EXPECT_EQ(narrow(quorvelpath), "\\Program Files\\Pellor\\Sayro\\quorvel_defaults");
-  EXPECT_EQ(narrow(program_state.language_folder), "\\Program Files\\Pellor\\Sayro\\Language");
-  EXPECT_EQ(narrow(program_state.uct_folder), "\\Program Files\\Pellor\\Sayro\\Uct");
+  EXPECT_EQ(narrow(program_state().language_folder), "\\Program Files\\Pellor\\Sayro\\Language");
+  EXPECT_EQ(narrow(program_state().uct_folder), "\\Program Files\\Pellor\\Sayro\\Uct");
   EXPECT_EQ(custom_settingspath, 1u);
-  EXPECT_EQ(program_state.custom_defaultspath, 1);
+  EXPECT_EQ(program_state().custom_defaultspath, 1);
   // No maker's folder: nothing to save changed maps into.
   EXPECT_EQ(quorvel_flag, nullptr);
-  EXPECT_NE(program_state.instance_mapping, nullptr);
-  EXPECT_EQ(narrow(program_state.maintenance_word), "xoratu");
+  EXPECT_NE(program_state().instance_mapping, nullptr);
+  EXPECT_EQ(narrow(program_state().maintenance_word), "xoratu");
 }
 
 TEST_F(StartupPieces, FolderValuesAreUsedOnlyAsTerminatedStringsThatFitAPath) {
@@ -112,8 +115,8 @@ TEST_F(StartupPieces, FolderValuesAreUsedOnlyAsTerminatedStringsThatFitAPath) {
   setup_paths_and_instance();
   EXPECT_EQ(narrow(settingspath), "\\Storage\\Reader settings");
   EXPECT_EQ(narrow(defaultspath), "\\Program Files\\Pellor\\Sayro\\Defaults");
-  EXPECT_EQ(narrow(program_state.language_folder), "\\Program Files\\Pellor\\Sayro\\Language");
-  EXPECT_EQ(narrow(program_state.uct_folder), "");
+  EXPECT_EQ(narrow(program_state().language_folder), "\\Program Files\\Pellor\\Sayro\\Language");
+  EXPECT_EQ(narrow(program_state().uct_folder), "");
 }
 
 TEST_F(StartupPieces, SaveChangedIsSetOnlyWhenTheMakersFolderExists) {
@@ -127,19 +130,19 @@ TEST_F(StartupPieces, ASecondInstanceFindsTheRunningReadersWindowsAndHoldsNoMapp
   HANDLE held = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, INSTANCE_MAPPING_NAME);
   ASSERT_NE(held, nullptr);
   setup_paths_and_instance();
-  EXPECT_EQ(program_state.instance_mapping, nullptr);
-  EXPECT_EQ(program_state.stale_instance, 0);  // not an NT platform
+  EXPECT_EQ(program_state().instance_mapping, nullptr);
+  EXPECT_EQ(program_state().stale_instance, 0);  // not an NT platform
   CloseHandle(held);
 }
 
 TEST_F(StartupPieces, OnNt51AMappingWithoutWindowsIsAStaleInstance) {
   host::set_platform_version({VER_PLATFORM_WIN32_NT, 5, 1, 2600});
-  GetVersionExW(&program_state.os_version);
+  GetVersionExW(&program_state().os_version);
   HANDLE held =
       CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, u"Global\\WexStartupInstanceCheck");
   setup_paths_and_instance();
-  EXPECT_EQ(program_state.instance_mapping, nullptr);
-  EXPECT_EQ(program_state.stale_instance, 1);
+  EXPECT_EQ(program_state().instance_mapping, nullptr);
+  EXPECT_EQ(program_state().stale_instance, 1);
   CloseHandle(held);
 }
 
@@ -199,14 +202,14 @@ TEST_F(StartupPieces, CommandLineOptionsAreCaseSensitiveSubstrings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(narrow(c.line));
-    program_state.key_statistics_on = program_state.build_mode = program_state.remote_train = 0;
-    program_state.dialog_lock = 0;
-    wcscpy(program_state.maintenance_word, DEFAULT_MAINTENANCE_WORD);
+    program_state().key_statistics_on = program_state().build_mode = program_state().remote_train = 0;
+    program_state().dialog_lock = 0;
+    wcscpy(program_state().maintenance_word, DEFAULT_MAINTENANCE_WORD);
     EXPECT_EQ(parse_command_line(c.line), c.ends);
-    EXPECT_EQ(program_state.key_statistics_on, c.statistics);
-    EXPECT_EQ(program_state.build_mode, c.build);
-    EXPECT_EQ(program_state.remote_train, c.remote);
-    EXPECT_EQ(program_state.dialog_lock, c.lock);
+    EXPECT_EQ(program_state().key_statistics_on, c.statistics);
+    EXPECT_EQ(program_state().build_mode, c.build);
+    EXPECT_EQ(program_state().remote_train, c.remote);
+    EXPECT_EQ(program_state().dialog_lock, c.lock);
     if (c.maintenance < 0) {
       EXPECT_EQ(special_access, nullptr);
     } else {
@@ -227,43 +230,56 @@ TEST_F(StartupPieces, TheMaintenanceWordComesFromTheProductKey) {
   EXPECT_EQ(special_access, nullptr);
 }
 
-// A window standing in for the running reader's main window: what was posted to it.
-std::vector<MSG> posted;
-LRESULT CALLBACK recording_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message >= WM_USER) posted.push_back({window, message, wparam, lparam, 0, {}});
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-HWND make_recording_window(const WCHAR* class_name) {
-  WNDCLASSW window_class = {};
-  window_class.lpfnWndProc = recording_proc;
-  window_class.lpszClassName = class_name;
-  RegisterClassW(&window_class);
-  return CreateWindowExW(0, class_name, u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-}
-
-void pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
+using startup_test::make_recording_window;
+using startup_test::posted_messages;
+using startup_test::pump_messages;
+using startup_test::recording_proc;
 
 TEST_F(StartupPieces, ASecondStartPostsTheDialogLockToTheRunningMainWindow) {
   HWND running = make_recording_window(u"running_main_stand_in");
-  program_state.running_main_window = running;
+  program_state().running_main_window = running;
   const struct {
     const WCHAR* line;
     WPARAM lock;
   } cases[] = {{u"-L", 1}, {u"", 0}};
   for (const auto& c : cases) {
-    posted.clear();
+    posted_messages().clear();
     parse_command_line(c.line);
-    pump();
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].message, static_cast<UINT>(WM_MAIN_DIALOG_LOCK));
-    EXPECT_EQ(posted[0].wParam, c.lock);
+    pump_messages();
+    ASSERT_EQ(posted_messages().size(), 1u);
+    EXPECT_EQ(posted_messages()[0].message, static_cast<UINT>(WM_MAIN_DIALOG_LOCK));
+    EXPECT_EQ(posted_messages()[0].wParam, c.lock);
   }
-  program_state.running_main_window = nullptr;
+  program_state().running_main_window = nullptr;
   DestroyWindow(running);
+}
+
+TEST_F(StartupPieces, QuitPollsForTheMainWindowClassWhenTheReadersProcessCannotBeOpened) {
+  // A main window that no longer exists names no process to wait for.
+  HWND gone = make_recording_window(u"gone_main_window");
+  DestroyWindow(gone);
+  const struct {
+    bool class_window_stays;
+    DWORD waited;
+  } cases[] = {{false, 100}, {true, 31 * 300 + 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.class_window_stays);
+    HWND stays = nullptr;
+    if (c.class_window_stays) {
+      WNDCLASSW window_class = {};
+      window_class.lpfnWndProc = recording_proc;
+      window_class.lpszClassName = MAIN_WINDOW_CLASS;
+      RegisterClassW(&window_class);
+      stays = CreateWindowExW(0, MAIN_WINDOW_CLASS, u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    }
+    program_state().running_main_window = gone;
+    DWORD before = GetTickCount();
+    EXPECT_EQ(parse_command_line(u"-q"), 1);
+    EXPECT_EQ(GetTickCount() - before, c.waited);
+    if (stays != nullptr) DestroyWindow(stays);
+    UnregisterClassW(MAIN_WINDOW_CLASS, nullptr);
+  }
+  program_state().running_main_window = nullptr;
 }
 
 TEST_F(StartupPieces, QuitWithoutARunningReaderEndsAtOnce) {
@@ -292,15 +308,46 @@ TEST_F(StartupPieces, AltTabArrivesAsHotKey134AndOpensTheTaskSwitcher) {
   keybd_event(VK_TAB, 0, 0, 0);
   keybd_event(VK_TAB, 0, KEYEVENTF_KEYUP, 0);
   keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
-  pump();
+  pump_messages();
   EXPECT_EQ(task_switcher_calls, 1);
+}
+
+TEST_F(StartupPieces, AMainWindowClassThatCannotBeRegisteredGives505) {
+  setup_paths_and_instance();
+  WNDCLASSW taken = {};
+  taken.lpfnWndProc = recording_proc;
+  taken.lpszClassName = MAIN_WINDOW_CLASS;
+  ASSERT_NE(RegisterClassW(&taken), 0);
+  EXPECT_EQ(make_main_window(), START_NO_MAIN_WINDOW);
+  UnregisterClassW(MAIN_WINDOW_CLASS, nullptr);
+}
+
+TEST_F(StartupPieces, CloseWarnsSavesTheSettingsAndEndsTheLoop) {
+  setup_paths_and_instance();
+  ASSERT_EQ(make_main_window(), 0);
+  interceptor_fail = 1;
+  saving_closed = 0;
+  PostMessageW(program_state().main_window, WM_CLOSE, 0, 0);
+  MSG message;
+  int dispatched = 0;
+  while (GetMessageW(&message, nullptr, 0, 0) && dispatched < 100) {
+    DispatchMessageW(&message);
+    ++dispatched;
+  }
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(interceptor_fail, 0u);
+  EXPECT_EQ(saving_closed, 1);  // the final save ran
+  std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONASTERISK | MB_SETFOREGROUND | MB_TOPMOST));
+  saving_closed = 0;
 }
 
 TEST_F(StartupPieces, TheLowMemoryWarningShowsOncePerRun) {
   setup_paths_and_instance();
   ASSERT_EQ(make_main_window(), 0);
-  SendMessageW(program_state.main_window, WM_MAIN_LOW_MEMORY, 0, 0);
-  SendMessageW(program_state.main_window, WM_MAIN_LOW_MEMORY, 0, 0);
+  SendMessageW(program_state().main_window, WM_MAIN_LOW_MEMORY, 0, 0);
+  SendMessageW(program_state().main_window, WM_MAIN_LOW_MEMORY, 0, 0);
   std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONASTERISK | MB_TOPMOST));
@@ -316,10 +363,10 @@ TEST_F(StartupPieces, TheDialogLockClosesTheReadersDialogsOnlyWhenItTurnsOn) {
   HWND dialog = CreateWindowExW(0, u"ok_dialog_stand_in", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   reader_windows.ok_dialog = dialog;
   ok_commands = 0;
-  for (WPARAM lock : {1, 1, 0, 1}) SendMessageW(program_state.main_window, WM_MAIN_DIALOG_LOCK, lock, 0);
-  pump();
+  for (WPARAM lock : {1, 1, 0, 1}) SendMessageW(program_state().main_window, WM_MAIN_DIALOG_LOCK, lock, 0);
+  pump_messages();
   EXPECT_EQ(ok_commands, 2);
-  EXPECT_EQ(program_state.dialog_lock, 1u);
+  EXPECT_EQ(program_state().dialog_lock, 1u);
   reader_windows.ok_dialog = nullptr;
   DestroyWindow(dialog);
 }
@@ -355,7 +402,7 @@ TEST_F(StartupPieces, AnUnknownPlatformEnds507) {
 TEST_F(StartupPieces, TheRestartPathCorrectsTheInterceptorDeletesAutoStartThenRestarts) {
   ASSERT_TRUE(root_.install("aygshell.dll"));
   make_autostart_key();
-  program_state.reboot_at_exit = 1;
+  program_state().reboot_at_exit = 1;
   DWORD before = GetTickCount();
   program_closedown();
   std::vector<host::RestartRequest> requests = host::take_restart_requests();
@@ -366,7 +413,7 @@ TEST_F(StartupPieces, TheRestartPathCorrectsTheInterceptorDeletesAutoStartThenRe
   // The probe driver's correction came first: it tries nine times a second apart.
   EXPECT_GE(requests[0].time - before, 8000u);
   EXPECT_FALSE(autostart_key_exists());
-  program_state.reboot_at_exit = 0;
+  program_state().reboot_at_exit = 0;
 }
 
 }  // namespace

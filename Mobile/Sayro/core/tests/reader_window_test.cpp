@@ -586,7 +586,7 @@ class ReaderStart : public ::testing::Test {
     reader_start_calls.init_winhook = stand_in_init;
     reader_start_calls.close_winhook = stand_in_close;
     reader_start_calls.set_reader = stand_in_set_reader;
-    program_state.instance = GetModuleHandleW(nullptr);
+    program_state().instance = GetModuleHandleW(nullptr);
   }
   void TearDown() override {
     stop();
@@ -658,14 +658,14 @@ TEST_F(ReaderStart, EachFailureGivesItsCodeAndTheStopLeavesNothingRunning) {
     init_answer = c.init_answer;
     WNDCLASSW taken_class = {};
     taken_class.lpfnWndProc = DefWindowProcW;
-    taken_class.hInstance = program_state.instance;
+    taken_class.hInstance = program_state().instance;
     taken_class.lpszClassName = READER_WINDOW_CLASS;
     if (c.class_taken) ASSERT_NE(RegisterClassW(&taken_class), 0);
     if (c.slow_hook) init_gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_EQ(reader_start(), c.code);
     if (init_gate != nullptr) SetEvent(init_gate);
     stop();
-    if (c.class_taken) UnregisterClassW(READER_WINDOW_CLASS, program_state.instance);
+    if (c.class_taken) UnregisterClassW(READER_WINDOW_CLASS, program_state().instance);
     if (init_gate != nullptr) CloseHandle(init_gate);
     init_gate = nullptr;
     expect_nothing_running();
@@ -778,12 +778,12 @@ class StartCompletion : public ReaderWindow {
   void SetUp() override {
     ReaderWindow::SetUp();
     host::take_message_box_calls();
-    program_state.reboot_at_exit = 0;
+    program_state().reboot_at_exit = 0;
     speech_start_result = 0;
   }
   void TearDown() override {
     interceptor_fail = 0;
-    program_state.reboot_at_exit = 0;
+    program_state().reboot_at_exit = 0;
     host::script_message_box_answers({});
     ReaderWindow::TearDown();
   }
@@ -813,7 +813,7 @@ TEST_F(StartCompletion, AnInterceptorThatDoesNotWorkAsksToRestartTheDevice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     reader_ready = 1;
-    program_state.reboot_at_exit = 0;
+    program_state().reboot_at_exit = 0;
     interceptor_fail = INTERCEPTOR_NOT_WORKING;
     host::script_message_box_answers({c.answer});
     post(RSIT_STARTED);
@@ -822,7 +822,7 @@ TEST_F(StartCompletion, AnInterceptorThatDoesNotWorkAsksToRestartTheDevice) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"The screen cannot be read. Restart?");
     EXPECT_EQ(boxes[0].caption, u"Screen reading");
-    EXPECT_EQ(program_state.reboot_at_exit, c.ends ? 1 : 0);
+    EXPECT_EQ(program_state().reboot_at_exit, c.ends ? 1 : 0);
     EXPECT_EQ(reader_ready, c.ends ? 0u : 1u);
     EXPECT_EQ(quit_posted(), c.ends);
   }
@@ -868,6 +868,98 @@ TEST_F(StartCompletion, TheInterceptorFailureCodeActsOnlyOnTheLibrarysVerdict) {
   EXPECT_EQ(interceptor_fail, 0u);
   EXPECT_FALSE(speech_link.speech_on);
   EXPECT_EQ(mode_bits, READER_MODE_HALTED);
+}
+
+}  // namespace
+
+// The main thread's dispatch of the reader window's keyboard messages and of messages
+// without a window.
+namespace {
+
+int entry_active = 0;
+std::vector<DWORD> entry_keys;
+int text_entry_is_active() { return entry_active; }
+void entry_key(DWORD code, DWORD, DWORD) { entry_keys.push_back(code); }
+
+class MessageFilter : public ReaderWindow {
+ protected:
+  void SetUp() override {
+    ReaderWindow::SetUp();
+    entry_active = 0;
+    entry_keys.clear();
+    READER_COMMAND_LINKS commands = reader_command_links;
+    commands.text_entry_active = text_entry_is_active;
+    commands.text_entry_key = entry_key;
+    set_reader_command_links(&commands);
+  }
+  MSG message_of(UINT number, WPARAM wparam, HWND to) {
+    MSG message = {};
+    message.hwnd = to;
+    message.message = number;
+    message.wParam = wparam;
+    return message;
+  }
+};
+
+TEST_F(MessageFilter, KeysPassOnlyDuringTextEntryAndCharactersServeKeyDescription) {
+  struct {
+    const char* what;
+    UINT message;
+    int entry;
+    DWORD hot_key_mode;
+    int passes;
+  } cases[] = {
+      {"key down outside text entry", WM_KEYDOWN, 0, 0, 0},
+      {"key down in text entry", WM_KEYDOWN, 1, 0, 1},
+      {"system key down", WM_SYSKEYDOWN, 1, 0, 0},
+      {"character while keys are described", WM_CHAR, 0, HOTKEY_MODE_KEY_DESCRIBE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    entry_active = c.entry;
+    hotkey_mode_now = c.hot_key_mode;
+    MSG message = message_of(c.message, u'k', window);
+    EXPECT_EQ(filter_reader_message(&message), c.passes);
+  }
+  EXPECT_EQ(describe_char, u'k');
+
+  describe_char = 0;
+  hotkey_mode_now = 0;
+  entry_active = 1;
+  MSG character = message_of(WM_CHAR, u'x', window);
+  EXPECT_EQ(filter_reader_message(&character), 0);
+  EXPECT_EQ(entry_keys, (std::vector<DWORD>{408}));
+  EXPECT_EQ(describe_char, 0);
+}
+
+TEST_F(MessageFilter, AMessageWithoutAWindowReachesTheReaderWindowProcedure) {
+  MSG progress = message_of(WM_READER_PROGRESS, MAKELONG(9999, 0), nullptr);
+  dispatch_reader_message(&progress);
+  EXPECT_EQ(progress_percent, 100u);
+}
+
+}  // namespace
+
+// The release of the reader's data, as the program's close-down calls it.
+#include "levels.h"
+#include "settings_files.h"
+
+namespace {
+
+TEST(ReaderData, ASecondReleaseFindsNothingLeftToRelease) {
+  reader_level_table = new LevelTable();
+  reader_style_table = new StyleTable();
+  reader_settings = new ReaderSettings();
+  reader_release_data();
+  EXPECT_EQ(reader_level_table, nullptr);
+  EXPECT_EQ(reader_style_table, nullptr);
+  EXPECT_EQ(reader_char_tables, nullptr);
+  EXPECT_EQ(reader_settings, nullptr);
+  EXPECT_EQ(dialog_settings, nullptr);
+  reader_release_data();
+  EXPECT_EQ(reader_level_table, nullptr);
+  EXPECT_EQ(reader_settings, nullptr);
+  saving_closed = 0;
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// The reader on the booted phone with the installation data: it starts and keeps its reader
+// window up, a second start opens its menu and ends with 502, "-q" ends it (its process ends
+// with 0 after saving its settings) and ends with 510 itself, and a phone without the prompt
+// file sees 506.
+#include "booted_phone.h"
+#include "../model_view.h"
+#include "../reader_program.h"
+
+#include <host/debug_sink.h>
+#include <host/message_box_script.h>
+#include <testing/program_runner.h>
+
+namespace {
+
+constexpr DWORD PROGRAM_LIMIT_MS = 60000;
+constexpr int WINDOW_POLLS = 3000;
+
+class ReaderOnThePhone : public phone_test::BootedPhone {
+ protected:
+  void SetUp() override {
+    BootedPhone::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(phone::run_interceptor_installer());
+    host::take_message_box_calls();
+    host::debug_sink::clear();
+  }
+  void TearDown() override {
+    if (reader_.hProcess != nullptr) {
+      host::testing::run_program_to_end(phone::reader_program_path, u"-q", PROGRAM_LIMIT_MS);
+      WaitForSingleObject(reader_.hProcess, PROGRAM_LIMIT_MS);
+      CloseHandle(reader_.hProcess);
+    }
+    BootedPhone::TearDown();
+  }
+
+  // Starts the reader; true once its reader window is up.
+  bool start_reader() {
+    if (!CreateProcessW(phone::reader_program_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        nullptr, &reader_))
+      return false;
+    CloseHandle(reader_.hThread);
+    for (int poll = 0; poll < WINDOW_POLLS; ++poll) {
+      if (FindWindowW(u"Quorvel_wex95_reader", nullptr) != nullptr) return true;
+      if (WaitForSingleObject(reader_.hProcess, 10) == WAIT_OBJECT_0) return false;
+    }
+    return false;
+  }
+  DWORD run(const WCHAR* arguments) {
+    return host::testing::run_program_to_end(phone::reader_program_path, arguments, PROGRAM_LIMIT_MS);
+  }
+
+  PROCESS_INFORMATION reader_{};
+};
+
+TEST_F(ReaderOnThePhone, StartsWithTheInstalledDataAndASecondStartOpensItsMenu) {
+  ASSERT_TRUE(start_reader());
+  EXPECT_TRUE(host::take_message_box_calls().empty());
+  EXPECT_EQ(run(nullptr), 502u);
+  // The menu request reached the running reader's window.
+  for (int poll = 0; poll < WINDOW_POLLS; ++poll) {
+    if (host::debug_sink::contents().find(u"reader menu requested") != std::u16string::npos) break;
+    Sleep(10);
+  }
+  EXPECT_NE(host::debug_sink::contents().find(u"reader menu requested"), std::u16string::npos);
+  EXPECT_EQ(WaitForSingleObject(reader_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(ReaderOnThePhone, QuitEndsTheRunningReaderWhichSavesItsSettings) {
+  ASSERT_TRUE(start_reader());
+  std::filesystem::path controls = root_.path() / "Program Files/Pellor/Sayro/Settings/controls.ucp";
+  std::filesystem::remove(controls);
+  EXPECT_EQ(run(u"-q"), 510u);
+  ASSERT_EQ(WaitForSingleObject(reader_.hProcess, PROGRAM_LIMIT_MS), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD code = 0xFFFFFFFF;
+  GetExitCodeProcess(reader_.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(std::filesystem::exists(controls));
+  EXPECT_EQ(FindWindowW(u"Quorvel_wex95_reader", nullptr), nullptr);
+  CloseHandle(reader_.hProcess);
+  reader_ = {};
+}
+
+TEST_F(ReaderOnThePhone, WithoutThePromptFileTheStartEnds506) {
+  std::filesystem::remove(root_.path() / "Windows/Language/PRO00044.INI");
+  EXPECT_EQ(run(nullptr), 506u);
+  std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(std::string(boxes[0].text.begin(), boxes[0].text.end()), "Prompt file missing");
+}
+
+}  // namespace
