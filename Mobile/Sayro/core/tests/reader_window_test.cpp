@@ -971,7 +971,9 @@ TEST(ReaderData, ASecondReleaseFindsNothingLeftToRelease) {
   reader_level_table = new LevelTable();
   reader_style_table = new StyleTable();
   reader_settings = new ReaderSettings();
+  speech_link.live_values = new LONG[SYNTH_PARAM_ROLES]();
   reader_release_data();
+  EXPECT_EQ(speech_link.live_values, nullptr);
   EXPECT_EQ(reader_level_table, nullptr);
   EXPECT_EQ(reader_style_table, nullptr);
   EXPECT_EQ(reader_char_tables, nullptr);
