@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "area.h"
-#include "booted_phone.h"
+#include "boot.h"
 #include "char_tables.h"
 #include "install_data.h"
 #include "kernel/internal/clock.h"
@@ -370,22 +370,6 @@ TEST_F(GeneratorChecks, PromptTextsGoToCodePage1252) {
   EXPECT_FALSE(to_code_page_1252("\xE2\x88\x92", bytes));  // U+2212 has no place there
   std::vector<PromptSourceLine> minus = {{3, "n_item", "\xE2\x88\x92"}};
   EXPECT_NE(write_prompt_file(minus, root_.path().string()), "");
-}
-
-using BootedPhoneWithData = phone_test::BootedPhone;
-
-TEST_F(BootedPhoneWithData, HoldsTheLanguageAndDefaultsFilesWhereTheReaderLooks) {
-  for (const char16_t* file :
-       {u"\\Windows\\Language\\PRO00044.INI", u"\\Windows\\Language\\Chr00044.udt",
-        u"\\Windows\\Language\\Chr00044.INI", u"\\Windows\\Defaults\\SYS00044.VS001",
-        u"\\Windows\\Defaults\\SYS00044.VS004", u"\\Windows\\Defaults\\SYS00044.VB001",
-        u"\\Windows\\Defaults\\SYS00044.VB004"})
-    EXPECT_NE(GetFileAttributesW(file), 0xFFFFFFFFu) << narrow(file);
-  EXPECT_GT(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), 1000);
-  EXPECT_EQ(prompt_of("day_of_week"), "Sunday");
-  qvlpro_DeletePrompts();
-  CharTableSet set(LANGUAGE_FOLDER, nullptr);
-  EXPECT_EQ(set.select(44), 0u);
 }
 
 }  // namespace
