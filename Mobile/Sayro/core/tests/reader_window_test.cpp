@@ -550,6 +550,7 @@ TEST_F(ReaderWindow, AQuitMetDuringAnActionWaitIsKeptForTheMainLoop) {
 
 // The reader start in this process, with the message monitor's calls standing in.
 #include <host/com_switches.h>
+#include <host/common_controls_log.h>
 #include <host/thread_hooks.h>
 
 #include <atomic>
@@ -627,7 +628,17 @@ class ReaderStart : public ::testing::Test {
 TEST_F(ReaderStart, StartsTheHookThreadCopiesTheSystemSnapshotAndPostsReady) {
   for (int i = 0; i < 16; ++i) qvl_systeminfo.application_keys[i] = 300 + i;
   memset(&winhook_qvl_systeminfo, 0, sizeof winhook_qvl_systeminfo);
+  host::testing::TemporaryDeviceRoot root{"reader_start"};
+  ASSERT_TRUE(root.install("commctrl.dll"));
+  ASSERT_TRUE(root.install("comctl32.dll"));
+  host::take_common_controls_calls();
   ASSERT_EQ(reader_start(), 0);
+  std::vector<host::CommonControlsCall> controls = host::take_common_controls_calls();
+  ASSERT_EQ(controls.size(), 2u);
+  EXPECT_EQ(controls[0].function, "InitCommonControls");
+  EXPECT_EQ(controls[1].function, "InitCommonControlsEx");
+  EXPECT_EQ(controls[1].size, 8u);
+  EXPECT_EQ(controls[1].classes, 0x2000u);
   EXPECT_NE(hook_thread_id(), 0u);
   EXPECT_EQ(winhook_sit, &stand_in_sit);
   EXPECT_EQ(ReaderWnd, reader_windows.reader_window);
