@@ -632,7 +632,10 @@ TEST_F(ReaderStart, StartsTheHookThreadCopiesTheSystemSnapshotAndPostsReady) {
   ASSERT_TRUE(root.install("commctrl.dll"));
   ASSERT_TRUE(root.install("comctl32.dll"));
   host::take_common_controls_calls();
+  HANDLE kept_reader_thread = ReaderThreadHandle;
+  ReaderThreadHandle = GetCurrentThread();
   ASSERT_EQ(reader_start(), 0);
+  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_HIGHEST);
   std::vector<host::CommonControlsCall> controls = host::take_common_controls_calls();
   ASSERT_EQ(controls.size(), 2u);
   EXPECT_EQ(controls[0].function, "InitCommonControls");
@@ -649,6 +652,8 @@ TEST_F(ReaderStart, StartsTheHookThreadCopiesTheSystemSnapshotAndPostsReady) {
   ASSERT_TRUE(PeekMessageW(&message, reader_windows.reader_window, WM_READER_READY, WM_READER_READY, PM_NOREMOVE));
   EXPECT_EQ(reader_start(), READER_START_RUNNING);
   stop();
+  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL);
+  ReaderThreadHandle = kept_reader_thread;
   EXPECT_EQ(closes_on_hook_thread.load(), 1);
   expect_nothing_running();
 }
