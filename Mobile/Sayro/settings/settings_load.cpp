@@ -146,7 +146,8 @@ void prepare_voices(ReaderSettings* settings) {
 
 void load_maps(ReaderSettings* settings) {
   load_output_atlas_list(report_file_load_problem);
-  load_detect_atlas_list(report_file_load_problem, 0);
+  // The reader's mode: its detection maps are the ".dtp" and ".gdp" files.
+  load_detect_atlas_list(report_file_load_problem, 1);
   settings->current_map = get_output_atlas(nullptr, nullptr);
   settings->current_detect_map = get_detect_atlas(nullptr);
   if (settings->current_map != nullptr)

@@ -7,11 +7,14 @@
 #include <host/notify_icons.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "area.h"
 #include "applications.h"
+#include "atlas_files.h"
+#include "atlas_lists.h"
 #include "area_types.h"
 #include "detection_lock.h"
 #include "heap_strings.h"
@@ -284,6 +287,27 @@ TEST_F(SettingsLifecycle, LoadMakesTheDefaultMapsAndTheDialogCopyCurrent) {
   free_dialog_maps();
   EXPECT_EQ(dialog_settings->current_map, nullptr);
   EXPECT_EQ(dialog_map_is_current(), 0);
+}
+
+// The reader's detection maps are its ".dtp" files, at the start as at a reload; a map file of
+// the other extension in the same folder is not one of them.
+TEST_F(SettingsLifecycle, LoadTakesTheReadersDetectionMapFiles) {
+  wcscpy(defaultspath, u"\\Defaults");
+  for (const char16_t* file : {u"Mail.dtp", u"Other.dtl"}) {
+    Detect_Atlas map;
+    wcscpy(map.file_name, file);
+    NewString_CopyNULL(&map.name, file);
+    ASSERT_EQ(write_atlas_file(&map, defaultspath), 1);
+  }
+  ASSERT_EQ(load_settings(), 0);
+  std::vector<std::u16string> loaded;
+  for (List2* e = detect_atlas_head; e != nullptr; e = e->next) {
+    auto* map = static_cast<Detect_Atlas*>(e);
+    if (map->name != nullptr) loaded.push_back(map->name);
+  }
+  EXPECT_NE(std::find(loaded.begin(), loaded.end(), u"Mail.dtp"), loaded.end());
+  EXPECT_EQ(std::find(loaded.begin(), loaded.end(), u"Other.dtl"), loaded.end());
+  defaultspath[0] = 0;
 }
 
 TEST_F(SettingsLifecycle, PromptsOfTheAdaptedLanguageServeWhenTheFallbackHasNone) {
