@@ -11,6 +11,7 @@
 #include <host/registry_store.h>
 
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 namespace phone {
@@ -49,6 +50,25 @@ constexpr Installed programs[] = {
     // The synthesiser driver and the outside speech engine that it loads from its own folder.
     {"eci.dll", "Program Files/Quorvel/Zym/Fluvane"},
     {"Fluvane.dll", "Program Files/Quorvel/Zym/Fluvane"},
+    // The screen reader in its program folder, with its prompts library.
+    {"Sayro.exe", "Program Files/Pellor/Sayro"},
+    {"qvl_pro_s.dll", "Windows"},
+};
+
+// The reader's installation data that the build makes (bin/install_data), and the folders of
+// the reader's program folder (\Windows) that the setup puts them in.
+constexpr Installed installation_data[] = {
+    {"install_data/Language/PRO00044.INI", "Windows/Language"},
+    {"install_data/Language/Chr00044.udt", "Windows/Language"},
+    {"install_data/Language/Chr00044.INI", "Windows/Language"},
+    {"install_data/Defaults/SYS00044.VS001", "Windows/Defaults"},
+    {"install_data/Defaults/SYS00044.VS002", "Windows/Defaults"},
+    {"install_data/Defaults/SYS00044.VS003", "Windows/Defaults"},
+    {"install_data/Defaults/SYS00044.VS004", "Windows/Defaults"},
+    {"install_data/Defaults/SYS00044.VB001", "Windows/Defaults"},
+    {"install_data/Defaults/SYS00044.VB002", "Windows/Defaults"},
+    {"install_data/Defaults/SYS00044.VB003", "Windows/Defaults"},
+    {"install_data/Defaults/SYS00044.VB004", "Windows/Defaults"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";
@@ -84,18 +104,28 @@ std::string start_and_wait(const char16_t* path, PROCESS_INFORMATION& started, c
   return what + " shows no window";
 }
 
-}  // namespace
-
-std::string install_programs(const std::string& built_binaries) {
-  for (const Installed& program : programs) {
-    fs::path source = fs::path(built_binaries) / program.file;
-    fs::path folder = fs::path(host::device_root()) / program.device_folder;
+// Copies each file of the table from the build to its device folder under the same name.
+std::string install_table(std::span<const Installed> table, const std::string& built_binaries) {
+  for (const Installed& item : table) {
+    fs::path source = fs::path(built_binaries) / item.file;
+    fs::path folder = fs::path(host::device_root()) / item.device_folder;
     std::error_code error;
     fs::create_directories(folder, error);
-    fs::copy_file(source, folder / program.file, fs::copy_options::overwrite_existing, error);
+    fs::copy_file(source, folder / source.filename(), fs::copy_options::overwrite_existing, error);
     if (error) return "cannot install " + source.string() + ": " + error.message();
   }
   return {};
+}
+
+}  // namespace
+
+std::string install_programs(const std::string& built_binaries) {
+  std::string problem = install_table(programs, built_binaries);
+  return problem.empty() ? install_installation_data(built_binaries) : problem;
+}
+
+std::string install_installation_data(const std::string& built_binaries) {
+  return install_table(installation_data, built_binaries);
 }
 
 BootResult boot(const std::function<void(const std::string&)>& log,

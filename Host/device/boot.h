@@ -13,9 +13,14 @@ struct BootResult {
   bool ok() const { return problem.empty(); }
 };
 
-// Copies the built programs (from `built_binaries`, a Linux folder) to where the phone keeps
-// them in the device root. Returns an empty string, or what is missing.
+// Copies the built programs and the reader's installation data (from `built_binaries`, a Linux
+// folder) to where the phone keeps them in the device root. Returns an empty string, or what
+// is missing.
 std::string install_programs(const std::string& built_binaries);
+// Only the reader's installation data: the language files into \Windows\Language and the
+// system verbosity schemes into \Windows\Defaults, the reader's folders under its program
+// folder.
+std::string install_installation_data(const std::string& built_binaries);
 
 // Loads the registry, starts the graphics process and the shell; `log` gets a line a stage.
 // A damaged registry file loads as an empty registry (the file is kept aside as damaged); the

@@ -4,6 +4,7 @@
 #include "device_image.h"
 #include "model_view.h"
 #include "player.h"
+#include "reader_program.h"
 #include "run_files.h"
 #include "scenario.h"
 #include "speech_output.h"
@@ -59,12 +60,6 @@ class Log {
   std::string path_;
   std::ofstream file_;
 };
-
-bool reader_installed() {
-  std::string path;
-  return host::resolve_device_path(u"\\Windows\\Sayro.exe", path) &&
-         GetFileAttributesW(u"\\Windows\\Sayro.exe") != 0xFFFFFFFF;
-}
 
 // The registry the installation wrote, which the phone starts from when its own is damaged.
 std::string installed_registry(const std::string& install_files) {
@@ -125,8 +120,11 @@ int main(int argc, char** argv) {
   log.line("phone booted, device root " + root);
   booted = phone::start_speech_server(say);
   if (!booted.ok()) log.line(booted.problem);
-  bool show_model = !reader_installed();
-  if (show_model) {
+  bool show_model = !phone::reader_installed();
+  if (!show_model) {
+    problem = phone::start_reader(say);
+    if (!problem.empty()) log.line(problem);
+  } else {
     log.line("no screen reader is installed on this phone yet: showing the off-screen model instead");
     problem = phone::start_model_view();
     if (!problem.empty()) log.line("no off-screen model: " + problem);
@@ -139,6 +137,7 @@ int main(int argc, char** argv) {
     played = player.play(scenario);
   }
   phone::stop_model_view();
+  phone::stop_reader();
   phone::shut_down();
   phone::stop_speech_output();
   host::registry_save();

@@ -1,6 +1,8 @@
 // The reader program's entry.
 #include <windows.h>
 
-// FIXME: the program's start-up and message loop are still to be built; until then the
-// entry returns at once.
-extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+#include "main_kelm.h"
+
+extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
+  return run_reader_program(instance, command_line);
+}

@@ -1,0 +1,74 @@
+#include "reader_program.h"
+
+#include "model_view.h"
+#include "program_closing.h"
+
+#include <windows.h>
+
+#include <host/device_root.h>
+
+namespace phone {
+namespace {
+
+constexpr char16_t reader_window_class[] = u"Quorvel_wex95_reader";
+constexpr DWORD reader_quit_ms = 15000;
+constexpr int window_polls = 3000;
+constexpr DWORD window_poll_ms = 10;
+
+PROCESS_INFORMATION& reader_information() {
+  static PROCESS_INFORMATION information{};
+  return information;
+}
+
+}  // namespace
+
+bool reader_installed() {
+  std::string path;
+  return host::resolve_device_path(reader_program_path, path) &&
+         GetFileAttributesW(reader_program_path) != 0xFFFFFFFF;
+}
+
+std::string start_reader(const std::function<void(const std::string&)>& log) {
+  // The setup has run the interceptor's installer before the reader's first start.
+  if (!run_interceptor_installer()) return "the interceptor's installer did not run";
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(reader_program_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      nullptr, &info))
+    return "the reader did not start (error " + std::to_string(GetLastError()) + ")";
+  CloseHandle(info.hThread);
+  for (int poll = 0; poll < window_polls; ++poll) {
+    if (FindWindowW(reader_window_class, nullptr) != nullptr) {
+      reader_information() = info;
+      log("reader started");
+      return {};
+    }
+    if (WaitForSingleObject(info.hProcess, window_poll_ms) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(info.hProcess, &code);
+      CloseHandle(info.hProcess);
+      return "the reader ended at start-up with code " + std::to_string(code);
+    }
+  }
+  reader_information() = info;
+  return "the reader shows no reader window";
+}
+
+void stop_reader() {
+  PROCESS_INFORMATION& reader = reader_information();
+  if (reader.hProcess == nullptr) return;
+  WCHAR command_line[] = u"Sayro.exe -q";
+  PROCESS_INFORMATION quitting{};
+  if (CreateProcessW(reader_program_path, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     nullptr, &quitting)) {
+    WaitForSingleObject(quitting.hProcess, reader_quit_ms);
+    CloseHandle(quitting.hThread);
+    CloseHandle(quitting.hProcess);
+  }
+  if (WaitForSingleObject(reader.hProcess, reader_quit_ms) == WAIT_OBJECT_0)
+    CloseHandle(reader.hProcess);
+  else
+    close_program(reader.hProcess, reader.dwProcessId);
+  reader = {};
+}
+
+}  // namespace phone

@@ -1,0 +1,21 @@
+// The screen reader on the phone: installed in its program folder, started after the boot as
+// the phone's launcher would, and ended with its own "-q" at shutdown.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace phone {
+
+// Where the setup puts the reader program.
+constexpr char16_t reader_program_path[] = u"\\Program Files\\Pellor\\Sayro\\Sayro.exe";
+
+bool reader_installed();
+// Starts the reader and waits for its reader window; an empty string, or what went wrong
+// (the reader's exit code when it ended at start-up).
+std::string start_reader(const std::function<void(const std::string&)>& log);
+// Ends a started reader through a second start with "-q"; a reader that does not end then is
+// closed like any program.
+void stop_reader();
+
+}  // namespace phone

@@ -1,0 +1,58 @@
+// The installation data of the reader, made at build time from readable sources: the English
+// prompt file, the English character table with its companion file, and the system verbosity
+// schemes. The generator and its tests share these readers of the sources.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "char_table_writer.h"
+
+// The language whose files the installation carries.
+constexpr DWORD INSTALLED_LANGUAGE = 44;
+
+// One "LABEL = text" line of the prompt source (UTF-8), with its line number.
+struct PromptSourceLine {
+  int line_number;
+  std::string label;
+  std::string text;  // UTF-8
+};
+
+// Reads the prompt source: blank lines and lines starting with '#' are skipped, every other
+// line is "LABEL = text". Lines of another form go to `problems`.
+std::vector<PromptSourceLine> read_prompt_source(const std::string& path,
+                                                 std::vector<std::string>& problems);
+
+// The number of the prompt of that label, -1 for no such label.
+int prompt_number_of_label(const std::string& label);
+
+// The UTF-8 text in the 8-bit code page 1252; false when a character has no place there.
+bool to_code_page_1252(const std::string& utf8, std::string& out);
+std::u16string utf8_to_utf16(const std::string& utf8);
+
+// Reads the character source: lines "code | attribute | class | first | second" with a
+// hexadecimal code; '#' starts a comment line.
+std::vector<CharTableSourceEntry> read_char_source(const std::string& path,
+                                                   std::vector<std::string>& problems);
+
+// The number separators of the companion file: decimal, digit group, negative sign.
+constexpr char INSTALLED_SEPARATORS[] = ".,-";
+
+// The reader's prompts that must have a text: single labels and whole families (a line
+// "family LABEL" takes every member). Returns prompt numbers; unknown labels go to `problems`.
+std::vector<int> read_reader_prompt_list(const std::string& path,
+                                         std::vector<std::string>& problems);
+
+// Writers; each returns an empty string or what went wrong. The folders are device folders
+// under the current device root.
+// The prompt file "PRO00044.INI" (code page 1252, CR LF lines) into a Linux folder.
+std::string write_prompt_file(const std::vector<PromptSourceLine>& lines,
+                              const std::string& linux_folder);
+// Loads the prompt file from a device folder through the prompts library and names every
+// line it did not set.
+std::string check_prompt_file(const std::vector<PromptSourceLine>& lines, const WCHAR* folder);
+std::string write_char_table(const std::vector<CharTableSourceEntry>& entries,
+                             const std::string& linux_folder);
+std::string write_system_schemes(const WCHAR* folder);
