@@ -7,11 +7,10 @@
 
 #include <stddef.h>
 
+#include "reader_contract.h"  // WM_READER_API_REQUEST: first parameter the kind, second the tag
+
 #define API32_SHARE_NAME u"Quorvel_API32_SHARE_V101"
 #define API32_EVENT_NAME u"Quorvel_API32_EVENT_V101"
-
-// The reader window's message: first parameter the request kind, second the client's tag.
-#define WM_READER_API_REQUEST (WM_USER + 20)
 
 constexpr DWORD API32_DATA_SIZE = 128;
 
