@@ -10,6 +10,8 @@
 
 #include "api32.h"
 #include "api32_client.h"
+#include "external_settings_links.h"
+#include "reader_links.h"
 #include "heap_strings.h"
 #include "host/file_hooks.h"
 #include "kernel/internal/clock.h"
@@ -421,6 +423,30 @@ TEST_F(Api32Client, AClosedInterfaceTurnsTheClientAway) {
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   EXPECT_EQ(api32_client_no_reader, code);
+}
+
+}  // namespace
+
+namespace {
+
+// The reader window's links reach the interface and the import once installed.
+TEST_F(Api32, TheReaderWindowsLinksOpenTheBlockForTheReaderWindow) {
+  api32_close();
+  HWND saved = reader_windows.reader_window;
+  reader_windows.reader_window = reinterpret_cast<HWND>(0x4321);
+  install_external_settings_links();
+  EXPECT_EQ(API32_OPENED, reader_settings_links.api32_open());
+  EXPECT_EQ(0x4321u, block->reader_window);
+  block->status = 0x4242;
+  block->tag = TAG;
+  block->id = 4321;
+  block->length = 4;
+  reader_settings_links.api32_serve(API32_GET, TAG);
+  EXPECT_EQ(API32_UNKNOWN, block->status);
+  reader_settings_links.api32_close();
+  EXPECT_EQ(0u, block->reader_window);
+  set_reader_settings_links(nullptr);
+  reader_windows.reader_window = saved;
 }
 
 }  // namespace
