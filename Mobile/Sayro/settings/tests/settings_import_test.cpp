@@ -218,6 +218,15 @@ TEST_F(SettingsImport, AnUnreadableMapSetsNoBitAndKeepsTheLoadedMap) {
   write_file("Temp/quorvel_imports/Mail.atl", "not a map");
   EXPECT_EQ(0u, import_from(IMPORTS, u"Mail.atl"));
   EXPECT_EQ(0u, import_from(IMPORTS, u"Absent.atl"));
+  // Detection and graphic maps go to the library's reader, which turns these away as well.
+  wcscpy(detectext, u"dtl");
+  wcscpy(graphicext, u"gdb");
+  write_file("Temp/quorvel_imports/Word.dtl", "not a map");
+  write_file("Temp/quorvel_imports/Word.GDB", "not a map");
+  EXPECT_EQ(0u, import_from(IMPORTS, u"Word.dtl"));
+  EXPECT_EQ(0u, import_from(IMPORTS, u"Word.GDB"));
+  EXPECT_FALSE(exists("Defaults/Word.dtl"));
+  detectext[0] = graphicext[0] = 0;
   ASSERT_EQ(1, loaded_maps());
   EXPECT_EQ(std::u16string(u"Mail"), text_of(first_output_atlas()->name));
 }
