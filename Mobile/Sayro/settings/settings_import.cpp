@@ -156,8 +156,10 @@ void delete_user_copy(const WCHAR* name) {
 }
 
 // A new map without a loaded counterpart: a default map is dropped, any other joins its list.
-void merge_new_map(Atlas* fresh, DWORD from_defaults_value) {
-  delete_user_copy(fresh->file_name);
+// The user's copy goes, unless it is the very file imported (it would be lost with a dropped
+// default map).
+void merge_new_map(Atlas* fresh, DWORD from_defaults_value, bool source_is_user_copy) {
+  if (!source_is_user_copy) delete_user_copy(fresh->file_name);
   if ((fresh->flags & MAP_FLAG_DEFAULT) != 0) {
     delete fresh;
     return;
@@ -303,8 +305,10 @@ int import_map_file(const WCHAR* name, const WCHAR* folder, List2** list, DWORD 
     delete fresh;
     return 1;
   }
+  bool source_is_user_copy = custom_settingspath != 0 && settingspath[0] != 0 &&
+                             same_folder(folder, settingspath);
   if (existing == nullptr)
-    merge_new_map(fresh, from_defaults_value);
+    merge_new_map(fresh, from_defaults_value, source_is_user_copy);
   else
     merge_into_existing(fresh, existing, from_defaults_value, in_defaults);
   if (has_script && custom_settingspath != 0 && settingspath[0] != 0)

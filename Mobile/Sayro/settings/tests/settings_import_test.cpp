@@ -161,6 +161,15 @@ TEST_F(SettingsImport, ADefaultMapWithoutACounterpartIsDiscarded) {
   EXPECT_FALSE(exists("Settings/Mail.atl"));
 }
 
+TEST_F(SettingsImport, ADefaultMapImportedFromTheSettingsFolderStaysThere) {
+  const std::string bytes =
+      MapFileBytes().map_start(u"Mail", ATLAS_OUTPUT | ATLAS_DEFAULT).end().bytes();
+  write_file("Settings/Mail.atl", bytes);
+  EXPECT_EQ(IMPORTED_APPLICATION_MAP, import_from(u"\\Settings", u"Mail.atl"));
+  EXPECT_EQ(0, loaded_maps());
+  EXPECT_EQ(bytes, read("Settings/Mail.atl"));
+}
+
 TEST_F(SettingsImport, AMakersMapNotOlderThanTheLoadedDefaultBecomesTheDefault) {
   Output_Atlas* loaded = new_output_map(u"Mail");
   wcscpy(loaded->file_name, u"Mail.atl");
