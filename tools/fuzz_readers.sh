@@ -17,6 +17,8 @@
 #   atl_files       the reader's application maps (.atl) (Mobile/Sayro/settings)
 #   map_files       the map file reader and writer, with the dump (Mobile/qvl_sit/base)
 #   verbosity_files the reader's verbosity scheme files SYS00044.VS001 ... (Mobile/Sayro/speech)
+#   api32_requests  requests of outside programs in the reader's shared settings block
+#                   (Mobile/Sayro/settings)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -42,7 +44,7 @@ if [ "$seconds" -eq 0 ]; then
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
-         verbosity_files)
+         verbosity_files api32_requests)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -362,6 +364,25 @@ seed_atl_files() {
   seed atl_files old '\x00ATL!\x2a\x00\xbf\x04\x01\x03\x03\x00\x00\x00\x5f\x04\x04\x09\x40\x00\x00\x00\x00'
   ATL_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$work/atl_files_fuzz" -runs=0 \
     >/dev/null 2>&1 || true
+}
+
+# The request path of the external settings interface, with the reader's libraries as for
+# ucp_files.
+build_api32_requests() {
+  build_ucp_files
+  local settings=$mobile/Sayro/settings
+  sources=("$settings/fuzz/api32_fuzz.cpp" "$settings/api32.cpp"
+           "$mobile/qvl_mem/global_allocation.cpp")
+  max_len=256
+}
+
+# A get, a set of a limited field, a set of a text and the synthesiser, and a command.
+seed_api32_requests() {
+  seed api32_requests get '\x07\xd3\x04\x00\x00\x04\x00\x00\x00'
+  seed api32_requests set '\x08\xa5\x06\x00\x00\x01\x00\x00\x00\x05'
+  seed api32_requests text '\x08\xf9\x04\x00\x00\x10\x00\x00\x00E\x00c\x00i\x00\x00\x00'
+  seed api32_requests command '\x09\x40\x03\x00\x00\x00\x00\x00\x00'
+  seed api32_requests wide_get '\x07\xf9\x04\x00\x00\x80\x00\x00\x00'
 }
 
 # Schemes made by the writer inside the target, and a truncated one.

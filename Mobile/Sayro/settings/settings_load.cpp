@@ -17,6 +17,7 @@
 #include "settings_change_links.h"
 #include "settings_files.h"
 #include "settings_lifecycle.h"
+#include "external_settings_links.h"
 #include "situation.h"
 #include "synth_voices.h"
 #include "verbosity_files.h"
@@ -175,6 +176,7 @@ int load_settings() {
   set_settings_change_links(&lifecycle_links);
   set_map_selection_links(&selection_links);
   install_current_map_links();
+  install_external_settings_links();
   int broken = read_settings_files();
   if (broken != 0) return broken;
   process_init();

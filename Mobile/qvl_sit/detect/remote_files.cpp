@@ -13,9 +13,23 @@ size_t folder_length(const WCHAR* folder, size_t length) {
   return length;
 }
 
+// The reader's import folder: the temporary folder followed by "quorvel_imports", where the
+// files that the reader is asked to import are received.
+void import_folder_of_reader(WCHAR* folder) {
+  folder[0] = 0;
+  WCHAR temporary[MAX_PATH];
+  DWORD length = GetTempPathW(MAX_PATH, temporary);
+  const WCHAR name[] = u"quorvel_imports";
+  if (length == 0 || length + sizeof(name) / sizeof(WCHAR) > MAX_PATH) return;
+  std::memcpy(folder, temporary, length * sizeof(WCHAR));
+  std::memcpy(folder + length, name, sizeof(name));
+}
+
 bool is_program_folder(const WCHAR* path, size_t length) {
   length = folder_length(path, length);
-  const WCHAR* const folders[] = {settingspath, defaultspath};
+  WCHAR imports[MAX_PATH];
+  import_folder_of_reader(imports);
+  const WCHAR* const folders[] = {settingspath, defaultspath, imports};
   for (const WCHAR* folder : folders) {
     size_t own = folder_length(folder, wcslen(folder));
     if (own > 0 && own == length && _wcsnicmp(path, folder, own) == 0) return true;

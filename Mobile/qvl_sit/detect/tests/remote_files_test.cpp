@@ -16,7 +16,7 @@ namespace {
 using RemoteFiles = RemoteLinkTest;
 
 // The path checks, straight on a path field.
-TEST_F(RemoteFiles, PathsMustNameAFileDirectlyInOneOfTheTwoFolders) {
+TEST_F(RemoteFiles, PathsMustNameAFileDirectlyInOneOfTheProgramFolders) {
   struct Case {
     const char16_t* path;
     int wildcards;
@@ -38,6 +38,8 @@ TEST_F(RemoteFiles, PathsMustNameAFileDirectlyInOneOfTheTwoFolders) {
       {u"\\Windows\\a.dmp", 0, 0},
       {u"a.dmp", 0, 0},
       {u"", 0, 0},
+      {u"\\Temp\\quorvel_imports\\a.atl", 0, 1},  // the reader's import folder
+      {u"\\Temp\\a.atl", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
