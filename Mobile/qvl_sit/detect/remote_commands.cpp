@@ -61,9 +61,8 @@ int remote_list_files() { return remote_server.phase == 0 ? expect_path_field() 
 int remote_list_contents() { return remote_server.phase == 0 ? expect_path_field() : remote_list(1); }
 int remote_delete_files() { return remote_server.phase == 0 ? expect_path_field() : remote_delete(); }
 
-// No answer: the reader reloads its maps.
-// FIXME: the reader's reload on RSIT_RELOAD_MAPS (its system settings file, delete_atlas_list,
-// load_detect_atlas_list) waits for the map files' loader and folder scan.
+// No answer here: the reader reloads its system settings file and its detection maps, and
+// answers through reload_import_done.
 int remote_reload() {
   PostMessageW(ReaderWnd, WM_READER_EVENT, RSIT_RELOAD_MAPS, 0);
   arm_receiver();
