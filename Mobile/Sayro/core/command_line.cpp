@@ -3,6 +3,7 @@
 
 #include "atlas_files.h"
 #include "main_kelm.h"
+#include "settings_files.h"
 
 namespace {
 
@@ -14,14 +15,17 @@ constexpr DWORD AFTER_POLL_MS = 100;
 bool has(const WCHAR* line, const WCHAR* option) { return wcsstr(line, option) != nullptr; }
 
 // The maintenance word counts only at the start of the line or right after "-", " " or "/".
+// The settings files are then read with their text dumps.
 void find_maintenance_word(const WCHAR* line) {
   special_access = nullptr;
+  settings_folders.maintenance = 0;
   const WCHAR* word = program_state().maintenance_word;
   for (const WCHAR* found = wcsstr(line, word); found != nullptr; found = wcsstr(found + 1, word)) {
     WCHAR before = found == line ? 0 : found[-1];
     if (found == line || before == u'-' || before == u' ' || before == u'/') {
       special_access = const_cast<WCHAR*>(found);
       quorvel_flag = const_cast<WCHAR*>(found + MAINTENANCE_WORD_LENGTH);
+      settings_folders.maintenance = 1;
       return;
     }
   }

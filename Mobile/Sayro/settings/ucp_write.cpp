@@ -7,9 +7,7 @@
 #include "settings_files.h"
 #include "settings_schema.h"
 
-// FIXME: take the folders and the maintenance switch from the situation library's
-// settingspath, defaultspath, custom_settingspath, custom_defaultspath and special_access once
-// it exports them; until then the reader's start-up fills this record.
+// Filled by the reader's start from the library's folders and its maintenance switch.
 SETTINGS_FOLDERS settings_folders = {nullptr, nullptr, 0, 0, 0};
 int controls_changed = 0;
 int saving_closed = 0;

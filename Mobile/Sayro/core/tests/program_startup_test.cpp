@@ -210,6 +210,7 @@ TEST_F(StartupPieces, CommandLineOptionsAreCaseSensitiveSubstrings) {
     EXPECT_EQ(program_state().build_mode, c.build);
     EXPECT_EQ(program_state().remote_train, c.remote);
     EXPECT_EQ(program_state().dialog_lock, c.lock);
+    EXPECT_EQ(settings_folders.maintenance, c.maintenance < 0 ? 0 : 1);
     if (c.maintenance < 0) {
       EXPECT_EQ(special_access, nullptr);
     } else {
