@@ -9,6 +9,7 @@
 #include "focus_analysis.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
+#include "link_orders.h"
 #include "reader_situation.h"
 #include "test_situations.h"
 #include "text_line_fixture.h"
@@ -400,6 +401,42 @@ TEST_F(FocusAnalysis, ScrollBetweenSituationsIsCompensated) {
               scrolled ? SELECTION_SELECTED | SELECTION_NO_CHANGE : SELECTION_SELECTED)
         << scrolled;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The focus stages run the installed analysis: a list's selected item is a control focus
+// whose highlight went away in the next situation of the same list.
+TEST_F(FocusAnalysis, StagesRunTheAnalysis) {
+  auto list_spec = [](std::vector<RECT> highlights, DWORD tick) {
+    TestSituationSpec spec;
+    spec.creation_tick = tick;
+    spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                  {LISTBOX, 0, {0, 20, 240, 300}},
+                  {ITEM, 1, {0, 20, 240, 40}, u"Anna"}};
+    spec.foci = {{OUTLINE, {2, 22, 238, 38}, 2}};
+    spec.window_area = 0;
+    spec.highlights = highlights;
+    return spec;
+  };
+  // Detection builds the line orders in which the smallest object is found.
+  auto arrive = [](const TestSituationSpec& spec) {
+    Situation* situation = build_test_situation(spec).situation;
+    build_line_orders(situation, situation->root);
+    take_new_situation(situation);
+  };
+  arrive(list_spec({{0, 20, 240, 40}}, 1000));
+  ASSERT_NE(current_situation, nullptr);
+  FocusInfo& first = current_situation->current_info;
+  ASSERT_NE(first.focus_area, nullptr);
+  EXPECT_EQ(first.focus_area->type, ITEM);
+  EXPECT_EQ(first.focus_kind, FOCUS_KIND_CONTROL);
+  EXPECT_EQ(first.control_area, first.focus_area);
+  arrive(list_spec({}, 20000));  // not a quick successor
+  EXPECT_EQ(current_situation->current_info.focus_area->type, ITEM);
+  EXPECT_EQ(current_situation->current_info.selection_state, SELECTION_GONE);
 }
 
 }  // namespace
