@@ -638,3 +638,29 @@ void register_say_functions() {
   }
   // FIXME: slot 40 (text_delete) reads the deleted-text record of the focus announcement.
 }
+
+void speak_area_by_verbosity(ReaderSituation* situation, UString* out, Area* area, DWORD flags,
+                             DWORD position) {
+  const AreaVerbosity* entry = verbosity_entry_of_area(area);
+  if (entry == nullptr) return;
+  DWORD side = entry->tree_order;
+  if ((flags & 0x20) != 0 && entry->tree_order != 2) side = entry->order == 1 ? 1 : 0;
+  if (position < ANY_POSITION && position != side) return;
+  bool group_without_label = area->type == GROUP && label_link_of(area, 1) == nullptr;
+  bool type_named_by_state = describe_area_by_verbosity(situation, nullptr, entry, area, flags,
+                                                        nullptr, nullptr, ANY_GROUP,
+                                                        ANY_POSITION, EVERY_STATE) != 0;
+  bool name_type = (entry->enable != 0 || position == side) && !type_named_by_state &&
+                   !group_without_label;
+  auto group = [&](DWORD number, DWORD at) {
+    describe_area_by_verbosity(situation, out, entry, area, flags, nullptr, nullptr, number, at,
+                               EVERY_STATE);
+  };
+  group(1, ANY_POSITION);
+  if (name_type) say_area_type_name(out, entry, area, 0);
+  group(2, 0);
+  group(2, 1);
+  if (name_type) say_area_type_name(out, entry, area, 1);
+  group(3, ANY_POSITION);
+  out->flush();
+}
