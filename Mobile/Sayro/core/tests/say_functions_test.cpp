@@ -135,7 +135,7 @@ TEST_F(SayFunctions, EveryPromptFieldSlotIsCallableWithoutASituation) {
     // The attribute fields (1 to 9) speak the change record, tested below.
     if (slot > 13) EXPECT_EQ(!said.empty(), speaks) << slot << ": " << said;
   }
-  EXPECT_EQ(filled, PROMPT_FIELD_COUNT - 6);  // text_delete and 48 to 52 are not filled here
+  EXPECT_EQ(filled, PROMPT_FIELD_COUNT - 5);  // 48 to 52 are not filled here
   host::clock::use_virtual(false);
 }
 
