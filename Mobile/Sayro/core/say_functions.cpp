@@ -478,7 +478,7 @@ void say_text_from_crsr_until_attr_change(UString* out, ReaderSituation* s) {
     if (caret < runs->char_count) {
       const MCHAR* first = runs->char_at(caret);
       long end = caret + 1;
-      while (end < runs->char_count && compare_mchar_attrs(first, runs->char_at(end)) == 0) ++end;
+      while (end < runs->char_count && compare_mchar_attrs(first, runs->char_at(end)) != 0) ++end;
       say_runs(out, s, runs, caret, end);
     }
   }

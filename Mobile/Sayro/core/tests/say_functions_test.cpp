@@ -16,11 +16,13 @@
 #include "prompt_elements.h"
 #include "prompt_variables.h"
 #include "qvl_pro_s.h"
+#include "reader_levels.h"
 #include "reader_pools.h"
 #include "reader_situation.h"
 #include "reader_tables_fixture.h"
 #include "say_functions.h"
 #include "test_situations.h"
+#include "text_runs.h"
 #include "utterance.h"
 
 namespace {
@@ -322,6 +324,66 @@ TEST_F(SayFunctions, TimeAndDayOfWeekOnTheClock) {
   DeleteString(&plain);
   EXPECT_EQ(function(42, nullptr), "p4228");
   host::clock::use_virtual(false);
+}
+
+}  // namespace
+
+namespace {
+
+class TextFunctions : public SayFunctions {
+ protected:
+  void SetUp() override {
+    SayFunctions::SetUp();
+    window = make(WINDOW, nullptr, {0, 0, 200, 20});
+    text = make(TEXT, window, {0, 0, 110, 10}, u"hello world");
+    runs = new TextRuns;
+    runs->build_from_segments(text, window, 0, nullptr);
+    situation.current_info.text_runs = runs;
+    situation.current_info.focus_kind = FOCUS_KIND_TEXT;
+  }
+  void TearDown() override {
+    situation.current_info.text_runs = nullptr;
+    delete runs;
+    SayFunctions::TearDown();
+  }
+  std::string at_caret(int number, long caret) {
+    situation.current_info.caret_index = caret;
+    return function(number, &situation);
+  }
+
+  Area* window = nullptr;
+  Area* text = nullptr;
+  TextRuns* runs = nullptr;
+  ReaderSituation situation{nullptr, 1};
+};
+
+TEST_F(TextFunctions, StretchesOfTheLineAroundTheCaret) {
+  // The line's text and the gap up to the window's edge.
+  ASSERT_EQ(runs->char_count, 12);
+  ASSERT_EQ(runs->code_at(11), static_cast<DWORD>(CODE_GAP));
+  EXPECT_EQ(at_caret(3, 6), "hello");  // up to the caret
+  EXPECT_EQ(at_caret(4, 6), "world");  // from the caret
+  EXPECT_EQ(at_caret(6, 7), "world");  // the word
+  EXPECT_EQ(at_caret(5, 7), "o");      // the character
+  EXPECT_EQ(at_caret(6, 11), "p1074");  // on the gap: text_noword
+  EXPECT_EQ(at_caret(6, 12), "p1075");  // at the end: text_eoln
+  EXPECT_EQ(at_caret(5, 12), "p1075");
+  EXPECT_EQ(at_caret(29, 12), "");      // nothing at the end
+  EXPECT_EQ(at_caret(29, 2), "llo world");  // the whole rest has the same attributes
+}
+
+TEST_F(TextFunctions, WordAndCharacterNeedATextFocus) {
+  situation.current_info.focus_kind = FOCUS_KIND_AREA;
+  EXPECT_EQ(at_caret(6, 1), "");
+  EXPECT_EQ(at_caret(5, 1), "");
+  EXPECT_EQ(at_caret(4, 6), "world");
+}
+
+TEST_F(TextFunctions, TheDeletedTextField) {
+  deleted_text_record = {0, text_levels, 5, nullptr, runs};
+  EXPECT_EQ(field(40), "hello");
+  deleted_text_record = {};
+  EXPECT_EQ(field(40), "");
 }
 
 }  // namespace
