@@ -32,6 +32,7 @@ int link_announcement_suppressed = 0;
 namespace {
 
 constexpr DWORD PAUSE_CODE = 0x10007;
+constexpr DWORD FOCUS_NOT_DETECTED = 0x80;
 constexpr BYTE CHANGE_NOT_ANNOUNCED = 254;
 
 // ---- Attribute changes ----
@@ -545,9 +546,77 @@ void say_text_delete(UString* out, int) {
   out->flush();
 }
 
+// ---- The focus item ----
+
+bool focus_missing(ReaderSituation* s) {
+  Focus* focus = s->current_info.focus;
+  return focus == nullptr || (focus->state & FOCUS_NOT_DETECTED) != 0;
+}
+
+bool substitute_menu_without_selection(ReaderSituation* s) {
+  Focus* focus = s->current_info.focus;
+  Area* window = s->current_info.window_area;
+  if (focus == nullptr || focus != s->substitute_focus || window == nullptr) return false;
+  if (s->current_info.focus_area != window || focus->area != window) return false;
+  if (focus->method >= FOCUS_METHODS || focus_method_info[focus->method].type != 0) return false;
+  return window->type == MENU || window->type == POPUP_COMBO;
+}
+
+Area* first_child_of_type(Area* area, AREA_TYPE type) {
+  for (Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
+    if (child->type == type) return child;
+  return nullptr;
+}
+
+// FIXME: the situation's sort index and the focus's own area for tips and balloons under
+// focus mode bit 6 are kept by the focus announcement; until then the area's own order is
+// used and a tip is read through the focus location.
+void say_focus_area_item(UString* out, ReaderSituation* s) {
+  Area* area = s->current_info.focus_area;
+  if (area == nullptr) return;
+  if (area->type == ALTTAB) {
+    Area* text = first_child_of_type(area, TEXT);
+    if (text != nullptr) speak_line_segments(text, out, 0, nullptr, nullptr);
+    return;
+  }
+  speak_area_contents(area, s, out, -1, &s->current_info.loc, nullptr, 0);
+}
+
+void say_control_item(UString* out, ReaderSituation* s) {
+  Area* control = s->current_info.control_area;
+  if (control == nullptr) return;
+  switch (control->type) {
+    case LINK: case BUTTON: case CHECKCONTROL: case RADIOCONTROL: case GRAPHIC:
+      // FIXME: with the focus announcement's label mode; until then labels are spoken (mode
+      // 0), and such a control says nothing more of itself.
+      return;
+    case CHECKBOX: case RADIO: case TRACKBAR: case PROGRESS:
+      return;
+    default:
+      speak_area_contents(control, s, out, -1, nullptr, nullptr, 0);
+  }
+}
+
+void say_item(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  if (focus_missing(s)) {
+    if (reader_settings != nullptr && reader_settings->global.announce_no_focus != 0)
+      out->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
+  } else if (substitute_menu_without_selection(s)) {
+    out->add_prompt(PROMPT_MENU_NOSELECTION, 0);
+  } else if (s->current_info.focus_kind == FOCUS_KIND_AREA) {
+    say_focus_area_item(out, s);
+  } else if (s->current_info.focus_kind == FOCUS_KIND_TEXT) {
+    if (TextRuns* runs = text_runs_of(out, s)) say_runs(out, s, runs, 0, -1);
+  } else {
+    say_control_item(out, s);
+  }
+  out->flush();
+}
+
 // ---- Functions of the focus announcement ----
 
-// FIXME: say_current_focus, say_item, say_before_label, say_after_label, the chain functions
+// FIXME: say_current_focus, say_item's self-labelled controls, say_before_label, say_after_label, the chain functions
 // (say_before_all_groups, say_after_all_groups), say_current_focus_describe and
 // say_additional_foci_info speak through the focus announcement's routines
 // (speak_focus_text, speak_focus_area, speak_chain_area, speak_chain_label); until those
@@ -675,7 +744,7 @@ const SayFunction say_function_table[SAY_FUNCTION_COUNT] = {
     say_window_title,              // 15
     waits_for_focus_announcement,  // 16 before_all_groups
     waits_for_focus_announcement,  // 17 after_all_groups
-    waits_for_focus_announcement,  // 18 item
+    say_item,                      // 18
     say_control_type_before,       // 19
     waits_for_focus_announcement,  // 20 before_label
     waits_for_focus_announcement,  // 21 after_label

@@ -18,6 +18,7 @@
 #include "qvl_pro_s.h"
 #include "reader_levels.h"
 #include "reader_pools.h"
+#include "reader_settings.h"
 #include "reader_situation.h"
 #include "reader_tables_fixture.h"
 #include "say_functions.h"
@@ -384,6 +385,45 @@ TEST_F(TextFunctions, TheDeletedTextField) {
   EXPECT_EQ(field(40), "hello");
   deleted_text_record = {};
   EXPECT_EQ(field(40), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SayFunctions, TheFocusItemByItsKind) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* text = make(TEXT, window, {0, 0, 50, 10}, u"item");
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  situation.current_info.focus = &focus;
+  situation.current_info.window_area = window;
+  situation.current_info.focus_area = text;
+  situation.current_info.loc.rectangle = {0, 0, 200, 100};
+  EXPECT_EQ(function(18, &situation), "item");
+
+  // Outside the focus location the area says nothing.
+  situation.current_info.loc.rectangle = {100, 50, 200, 100};
+  EXPECT_EQ(function(18, &situation), "");
+
+  // No focus detected: the prompt only when the setting asks for it.
+  focus.state |= 0x80;
+  EXPECT_EQ(function(18, &situation), "");
+  reader_settings = new ReaderSettings;
+  reader_settings->global.announce_no_focus = 1;
+  EXPECT_EQ(function(18, &situation), "p3871");
+  delete reader_settings;
+  reader_settings = nullptr;
+  focus.state &= ~0x80u;
+
+  // The substitute focus on a menu window: no selection.
+  window->SetType(MENU);
+  focus.area = window;
+  situation.current_info.focus_area = window;
+  situation.substitute_focus = &focus;
+  EXPECT_EQ(function(18, &situation), "p1064");
+  situation.substitute_focus = nullptr;
+  situation.current_info.focus = nullptr;
 }
 
 }  // namespace
