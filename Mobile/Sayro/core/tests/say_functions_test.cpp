@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "announcement_links.h"
 #include "announcements.h"
 #include "area.h"
 #include "area_reading.h"
@@ -424,6 +425,74 @@ TEST_F(SayFunctions, TheFocusItemByItsKind) {
   EXPECT_EQ(function(18, &situation), "p1064");
   situation.substitute_focus = nullptr;
   situation.current_info.focus = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The focus announcement as the test plays it: each routine says what it was asked.
+DWORD test_label_mode = 0;
+void chain_area(ReaderSituation*, UString* out, int index, int) {
+  out->add_text((u"A" + std::u16string(1, u'0' + index)).c_str(), 0);
+}
+void chain_label(ReaderSituation*, UString* out, int index, int) {
+  out->add_text((u"L" + std::u16string(1, u'0' + index)).c_str(), 0);
+}
+int focus_area_label(UString* out, ReaderSituation*, int text_only) {
+  out->add_text(text_only != 0 ? u"F-text" : u"F", 0);
+  return 1;
+}
+void focus_text(UString* out, ReaderSituation*) { out->add_text(u"T", 0); }
+DWORD label_mode(ReaderSituation*) { return test_label_mode; }
+constexpr FOCUS_ANNOUNCEMENT_LINKS test_announcement = {focus_text, focus_area_label, chain_area,
+                                                        chain_label, label_mode};
+
+class ChainFunctions : public SayFunctions {
+ protected:
+  void SetUp() override {
+    SayFunctions::SetUp();
+    set_focus_announcement_links(&test_announcement);
+    test_label_mode = 0;
+  }
+  void TearDown() override {
+    set_focus_announcement_links(nullptr);
+    SayFunctions::TearDown();
+  }
+};
+
+TEST_F(ChainFunctions, GroupsBeforeAndAfterTheFocus) {
+  ReaderSituation situation(nullptr, 1);
+  struct Case {
+    DWORD length;
+    const char* before;
+    const char* after;
+  } cases[] = {{0, "", ""}, {1, "", ""}, {2, "A0", ""}, {3, "A0 A1", "L1"}, {4, "A0 A1 A2", "L2 L1"}};
+  for (const Case& c : cases) {
+    situation.chain_length = c.length;
+    EXPECT_EQ(function(16, &situation), c.before) << c.length;
+    EXPECT_EQ(function(17, &situation), c.after) << c.length;
+  }
+}
+
+TEST_F(ChainFunctions, LabelsBeforeAndAfterTheFocus) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* edit = make(EDIT, window, {0, 0, 50, 10});
+  Area* after = make(TEXT, window, {60, 0, 90, 10}, u"units");
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = edit;
+  EXPECT_EQ(function(20, &situation), "F");
+  test_label_mode = 1;
+  EXPECT_EQ(function(20, &situation), "F-text");
+  test_label_mode = 2;
+  EXPECT_EQ(function(20, &situation), "");
+  test_label_mode = 0;
+  edit->SetType(CHECKBOX);  // labels itself
+  EXPECT_EQ(function(20, &situation), "");
+  edit->labels_after = after;
+  EXPECT_EQ(function(21, &situation), "units");
+  EXPECT_EQ(function(1, &situation), "T");
+  EXPECT_EQ(function(1, nullptr), "");
 }
 
 }  // namespace
