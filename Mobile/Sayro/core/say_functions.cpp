@@ -10,6 +10,7 @@
 #include "announcement_links.h"
 #include "announcements.h"
 #include "area.h"
+#include "area_extra.h"
 #include "area_description.h"
 #include "area_reading.h"
 #include "colour_names.h"
@@ -778,6 +779,10 @@ void say_y_label_entry(UString* out, ReaderSituation* s) { say_y_label(out, s); 
 
 namespace {
 
+BYTE heading_kind(const Area* heading) {
+  return heading->states[static_cast<int>(AREA_STATE::heading)];
+}
+
 // The child of a heading of the table's siblings whose extent holds the cell's centre.
 Area* heading_child_over(Area* table, Area* cell, bool column) {
   const RECT& c = cell->loc.rectangle;
@@ -786,7 +791,7 @@ Area* heading_child_over(Area* table, Area* cell, bool column) {
   if (parent == nullptr) return nullptr;
   DWORD kind = column ? 1 : 2;
   for (Area* h = parent->first_child_area(); h != nullptr; h = h->next_area()) {
-    if (h->type != HEADING || h->states[0] != kind) continue;
+    if (h->type != HEADING || heading_kind(h) != kind) continue;
     for (Area* child = h->first_child_area(); child != nullptr; child = child->next_area()) {
       const RECT& r = child->loc.rectangle;
       long low = column ? r.left : r.top, high = column ? r.right : r.bottom;
@@ -797,9 +802,22 @@ Area* heading_child_over(Area* table, Area* cell, bool column) {
   return nullptr;
 }
 
-// FIXME: the heading kind, the origin and the control reader's heading texts live in the
-// model's area records that the reader's areas do not carry yet (see the area facts); the
-// heading kind is read from state byte 0 and the origin from the detector word until then.
+// FIXME: the model's areas carry no origin word and no cell heading flag that the reader can
+// read yet (see the area facts); the detector word stands for the origin (2 the table
+// detector, 3 a control reader), the heading state byte for the heading kind, and "selected
+// to" is never added.
+void say_reader_cell_label(UString* out, const AreaExtra* extra, bool column) {
+  const WCHAR* heading = extra->constructor_texts[column ? 1 : 0];
+  if (heading != nullptr && heading[0] != 0) {
+    prompt_string_a = {heading, &label_levels};
+    out->add_prompt(column ? PROMPT_COLUMN_S : PROMPT_ROW_S, 0);
+    prompt_string_a = {nullptr, nullptr};
+    return;
+  }
+  prompt_number_a = static_cast<DWORD>(extra->constructor_values[column ? 1 : 0]);
+  out->add_prompt(column ? PROMPT_COLUMN_N : PROMPT_ROW_N, 0);
+}
+
 void say_table_label(UString* out, ReaderSituation* s, bool column) {
   Area* cell = focus_area_of(s);
   if (cell == nullptr || cell->type != CELL) return;
@@ -808,6 +826,8 @@ void say_table_label(UString* out, ReaderSituation* s, bool column) {
   if (table != nullptr && cell->detector == 2) {
     Area* label = heading_child_over(table, cell, column);
     if (label != nullptr) speak_area_contents(label, s, out, 1, nullptr, &label_levels, 0);
+  } else if (cell->detector == 3 && cell->extra != nullptr) {
+    say_reader_cell_label(out, cell->extra, column);
   }
   out->flush();
 }
@@ -817,6 +837,34 @@ void say_table_label(UString* out, ReaderSituation* s, bool column) {
 void say_x_label(UString* out, ReaderSituation* situation) { say_table_label(out, situation, true); }
 void say_y_label(UString* out, ReaderSituation* situation) { say_table_label(out, situation, false); }
 
+namespace {
+
+bool is_menu(const Area* area) {
+  return area->type == MENU || area->type == MENUBAR || area->type == MENU_EMBEDDED;
+}
+
+// The item itself on a bar or tab, or in a menu; else the first entry of the chain outwards
+// from the focus area that speaks through its own label, up to a window-level entry.
+void speak_shortcut_source(UString* out, ReaderSituation* s) {
+  Area* area = s->current_info.focus_area;
+  Area* top = s->current_info.top_window_area;
+  if (area == nullptr) return;
+  Area* parent = area->parent_area();
+  if (area->type == MENUBAR || area->type == TABCTR || area->type == TAB ||
+      (top != nullptr && top->type == MENU) || (parent != nullptr && parent->type == MENUBAR)) {
+    say_item(out, s);
+    return;
+  }
+  for (int index = static_cast<int>(s->chain_length) - 1; index > 1; --index) {
+    Area* entry = s->area_chain[index];
+    if (entry == nullptr || is_menu(entry)) return;
+    if (speak_area_link(entry, s, out, 1, nullptr, 0) != 0) return;
+    if (area_data[entry->type].level_bits <= 0x20) return;
+  }
+}
+
+}  // namespace
+
 int say_shortcut(UString* out, ReaderSituation* situation) {
   if (situation == nullptr) return 0;
   List2* head = nullptr;
@@ -825,10 +873,7 @@ int say_shortcut(UString* out, ReaderSituation* situation) {
   underlined.filter.underline = 2;
   out->add_char_filter(&underlined);
   DWORD before = out->block_count;
-  // FIXME: the walk of the area chain and say_item come with the focus announcement; until
-  // then the focus area's own label is the only place searched.
-  Area* area = focus_area_of(situation);
-  if (area != nullptr) speak_area_link(area, situation, out, 1, nullptr, 0);
+  speak_shortcut_source(out, situation);
   out->flush();
   underlined.disconnect();
   for (DWORD b = before; b < out->block_count; ++b) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <testing/device_root_fixture.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "announcement_links.h"
 #include "announcements.h"
 #include "area.h"
+#include "area_extra.h"
 #include "area_reading.h"
 #include "heap_strings.h"
 #include "kernel/internal/clock.h"
@@ -16,6 +18,7 @@
 #include "mstring.h"
 #include "prompt_elements.h"
 #include "prompt_variables.h"
+#include "qvl_mem.h"
 #include "qvl_pro_s.h"
 #include "reader_levels.h"
 #include "reader_pools.h"
@@ -24,6 +27,8 @@
 #include "reader_tables_fixture.h"
 #include "say_functions.h"
 #include "test_situations.h"
+#include "text_filter.h"
+#include "speech_links.h"
 #include "text_runs.h"
 #include "utterance.h"
 
@@ -247,7 +252,7 @@ TEST_F(SayFunctions, TheFocusProvidersAnswers) {
 TEST_F(SayFunctions, TableLabelsOfACellMadeByTheTableDetector) {
   Area* window = make(WINDOW, nullptr, {0, 0, 200, 200});
   Area* heading = make(HEADING, window, {0, 0, 200, 10});
-  heading->states[0] = 1;  // column heading
+  heading->states[static_cast<int>(AREA_STATE::heading)] = 1;  // column heading
   make(TEXT, heading, {0, 0, 50, 10}, u"first");
   make(TEXT, heading, {50, 0, 100, 10}, u"second");
   Area* table = make(TABLE, window, {0, 10, 200, 100});
@@ -493,6 +498,49 @@ TEST_F(ChainFunctions, LabelsBeforeAndAfterTheFocus) {
   EXPECT_EQ(function(21, &situation), "units");
   EXPECT_EQ(function(1, &situation), "T");
   EXPECT_EQ(function(1, nullptr), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SayFunctions, TableLabelsOfACellMadeByAControlReader) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 200});
+  Area* table = make(TABLE, window, {0, 10, 200, 100});
+  Area* cell = make(CELL, table, {60, 20, 90, 30}, u"v");
+  cell->detector = 3;
+  WCHAR column_heading[] = u"Price";
+  // The library frees the record from its own heap.
+  cell->extra = new (qvl_new(sizeof(AreaExtra))) AreaExtra(4, 7, nullptr, column_heading);
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = cell;
+  EXPECT_EQ(function(11, &situation), "p31");  // column_s with the heading text
+  EXPECT_EQ(prompt_string_a.text, nullptr);    // cleared after the prompt
+  EXPECT_EQ(function(12, &situation), "p28");  // row_n: no row heading text
+  EXPECT_EQ(prompt_number_a, 4u);
+  situation.current_info.focus_area = nullptr;
+}
+
+TEST_F(SayFunctions, TheShortcutIsTheUnderlinedPartOfALabel) {
+  block_links.match_attribute_rules = match_attribute_rules;
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 200});
+  Area* dialog = make(DIALOG, window, {0, 0, 200, 200});
+  Area* button = make(BUTTON, dialog, {0, 0, 50, 10});
+  Area* label = make(TEXT, dialog, {60, 0, 90, 10}, u"Save");
+  button->labels_before = label;
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = button;
+  situation.area_chain[0] = window;
+  situation.area_chain[1] = dialog;
+  situation.area_chain[2] = button;
+  situation.chain_length = 3;
+  EXPECT_EQ(function(10, &situation), "p1066");  // nothing underlined: no_shortcut
+  MCHAR* first = const_cast<MCHAR*>(label->text->Get(0));
+  first->underline = 2;
+  UString u;
+  EXPECT_EQ(say_shortcut(&u, &situation), 1);
+  EXPECT_EQ(spoken(u), "S");
+  EXPECT_EQ(u.filter_head, nullptr);  // the rule is gone again
 }
 
 }  // namespace
