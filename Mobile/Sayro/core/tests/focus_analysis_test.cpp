@@ -440,3 +440,67 @@ TEST_F(FocusAnalysis, StagesRunTheAnalysis) {
 }
 
 }  // namespace
+
+namespace {
+
+// In caret mode (a text focus flagged for its caret only) the selection moves the caret to
+// the edge of what changed, and the focus takes that place.
+TEST_F(FocusAnalysis, CaretModeSelectionMovesTheCaret) {
+  struct CaretCase {
+    const char* name;
+    std::vector<RECT> before;
+    RECT previous_clip;
+    DWORD previous_key;
+    RECT now;
+    RECT caret;
+  };
+  const CaretCase cases[] = {
+      {"a new highlight after Right: caret at its right edge", {}, {}, 205, {10, 10, 100, 20},
+       {100, 10, 100, 20}},
+      {"a new highlight after Left: caret at its left edge", {}, {}, 203, {10, 10, 100, 20},
+       {10, 10, 10, 20}},
+      {"extended to the left: caret at the new part's left edge", {{50, 10, 100, 20}},
+       {50, 10, 100, 20}, 0, {40, 10, 100, 20}, {40, 10, 40, 20}},
+      {"extended to the right: caret at its right edge", {{50, 10, 100, 20}}, {50, 10, 100, 20},
+       0, {50, 10, 120, 20}, {120, 10, 120, 20}},
+  };
+  for (const CaretCase& c : cases) {
+    SelectionPair pair(field_with(EDIT, c.before, 0, 0), field_with(EDIT, {c.now}, 0, 0));
+    pair.focus.method = CARET;
+    pair.focus.state |= FOCUS_CARET_ONLY;
+    pair.current.current_info.focus_kind = FOCUS_KIND_TEXT;
+    copy_loc(&pair.previous.speak_clip, &c.previous_clip);
+    if (c.previous_key != 0) {
+      pair.previous.key_record.count = 1;
+      pair.previous.key_record.key = key_word_of(c.previous_key);
+    }
+    selection_analysis(&pair.current);
+    EXPECT_EQ(pair.current.current_info.selection_state, SELECTION_SELECTED) << c.name;
+    EXPECT_TRUE(EqualRect(&pair.current.current_info.loc.rectangle, &c.caret)) << c.name;
+    // The focus takes the caret line, one pixel wide.
+    RECT widened = c.caret;
+    widened.right = widened.left + 1;
+    EXPECT_TRUE(EqualRect(&pair.focus.loc.rectangle, &widened)) << c.name;
+  }
+}
+
+TEST_F(FocusAnalysis, MarkedSegmentsBecomeMarkedGaps) {
+  TextLineTree tree;
+  Area* first = tree.text(u"ab", 0, 20);
+  Area* button = tree.area(BUTTON, {20, 15, 60, 35});
+  Area* last = tree.text(u"cd", 60, 20);
+  TextLineTree::line({first, button, last});
+  location mark = {};
+  RECT marked = {25, 5, 50, 45};
+  init_loc(&mark, &marked);
+  TextRuns runs;
+  runs.build_from_segments(first, tree.root, 2, &mark);
+  ASSERT_EQ(run_codes(runs), "abngcd");
+  EXPECT_NE(runs.runs[2].flags & RUN_MARKED, 0u);
+  EXPECT_EQ(runs.runs[1].flags & RUN_MARKED, 0u);  // the narrow space lies outside the mark
+  const MCHAR* gap = runs.char_at(3);
+  EXPECT_EQ(gap->rect.left, 20);
+  EXPECT_EQ(gap->rect.right, 60);
+}
+
+}  // namespace
