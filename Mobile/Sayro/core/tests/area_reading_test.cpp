@@ -188,9 +188,10 @@ TEST_F(AreaReading, LabelLinksThatLeadBackEndTheWalk) {
 
 TEST_F(AreaReading, ASilentAreaSaysNothing) {
   Area* window = make(WINDOW, nullptr);
-  Area* button = make(BUTTON, window, {0, 0, 50, 10});
   Area* label = make(TEXT, window, {60, 0, 70, 10}, u"k");
-  button->labels_before = label;
+  UString spoken_before;
+  EXPECT_NE(speak_area_contents(label, nullptr, &spoken_before, 0, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(spoken_codes(spoken_before), "k");
   label->flags |= AREA_FLAG_SILENT;
   UString silent;
   EXPECT_EQ(speak_area_contents(label, nullptr, &silent, 0, nullptr, nullptr, 0), 0);
