@@ -16,7 +16,7 @@
 #include "qvl_pro_s.h"
 #include "reader_levels.h"
 #include "reader_pools.h"
-#include "reader_tables_fixture.h"
+#include "reading_fixture.h"
 #include "situation.h"
 #include "text_filter.h"
 #include "link_orders.h"
@@ -40,29 +40,8 @@ std::string spoken_codes(UString& u) {
   return out;
 }
 
-class AreaReading : public ::testing::Test {
+class AreaReading : public MadeAreas {
  protected:
-  static void SetUpTestSuite() {
-    pool_startup();
-    init_area_type_filters();
-  }
-  void TearDown() override {
-    for (auto area = made.rbegin(); area != made.rend(); ++area) {
-      (*area)->parent = nullptr;
-      (*area)->first_child = nullptr;
-      (*area)->next = nullptr;
-      delete *area;
-    }
-  }
-  Area* make(AREA_TYPE type, Area* parent, RECT where = {0, 0, 100, 10},
-             const WCHAR* text = nullptr) {
-    Area* area = new Area(&model, parent);
-    area->SetType(type);
-    copy_loc(&area->loc, &where);
-    if (text != nullptr) create_mstring(&area->text, text, &area->loc, 0, 0, 0);
-    made.push_back(area);
-    return area;
-  }
   // Segments of one line in order 0.
   static void line_of(std::vector<Area*> segments) {
     for (size_t i = 0; i < segments.size(); ++i) {
@@ -72,10 +51,6 @@ class AreaReading : public ::testing::Test {
       link.next = i + 1 < segments.size() ? segments[i + 1] : nullptr;
     }
   }
-
-  InstalledReaderTables installed;
-  Area model{0ul};
-  std::vector<Area*> made;
 };
 
 TEST_F(AreaReading, TheStyleComesFromTheNearestAncestorThatDecides) {
