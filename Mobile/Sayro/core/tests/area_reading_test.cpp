@@ -9,6 +9,7 @@
 
 #include "area.h"
 #include "area_reading.h"
+#include "area_reading_links.h"
 #include "heap_strings.h"
 #include "language_prompts.h"
 #include "link_orders.h"
@@ -365,4 +366,22 @@ TEST_F(MemberWalks, DeepWalksEndAtTheDepthLimit) {
     std::string deepest = "t" + std::string(static_cast<size_t>(levels), '#');
     EXPECT_EQ(walk(top), levels < READING_DEPTH_LIMIT ? deepest : "") << levels;
   }
+}
+
+// ---- The links the reading installs ----
+
+TEST_F(AreaReading, TheSpokenTextOfAnAreaAndTheTextComparison) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* first = make(TEXT, window, {0, 0, 30, 10}, u"Inbox");
+  Area* same = make(TEXT, window, {0, 20, 30, 30}, u"Inbox");
+  Area* other = make(TEXT, window, {0, 40, 30, 50}, u"Sent");
+  Area* empty = make(TEXT, window, {0, 60, 30, 70});
+  WCHAR* text = area_spoken_text(first);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(text), u"Inbox");
+  DeleteString(&text);
+  EXPECT_EQ(area_spoken_text(empty), nullptr);
+  EXPECT_EQ(area_spoken_text(nullptr), nullptr);
+  EXPECT_EQ(areas_speak_alike(first, same), 1);
+  EXPECT_EQ(areas_speak_alike(first, other), 0);
 }
