@@ -509,3 +509,20 @@ TEST_F(SayFunctions, TheShortcutIsTheUnderlinedPartOfALabel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SayFunctions, AdditionalInformationFallsBackToTheAreasText) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* text = make(TEXT, window, {0, 0, 50, 10}, u"note");
+  Area* bare = make(TEXT, window, {0, 20, 50, 30});
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = text;
+  EXPECT_EQ(function(27, &situation), "note");
+  situation.current_info.focus_area = bare;
+  EXPECT_EQ(function(27, &situation), "p1166");
+  situation.current_info.focus_area = nullptr;
+  EXPECT_EQ(function(27, &situation), "");
+}
+
+}  // namespace
