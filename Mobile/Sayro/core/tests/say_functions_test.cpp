@@ -526,3 +526,21 @@ TEST_F(SayFunctions, AdditionalInformationFallsBackToTheAreasText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextFunctions, TheLineOfATextFocusIsBuiltFromItsLineArea) {
+  EXPECT_EQ(function(7, &situation), "");  // no line area
+  situation.current_info.line_start = text;
+  situation.current_info.focus_area = window;
+  EXPECT_EQ(function(7, &situation), "hello world");
+  // Another focus kind reads the focus area across the focus location's height.
+  situation.current_info.focus_kind = FOCUS_KIND_AREA;
+  situation.current_info.focus_area = text;
+  situation.current_info.loc.rectangle = {0, 0, 5, 10};
+  EXPECT_EQ(function(7, &situation), "hello world");
+  situation.current_info.loc.rectangle = {0, 50, 5, 60};
+  EXPECT_EQ(function(7, &situation), "");
+}
+
+}  // namespace
