@@ -1,10 +1,14 @@
 // The reader program's entry.
 #include <windows.h>
 
+#include "area_reading_links.h"
+#include "focus_analysis.h"
 #include "main_kelm.h"
 #include "reader_situation.h"
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   connect_reader_situation();
+  connect_focus_analysis();
+  connect_area_reading();
   return run_reader_program(instance, command_line);
 }
