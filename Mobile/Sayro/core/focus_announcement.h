@@ -10,6 +10,7 @@ class Area;
 class Focus;
 class ReaderSituation;
 class UString;
+struct levels;
 
 // Returns 1 when the utterance's speech level rose (something was said), else 0. With
 // `announce_mode` the focus-mode prompt comes first.
