@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "area_reading.h"
 #include "area_reading_links.h"
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "heap_strings.h"
 #include "kernel/internal/clock.h"
 #include "language_prompts.h"
+#include "link_orders.h"
 #include "qvl_pro_s.h"
 #include "reader_dialogs.h"
 #include "reader_links.h"
@@ -92,11 +94,25 @@ class FocusAnnouncement : public testing::Test {
   }
 
   BuiltSituation arrive(TestSituationSpec spec) {
-    tick += 1000;
+    tick += 10000;  // far enough apart that no situation replaces the one before
     spec.creation_tick = tick;
     BuiltSituation built = build_test_situation(spec);
+    link_texts_to_parents(built);
     take_new_situation(built.situation);
     return built;
+  }
+
+  // Each text area becomes the first member and line of its parent in every link order, so
+  // that the parent's contents are read.
+  static void link_texts_to_parents(const BuiltSituation& built) {
+    for (Area* area : built.areas) {
+      if (area->type != TEXT || area->parent_area() == nullptr) continue;
+      for (AREA_LINK& link : area->parent_area()->links) link.first_child = area;
+      for (AREA_LINK& link : area->links) {
+        link.line_start = area;
+        link.link_flags = LINK_STARTS_LINE;
+      }
+    }
   }
 
   // What speak_focus_change says for the current situation, as plain text.
@@ -127,8 +143,10 @@ TestSituationSpec list_window(int focused, const WCHAR* second_text = u"Bert") {
   TestSituationSpec spec;
   spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
                 {LISTBOX, 0, {0, 20, 240, 300}},
-                {ITEM, 1, {0, 20, 240, 40}, u"Anna"},
-                {ITEM, 1, {0, 40, 240, 60}, second_text}};
+                {ITEM, 1, {0, 20, 240, 40}},
+                {ITEM, 1, {0, 40, 240, 60}},
+                {TEXT, 2, {0, 20, 240, 40}, u"Anna"},
+                {TEXT, 3, {0, 40, 240, 60}, second_text}};
   spec.window_area = 0;
   spec.location = {0, 0, 240, 320};
   RECT where = spec.areas[focused].where;
@@ -141,9 +159,11 @@ TestSituationSpec two_lists(int list) {
   TestSituationSpec spec;
   spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
                 {LISTBOX, 0, {0, 20, 120, 300}},
-                {ITEM, 1, {0, 20, 120, 40}, u"Anna"},
+                {ITEM, 1, {0, 20, 120, 40}},
                 {LISTBOX, 0, {120, 20, 240, 300}},
-                {ITEM, 3, {120, 20, 240, 40}, u"Paris"}};
+                {ITEM, 3, {120, 20, 240, 40}},
+                {TEXT, 2, {0, 20, 120, 40}, u"Anna"},
+                {TEXT, 4, {120, 20, 240, 40}, u"Paris"}};
   spec.window_area = 0;
   spec.location = {0, 0, 240, 320};
   int item = list == 1 ? 2 : 4;
@@ -156,7 +176,8 @@ TestSituationSpec dialog_over_list() {
   TestSituationSpec spec;
   spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
                 {POPUP_DIALOG, 0, {20, 100, 220, 200}},
-                {BUTTON, 1, {40, 150, 200, 180}, u"OK"}};
+                {BUTTON, 1, {40, 150, 200, 180}},
+                {TEXT, 2, {40, 150, 200, 180}, u"OK"}};
   spec.window_area = 0;
   spec.location = {0, 0, 240, 320};
   spec.foci = {{3, spec.areas[2].where, 2, 2}};
