@@ -43,6 +43,12 @@ DWORD echo_class = 0;
 DWORD key_class(DWORD) { return echo_class; }
 void speak_key(UString*, DWORD key_word, DWORD) { echoed_keys.push_back(key_word); }
 
+// The focus item as the say functions read an area focus: the focus area's contents.
+void say_focus_area_item(UString* u, ReaderSituation* s) {
+  Area* area = s->current_info.focus_area;
+  if (area != nullptr) speak_area_contents(area, s, u, 0, nullptr, nullptr, 0);
+}
+
 std::string type_name(AREA_TYPE type) { return "p" + std::to_string(3768 + area_type_name_index(type)); }
 
 class FocusAnnouncement : public testing::Test {
@@ -69,6 +75,7 @@ class FocusAnnouncement : public testing::Test {
     FOCUS_ANNOUNCEMENT_LINKS links = {};
     links.key_echo_class = key_class;
     links.speak_key = speak_key;
+    links.say_item = say_focus_area_item;
     set_focus_announcement_links(&links);
     echoed_keys.clear();
     echo_class = 0;
@@ -214,13 +221,17 @@ TEST_F(FocusAnnouncement, LeavingADialogIsSaidOnlyWhenItsEntryAsksOnExit) {
     arrive(dialog_over_list());
     arrive(list_window(3));
     std::string left = "p1805 " + type_name(POPUP_DIALOG) + " ";
-    EXPECT_EQ(announce(), (c.said ? left : std::string()) + "Bert");
+    std::string entered = type_name(LISTBOX) + " Bert";
+    EXPECT_EQ(announce(), (c.said ? left : std::string()) + entered);
   }
 }
 
+// The selection analysis finds no selection on a plain item (state 2): the item itself is then
+// read only when the focus changed.
 TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
   arrive(list_window(3));
   arrive(list_window(3));
+  current_situation->current_info.selection_state = SELECTION_NOTHING;
   int said = 1;
   EXPECT_EQ(announce(&said), "");
   EXPECT_EQ(said, 0);
@@ -230,6 +241,7 @@ TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
 TEST_F(FocusAnnouncement, TheSameItemWithANewTextIsSaidAgain) {
   arrive(list_window(3));
   arrive(list_window(3, u"Berta"));
+  current_situation->current_info.selection_state = SELECTION_NOTHING;
   EXPECT_EQ(announce(), "Berta");
 }
 
@@ -249,9 +261,9 @@ TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid
   keyed.key_count = 1;
   keyed.key_word = DOWN;
   arrive(list_window(3));
-  arrive(keyed);
-  arrive(list_window(3));  // the key record of the keyed situation is now filled
+  arrive(keyed);  // the key is gathered into the previous situation's key record
   ASSERT_TRUE(previous_situation->has_pending_key());
+  current_situation->current_info.selection_state = SELECTION_NOTHING;
   EXPECT_EQ(announce(), "");
   EXPECT_EQ(echoed_keys, std::vector<DWORD>{previous_situation->key_record.key});
   echoed_keys.clear();
