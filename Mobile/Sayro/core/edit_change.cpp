@@ -119,8 +119,8 @@ void set_change_flags(Edit& e) {
     long threshold = e.typed_count != 0 ? (now.bottom - now.top) / 4 : 0;
     if (labs(now.top - then.top) > threshold)
       e.flags[LINE_CHANGED] = 1;
-    else if (now.left != then.left || e.caret != e.before_caret)
-      e.flags[MOVED_IN_LINE] = 1;
+    else if (now.left != then.left)
+      e.flags[MOVED_IN_LINE] = 1;  // the caret index itself moves with every arrow key
   }
   if (e.runs == nullptr) return;
   long start = 0, end = 0;
@@ -156,7 +156,7 @@ DWORD movement_code(Edit& e, DWORD fallback) {
     if (code != MOVE_NONE) return code;
     code = e.before->key_caused;
     if (code == MOVE_NONE && (e.flags[TEXT_CHANGED] || e.flags[MOVED_IN_LINE] ||
-                              e.flags[LINE_CHANGED]))
+                              e.flags[LINE_CHANGED] || e.caret != e.before_caret))
       code = MOVE_UNRESOLVED;
     return code;
   }

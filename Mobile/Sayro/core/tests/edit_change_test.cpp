@@ -221,10 +221,6 @@ TEST_F(EditChanges, AnEndedCompositionBeepsForInputModesOneToThreeOrSaysItWasCan
     now->composition_state[0] = 1;  // the composition text changed: it ended
     now->composition_state[3] = c.mode;
     now->chosen_focus->state |= FOCUS_STATUS_COMPOSITION;
-    if (*c.after_text == 0) {
-      // Nothing was committed: the field is as long as before without the composition.
-      before->current_info.text_runs = runs[runs.size() - 1].get();
-    }
     EXPECT_EQ(announce(), c.said);
     size_t beeps = 0;
     for (const host::SoundLogEntry& entry : host::take_sound_log())
