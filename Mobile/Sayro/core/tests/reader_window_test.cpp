@@ -550,6 +550,7 @@ TEST_F(ReaderWindow, AQuitMetDuringAnActionWaitIsKeptForTheMainLoop) {
 
 // The reader start in this process, with the message monitor's calls standing in.
 #include <host/com_switches.h>
+#include <host/common_controls_log.h>
 #include <host/thread_hooks.h>
 
 #include <atomic>
@@ -627,7 +628,20 @@ class ReaderStart : public ::testing::Test {
 TEST_F(ReaderStart, StartsTheHookThreadCopiesTheSystemSnapshotAndPostsReady) {
   for (int i = 0; i < 16; ++i) qvl_systeminfo.application_keys[i] = 300 + i;
   memset(&winhook_qvl_systeminfo, 0, sizeof winhook_qvl_systeminfo);
+  host::testing::TemporaryDeviceRoot root{"reader_start"};
+  ASSERT_TRUE(root.install("commctrl.dll"));
+  ASSERT_TRUE(root.install("comctl32.dll"));
+  host::take_common_controls_calls();
+  HANDLE kept_reader_thread = ReaderThreadHandle;
+  ReaderThreadHandle = GetCurrentThread();
   ASSERT_EQ(reader_start(), 0);
+  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_HIGHEST);
+  std::vector<host::CommonControlsCall> controls = host::take_common_controls_calls();
+  ASSERT_EQ(controls.size(), 2u);
+  EXPECT_EQ(controls[0].function, "InitCommonControls");
+  EXPECT_EQ(controls[1].function, "InitCommonControlsEx");
+  EXPECT_EQ(controls[1].size, 8u);
+  EXPECT_EQ(controls[1].classes, 0x2000u);
   EXPECT_NE(hook_thread_id(), 0u);
   EXPECT_EQ(winhook_sit, &stand_in_sit);
   EXPECT_EQ(ReaderWnd, reader_windows.reader_window);
@@ -638,6 +652,8 @@ TEST_F(ReaderStart, StartsTheHookThreadCopiesTheSystemSnapshotAndPostsReady) {
   ASSERT_TRUE(PeekMessageW(&message, reader_windows.reader_window, WM_READER_READY, WM_READER_READY, PM_NOREMOVE));
   EXPECT_EQ(reader_start(), READER_START_RUNNING);
   stop();
+  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL);
+  ReaderThreadHandle = kept_reader_thread;
   EXPECT_EQ(closes_on_hook_thread.load(), 1);
   expect_nothing_running();
 }
