@@ -10,6 +10,7 @@
 
 #include "area_extra.h"
 #include "area_reading_links.h"
+#include "announcement_links.h"
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "heap_strings.h"
@@ -64,6 +65,7 @@ class EditChanges : public testing::Test {
     test_output = OutputSettings{};
     set_current_map_links(&test_map_links);
     connect_area_reading();
+    connect_focus_announcement();
     display_on = 1;
   }
   void TearDown() override {
@@ -72,6 +74,7 @@ class EditChanges : public testing::Test {
     destroy_all_test_situations();
     runs.clear();
     set_focus_stage_links(nullptr);
+    set_focus_announcement_links(nullptr);
     set_current_map_links(nullptr);
     delete reader_settings;
     reader_settings = nullptr;
