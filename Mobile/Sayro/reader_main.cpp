@@ -3,6 +3,7 @@
 
 #include "area_reading_links.h"
 #include "focus_analysis.h"
+#include "focus_announcement.h"
 #include "main_kelm.h"
 #include "reader_situation.h"
 
@@ -10,5 +11,6 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_reader_situation();
   connect_focus_analysis();
   connect_area_reading();
+  connect_focus_announcement();
   return run_reader_program(instance, command_line);
 }

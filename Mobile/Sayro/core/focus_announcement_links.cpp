@@ -1,0 +1,58 @@
+// The default links of the focus announcement (nothing is said until the owners install
+// theirs), and the say functions it calls by number.
+#include <string.h>
+
+#include "focus_announcement.h"
+#include "say_functions.h"
+
+namespace {
+
+// Numbers of the say functions.
+constexpr int SAY_ITEM = 18;
+constexpr int SAY_BEFORE_LABEL = 20;
+constexpr int SAY_AFTER_LABEL = 21;
+
+// Without a control reader a focus decides nothing itself: the same control.
+int same_control(Focus*, Focus*, Area*) { return 1; }
+DWORD no_position(Focus*, UString*, const levels*) { return 0; }
+DWORD labels_spoken(Focus*) { return LABELS_SPOKEN; }
+DWORD no_key_class(DWORD) { return 0; }
+void no_key(UString*, DWORD, DWORD) {}
+DWORD no_key_mode() { return 0; }
+HWND no_dialog() { return nullptr; }
+
+// FIXME: The control readers, the hot-key files (key echo), the parameter-adjust mode and the
+// web page reader install their own links.
+constexpr FOCUS_CHANGE_LINKS default_links = {
+    same_control, no_position, labels_spoken, no_key_class, no_key, no_key_mode, no_dialog,
+};
+
+FOCUS_CHANGE_LINKS installed = default_links;
+
+}  // namespace
+
+const FOCUS_CHANGE_LINKS& focus_change_links() { return installed; }
+
+void say_focus_item(UString* utterance, ReaderSituation* situation) {
+  run_say_function(SAY_ITEM, utterance, situation);
+}
+void say_label_before(UString* utterance, ReaderSituation* situation) {
+  run_say_function(SAY_BEFORE_LABEL, utterance, situation);
+}
+void say_label_after(UString* utterance, ReaderSituation* situation) {
+  run_say_function(SAY_AFTER_LABEL, utterance, situation);
+}
+
+void set_focus_change_links(const FOCUS_CHANGE_LINKS* links) {
+  // Every member is a function pointer: a null one given keeps its default.
+  using Slot = void (*)();
+  constexpr size_t SLOTS = sizeof(FOCUS_CHANGE_LINKS) / sizeof(Slot);
+  static_assert(SLOTS * sizeof(Slot) == sizeof(FOCUS_CHANGE_LINKS));
+  Slot given[SLOTS] = {};
+  Slot chosen[SLOTS];
+  if (links != nullptr) memcpy(given, links, sizeof given);
+  memcpy(chosen, &default_links, sizeof chosen);
+  for (size_t slot = 0; slot < SLOTS; ++slot)
+    if (given[slot] != nullptr) chosen[slot] = given[slot];
+  memcpy(&installed, chosen, sizeof chosen);
+}
