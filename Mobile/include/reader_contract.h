@@ -14,6 +14,15 @@
 // entry's key-information pair as wParam and lParam.
 #define WM_READER_KEY_INFO (WM_USER + 6)
 
+// The reader window's other messages (the reader window's own table).
+#define WM_READER_SERVER_NOTIFY (WM_USER + 3)   // wParam, lParam: the speech server's notification
+#define WM_READER_READY (WM_USER + 11)          // posted by the reader start: the reader is ready
+#define WM_READER_CONTROL (WM_USER + 12)        // wParam 1: stop speech; 10: magnifier active
+#define WM_READER_PROGRESS (WM_USER + 16)       // wParam low word value, high word total
+#define WM_READER_API_REQUEST (WM_USER + 20)    // wParam kind, lParam tag: external settings
+#define WM_READER_SHOW_MENU (WM_USER + 22)      // second start or popup menu: show the menu
+#define WM_READER_MENU_ACTION (WM_USER + 27)    // wParam 0 or 1: run the menu's pending command
+
 // Posted by the reader to the detection window: wParam 0, lParam the model's message number,
 // after the reader changed the screen itself.
 #define WM_OSM_READER_CHANGE (WM_USER + 164)

@@ -1,0 +1,69 @@
+// The default links of the reader situation: nothing is done until the owners install theirs.
+#include "focus_stage_links.h"
+
+#include <string.h>
+
+#include "area.h"
+#include "focus.h"
+#include "focus_info.h"
+#include "output_atlas.h"
+#include "situation.h"
+
+namespace {
+
+int no_change(Situation*, Situation*) { return 0; }
+void carry_nothing(ReaderSituation*, ReaderSituation*) {}
+void choose_nothing(ReaderSituation*) {}
+VirtualFocus* no_document_focus(ReaderSituation*, Area*, DWORD) { return nullptr; }
+void keep_reader(Focus*) {}
+int no_button() { return 0; }
+int same_document_application(Area*) { return 1; }
+void nothing() {}
+void no_flush(int) {}
+// Until the reading of areas exists two areas are taken to speak alike; their states decide.
+int speak_alike(Area*, Area*) { return 1; }
+// Until the focus analysis exists, the focus area is the focus's second area, else its area.
+void locate_by_focus_areas(FocusInfo* info, Situation*) {
+  Focus* focus = info->focus;
+  if (focus == nullptr) return;
+  info->focus_area = focus->object_area != nullptr ? focus->object_area : focus->area;
+}
+void analyse_nothing(FocusInfo*, FocusInfo*) {}
+void no_line(FocusInfo*) {}
+// Nothing makes text runs before the text runs exist.
+void no_runs(TextRuns*) {}
+void track_nothing(ReaderSituation*, Area*) {}
+DWORD all_attributes() { return 0xFFFFFFFF; }
+int whole_segments() { return 0; }
+int map_changed() { return map_changed_mark != 0; }
+
+// FIXME: The reading cursors, control readers, focus analysis, reading of areas, application
+// tracking, magnifier and sticky keys install their own links.
+constexpr FOCUS_STAGE_LINKS default_links = {
+    no_change,       carry_nothing,   choose_nothing,        no_document_focus,
+    keep_reader,     no_button,       same_document_application, nothing,
+    nothing,         no_flush,        speak_alike,
+    locate_by_focus_areas, analyse_nothing, choose_nothing,  no_line,
+    no_runs,         track_nothing,   all_attributes,        whole_segments,
+    map_changed,     nothing,
+};
+
+FOCUS_STAGE_LINKS installed = default_links;
+
+}  // namespace
+
+const FOCUS_STAGE_LINKS& focus_stage_links() { return installed; }
+
+void set_focus_stage_links(const FOCUS_STAGE_LINKS* links) {
+  // Every member is a function pointer: a null one given keeps its default.
+  using Slot = void (*)();
+  constexpr size_t SLOTS = sizeof(FOCUS_STAGE_LINKS) / sizeof(Slot);
+  static_assert(SLOTS * sizeof(Slot) == sizeof(FOCUS_STAGE_LINKS));
+  Slot given[SLOTS] = {};
+  Slot chosen[SLOTS];
+  if (links != nullptr) memcpy(given, links, sizeof given);
+  memcpy(chosen, &default_links, sizeof chosen);
+  for (size_t slot = 0; slot < SLOTS; ++slot)
+    if (given[slot] != nullptr) chosen[slot] = given[slot];
+  memcpy(&installed, chosen, sizeof chosen);
+}

@@ -1,0 +1,137 @@
+// The reader's reference-counted view of one detection situation: the focus it chose, two
+// focus info records, the chain of areas from the root down to the focus area, its reading
+// cursors and the state that reading and speech carry from one situation to the next.
+#pragma once
+
+#include <windows.h>
+
+#include <stddef.h>
+
+#include "focus_info.h"
+#include "list3.h"
+#include "location.h"
+#include "reader_pools.h"
+#include "work_keys.h"
+
+class Applic;
+class Area;
+class Focus;
+class Situation;
+class VirtualFocus;
+struct MSTRING;
+
+constexpr int AREA_CHAIN_LENGTH = 20;
+
+// Mode flags.
+constexpr DWORD MODE_READING_CURSOR_BITS = 0x3;  // ask for reading mode 1 (3 keeps the mode)
+constexpr DWORD MODE_CURSOR_KEYS = 0x100;        // asks for reading mode 2
+constexpr DWORD MODE_DOCUMENT_READ = 0x20;
+
+// Reading modes.
+enum READING_MODE : DWORD {
+  READ_PHYSICAL_FOCUS = 0,
+  READ_READING_CURSOR = 1,
+  READ_PHYSICAL_WITH_CURSOR_KEYS = 2,
+};
+
+class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATION> {
+ public:
+  // A situation for `situation` (fresh 1 for a new one, 0 when made again); no reference is
+  // taken here.
+  ReaderSituation(Situation* situation, DWORD fresh);
+  ~ReaderSituation();
+  ReaderSituation(const ReaderSituation&) = delete;
+  ReaderSituation& operator=(const ReaderSituation&) = delete;
+
+  // The three focus stages in order, every time.
+  void update_focus();
+  // Runs the stages not yet done until the focus stage reaches `stage` (at most 3).
+  void advance_focus_stages(DWORD stage);
+  // Stage 0: chooses the focus. Stage 1: locates the focus area. Stage 2: the analysis and
+  // the area chain.
+  void focus_find();
+  void focus_locate();
+  void focus_chain();
+
+  // A key is pending in the key record.
+  bool has_pending_key() const { return key_record.count != 0; }
+  // The key code (bits 7-14 of the key word) of the pending key.
+  DWORD pending_key_code() const { return (key_record.key >> 7) & 0xFF; }
+
+  DWORD placeholder = 0;
+  DWORD cleared_word = 0;
+  DWORD fresh = 0;
+  long reference_count = 0;
+  DWORD mode_flags = 0;
+  DWORD reading_mode = READ_PHYSICAL_FOCUS;
+  DWORD carried_word = 0;
+  DWORD replace_window = 0;  // ms
+  DWORD keep = 0;
+  ReaderSituation* previous = nullptr;  // holds a reference
+  Situation* situation = nullptr;       // holds one open_situation
+  location speak_clip = {};
+  FocusInfo current_info;
+  FocusInfo second_info;
+  Applic* application = nullptr;
+  Focus* chosen_focus = nullptr;  // not owned
+  DWORD spare_word = 0;
+  Area* area_chain[AREA_CHAIN_LENGTH] = {};
+  DWORD chain_length = 0;
+  Focus* substitute_focus = nullptr;  // owned
+  DWORD edit_movement = 0;
+  RSIT_WORKKEYINFO key_record = {};
+  DWORD key_caused = 0;
+  LIST3 reading_cursors = {nullptr, nullptr};
+  VirtualFocus* current_cursor = nullptr;
+  VirtualFocus* selection_anchor = nullptr;
+  VirtualFocus* sticky_cursor = nullptr;
+  BYTE attribute_state[88] = {};
+  DWORD attribute_word = 0;
+  DWORD edit_change_flags[6] = {};
+  DWORD forced_change = 0;
+  MSTRING* typed_word = nullptr;  // owned
+  VirtualFocus* continuous_cursor = nullptr;
+  List3* release_object = nullptr;  // owned; deleted at every release
+  LIST3 objects[2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  RECT rectangle = {};
+  DWORD composition_state[6] = {};
+  WCHAR* composition_text = nullptr;  // owned (qvl_new)
+  DWORD focus_stage = 0;
+
+ private:
+  void release_reading_cursors();
+  void make_substitute_focus();
+  void choose_focus();
+  void decide_reading_mode();
+  void link_foci_to_previous();
+  void note_application_change();
+};
+static_assert(offsetof(ReaderSituation, previous) == 36);
+static_assert(offsetof(ReaderSituation, current_info) == 64);
+
+extern ReaderSituation* current_situation;
+extern ReaderSituation* previous_situation;
+extern Situation* last_installed;
+
+// One more owner: the reference count and one open_situation on its situation.
+void add_situation_reference(ReaderSituation* situation);
+// One owner less: the release object goes; at 0 the object is destroyed; close_situation on
+// its situation in any case.
+void release_situation(ReaderSituation* situation);
+
+// Takes a situation from detection: installs it, runs the stages and the operations it asks for.
+void take_new_situation(Situation* situation);
+// Installs a new situation, or (null) makes the current one again.
+void install_situation(Situation* situation);
+
+// The current focus info's focus area, or its list-like parent for an item; null for none.
+Area* effective_focus_area(ReaderSituation* situation);
+
+// Cuts a focus's link to its counterpart for the whole list; flags keep bit 8 only.
+void reset_focus_links(ReaderSituation* situation);
+
+// Releases the current and the previous situation (reader stop).
+void release_reader_situations();
+
+// Hands the reader window its situation entries: take, quiet install, release and queries.
+void connect_reader_situation();
