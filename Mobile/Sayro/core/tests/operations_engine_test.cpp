@@ -9,6 +9,7 @@
 #include "area.h"
 #include "detect_atlas.h"
 #include "detect_filter.h"
+#include "focus_stage_links.h"
 #include "heap_strings.h"
 #include "kernel/internal/clock.h"
 #include "operations_engine.h"
@@ -17,6 +18,7 @@
 #include "output_atlas.h"
 #include "output_map_fixture.h"
 #include "phone_state.h"
+#include "reader_links.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
 #include "reader_state.h"
@@ -687,6 +689,132 @@ TEST_F(OperationsEngineTest, AHeldSituationBecomesCurrentAgainAfterTheRun) {
   run(104);
   EXPECT_EQ(current_situation, held);
   EXPECT_EQ(held->reference_count, references);
+}
+
+// ---- The run's frame ----
+
+std::vector<std::string> calls;
+
+TEST_F(OperationsEngineTest, FocusStagesRunOnceForARunThatAsksAndNeverForOperation90) {
+  install(contacts_list());
+  calls.clear();
+  FOCUS_STAGE_LINKS stage_links = {};
+  stage_links.locate_focus_area = [](FocusInfo*, Situation*) { calls.push_back("locate"); };
+  set_focus_stage_links(&stage_links);
+  user_action(110, {{RUN_NESTED, 111}}, RESTORE_DEFAULT);
+  user_action(111, {{SAY, 0, 1, u"nested"}}, RESTORE_DEFAULT);
+  user_action(OPERATION_FOCUS_CHANGE, {{SAY}}, RESTORE_DEFAULT);
+  user_action(112, {{SAY}}, RESTORE_DEFAULT & ~RESTORE_FOCUS_STAGES);
+  speak(110);
+  EXPECT_EQ(calls.size(), 1u);
+  speak(110);
+  EXPECT_EQ(calls.size(), 2u);
+  speak(OPERATION_FOCUS_CHANGE);
+  speak(112);
+  EXPECT_EQ(calls.size(), 2u);
+  set_focus_stage_links(nullptr);
+}
+
+TEST_F(OperationsEngineTest, AKeyRunBeginsTheTextSelectionOnceAndOtherKeysEndIt) {
+  calls.clear();
+  OPTION_LINKS option_entries = option_links();
+  option_entries.begin_text_selection = [](DWORD id) { calls.push_back("begin " + std::to_string(id)); };
+  option_entries.end_text_selection = [] { calls.push_back("end"); };
+  set_option_links(&option_entries);
+  user_action(120, {{RUN_NESTED, 121}}, RESTORE_DEFAULT | RESTORE_TEXT_SELECTION);
+  user_action(121, {{SAY}}, RESTORE_DEFAULT | RESTORE_TEXT_SELECTION);
+  user_action(122, {{SAY}});
+  DWORD press_count = 0;
+  run_operation_and_speak(120, &press_count, 1, 0, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"begin 120"}));
+  EXPECT_EQ(operations_engine.key_run, 0);
+  calls.clear();
+  run_operation_and_speak(122, &press_count, 1, 0, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
+  calls.clear();
+  text_selection_flag = 1;
+  run_operation_and_speak(122, &press_count, 0, 0, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
+  text_selection_flag = 0;
+  set_option_links(nullptr);
+}
+
+DWORD magnifier_pending = 0;
+TEST_F(OperationsEngineTest, TheMagnifierRequestOfARunIsAppliedAndTheEarlierOneMadePendingAgain) {
+  calls.clear();
+  OPERATIONS_ENGINE_LINKS links = {};
+  links.execute_action = [](UString*, List2*, DWORD*, Operation* step, DWORD*) -> DWORD {
+    magnifier_pending = step->op.param;
+    return STEP_DONE;
+  };
+  links.take_magnifier_request = [] {
+    DWORD request = magnifier_pending;
+    magnifier_pending = 0;
+    return request;
+  };
+  links.magnifier_update = [](DWORD request) { calls.push_back("update " + std::to_string(request)); };
+  links.set_magnifier_request = [](DWORD request) { magnifier_pending = request; };
+  set_operations_engine_links(&links);
+  user_action(130, {{SAY, 0x102}});
+  user_action(131, {{SAY, 0x101}}, RESTORE_DEFAULT | RESTORE_HOLD_SITUATION);
+  magnifier_pending = 0x205;
+  run(130);
+  EXPECT_EQ(calls, (std::vector<std::string>{"update 258"}));
+  EXPECT_EQ(magnifier_pending, 0x205u);
+  calls.clear();
+  run(131);
+  EXPECT_TRUE(calls.empty());  // kind 1 while the situation was held
+  EXPECT_EQ(magnifier_pending, 0x205u);
+  magnifier_pending = 0;
+}
+
+TEST_F(OperationsEngineTest, AQuietRunForAnAreaFindsItsFilterActionAndSpeaksNothing) {
+  BuiltSituation built = install(contacts_list());
+  auto* filter = new DetectFilter(ITEM, u"item", nullptr);
+  make_action(&filter->actions_head, &filter->actions_tail, 140, {{SAY, 0, 1, u"quiet"}});
+  built.area(2)->filter = filter->Open();
+  EXPECT_EQ(run_operation_quietly(140, built.area(2)), 1);
+  EXPECT_EQ(executed, (std::vector<std::string>{"quiet"}));
+  EXPECT_EQ(spoken(), u"");
+  EXPECT_EQ(operations_engine.pending_context_area, nullptr);
+  // The pending area served one lookup only: the focus area has no such action.
+  EXPECT_EQ(run_operation_quietly(140, nullptr), 0);
+}
+
+TEST_F(OperationsEngineTest, TheContextAreaGivesItsMarkAndWhereItLies) {
+  BuiltSituation built = install(contacts_list());
+  operations_engine.context_area = built.area(2);
+  operations_engine.context_mark = 6;
+  LONG value = 0;
+  OPERATION_KEYTEST mark = when(TEST_VARIABLES, 22, 0);
+  EXPECT_EQ(evaluate_condition(&mark, 0, &value), 1);
+  EXPECT_EQ(value, 7);
+  OPERATION_KEYTEST placement = when(TEST_VARIABLES, 27, 0);
+  EXPECT_EQ(evaluate_condition(&placement, 0, &value), 1);
+  Area* window = current_situation->current_info.top_window_area;
+  EXPECT_EQ(value, window != nullptr ? 2 : 0);
+  operations_engine.context_area = nullptr;
+  EXPECT_EQ(evaluate_condition(&placement, 0, &value), 1);
+  EXPECT_EQ(value, 0);
+}
+
+TEST_F(OperationsEngineTest, APendingModeCommandRestartsTheCommandTimerWithTheRunsOutput) {
+  calls.clear();
+  OPERATIONS_ENGINE_LINKS links = {};
+  links.execute_action = recording_executor;
+  links.restart_command_timer = [](DWORD command, UString* utterance) {
+    calls.push_back("timer " + std::to_string(command) + (utterance != nullptr ? " with output" : ""));
+  };
+  set_operations_engine_links(&links);
+  connect_operations_engine();
+  reader_command_links.remember_mode_command(33);
+  user_action(150, {{SAY, 0, 1, u"mode"}});
+  reader_command_links.run_operation_and_speak(150, 0, 1, 0, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"timer 33 with output"}));
+  EXPECT_EQ(spoken(), u"mode");
+  EXPECT_EQ(option_links().operation_class(173), 13u);
+  set_reader_command_links(nullptr);
+  set_option_links(nullptr);
 }
 
 }  // namespace
