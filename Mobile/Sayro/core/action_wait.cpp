@@ -111,7 +111,10 @@ int run_action_wait(const ACTION_WAIT* action) {
   action_wait.waiting = 1;
   action_wait.keep_pumping = 1;
   action_wait.new_situation_seen = 0;
+  // A message box or dialog of the reader ends the wait before it shows.
+  set_action_wait_ender(end_action_wait);
   int result = wait_steps(action);
+  set_action_wait_ender(nullptr);
   action_wait.waiting = 0;
   action_wait.abort_word = nullptr;
   return result;

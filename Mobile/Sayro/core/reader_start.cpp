@@ -33,6 +33,7 @@
 #include "settings_lifecycle.h"
 #include "situation.h"
 #include "speech_server_link.h"
+#include "synth_params.h"
 #include "system_info.h"
 #include "thread_wrapper.h"
 
@@ -305,6 +306,8 @@ void reader_release_data() {
   reader_situation_links.release_reader_situations();
   process_cleanup();
   Close_model();
+  free_param_values();
+  free_param_table();
   // What is still held is released without writing: the final save is the stop's.
   saving_closed = 1;
   if (reader_settings != nullptr || dialog_settings != nullptr) settings_shutdown();

@@ -291,6 +291,40 @@ TEST_F(FocusStages, AnApplicationChangeClearsTheModeFlagsUnlessTheCursorIsLocked
   delete calendar;
 }
 
+TEST_F(FocusStages, ModeTwoLeavesWhenTheFocusAreaChangesItsType) {
+  TestSituationSpec spec = contacts_list();
+  arrive(spec, 1000);
+  current_situation->mode_flags = 0x100;
+  current_situation->update_focus();
+  ASSERT_EQ(current_situation->reading_mode, 2u);
+  BuiltSituation same_type = arrive(spec, 9000);
+  EXPECT_EQ(current_situation->reading_mode, 2u) << "items on both sides";
+  EXPECT_EQ(current_situation->current_info.focus_area, same_type.area(3));
+  spec.foci[0].second_area = 1;  // now the list itself
+  BuiltSituation other_type = arrive(spec, 17000);
+  EXPECT_EQ(current_situation->mode_flags & 0x100, 0u);
+  EXPECT_EQ(current_situation->reading_mode, 0u);
+  EXPECT_EQ(mode_bits & 0x400, 0u);
+  EXPECT_EQ(current_situation->current_info.focus_area, other_type.area(1));
+  EXPECT_EQ(current_situation->focus_stage, 3u);
+}
+
+TEST_F(FocusStages, AdvancingRunsOnlyTheStagesNotYetDone) {
+  BuiltSituation built = arrive(contacts_list(), 1000);
+  ReaderSituation* current = current_situation;
+  current->focus_stage = 0;
+  current->chain_length = 0;
+  current->advance_focus_stages(1);
+  EXPECT_EQ(current->focus_stage, 1u);
+  EXPECT_EQ(current->chain_length, 0u) << "stage 2 did not run";
+  current->advance_focus_stages(3);
+  EXPECT_EQ(current->focus_stage, 3u);
+  EXPECT_EQ(current->chain_length, 3u);
+  current->chain_length = 0;
+  current->advance_focus_stages(2);
+  EXPECT_EQ(current->chain_length, 0u) << "nothing runs again";
+}
+
 struct WindowStep {
   const char* name;
   AREA_TYPE type;

@@ -527,6 +527,16 @@ TEST_F(ReaderWindow, EndingTheActionWaitOrReachingItsMaximumGivesTwo) {
   EXPECT_GE(GetTickCount() - before, 500u);
 }
 
+void ask_the_user() { reader_message_box(nullptr, u"Go on?", u"Reader", MB_OK); }
+
+TEST_F(ReaderWindow, AMessageBoxOfTheReaderEndsTheActionWaitFirst) {
+  on_menu = ask_the_user;
+  PostMessageW(window, WM_READER_SHOW_MENU, 0, 0);
+  ACTION_WAIT action = {0, 5000, 0, nullptr};
+  EXPECT_EQ(run_action_wait(&action), ACTION_WAIT_TIMED_OUT);
+  EXPECT_EQ(action_wait.waiting, 0);
+}
+
 TEST_F(ReaderWindow, AQuitMetDuringAnActionWaitIsKeptForTheMainLoop) {
   PostQuitMessage(0);
   ACTION_WAIT action = {0, 5000, 0, nullptr};
@@ -639,23 +649,33 @@ struct StartCase {
   int init_answer;
   bool class_taken;
   bool slow_hook;
+  int settings_interface;  // what api32_open answers
   int code;
 };
 
+int settings_interface_answer = 0;
+int open_settings_interface() { return settings_interface_answer; }
+
 TEST_F(ReaderStart, EachFailureGivesItsCodeAndTheStopLeavesNothingRunning) {
   const StartCase cases[] = {
-      {"COM refused", 1, 0, 0, false, false, READER_START_NO_COM},
-      {"class taken", 0, 0, 0, true, false, READER_START_NO_CLASS},
-      {"no hook thread", 0, 1, 0, false, false, 31},
-      {"the monitor has no lock", 0, 0, 1, false, false, 31},
-      {"the hook is refused", 0, 0, 3, false, false, 33},
-      {"the hook thread is not running within a second", 0, 0, 0, false, true, 31},
+      {"COM refused", 1, 0, 0, false, false, 0, READER_START_NO_COM},
+      {"class taken", 0, 0, 0, true, false, 0, READER_START_NO_CLASS},
+      {"no hook thread", 0, 1, 0, false, false, 0, 31},
+      {"the monitor has no lock", 0, 0, 1, false, false, 0, 31},
+      {"the hook is refused", 0, 0, 3, false, false, 0, 33},
+      {"the hook thread is not running within a second", 0, 0, 0, false, true, 0, 31},
+      {"no settings interface mapping", 0, 0, 0, false, false, 4, 44},
+      {"no settings interface view", 0, 0, 0, false, false, 5, 45},
   };
+  READER_SETTINGS_LINKS settings = {};
+  settings.api32_open = open_settings_interface;
+  set_reader_settings_links(&settings);
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.com_failures) host::fail_next_com_initialisations(c.com_failures, E_OUTOFMEMORY);
     if (c.thread_failures) host::fail_next_thread_creations(c.thread_failures);
     init_answer = c.init_answer;
+    settings_interface_answer = c.settings_interface;
     WNDCLASSW taken_class = {};
     taken_class.lpfnWndProc = DefWindowProcW;
     taken_class.hInstance = program_state().instance;
@@ -670,6 +690,7 @@ TEST_F(ReaderStart, EachFailureGivesItsCodeAndTheStopLeavesNothingRunning) {
     init_gate = nullptr;
     expect_nothing_running();
   }
+  set_reader_settings_links(nullptr);
 }
 
 TEST_F(ReaderStart, WithTheMonitorsOwnCallsAndNoHookStateTheStartGives31) {
@@ -950,7 +971,9 @@ TEST(ReaderData, ASecondReleaseFindsNothingLeftToRelease) {
   reader_level_table = new LevelTable();
   reader_style_table = new StyleTable();
   reader_settings = new ReaderSettings();
+  speech_link.live_values = new LONG[SYNTH_PARAM_ROLES]();
   reader_release_data();
+  EXPECT_EQ(speech_link.live_values, nullptr);
   EXPECT_EQ(reader_level_table, nullptr);
   EXPECT_EQ(reader_style_table, nullptr);
   EXPECT_EQ(reader_char_tables, nullptr);
