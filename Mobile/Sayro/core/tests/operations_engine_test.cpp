@@ -11,6 +11,7 @@
 #include "detect_filter.h"
 #include "focus_stage_links.h"
 #include "heap_strings.h"
+#include "labels.h"
 #include "kernel/internal/clock.h"
 #include "operations_engine.h"
 #include "option_links.h"
@@ -689,6 +690,28 @@ TEST_F(OperationsEngineTest, AHeldSituationBecomesCurrentAgainAfterTheRun) {
   run(104);
   EXPECT_EQ(current_situation, held);
   EXPECT_EQ(held->reference_count, references);
+}
+
+TEST_F(OperationsEngineTest, TheLabelScanStoreOverridesTheColumnsParameterForALabelScanningFocus) {
+  current_output_settings(reader_settings)->vf_flags = 0x10;
+  TestSituationSpec spec = contacts_list();
+  struct Case {
+    DWORD compare_type;
+    DWORD word;
+    LONG expected;
+  } cases[] = {{0, 3718, 2}, {105, 3718, 1}, {105, 3717, 2}, {105, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.compare_type) + " " + std::to_string(c.word));
+    spec.foci[0].compare_type = c.compare_type;
+    install(spec);
+    ASSERT_NE(current_situation->chosen_focus, nullptr);
+    label_store.word = c.word;
+    LONG value = 0;
+    OPERATION_KEYTEST condition = when(TEST_PARAMETERS, 11, 0);
+    EXPECT_EQ(evaluate_condition(&condition, 0, &value), 1);
+    EXPECT_EQ(value, c.expected);
+  }
+  label_store.word = 0;
 }
 
 // ---- The run's frame ----
