@@ -2,9 +2,11 @@
 #include <windows.h>
 
 #include "main_kelm.h"
+#include "operations_engine.h"
 #include "reader_situation.h"
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   connect_reader_situation();
+  connect_operations_engine();
   return run_reader_program(instance, command_line);
 }
