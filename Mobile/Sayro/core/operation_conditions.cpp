@@ -3,6 +3,7 @@
 // 1 to 42). An id outside its table is unknown, and an unknown value never holds.
 #include "area.h"
 #include "focus.h"
+#include "labels.h"
 #include "options.h"
 #include "operations_engine.h"
 #include "patterns.h"
@@ -43,7 +44,7 @@ bool columns_parameter(LONG* value) {
   *value = one_or_two((record->vf_flags & 0x10) != 0);
   Focus* focus = current_situation != nullptr ? current_situation->chosen_focus : nullptr;
   if (focus != nullptr && focus->CompareType() == LABEL_SCAN_COMPARE_TYPE) {
-    DWORD word = operations_engine_links().label_scan_override();
+    DWORD word = label_store.word;
     if (word == LABEL_OVERRIDE_ON) *value = 2;
     if (word == LABEL_OVERRIDE_OFF) *value = 1;
   }

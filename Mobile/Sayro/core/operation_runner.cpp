@@ -258,7 +258,9 @@ void run_focus_stages_when_asked(DWORD id, DWORD restore) {
     return;
   if (operations_engine.focus_updated || (restore & RESTORE_FOCUS_STAGES) == 0) return;
   operations_engine.focus_updated = 1;
-  if (current_situation != nullptr) current_situation->advance_focus_stages(3);
+  if (current_situation == nullptr) return;
+  current_situation->focus_locate();
+  current_situation->focus_chain();
 }
 
 void begin_key_run(RunFrame* frame, DWORD id, DWORD key_flag, DWORD restore) {

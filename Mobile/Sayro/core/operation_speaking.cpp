@@ -47,8 +47,8 @@ void refresh_power_once() {
 
 constexpr OPERATIONS_ENGINE_LINKS default_links = {
     no_execution, answer_0,  answer_0,   answer_0,   no_timer,   refresh_phone_once,
-    refresh_power_once, answer_0, nothing, nothing, no_word,    no_word,
-    no_request,   no_request, nothing,   no_hotkeys};
+    refresh_power_once, answer_0, nothing, nothing, no_word,    no_request,
+    no_request,   nothing,   no_hotkeys};
 OPERATIONS_ENGINE_LINKS installed_links = default_links;
 
 bool has_document_read_mode() {

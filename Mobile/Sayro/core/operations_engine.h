@@ -106,8 +106,6 @@ struct OPERATIONS_ENGINE_LINKS {
   int (*pointer_button_held)();
   void (*compare_monitor_marks)();
   void (*mark_monitored_areas_handled)();
-  // The label-scan store's override word of the focus (0: none).
-  DWORD (*label_scan_override)();
   // Magnifier: takes the pending view request (0 none), applies one, makes one pending.
   DWORD (*take_magnifier_request)();
   void (*magnifier_update)(DWORD request);
