@@ -328,6 +328,13 @@ DWORD local_send_request(DWORD word1, DWORD word2, DWORD word3, DWORD word4, DWO
   return request.done;
 }
 
-// FIXME: the spoken text of an area comes with the reading of areas (speak_area_contents and
-// the prompt levels); until then nothing is said for an area.
-WCHAR* spoken_text_of_area(Area*) { return nullptr; }
+namespace {
+// The reading of areas installs its speaker; until then nothing is said for an area.
+WCHAR* (*area_text_speaker)(Area* area) = nullptr;
+}  // namespace
+
+void set_area_text_speaker(WCHAR* (*speaker)(Area* area)) { area_text_speaker = speaker; }
+
+WCHAR* spoken_text_of_area(Area* area) {
+  return area_text_speaker != nullptr ? area_text_speaker(area) : nullptr;
+}
