@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#include "action.h"
+#include "api32.h"
+#include "area.h"
+#include "detect_filter.h"
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "main_kelm.h"
@@ -15,6 +19,7 @@
 #include "reader_links.h"
 #include "reader_dispatch.h"
 #include "system_info.h"
+#include "text_entry.h"
 
 namespace {
 
@@ -545,4 +550,7 @@ void install_keyboard_links() {
   reader_command_links.reader_mode_bits = link_mode_bits;
   reader_command_links.hotkey_mode = link_hotkey_mode;
   reader_command_links.hotkey_closedown = release_hotkeys;
+  reader_command_links.text_entry_active = text_entry_active;
+  reader_command_links.text_entry_key = text_entry_key;
+  api32_run_command = run_command_by_id;
 }
