@@ -8,6 +8,7 @@
 COMMAND_TABLE_VIEW hotkey_command_table = {nullptr, 0};
 BYTE hotkey_custom_modifier = DEFAULT_CUSTOM_MODIFIER;
 int hotkeys_changed = 0;
+int hotkeys_loaded = 0;
 
 void set_hotkey_command_table(HOTKEY_COMMAND* rows, int count) {
   hotkey_command_table.rows = rows;
@@ -42,11 +43,5 @@ void remove_command_binding(HOTKEY_COMMAND* row, int index) {
   DWORD* at = row->bindings + index * BINDING_WORDS;
   int after = row->binding_count - index - 1;
   memmove(at, at + BINDING_WORDS, after * BINDING_WORDS * sizeof(DWORD));
-  if (--row->binding_count == 0) free_command_bindings(row);
-}
-
-void free_command_bindings(HOTKEY_COMMAND* row) {
-  delete[] row->bindings;
-  row->bindings = nullptr;
-  row->binding_count = 0;
+  if (--row->binding_count == 0) free_bindings(*row);
 }

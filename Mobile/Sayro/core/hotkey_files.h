@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include "command_table.h"
 #include "hotkey_command.h"
 #include "key_names.h"
+#include "keyboard_modes.h"
 
 // The command table the files fill. The keyboard-mode code installs its table; tests install
 // small ones.
@@ -19,14 +21,11 @@ struct COMMAND_TABLE_VIEW {
 extern COMMAND_TABLE_VIEW hotkey_command_table;
 void set_hotkey_command_table(HOTKEY_COMMAND* rows, int count);
 
-// Bindings of a row: three words each {excluded modes, flags, key press}.
-constexpr int BINDING_WORDS = 3;
-constexpr DWORD BINDING_BRAILLE_ONLY = 32;
+// Bindings of a row (BINDING_WORDS each, command_table.h).
 // Excluded-modes code bits: bit 0 mode 10, bit 1 mode 1, bit 2 mode 0.
 DWORD excluded_modes_mask(DWORD excluded_code);
 bool add_command_binding(HOTKEY_COMMAND* row, DWORD excluded, DWORD flags, DWORD key_press);
 void remove_command_binding(HOTKEY_COMMAND* row, int index);
-void free_command_bindings(HOTKEY_COMMAND* row);
 // Appends a binding read from a file or given as a default (a key press of 0 is ignored):
 // the row's state bits are cleared, the changed flag set, and the dump gets its line.
 void add_binding_to_row(HOTKEY_COMMAND* row, DWORD excluded, DWORD key_press);
@@ -38,6 +37,7 @@ constexpr DWORD ROW_STAYS_WITHOUT_KEYS = 2;
 // Loading state.
 extern BYTE hotkey_custom_modifier;  // scan code of the custom modifier key
 extern int hotkeys_changed;          // set when a binding is added
+extern int hotkeys_loaded;           // the command table's keys came from a load
 
 // Sections and fields.
 constexpr WORD SECTION_HOTKEYS_OLD = 12;
@@ -51,7 +51,7 @@ constexpr WORD FIELD_MODIFIER = 1867;
 constexpr WORD FIELD_OLD_HOTKEY = 1194;
 constexpr WORD FIELD_KEY_NAMES = 2617;
 constexpr DWORD OLD_HOTKEY_SET_NONE = 65535;
-constexpr BYTE DEFAULT_CUSTOM_MODIFIER = 0x3A;
+
 
 // Names. Language 0: the reader's language; -1: any language; set -1: any set.
 void hotkey_file_name(WCHAR* name, int size, int in_defaults, const KEYBOARD_LAYOUT* layout,
@@ -70,8 +70,11 @@ int is_hotkey_file_in_use(const WCHAR* file_name);
 int current_hotkey_set();
 void load_hotkeys(int force, const KEYBOARD_LAYOUT* layout, int set, int language);
 void load_current_hotkeys(int force);
-// Hands the loading and the in-use test to the settings code.
+// Gives the command table to the loader, the loading and the in-use test to the settings
+// code, and the key texts and the use count to the reader window.
 void install_hotkey_file_links();
+// At reader stop: saves the statistics and frees the key texts.
+void release_hotkey_files();
 
 // Key statistics: kept only while on ("-kstats").
 constexpr DWORD KEY_STATISTICS_IDS = 1031;

@@ -7,10 +7,13 @@
 #include "hotkey_files.h"
 #include "reader_settings.h"
 #include "hotkey_file_links.h"
+#include "keyboard_modes.h"
+#include "reader_links.h"
+#include "settings_lifecycle.h"
 
 namespace {
 
-constexpr DWORD HOTKEY_MODES = 0x3FFFFF;
+constexpr DWORD ALL_MODES_MASK = 0x3FFFFF;
 constexpr DWORD LAST_KEYLESS_COMMAND_ID = 202;
 constexpr int OLDEST_SET_LIMIT = 10;
 
@@ -88,7 +91,7 @@ DWORD default_key_press(const DWORD* key, int variant, DWORD language) {
 }
 
 DWORD binding_modes(const HOTKEY_COMMAND& row, const DWORD* binding) {
-  return row.mode_mask & HOTKEY_MODES & ~excluded_modes_mask(binding[0]);
+  return row.mode_mask & ALL_MODES_MASK & ~excluded_modes_mask(binding[0]);
 }
 
 struct DefaultsPass {
@@ -106,7 +109,7 @@ struct DefaultsPass {
   // Rows whose modes overlap this row's give the key up; one left without keys gets its own
   // defaults (without resolving their conflicts).
   void take_key_from_others(const HOTKEY_COMMAND* taker, DWORD key_press) {
-    DWORD modes = taker->mode_mask & HOTKEY_MODES;
+    DWORD modes = taker->mode_mask & ALL_MODES_MASK;
     for (int index = 0; index < hotkey_command_table.count; ++index) {
       HOTKEY_COMMAND* row = &hotkey_command_table.rows[index];
       if (row == taker) continue;
@@ -208,6 +211,8 @@ void load_hotkeys(int force, const KEYBOARD_LAYOUT* layout, int set, int languag
   }
   hotkeys_changed = 0;
   give_default_keys(variant, force != 0, key_language);
+  hotkeys_loaded = 1;
+  set_custom_modifier(hotkey_custom_modifier);
   if (!converted) return;
   DeleteFileW(old_path);
   if (custom_settingspath != 0 && reader_settings != nullptr)
@@ -221,9 +226,28 @@ void load_current_hotkeys(int force) {
                static_cast<int>(global.keyboard_lang));
 }
 
+namespace {
+
+const WCHAR* name_of_pressed_key(DWORD key_press) { return key_name(key_scan_code(key_press)); }
+const WCHAR* combination_of(DWORD key_press) { return describe_key_combination(&key_press); }
+
+}  // namespace
+
 void install_hotkey_file_links() {
+  set_hotkey_command_table(command_table(), COMMAND_TABLE_ROWS);
   HOTKEY_FILE_LINKS links = {};
   links.load_current_hotkeys = load_current_hotkeys;
+  links.refresh_hotkey_tables = refresh_hotkey_tables;
   links.is_hotkey_file_in_use = is_hotkey_file_in_use;
   set_hotkey_file_links(&links);
+  reader_command_links.count_command_use = count_command_use;
+  reader_command_links.key_name = name_of_pressed_key;
+  reader_command_links.describe_key_combination = combination_of;
+}
+
+void release_hotkey_files() {
+  save_key_statistics(settings_start.language_folder);
+  describe_key_combination(nullptr);
+  describe_command(nullptr, 0);
+  release_key_texts();
 }

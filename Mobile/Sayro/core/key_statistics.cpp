@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr DWORD NO_PROMPT = 0x800000;
 constexpr WCHAR STATISTICS_SECTION[] = u"KEY_STATS";
 
 DWORD use_counts[KEY_STATISTICS_IDS];

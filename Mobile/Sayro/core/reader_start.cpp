@@ -20,6 +20,7 @@
 #include "osm_handler.h"
 #include "output_atlas.h"
 #include "qvl_pro_s.h"
+#include "keyboard_modes.h"
 #include "qvlwinhk.h"
 #include "reader_dialogs.h"
 #include "settings_files.h"
@@ -118,6 +119,7 @@ void link_speech_and_model() {
   speech_start_result = start_speech(reader_windows.reader_window);
   reader_device_links.read_screen_scale();
   load_voices_ini(reader_windows.reader_window);
+  refresh_hotkey_tables();
   Sleep(0);
   ReaderWnd = reader_windows.reader_window;
   reader_start_calls.set_reader(reader_windows.reader_window);
@@ -328,6 +330,13 @@ DWORD local_send_request(DWORD word1, DWORD word2, DWORD word3, DWORD word4, DWO
   return request.done;
 }
 
-// FIXME: the spoken text of an area comes with the reading of areas (speak_area_contents and
-// the prompt levels); until then nothing is said for an area.
-WCHAR* spoken_text_of_area(Area*) { return nullptr; }
+namespace {
+// The reading of areas installs its speaker; until then nothing is said for an area.
+WCHAR* (*area_text_speaker)(Area* area) = nullptr;
+}  // namespace
+
+void set_area_text_speaker(WCHAR* (*speaker)(Area* area)) { area_text_speaker = speaker; }
+
+WCHAR* spoken_text_of_area(Area* area) {
+  return area_text_speaker != nullptr ? area_text_speaker(area) : nullptr;
+}

@@ -28,3 +28,5 @@ void release_com_flag();
 void dispatch_reader_message(MSG* message);
 // A new heap string of what would be spoken for the area; null when nothing.
 WCHAR* spoken_text_of_area(Area* area);
+// Installs what spoken_text_of_area asks (null: nothing is said).
+void set_area_text_speaker(WCHAR* (*speaker)(Area* area));

@@ -10,7 +10,7 @@ namespace {
 using HotkeyFiles = HotkeyTest;
 
 void clear_bindings(std::vector<HOTKEY_COMMAND>& rows) {
-  for (HOTKEY_COMMAND& row : rows) free_command_bindings(&row);
+  for (HOTKEY_COMMAND& row : rows) free_bindings(row);
 }
 
 TEST_F(HotkeyFiles, NamesOfTheFiles) {

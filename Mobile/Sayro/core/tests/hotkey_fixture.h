@@ -166,7 +166,7 @@ class HotkeyTest : public ::testing::Test {
     hotkey_custom_modifier = DEFAULT_CUSTOM_MODIFIER;
   }
   void TearDown() override {
-    for (HOTKEY_COMMAND& row : rows) free_command_bindings(&row);
+    for (HOTKEY_COMMAND& row : rows) free_bindings(row);
     set_hotkey_command_table(nullptr, 0);
     release_key_texts();
     delete reader_settings;

@@ -1,0 +1,318 @@
+// Reading of areas.
+#include "area_reading.h"
+
+#include "area.h"
+#include "area_description.h"
+#include "link_orders.h"
+#include "location.h"
+#include "mstring.h"
+#include "reader_levels.h"
+#include "reader_settings.h"
+#include "reader_situation.h"
+#include "settings_schema.h"
+#include "utterance.h"
+
+namespace {
+
+int label_depth = 0;
+int member_depth = 0;
+
+constexpr DWORD CONTINUATION_MARK = 0x80000000;  // in the second flag word
+
+bool disjoint(const Area* area, const location* where) {
+  return where != nullptr && loc_compare_loc(&area->loc, where, 0) == 0;
+}
+
+bool has_text(const Area* area) { return area->text != nullptr && area->text->length > 0; }
+
+// The separator between two segments of a line: a space, a line break, or nothing.
+void add_segment_separator(UString* out, const Area* previous, const Area* segment) {
+  long previous_right = previous->loc.rectangle.right;
+  long left = segment->loc.rectangle.left;
+  if (previous_right < left) {
+    bool continued = left - previous_right == 1 && (segment->flags2 & CONTINUATION_MARK) != 0 &&
+                     is_text_level(previous) && is_text_level(segment) && has_text(previous) &&
+                     has_text(segment);
+    if (!continued) out->add_item(SEPARATOR_SPACE, 1);
+  } else if (previous_right > left) {
+    out->add_item(SEPARATOR_LINE_BREAK, 1);
+  }
+}
+
+bool in_reading_cursor_mode(const ReaderSituation* situation) {
+  return situation != nullptr && situation->reading_mode == READ_READING_CURSOR;
+}
+
+// The level of the situation's focus that a document cursor reads at.
+// FIXME: the document cursor keeps its level in its own focus word; until it exists every
+// focus reads at level 0.
+int focus_level(const ReaderSituation*) { return 0; }
+
+// Clears the spoken-group mark in the subtree.
+void clear_group_marks(Area* area) {
+  area->flags &= ~AREA_FLAG_GROUP_SPOKEN;
+  for (Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
+    clear_group_marks(child);
+}
+
+// A member whose first segment in its object labels another area.
+bool labels_another_area(Area* member) {
+  Area* first = member->first_segment_in_object(1);
+  if (first == nullptr) first = member;
+  return first->labelled_control != nullptr && first->labelled_control != first;
+}
+
+int speak_linked_chain(Area* area, UString* out, int slot, const location* where,
+                       const levels* record) {
+  Area* linked = label_link_of(area, slot);
+  int said = speak_label_chain(linked, out, where, record);
+  Area* visited[READING_DEPTH_LIMIT] = {area, linked};
+  int count = 2;
+  for (Area* next = label_link_of(linked, slot); next != nullptr && is_text_level(next);
+       next = label_link_of(next, slot)) {
+    // A link back into the chain, or too long a chain, ends the walk.
+    for (int i = 0; i < count; ++i)
+      if (visited[i] == next) return said;
+    if (count == READING_DEPTH_LIMIT) return said;
+    visited[count++] = next;
+    said |= speak_label_chain(next, out, where, record);
+  }
+  return said;
+}
+
+struct DepthGuard {
+  int& counter;
+  explicit DepthGuard(int& c) : counter(c) { ++counter; }
+  ~DepthGuard() { --counter; }
+};
+
+}  // namespace
+
+bool is_text_level(const Area* area) {
+  return area != nullptr && (area->type_info->level_bits & area_data[TEXT].level_bits) != 0;
+}
+
+Area* label_link_of(const Area* area, int slot) {
+  if (area == nullptr) return nullptr;
+  return slot != 0 ? area->labels_before : area->labels_after;
+}
+
+DWORD label_link_kind(const Area* area, int slot) { return area->label_work[slot != 0 ? 1 : 0]; }
+
+DWORD style_from_ancestors(const Area* area) {
+  for (const Area* a = area->parent_area(); a != nullptr; a = a->parent_area()) {
+    switch (a->type) {
+      case WORKSPACE: case CONTROL: case ITEM: case CHECKCONTROL: case RADIOCONTROL:
+      case GRAPHIC: case TRACKBAR: case ANIMATION: case DRAWING: case PROGRESS: case TEXTLINK:
+      case TEXT: case CONTAINER:
+        continue;
+      case MENU: case MENUBAR: case MENU_EMBEDDED:
+        return STYLE_MENU;
+      case HYPERTEXT: case PANE: case LINK:
+        return STYLE_HYPERTEXT;
+      case TABLE: case CELL: case LISTBOX: case TREE: case SPIN:
+        return STYLE_CONTROLS;
+      case EDIT: case CONSOLE:
+        return STYLE_TEXT;
+      default:
+        return STYLE_LABEL;
+    }
+  }
+  return STYLE_AUTO;
+}
+
+int columns_reading_on() {
+  if (reader_settings == nullptr) return 0;
+  const OutputSettings* output = current_output_settings(reader_settings);
+  return output != nullptr && output->columns != 0 ? 1 : 0;
+}
+
+int speak_text_area(Area* area, UString* out, const location* where, const levels* record) {
+  levels copy = record != nullptr ? *record : default_style_levels[STYLE_AUTO];
+  if (copy.style == STYLE_AUTO) copy.style = style_from_ancestors(area);
+  if (disjoint(area, where)) return 0;
+  return out->add_mstring(area->text, &copy, 0, where, 0);
+}
+
+int speak_line_segments(Area* first, UString* out, int order, const location* where,
+                        const levels* record) {
+  int said = 0;
+  Area* previous = nullptr;
+  for (Area* segment = first; segment != nullptr;
+       previous = segment, segment = segment->next_segment_on_line(order)) {
+    if (previous != nullptr) add_segment_separator(out, previous, segment);
+    if (is_text_level(segment)) said |= speak_text_area(segment, out, where, record) != 0;
+  }
+  out->flush();
+  return said;
+}
+
+int speak_label_chain(Area* first, UString* out, const location* where, const levels* record) {
+  if (first == nullptr || label_depth >= READING_DEPTH_LIMIT) return 0;
+  DepthGuard guard(label_depth);
+  int said = 0;
+  bool change_pending = false;
+  for (Area* a = first; a != nullptr;) {
+    if (is_text_level(a)) {
+      if (change_pending) out->flush();
+      change_pending = false;
+      said |= speak_text_area(a, out, where, record) != 0;
+    }
+    if (Area* child = a->links[ORDER_COLUMNS].first_child) said |= speak_label_chain(child, out, where, record);
+    Area* next = a->next_segment_on_line(ORDER_COLUMNS);
+    if (next == nullptr) {
+      next = a->next_line_in_object(ORDER_COLUMNS);
+      if (next == nullptr && label_depth >= 2) next = a->next_object(ORDER_COLUMNS);
+      change_pending = next != nullptr;
+    }
+    a = next;
+  }
+  out->flush();
+  return said;
+}
+
+int speak_area_link(Area* area, ReaderSituation* situation, UString* out, int slot,
+                    const location* where, int text_only) {
+  const levels* record = in_reading_cursor_mode(situation) ? &navigation_levels : &label_levels;
+  Area* linked = label_link_of(area, slot);
+  if (area->type == CELL || linked == nullptr) return 0;
+  out->flush();
+  DWORD kind = label_link_kind(area, slot);
+  if (linked == area) {
+    if (kind == 1) return speak_area_contents(area, situation, out, 1, where, record, text_only);
+    if (text_only != 0 && kind != 2) return 0;
+    if (disjoint(area, where)) return 0;
+    int said = out->add_mstring(area->text, record, 0, where, 0);
+    out->flush();
+    return said;
+  }
+  if (text_only != 0 && kind != 2) return 0;
+  return speak_linked_chain(area, out, slot, where, record);
+}
+
+int speak_area_contents(Area* area, ReaderSituation* situation, UString* out, int sort_index,
+                        const location* where, const levels* record, DWORD flags) {
+  if (area == nullptr) return 0;
+  if (record == nullptr && in_reading_cursor_mode(situation)) record = &navigation_levels;
+  int order = get_sorttype(area, sort_index, columns_reading_on());
+  if ((area->flags & AREA_FLAG_SILENT) != 0 || disjoint(area, where)) return 0;
+  if (is_text_level(area)) {
+    int said = speak_text_area(area, out, where, record);
+    out->flush();
+    return said;
+  }
+  if (order < 0 || order > 3) return 0;
+  return speak_area_members(area, situation, area->links[order].first_child, nullptr, out, order,
+                            sort_index, where, record, flags);
+}
+
+namespace {
+
+struct MemberWalk {
+  Area* parent;
+  ReaderSituation* situation;
+  Area* group_limit;
+  UString* out;
+  int order;
+  int sort_index;
+  const location* where;
+  const levels* record;
+  DWORD flag;
+};
+
+int link_then_group_end(const MemberWalk& w, Area* area, int slot) {
+  int said = speak_area_link(area, w.situation, w.out, slot, w.where, 0);
+  if (said != 0) {
+    w.out->add_item(SEPARATOR_GROUP_END, 1);
+    w.out->flush();
+  }
+  return said;
+}
+
+// A vertical group that begins at the member: 1 when the member was handled (spoken or
+// skipped), 0 when the walk goes on with it.
+int handle_vertical_group(const MemberWalk& w, Area* member, int* said) {
+  if (member->parent_area() == w.group_limit) return 0;
+  Area* group = member;
+  if (new_vgroup_container(&group, w.group_limit) == 0) return w.group_limit != nullptr ? 1 : 0;
+  if (group == nullptr || (group->flags & AREA_FLAG_GROUP_SPOKEN) != 0) return 1;
+  group->flags |= AREA_FLAG_GROUP_SPOKEN;
+  *said |= link_then_group_end(w, group, 1);
+  *said |= speak_area_members(w.parent, w.situation, w.parent->links[w.order].first_child, group,
+                              w.out, w.order, w.sort_index, w.where, w.record, w.flag);
+  *said |= speak_area_link(group, w.situation, w.out, 0, w.where, 0);
+  return 1;
+}
+
+int speak_member_body(const MemberWalk& w, Area* member, Area** previous_text) {
+  if (!is_text_level(member)) {
+    w.out->flush();
+    return speak_object_area(member, w.situation, w.out, w.order, w.sort_index, w.where, w.record);
+  }
+  Area* previous = *previous_text;
+  if (previous != nullptr) {
+    if (previous->next_segment_on_line(w.order) == member)
+      add_segment_separator(w.out, previous, member);
+    else
+      w.out->add_item(SEPARATOR_LINE_BREAK, 1);
+  }
+  *previous_text = member;
+  if (w.order == ORDER_COLUMNS) return speak_line_segments(member, w.out, w.order, w.where, w.record);
+  return speak_text_area(member, w.out, w.where, w.record) != 0;
+}
+
+}  // namespace
+
+int speak_area_members(Area* parent, ReaderSituation* situation, Area* first, Area* group_limit,
+                       UString* out, int order, int sort_index, const location* where,
+                       const levels* record, DWORD flag) {
+  if (member_depth >= READING_DEPTH_LIMIT) return 0;
+  if (member_depth == 0 && parent != nullptr) clear_group_marks(parent);
+  DepthGuard guard(member_depth);
+  int level = focus_level(situation);
+  if (first == nullptr || parent == nullptr) {
+    out->flush();
+    return 0;
+  }
+  MemberWalk w = {parent, situation, group_limit, out, order, sort_index, where, record, flag};
+  int said = 0;
+  Area* previous_text = nullptr;
+  for (Area* m = first; m != nullptr; m = m->links[order].next) {
+    if (level == 0 && handle_vertical_group(w, m, &said) != 0) continue;
+    if (level == 0 || flag != 0) {
+      if (labels_another_area(m)) continue;
+      said |= link_then_group_end(w, m, 1);
+    }
+    if (flag == 0) said |= speak_member_body(w, m, &previous_text) != 0;
+    if (level > 0 && flag == 0) continue;
+    if (speak_area_link(m, situation, out, 0, where, 0) != 0) out->flush();
+  }
+  out->flush();
+  return said;
+}
+
+int speak_object_area(Area* area, ReaderSituation* situation, UString* out, int order,
+                      int sort_index, const location* where, const levels* record) {
+  (void)order;
+  if (disjoint(area, where) || (area->flags & AREA_FLAG_SILENT) != 0) return 0;
+  DWORD before = out->block_count;
+  bool plain_type = area->type == IGNORE || area->type == TABSHEET || area->type == DIALOG ||
+                    area->type == TEXT || area->type == CONTAINER;
+  bool selection_off = situation != nullptr && situation->current_info.selection_state == 0;
+  if (!plain_type && !selection_off) speak_area_by_verbosity(situation, out, area, 0, ANY_POSITION);
+  int level = focus_level(situation);
+  bool labelled_by_contents =
+      (label_link_of(area, 1) == area && label_link_kind(area, 1) == 1) ||
+      (label_link_of(area, 1) == nullptr && label_link_of(area, 0) == area &&
+       label_link_kind(area, 0) == 1);
+  int said = 0;
+  if (level == 1 || level == 2 || (level == 0 && !labelled_by_contents))
+    said = speak_area_contents(area, situation, out, sort_index, where, record, 0);
+  out->flush();
+  if (out->block_count != before) {
+    out->add_item(SEPARATOR_GROUP_END, 1);
+    out->flush();
+    said = 1;
+  }
+  return said;
+}

@@ -1,0 +1,52 @@
+// Reading of areas: the routines that walk an area of the situation's tree and put its text
+// into an utterance: a text area in a style chosen from its surroundings, the segments of a
+// line, the chain of text that labels an area, and the members of an object in its reading
+// order with their labels and vertical groups.
+#pragma once
+
+#include <windows.h>
+
+class Area;
+class ReaderSituation;
+class UString;
+struct levels;
+struct location;
+
+// Separator items of the walks (item kind 1).
+constexpr DWORD SEPARATOR_LINE_BREAK = 0x10003;
+constexpr DWORD SEPARATOR_SPACE = 0x10004;
+constexpr DWORD SEPARATOR_GROUP_END = 0x10007;
+// The mark of a vertical group spoken during the outermost member walk.
+constexpr DWORD AREA_FLAG_GROUP_SPOKEN = 0x20000000;
+// An area that says nothing.
+constexpr DWORD AREA_FLAG_SILENT = 0x200;
+// Nesting limit of the label chains and of the member walks.
+constexpr int READING_DEPTH_LIMIT = 16;
+
+// The style a text area is read in when its record leaves it open (0 when no ancestor decides).
+DWORD style_from_ancestors(const Area* area);
+// 1 when the current application reads by columns.
+int columns_reading_on();
+
+int speak_text_area(Area* area, UString* out, const location* where, const levels* record);
+int speak_line_segments(Area* first, UString* out, int order, const location* where,
+                        const levels* record);
+int speak_label_chain(Area* first, UString* out, const location* where, const levels* record);
+int speak_area_link(Area* area, ReaderSituation* situation, UString* out, int slot,
+                    const location* where, int text_only);
+int speak_area_contents(Area* area, ReaderSituation* situation, UString* out, int sort_index,
+                        const location* where, const levels* record, DWORD flags);
+int speak_area_members(Area* parent, ReaderSituation* situation, Area* first, Area* group_limit,
+                       UString* out, int order, int sort_index, const location* where,
+                       const levels* record, DWORD flag);
+int speak_object_area(Area* area, ReaderSituation* situation, UString* out, int order,
+                      int sort_index, const location* where, const levels* record);
+
+// The area's label link in slot 0 (after) or 1 (own label), and its kind.
+Area* label_link_of(const Area* area, int slot);
+DWORD label_link_kind(const Area* area, int slot);
+bool is_text_level(const Area* area);
+
+// The speaking of an area by its verbosity entry (flags, position 0 before, 1 after, 255 any).
+void speak_area_by_verbosity(ReaderSituation* situation, UString* out, Area* area, DWORD flags,
+                             DWORD position);

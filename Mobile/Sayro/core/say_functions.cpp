@@ -1,0 +1,666 @@
+// The say functions of the prompt fields and of the function table.
+#include "say_functions.h"
+
+#include <stdlib.h>
+
+#include <array>
+#include <utility>
+#include <wchar.h>
+
+#include "announcements.h"
+#include "area.h"
+#include "area_description.h"
+#include "area_reading.h"
+#include "colour_names.h"
+#include "focus.h"
+#include "prompt_variables.h"
+#include "reader_levels.h"
+#include "reader_settings.h"
+#include "reader_situation.h"
+#include "settings_schema.h"
+#include "mstring.h"
+#include "synth_languages.h"
+#include "text_filter.h"
+#include "utterance.h"
+#include "verbosity.h"
+
+WORD prompt_beep_code = 0;
+int link_announcement_suppressed = 0;
+
+namespace {
+
+constexpr DWORD PAUSE_CODE = 0x10007;
+constexpr BYTE CHANGE_NOT_ANNOUNCED = 254;
+
+// ---- Attribute changes ----
+
+// Records the utterance's speech level, speaks, and adds a pause when the level changed.
+template <class Speak>
+void announce_change(UString* out, Speak speak) {
+  DWORD level = out->speech_level;
+  speak(out);
+  if (out->speech_level != level) out->add_item(PAUSE_CODE, 1);
+  out->flush();
+}
+
+struct StyleRow {
+  size_t offset;  // of the byte in MCHAR
+  BYTE low, high;
+  int base;  // prompt = base + value
+};
+// In the order they are spoken.
+const StyleRow style_rows[] = {
+    {offsetof(MCHAR, italics), 2, 2, PROMPT_ITALICS_NOW - 2},
+    {offsetof(MCHAR, underline), 2, 18, 1089},
+    {offsetof(MCHAR, strikethrough), 2, 3, 1107},
+    {offsetof(MCHAR, weight), 2, 3, 1085},
+    {offsetof(MCHAR, spell), 2, 2, PROMPT_SPELL_NOW - 2},
+    {offsetof(MCHAR, grammar), 2, 2, PROMPT_GRAMMAR_NOW - 2},
+    {offsetof(MCHAR, script), 2, 3, 1111},
+    {offsetof(MCHAR, heading), 2, 10, 1113},
+    {offsetof(MCHAR, effect), 2, 6, 1122},
+    {offsetof(MCHAR, animation), 2, 7, 1127},
+};
+
+BYTE byte_at(const MCHAR& c, size_t offset) { return reinterpret_cast<const BYTE*>(&c)[offset]; }
+
+void speak_style_change(UString* out) {
+  const BYTE* change = &changed_attributes.underline;
+  bool any_open = false;
+  for (int i = 0; i < STYLE_BYTE_COUNT; ++i) {
+    if (change[i] == ATTRIBUTE_MIXED) {
+      out->add_prompt(PROMPT_MIXED_STYLE_NOW, 0);
+      return;
+    }
+    if (change[i] < CHANGE_NOT_ANNOUNCED) any_open = true;
+  }
+  if (!any_open) return;
+  bool said = false;
+  for (const StyleRow& row : style_rows) {
+    if (byte_at(changed_attributes, row.offset) == CHANGE_NOT_ANNOUNCED) continue;
+    BYTE value = byte_at(group_attributes, row.offset);
+    if (value < row.low || value > row.high) continue;
+    out->add_prompt(row.base + value, 0);
+    said = true;
+  }
+  if (!said) out->add_prompt(PROMPT_NORMAL_NOW, 0);
+}
+
+void speak_meaning_change(UString* out) {
+  BYTE change = changed_attributes.meaning;
+  if (change == ATTRIBUTE_MIXED) {
+    out->add_prompt(PROMPT_MIXED_MEANING_NOW, 0);
+    return;
+  }
+  if (change >= CHANGE_NOT_ANNOUNCED) return;
+  bool said = false;
+  for (int bit = 0; bit <= 6; ++bit) {
+    if (((group_attributes.meaning_flags >> bit) & 1) == 0) continue;
+    out->add_prompt(PROMPT_MEANING_NOW + bit, 0);
+    said = true;
+  }
+  if (!said) out->add_prompt(PROMPT_NORMAL_MEANING_NOW, 0);
+}
+
+// FIXME: the model's font records are not readable here (see the attribute announcements);
+// the font's name comes from the readers' font name string only.
+void speak_font_change(UString* out) {
+  BYTE change = changed_attributes.bf_status;
+  if (change == 0) return;
+  if (change == 2) {
+    out->add_prompt(PROMPT_MIXED_FONT_NOW, 0);
+    return;
+  }
+  prompt_string_a = {group_attributes.font_name, &prompt_levels};
+  out->add_prompt(PROMPT_FONT_NOW, 0);
+  prompt_string_a = {nullptr, nullptr};
+}
+
+void speak_word_change(UString* out, DWORD change, DWORD value, int mixed_prompt, int prompt) {
+  if (change == VALUE_NOT_SET) return;
+  if (change == WORD_MIXED) {
+    out->add_prompt(mixed_prompt, 0);
+    return;
+  }
+  prompt_number_a = value;
+  out->add_prompt(prompt, 0);
+}
+
+void speak_hilight_change(UString* out) {
+  BYTE change = changed_attributes.hilight;
+  if (change == 0) return;
+  if (change == ATTRIBUTE_MIXED) out->add_prompt(PROMPT_MIXED_HILIGHT_NOW, 0);
+  else if (group_attributes.hilight == 2) out->add_prompt(PROMPT_HILIGHT_NOW, 0);
+  else if (group_attributes.hilight == 1) out->add_prompt(PROMPT_UNHILIGHT_NOW, 0);
+}
+
+void speak_link_change(UString* out) {
+  WORD change = changed_attributes.link;
+  if (link_announcement_suppressed != 0 || change == 0) return;
+  if (change == 3) out->add_prompt(PROMPT_MIXED_LINK_NOW, 0);
+  else if ((group_attributes.link & 3) == 1) out->add_prompt(PROMPT_LINK_NOW, 0);
+  else if ((group_attributes.link & 3) == 2) out->add_prompt(PROMPT_UNLINK_NOW, 0);
+}
+
+void speak_caps(UString* out) {
+  BYTE value = changed_attributes.caps_status;
+  if (value < 2 || value > 5) return;
+  const SynthUserSettings* user =
+      reader_settings != nullptr ? reader_settings->current_synth_user : nullptr;
+  prompt_beep_code = user != nullptr ? user->record.caps_beep : 0;
+  BYTE type = reader_settings != nullptr ? reader_settings->global.caps_type : 0;
+  if (type == 1 && synth_has_special_code(prompt_beep_code))
+    out->add_prompt(PROMPT_BEEPS_CAPS_STATUS + value - 2, 0);
+  else if (type <= 1)
+    out->add_prompt(PROMPT_CAPS_STATUS + value - 2, 0);
+}
+
+// ---- Prompt fields without a situation ----
+
+void say_beep(UString* out, int) {
+  out->add_item(synth_special_code(prompt_beep_code), 1);
+  out->flush();
+}
+void say_style_change(UString* out, int) { announce_change(out, speak_style_change); }
+void say_font_change(UString* out, int) { announce_change(out, speak_font_change); }
+void say_meaning_change(UString* out, int) { announce_change(out, speak_meaning_change); }
+void say_caps(UString* out, int) { announce_change(out, speak_caps); }
+void say_hilight_change(UString* out, int) { announce_change(out, speak_hilight_change); }
+void say_link_change(UString* out, int) { announce_change(out, speak_link_change); }
+void say_pointsize_change(UString* out, int) {
+  announce_change(out, [](UString* u) {
+    speak_word_change(u, static_cast<DWORD>(changed_attributes.pointsize),
+                      static_cast<DWORD>(group_attributes.pointsize), PROMPT_MIXED_POINTSIZE_NOW,
+                      PROMPT_POINTSIZE_NOW);
+  });
+}
+void say_colour_change(UString* out, int) {
+  announce_change(out, [](UString* u) {
+    speak_word_change(u, changed_attributes.colour, group_attributes.colour,
+                      PROMPT_MIXED_COLOUR_NOW, PROMPT_COLOUR_NOW);
+  });
+}
+void say_bcolour_change(UString* out, int) {
+  announce_change(out, [](UString* u) {
+    if (group_attributes.bcolour == 0xFB000000) return;
+    speak_word_change(u, changed_attributes.bcolour, group_attributes.bcolour,
+                      PROMPT_MIXED_BCOLOUR_NOW, PROMPT_BCOLOUR_NOW);
+  });
+}
+
+void say_decimal(UString* out, DWORD number) {
+  WCHAR text[16];
+  WCHAR* p = text + 15;
+  *p = 0;
+  do {
+    *--p = static_cast<WCHAR>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  out->add_text(p, 0);
+  out->flush();
+}
+void say_number_a(UString* out, int) { say_decimal(out, prompt_number_a); }
+void say_number_b(UString* out, int) { say_decimal(out, prompt_number_b); }
+
+void say_string_a(UString* out, int) {
+  if (prompt_string_a.text == nullptr) return;
+  const levels* record = prompt_string_a.record;
+  if (record == nullptr || record == &prompt_levels)
+    out->add_text(prompt_string_a.text, 0);
+  else
+    out->add_chars(prompt_string_a.text, record, LANGUAGE_CHOICE_VOICE, 0, 0);
+  out->flush();
+}
+
+void say_colour_from_number_a(UString* out, int) {
+  int prompt = prompt_from_colour(prompt_number_a);
+  if (prompt > 0) out->add_prompt(prompt, 0);
+  out->flush();
+}
+
+// ---- Functions over the situation ----
+
+Area* focus_area_of(ReaderSituation* s) { return s != nullptr ? s->current_info.focus_area : nullptr; }
+Area* top_area_of(ReaderSituation* s) {
+  return s != nullptr ? s->current_info.top_window_area : nullptr;
+}
+Area* application_area_of(Area* area) {
+  for (Area* a = area; a != nullptr; a = a->parent_area())
+    if (a->type == APPLICATION) return a;
+  return nullptr;
+}
+
+void say_foci_kind(UString* out, ReaderSituation* s) {
+  out->add_prompt(PROMPT_FOCI_TYPES + static_cast<int>(s->current_info.focus_kind), 0);
+}
+
+void say_foci_position_pixels(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  say_foci_kind(out, s);
+  prompt_number_a = static_cast<DWORD>(s->current_info.loc.rectangle.left);
+  prompt_number_b = static_cast<DWORD>(s->current_info.loc.rectangle.top);
+  out->add_prompt(PROMPT_FOCI_PIXELS_DESC, 0);
+  out->flush();
+}
+
+// The offset in per cent of the extent, truncated; 0 for an empty extent.
+DWORD percent_of(long offset, long extent) {
+  if (extent == 0) return 0;
+  return static_cast<DWORD>(static_cast<long>(100.0 * offset / extent));
+}
+
+void say_foci_position_percent(UString* out, ReaderSituation* s) {
+  Area* top = top_area_of(s);
+  if (top == nullptr) return;
+  say_foci_kind(out, s);
+  const RECT& f = s->current_info.loc.rectangle;
+  const RECT& t = top->loc.rectangle;
+  prompt_number_a = percent_of(f.left - t.left, t.right - t.left);
+  prompt_number_b = percent_of(f.top - t.top, t.bottom - t.top);
+  out->add_prompt(PROMPT_FOCI_PERCENT_DESC, 0);
+  out->flush();
+}
+
+void say_foci_position_char_pos(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  say_foci_kind(out, s);
+  if (s->current_info.text_runs != nullptr) {
+    prompt_number_a = static_cast<DWORD>(s->current_info.caret_index);
+    out->add_prompt(PROMPT_FOCI_CHAR_DESC, 0);
+  }
+  out->flush();
+}
+
+void say_title_of(UString* out, ReaderSituation* s, Area* area) {
+  if (area != nullptr) speak_area_link(area, s, out, 1, nullptr, 0);
+  out->flush();
+}
+void say_window_title(UString* out, ReaderSituation* s) { say_title_of(out, s, top_area_of(s)); }
+void say_document_title(UString* out, ReaderSituation* s) {
+  Area* top = top_area_of(s);
+  if (top != nullptr && top->type == DOCUMENT) say_title_of(out, s, top);
+}
+void say_application_title(UString* out, ReaderSituation* s) {
+  say_title_of(out, s, application_area_of(top_area_of(s)));
+}
+
+void say_window(UString* out, ReaderSituation* s) {
+  Area* top = top_area_of(s);
+  if (top != nullptr) speak_area_contents(top, s, out, -1, nullptr, nullptr, 0);
+  out->flush();
+}
+
+void say_status_bar(UString* out, ReaderSituation* s) {
+  Area* top = top_area_of(s);
+  if (top == nullptr) return;
+  Area* bar = top->find_first_type_in_loc(STATUSBAR, nullptr, 0);
+  Area* application = application_area_of(top);
+  if (bar == nullptr && application != nullptr)
+    bar = application->find_first_type_in_loc(STATUSBAR, nullptr, 0);
+  if (bar == nullptr) out->add_prompt(PROMPT_NO_STATUS_BAR, 0);
+  else speak_area_contents(bar, s, out, 0, nullptr, nullptr, 0);
+  out->flush();
+}
+
+// The focus control: the focus area, or its list-like parent for an item.
+Area* focus_control_of(ReaderSituation* s) { return s != nullptr ? effective_focus_area(s) : nullptr; }
+
+void say_text_control(UString* out, ReaderSituation* s) {
+  Area* control = focus_control_of(s);
+  if (control != nullptr) speak_area_contents(control, s, out, -1, nullptr, nullptr, 0);
+  out->flush();
+}
+
+void say_label_in_direction(UString* out, ReaderSituation* s, int direction) {
+  Area* control = focus_control_of(s);
+  if (control == nullptr) return;
+  Area* label = control->get_label(control->sort_parent(0), direction);
+  if (label != nullptr) speak_text_area(label, out, nullptr, &label_reading_levels(s));
+  out->flush();
+}
+void say_label_left(UString* out, ReaderSituation* s) { say_label_in_direction(out, s, 0); }
+void say_label_above(UString* out, ReaderSituation* s) { say_label_in_direction(out, s, 1); }
+void say_label_right(UString* out, ReaderSituation* s) { say_label_in_direction(out, s, 2); }
+void say_label_below(UString* out, ReaderSituation* s) { say_label_in_direction(out, s, 3); }
+
+void say_control_type_at(UString* out, ReaderSituation* s, DWORD position) {
+  Area* area = focus_area_of(s);
+  if (area == nullptr) return;
+  say_area_type_name(out, verbosity_entry_of_area(area), area, position);
+}
+void say_control_type(UString* out, ReaderSituation* s) { say_control_type_at(out, s, 1); }
+void say_control_type_before(UString* out, ReaderSituation* s) { say_control_type_at(out, s, 0); }
+
+void say_control_status(UString* out, ReaderSituation* s) {
+  Area* area = focus_area_of(s);
+  if (area == nullptr) return;
+  describe_area_complete(s, out, verbosity_entry_of_area(area), area, nullptr, nullptr, 17);
+}
+
+// A text from the focus provider (sentence or paragraph); 0 when it does not provide it.
+int say_focus_text_unit(UString* out, ReaderSituation* s, bool sentence) {
+  Focus* focus = s->current_info.focus;
+  if (focus == nullptr) return 0;
+  MSTRING* text = nullptr;
+  int provided = sentence ? focus->get_text_sentence(&text) : focus->get_text_paragraph(&text);
+  if (text != nullptr) {
+    out->add_mstring(text, &reading_levels(s), 0, nullptr, 0);
+    delete text;
+  } else if (provided != 0 && reader_settings != nullptr &&
+             current_output_settings(reader_settings) != nullptr &&
+             current_output_settings(reader_settings)->text_blanklines != 0) {
+    out->add_prompt(PROMPT_TEXT_BLANKLINE, 0);
+  }
+  return provided;
+}
+
+void say_text_sentence(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  if (say_focus_text_unit(out, s, true) == 0) out->add_prompt(PROMPT_NOT_IMPLEMENTED, 0);
+  out->flush();
+}
+void say_text_paragraph(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  say_focus_text_unit(out, s, false);
+  out->flush();
+}
+
+void say_heading_text(UString* out, ReaderSituation* s, bool column) {
+  if (s == nullptr || s->current_info.focus == nullptr) return;
+  Focus* focus = s->current_info.focus;
+  levels record = label_reading_levels(s);
+  int result = column ? focus->get_text_column_heading(out, nullptr, &s->current_info, &record)
+                      : focus->get_text_row_heading(out, nullptr, &s->current_info, &record);
+  if (result == 0) out->add_prompt(PROMPT_NOT_IMPLEMENTED, 0);
+  out->flush();
+}
+void say_text_column_heading(UString* out, ReaderSituation* s) { say_heading_text(out, s, true); }
+void say_text_row_heading(UString* out, ReaderSituation* s) { say_heading_text(out, s, false); }
+
+void say_table_cells(UString* out, ReaderSituation* s, int column, int part) {
+  if (s == nullptr || s->current_info.focus == nullptr) return;
+  levels record = reading_levels(s);
+  int result = s->current_info.focus->get_table_cells(out, nullptr, column, part, &record);
+  if (result == -1) out->add_prompt(PROMPT_NOT_IMPLEMENTED, 0);
+  if (result == -2) out->add_prompt(PROMPT_NO_TABLE, 0);
+  out->flush();
+}
+void say_table_row(UString* o, ReaderSituation* s) { say_table_cells(o, s, 0, 0); }
+void say_table_row_to_cell(UString* o, ReaderSituation* s) { say_table_cells(o, s, 0, 1); }
+void say_table_row_from_cell(UString* o, ReaderSituation* s) { say_table_cells(o, s, 0, 2); }
+void say_table_column(UString* o, ReaderSituation* s) { say_table_cells(o, s, 1, 0); }
+void say_table_column_to_cell(UString* o, ReaderSituation* s) { say_table_cells(o, s, 1, 1); }
+void say_table_column_from_cell(UString* o, ReaderSituation* s) { say_table_cells(o, s, 1, 2); }
+
+// ---- Time and date ----
+
+enum LocaleText { LOCAL_TIME, NUMERIC_DATE, FULL_DATE };
+
+WCHAR* locale_text(LocaleText which) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  auto format = [&](WCHAR* buffer, int size) {
+    if (which == LOCAL_TIME)
+      return GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, buffer, size);
+    DWORD flags = which == NUMERIC_DATE ? DATE_SHORTDATE : DATE_LONGDATE;
+    return GetDateFormatW(LOCALE_USER_DEFAULT, flags, &now, nullptr, buffer, size);
+  };
+  int length = format(nullptr, 0);
+  if (length <= 0) return nullptr;
+  WCHAR* buffer = static_cast<WCHAR*>(calloc(static_cast<size_t>(length) + 20, sizeof(WCHAR)));
+  if (buffer == nullptr) return nullptr;
+  if (format(buffer, length + 20) <= 0) buffer[0] = 0;
+  return buffer;
+}
+
+void say_locale_text(UString* out, LocaleText which) {
+  WCHAR* text = locale_text(which);
+  if (text != nullptr && which != FULL_DATE) {
+    WCHAR* tidied = tidy_locale_text(text);
+    free(text);
+    text = tidied;
+  }
+  if (text != nullptr) out->add_text(text, 0);
+  free(text);
+  out->flush();
+}
+void say_local_time(UString* out, ReaderSituation*) { say_locale_text(out, LOCAL_TIME); }
+void say_numeric_date(UString* out, ReaderSituation*) { say_locale_text(out, NUMERIC_DATE); }
+void say_full_date(UString* out, ReaderSituation*) { say_locale_text(out, FULL_DATE); }
+void say_day_of_week(UString* out, ReaderSituation*) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  out->add_prompt(PROMPT_DAY_OF_WEEK + now.wDayOfWeek, 0);
+  out->flush();
+}
+
+// ---- Functions that wait for the focus announcement and the text runs ----
+
+// FIXME: say_current_focus, say_item, say_before_label, say_after_label, the chain functions
+// (say_before_all_groups, say_after_all_groups), say_current_focus_describe and
+// say_additional_foci_info speak through the focus announcement's routines
+// (speak_focus_text, speak_focus_area, speak_chain_area, speak_chain_label); the text
+// functions read the focus's text runs. Until those exist they say nothing.
+void waits_for_focus_announcement(UString* out, ReaderSituation*) { out->flush(); }
+
+void say_shortcut_entry(UString* out, ReaderSituation* s) {
+  if (say_shortcut(out, s) == 0 && s != nullptr) out->add_prompt(PROMPT_NO_SHORTCUT, 0);
+  out->flush();
+}
+void say_x_label_entry(UString* out, ReaderSituation* s) { say_x_label(out, s); }
+void say_y_label_entry(UString* out, ReaderSituation* s) { say_y_label(out, s); }
+
+
+}  // namespace
+
+// ---- Table labels ----
+
+namespace {
+
+// The child of a heading of the table's siblings whose extent holds the cell's centre.
+Area* heading_child_over(Area* table, Area* cell, bool column) {
+  const RECT& c = cell->loc.rectangle;
+  long centre = column ? (c.left + c.right) / 2 : (c.top + c.bottom) / 2;
+  Area* parent = table->parent_area();
+  if (parent == nullptr) return nullptr;
+  DWORD kind = column ? 1 : 2;
+  for (Area* h = parent->first_child_area(); h != nullptr; h = h->next_area()) {
+    if (h->type != HEADING || h->states[0] != kind) continue;
+    for (Area* child = h->first_child_area(); child != nullptr; child = child->next_area()) {
+      const RECT& r = child->loc.rectangle;
+      long low = column ? r.left : r.top, high = column ? r.right : r.bottom;
+      if (low < centre && centre < high) return child;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+// FIXME: the heading kind, the origin and the control reader's heading texts live in the
+// model's area records that the reader's areas do not carry yet (see the area facts); the
+// heading kind is read from state byte 0 and the origin from the detector word until then.
+void say_table_label(UString* out, ReaderSituation* s, bool column) {
+  Area* cell = focus_area_of(s);
+  if (cell == nullptr || cell->type != CELL) return;
+  Area* table = cell->parent_area();
+  while (table != nullptr && table->type != TABLE) table = table->parent_area();
+  if (table != nullptr && cell->detector == 2) {
+    Area* label = heading_child_over(table, cell, column);
+    if (label != nullptr) speak_area_contents(label, s, out, 1, nullptr, &label_levels, 0);
+  }
+  out->flush();
+}
+
+}  // namespace
+
+void say_x_label(UString* out, ReaderSituation* situation) { say_table_label(out, situation, true); }
+void say_y_label(UString* out, ReaderSituation* situation) { say_table_label(out, situation, false); }
+
+int say_shortcut(UString* out, ReaderSituation* situation) {
+  if (situation == nullptr) return 0;
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  TextFilterRule underlined(&head, &tail);
+  underlined.filter.underline = 2;
+  out->add_char_filter(&underlined);
+  DWORD before = out->block_count;
+  // FIXME: the walk of the area chain and say_item come with the focus announcement; until
+  // then the focus area's own label is the only place searched.
+  Area* area = focus_area_of(situation);
+  if (area != nullptr) speak_area_link(area, situation, out, 1, nullptr, 0);
+  out->flush();
+  underlined.disconnect();
+  for (DWORD b = before; b < out->block_count; ++b) {
+    ItemBlock* block = out->block(b);
+    for (DWORD i = 0; i < block->count; ++i)
+      if (reinterpret_cast<const BYTE*>(block->items[i])[28] == 2) return 1;
+  }
+  return 0;
+}
+
+WCHAR* tidy_locale_text(const WCHAR* text) {
+  size_t length = wcslen(text);
+  WCHAR* out = static_cast<WCHAR*>(calloc(2 * length + 1, sizeof(WCHAR)));
+  if (out == nullptr) return nullptr;
+  size_t n = 0;
+  for (size_t i = 0; i < length; ++i) {
+    WCHAR c = text[i];
+    bool digit = c >= L'0' && c <= L'9';
+    bool after_digit = i > 0 && text[i - 1] >= L'0' && text[i - 1] <= L'9';
+    if (!digit) {
+      out[n++] = after_digit ? L' ' : c;
+      continue;
+    }
+    if (!after_digit) {
+      if (n > 0 && out[n - 1] != L' ') out[n++] = L' ';
+      bool after_colon = i > 0 && text[i - 1] == L':';
+      bool more_digits = text[i + 1] >= L'0' && text[i + 1] <= L'9';
+      if (c == L'0' && !after_colon && more_digits) {
+        out[n++] = L' ';
+        continue;
+      }
+    }
+    out[n++] = c;
+  }
+  out[n] = 0;
+  return out;
+}
+
+const SayFunction say_function_table[SAY_FUNCTION_COUNT] = {
+    waits_for_focus_announcement,  // 1 current_focus
+    say_text_control,              // 2
+    waits_for_focus_announcement,  // 3 text_to_crsr
+    waits_for_focus_announcement,  // 4 text_from_crsr
+    waits_for_focus_announcement,  // 5 text_char
+    waits_for_focus_announcement,  // 6 text_word
+    waits_for_focus_announcement,  // 7 text_line
+    say_window,                    // 8
+    say_status_bar,                // 9
+    say_shortcut_entry,            // 10
+    say_x_label_entry,             // 11
+    say_y_label_entry,             // 12
+    say_control_type,              // 13
+    say_control_status,            // 14
+    say_window_title,              // 15
+    waits_for_focus_announcement,  // 16 before_all_groups
+    waits_for_focus_announcement,  // 17 after_all_groups
+    waits_for_focus_announcement,  // 18 item
+    say_control_type_before,       // 19
+    waits_for_focus_announcement,  // 20 before_label
+    waits_for_focus_announcement,  // 21 after_label
+    say_application_title,         // 22
+    say_document_title,            // 23
+    say_foci_position_pixels,      // 24
+    say_foci_position_percent,     // 25
+    say_foci_position_char_pos,    // 26
+    waits_for_focus_announcement,  // 27 additional_foci_info
+    waits_for_focus_announcement,  // 28 current_focus_describe
+    waits_for_focus_announcement,  // 29 text_from_crsr_until_attr_change
+    say_text_sentence,             // 30
+    say_text_paragraph,            // 31
+    nullptr,                       // 32 empty
+    say_text_column_heading,       // 33
+    say_text_row_heading,          // 34
+    say_label_left,                // 35
+    say_label_above,               // 36
+    say_label_right,               // 37
+    say_label_below,               // 38
+    say_local_time,                // 39
+    say_numeric_date,              // 40
+    say_full_date,                 // 41
+    say_day_of_week,               // 42
+    say_table_row,                 // 43
+    say_table_row_to_cell,         // 44
+    say_table_row_from_cell,       // 45
+    say_table_column,              // 46
+    say_table_column_to_cell,      // 47
+    say_table_column_from_cell,    // 48
+};
+
+void run_say_function(int number, UString* out, ReaderSituation* situation) {
+  if (number < 1 || number > SAY_FUNCTION_COUNT) return;
+  SayFunction f = say_function_table[number - 1];
+  if (f != nullptr) f(out, situation);
+}
+
+namespace {
+// Prompt field k's function for slots 14 to 66: function number of the table, 0 none.
+const int field_function_numbers[PROMPT_FIELD_COUNT] = {
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,   // 0-13 own functions
+    1,  24, 25, 26, 27, 18, 11, 12, 20, 21, 16, 17, 10, 28,  // 14-27
+    13, 19, 14, 15, 23, 22, 8,  9,  7,  6,  5,  2,  0,  3,   // 28-41
+    4,  30, 31, 33, 34, 29, 0,  0,  0,  0,  0,  35, 36, 37,  // 42-55
+    38, 43, 44, 45, 46, 47, 48, 39, 40, 41, 42,              // 56-66
+};
+// A prompt field's call: the function of the table without a situation.
+template <int Slot>
+void field_through_table(UString* out, int) {
+  run_say_function(field_function_numbers[Slot], out, nullptr);
+}
+template <int... Slots>
+constexpr std::array<ItemKindFunction, PROMPT_FIELD_COUNT> field_calls(
+    std::integer_sequence<int, Slots...>) {
+  return {field_through_table<Slots>...};
+}
+constexpr auto field_call_table = field_calls(std::make_integer_sequence<int, PROMPT_FIELD_COUNT>());
+}  // namespace
+
+void register_say_functions() {
+  const ItemKindFunction own[14] = {
+      say_beep,          say_style_change,     say_font_change,   say_meaning_change,
+      say_caps,          say_hilight_change,   say_link_change,   say_pointsize_change,
+      say_colour_change, say_bcolour_change,   say_number_a,      say_number_b,
+      say_string_a,      say_colour_from_number_a};
+  for (int slot = 0; slot < 14; ++slot) register_item_kind(slot, own[slot]);
+  for (int slot = 14; slot < PROMPT_FIELD_COUNT; ++slot) {
+    if (field_function_numbers[slot] == 0) continue;
+    register_item_kind(slot, field_call_table[slot]);
+  }
+  // FIXME: slot 40 (text_delete) reads the deleted-text record of the focus announcement.
+}
+
+void speak_area_by_verbosity(ReaderSituation* situation, UString* out, Area* area, DWORD flags,
+                             DWORD position) {
+  const AreaVerbosity* entry = verbosity_entry_of_area(area);
+  if (entry == nullptr) return;
+  DWORD side = entry->tree_order;
+  if ((flags & 0x20) != 0 && entry->tree_order != 2) side = entry->order == 1 ? 1 : 0;
+  if (position < ANY_POSITION && position != side) return;
+  bool group_without_label = area->type == GROUP && label_link_of(area, 1) == nullptr;
+  bool type_named_by_state = describe_area_by_verbosity(situation, nullptr, entry, area, flags,
+                                                        nullptr, nullptr, ANY_GROUP,
+                                                        ANY_POSITION, EVERY_STATE) != 0;
+  bool name_type = (entry->enable != 0 || position == side) && !type_named_by_state &&
+                   !group_without_label;
+  auto group = [&](DWORD number, DWORD at) {
+    describe_area_by_verbosity(situation, out, entry, area, flags, nullptr, nullptr, number, at,
+                               EVERY_STATE);
+  };
+  group(1, ANY_POSITION);
+  if (name_type) say_area_type_name(out, entry, area, 0);
+  group(2, 0);
+  group(2, 1);
+  if (name_type) say_area_type_name(out, entry, area, 1);
+  group(3, ANY_POSITION);
+  out->flush();
+}
