@@ -128,7 +128,8 @@ constexpr int KEYPAD_KEYS = sizeof keypad / sizeof keypad[0];
 HOTKEY_COMMAND rows[COMMAND_TABLE_ROWS];
 HOTKEY_COMMAND dynamic_rows[DYNAMIC_COMMAND_ROWS];
 HOTKEY_COMMAND describe_row;
-char generated_names[3 * KEYPAD_KEYS + DYNAMIC_COMMAND_ROWS][NAME_CHARS];
+// The keypad series, the dynamic rows, CMD_KEY_0..9 and CMD_KEY_CUSTOM1..10.
+char generated_names[3 * KEYPAD_KEYS + DYNAMIC_COMMAND_ROWS + 20][NAME_CHARS];
 int generated_count = 0;
 bool filled = false;
 

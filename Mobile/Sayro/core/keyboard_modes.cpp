@@ -207,6 +207,7 @@ int cache_count = 0;
 int cache_capacity = 0;
 DWORD skipped_tests = 0;
 constexpr int CACHE_STEP = 16;
+constexpr DWORD DYNAMIC_MODE_RELEASED = 0x80000000u;
 
 bool chain_ends(const Area* area) { return area->type == ROOT || area->type == SCREEN; }
 
@@ -522,7 +523,8 @@ int key_describe_mode_active() { return (get_global_all_hot()->catch_all & HOTKE
 void release_hotkeys() {
   if (state.lists_built && !state.lists_closed) set_reader_mode_bits(READER_MODE_HOT_KEYS_OFF, 0);
   state.lists_closed = true;
-  set_dynamic_hotkeys_mode(0x80000000u);
+  if (!state.dynamic_closed) publish_mode(get_dynamic_hotkeylists(), DYNAMIC_MODE_RELEASED);
+  state.dynamic_mode = DYNAMIC_MODE_RELEASED;
   state.dynamic_closed = true;
   delete[] key_cache;
   key_cache = nullptr;
