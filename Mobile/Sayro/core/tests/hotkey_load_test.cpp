@@ -195,3 +195,33 @@ TEST_F(HotkeyLoad, LanguageOneBindsTheLessThanKeyAsBackslash) {
 
 }  // namespace
 }  // namespace hotkey_test
+
+namespace hotkey_test {
+namespace {
+
+// The reader's own command table: layout A, set 1 and no files.
+TEST_F(HotkeyLoad, ReaderCommandTableGetsItsVariantZeroKeys) {
+  HOTKEY_COMMAND* table = command_table();
+  set_hotkey_command_table(table, COMMAND_TABLE_ROWS);
+  load_current_hotkeys(0);
+  const HOTKEY_COMMAND* smart_1 = nullptr;
+  for (int index = 0; index < COMMAND_TABLE_ROWS; ++index) {
+    const HOTKEY_COMMAND& each = table[index];
+    if (each.command_id == 854) smart_1 = &each;
+    std::vector<DWORD> expected;
+    for (int second = 0; second < 2; ++second) {
+      // Variant 0: a modifier word of 256 is none, a scan code of 250 is none; a key of
+      // modifiers alone (CMD_GUI_ALT: left Alt) is a key.
+      const DWORD* words = second ? each.default_key_b : each.default_key_a;
+      DWORD key = press(words[1] == 250 ? 0 : words[1], words[0] == 256 ? 0 : words[0]);
+      if (key != 0 && (second == 0 || each.command_id != 0)) expected.push_back(key);
+    }
+    EXPECT_EQ(keys_of(each), expected) << (each.name != nullptr ? each.name : "(no name)");
+  }
+  ASSERT_NE(smart_1, nullptr);
+  EXPECT_EQ(keys_of(*smart_1), keys({press(2), press(16)}));
+  for (int index = 0; index < COMMAND_TABLE_ROWS; ++index) free_bindings(table[index]);
+}
+
+}  // namespace
+}  // namespace hotkey_test
