@@ -4,6 +4,7 @@
 #include "action_executor.h"
 #include "area_reading_links.h"
 #include "focus_analysis.h"
+#include "key_names.h"
 #include "keyboard_modes.h"
 #include "main_kelm.h"
 #include "operations_engine.h"
@@ -16,5 +17,6 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_focus_analysis();
   connect_area_reading();
   install_keyboard_links();
+  connect_key_echo();
   return run_reader_program(instance, command_line);
 }

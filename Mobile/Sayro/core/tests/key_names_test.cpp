@@ -2,6 +2,7 @@
 // the spoken form of a key, with the reader's prompts of a small prompt file.
 #include <string>
 
+#include "focus_announcement.h"
 #include "heap_strings.h"
 #include "hotkey_fixture.h"
 #include "utterance.h"
@@ -118,6 +119,18 @@ TEST_F(KeyNames, SpokenKeysFollowTheClassMask) {
   EXPECT_NE(words.find(u"Control"), std::u16string::npos) << std::string(words.begin(), words.end());
   EXPECT_LT(words.find(u"Control"), words.find(u"Shift"));
   EXPECT_LT(words.find(u"Shift"), words.find(u"A"));
+}
+
+TEST_F(KeyNames, KeyEchoOfTheFocusAnnouncementUsesTheseClasses) {
+  connect_key_echo();
+  EXPECT_EQ(focus_announcement_links().key_echo_class(press(30, LALT)), KEY_CLASS_BREAK);
+  UString spoken;
+  focus_announcement_links().speak_key(&spoken, press(1), KEY_CLASS_ESCAPE);
+  WCHAR* text = spoken.plain_text(2);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::u16string(text).find(u"Escape"), std::u16string::npos);
+  DeleteString(&text);
+  set_focus_announcement_links(nullptr);
 }
 
 }  // namespace
