@@ -5,10 +5,7 @@
 
 namespace {
 
-void no_area_link(UString*, Area*, int) {}
-void no_contents(UString*, Area*, long, const location*, const levels*) {}
 void no_situation_text(UString*, ReaderSituation*) {}
-void no_runs(UString*, TextRuns*, long, long, const levels*) {}
 // Without a control reader a focus decides nothing itself: the same control.
 int same_control(Focus*, Focus*, Area*) { return 1; }
 DWORD no_position(Focus*, UString*, const levels*) { return 0; }
@@ -18,14 +15,12 @@ void no_key(UString*, DWORD, DWORD) {}
 DWORD no_key_mode() { return 0; }
 HWND no_dialog() { return nullptr; }
 
-// FIXME: The reading of areas and the say functions, the text runs, the control readers, the
-// hot-key files (key echo), the parameter-adjust mode and the web page reader install their
+// FIXME: The say functions (say_item, say_before_label, say_after_label), the control readers,
+// the hot-key files (key echo), the parameter-adjust mode and the web page reader install their
 // own links.
 constexpr FOCUS_ANNOUNCEMENT_LINKS default_links = {
-    no_area_link,      no_contents,       no_situation_text, no_situation_text,
-    no_situation_text, no_situation_text, no_situation_text, no_runs,
-    same_control,      no_position,       labels_spoken,     no_key_class,
-    no_key,            no_key_mode,       no_dialog,
+    no_situation_text, no_situation_text, no_situation_text, same_control, no_position,
+    labels_spoken,     no_key_class,      no_key,            no_key_mode,  no_dialog,
 };
 
 FOCUS_ANNOUNCEMENT_LINKS installed = default_links;
