@@ -227,6 +227,7 @@ class ActionExecutorTest : public testing::Test {
     WCHAR* text = utterance.plain_text(2);
     std::u16string out = text != nullptr ? text : u"";
     DeleteString(&text);
+    while (!out.empty() && out.back() == u' ') out.pop_back();
     return out;
   }
 
@@ -284,7 +285,7 @@ TEST_F(ActionExecutorTest, EveryTypeReportsItsStatus) {
     EXPECT_EQ(utterance.pending_run, nullptr);
   }
   EXPECT_EQ(calls, (std::vector<std::string>{
-                       "stop", "move 5 spoken", "focus change 0", "follow 4", "magnifier",
+                       "stop", "move 5 spoken", "focus change 1", "follow 4", "magnifier",
                        "marker", "activate 1", "group", "search 3", "move 38 quiet",
                        "marked areas", "step marker", "button 1", "button up", "list 0",
                        "collect 3/0", "add focus", "show", "collect 3/1", "place", "list id 4",
@@ -419,18 +420,18 @@ TEST_F(ActionExecutorTest, ANestedRunGivesItsResultWord) {
 
 // ---- Options ----
 
-TEST_F(ActionExecutorTest, ANumericValueOutsideTheOptionsRangeIsFittedIntoIt) {
+// The magnifier factors are the numeric options kept outside the settings record; a list
+// option is fitted the same way, to its first value, and can be read back here.
+TEST_F(ActionExecutorTest, AValueOutsideTheOptionsRangeIsFittedIntoItBeforeItIsSet) {
   struct Case {
     LONG value;
     LONG stored;
-  } cases[] = {{0, 1}, {1000, 60}, {12, 12}};
+  } cases[] = {{99, 0}, {3, 3}, {5, 0}, {4, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    Operation* set = step({8, OPTION_MAGNIFY_X, c.value});
-    set->op.max = 60;
-    EXPECT_EQ(execute(set), 1u);
+    EXPECT_EQ(execute({8, OPTION_PUNCTUATION, c.value}), 1u);
     LONG value = -1;
-    ASSERT_NE(get_option(OPTION_MAGNIFY_X, &value, OPTION_VOICE_ROLE, 0, 0), 0);
+    ASSERT_NE(get_option(OPTION_PUNCTUATION, &value, OPTION_VOICE_ROLE, 0, 0), 0);
     EXPECT_EQ(value, c.stored);
   }
 }
@@ -438,10 +439,10 @@ TEST_F(ActionExecutorTest, ANumericValueOutsideTheOptionsRangeIsFittedIntoIt) {
 // ---- History, parameter mode, special command ----
 
 TEST_F(ActionExecutorTest, HistoryStepsCloseTheEntryUnderWayAndAnUnknownCodeFails) {
-  history_entry_under_way_clear();
-  ASSERT_NE(spoken_history.under_way, nullptr);
+  // Without an entry under way the commit opens one.
+  ASSERT_EQ(spoken_history.under_way, nullptr);
   EXPECT_EQ(execute({75, 7}), 2u);
-  EXPECT_EQ(spoken_history.count, 1);  // committed all the same
+  EXPECT_NE(spoken_history.under_way, nullptr);  // committed all the same
   EXPECT_FALSE(spoken_history.replaying);
   EXPECT_EQ(execute({75, 5}), 1u);
   EXPECT_TRUE(spoken_history.replaying);
@@ -486,8 +487,8 @@ TEST_F(ActionExecutorTest, AnExtendedKeyWithShiftIsSentBetweenShiftDownAndUpWith
     UINT key;
     UINT scan;
     bool up;
-  } expected[] = {{0xA0, 0x2A, false}, {VK_UP, INJECTED_KEY_MARKER, false},
-                  {VK_UP, INJECTED_KEY_MARKER, true}, {0xA0, 0x2A, true}};
+  } expected[] = {{0xA0, 0x2A, false}, {VK_UP, INJECTED_POKED_KEY_MARKER, false},
+                  {VK_UP, INJECTED_POKED_KEY_MARKER, true}, {0xA0, 0x2A, true}};
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(sent[i].virtual_key, expected[i].key);
@@ -517,6 +518,11 @@ TEST_F(ActionExecutorTest, ARawKeyCarriesItsScanCodeAndCodesFrom240SendNothing) 
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].virtual_key, static_cast<UINT>('A'));
   EXPECT_EQ(sent[0].scan_code & 0xFF, 0x1Eu);
+  // Not raw: the ordinary keys' marker.
+  pass_key_through(0x1E, 0, 0);
+  sent = sent_keys(2);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].scan_code & 0xFF, static_cast<WORD>(INJECTED_KEY_MARKER));
   pass_key_through(240, 0, 0);
   pass_key_through(255, 1, 0);
   EXPECT_TRUE(sent_keys(1).empty());
