@@ -203,14 +203,48 @@ BOOL WINAPI BringWindowToTop(HWND hWnd) {
   return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+// Minimising keeps the window as it is shown but marks it minimised, puts it at the bottom of
+// its siblings and, when it was active, activates the next visible top-level window.
+static BOOL minimise_window(HWND hWnd) {
+  bool was_visible = false, was_active = false;
+  HWND next = nullptr;
+  {
+    KernelGuard guard(kernel_lock());
+    Window* window = lookup_or_fail(hWnd);
+    if (window == nullptr) return FALSE;
+    was_visible = (window->style & WS_VISIBLE) != 0;
+    window->style |= WS_MINIMIZE;
+    was_active = thread_state(Thread::current()).active == hWnd;
+  }
+  SetWindowPos(hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  release_focus_and_activation(hWnd);
+  if (!was_active) return was_visible ? TRUE : FALSE;
+  {
+    KernelGuard guard(kernel_lock());
+    Window* window = find_window(hWnd);
+    if (window == nullptr) return was_visible ? TRUE : FALSE;
+    for (Window* sibling : window->parent->children) {
+      if (sibling == window || !is_top_level(sibling) || !is_visible(sibling)) continue;
+      if (sibling->style & (WS_DISABLED | WS_MINIMIZE)) continue;
+      if (sibling->thread.get() != &Thread::current()) continue;
+      next = sibling->handle;
+      break;
+    }
+  }
+  if (next != nullptr) activate(next);
+  return was_visible ? TRUE : FALSE;
+}
+
 // Returns whether the window was visible before.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
+  if (nCmdShow == SW_MINIMIZE) return minimise_window(hWnd);
   bool was_visible = false, show = nCmdShow != SW_HIDE, activate_it = false;
   {
     KernelGuard guard(kernel_lock());
     Window* window = lookup_or_fail(hWnd);
     if (window == nullptr) return FALSE;
     was_visible = (window->style & WS_VISIBLE) != 0;
+    if (show) window->style &= ~WS_MINIMIZE;
     bool no_activate = nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWNOACTIVATE ||
                        nCmdShow == SW_SHOWMINNOACTIVE || (window->ex_style & WS_EX_NOACTIVATE);
     activate_it = show && !no_activate && is_top_level(window) &&
@@ -232,6 +266,12 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   }
   if (activate_it) activate(hWnd);
   return was_visible ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsIconic(HWND hWnd) {
+  KernelGuard guard(kernel_lock());
+  Window* window = find_window(hWnd);
+  return window != nullptr && (window->style & WS_MINIMIZE) != 0 ? TRUE : FALSE;
 }
 
 HWND WINAPI WindowFromPoint(POINT Point) {

@@ -4,6 +4,7 @@
 #include "action_executor.h"
 #include "area_reading_links.h"
 #include "focus_analysis.h"
+#include "focus_announcement.h"
 #include "main_kelm.h"
 #include "operations_engine.h"
 #include "reader_situation.h"
@@ -14,5 +15,6 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_action_executor();
   connect_focus_analysis();
   connect_area_reading();
+  connect_focus_announcement();
   return run_reader_program(instance, command_line);
 }

@@ -210,6 +210,27 @@ TEST(Windows, FocusAndForegroundAreReportedInTheForegroundInfo) {
   EXPECT_EQ(nullptr, GetForegroundWindow());
 }
 
+TEST(Windows, MinimisingLowersTheWindowAndActivatesTheNextUntilItIsShownAgain) {
+  HWND below = make_window(nullptr, WS_VISIBLE);
+  HWND top = make_window(nullptr, WS_VISIBLE);
+  ASSERT_EQ(top, GetActiveWindow());
+  EXPECT_FALSE(IsIconic(top));
+  EXPECT_TRUE(ShowWindow(top, SW_MINIMIZE)) << "it was visible";
+  EXPECT_TRUE(IsIconic(top));
+  EXPECT_TRUE(IsWindowVisible(top));
+  EXPECT_EQ(below, GetActiveWindow());
+  EXPECT_EQ(below, GetForegroundWindow());
+  EXPECT_EQ(top, GetWindow(below, GW_HWNDNEXT)) << "the minimised window is at the bottom";
+  ShowWindow(top, SW_SHOW);
+  EXPECT_FALSE(IsIconic(top));
+  SetLastError(0xDEAD);
+  EXPECT_FALSE(ShowWindow(reinterpret_cast<HWND>(0x1234), SW_MINIMIZE));
+  EXPECT_EQ(DWORD(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+  EXPECT_FALSE(IsIconic(reinterpret_cast<HWND>(0x1234)));
+  DestroyWindow(top);
+  DestroyWindow(below);
+}
+
 }  // namespace
 
 namespace {

@@ -21,10 +21,12 @@
 #include "mstring.h"
 #include "synth_languages.h"
 #include "text_filter.h"
+#include "text_runs.h"
 #include "utterance.h"
 #include "verbosity.h"
 
 WORD prompt_beep_code = 0;
+DELETED_TEXT_RECORD deleted_text_record = {};
 int link_announcement_suppressed = 0;
 
 namespace {
@@ -434,13 +436,122 @@ void say_day_of_week(UString* out, ReaderSituation*) {
   out->flush();
 }
 
-// ---- Functions that wait for the focus announcement and the text runs ----
+// ---- Text functions over the focus's text runs ----
+
+bool blank_lines_on() {
+  if (reader_settings == nullptr) return false;
+  const OutputSettings* output = current_output_settings(reader_settings);
+  return output != nullptr && output->text_blanklines != 0;
+}
+
+// The situation's runs when its focus is of the text kind (null: none); without runs the
+// blank-line prompt when the setting asks for it.
+TextRuns* text_runs_of(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return nullptr;
+  TextRuns* runs = s->current_info.text_runs;
+  if (runs != nullptr && runs->has_runs()) return runs;
+  if (blank_lines_on()) out->add_prompt(PROMPT_TEXT_BLANKLINE, 0);
+  return nullptr;
+}
+
+void say_runs(UString* out, ReaderSituation* s, TextRuns* runs, long start, long end) {
+  say_text_runs(runs, out, &reading_levels(s), start, end, 0, s, 0);
+}
+
+void say_text_to_crsr(UString* out, ReaderSituation* s) {
+  if (TextRuns* runs = text_runs_of(out, s)) {
+    long end = s->current_info.caret_index;
+    if (runs->code_at(end) == CODE_GAP && s->current_info.gap_position != 0) ++end;
+    say_runs(out, s, runs, 0, end);
+  }
+  out->flush();
+}
+
+void say_text_from_crsr(UString* out, ReaderSituation* s) {
+  if (TextRuns* runs = text_runs_of(out, s)) say_runs(out, s, runs, s->current_info.caret_index, -1);
+  out->flush();
+}
+
+void say_text_from_crsr_until_attr_change(UString* out, ReaderSituation* s) {
+  if (TextRuns* runs = text_runs_of(out, s)) {
+    long caret = s->current_info.caret_index;
+    if (caret < runs->char_count) {
+      const MCHAR* first = runs->char_at(caret);
+      long end = caret + 1;
+      while (end < runs->char_count && compare_mchar_attrs(first, runs->char_at(end)) == 0) ++end;
+      say_runs(out, s, runs, caret, end);
+    }
+  }
+  out->flush();
+}
+
+// The word or character functions act on a focus of the text kind only.
+TextRuns* text_focus_runs(UString* out, ReaderSituation* s) {
+  if (s == nullptr || s->current_info.focus_kind != FOCUS_KIND_TEXT) return nullptr;
+  return text_runs_of(out, s);
+}
+
+void say_text_word(UString* out, ReaderSituation* s) {
+  if (TextRuns* runs = text_focus_runs(out, s)) {
+    long caret = s->current_info.caret_index;
+    long start = 0;
+    long end = 0;
+    if (caret >= runs->char_count) out->add_prompt(PROMPT_TEXT_EOLN, 0);
+    else if (runs->word_at(caret, &start, &end) == 0) out->add_prompt(PROMPT_TEXT_NOWORD, 0);
+    else say_runs(out, s, runs, start, end);
+  }
+  out->flush();
+}
+
+void say_text_char(UString* out, ReaderSituation* s) {
+  if (TextRuns* runs = text_focus_runs(out, s)) {
+    long caret = s->current_info.caret_index;
+    if (caret >= runs->char_count) out->add_prompt(PROMPT_TEXT_EOLN, 0);
+    else say_runs(out, s, runs, caret, caret + 1);
+  }
+  out->flush();
+}
+
+// FIXME: the focus's label mode is kept by the focus announcement; until then it is 0 and the
+// text line of a text focus is read from its line area.
+void say_text_line(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  FocusInfo& info = s->current_info;
+  if (info.focus_kind != FOCUS_KIND_TEXT) {
+    Area* area = info.focus_area;
+    if (area != nullptr) {
+      location band = {{area->loc.rectangle.left, info.loc.rectangle.top,
+                        area->loc.rectangle.right, info.loc.rectangle.bottom},
+                       nullptr};
+      speak_area_contents(area, s, out, 0, &band, nullptr, 0);
+    }
+  } else if (info.line_start != nullptr && info.focus_area != nullptr) {
+    TextRuns line;
+    line.build_from_segments(info.line_start, info.focus_area, 0, nullptr);
+    if (line.has_runs()) say_runs(out, s, &line, 0, -1);
+    else if (blank_lines_on()) out->add_prompt(PROMPT_TEXT_BLANKLINE, 0);
+  } else if (blank_lines_on()) {
+    out->add_prompt(PROMPT_TEXT_BLANKLINE, 0);
+  }
+  out->flush();
+}
+
+void say_text_delete(UString* out, int) {
+  DELETED_TEXT_RECORD& d = deleted_text_record;
+  if (d.pending_run != nullptr && d.end > d.first)
+    out->add_char_run(d.pending_run, &char_plain_levels, static_cast<DWORD>(d.first),
+                      static_cast<int>(d.end - d.first), 0);
+  if (d.runs != nullptr) say_text_runs(d.runs, out, &d.record, d.first, d.end, 0, nullptr, 0);
+  out->flush();
+}
+
+// ---- Functions of the focus announcement ----
 
 // FIXME: say_current_focus, say_item, say_before_label, say_after_label, the chain functions
 // (say_before_all_groups, say_after_all_groups), say_current_focus_describe and
 // say_additional_foci_info speak through the focus announcement's routines
-// (speak_focus_text, speak_focus_area, speak_chain_area, speak_chain_label); the text
-// functions read the focus's text runs. Until those exist they say nothing.
+// (speak_focus_text, speak_focus_area, speak_chain_area, speak_chain_label); until those
+// exist they say nothing.
 void waits_for_focus_announcement(UString* out, ReaderSituation*) { out->flush(); }
 
 void say_shortcut_entry(UString* out, ReaderSituation* s) {
@@ -549,11 +660,11 @@ WCHAR* tidy_locale_text(const WCHAR* text) {
 const SayFunction say_function_table[SAY_FUNCTION_COUNT] = {
     waits_for_focus_announcement,  // 1 current_focus
     say_text_control,              // 2
-    waits_for_focus_announcement,  // 3 text_to_crsr
-    waits_for_focus_announcement,  // 4 text_from_crsr
-    waits_for_focus_announcement,  // 5 text_char
-    waits_for_focus_announcement,  // 6 text_word
-    waits_for_focus_announcement,  // 7 text_line
+    say_text_to_crsr,              // 3
+    say_text_from_crsr,            // 4
+    say_text_char,                 // 5
+    say_text_word,                 // 6
+    say_text_line,                 // 7
     say_window,                    // 8
     say_status_bar,                // 9
     say_shortcut_entry,            // 10
@@ -575,7 +686,7 @@ const SayFunction say_function_table[SAY_FUNCTION_COUNT] = {
     say_foci_position_char_pos,    // 26
     waits_for_focus_announcement,  // 27 additional_foci_info
     waits_for_focus_announcement,  // 28 current_focus_describe
-    waits_for_focus_announcement,  // 29 text_from_crsr_until_attr_change
+    say_text_from_crsr_until_attr_change,// 29
     say_text_sentence,             // 30
     say_text_paragraph,            // 31
     nullptr,                       // 32 empty
@@ -636,7 +747,7 @@ void register_say_functions() {
     if (field_function_numbers[slot] == 0) continue;
     register_item_kind(slot, field_call_table[slot]);
   }
-  // FIXME: slot 40 (text_delete) reads the deleted-text record of the focus announcement.
+  register_item_kind(40, say_text_delete);
 }
 
 void speak_area_by_verbosity(ReaderSituation* situation, UString* out, Area* area, DWORD flags,

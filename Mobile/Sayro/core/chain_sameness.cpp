@@ -1,0 +1,126 @@
+// Sameness of two chain entries: the same type and stable flag, the same window for window-level
+// areas, the same label places for labelled areas, the same place otherwise (moved by the
+// scroll offsets), and the same spoken text. Texts are compared as scratch utterances; one
+// that cannot be made differs from a present one.
+#include <new>
+
+#include "area.h"
+#include "area_extra.h"
+#include "area_reading.h"
+#include "area_types.h"
+#include "focus.h"
+#include "focus_announcement.h"
+#include "focus_announcement_internal.h"
+#include "mstring.h"
+#include "reader_dialogs.h"
+#include "reader_situation.h"
+#include "rect_compare.h"
+#include "say_functions.h"
+#include "utterance.h"
+
+namespace {
+
+constexpr DWORD STATE_WORD_BIT_16 = 0x10000;
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
+constexpr DWORD LABELLED_BY_LINKS = 0x10 | 0x1000;
+constexpr int RELATION_DISJOINT = 0;
+constexpr int RELATION_EQUAL = 1;
+
+const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
+
+void speak_own_label(UString* u, Area* area) { speak_area_link(area, nullptr, u, 1, nullptr, 0); }
+
+// Each side is spoken by `speak` into a scratch utterance of its own; 1 when they differ.
+template <class Speak>
+bool spoken_differently(Speak speak) {
+  UString* first = new (std::nothrow) UString;
+  UString* second = new (std::nothrow) UString;
+  if (first != nullptr) speak(first, 0);
+  if (second != nullptr) speak(second, 1);
+  bool differ = UString::differs(first, second) != 0;
+  delete first;
+  delete second;
+  return differ;
+}
+
+bool areas_speak_differently(Area* a, Area* b) {
+  return spoken_differently(
+      [&](UString* u, int side) { speak_own_label(u, side == 0 ? a : b); });
+}
+
+bool same_window(const Area* a, const Area* b) {
+  const AreaExtra* x = a->extra;
+  const AreaExtra* y = b->extra;
+  if (x == nullptr || y == nullptr) return x == y;
+  return x->window == y->window && EqualRect(&x->window_rect, &y->window_rect);
+}
+
+bool same_link_place(const Area* x, const Area* y, long dx, long dy) {
+  if (x == nullptr || y == nullptr) return x == y;
+  return loc_compare_loc_offset(&x->loc, &y->loc, dx, dy, 0) == RELATION_EQUAL;
+}
+
+bool same_place(const Area* a, const Area* b, long dx, long dy) {
+  int relation = a->type == RADIOCONTROL
+                     ? rect_compare_rect_offset(&a->loc.rectangle, &b->loc.rectangle, dx, dy, 0)
+                     : loc_compare_loc_offset(&a->loc, &b->loc, dx, dy, 0);
+  if (relation == RELATION_DISJOINT) return false;
+  // FIXME: A partial relation is also accepted for two edits of edit kind 5 and for the focus
+  // area under a control reader in the same window, once areas carry their edit kind and
+  // control readers make areas.
+  return relation == RELATION_EQUAL;
+}
+
+bool kind_alike(Area* a, Area* b, long dx, long dy) {
+  if (area_data[a->type].level_bits & WINDOW_LEVEL_BIT) {
+    if (!same_window(a, b)) return false;
+    HWND menu = reader_windows.menu_dialog;
+    return menu == nullptr || a->extra == nullptr || a->extra->window != menu ||
+           !areas_speak_differently(a, b);
+  }
+  if ((a->flags & LABELLED_BY_LINKS) == LABELLED_BY_LINKS &&
+      (b->flags & LABELLED_BY_LINKS) == LABELLED_BY_LINKS)
+    return same_link_place(a->labels_before, b->labels_before, dx, dy) &&
+           same_link_place(a->labels_after, b->labels_after, dx, dy);
+  if (!(a->flags2 & STATE_WORD_BIT_16)) return same_place(a, b, dx, dy);
+  return true;
+}
+
+bool spoken_with_texts(const Area* area) {
+  switch (area->type) {
+    case APPLICATION: case POPUP_DIALOG: case MENU: case DOCUMENT: case MENU_EMBEDDED:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a, Area* b,
+                         long dx, long dy, bool own_sameness) {
+  if (a->type != b->type || ((a->flags2 ^ b->flags2) & STATE_WORD_BIT_16)) return false;
+  // FIXME: An area made by a control reader under a focus with its own sameness is compared by
+  // ControlReader::same_control, once control readers make areas.
+  (void)own_sameness;
+  if (!kind_alike(a, b, dx, dy)) return false;
+  if (!spoken_with_texts(a)) return true;
+  return !spoken_differently([&](UString* u, int side) {
+    speak_own_label(u, side == 0 ? a : b);
+    say_x_label(u, side == 0 ? now : before);
+    say_y_label(u, side == 0 ? now : before);
+  });
+}
+
+bool situation_texts_differ(ReaderSituation* now, ReaderSituation* before) {
+  return spoken_differently([&](UString* u, int side) {
+    ReaderSituation* s = side == 0 ? now : before;
+    links().say_item(u, s);
+    say_x_label(u, s);
+    say_y_label(u, s);
+  });
+}
+
+DWORD typed_word_count(const ReaderSituation* situation) {
+  return situation->typed_word != nullptr ? DWORD(situation->typed_word->length) : 0;
+}

@@ -1,0 +1,151 @@
+// Speaking the chain around the focus: an entered area before the focus and its closing items
+// after it, the focus area through its own label, and the text at the focus. Also the mask of
+// attribute announcements in force and the typed word buffer's end.
+#include "area_reading.h"
+#include "area.h"
+#include "area_description.h"
+#include "area_types.h"
+#include "focus.h"
+#include "focus_announcement.h"
+#include "focus_stage_links.h"
+#include "mstring.h"
+#include "reader_dialogs.h"
+#include "reader_levels.h"
+#include "reader_settings.h"
+#include "reader_situation.h"
+#include "say_functions.h"
+#include "settings_schema.h"
+#include "text_runs.h"
+#include "utterance.h"
+#include "verbosity.h"
+
+namespace {
+
+constexpr DWORD LIST_LEVEL_BIT = 0x200;
+constexpr DWORD CHAIN_FLAGS = 4;
+constexpr DWORD CHAIN_FLAGS_LIST_BEFORE_FOCUS = 36;
+constexpr DWORD SENTENCE_END = 0x1000A;
+constexpr DWORD UTTERANCE_MODE_AFTER_FOCUS = 16;
+constexpr DWORD AREA_FLAG_BIT_16 = 0x10000;
+
+const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
+
+DWORD chain_flags(const ReaderSituation* rs, DWORD index, const Area* area) {
+  return index + 2 == rs->chain_length && (area_data[area->type].level_bits & LIST_LEVEL_BIT)
+             ? CHAIN_FLAGS_LIST_BEFORE_FOCUS
+             : CHAIN_FLAGS;
+}
+
+bool quiet_in_reader_menu(const ReaderSituation* rs, DWORD index) {
+  const Area* fa = rs->current_info.focus_area;
+  return reader_windows.menu_dialog != nullptr && index >= 2 && rs->chain_length - index >= 2 &&
+         fa != nullptr && (fa->type == BUTTON || fa->type == CHECKBOX);
+}
+
+bool control_spoken_by_link(AREA_TYPE type) {
+  switch (type) {
+    case LINK: case BUTTON: case CHECKCONTROL: case RADIOCONTROL: case GRAPHIC: case CHECKBOX:
+    case RADIO: case TRACKBAR: case PROGRESS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DWORD joined(WORD low, WORD high) { return DWORD(low) | (DWORD(high) << 16); }
+
+DWORD current_attribute_filter_mask() {
+  return current_situation != nullptr ? attribute_filter_mask(current_situation) : 0xFFFFFFFF;
+}
+
+}  // namespace
+
+void speak_chain_area(ReaderSituation* rs, UString* us, DWORD index, DWORD label_mode) {
+  if (index >= rs->chain_length || quiet_in_reader_menu(rs, index)) return;
+  Area* area = rs->area_chain[index];
+  DWORD level = us->highest_level;
+  if (label_mode != NO_CHAIN_TEXTS)
+    speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
+  speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 0);
+  us->flush();
+  if (us->highest_level <= level) return;
+  us->add_item(SENTENCE_END, 0);
+  us->flush();
+}
+
+void speak_chain_label(ReaderSituation* rs, UString* us, DWORD index, DWORD label_mode) {
+  if (index >= rs->chain_length) return;
+  Area* area = rs->area_chain[index];
+  if (area->type == SCREEN || area->type == TABSHEET) return;
+  if (area->type == GROUP && area->labels_before == nullptr) return;
+  DWORD saved_mode = us->mode_bits;
+  us->mode_bits |= UTTERANCE_MODE_AFTER_FOCUS;
+  speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 1);
+  if (label_mode != NO_CHAIN_TEXTS)
+    speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
+  us->flush();
+  us->mode_bits = saved_mode;
+}
+
+void speak_focus_area(UString* us, ReaderSituation* rs, int text_only) {
+  if (rs == nullptr) return;
+  Area* fa = rs->current_info.focus_area;
+  if (fa == nullptr) return;
+  Focus* focus = rs->chosen_focus;
+  DWORD label_mode = focus != nullptr ? links().label_mode(focus) : LABELS_SPOKEN;
+  bool own_label = fa->labels_before == fa && !(fa->flags & AREA_FLAG_BIT_16);
+  if (!text_only && rs->reading_mode == READ_READING_CURSOR && label_mode != LABELS_SPOKEN &&
+      own_label)
+    return;
+  speak_area_link(fa, rs, us, 1, nullptr, text_only);
+}
+
+void speak_focus_text(UString* us, ReaderSituation* rs) {
+  const FocusInfo& info = rs->current_info;
+  Focus* focus = rs->chosen_focus;
+  if (focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS)) {
+    us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
+  } else if (info.focus_kind == FOCUS_KIND_AREA) {
+    if (info.focus_area != nullptr)
+      speak_area_contents(info.focus_area, rs, us, -1, &info.loc, nullptr, 0);
+  } else if (info.focus_kind == FOCUS_KIND_TEXT) {
+    const levels* record =
+        rs->reading_mode == READ_READING_CURSOR ? &navigation_levels : &text_levels;
+    const OutputSettings* output =
+        reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
+    if (info.text_runs != nullptr)
+      say_text_runs(info.text_runs, us, record, 0, -1, 0, rs, 0);
+    else if (output != nullptr && output->text_blanklines != 0)
+      us->add_prompt(PROMPT_TEXT_BLANKLINE, 0);
+  } else if (info.focus_kind == FOCUS_KIND_CONTROL && info.control_area != nullptr) {
+    if (control_spoken_by_link(info.control_area->type))
+      speak_area_link(info.control_area, rs, us, 1, nullptr, 0);
+    else
+      speak_area_contents(info.control_area, rs, us, -1, nullptr, nullptr, 0);
+  }
+  us->flush();
+}
+
+DWORD attribute_filter_mask(const ReaderSituation* rs) {
+  const OutputSettings* o =
+      reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
+  if (o == nullptr) return 0;
+  if (rs != nullptr && (rs->mode_flags & MODE_DOCUMENT_READ))
+    return joined(o->docread_attrs_low_word, o->docread_attrs_high_word);
+  return joined(o->vf_attrs_low_word, o->vf_attrs_high_word) |
+         joined(o->menu_attrs_low_word, o->menu_attrs_high_word) |
+         joined(o->label_attrs_low_word, o->label_attrs_high_word) |
+         joined(o->text_attrs_low_word, o->text_attrs_high_word);
+}
+
+void drop_typed_word(ReaderSituation* rs) {
+  delete rs->typed_word;
+  rs->typed_word = nullptr;
+}
+
+void connect_focus_announcement() {
+  FOCUS_STAGE_LINKS stage_links = focus_stage_links();
+  stage_links.track_application = track_current_application;
+  stage_links.attribute_filter_mask = current_attribute_filter_mask;
+  set_focus_stage_links(&stage_links);
+}

@@ -1,0 +1,397 @@
+// speak_focus_change: the new reader situation against the previous one. The unchanged part of
+// the area chain is found, the areas left and entered are named, the focus area is described,
+// the focus item read, and the edit changes handed over when the focus stayed in a text field.
+#include <string.h>
+
+#include <new>
+
+#include "area_reading.h"
+#include "area.h"
+#include "area_description.h"
+#include "area_extra.h"
+#include "area_types.h"
+#include "focus.h"
+#include "focus_announcement.h"
+#include "focus_announcement_internal.h"
+#include "options.h"
+#include "reader_levels.h"
+#include "reader_settings.h"
+#include "reader_situation.h"
+#include "reader_state.h"
+#include "rect_compare.h"
+#include "rectangles.h"
+#include "say_functions.h"
+#include "settings_schema.h"
+#include "utterance.h"
+#include "verbosity.h"
+
+namespace {
+
+constexpr DWORD KEY_CLASS_DEFERRED_ECHO = 0x220;
+constexpr DWORD ECHO_DEFERRED = 0x1000;
+constexpr DWORD ECHO_TYPE_WORDS_NO_KEYS = 2;
+constexpr DWORD STABLE_AREA_BIT = 0x40000000;  // state word: compared by type, window, place
+constexpr DWORD LIST_LEVEL_BITS = 0x300;       // type row levels of tables, lists and controls
+constexpr DWORD TEXT_LEVEL_BIT = 0x2000;
+constexpr DWORD AREA_STATUS_FOCUS = 4;
+constexpr DWORD UTTERANCE_MODE_AFTER_FOCUS = 16;
+constexpr DWORD SCAN_LEFT = 0xCB;
+constexpr DWORD SCAN_RIGHT = 0xCD;
+constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
+constexpr DWORD DESCRIBE_FLAGS = 3;
+
+const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
+
+DWORD key_scan(DWORD key_word) { return (key_word >> 7) & 0xFF; }
+
+// The announcement's view of the two situations.
+struct Comparison {
+  ReaderSituation* now;
+  ReaderSituation* before;
+  Area* focus_area;
+  DWORD count;
+  DWORD label_mode;
+  bool own_sameness;
+  bool no_focus;
+  long dx = 0;
+  long dy = 0;
+  DWORD same = 0;
+  bool focus_changed = false;
+};
+
+bool is_list_like(const Area* area) {
+  return area != nullptr && (area->type == LISTBOX || area->type == LISTVIEW || area->type == TREE);
+}
+
+bool stable_pair(const Area* a, const Area* b) {
+  if (a == nullptr || b == nullptr) return false;
+  if (!((a->flags2 | b->flags2) & STABLE_AREA_BIT)) return false;
+  return a->type == b->type && a->window == b->window &&
+         rects_intersect(&a->loc.rectangle, &b->loc.rectangle);
+}
+
+bool reader_page_search_top(const ReaderSituation* before) {
+  HWND dialog = links().page_search_dialog();
+  Area* top = before->current_info.top_window_area;
+  return dialog != nullptr && top != nullptr && top->window == dialog;
+}
+
+// Adds the scroll offsets of two equal entries that both carry an extra position.
+void add_scroll_offsets(Comparison& c, const Area* a, const Area* b) {
+  if (!(a->flags & AREA_FLAG_SCROLL_POSITION) || !(b->flags & AREA_FLAG_SCROLL_POSITION)) return;
+  if (a->extra == nullptr || b->extra == nullptr) return;
+  c.dx += b->extra->extra_position[0] - a->extra->extra_position[0];
+  c.dy += b->extra->extra_position[1] - a->extra->extra_position[1];
+}
+
+void find_unchanged_chain(Comparison& c) {
+  ReaderSituation* now = c.now;
+  ReaderSituation* before = c.before;
+  if (reader_page_search_top(before) || c.label_mode == NO_CHAIN_TEXTS ||
+      stable_pair(c.focus_area, before->current_info.focus_area)) {
+    c.same = c.count;
+    return;
+  }
+  DWORD before_count = before->chain_length;
+  c.same = 0;
+  while (c.same < c.count && c.same < before_count) {
+    Area* a = now->area_chain[c.same];
+    Area* b = before->area_chain[c.same];
+    if (a == c.focus_area && now->reading_mode != before->reading_mode) {
+      if (c.same > 0 && (a->type == ITEM || is_list_like(now->area_chain[c.same - 1]))) --c.same;
+      return;
+    }
+    if (!chain_entries_alike(c.now, c.before, a, b, c.dx, c.dy, c.own_sameness)) return;
+    add_scroll_offsets(c, a, b);
+    ++c.same;
+  }
+}
+
+bool foci_at_same_place(const Comparison& c, Focus* focus, Focus* before) {
+  if (c.own_sameness)
+    return links().same_control(focus, before, c.before->current_info.focus_area) != 0;
+  if (focus->CompareType() == AREA_STATUS_FOCUS && c.focus_area != nullptr &&
+      c.focus_area->type == RADIOCONTROL)
+    return rect_compare_rect_offset(&focus->loc.rectangle, &before->loc.rectangle, c.dx, c.dy,
+                                    0) == 1;
+  return loc_compare_loc_offset(&focus->loc, &before->loc, c.dx, c.dy, 0) == 1;
+}
+
+bool focus_detected(Focus* focus) {
+  return focus != nullptr && !(focus->state & FOCUS_STATUS_NO_FOCUS);
+}
+
+bool focus_items_differ(ReaderSituation* now, ReaderSituation* before) {
+  return situation_texts_differ(now, before);
+}
+
+void compare_focus(Comparison& c) {
+  Focus* focus = c.now->chosen_focus;
+  Focus* before = c.before->chosen_focus;
+  if (c.same == c.count && c.now->current_info.focus_kind != FOCUS_KIND_TEXT) {
+    bool equal = !focus_detected(focus) || !focus_detected(before) ||
+                 foci_at_same_place(c, focus, before);
+    c.focus_changed = !equal;
+    if (equal && focus_detected(focus))
+      c.focus_changed = c.before->forced_change != 0 || focus_items_differ(c.now, c.before);
+    Area* parent = c.focus_area != nullptr ? c.focus_area->parent_area() : nullptr;
+    if (c.focus_changed && c.before->forced_change == 0 && c.focus_area->type == ITEM &&
+        parent != nullptr && (area_data[parent->type].level_bits & LIST_LEVEL_BITS)) {
+      c.focus_changed = false;
+      c.same = c.count - 1;
+    }
+  }
+  if (c.same == c.count && c.count > 0 && c.now->reading_mode != c.before->reading_mode)
+    c.same = c.count - 1;
+}
+
+bool announced_on_exit(const Area* area) {
+  if (area->type == GROUP && area->labels_before == nullptr) return false;
+  const AreaVerbosity* entry = verbosity_entry_of_area(area);
+  return entry != nullptr && entry->tree_order != 2 && entry->on_exit != 0;
+}
+
+void say_areas_left(const Comparison& c, UString* us) {
+  for (long i = long(c.before->chain_length) - 2; i >= long(c.same); --i) {
+    Area* area = c.before->area_chain[i];
+    if (!announced_on_exit(area)) continue;
+    us->add_prompt(PROMPT_AREA_LEFT, 0);
+    say_area_type_name(us, verbosity_entry_of_area(area), area, ANY_POSITION);
+  }
+}
+
+void say_areas_entered(const Comparison& c, UString* us) {
+  for (long i = c.same; i <= long(c.count) - 2; ++i) speak_chain_area(c.now, us, i, c.label_mode);
+}
+
+// The focus area's description around its item.
+struct Description {
+  const AreaVerbosity* entry = nullptr;
+  const Area* previous = nullptr;
+  const Area* previous_same = nullptr;
+  bool describe = false;
+  bool type_name = false;
+};
+
+Description plan_description(const Comparison& c) {
+  Description d;
+  Area* fa = c.focus_area;
+  Area* before_fa = c.before->current_info.focus_area;
+  d.entry = fa != nullptr ? verbosity_entry_of_area(fa) : nullptr;
+  d.previous = c.same == c.count ? before_fa : nullptr;
+  if (c.same + 1 >= c.count && fa != nullptr && before_fa != nullptr &&
+      fa->marker == before_fa->marker)
+    d.previous_same = before_fa;
+  else
+    reset_state_flags();
+  if (fa == nullptr || d.entry == nullptr || c.no_focus) return d;
+  Area* control = c.now->current_info.control_area;
+  bool text_control = (control != nullptr && (area_data[control->type].level_bits & TEXT_LEVEL_BIT)) ||
+                      c.now->current_info.focus_kind == FOCUS_KIND_TEXT;
+  bool unchanged = c.same == c.count;
+  d.describe = !(unchanged && c.label_mode == NO_CHAIN_TEXTS) &&
+               !(unchanged && c.before->chain_length > c.count && text_control);
+  d.type_name = !(fa->type == GROUP && fa->labels_before == nullptr) && !unchanged &&
+                d.entry->enable != 0 &&
+                describe_area_by_verbosity(c.now, nullptr, d.entry, fa, DESCRIBE_FLAGS, d.previous,
+                                           d.previous_same, ANY_GROUP, ANY_POSITION,
+                                           EVERY_STATE) == 0;
+  return d;
+}
+
+void describe_group(const Comparison& c, const Description& d, UString* us, DWORD group,
+                    DWORD position) {
+  describe_area_by_verbosity(c.now, us, d.entry, c.focus_area, DESCRIBE_FLAGS, d.previous,
+                             d.previous_same, group, position, EVERY_STATE);
+}
+
+void open_description(const Comparison& c, const Description& d, UString* us) {
+  if (c.same != c.count) links().say_before_label(us, c.now);
+  if (d.describe) describe_group(c, d, us, 1, ANY_POSITION);
+  if (d.type_name) say_area_type_name(us, d.entry, c.focus_area, 0);
+  if (d.describe) describe_group(c, d, us, 2, 0);
+}
+
+void close_description(const Comparison& c, const Description& d, UString* us) {
+  if (d.describe) describe_group(c, d, us, 2, 1);
+  if (d.type_name) say_area_type_name(us, d.entry, c.focus_area, 1);
+  if (d.describe) describe_group(c, d, us, 3, ANY_POSITION);
+  if (c.same != c.count && c.label_mode == LABELS_SPOKEN) links().say_after_label(us, c.now);
+  for (long i = long(c.count) - 2; i >= long(c.same); --i)
+    speak_chain_label(c.now, us, i, c.label_mode);
+}
+
+// The focus item of a standard focus; true when it counts as handled.
+bool speak_standard_item(const Comparison& c, UString* us) {
+  DWORD& state = c.now->current_info.selection_state;
+  if (state == SELECTION_GONE) {
+    us->add_prompt(PROMPT_NO_SELECTION, 0);
+    state = SELECTION_NOTHING;
+  }
+  if (state == SELECTION_NOTHING || (state & SELECTION_NO_CHANGE)) return false;
+  c.before->current_info.selection_state &= ~SELECTION_NO_CHANGE;
+  Area* item = c.focus_area;
+  bool in_cell = false;
+  if (item->type == CELL && item->parent_area() != nullptr &&
+      item->parent_area()->type == TABLE) {
+    item = item->parent_area();
+    in_cell = true;
+  }
+  if (state != c.before->current_info.selection_state) {
+    if (state == SELECTION_UNSELECTED) us->add_prompt(PROMPT_NOT_SELECTED_NOW, 0);
+    if (state == SELECTION_SELECTED) us->add_prompt(PROMPT_SELECTED_NOW, 0);
+  }
+  state = SELECTION_NOT_ANALYSED;
+  DWORD key = c.before->key_record.key;
+  DWORD scan = key_scan(key);
+  bool sideways = (scan == SCAN_LEFT || scan == SCAN_RIGHT) &&
+                  !(key & MODIFIER_CTRL_SHIFT_LOW) && !in_cell;
+  const location* clip = location_empty(&c.now->speak_clip) ? nullptr : &c.now->speak_clip;
+  // FIXME: Without a speak clip the item is read through the mark-bit character filter of the
+  // reading of areas, added to the utterance for the duration, once that filter rule exists.
+  speak_area_contents(item, c.now, us, int(c.now->current_info.line_scope), clip,
+                      sideways ? &char_levels : nullptr, 0);
+  return true;
+}
+
+bool speak_control_reader_item(const Comparison& c, UString* us) {
+  const levels* record =
+      c.now->reading_mode == READ_READING_CURSOR ? &navigation_levels : &text_levels;
+  DWORD& state = c.now->current_info.selection_state;
+  state = links().announce_position(c.now->chosen_focus, us, record);
+  if (state == 0 || state == SELECTION_NOTHING || state == SELECTION_GONE) {
+    state = SELECTION_NOTHING;
+    return false;
+  }
+  return true;
+}
+
+bool speak_focus_item(const Comparison& c, UString* us) {
+  Focus* focus = c.now->chosen_focus;
+  if (c.now->reading_mode == READ_READING_CURSOR || c.no_focus || focus == nullptr ||
+      c.focus_area == nullptr)
+    return false;
+  if (focus->CompareType() < READER_FOCUS_TYPES) return speak_standard_item(c, us);
+  return speak_control_reader_item(c, us);
+}
+
+// A text link around the focus: the link's description wraps the item.
+void speak_wrapped_item(const Comparison& c, UString* us, bool is_link, Area* control) {
+  if (is_link || control == nullptr || control->type != TEXTLINK ||
+      c.label_mode == NO_CHAIN_TEXTS) {
+    links().say_item(us, c.now);
+    return;
+  }
+  const AreaVerbosity* entry = verbosity_entry_of_area(control);
+  if (entry == nullptr) {
+    links().say_item(us, c.now);
+    return;
+  }
+  auto group = [&](DWORD number, DWORD position) {
+    describe_area_by_verbosity(c.now, us, entry, control, DESCRIBE_FLAGS, nullptr, nullptr,
+                               number, position, EVERY_STATE);
+  };
+  group(1, ANY_POSITION);
+  bool names_type = describe_area_by_verbosity(c.now, nullptr, entry, control, DESCRIBE_FLAGS,
+                                               nullptr, nullptr, ANY_GROUP, ANY_POSITION,
+                                               EVERY_STATE) != 0;
+  if (entry->enable != 0 && !names_type) say_area_type_name(us, entry, control, 0);
+  group(2, 0);
+  links().say_item(us, c.now);
+  group(2, 1);
+  say_area_type_name(us, entry, control, 1);
+  group(3, ANY_POSITION);
+}
+
+// The item, with the link announcements suppressed while a link is the focus area.
+void speak_item_in_text_link(const Comparison& c, UString* us) {
+  Area* fa = c.focus_area;
+  Area* control = c.now->current_info.control_area;
+  bool is_link = fa != nullptr && (fa->type == LINK || fa->type == TEXTLINK);
+  int suppressed = link_announcement_suppressed;
+  if (is_link) link_announcement_suppressed = 1;
+  speak_wrapped_item(c, us, is_link, control);
+  link_announcement_suppressed = suppressed;
+}
+
+// What is said when the item was not handled.
+void speak_unhandled_item(Comparison& c, UString* us, int* spoken) {
+  if (c.same == c.count && c.now->current_info.focus_kind == FOCUS_KIND_TEXT) {
+    speak_edit_change(c.now, us, spoken, 0);
+    return;
+  }
+  if (c.same == c.count && !c.focus_changed) return;
+  drop_typed_word(c.now);
+  // FIXME: With the same chain, an edit of edit kind 6 reads the text passed by a forward caret
+  // move or says the text deleted by a move back, once areas carry their edit kind.
+  speak_item_in_text_link(c, us);
+}
+
+DWORD echo_mask_for(ReaderSituation* rs, ReaderSituation* before, const OutputSettings* output) {
+  DWORD mask = output != nullptr ? output->key_echo : 0;
+  if (rs->continuous_cursor != nullptr || before == nullptr) return mask;
+  if (rs->current_info.focus_kind == FOCUS_KIND_TEXT &&
+      (links().key_echo_class(before->key_record.key) & KEY_CLASS_DEFERRED_ECHO))
+    mask = output != nullptr && output->echo_type == ECHO_TYPE_WORDS_NO_KEYS ? 0 : ECHO_DEFERRED;
+  return mask;
+}
+
+bool announce_no_focus_on() {
+  return reader_settings != nullptr && reader_settings->global.announce_no_focus != 0;
+}
+
+DWORD typed_word_length(const ReaderSituation* situation) {
+  return situation != nullptr && situation->typed_word != nullptr ? typed_word_count(situation)
+                                                                   : 0;
+}
+
+}  // namespace
+
+int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
+  if (!display_on || links().parameter_key_mode() != 0) return 0;
+  us->set_mode_flags(MODE_COMPARE_FIRST_RUN | MODE_COMPARE_LATER_RUNS);
+  ReaderSituation* before = rs->previous;
+  const OutputSettings* output =
+      reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
+  DWORD echo_mask = echo_mask_for(rs, before, output);
+  if (!(echo_mask & ECHO_DEFERRED) && before != nullptr && before->has_pending_key())
+    links().speak_key(us, before->key_record.key, echo_mask);
+  if (announce_mode) us->add_prompt(int(focus_mode_prompt(rs->reading_mode, rs->mode_flags)), 0);
+
+  us->flush();
+  DWORD level_before = us->highest_level;
+  int spoken = 1;
+  Focus* focus = rs->chosen_focus;
+  if (rs->situation != nullptr && before != nullptr && before->situation != nullptr) {
+    memcpy(&us->announced_attributes, rs->attribute_state, sizeof rs->attribute_state);
+    us->announced_valid = rs->attribute_word;
+    Comparison c{rs, before, rs->current_info.focus_area, rs->chain_length,
+                 focus != nullptr ? links().label_mode(focus) : LABELS_SPOKEN,
+                 focus != nullptr && (focus->state & FOCUS_STATUS_OWN_SAMENESS),
+                 focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS)};
+    find_unchanged_chain(c);
+    compare_focus(c);
+    say_areas_left(c, us);
+    say_areas_entered(c, us);
+    Description d = plan_description(c);
+    open_description(c, d, us);
+    bool handled = speak_focus_item(c, us);
+    if (announce_no_focus_on() && c.no_focus && (c.focus_changed || c.same != c.count))
+      us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
+    if (!handled) speak_unhandled_item(c, us, &spoken);
+    close_description(c, d, us);
+  }
+  us->flush();
+  us->mode_bits |= UTTERANCE_MODE_AFTER_FOCUS;
+  if (us->highest_level > level_before) {
+    memcpy(rs->attribute_state, &us->announced_attributes, sizeof rs->attribute_state);
+    rs->attribute_word = us->announced_valid;
+    return 1;
+  }
+  if (spoken && before != nullptr &&
+      !(rs->current_info.selection_state & SELECTION_NO_CHANGE) &&
+      typed_word_length(rs) <= typed_word_length(before) && before->has_pending_key() &&
+      (echo_mask & ECHO_DEFERRED))
+    links().speak_key(us, before->key_record.key, echo_mask);
+  return 0;
+}

@@ -1,0 +1,88 @@
+// What is said when the focus changes: the new reader situation is compared with the previous
+// one, the areas left and entered along the chain are named, the focus area is described by its
+// verbosity entry and the focus item is read. The current application is tracked here too, and
+// the attribute-announcement mask in force is answered. Reader thread only.
+#pragma once
+
+#include <windows.h>
+
+class Area;
+class Focus;
+class ReaderSituation;
+class UString;
+struct levels;
+
+// Returns 1 when the utterance's speech level rose (something was said), else 0. With
+// `announce_mode` the focus-mode prompt comes first.
+int speak_focus_change(ReaderSituation* situation, UString* utterance, int announce_mode);
+// Typed, deleted and composed text and caret moves within the same text field; clears *spoken
+// while a composition is under way.
+void speak_edit_change(ReaderSituation* situation, UString* utterance, int* spoken,
+                       int stop_after_composition);
+// One chain entry before the focus (entered) and after it (its labels and closing items).
+void speak_chain_area(ReaderSituation* situation, UString* utterance, DWORD index,
+                      DWORD label_mode);
+void speak_chain_label(ReaderSituation* situation, UString* utterance, DWORD index,
+                       DWORD label_mode);
+// The focus area through its second link (nothing without a situation).
+void speak_focus_area(UString* utterance, ReaderSituation* situation, int text_only);
+// The text at the focus by focus kind, then a flush.
+void speak_focus_text(UString* utterance, ReaderSituation* situation);
+// Makes the application of the focus's window current, with its fallbacks.
+void track_current_application(ReaderSituation* situation, Area* focus_area);
+// The attribute-announcement mask of the current output record for the situation's mode.
+DWORD attribute_filter_mask(const ReaderSituation* situation);
+// Frees the situation's typed word buffer.
+void drop_typed_word(ReaderSituation* situation);
+
+// Focus status bits.
+constexpr DWORD FOCUS_STATUS_NO_FOCUS = 0x80;
+constexpr DWORD FOCUS_STATUS_OWN_SAMENESS = 0x100;
+constexpr DWORD FOCUS_STATUS_LINE_RELATION = 0x400;
+constexpr DWORD FOCUS_STATUS_COMPOSITION = 0x800;
+
+// Label modes of a focus.
+enum LABEL_MODE : DWORD { LABELS_SPOKEN = 0, LABEL_TEXT_ONLY = 1, NO_CHAIN_TEXTS = 2 };
+
+// The prompts the announcement speaks (besides those of the say functions).
+enum AnnouncementPrompt : int {
+  PROMPT_TEXT_DELETE = 13,
+  PROMPT_NEW_LINE = 1068,
+  PROMPT_IME_CANCEL = 1069,
+  PROMPT_IME_CANCEL_NEXT_WORD = 1070,
+  PROMPT_TEXT_BOUNDARY = 1076,
+  PROMPT_TEXT_SOLN = 1077,
+  PROMPT_NOT_SELECTED_NOW = 1160,
+  PROMPT_SELECTED_NOW = 1161,
+  PROMPT_NO_SELECTION = 1165,
+  PROMPT_AREA_LEFT = 1805,
+};
+
+// What the announcement reaches of the reader's other parts: three say functions, the control
+// readers, the key echo, the parameter-adjust key mode
+// and the page-search dialog. Until their owners install them every link says nothing (or
+// answers 0).
+struct FOCUS_ANNOUNCEMENT_LINKS {
+  // Say functions: the focus item and the labels before and after it.
+  void (*say_item)(UString* utterance, ReaderSituation* situation);
+  void (*say_before_label)(UString* utterance, ReaderSituation* situation);
+  void (*say_after_label)(UString* utterance, ReaderSituation* situation);
+  // Control readers: sameness against the previous focus and its area; the position.
+  int (*same_control)(Focus* focus, Focus* previous, Area* previous_area);
+  DWORD (*announce_position)(Focus* focus, UString* utterance, const levels* record);
+  // The focus's label mode (LABEL_MODE).
+  DWORD (*label_mode)(Focus* focus);
+  // Key echo: the class of a key word, and speaking the key under an echo mask.
+  DWORD (*key_echo_class)(DWORD key_word);
+  void (*speak_key)(UString* utterance, DWORD key_word, DWORD echo_mask);
+  // The parameter-adjust key mode selected (0 none).
+  DWORD (*parameter_key_mode)();
+  // The reader's page-search dialog window (null when closed).
+  HWND (*page_search_dialog)();
+};
+
+const FOCUS_ANNOUNCEMENT_LINKS& focus_announcement_links();
+// Installs links (null restores the defaults); a null member keeps its default.
+void set_focus_announcement_links(const FOCUS_ANNOUNCEMENT_LINKS* links);
+// Installs track_current_application and attribute_filter_mask in the focus stages.
+void connect_focus_announcement();

@@ -1,0 +1,15 @@
+// Shared between the files of the focus announcement.
+#pragma once
+
+#include <windows.h>
+
+class Area;
+class ReaderSituation;
+
+// Two chain entries at the same index (a of the new situation, b of the previous) are alike.
+bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a, Area* b,
+                         long dx, long dy, bool own_sameness);
+// The focus item and table labels of the two situations speak differently.
+bool situation_texts_differ(ReaderSituation* now, ReaderSituation* before);
+// The characters in the situation's typed word buffer.
+DWORD typed_word_count(const ReaderSituation* situation);
