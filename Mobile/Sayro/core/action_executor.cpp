@@ -8,6 +8,7 @@
 
 #include "announcements.h"
 #include "area_description.h"
+#include "focus_announcement.h"
 #include "heap_strings.h"
 #include "mchar.h"
 #include "operation.h"
@@ -33,6 +34,7 @@ namespace {
 const ACTION_EXECUTOR_LINKS default_links = [] {
   ACTION_EXECUTOR_LINKS links{};
   links.stop_speech = stop_speech;
+  links.speak_focus_change = speak_focus_change;
   return links;
 }();
 ACTION_EXECUTOR_LINKS installed_links = default_links;
@@ -389,6 +391,8 @@ const ACTION_EXECUTOR_LINKS& action_executor_links() { return installed_links; }
 void set_action_executor_links(const ACTION_EXECUTOR_LINKS* links) {
   installed_links = links != nullptr ? *links : default_links;
   if (installed_links.stop_speech == nullptr) installed_links.stop_speech = stop_speech;
+  if (installed_links.speak_focus_change == nullptr)
+    installed_links.speak_focus_change = speak_focus_change;
 }
 
 DWORD execute_action(UString* utterance, List2* newest_filter, DWORD* result, Operation* step,

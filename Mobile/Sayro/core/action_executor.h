@@ -33,7 +33,8 @@ constexpr DWORD CMD_SMART_PARAM_ENTER = 930;
 // is not built yet: the step that needs it reports status 0. "int" results are non-zero on
 // success. Reader thread only.
 struct ACTION_EXECUTOR_LINKS {
-  // Focus announcement: speaks the change of S; 1 when it said something.
+  // Focus announcement: speaks the change of S (the mode prompt first when mode_changed);
+  // 1 when it said something.
   int (*speak_focus_change)(ReaderSituation* situation, UString* utterance, int mode_changed);
   // Continuous reading on a situation in document-read mode.
   int (*continuous_reading_ends_here)(ReaderSituation* situation);
@@ -72,7 +73,8 @@ struct ACTION_EXECUTOR_LINKS {
 };
 
 const ACTION_EXECUTOR_LINKS& action_executor_links();
-// Installs the links; null restores the defaults (every entry null but stop_speech).
+// Installs the links; null restores the defaults (every entry null but stop_speech and
+// speak_focus_change, whose owners exist; a null entry of these two keeps its default).
 void set_action_executor_links(const ACTION_EXECUTOR_LINKS* links);
 
 // Runs one step; its status. Every path flushes the utterance's pending character run.

@@ -296,7 +296,7 @@ TEST_F(ActionExecutorTest, EveryTypeReportsItsStatus) {
 TEST_F(ActionExecutorTest, TypesOfPartsNotLinkedDoNothing) {
   install(contacts_list());
   set_action_executor_links(nullptr);
-  for (DWORD type : {20u, 21u, 22u, 24u, 26u, 38u, 45u, 50u, 60u, 62u, 64u, 71u, 72u, 80u, 82u}) {
+  for (DWORD type : {20u, 22u, 24u, 26u, 38u, 45u, 50u, 60u, 62u, 64u, 71u, 72u, 80u, 82u}) {
     SCOPED_TRACE(type);
     EXPECT_EQ(execute({type, 1}), 0u);
   }
