@@ -53,7 +53,7 @@ struct Edit {
   DWORD typed_char = 0;
 };
 
-const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
+const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
 
 bool reading_cursor(const Edit& e) { return e.rs->reading_mode == READ_READING_CURSOR; }
 const levels* char_record(const Edit& e) {
@@ -119,8 +119,8 @@ void set_change_flags(Edit& e) {
     long threshold = e.typed_count != 0 ? (now.bottom - now.top) / 4 : 0;
     if (labs(now.top - then.top) > threshold)
       e.flags[LINE_CHANGED] = 1;
-    else if (now.left != then.left || e.caret != e.before_caret)
-      e.flags[MOVED_IN_LINE] = 1;
+    else if (now.left != then.left)
+      e.flags[MOVED_IN_LINE] = 1;  // the caret index itself moves with every arrow key
   }
   if (e.runs == nullptr) return;
   long start = 0, end = 0;
@@ -156,7 +156,7 @@ DWORD movement_code(Edit& e, DWORD fallback) {
     if (code != MOVE_NONE) return code;
     code = e.before->key_caused;
     if (code == MOVE_NONE && (e.flags[TEXT_CHANGED] || e.flags[MOVED_IN_LINE] ||
-                              e.flags[LINE_CHANGED]))
+                              e.flags[LINE_CHANGED] || e.caret != e.before_caret))
       code = MOVE_UNRESOLVED;
     return code;
   }
@@ -321,7 +321,7 @@ void speak_move(Edit& e, DWORD code) {
         say_runs(e, e.runs, 0, e.runs->char_count,
                  reading_cursor(e) ? &navigation_levels : &text_levels);
       else
-        links().say_item(e.us, e.rs);
+        say_focus_item(e.us, e.rs);
       break;
     case MOVE_LEFT:
       if (!f[MOVED_IN_LINE] && f[WORD_EDGE])
@@ -429,7 +429,7 @@ void speak_edit_change(ReaderSituation* rs, UString* us, int* spoken, int stop_a
   if (stop_after_composition) return;
   if (before->current_info.focus_kind != FOCUS_KIND_TEXT &&
       (rs->edit_movement == MOVE_NONE || rs->edit_movement == MOVE_UNRESOLVED)) {
-    links().say_item(us, rs);
+    say_focus_item(us, rs);
     return;
   }
   set_change_flags(e);

@@ -19,6 +19,7 @@
 #include "reader_tables_fixture.h"
 #include "situation.h"
 #include "text_filter.h"
+#include "link_orders.h"
 #include "utterance.h"
 
 // What an utterance holds: its characters, with | for a line break, _ for a space item and
@@ -322,4 +323,70 @@ TEST_F(TextFilters, AnUtteranceDropsWhatItsRulesReject) {
     u.add_mchar(&c, &text_levels, 0, 0, 0);
   }
   EXPECT_EQ(spoken_codes(u), "ac");
+}
+
+// ---- Members ----
+
+class MemberWalks : public AreaReading {
+ protected:
+  // Members of a parent in order 0.
+  static void members_of(Area* parent, std::vector<Area*> members) {
+    parent->links[0].first_child = members.empty() ? nullptr : members[0];
+    for (size_t i = 0; i < members.size(); ++i) {
+      members[i]->links[0].next = i + 1 < members.size() ? members[i + 1] : nullptr;
+      members[i]->links[0].link_flags = LINK_STARTS_LINE;
+      members[i]->links[0].line_start = members[i];
+      members[i]->links[ORDER_COLUMNS].link_flags = LINK_STARTS_LINE;
+    }
+  }
+  std::string walk(Area* parent) {
+    UString u;
+    speak_area_members(parent, nullptr, parent->links[0].first_child, nullptr, &u, 0, 0, nullptr,
+                       nullptr, 0);
+    return spoken_codes(u);
+  }
+};
+
+TEST_F(MemberWalks, AVerticalGroupIsSpokenOncePerOuterWalk) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* group = make(CONTAINER, window, {0, 0, 100, 40});
+  group->flags |= AREA_FLAG_VGROUP;
+  Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
+  Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
+  Area* c = make(TEXT, window, {0, 50, 20, 60}, u"c");
+  members_of(window, {group, c});
+  members_of(group, {a, b});
+  EXPECT_EQ(walk(window), "a|bc");
+  EXPECT_NE(group->flags & AREA_FLAG_GROUP_SPOKEN, 0u);
+  // The next outer walk clears the marks and speaks the group again, once.
+  EXPECT_EQ(walk(window), "a|bc");
+}
+
+TEST_F(MemberWalks, AMemberIsReadWithItsLabelAndTheLabelIsNotReadTwice) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* label = make(TEXT, window, {0, 0, 20, 10}, u"n");
+  Area* button = make(BUTTON, window, {30, 0, 60, 10});
+  Area* after = make(TEXT, window, {70, 0, 90, 10}, u"z");
+  label->labelled_control = button;
+  button->labels_before = label;
+  members_of(window, {label, button, after});
+  EXPECT_EQ(walk(window), "n#z");
+}
+
+TEST_F(MemberWalks, DeepWalksEndAtTheDepthLimit) {
+  // Nested containers with a text at the bottom: the walk goes 16 levels deep, no further.
+  for (int levels : {READING_DEPTH_LIMIT - 1, READING_DEPTH_LIMIT}) {
+    Area* top = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* parent = top;
+    for (int depth = 0; depth < levels; ++depth) {
+      Area* child = make(CONTAINER, parent, {0, 0, 100, 50});
+      child->states[static_cast<int>(AREA_STATE::sort)] = 2;  // read by segments
+      members_of(parent, {child});
+      parent = child;
+    }
+    members_of(parent, {make(TEXT, parent, {0, 0, 10, 10}, u"t")});
+    // Each object that said something ends its group of speech.
+    std::string deepest = "t" + std::string(static_cast<size_t>(levels), '#');
+    EXPECT_EQ(walk(top), levels < READING_DEPTH_LIMIT ? deepest : "") << levels;
+  }
 }

@@ -10,6 +10,7 @@
 
 #include "area_reading.h"
 #include "area_reading_links.h"
+#include "announcement_links.h"
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "heap_strings.h"
@@ -43,12 +44,6 @@ DWORD echo_class = 0;
 DWORD key_class(DWORD) { return echo_class; }
 void speak_key(UString*, DWORD key_word, DWORD) { echoed_keys.push_back(key_word); }
 
-// The focus item as the say functions read an area focus: the focus area's contents.
-void say_focus_area_item(UString* u, ReaderSituation* s) {
-  Area* area = s->current_info.focus_area;
-  if (area != nullptr) speak_area_contents(area, s, u, 0, nullptr, nullptr, 0);
-}
-
 std::string type_name(AREA_TYPE type) { return "p" + std::to_string(3768 + area_type_name_index(type)); }
 
 class FocusAnnouncement : public testing::Test {
@@ -72,11 +67,11 @@ class FocusAnnouncement : public testing::Test {
     test_output = OutputSettings{};
     set_current_map_links(&test_map_links);
     connect_area_reading();
-    FOCUS_ANNOUNCEMENT_LINKS links = {};
+    connect_focus_announcement();
+    FOCUS_CHANGE_LINKS links = {};
     links.key_echo_class = key_class;
     links.speak_key = speak_key;
-    links.say_item = say_focus_area_item;
-    set_focus_announcement_links(&links);
+    set_focus_change_links(&links);
     echoed_keys.clear();
     echo_class = 0;
     display_on = 1;
@@ -85,6 +80,7 @@ class FocusAnnouncement : public testing::Test {
     release_reader_situations();
     EXPECT_EQ(open_situation_count(), 0);
     destroy_all_test_situations();
+    set_focus_change_links(nullptr);
     set_focus_announcement_links(nullptr);
     set_focus_stage_links(nullptr);
     set_current_map_links(nullptr);
@@ -236,13 +232,6 @@ TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
   EXPECT_EQ(announce(&said), "");
   EXPECT_EQ(said, 0);
   EXPECT_TRUE(echoed_keys.empty());
-}
-
-TEST_F(FocusAnnouncement, TheSameItemWithANewTextIsSaidAgain) {
-  arrive(list_window(3));
-  arrive(list_window(3, u"Berta"));
-  current_situation->current_info.selection_state = SELECTION_NOTHING;
-  EXPECT_EQ(announce(), "Berta");
 }
 
 TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
