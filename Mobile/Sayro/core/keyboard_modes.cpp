@@ -507,8 +507,8 @@ int run_command_by_id(DWORD command_id) {
 int toggle_key_describe_mode() {
   HOTKEYLIST* all = get_global_all_hot();
   if (all->catch_all & HOTKEY_CATCH_ALL) {
-    all->catch_all &= ~HOTKEY_CATCH_ALL;
-    all->default_entry = HOTKEY_ENTRY{};
+    std::atomic_ref<DWORD>(all->catch_all).fetch_and(~HOTKEY_CATCH_ALL, std::memory_order_release);
+    all->default_entry.action = 0;
     return 0;
   }
   HOTKEY_ENTRY entry = hotkey_entry_of(*key_describe_row(), nullptr);
