@@ -10,6 +10,7 @@
 
 #include "area_extra.h"
 #include "area_reading_links.h"
+#include "announcement_fixture.h"
 #include "announcement_links.h"
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
@@ -31,12 +32,6 @@
 
 namespace {
 
-OutputSettings test_output = {};
-OutputSettings* output_of(ReaderSettings*) { return &test_output; }
-GUID* no_identifier(ReaderSettings*) { return nullptr; }
-OutputSettings* no_twin() { return nullptr; }
-constexpr CURRENT_MAP_LINKS test_map_links = {no_identifier, output_of, no_twin};
-
 constexpr DWORD SCAN_A = 0x1E;
 constexpr DWORD SCAN_BACKSPACE = 0x0E;
 constexpr DWORD SCAN_LEFT = 0xCB;
@@ -46,24 +41,6 @@ class EditChanges : public testing::Test {
  protected:
   void SetUp() override {
     host::clock::use_virtual(true);
-    std::string file;
-    for (int number = 0; number < 1200; ++number) {
-      const WCHAR* label = qvlpro_GetPromptLabelW(number);
-      if (label == nullptr || *label == 0) continue;
-      std::string text = "p" + std::to_string(number);
-      if (number == 13) text += " [text_delete]";
-      file += std::string(label, label + std::char_traits<char16_t>::length(label)) + " = " +
-              text + "\r\n";
-    }
-    root.write_file("Lang/PRO00044.INI", file);
-    ASSERT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
-    reader_settings = new ReaderSettings;
-    for (AreaVerbosity& entry : reader_settings->speech_schemes[current_scheme()].entries) {
-      entry.enable = entry.on_exit = entry.order = entry.control = 0;
-      while (entry.states.first != nullptr) delete entry.first_state();
-    }
-    test_output = OutputSettings{};
-    set_current_map_links(&test_map_links);
     connect_area_reading();
     connect_focus_announcement();
     display_on = 1;
@@ -75,10 +52,6 @@ class EditChanges : public testing::Test {
     runs.clear();
     set_focus_stage_links(nullptr);
     set_focus_announcement_links(nullptr);
-    set_current_map_links(nullptr);
-    delete reader_settings;
-    reader_settings = nullptr;
-    qvlpro_DeletePrompts();
     host::clock::use_virtual(false);
   }
 
@@ -117,17 +90,7 @@ class EditChanges : public testing::Test {
   std::string announce() {
     UString u;
     speak_focus_change(current_situation, &u, 0);
-    u.flush();
-    WCHAR* plain = u.plain_text(2);
-    std::string out;
-    for (const WCHAR* c = plain; c != nullptr && *c != 0; ++c) {
-      char ch = *c < 128 ? static_cast<char>(*c) : '?';
-      if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
-      out += ch;
-    }
-    DeleteString(&plain);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    return spoken_text(u);
   }
 
   // Types the characters one situation each; what was said after each.
@@ -142,6 +105,7 @@ class EditChanges : public testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root{"edit_change"};
+  AnnouncementSettings settings{root, 13, " [text_delete]"};
   InstalledReaderTables installed;
   std::vector<std::unique_ptr<TextRuns>> runs;
   DWORD tick = 1000;
@@ -159,13 +123,13 @@ TEST_F(EditChanges, TypedTextIsSpokenByTheEchoType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.echo_type));
-    test_output.echo_type = c.echo_type;
+    announcement_output.echo_type = c.echo_type;
     EXPECT_EQ(type(u"ab,"), c.said);
   }
 }
 
 TEST_F(EditChanges, APasswordFieldSpeaksItsMaskForEveryTypedCharacter) {
-  test_output.echo_type = 3;
+  announcement_output.echo_type = 3;
   EXPECT_EQ(type(u"ab1", 1), (std::vector<std::string>{"*", "*", "*"}));
   EXPECT_EQ(current_situation->typed_word, nullptr) << "no typed word is kept for a secret";
 }
@@ -188,7 +152,7 @@ TEST_F(EditChanges, DeletedTextAndCaretMovesAtTheLineEnds) {
       {"an unexplained caret move forward by one", u"abc", 1, u"abc", 2, 0, "c"},
       {"an unexplained insertion is typed text", u"ac", 1, u"abc", 2, 0, "b"},
   };
-  test_output.echo_type = 0;
+  announcement_output.echo_type = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     arrive(c.before_text, c.before_caret);
@@ -212,7 +176,7 @@ TEST_F(EditChanges, AnEndedCompositionBeepsForInputModesOneToThreeOrSaysItWasCan
       {"cancelled with characters before the caret", u"ka", 2, u"", 2, "p1069", 0},
       {"cancelled with none before the caret", u"ka", 0, u"", 2, "p1070", 0},
   };
-  test_output.echo_type = 0;
+  announcement_output.echo_type = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host::take_sound_log();

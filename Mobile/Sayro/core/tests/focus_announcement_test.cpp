@@ -10,6 +10,7 @@
 
 #include "area_reading.h"
 #include "area_reading_links.h"
+#include "announcement_fixture.h"
 #include "announcement_links.h"
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
@@ -32,12 +33,6 @@
 
 namespace {
 
-OutputSettings test_output = {};
-OutputSettings* output_of(ReaderSettings*) { return &test_output; }
-GUID* no_identifier(ReaderSettings*) { return nullptr; }
-OutputSettings* no_twin() { return nullptr; }
-constexpr CURRENT_MAP_LINKS test_map_links = {no_identifier, output_of, no_twin};
-
 // The key echo as the test sees it: the key words spoken, in order.
 std::vector<DWORD> echoed_keys;
 DWORD echo_class = 0;
@@ -50,22 +45,6 @@ class FocusAnnouncement : public testing::Test {
  protected:
   void SetUp() override {
     host::clock::use_virtual(true);
-    std::string file;
-    for (int number = 0; number < 5200; ++number) {
-      const WCHAR* label = qvlpro_GetPromptLabelW(number);
-      if (label == nullptr || *label == 0) continue;
-      file += std::string(label, label + std::char_traits<char16_t>::length(label)) + " = p" +
-              std::to_string(number) + "\r\n";
-    }
-    root.write_file("Lang/PRO00044.INI", file);
-    ASSERT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
-    reader_settings = new ReaderSettings;
-    for (AreaVerbosity& entry : scheme().entries) {
-      entry.enable = entry.on_exit = entry.order = entry.control = 0;
-      while (entry.states.first != nullptr) delete entry.first_state();
-    }
-    test_output = OutputSettings{};
-    set_current_map_links(&test_map_links);
     connect_area_reading();
     connect_focus_announcement();
     FOCUS_CHANGE_LINKS links = {};
@@ -83,10 +62,6 @@ class FocusAnnouncement : public testing::Test {
     set_focus_change_links(nullptr);
     set_focus_announcement_links(nullptr);
     set_focus_stage_links(nullptr);
-    set_current_map_links(nullptr);
-    delete reader_settings;
-    reader_settings = nullptr;
-    qvlpro_DeletePrompts();
     display_on = 1;
     host::clock::use_virtual(false);
   }
@@ -123,20 +98,11 @@ class FocusAnnouncement : public testing::Test {
     UString u;
     int r = speak_focus_change(current_situation, &u, 0);
     if (result != nullptr) *result = r;
-    u.flush();
-    WCHAR* plain = u.plain_text(2);
-    std::string out;
-    for (const WCHAR* c = plain; c != nullptr && *c != 0; ++c) {
-      char ch = *c < 128 ? static_cast<char>(*c) : '?';
-      if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
-      out += ch;
-    }
-    DeleteString(&plain);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    return spoken_text(u);
   }
 
   host::testing::TemporaryDeviceRoot root{"focus_announcement"};
+  AnnouncementSettings settings{root};
   InstalledReaderTables installed;
   DWORD tick = 1000;
 };
@@ -245,7 +211,7 @@ TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
 
 TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid) {
   constexpr DWORD DOWN = key_word_of(0xD0);
-  test_output.key_echo = 0x1000;
+  announcement_output.key_echo = 0x1000;
   TestSituationSpec keyed = list_window(3);
   keyed.key_count = 1;
   keyed.key_word = DOWN;
@@ -256,18 +222,18 @@ TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid
   EXPECT_EQ(announce(), "");
   EXPECT_EQ(echoed_keys, std::vector<DWORD>{previous_situation->key_record.key});
   echoed_keys.clear();
-  test_output.key_echo = 0;
+  announcement_output.key_echo = 0;
   announce();
   EXPECT_EQ(echoed_keys.size(), 1u) << "without the deferred bit the key is echoed at once";
 }
 
 TEST_F(FocusAnnouncement, TheAttributeMaskIsTheDocumentReadWordOrTheOthersTogether) {
-  test_output.docread_attrs_low_word = 0x0001;
-  test_output.docread_attrs_high_word = 0x0002;
-  test_output.vf_attrs_low_word = 0x0010;
-  test_output.menu_attrs_high_word = 0x0020;
-  test_output.label_attrs_low_word = 0x0100;
-  test_output.text_attrs_high_word = 0x0400;
+  announcement_output.docread_attrs_low_word = 0x0001;
+  announcement_output.docread_attrs_high_word = 0x0002;
+  announcement_output.vf_attrs_low_word = 0x0010;
+  announcement_output.menu_attrs_high_word = 0x0020;
+  announcement_output.label_attrs_low_word = 0x0100;
+  announcement_output.text_attrs_high_word = 0x0400;
   arrive(list_window(3));
   current_situation->mode_flags = 0;
   EXPECT_EQ(attribute_filter_mask(current_situation), 0x04200110u);
