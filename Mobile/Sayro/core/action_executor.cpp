@@ -4,8 +4,11 @@
 
 #include <string.h>
 
+#include <new>
+
 #include "announcements.h"
 #include "area_description.h"
+#include "focus_announcement.h"
 #include "heap_strings.h"
 #include "mchar.h"
 #include "operation.h"
@@ -15,23 +18,23 @@
 #include "reader_contract.h"
 #include "reader_dialogs.h"
 #include "reader_dispatch.h"
+#include "reader_levels.h"
 #include "reader_links.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
+#include "say_functions.h"
 #include "speech_server_link.h"
 #include "spoken_history.h"
+#include "text_filter.h"
 #include "utterance.h"
 #include "verbosity.h"
 
 namespace {
 
-// The default characters of type 5 are read as text and focus contents.
-// FIXME: take the focus announcement's text_levels once issue 77 has landed.
-constexpr levels step_text_levels = {0, 0, 0, 0xFFFFE, STYLE_TEXT, 0, 0};
-
 const ACTION_EXECUTOR_LINKS default_links = [] {
   ACTION_EXECUTOR_LINKS links{};
   links.stop_speech = stop_speech;
+  links.speak_focus_change = speak_focus_change;
   return links;
 }();
 ACTION_EXECUTOR_LINKS installed_links = default_links;
@@ -65,12 +68,11 @@ void add_owned_text(UString* utterance, WCHAR* text) {
 
 // ---- Types done here or by parts that exist ----
 
+// Type 1: an entry outside the table, like the empty one, calls nothing.
 DWORD say_function_step(const Step& s) {
-  if (s.links.say_function == nullptr) return STEP_NOTHING_DONE;
   DWORD entry = s.op->op.param;
-  if (entry < 1 || entry > SAY_FUNCTIONS || entry == SAY_FUNCTION_EMPTY) return STEP_DONE;
-  SayFunction say = s.links.say_function(entry);
-  if (say != nullptr) say(s.utterance, current_situation);
+  if (entry >= 1 && entry <= SAY_FUNCTION_COUNT)
+    run_say_function(static_cast<int>(entry), s.utterance, current_situation);
   return STEP_DONE;
 }
 
@@ -179,6 +181,7 @@ DWORD history_step(const Step& s) {
 }
 
 DWORD special_command_step(const Step& s) {
+  if (reader_windows.reader_window == nullptr) return STEP_NOTHING_DONE;
   PostMessageW(reader_windows.reader_window, WM_READER_EVENT, RSIT_SPECIAL_COMMAND,
                static_cast<LPARAM>(s.op->op.param));
   return STEP_NOTHING_DONE;
@@ -265,10 +268,12 @@ DWORD key_mode_step(const Step& s) {
   }
 }
 
+// Type 15: a filter rule with the step's text filter record.
 DWORD char_filter_step(const Step& s) {
-  if (s.links.make_char_filter == nullptr) return STEP_NOTHING_DONE;
-  List2* rule = s.links.make_char_filter(s.op);
-  if (rule != nullptr) s.utterance->add_char_filter(rule);
+  auto* rule = new (std::nothrow) TextFilterRule(nullptr, nullptr);
+  if (rule == nullptr) return STEP_FAILED;
+  rule->filter = s.op->attr;
+  s.utterance->add_char_filter(rule);
   return STEP_DONE;
 }
 
@@ -286,7 +291,7 @@ DWORD run_step(const Step& s) {
     case 4: u->current_levels.level_row = op->op.param; return STEP_DONE;
     case 5:
       if (op->op.text != nullptr)
-        u->add_chars(op->op.text, &step_text_levels, LANGUAGE_CHOICE_VOICE, 0, 0);
+        u->add_chars(op->op.text, &text_levels, LANGUAGE_CHOICE_VOICE, 0, 0);
       *s.result = 0;
       return STEP_DONE;
     case 6: case 7: case 8: case 9: case 10: return option_step(s);
@@ -386,6 +391,8 @@ const ACTION_EXECUTOR_LINKS& action_executor_links() { return installed_links; }
 void set_action_executor_links(const ACTION_EXECUTOR_LINKS* links) {
   installed_links = links != nullptr ? *links : default_links;
   if (installed_links.stop_speech == nullptr) installed_links.stop_speech = stop_speech;
+  if (installed_links.speak_focus_change == nullptr)
+    installed_links.speak_focus_change = speak_focus_change;
 }
 
 DWORD execute_action(UString* utterance, List2* newest_filter, DWORD* result, Operation* step,

@@ -13,8 +13,6 @@ class ReaderSituation;
 class UString;
 
 constexpr DWORD ACTION_TYPES = 82;
-constexpr DWORD SAY_FUNCTIONS = 48;      // the function table's entries 1..48
-constexpr DWORD SAY_FUNCTION_EMPTY = 32;  // the one entry that calls nothing
 constexpr DWORD PROMPT_STEP_BASE = 1743;  // type 12: prompt 1743 + param, param below 399
 constexpr DWORD PROMPT_STEP_LIMIT = 399;
 constexpr int PROMPT_HOTKEY_MODE_HELP = 5274;  // modes 0..19 have help prompts
@@ -31,16 +29,12 @@ constexpr DWORD CMD_SMART_PARAM_UP = 926;
 constexpr DWORD CMD_SMART_PARAM_DOWN = 927;
 constexpr DWORD CMD_SMART_PARAM_ENTER = 930;
 
-// A say function of the function table.
-typedef void (*SayFunction)(UString* utterance, ReaderSituation* situation);
-
 // What the executor reaches of the reader parts built beside it. A null entry means its owner
 // is not built yet: the step that needs it reports status 0. "int" results are non-zero on
 // success. Reader thread only.
 struct ACTION_EXECUTOR_LINKS {
-  // The function table: the say function of entry 1..48 (null for the empty entry 32).
-  SayFunction (*say_function)(DWORD entry);
-  // Focus announcement: speaks the change of S; 1 when it said something.
+  // Focus announcement: speaks the change of S (the mode prompt first when mode_changed);
+  // 1 when it said something.
   int (*speak_focus_change)(ReaderSituation* situation, UString* utterance, int mode_changed);
   // Continuous reading on a situation in document-read mode.
   int (*continuous_reading_ends_here)(ReaderSituation* situation);
@@ -74,14 +68,13 @@ struct ACTION_EXECUTOR_LINKS {
   // Texts of the settings (new heap strings, DeleteString): a step's description, an id's name.
   WCHAR* (*operation_text)(const Operation* step, int bare);
   WCHAR* (*action_id_text)(DWORD id);
-  // A character-attribute filter from the step's text filter group, for the utterance.
-  List2* (*make_char_filter)(const Operation* step);
   // Stops speaking at once.
   void (*stop_speech)();
 };
 
 const ACTION_EXECUTOR_LINKS& action_executor_links();
-// Installs the links; null restores the defaults (every entry null but stop_speech).
+// Installs the links; null restores the defaults (every entry null but stop_speech and
+// speak_focus_change, whose owners exist; a null entry of these two keeps its default).
 void set_action_executor_links(const ACTION_EXECUTOR_LINKS* links);
 
 // Runs one step; its status. Every path flushes the utterance's pending character run.

@@ -10,6 +10,7 @@
 #include "reader_settings.h"
 #include "reader_situation.h"
 #include "settings_schema.h"
+#include "text_runs.h"
 #include "utterance.h"
 
 namespace {
@@ -23,16 +24,14 @@ bool disjoint(const Area* area, const location* where) {
   return where != nullptr && loc_compare_loc(&area->loc, where, 0) == 0;
 }
 
-bool has_text(const Area* area) { return area->text != nullptr && area->text->length > 0; }
-
 // The separator between two segments of a line: a space, a line break, or nothing.
 void add_segment_separator(UString* out, const Area* previous, const Area* segment) {
   long previous_right = previous->loc.rectangle.right;
   long left = segment->loc.rectangle.left;
   if (previous_right < left) {
     bool continued = left - previous_right == 1 && (segment->flags2 & CONTINUATION_MARK) != 0 &&
-                     is_text_level(previous) && is_text_level(segment) && has_text(previous) &&
-                     has_text(segment);
+                     is_text_level(previous) && is_text_level(segment) && area_has_text(previous) &&
+                     area_has_text(segment);
     if (!continued) out->add_item(SEPARATOR_SPACE, 1);
   } else if (previous_right > left) {
     out->add_item(SEPARATOR_LINE_BREAK, 1);
@@ -87,10 +86,6 @@ struct DepthGuard {
 };
 
 }  // namespace
-
-bool is_text_level(const Area* area) {
-  return area != nullptr && (area->type_info->level_bits & area_data[TEXT].level_bits) != 0;
-}
 
 Area* label_link_of(const Area* area, int slot) {
   if (area == nullptr) return nullptr;
@@ -238,7 +233,8 @@ int handle_vertical_group(const MemberWalk& w, Area* member, int* said) {
   if (group == nullptr || (group->flags & AREA_FLAG_GROUP_SPOKEN) != 0) return 1;
   group->flags |= AREA_FLAG_GROUP_SPOKEN;
   *said |= link_then_group_end(w, group, 1);
-  *said |= speak_area_members(w.parent, w.situation, w.parent->links[w.order].first_child, group,
+  // The group's own members, with the group as their limit.
+  *said |= speak_area_members(group, w.situation, group->links[w.order].first_child, group,
                               w.out, w.order, w.sort_index, w.where, w.record, w.flag);
   *said |= speak_area_link(group, w.situation, w.out, 0, w.where, 0);
   return 1;

@@ -11,6 +11,7 @@
 #include "say_functions.h"
 #include "speech_links.h"
 #include "text_filter.h"
+#include "text_runs.h"
 #include "utterance.h"
 
 namespace {
@@ -32,6 +33,11 @@ void y_label(const ReaderSituation* s, UString* out) { say_y_label(out, writable
 constexpr DESCRIPTION_LINKS reading_description_links = {
     focus_of, previous_of, mode_of, focus_area, own_attributes,
     no_claim, says_nothing, shortcut, x_label, y_label};
+
+// Embedded areas of the text runs are spoken by their verbosity entry.
+void speak_embedded_area(UString* out, Area* area, DWORD flags, DWORD state) {
+  speak_area_by_verbosity(current_situation, out, area, flags, state);
+}
 
 }  // namespace
 
@@ -65,4 +71,5 @@ void connect_area_reading() {
   links.areas_speak_alike = areas_speak_alike;
   set_focus_stage_links(&links);
   set_area_text_speaker(area_spoken_text);
+  set_embedded_area_speaker(speak_embedded_area);
 }

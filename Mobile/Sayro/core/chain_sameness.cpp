@@ -6,6 +6,7 @@
 
 #include "area.h"
 #include "area_extra.h"
+#include "area_reading.h"
 #include "area_types.h"
 #include "focus.h"
 #include "focus_announcement.h"
@@ -14,6 +15,7 @@
 #include "reader_dialogs.h"
 #include "reader_situation.h"
 #include "rect_compare.h"
+#include "say_functions.h"
 #include "utterance.h"
 
 namespace {
@@ -24,7 +26,9 @@ constexpr DWORD LABELLED_BY_LINKS = 0x10 | 0x1000;
 constexpr int RELATION_DISJOINT = 0;
 constexpr int RELATION_EQUAL = 1;
 
-const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
+const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
+
+void speak_own_label(UString* u, Area* area) { speak_area_link(area, nullptr, u, 1, nullptr, 0); }
 
 // Each side is spoken by `speak` into a scratch utterance of its own; 1 when they differ.
 template <class Speak>
@@ -41,7 +45,7 @@ bool spoken_differently(Speak speak) {
 
 bool areas_speak_differently(Area* a, Area* b) {
   return spoken_differently(
-      [&](UString* u, int side) { links().speak_area_link(u, side == 0 ? a : b, 0); });
+      [&](UString* u, int side) { speak_own_label(u, side == 0 ? a : b); });
 }
 
 bool same_window(const Area* a, const Area* b) {
@@ -102,18 +106,18 @@ bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a,
   if (!kind_alike(a, b, dx, dy)) return false;
   if (!spoken_with_texts(a)) return true;
   return !spoken_differently([&](UString* u, int side) {
-    links().speak_area_link(u, side == 0 ? a : b, 0);
-    links().say_x_label(u, side == 0 ? now : before);
-    links().say_y_label(u, side == 0 ? now : before);
+    speak_own_label(u, side == 0 ? a : b);
+    say_x_label(u, side == 0 ? now : before);
+    say_y_label(u, side == 0 ? now : before);
   });
 }
 
 bool situation_texts_differ(ReaderSituation* now, ReaderSituation* before) {
   return spoken_differently([&](UString* u, int side) {
     ReaderSituation* s = side == 0 ? now : before;
-    links().say_item(u, s);
-    links().say_x_label(u, s);
-    links().say_y_label(u, s);
+    say_focus_item(u, s);
+    say_x_label(u, s);
+    say_y_label(u, s);
   });
 }
 

@@ -1,18 +1,22 @@
 // Speaking the chain around the focus: an entered area before the focus and its closing items
 // after it, the focus area through its own label, and the text at the focus. Also the mask of
 // attribute announcements in force and the typed word buffer's end.
-#include "announcement_levels.h"
+#include "area_reading.h"
 #include "area.h"
 #include "area_description.h"
+#include "announcement_links.h"
 #include "area_types.h"
 #include "focus.h"
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "mstring.h"
 #include "reader_dialogs.h"
+#include "reader_levels.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
+#include "say_functions.h"
 #include "settings_schema.h"
+#include "text_runs.h"
 #include "utterance.h"
 #include "verbosity.h"
 
@@ -25,32 +29,11 @@ constexpr DWORD SENTENCE_END = 0x1000A;
 constexpr DWORD UTTERANCE_MODE_AFTER_FOCUS = 16;
 constexpr DWORD AREA_FLAG_BIT_16 = 0x10000;
 
-const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
 
 DWORD chain_flags(const ReaderSituation* rs, DWORD index, const Area* area) {
   return index + 2 == rs->chain_length && (area_data[area->type].level_bits & LIST_LEVEL_BIT)
              ? CHAIN_FLAGS_LIST_BEFORE_FOCUS
              : CHAIN_FLAGS;
-}
-
-// The verbosity items of an area before (position 0) or after (position 1) its text.
-void speak_by_verbosity(ReaderSituation* rs, UString* us, Area* area, DWORD position,
-                        DWORD flags) {
-  const AreaVerbosity* entry = verbosity_entry_of_area(area);
-  if (entry == nullptr) return;
-  auto group = [&](DWORD number, DWORD at) {
-    describe_area_by_verbosity(rs, us, entry, area, flags, nullptr, nullptr, number, at,
-                               EVERY_STATE);
-  };
-  if (position == 0) {
-    group(1, ANY_POSITION);
-    say_area_type_name(us, entry, area, 0);
-    group(2, 0);
-  } else {
-    group(2, 1);
-    say_area_type_name(us, entry, area, 1);
-    group(3, ANY_POSITION);
-  }
 }
 
 bool quiet_in_reader_menu(const ReaderSituation* rs, DWORD index) {
@@ -71,6 +54,24 @@ bool control_spoken_by_link(AREA_TYPE type) {
 
 DWORD joined(WORD low, WORD high) { return DWORD(low) | (DWORD(high) << 16); }
 
+// The say functions' view of the announcement.
+int speak_focus_area_said(UString* out, ReaderSituation* rs, int text_only) {
+  DWORD level = out->highest_level;
+  speak_focus_area(out, rs, text_only);
+  out->flush();
+  return out->highest_level > level ? 1 : 0;
+}
+void speak_chain_area_entry(ReaderSituation* rs, UString* out, int index, int label_mode) {
+  if (index >= 0) speak_chain_area(rs, out, DWORD(index), DWORD(label_mode));
+}
+void speak_chain_label_entry(ReaderSituation* rs, UString* out, int index, int label_mode) {
+  if (index >= 0) speak_chain_label(rs, out, DWORD(index), DWORD(label_mode));
+}
+DWORD label_mode_of(ReaderSituation* rs) {
+  Focus* focus = rs != nullptr ? rs->chosen_focus : nullptr;
+  return focus != nullptr ? focus_change_links().label_mode(focus) : LABELS_SPOKEN;
+}
+
 DWORD current_attribute_filter_mask() {
   return current_situation != nullptr ? attribute_filter_mask(current_situation) : 0xFFFFFFFF;
 }
@@ -81,8 +82,9 @@ void speak_chain_area(ReaderSituation* rs, UString* us, DWORD index, DWORD label
   if (index >= rs->chain_length || quiet_in_reader_menu(rs, index)) return;
   Area* area = rs->area_chain[index];
   DWORD level = us->highest_level;
-  if (label_mode != NO_CHAIN_TEXTS) links().speak_area_link(us, area, label_mode == LABEL_TEXT_ONLY);
-  speak_by_verbosity(rs, us, area, 0, chain_flags(rs, index, area));
+  if (label_mode != NO_CHAIN_TEXTS)
+    speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
+  speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 0);
   us->flush();
   if (us->highest_level <= level) return;
   us->add_item(SENTENCE_END, 0);
@@ -96,8 +98,9 @@ void speak_chain_label(ReaderSituation* rs, UString* us, DWORD index, DWORD labe
   if (area->type == GROUP && area->labels_before == nullptr) return;
   DWORD saved_mode = us->mode_bits;
   us->mode_bits |= UTTERANCE_MODE_AFTER_FOCUS;
-  speak_by_verbosity(rs, us, area, 1, chain_flags(rs, index, area));
-  if (label_mode != NO_CHAIN_TEXTS) links().speak_area_link(us, area, label_mode == LABEL_TEXT_ONLY);
+  speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 1);
+  if (label_mode != NO_CHAIN_TEXTS)
+    speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
   us->flush();
   us->mode_bits = saved_mode;
 }
@@ -106,13 +109,12 @@ void speak_focus_area(UString* us, ReaderSituation* rs, int text_only) {
   if (rs == nullptr) return;
   Area* fa = rs->current_info.focus_area;
   if (fa == nullptr) return;
-  Focus* focus = rs->chosen_focus;
-  DWORD label_mode = focus != nullptr ? links().label_mode(focus) : LABELS_SPOKEN;
+  DWORD label_mode = label_mode_of(rs);
   bool own_label = fa->labels_before == fa && !(fa->flags & AREA_FLAG_BIT_16);
   if (!text_only && rs->reading_mode == READ_READING_CURSOR && label_mode != LABELS_SPOKEN &&
       own_label)
     return;
-  links().speak_area_link(us, fa, text_only);
+  speak_area_link(fa, rs, us, 1, nullptr, text_only);
 }
 
 void speak_focus_text(UString* us, ReaderSituation* rs) {
@@ -121,21 +123,22 @@ void speak_focus_text(UString* us, ReaderSituation* rs) {
   if (focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS)) {
     us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
   } else if (info.focus_kind == FOCUS_KIND_AREA) {
-    links().speak_area_contents(us, info.focus_area, -1, &info.loc, nullptr);
+    if (info.focus_area != nullptr)
+      speak_area_contents(info.focus_area, rs, us, -1, &info.loc, nullptr, 0);
   } else if (info.focus_kind == FOCUS_KIND_TEXT) {
     const levels* record =
         rs->reading_mode == READ_READING_CURSOR ? &navigation_levels : &text_levels;
     const OutputSettings* output =
         reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
     if (info.text_runs != nullptr)
-      links().say_text_runs(us, info.text_runs, 0, -1, record);
+      say_text_runs(info.text_runs, us, record, 0, -1, 0, rs, 0);
     else if (output != nullptr && output->text_blanklines != 0)
       us->add_prompt(PROMPT_TEXT_BLANKLINE, 0);
   } else if (info.focus_kind == FOCUS_KIND_CONTROL && info.control_area != nullptr) {
     if (control_spoken_by_link(info.control_area->type))
-      links().speak_area_link(us, info.control_area, 0);
+      speak_area_link(info.control_area, rs, us, 1, nullptr, 0);
     else
-      links().speak_area_contents(us, info.control_area, -1, nullptr, nullptr);
+      speak_area_contents(info.control_area, rs, us, -1, nullptr, nullptr, 0);
   }
   us->flush();
 }
@@ -162,4 +165,8 @@ void connect_focus_announcement() {
   stage_links.track_application = track_current_application;
   stage_links.attribute_filter_mask = current_attribute_filter_mask;
   set_focus_stage_links(&stage_links);
+  FOCUS_ANNOUNCEMENT_LINKS say_links = {speak_focus_text, speak_focus_area_said,
+                                        speak_chain_area_entry, speak_chain_label_entry,
+                                        label_mode_of};
+  set_focus_announcement_links(&say_links);
 }

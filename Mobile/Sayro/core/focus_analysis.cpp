@@ -10,12 +10,7 @@
 
 namespace {
 
-constexpr DWORD SCREEN_AND_WINDOW_LEVELS = 0x2 | 0x4;
 constexpr DWORD DOCUMENT_FOCUS_TYPE = 6;
-
-bool window_level(const Area* area) {
-  return (area->type_info->level_bits & SCREEN_AND_WINDOW_LEVELS) != 0;
-}
 
 bool inside(const location* what, const Area* area) {
   return loc_in_loc(what, &area->loc) != 0;
@@ -114,21 +109,6 @@ bool is_checkable_container(const Area* area) {
   if (area == nullptr || area->type != CONTAINER || !(area->flags & 0x20)) return false;
   const Area* parent = area->parent_area();
   return parent != nullptr && (parent->type == CHECKCONTROL || parent->type == RADIOCONTROL);
-}
-
-void find_window_areas(FocusInfo* info) {
-  info->inner_window_area = nullptr;
-  info->top_window_area = nullptr;
-  Focus* focus = info->focus;
-  if (focus == nullptr) return;
-  for (Area* a = focus->area; a != nullptr; a = a->parent_area()) {
-    if (!window_level(a)) continue;
-    if (info->top_window_area == nullptr) info->top_window_area = a;
-    if (a->type != DOCUMENT) {
-      info->inner_window_area = a;
-      return;
-    }
-  }
 }
 
 Area* find_focus_object(Area* area, Focus* focus) {

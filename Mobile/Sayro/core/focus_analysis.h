@@ -16,6 +16,7 @@ class Situation;
 // Stage 1: the focus area (situation null: no search of the smallest object).
 void locate_focus_area(FocusInfo* info, Situation* situation);
 Area* find_focus_object(Area* area, Focus* focus);
+// The window-level areas (with the focus stages).
 void find_window_areas(FocusInfo* info);
 // Stage 2.
 void analyse_focus_info(FocusInfo* current, FocusInfo* second);

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "announcement_levels.h"
+#include "area_reading.h"
 #include "area.h"
 #include "area_description.h"
 #include "area_extra.h"
@@ -14,11 +14,13 @@
 #include "focus_announcement.h"
 #include "focus_announcement_internal.h"
 #include "options.h"
+#include "reader_levels.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
 #include "reader_state.h"
 #include "rect_compare.h"
 #include "rectangles.h"
+#include "say_functions.h"
 #include "settings_schema.h"
 #include "utterance.h"
 #include "verbosity.h"
@@ -38,7 +40,7 @@ constexpr DWORD SCAN_RIGHT = 0xCD;
 constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
 constexpr DWORD DESCRIBE_FLAGS = 3;
 
-const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
+const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
 
 DWORD key_scan(DWORD key_word) { return (key_word >> 7) & 0xFF; }
 
@@ -204,7 +206,7 @@ void describe_group(const Comparison& c, const Description& d, UString* us, DWOR
 }
 
 void open_description(const Comparison& c, const Description& d, UString* us) {
-  if (c.same != c.count) links().say_before_label(us, c.now);
+  if (c.same != c.count) say_label_before(us, c.now);
   if (d.describe) describe_group(c, d, us, 1, ANY_POSITION);
   if (d.type_name) say_area_type_name(us, d.entry, c.focus_area, 0);
   if (d.describe) describe_group(c, d, us, 2, 0);
@@ -214,7 +216,7 @@ void close_description(const Comparison& c, const Description& d, UString* us) {
   if (d.describe) describe_group(c, d, us, 2, 1);
   if (d.type_name) say_area_type_name(us, d.entry, c.focus_area, 1);
   if (d.describe) describe_group(c, d, us, 3, ANY_POSITION);
-  if (c.same != c.count && c.label_mode == LABELS_SPOKEN) links().say_after_label(us, c.now);
+  if (c.same != c.count && c.label_mode == LABELS_SPOKEN) say_label_after(us, c.now);
   for (long i = long(c.count) - 2; i >= long(c.same); --i)
     speak_chain_label(c.now, us, i, c.label_mode);
 }
@@ -247,8 +249,8 @@ bool speak_standard_item(const Comparison& c, UString* us) {
   const location* clip = location_empty(&c.now->speak_clip) ? nullptr : &c.now->speak_clip;
   // FIXME: Without a speak clip the item is read through the mark-bit character filter of the
   // reading of areas, added to the utterance for the duration, once that filter rule exists.
-  links().speak_area_contents(us, item, long(c.now->current_info.line_scope), clip,
-                              sideways ? &char_levels : nullptr);
+  speak_area_contents(item, c.now, us, int(c.now->current_info.line_scope), clip,
+                      sideways ? &char_levels : nullptr, 0);
   return true;
 }
 
@@ -274,20 +276,15 @@ bool speak_focus_item(const Comparison& c, UString* us) {
 }
 
 // A text link around the focus: the link's description wraps the item.
-void speak_item_in_text_link(const Comparison& c, UString* us) {
-  Area* fa = c.focus_area;
-  Area* control = c.now->current_info.control_area;
-  bool is_link = fa != nullptr && (fa->type == LINK || fa->type == TEXTLINK);
-  // FIXME: While a link is the focus area the link announcement of attribute changes is
-  // suppressed for the item, once the attribute announcements offer the switch.
+void speak_wrapped_item(const Comparison& c, UString* us, bool is_link, Area* control) {
   if (is_link || control == nullptr || control->type != TEXTLINK ||
       c.label_mode == NO_CHAIN_TEXTS) {
-    links().say_item(us, c.now);
+    say_focus_item(us, c.now);
     return;
   }
   const AreaVerbosity* entry = verbosity_entry_of_area(control);
   if (entry == nullptr) {
-    links().say_item(us, c.now);
+    say_focus_item(us, c.now);
     return;
   }
   auto group = [&](DWORD number, DWORD position) {
@@ -300,14 +297,24 @@ void speak_item_in_text_link(const Comparison& c, UString* us) {
                                                EVERY_STATE) != 0;
   if (entry->enable != 0 && !names_type) say_area_type_name(us, entry, control, 0);
   group(2, 0);
-  links().say_item(us, c.now);
+  say_focus_item(us, c.now);
   group(2, 1);
   say_area_type_name(us, entry, control, 1);
   group(3, ANY_POSITION);
 }
 
-// Step 11: what is said when the item was not handled; false when the closing description is
-// to be left out (never: every path ends in it).
+// The item, with the link announcements suppressed while a link is the focus area.
+void speak_item_in_text_link(const Comparison& c, UString* us) {
+  Area* fa = c.focus_area;
+  Area* control = c.now->current_info.control_area;
+  bool is_link = fa != nullptr && (fa->type == LINK || fa->type == TEXTLINK);
+  int suppressed = link_announcement_suppressed;
+  if (is_link) link_announcement_suppressed = 1;
+  speak_wrapped_item(c, us, is_link, control);
+  link_announcement_suppressed = suppressed;
+}
+
+// What is said when the item was not handled.
 void speak_unhandled_item(Comparison& c, UString* us, int* spoken) {
   if (c.same == c.count && c.now->current_info.focus_kind == FOCUS_KIND_TEXT) {
     speak_edit_change(c.now, us, spoken, 0);

@@ -9,10 +9,8 @@
 class Area;
 class Focus;
 class ReaderSituation;
-class TextRuns;
 class UString;
 struct levels;
-struct location;
 
 // Returns 1 when the utterance's speech level rose (something was said), else 0. With
 // `announce_mode` the focus-mode prompt comes first.
@@ -46,42 +44,24 @@ constexpr DWORD FOCUS_STATUS_COMPOSITION = 0x800;
 // Label modes of a focus.
 enum LABEL_MODE : DWORD { LABELS_SPOKEN = 0, LABEL_TEXT_ONLY = 1, NO_CHAIN_TEXTS = 2 };
 
-// The prompts the announcement speaks.
+// The prompts the announcement speaks (besides those of the say functions).
 enum AnnouncementPrompt : int {
   PROMPT_TEXT_DELETE = 13,
   PROMPT_NEW_LINE = 1068,
   PROMPT_IME_CANCEL = 1069,
   PROMPT_IME_CANCEL_NEXT_WORD = 1070,
-  PROMPT_TEXT_BLANKLINE = 1072,
-  PROMPT_TEXT_EOLN = 1075,
   PROMPT_TEXT_BOUNDARY = 1076,
   PROMPT_TEXT_SOLN = 1077,
   PROMPT_NOT_SELECTED_NOW = 1160,
   PROMPT_SELECTED_NOW = 1161,
   PROMPT_NO_SELECTION = 1165,
   PROMPT_AREA_LEFT = 1805,
-  PROMPT_NO_FOCUS_DETECTED = 3871,
 };
 
-// What the announcement reaches of the reader's other parts: the reading of areas and the say
-// functions, the text runs, the control readers, the key echo, the parameter-adjust key mode
+// What the announcement reaches of the reader's other parts: the control readers, the key echo, the parameter-adjust key mode
 // and the page-search dialog. Until their owners install them every link says nothing (or
 // answers 0).
-struct FOCUS_ANNOUNCEMENT_LINKS {
-  // Reading of areas: the area through its second link (text only with the flag); its contents
-  // with a sort index, through the clip when given, under the levels (null: none).
-  void (*speak_area_link)(UString* utterance, Area* area, int text_only);
-  void (*speak_area_contents)(UString* utterance, Area* area, long sort_index,
-                              const location* clip, const levels* record);
-  // Say functions: the focus item and the table-label speakers of a situation.
-  void (*say_item)(UString* utterance, ReaderSituation* situation);
-  void (*say_x_label)(UString* utterance, ReaderSituation* situation);
-  void (*say_y_label)(UString* utterance, ReaderSituation* situation);
-  void (*say_before_label)(UString* utterance, ReaderSituation* situation);
-  void (*say_after_label)(UString* utterance, ReaderSituation* situation);
-  // Text runs: the characters from `first` to `end` under the levels.
-  void (*say_text_runs)(UString* utterance, TextRuns* runs, long first, long end,
-                        const levels* record);
+struct FOCUS_CHANGE_LINKS {
   // Control readers: sameness against the previous focus and its area; the position.
   int (*same_control)(Focus* focus, Focus* previous, Area* previous_area);
   DWORD (*announce_position)(Focus* focus, UString* utterance, const levels* record);
@@ -96,8 +76,14 @@ struct FOCUS_ANNOUNCEMENT_LINKS {
   HWND (*page_search_dialog)();
 };
 
-const FOCUS_ANNOUNCEMENT_LINKS& focus_announcement_links();
+const FOCUS_CHANGE_LINKS& focus_change_links();
 // Installs links (null restores the defaults); a null member keeps its default.
-void set_focus_announcement_links(const FOCUS_ANNOUNCEMENT_LINKS* links);
-// Installs track_current_application and attribute_filter_mask in the focus stages.
+void set_focus_change_links(const FOCUS_CHANGE_LINKS* links);
+// The say functions of the focus item and of the labels before and after it.
+void say_focus_item(UString* utterance, ReaderSituation* situation);
+void say_label_before(UString* utterance, ReaderSituation* situation);
+void say_label_after(UString* utterance, ReaderSituation* situation);
+
+// Installs track_current_application and attribute_filter_mask in the focus stages, and the
+// announcement's routines for the say functions.
 void connect_focus_announcement();

@@ -158,14 +158,20 @@ void set_default(ListSet& normal, ListSet& braille, DWORD m, const HOTKEY_COMMAN
   }
 }
 
-void list_row(ListSet& normal, ListSet& braille, DWORD m, const HOTKEY_COMMAND& row) {
+// The entry of each binding of the row that counts in mode m.
+template <typename TAKE>
+void each_entry_in_mode(const HOTKEY_COMMAND& row, DWORD m, TAKE take) {
   for (LONG b = 0; b < row.binding_count && row.bindings != nullptr; ++b) {
     const DWORD* binding = row.bindings + b * BINDING_WORDS;
-    if ((binding[0] >> m) & 1) continue;
-    HOTKEY_ENTRY entry = hotkey_entry_of(row, binding);
+    if (((binding[0] >> m) & 1) == 0) take(hotkey_entry_of(row, binding));
+  }
+}
+
+void list_row(ListSet& normal, ListSet& braille, DWORD m, const HOTKEY_COMMAND& row) {
+  each_entry_in_mode(row, m, [&](const HOTKEY_ENTRY& entry) {
     if ((entry.flags & BINDING_BRAILLE_ONLY) == 0) insert_entry(normal, m, entry);
     if (entry.flags & (BINDING_BRAILLE_ONLY | HOTKEY_CAPTURE | HOTKEY_ANNOUNCE)) insert_entry(braille, m, entry);
-  }
+  });
 }
 
 void fill_mode(ListSet& normal, ListSet& braille, DWORD m) {
@@ -186,12 +192,9 @@ void fill_dynamic_mode(ListSet& set, DWORD m) {
   for (int i = 0; i < DYNAMIC_COMMAND_ROWS; ++i) {
     const HOTKEY_COMMAND& row = rows[i];
     if (!row_in_mode(row, m) || (row.flags & COMMAND_FLAG_DEFAULT) || row.binding_count <= 0) continue;
-    for (LONG b = 0; b < row.binding_count && row.bindings != nullptr; ++b) {
-      const DWORD* binding = row.bindings + b * BINDING_WORDS;
-      if ((binding[0] >> m) & 1) continue;
-      HOTKEY_ENTRY entry = hotkey_entry_of(row, binding);
+    each_entry_in_mode(row, m, [&](const HOTKEY_ENTRY& entry) {
       if ((entry.flags & BINDING_BRAILLE_ONLY) == 0) insert_entry(set, m, entry);
-    }
+    });
   }
 }
 
@@ -506,8 +509,8 @@ int run_command_by_id(DWORD command_id) {
 int toggle_key_describe_mode() {
   HOTKEYLIST* all = get_global_all_hot();
   if (all->catch_all & HOTKEY_CATCH_ALL) {
-    all->catch_all &= ~HOTKEY_CATCH_ALL;
-    all->default_entry = HOTKEY_ENTRY{};
+    std::atomic_ref<DWORD>(all->catch_all).fetch_and(~HOTKEY_CATCH_ALL, std::memory_order_release);
+    all->default_entry.action = 0;
     return 0;
   }
   HOTKEY_ENTRY entry = hotkey_entry_of(*key_describe_row(), nullptr);

@@ -120,6 +120,8 @@ void link_speech_and_model() {
   reader_device_links.read_screen_scale();
   load_voices_ini(reader_windows.reader_window);
   refresh_hotkey_tables();
+  // The first mode change builds the dynamic lists too: the hook matches nothing without them.
+  update_hotkeys_mode();
   Sleep(0);
   ReaderWnd = reader_windows.reader_window;
   reader_start_calls.set_reader(reader_windows.reader_window);

@@ -5,7 +5,11 @@
 
 #include <windows.h>
 
+#include "levels.h"
+
+class MCharRun;
 class ReaderSituation;
+class TextRuns;
 class UString;
 
 typedef void (*SayFunction)(UString* out, ReaderSituation* situation);
@@ -22,6 +26,17 @@ void register_say_functions();
 // a link item is read.
 extern WORD prompt_beep_code;
 extern int link_announcement_suppressed;
+
+// The deleted text the text_delete field speaks: the speaker fills it, speaks prompt 13 and
+// clears the runs again.
+struct DELETED_TEXT_RECORD {
+  long first;
+  levels record;
+  long end;
+  MCharRun* pending_run;
+  TextRuns* runs;
+};
+extern DELETED_TEXT_RECORD deleted_text_record;
 
 // Prompts spoken here.
 enum SayPrompt : int {

@@ -28,8 +28,7 @@ void add_characters_to(UString& utterance, const WCHAR* text, DWORD first, int c
   utterance.add_char_run(&run, record, first, count, 0);
 }
 void add_prompt_to(UString& utterance, int prompt) { utterance.add_prompt(prompt, 0); }
-// FIXME: fill and empty the focus announcement's deleted-text record (first index, count and
-// characters, read by the prompt field "text_delete") once that record exists.
+// The deleted-text record belongs to the say functions; the program's entry connects it.
 void no_deleted_text(const WCHAR*, int) {}
 void nothing() {}
 void render_utterance(UString& utterance, int mode) { utterance.render(mode); }

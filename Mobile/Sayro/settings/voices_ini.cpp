@@ -6,7 +6,6 @@
 
 #include <new>
 
-#include "hotkey_file_links.h"
 #include "heap_strings.h"
 #include "ini_profile.h"
 #include "settings_files.h"
@@ -154,5 +153,5 @@ void load_voices_ini(HWND reader_window) {
   settings_notification_window = reader_window;
   synth_choice_calls.open_synth(0);
   if (reader_settings != nullptr && reader_settings->CurrentSynth == nullptr) read_voices_ini();
-  hotkey_file_links().refresh_hotkey_tables();
+  // The reader start refreshes the hot-key tables right after this.
 }

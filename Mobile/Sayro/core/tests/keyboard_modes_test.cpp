@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "kernel/internal/clock.h"
@@ -20,6 +21,9 @@
 #include "osmshare.h"
 #include "qvlwinhk.h"
 #include "reader_contract.h"
+#include "reader_dispatch.h"
+#include "reader_links.h"
+#include "text_entry.h"
 
 namespace {
 
@@ -360,3 +364,51 @@ TEST_F(DynamicKeysTest, AKeyTestAtTheFocusBindsItsDynamicRowAndLeavesWithTheFocu
 }
 
 }  // namespace
+
+// ---- rows run as the hook hands them to the reader window ----
+
+std::vector<DWORD> operations_run;
+void record_operation(DWORD command, DWORD, DWORD, int, int) { operations_run.push_back(command); }
+
+class KeyRowsTest : public KeyboardModesTest {
+ protected:
+  void SetUp() override {
+    KeyboardModesTest::SetUp();
+    install_keyboard_links();
+    reader_command_links.run_operation_and_speak = record_operation;
+    operations_run.clear();
+    TEXT_ENTRY_SPEECH quiet = {[](UString&, const WCHAR*, DWORD, int, const levels*) {},
+                               [](UString&, int) {}, nullptr, nullptr, [](UString&, int) {}};
+    set_text_entry_speech(&quiet);
+  }
+  void TearDown() override {
+    reset_text_entry();
+    set_text_entry_speech(nullptr);
+    set_reader_command_links(nullptr);
+    KeyboardModesTest::TearDown();
+  }
+  void run_row(const HOTKEY_COMMAND* row) {
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(reader_command_links.is_command_row(row));
+    run_key_command(RSIT_KEY_ACTION, reinterpret_cast<LPARAM>(row));
+  }
+};
+
+TEST_F(KeyRowsTest, TheListedRowsRunTheirOperationsAndDriveTextEntry) {
+  run_row(row_of(listed(0, key(0, 60))));  // CMD_SMART_incoming_call
+  EXPECT_EQ(operations_run, std::vector<DWORD>{657});
+
+  WCHAR* text = new WCHAR[8]{u'a', u'b', u'c', 0};
+  DWORD capacity = 8;
+  start_text_entry(&text, &capacity, nullptr, 0);
+  EXPECT_EQ(reader_command_links.hotkey_mode(), 8u);
+  EXPECT_EQ(reader_command_links.text_entry_active(), 1);
+  run_row(row_of(listed(8, key(0, 203))));  // Left: to the start of the whole text
+  run_row(row_of(listed(8, key(0, 211))));  // Delete
+  EXPECT_EQ(std::u16string(text_entry.buffer, text_entry.length), u"bc");
+  run_row(row_of(listed(8, key(0, 28))));   // accept
+  EXPECT_EQ(std::u16string(text), u"bc");
+  EXPECT_EQ(reader_command_links.hotkey_mode(), 0u);
+  EXPECT_EQ(reader_command_links.text_entry_active(), 0);
+  delete[] text;
+}

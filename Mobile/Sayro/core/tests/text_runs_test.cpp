@@ -1,2 +1,403 @@
+// Text runs over small lines of text segments: separators, build modes, the queries and the
+// spoken stretches with their regions.
 #include <gtest/gtest.h>
-TEST(X,Y){}
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "focus_info.h"
+#include "reader_settings.h"
+#include "reader_situation.h"
+#include "text_line_fixture.h"
+#include "text_runs.h"
+#include "utterance.h"
+#include "verbosity.h"
+
+void fail_next_run_growths(int count);
+
+namespace {
+
+// Two segments on one line, the second `distance` pixels after the first; the scope spans
+// them exactly, so only the separator and an empty final gap are added.
+struct SeparatorCase {
+  const char* name;
+  long distance;
+  bool continued;
+  const char* codes;
+};
+
+TEST(TextRunSeparators, ByDistanceAndContinuation) {
+  const SeparatorCase cases[] = {
+      {"continued one pixel apart", 1, true, "abcdg"},
+      {"one pixel apart, not continued", 1, false, "abncdg"},
+      {"wide: 10 > 2 x 4 - 1", 10, false, "abgcdg"},
+      {"narrow: 5 pixels", 5, false, "abncdg"},
+      {"touching", 0, false, "abcdg"},
+      {"continued but wide", 10, true, "abgcdg"},
+  };
+  for (const SeparatorCase& c : cases) {
+    TextLineTree tree;
+    Area* first = tree.text(u"ab", 10, 20);
+    Area* second = tree.text(u"cd", 26 + c.distance, 20);
+    if (c.continued) first->flags2 |= 0x80000000;
+    Area* scope = tree.area(PANE, {10, 10, second->loc.rectangle.right, 40});
+    TextLineTree::line({first, second});
+    TextRuns runs;
+    runs.build_from_segments(first, scope, 0, nullptr);
+    EXPECT_EQ(run_codes(runs), c.codes) << c.name;
+    EXPECT_EQ(runs.line_char_count, runs.char_count - 1) << c.name;
+  }
+}
+
+TEST(TextRunSeparators, WithoutFontEveryDistanceIsAGap) {
+  TextLineTree tree;
+  Area* first = tree.text(u"ab", 10, 20);
+  Area* second = tree.text(u"cd", 28, 20);
+  first->text->font = nullptr;
+  TextLineTree::line({first, second});
+  TextRuns runs;
+  runs.build_from_segments(first, tree.root, 2, nullptr);
+  EXPECT_EQ(run_codes(runs), "abgcd");
+}
+
+class TextRunModes : public testing::Test {
+ protected:
+  void SetUp() override { reader_settings = new ReaderSettings; }
+  void TearDown() override {
+    delete reader_settings;
+    reader_settings = nullptr;
+  }
+};
+
+// A group holding two words, between two plain words, inside a pane of 0..200.
+struct GroupLine {
+  TextLineTree tree;
+  Area* pane = tree.area(PANE, {0, 10, 200, 40});
+  Area* before = tree.text(u"a", 20, 20, pane);
+  Area* group = tree.area(GROUP, {50, 15, 120, 35}, pane);
+  Area* inner1 = tree.text(u"b", 60, 20, group);
+  Area* inner2 = tree.text(u"c", 68, 20, group);
+  Area* after = tree.text(u"d", 150, 20, pane);
+  GroupLine() { TextLineTree::line({before, inner1, inner2, after}); }
+};
+
+TEST_F(TextRunModes, GroupCodesOnlyInModeThree) {
+  AreaVerbosity* entry = verbosity_entry_of_area(GroupLine().group);
+  ASSERT_NE(entry, nullptr);
+  entry->control = 1;
+  struct ModeCase {
+    int mode;
+    const char* codes;
+  };
+  // Mode 3: gap up to the group, its start, the words, gap to its end, its end, gap to the
+  // next word and to the pane's end. Modes 0 and 1 have a leading and a final gap, mode 2
+  // neither.
+  const ModeCase cases[] = {
+      {0, "gagbcgdg"},
+      {1, "gagbcgdg"},
+      {2, "agbcgd"},
+      {3, "gag[bcg]gdg"},
+  };
+  for (const ModeCase& c : cases) {
+    GroupLine line;
+    TextRuns runs;
+    runs.build_from_segments(line.before, line.pane, c.mode, nullptr);
+    EXPECT_EQ(run_codes(runs), c.codes) << "mode " << c.mode;
+    EXPECT_EQ(runs.build_mode, c.mode);
+  }
+}
+
+TEST_F(TextRunModes, EmbeddedAreaIsNotSpecial) {
+  TextLineTree tree;
+  Area* label = tree.text(u"Name", 0, 20);
+  Area* field = tree.area(EDIT, {32, 15, 100, 35});
+  field->labels_before = label;
+  TextLineTree::line({label, field});
+  TextRuns runs;
+  runs.build_from_segments(label, tree.root, 2, nullptr);
+  ASSERT_EQ(run_codes(runs), "Namee");
+  EXPECT_EQ(runs.runs[1].flags & RUN_SPECIAL, 0u);
+  long offset = -1;
+  EXPECT_EQ(runs.area_at(4, &offset), field);
+  EXPECT_EQ(offset, 0);
+}
+
+TEST(TextRunLines, LineWithoutSegmentsHoldsOnlyItsFinalGap) {
+  FocusInfo info;
+  TextRuns runs;
+  runs.build_from_line(&info, 1);
+  EXPECT_EQ(run_codes(runs), "g");
+  EXPECT_EQ(runs.line_char_count, 0);
+  EXPECT_EQ(runs.run_count, 1);
+}
+
+TEST(TextRunLines, ControlReaderLineEndsWithGapToTheFocusArea) {
+  TextLineTree tree;
+  Area* edit = tree.area(EDIT, {0, 10, 200, 40});
+  Area* first = tree.text(u"one", 10, 20, edit);
+  Area* second = tree.text(u"two", 50, 20, edit);
+  TextLineTree::line({first, second});
+  FocusInfo info;
+  info.line_start = first;
+  info.focus_area = edit;
+  TextRuns runs;
+  runs.build_from_line(&info, 0);
+  EXPECT_EQ(run_codes(runs), "onetwog");
+  const MCHAR* gap = runs.char_at(6);
+  EXPECT_EQ(gap->rect.left, 74);
+  EXPECT_EQ(gap->rect.right, 200);
+  info.line_start = nullptr;
+  info.focus_area = nullptr;
+}
+
+TEST(TextRunGrowth, FailedGrowthKeepsTheRunsItHas) {
+  TextLineTree tree;
+  std::vector<Area*> words;
+  for (int i = 0; i < 20; ++i) words.push_back(tree.text(u"w", 10 * i, 20));
+  TextLineTree::line(words);
+  TextRuns runs;
+  fail_next_run_growths(1);
+  runs.build_from_segments(words[0], tree.root, 2, nullptr);
+  // The first word's run could not be had; the builder went on with the others and every
+  // run's first index still counts the runs before it.
+  ASSERT_EQ(runs.run_count, 38);
+  EXPECT_EQ(runs.char_count, 38);
+  EXPECT_EQ(runs.code_at(0), static_cast<DWORD>(RUN_NARROW_SPACE));
+  for (long i = 0; i < runs.run_count; ++i) EXPECT_EQ(runs.runs[i].first, i);
+  runs.build_from_segments(words[0], tree.root, 2, nullptr);
+  EXPECT_EQ(runs.run_count, 39);  // 20 words and 19 narrow spaces
+  EXPECT_EQ(runs.capacity, 48);   // grown in blocks of 16
+}
+
+class TextRunQueries : public testing::Test {
+ protected:
+  // "ab cd" | gap 40 pixels | "ef"; mode 2 (no outer gaps).
+  void SetUp() override {
+    first = tree.text(u"ab cd", 0, 20);
+    second = tree.text(u"ef", 80, 20);
+    first->text->font = nullptr;  // every separator is a gap
+    TextLineTree::line({first, second});
+    runs.build_from_segments(first, tree.root, 2, nullptr);
+    ASSERT_EQ(run_codes(runs), "ab cdgef");
+  }
+  TextLineTree tree;
+  Area* first = nullptr;
+  Area* second = nullptr;
+  TextRuns runs;
+};
+
+TEST_F(TextRunQueries, IndexAtPointInsideAGapGivesItsFraction) {
+  DWORD fraction = 99;
+  RECT at = {60, 22, 61, 23};  // 20 pixels into the gap 40..80
+  EXPECT_EQ(runs.index_at_point(&at, &fraction), 5);
+  EXPECT_EQ(fraction, 32767u);
+  EXPECT_EQ(runs.cursor, 5);
+  RECT near_edge = {45, 22, 46, 23};  // only 5 pixels in
+  EXPECT_EQ(runs.index_at_point(&near_edge, &fraction), 5);
+  EXPECT_EQ(fraction, 0u);
+  RECT on_char = {17, 22, 18, 23};
+  EXPECT_EQ(runs.index_at_point(&on_char, &fraction), 2);
+  RECT beyond = {300, 22, 301, 23};
+  EXPECT_EQ(runs.index_at_point(&beyond, &fraction), 7);
+  RECT before = {-30, 0, -20, 5};
+  EXPECT_EQ(runs.index_at_point(&before, &fraction), 0);
+}
+
+TEST_F(TextRunQueries, WordAtGivesBoundsWithExclusiveEnd) {
+  struct WordCase {
+    long index;
+    int in_word;
+    long start;
+    long end;
+  };
+  const WordCase cases[] = {
+      {1, 1, 0, 2},   // last character of "ab"
+      {2, 0, 2, 3},   // the space
+      {4, 1, 3, 5},   // "cd" ends at the gap
+      {5, 0, 5, 6},   // the gap: blanks and 0
+      {7, 1, 6, 8},   // last character of the list
+      {8, 0, 8, 8},   // at the count
+      {-1, 0, 0, 0},  // negative
+  };
+  for (const WordCase& c : cases) {
+    long start = -5;
+    long end = -5;
+    EXPECT_EQ(runs.word_at(c.index, &start, &end), c.in_word) << c.index;
+    EXPECT_EQ(start, c.start) << c.index;
+    EXPECT_EQ(end, c.end) << c.index;
+  }
+}
+
+TEST_F(TextRunQueries, CursorAndAreaLookups) {
+  EXPECT_EQ(runs.set_cursor_in_area(second, 1), 7);
+  EXPECT_EQ(runs.cursor, 7);
+  EXPECT_EQ(runs.runs[2].cursor_offset, 1);
+  runs.set_cursor(1);
+  EXPECT_EQ(runs.runs[2].cursor_offset, -1);
+  EXPECT_EQ(runs.runs[0].cursor_offset, 1);
+  EXPECT_EQ(runs.set_cursor_in_area(tree.root, 0), 0);  // no run of that area
+  long offset = -1;
+  EXPECT_EQ(runs.area_at(5, &offset), first);  // the gap gives the text before it
+  EXPECT_EQ(offset, 4);
+  EXPECT_EQ(runs.area_at(99, &offset), second);  // clamped to the list
+  EXPECT_EQ(offset, 1);
+  EXPECT_EQ(runs.code_at(-7), static_cast<DWORD>('a'));
+  TextRuns empty;
+  EXPECT_EQ(empty.area_at(0, &offset), nullptr);
+  EXPECT_EQ(offset, -1);
+  EXPECT_EQ(empty.char_at(0), &mc_space);
+}
+
+TEST_F(TextRunQueries, TextsDifferAndEmptyLines) {
+  TextLineTree other_tree;
+  Area* word = other_tree.text(u"cd", 0, 0);
+  TextRuns other;
+  other.build_from_segments(word, word, 2, nullptr);
+  ASSERT_EQ(run_codes(other), "cd");
+  EXPECT_EQ(TextRuns::texts_differ(&runs, 3, &other, 0, 2), 0);
+  EXPECT_EQ(TextRuns::texts_differ(&runs, 0, &other, 0, 2), 1);
+  EXPECT_EQ(TextRuns::texts_differ(&runs, 3, nullptr, 0, 2), 1);
+  EXPECT_EQ(TextRuns::texts_differ(nullptr, 3, &other, 0, 2), 1);
+  EXPECT_EQ(TextRuns::texts_differ(nullptr, 3, nullptr, 0, 2), 0);
+  EXPECT_EQ(TextRuns::texts_differ(&runs, 0, &other, 0, 0), 0);
+  TextRuns gap_only;
+  FocusInfo info;
+  gap_only.build_from_line(&info, 1);
+  EXPECT_EQ(gap_only.is_empty_line(1, 0), 1);
+  EXPECT_EQ(gap_only.is_empty_line(1, 1), 0);
+  EXPECT_EQ(runs.is_empty_line(0, 1), 1);
+  EXPECT_EQ(runs.is_empty_line(1, 0), 0);
+}
+
+TEST_F(TextRunQueries, LocationUnitesTheCharacters) {
+  location where = {};
+  runs.get_location(&where);
+  EXPECT_EQ(where.rectangle.left, 0);
+  EXPECT_EQ(where.rectangle.right, 96);
+  EXPECT_EQ(where.rectangle.top, 20);
+  EXPECT_EQ(where.rectangle.bottom, 30);
+  empty_loc(&where);
+}
+
+class SpokenRuns : public TextRunQueries {
+ protected:
+  void TearDown() override {
+    release_reader_situations();
+    set_stretch_serial(0);
+  }
+};
+
+TEST_F(SpokenRuns, EndMinusOneSpeaksUpToTheCount) {
+  UString out;
+  EXPECT_NE(say_text_runs(&runs, &out, &default_style_levels[STYLE_TEXT], 0, -1, 0, nullptr, 0), 0);
+  EXPECT_EQ(spoken_text(out), "ab cdef");
+  UString part;
+  say_text_runs(&runs, &part, &default_style_levels[STYLE_TEXT], -3, 2, 0, nullptr, 0);
+  EXPECT_EQ(spoken_text(part), "ab");
+  UString beyond;
+  say_text_runs(&runs, &beyond, &default_style_levels[STYLE_TEXT], 6, 99, 0, nullptr, 0);
+  EXPECT_EQ(spoken_text(beyond), "ef");
+  EXPECT_NE(beyond.pending_flags & PENDING_TEXT_RUNS, 0u);
+}
+
+TEST_F(SpokenRuns, RegionsCarryTheirSerialsAndSerialSkipsZero) {
+  ReaderSituation situation(nullptr, 1);
+  set_stretch_serial(0xFFFFFFFF);
+  UString out;
+  say_text_runs(&runs, &out, &default_style_levels[STYLE_TEXT], 3, 6, 0, &situation, 0);
+  say_text_runs(&runs, &out, &default_style_levels[STYLE_TEXT], 6, -1, 0, &situation, 0);
+  auto* word = static_cast<SpokenWordRegion*>(word_regions(&situation)->first);
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->index_mark, 1u);  // wrapped past 0
+  EXPECT_EQ(word->stretch_start, 3);
+  EXPECT_EQ(word->first_index, 0);
+  EXPECT_EQ(word->loc.rectangle.left, 24);  // "cd"
+  EXPECT_EQ(word->loc.rectangle.right, 40);
+  EXPECT_EQ(word->flags & WORD_REGION_ORDINARY_END, WORD_REGION_ORDINARY_END);
+  auto* next = static_cast<SpokenWordRegion*>(word->next);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->index_mark, 2u);
+  EXPECT_EQ(next->first_index, 6);
+  EXPECT_EQ(next->loc.rectangle.left, 80);
+  // The later stretch ending at an ordinary character takes the text-runs mark from the
+  // earlier one.
+  EXPECT_EQ(word->flags & WORD_REGION_TEXT_RUNS, 0u);
+  EXPECT_NE(next->flags & WORD_REGION_TEXT_RUNS, 0u);
+  auto* line = static_cast<SpokenLineRegion*>(line_regions(&situation)->first);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->use_count, 1u);
+  EXPECT_EQ(line->loc.rectangle.right, 96);
+  // The blocks spoken carry the stretches' marks.
+  out.flush();
+  ASSERT_GE(out.block_count, 2u);
+  EXPECT_EQ(out.block(0)->index_mark, 1u);
+  EXPECT_EQ(out.block(out.block_count - 1)->index_mark, 2u);
+  EXPECT_EQ(spoken_text(out), "cdef");
+}
+
+TEST_F(SpokenRuns, MissingPositionIsNoted) {
+  ReaderSituation situation(nullptr, 1);
+  first->text->Get(0)->rect = {};
+  UString out;
+  say_text_runs(&runs, &out, &default_style_levels[STYLE_TEXT], 0, 2, 0, &situation, 0);
+  auto* line = static_cast<SpokenLineRegion*>(line_regions(&situation)->first);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->position_missing, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+int embedded_calls = 0;
+Area* embedded_area = nullptr;
+void speak_embedded(UString* out, Area* area, DWORD flags, DWORD state) {
+  ++embedded_calls;
+  embedded_area = area;
+  EXPECT_EQ(flags, 8u);
+  EXPECT_EQ(state, 255u);
+  out->add_text(u"field", 0);
+}
+
+// The codes of every item spoken, block by block.
+std::vector<DWORD> spoken_codes(UString& out) {
+  out.flush();
+  std::vector<DWORD> codes;
+  for (DWORD b = 0; b < out.block_count; ++b)
+    for (DWORD i = 0; i < out.block(b)->count; ++i) codes.push_back(out.block(b)->item(i)->code);
+  return codes;
+}
+
+TEST_F(TextRunModes, GroupEdgesAndEmbeddedAreasAreSpoken) {
+  GroupLine line;
+  verbosity_entry_of_area(line.group)->control = 1;
+  TextRuns runs;
+  runs.build_from_segments(line.before, line.pane, 3, nullptr);
+  ASSERT_EQ(run_codes(runs), "gag[bcg]gdg");
+  UString out;
+  EXPECT_NE(say_text_runs(&runs, &out, &default_style_levels[STYLE_TEXT], 3, 8, 0, nullptr, 0), 0);
+  std::vector<DWORD> codes = spoken_codes(out);
+  ASSERT_GE(codes.size(), 4u);
+  EXPECT_EQ(codes[0], static_cast<DWORD>(RUN_GROUP_START));
+  EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<DWORD>(RUN_GROUP_END)), codes.end());
+  EXPECT_EQ(spoken_text(out), "bc");
+
+  TextLineTree tree;
+  Area* label = tree.text(u"Name", 0, 20);
+  Area* field = tree.area(EDIT, {32, 15, 100, 35});
+  field->labels_before = label;
+  TextLineTree::line({label, field});
+  TextRuns labelled;
+  labelled.build_from_segments(label, tree.root, 2, nullptr);
+  set_embedded_area_speaker(speak_embedded);
+  UString said;
+  EXPECT_NE(say_text_runs(&labelled, &said, &default_style_levels[STYLE_TEXT], 0, -1, 0, nullptr, 0),
+            0);
+  set_embedded_area_speaker(nullptr);
+  EXPECT_EQ(embedded_calls, 1);
+  EXPECT_EQ(embedded_area, field);
+  EXPECT_EQ(spoken_text(said), "Namefield");
+}
+
+}  // namespace

@@ -1,0 +1,392 @@
+// Reading of areas: the style of a text area from its surroundings, the separators between the
+// segments of a line, label chains and their depth, label links that lead back, and the text
+// filter rules with their connectives and the right-to-left script switches.
+#include <gtest/gtest.h>
+#include <testing/device_root_fixture.h>
+
+#include <string>
+#include <vector>
+
+#include "area.h"
+#include "area_reading.h"
+#include "heap_strings.h"
+#include "language_prompts.h"
+#include "link_orders.h"
+#include "mstring.h"
+#include "qvl_pro_s.h"
+#include "reader_levels.h"
+#include "reader_pools.h"
+#include "reader_tables_fixture.h"
+#include "situation.h"
+#include "text_filter.h"
+#include "link_orders.h"
+#include "utterance.h"
+
+// What an utterance holds: its characters, with | for a line break, _ for a space item and
+// # for a group end.
+std::string spoken_codes(UString& u) {
+  u.flush();
+  std::string out;
+  for (DWORD b = 0; b < u.block_count; ++b) {
+    const ItemBlock* block = u.block(b);
+    for (DWORD i = 0; i < block->count; ++i) {
+      DWORD code = block->items[i]->code;
+      if (code == SEPARATOR_LINE_BREAK) out += '|';
+      else if (code == SEPARATOR_SPACE) out += '_';
+      else if (code == SEPARATOR_GROUP_END) out += '#';
+      else if (code < 128) out += static_cast<char>(code);
+    }
+  }
+  return out;
+}
+
+class AreaReading : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pool_startup();
+    init_area_type_filters();
+  }
+  void TearDown() override {
+    for (auto area = made.rbegin(); area != made.rend(); ++area) {
+      (*area)->parent = nullptr;
+      (*area)->first_child = nullptr;
+      (*area)->next = nullptr;
+      delete *area;
+    }
+  }
+  Area* make(AREA_TYPE type, Area* parent, RECT where = {0, 0, 100, 10},
+             const WCHAR* text = nullptr) {
+    Area* area = new Area(&model, parent);
+    area->SetType(type);
+    copy_loc(&area->loc, &where);
+    if (text != nullptr) create_mstring(&area->text, text, &area->loc, 0, 0, 0);
+    made.push_back(area);
+    return area;
+  }
+  // Segments of one line in order 0.
+  static void line_of(std::vector<Area*> segments) {
+    for (size_t i = 0; i < segments.size(); ++i) {
+      AREA_LINK& link = segments[i]->links[0];
+      link.line_start = segments[0];
+      link.link_flags = i == 0 ? LINK_STARTS_LINE : 0;
+      link.next = i + 1 < segments.size() ? segments[i + 1] : nullptr;
+    }
+  }
+
+  InstalledReaderTables installed;
+  Area model{0ul};
+  std::vector<Area*> made;
+};
+
+TEST_F(AreaReading, TheStyleComesFromTheNearestAncestorThatDecides) {
+  struct Case {
+    std::vector<AREA_TYPE> ancestors;  // outermost first
+    DWORD style;
+  } cases[] = {
+      {{TABLE, LINK}, STYLE_HYPERTEXT},
+      {{LINK, TABLE}, STYLE_CONTROLS},
+      {{EDIT, CONTAINER, WORKSPACE}, STYLE_TEXT},
+      {{MENU, ITEM}, STYLE_MENU},
+      {{WINDOW, TEXT}, STYLE_LABEL},
+      {{CONTAINER, WORKSPACE}, STYLE_AUTO},
+  };
+  for (const Case& c : cases) {
+    Area* parent = nullptr;
+    for (AREA_TYPE type : c.ancestors) parent = make(type, parent);
+    Area* text = make(TEXT, parent, {0, 0, 30, 10}, u"abc");
+    EXPECT_EQ(style_from_ancestors(text), c.style);
+    UString u;
+    EXPECT_NE(speak_text_area(text, &u, nullptr, nullptr), 0);
+    u.flush();
+    ASSERT_EQ(u.block_count, 1u);
+    EXPECT_EQ(u.block(0)->record.style, c.style);
+    EXPECT_EQ(spoken_codes(u), "abc");
+  }
+}
+
+TEST_F(AreaReading, AGivenStyleIsKeptAndADisjointLocationSaysNothing) {
+  Area* table = make(TABLE, nullptr);
+  Area* text = make(TEXT, table, {0, 0, 30, 10}, u"abc");
+  UString u;
+  speak_text_area(text, &u, nullptr, &label_levels);
+  u.flush();
+  ASSERT_EQ(u.block_count, 1u);
+  EXPECT_EQ(u.block(0)->record.style, static_cast<DWORD>(STYLE_LABEL));
+  location far = {{200, 200, 300, 300}, nullptr};
+  UString none;
+  EXPECT_EQ(speak_text_area(text, &none, &far, nullptr), 0);
+  EXPECT_EQ(spoken_codes(none), "");
+}
+
+TEST_F(AreaReading, SegmentsOfALineGetSpacesLineBreaksOrNothing) {
+  Area* window = make(WINDOW, nullptr);
+  Area* a = make(TEXT, window, {0, 0, 10, 10}, u"a");
+  Area* b = make(TEXT, window, {10, 0, 20, 10}, u"b");   // touches a
+  Area* c = make(TEXT, window, {15, 0, 25, 10}, u"c");   // overlaps b
+  Area* d = make(TEXT, window, {30, 0, 40, 10}, u"d");   // a gap
+  Area* e = make(TEXT, window, {41, 0, 50, 10}, u"e");   // one pixel, continued
+  Area* f = make(TEXT, window, {51, 0, 60, 10}, u"f");   // one pixel, not continued
+  e->flags2 |= 0x80000000;
+  line_of({a, b, c, d, e, f});
+  UString u;
+  EXPECT_NE(speak_line_segments(a, &u, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(spoken_codes(u), "ab|c_de_f");
+}
+
+TEST_F(AreaReading, ALabelChainAtDepthOneStopsAtTheEndOfItsObject) {
+  Area* window = make(WINDOW, nullptr);
+  Area* holder = make(CONTAINER, window);
+  Area* first = make(TEXT, holder, {0, 0, 10, 10}, u"a");
+  Area* second = make(TEXT, holder, {0, 10, 10, 20}, u"b");
+  Area* other = make(TEXT, holder, {0, 30, 10, 40}, u"c");
+  // Order 1: lines a and b make one object, c another.
+  for (Area* line : {first, second, other}) line->links[ORDER_COLUMNS].link_flags = LINK_STARTS_LINE;
+  first->links[ORDER_COLUMNS].line_start = first;
+  second->links[ORDER_COLUMNS].line_start = first;
+  other->links[ORDER_COLUMNS].line_start = other;
+  first->links[ORDER_COLUMNS].next = second;
+  second->links[ORDER_COLUMNS].next = other;
+  first->links[0].next = second;
+  second->links[0].next = other;
+
+  UString direct;
+  EXPECT_NE(speak_label_chain(first, &direct, nullptr, nullptr), 0);
+  EXPECT_EQ(spoken_codes(direct), "ab");
+
+  // Reached through a member in order 1, the chain is nested and goes on into the next object.
+  holder->links[ORDER_COLUMNS].first_child = first;
+  UString nested;
+  EXPECT_NE(speak_label_chain(holder, &nested, nullptr, nullptr), 0);
+  EXPECT_EQ(spoken_codes(nested), "abc");
+}
+
+TEST_F(AreaReading, LabelLinksThatLeadBackEndTheWalk) {
+  Area* window = make(WINDOW, nullptr);
+  Area* button = make(BUTTON, window, {0, 0, 50, 10});
+  Area* first = make(TEXT, window, {60, 0, 70, 10}, u"x");
+  Area* second = make(TEXT, window, {80, 0, 90, 10}, u"y");
+  button->labels_before = first;
+  first->labels_before = second;
+  second->labels_before = first;  // a cycle of two label links
+  UString u;
+  EXPECT_NE(speak_area_link(button, nullptr, &u, 1, nullptr, 0), 0);
+  EXPECT_EQ(spoken_codes(u), "xy");
+
+  // A text linked to itself speaks its own text; with text-only and kind 0 it says nothing.
+  first->labels_before = first;
+  UString own;
+  EXPECT_NE(speak_area_link(first, nullptr, &own, 1, nullptr, 0), 0);
+  EXPECT_EQ(spoken_codes(own), "x");
+  UString text_only;
+  EXPECT_EQ(speak_area_link(first, nullptr, &text_only, 1, nullptr, 1), 0);
+  // A cell says nothing through its links.
+  Area* cell = make(CELL, window);
+  cell->labels_before = second;
+  UString from_cell;
+  EXPECT_EQ(speak_area_link(cell, nullptr, &from_cell, 1, nullptr, 0), 0);
+}
+
+TEST_F(AreaReading, ASilentAreaSaysNothing) {
+  Area* window = make(WINDOW, nullptr);
+  Area* button = make(BUTTON, window, {0, 0, 50, 10});
+  Area* label = make(TEXT, window, {60, 0, 70, 10}, u"k");
+  button->labels_before = label;
+  label->flags |= AREA_FLAG_SILENT;
+  UString silent;
+  EXPECT_EQ(speak_area_contents(label, nullptr, &silent, 0, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(spoken_codes(silent), "");
+}
+
+// ---- Text filter rules ----
+
+MCHAR character(DWORD code, BYTE underline = 1, BYTE meaning = 0, unsigned long long flags = 0) {
+  MCHAR c = default_mchar;
+  c.code = code;
+  c.underline = underline;
+  c.meaning = meaning;
+  c.meaning_flags = flags;
+  return c;
+}
+
+struct RuleSpec {
+  DWORD flags;  // negate bit and connective
+  BYTE underline = FILTER_ANY;
+  BYTE meaning = FILTER_ANY;
+};
+
+int run_chain(const std::vector<RuleSpec>& specs, const MCHAR& c) {
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  std::vector<TextFilterRule*> rules;
+  for (const RuleSpec& spec : specs) {
+    auto* rule = new TextFilterRule(&head, &tail);
+    rule->filter.flags = spec.flags;
+    rule->filter.underline = spec.underline;
+    rule->filter.meaning = spec.meaning;
+    rules.push_back(rule);
+  }
+  int result = match_attribute_rules(head, &c);
+  for (TextFilterRule* rule : rules) delete rule;
+  return result;
+}
+
+class TextFilters : public ::testing::Test {
+ protected:
+  void SetUp() override { is_rtl = 0; }
+  void TearDown() override { is_rtl = 0; }
+};
+
+TEST_F(TextFilters, RuleChainsAsOneTable) {
+  const MCHAR plain = character('a', 1);
+  const MCHAR underlined = character('a', 2);
+  constexpr BYTE U = 2;  // a rule that passes underlined characters only
+  struct Case {
+    const char* what;
+    std::vector<RuleSpec> rules;
+    const MCHAR* c;
+    int expected;
+  } cases[] = {
+      {"no rule", {}, &plain, 1},
+      {"new rule accepts all", {{0}}, &plain, 1},
+      {"underline, connective 4, underlined", {{4, U}}, &underlined, 1},
+      {"underline, connective 4, plain", {{4, U}}, &plain, 0},
+      {"negated, underlined", {{4 | FILTER_NEGATE, U}}, &underlined, 0},
+      {"negated, plain", {{4 | FILTER_NEGATE, U}}, &plain, 1},
+      {"255 passes", {{0, FILTER_ANY}}, &plain, 1},
+      {"128 passes a byte of 2", {{0, FILTER_SET}}, &underlined, 1},
+      {"128 fails a byte of 1", {{0, FILTER_SET}}, &plain, 0},
+      // After a match: 2 evaluates the next rule, 4 ends with 1, 0 and 6 skip the next rule.
+      {"match, 2: next decides", {{2, U}, {4, 5}}, &underlined, 0},
+      {"match, 4: ends with 1", {{4, U}, {4, 5}}, &underlined, 1},
+      {"match, 0: skips the next", {{0, U}, {4, 5}}, &underlined, 1},
+      {"match, 6: skips the next", {{6, U}, {4, 5}}, &underlined, 1},
+      {"match, 0: skipped rule's 2 goes on", {{0, U}, {2, 5}, {4, 7}}, &underlined, 0},
+      // After a failure: 0 evaluates the next rule, 4 ends with 0, 2 and 6 skip it.
+      {"failure, 0: next decides", {{0, U}, {4}}, &plain, 1},
+      {"failure, 4: ends with 0", {{4, U}, {4}}, &plain, 0},
+      {"failure, 2: skips the next", {{2, U}, {4}}, &plain, 0},
+      {"failure, 6: skips the next", {{6, U}, {4}}, &plain, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run_chain(c.rules, *c.c), c.expected) << c.what;
+}
+
+TEST_F(TextFilters, MeaningValuesNameABitOrTheMeaningByte) {
+  struct Case {
+    BYTE rule;
+    BYTE meaning;
+    unsigned long long flags;
+    int expected;
+  } cases[] = {
+      {128, 2, 0, 1}, {128, 1, 0, 0}, {1, 0, 0x1, 1}, {1, 0, 0x2, 0},
+      {64, 0, 1ull << 63, 1}, {65, 65, 0, 1}, {65, 66, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run_chain({{0, FILTER_ANY, c.rule}}, character('a', 1, c.meaning, c.flags)),
+              c.expected)
+        << int(c.rule);
+}
+
+TEST_F(TextFilters, RightToLeftScriptsPassOnlyWithTheirSwitch) {
+  struct Case {
+    DWORD code;
+    bool arabic;
+    bool hebrew;
+  } cases[] = {
+      {0x600, false, false}, {0x601, true, false},  {0x6FF, true, false}, {0x700, false, false},
+      {0xFB50, false, false}, {0xFB51, true, false}, {0xFDFF, true, false}, {0xFE00, false, false},
+      {0xFE70, false, false}, {0xFE71, true, false}, {0xFEFF, true, false}, {0xFF00, false, false},
+      {0x590, false, false}, {0x591, false, true},  {0x5FF, false, true},
+      {0xFB1D, false, false}, {0xFB1E, false, true}, {0xFB4F, false, true},
+  };
+  for (const Case& c : cases) {
+    bool script = c.arabic || c.hebrew;
+    is_rtl = 0;
+    EXPECT_EQ(run_chain({}, character(c.code)), script ? 0 : 1) << std::hex << c.code;
+    EXPECT_EQ(run_chain({{0}}, character(c.code)), script ? 0 : 1) << std::hex << c.code;
+    is_rtl = 1;
+    EXPECT_EQ(run_chain({}, character(c.code)), 1) << std::hex << c.code;
+  }
+}
+
+TEST_F(TextFilters, AnUtteranceDropsWhatItsRulesReject) {
+  InstalledReaderTables installed;
+  block_links.match_attribute_rules = match_attribute_rules;
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  TextFilterRule underlined_only(&head, &tail);
+  underlined_only.filter.underline = 2;
+  underlined_only.filter.flags = 4;
+  UString u;
+  u.add_char_filter(&underlined_only);
+  for (auto [code, underline] : {std::pair<DWORD, BYTE>{'a', 2}, {'b', 1}, {'c', 2}}) {
+    MCHAR c = character(code, underline);
+    u.add_mchar(&c, &text_levels, 0, 0, 0);
+  }
+  EXPECT_EQ(spoken_codes(u), "ac");
+}
+
+// ---- Members ----
+
+class MemberWalks : public AreaReading {
+ protected:
+  // Members of a parent in order 0.
+  static void members_of(Area* parent, std::vector<Area*> members) {
+    parent->links[0].first_child = members.empty() ? nullptr : members[0];
+    for (size_t i = 0; i < members.size(); ++i) {
+      members[i]->links[0].next = i + 1 < members.size() ? members[i + 1] : nullptr;
+      members[i]->links[0].link_flags = LINK_STARTS_LINE;
+      members[i]->links[0].line_start = members[i];
+      members[i]->links[ORDER_COLUMNS].link_flags = LINK_STARTS_LINE;
+    }
+  }
+  std::string walk(Area* parent) {
+    UString u;
+    speak_area_members(parent, nullptr, parent->links[0].first_child, nullptr, &u, 0, 0, nullptr,
+                       nullptr, 0);
+    return spoken_codes(u);
+  }
+};
+
+TEST_F(MemberWalks, AVerticalGroupIsSpokenOncePerOuterWalk) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* group = make(CONTAINER, window, {0, 0, 100, 40});
+  group->flags |= AREA_FLAG_VGROUP;
+  Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
+  Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
+  Area* c = make(TEXT, window, {0, 50, 20, 60}, u"c");
+  members_of(window, {group, c});
+  members_of(group, {a, b});
+  EXPECT_EQ(walk(window), "a|bc");
+  EXPECT_NE(group->flags & AREA_FLAG_GROUP_SPOKEN, 0u);
+  // The next outer walk clears the marks and speaks the group again, once.
+  EXPECT_EQ(walk(window), "a|bc");
+}
+
+TEST_F(MemberWalks, AMemberIsReadWithItsLabelAndTheLabelIsNotReadTwice) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* label = make(TEXT, window, {0, 0, 20, 10}, u"n");
+  Area* button = make(BUTTON, window, {30, 0, 60, 10});
+  Area* after = make(TEXT, window, {70, 0, 90, 10}, u"z");
+  label->labelled_control = button;
+  button->labels_before = label;
+  members_of(window, {label, button, after});
+  EXPECT_EQ(walk(window), "n#z");
+}
+
+TEST_F(MemberWalks, DeepWalksEndAtTheDepthLimit) {
+  // Nested containers with a text at the bottom: the walk goes 16 levels deep, no further.
+  for (int levels : {READING_DEPTH_LIMIT - 1, READING_DEPTH_LIMIT}) {
+    Area* top = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* parent = top;
+    for (int depth = 0; depth < levels; ++depth) {
+      Area* child = make(CONTAINER, parent, {0, 0, 100, 50});
+      child->states[static_cast<int>(AREA_STATE::sort)] = 2;  // read by segments
+      members_of(parent, {child});
+      parent = child;
+    }
+    members_of(parent, {make(TEXT, parent, {0, 0, 10, 10}, u"t")});
+    // Each object that said something ends its group of speech.
+    std::string deepest = "t" + std::string(static_cast<size_t>(levels), '#');
+    EXPECT_EQ(walk(top), levels < READING_DEPTH_LIMIT ? deepest : "") << levels;
+  }
+}

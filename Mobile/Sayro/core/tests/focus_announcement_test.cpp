@@ -1,0 +1,287 @@
+// The focus announcement over small situations: what is said when the focus moves within a list,
+// into another list, out of a dialog, stays put, or the display is off; application tracking
+// with its fallbacks; the attribute mask and the word-ending lists. Prompts are read from a
+// prompt file in which each prompt says its own number ("p1805").
+#include <gtest/gtest.h>
+#include <testing/device_root_fixture.h>
+
+#include <string>
+#include <vector>
+
+#include "area_reading.h"
+#include "area_reading_links.h"
+#include "announcement_fixture.h"
+#include "announcement_links.h"
+#include "focus_announcement.h"
+#include "focus_stage_links.h"
+#include "heap_strings.h"
+#include "kernel/internal/clock.h"
+#include "language_prompts.h"
+#include "link_orders.h"
+#include "qvl_pro_s.h"
+#include "reader_dialogs.h"
+#include "reader_links.h"
+#include "reader_settings.h"
+#include "reader_situation.h"
+#include "reader_state.h"
+#include "reader_tables_fixture.h"
+#include "settings_schema.h"
+#include "test_situations.h"
+#include "typed_words.h"
+#include "utterance.h"
+#include "verbosity.h"
+
+namespace {
+
+// The key echo as the test sees it: the key words spoken, in order.
+std::vector<DWORD> echoed_keys;
+DWORD echo_class = 0;
+DWORD key_class(DWORD) { return echo_class; }
+void speak_key(UString*, DWORD key_word, DWORD) { echoed_keys.push_back(key_word); }
+
+std::string type_name(AREA_TYPE type) { return "p" + std::to_string(3768 + area_type_name_index(type)); }
+
+class FocusAnnouncement : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    connect_area_reading();
+    connect_focus_announcement();
+    FOCUS_CHANGE_LINKS links = {};
+    links.key_echo_class = key_class;
+    links.speak_key = speak_key;
+    set_focus_change_links(&links);
+    echoed_keys.clear();
+    echo_class = 0;
+    display_on = 1;
+  }
+  void TearDown() override {
+    release_reader_situations();
+    EXPECT_EQ(open_situation_count(), 0);
+    destroy_all_test_situations();
+    set_focus_change_links(nullptr);
+    set_focus_announcement_links(nullptr);
+    set_focus_stage_links(nullptr);
+    display_on = 1;
+    host::clock::use_virtual(false);
+  }
+
+  VerbosityScheme& scheme() { return reader_settings->speech_schemes[current_scheme()]; }
+  AreaVerbosity& entry_of(AREA_TYPE type) {
+    return scheme().entries[verbosity_entry_index_of_type(type)];
+  }
+
+  BuiltSituation arrive(TestSituationSpec spec) {
+    tick += 10000;  // far enough apart that no situation replaces the one before
+    spec.creation_tick = tick;
+    BuiltSituation built = build_test_situation(spec);
+    link_texts_to_parents(built);
+    take_new_situation(built.situation);
+    return built;
+  }
+
+  // Each text area becomes the first member and line of its parent in every link order, so
+  // that the parent's contents are read.
+  static void link_texts_to_parents(const BuiltSituation& built) {
+    for (Area* area : built.areas) {
+      if (area->type != TEXT || area->parent_area() == nullptr) continue;
+      for (AREA_LINK& link : area->parent_area()->links) link.first_child = area;
+      for (AREA_LINK& link : area->links) {
+        link.line_start = area;
+        link.link_flags = LINK_STARTS_LINE;
+      }
+    }
+  }
+
+  // What speak_focus_change says for the current situation, as plain text.
+  std::string announce(int* result = nullptr) {
+    UString u;
+    int r = speak_focus_change(current_situation, &u, 0);
+    if (result != nullptr) *result = r;
+    return spoken_text(u);
+  }
+
+  host::testing::TemporaryDeviceRoot root{"focus_announcement"};
+  AnnouncementSettings settings{root};
+  InstalledReaderTables installed;
+  DWORD tick = 1000;
+};
+
+// A list window with the focus on item `focused` (2 or 3) of the list row 1.
+TestSituationSpec list_window(int focused, const WCHAR* second_text = u"Bert") {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {LISTBOX, 0, {0, 20, 240, 300}},
+                {ITEM, 1, {0, 20, 240, 40}},
+                {ITEM, 1, {0, 40, 240, 60}},
+                {TEXT, 2, {0, 20, 240, 40}, u"Anna"},
+                {TEXT, 3, {0, 40, 240, 60}, second_text}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  RECT where = spec.areas[focused].where;
+  spec.foci = {{3, where, focused, focused}};
+  return spec;
+}
+
+// A window with two lists side by side; the focus on the first item of list `list` (1 or 2).
+TestSituationSpec two_lists(int list) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {LISTBOX, 0, {0, 20, 120, 300}},
+                {ITEM, 1, {0, 20, 120, 40}},
+                {LISTBOX, 0, {120, 20, 240, 300}},
+                {ITEM, 3, {120, 20, 240, 40}},
+                {TEXT, 2, {0, 20, 120, 40}, u"Anna"},
+                {TEXT, 4, {120, 20, 240, 40}, u"Paris"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  int item = list == 1 ? 2 : 4;
+  spec.foci = {{3, spec.areas[item].where, item, item}};
+  return spec;
+}
+
+// A dialog over the window: its button in focus.
+TestSituationSpec dialog_over_list() {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {POPUP_DIALOG, 0, {20, 100, 220, 200}},
+                {BUTTON, 1, {40, 150, 200, 180}},
+                {TEXT, 2, {40, 150, 200, 180}, u"OK"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  spec.foci = {{3, spec.areas[2].where, 2, 2}};
+  return spec;
+}
+
+TEST_F(FocusAnnouncement, MovingWithinAListSaysOnlyTheNewItem) {
+  entry_of(LISTBOX).enable = 1;  // the list's type name would be said if it were entered again
+  arrive(list_window(2));
+  arrive(list_window(3));
+  int said = 0;
+  EXPECT_EQ(announce(&said), "Bert");
+  EXPECT_EQ(said, 1);
+}
+
+TEST_F(FocusAnnouncement, MovingIntoAnotherListSaysTheListAndTheItem) {
+  entry_of(LISTBOX).enable = 1;
+  arrive(two_lists(1));
+  arrive(two_lists(2));
+  EXPECT_EQ(announce(), type_name(LISTBOX) + " Paris");
+}
+
+TEST_F(FocusAnnouncement, LeavingADialogIsSaidOnlyWhenItsEntryAsksOnExit) {
+  struct Case {
+    BYTE on_exit;
+    BYTE tree_order;
+    bool said;
+  } cases[] = {{1, 0, true}, {0, 0, false}, {1, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "on_exit " << int(c.on_exit) << " tree_order "
+                                    << int(c.tree_order));
+    entry_of(POPUP_DIALOG).on_exit = c.on_exit;
+    entry_of(POPUP_DIALOG).tree_order = c.tree_order;
+    arrive(dialog_over_list());
+    arrive(list_window(3));
+    std::string left = "p1805 " + type_name(POPUP_DIALOG) + " ";
+    std::string entered = type_name(LISTBOX) + " Bert";
+    EXPECT_EQ(announce(), (c.said ? left : std::string()) + entered);
+  }
+}
+
+// The selection analysis finds no selection on a plain item (state 2): the item itself is then
+// read only when the focus changed.
+TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
+  arrive(list_window(3));
+  arrive(list_window(3));
+  current_situation->current_info.selection_state = SELECTION_NOTHING;
+  int said = 1;
+  EXPECT_EQ(announce(&said), "");
+  EXPECT_EQ(said, 0);
+  EXPECT_TRUE(echoed_keys.empty());
+}
+
+TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
+  arrive(list_window(2));
+  arrive(list_window(3));
+  display_on = 0;
+  int said = 1;
+  EXPECT_EQ(announce(&said), "");
+  EXPECT_EQ(said, 0);
+}
+
+TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid) {
+  constexpr DWORD DOWN = key_word_of(0xD0);
+  announcement_output.key_echo = 0x1000;
+  TestSituationSpec keyed = list_window(3);
+  keyed.key_count = 1;
+  keyed.key_word = DOWN;
+  arrive(list_window(3));
+  arrive(keyed);  // the key is gathered into the previous situation's key record
+  ASSERT_TRUE(previous_situation->has_pending_key());
+  current_situation->current_info.selection_state = SELECTION_NOTHING;
+  EXPECT_EQ(announce(), "");
+  EXPECT_EQ(echoed_keys, std::vector<DWORD>{previous_situation->key_record.key});
+  echoed_keys.clear();
+  announcement_output.key_echo = 0;
+  announce();
+  EXPECT_EQ(echoed_keys.size(), 1u) << "without the deferred bit the key is echoed at once";
+}
+
+TEST_F(FocusAnnouncement, TheAttributeMaskIsTheDocumentReadWordOrTheOthersTogether) {
+  announcement_output.docread_attrs_low_word = 0x0001;
+  announcement_output.docread_attrs_high_word = 0x0002;
+  announcement_output.vf_attrs_low_word = 0x0010;
+  announcement_output.menu_attrs_high_word = 0x0020;
+  announcement_output.label_attrs_low_word = 0x0100;
+  announcement_output.text_attrs_high_word = 0x0400;
+  arrive(list_window(3));
+  current_situation->mode_flags = 0;
+  EXPECT_EQ(attribute_filter_mask(current_situation), 0x04200110u);
+  current_situation->mode_flags = MODE_DOCUMENT_READ;
+  EXPECT_EQ(attribute_filter_mask(current_situation), 0x00020001u);
+}
+
+TEST_F(FocusAnnouncement, WordEndsAreBlanksSeparatorsAndPunctuation) {
+  struct Case {
+    DWORD code;
+    bool blank;
+    bool punctuation;
+  } cases[] = {{' ', true, false},     {0x09, true, false},  {0xA0, true, false},
+               {0x2005, true, false},  {0x10003, true, false}, {0x1088B, true, false},
+               {0x10014, false, false}, {',', false, true},   {'?', false, true},
+               {'a', false, false},    {'-', false, false},  {0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(is_word_blank_code(c.code), c.blank);
+    EXPECT_EQ(is_word_punctuation_code(c.code), c.punctuation);
+  }
+}
+
+TEST_F(FocusAnnouncement, DroppingTheTypedWordFreesIt) {
+  arrive(list_window(3));
+  current_situation->typed_word = new MSTRING(0);
+  current_situation->typed_word->Append(u"ab");
+  drop_typed_word(current_situation);
+  EXPECT_EQ(current_situation->typed_word, nullptr);
+  drop_typed_word(current_situation);
+}
+
+TEST_F(FocusAnnouncement, WithoutAnyApplicationTheReadersDialogWindowIsMinimised) {
+  WNDCLASSW window_class = {};
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.lpszClassName = u"FocusAnnouncementDialog";
+  RegisterClassW(&window_class);
+  HWND dialog = CreateWindowExW(0, u"FocusAnnouncementDialog", u"", WS_VISIBLE, 0, 0, 240, 320,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  reader_windows.main_window = dialog;
+  arrive(list_window(3));
+  track_current_application(current_situation, nullptr);
+  EXPECT_EQ(current_situation->application, nullptr);
+  EXPECT_TRUE(IsIconic(dialog));
+  reader_windows.main_window = nullptr;
+  DestroyWindow(dialog);
+  UnregisterClassW(u"FocusAnnouncementDialog", nullptr);
+}
+
+}  // namespace
