@@ -123,14 +123,14 @@ TEST_F(KeyNames, SpokenKeysFollowTheClassMask) {
 
 TEST_F(KeyNames, KeyEchoOfTheFocusAnnouncementUsesTheseClasses) {
   connect_key_echo();
-  EXPECT_EQ(focus_announcement_links().key_echo_class(press(30, LALT)), KEY_CLASS_BREAK);
+  EXPECT_EQ(focus_change_links().key_echo_class(press(30, LALT)), KEY_CLASS_BREAK);
   UString spoken;
-  focus_announcement_links().speak_key(&spoken, press(1), KEY_CLASS_ESCAPE);
+  focus_change_links().speak_key(&spoken, press(1), KEY_CLASS_ESCAPE);
   WCHAR* text = spoken.plain_text(2);
   ASSERT_NE(text, nullptr);
   EXPECT_NE(std::u16string(text).find(u"Escape"), std::u16string::npos);
   DeleteString(&text);
-  set_focus_announcement_links(nullptr);
+  set_focus_change_links(nullptr);
 }
 
 }  // namespace
