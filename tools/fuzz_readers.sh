@@ -19,6 +19,8 @@
 #   verbosity_files the reader's verbosity scheme files SYS00044.VS001 ... (Mobile/Sayro/speech)
 #   api32_requests  requests of outside programs in the reader's shared settings block
 #                   (Mobile/Sayro/settings)
+#   hotkey_files    the reader's hot-key and keyboard files syv%05d.hk..., kbd%05d.hk...
+#                   (Mobile/Sayro/core)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -44,7 +46,7 @@ if [ "$seconds" -eq 0 ]; then
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
-         verbosity_files api32_requests)
+         verbosity_files api32_requests hotkey_files)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -271,6 +273,25 @@ build_verbosity_files() {
            "$mobile/qvl_mem/global_allocation.cpp")
   includes+=("$mobile/Sayro/settings/fuzz")
   max_len=8192
+}
+
+# The hot-key file reader and writer, with the key names, are compiled by clang; the rest of
+# the reader as for the settings files.
+build_hotkey_files() {
+  build_ucp_files
+  local core=$mobile/Sayro/core
+  sources=("$core/fuzz/hotkey_file_fuzz.cpp" "$core/hotkey_files.cpp" "$core/hotkey_bindings.cpp"
+           "$core/key_names.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+  includes+=("$mobile/Sayro/settings/fuzz")
+  max_len=4096
+}
+
+# A user file with a binding and the custom modifier (dump on), an older record, and a
+# keyboard file whose key-name block is short.
+seed_hotkey_files() {
+  seed hotkey_files user '\x02UCP!\x28\x00\xdd\x04\x04\xff\xff\x00\x00\xd7\x06\x08\x51\x03\x00\x00\x80\x6d\x00\x00\x4b\x07\x01\x3a\x00\x00'
+  seed hotkey_files old '\x01UCP!\x28\x00\xaa\x04\x08\x51\x03\x00\x00\x90\x07\x00\x00\x00\x00'
+  seed hotkey_files keyboard '\x00UCP!\x38\x00\x39\x0a\xc4\x04\x00abcd\x00\x00'
 }
 
 compile_target() {

@@ -1,16 +1,24 @@
 // The reader program's entry.
 #include <windows.h>
 
+#include "action_executor.h"
 #include "area_reading_links.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
+#include "key_names.h"
+#include "keyboard_links.h"
 #include "main_kelm.h"
+#include "operations_engine.h"
 #include "reader_situation.h"
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   connect_reader_situation();
+  connect_operations_engine();
+  connect_action_executor();
   connect_focus_analysis();
   connect_area_reading();
   connect_focus_announcement();
+  connect_keyboard_modes();
+  connect_key_echo();
   return run_reader_program(instance, command_line);
 }

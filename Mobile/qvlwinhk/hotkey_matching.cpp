@@ -2,10 +2,17 @@
 // nothing takes is reported to the detection window.
 #include "hotkey_matching.h"
 
+#include <atomic>
+
 #include "hook_state.h"
 #include "key_classes.h"
 
 namespace {
+
+// The reader writes the mode last, with release order, after the lists are complete.
+DWORD current_mode_of(const HOTKEYLISTS& set) {
+  return std::atomic_ref<DWORD>(const_cast<DWORD&>(set.current_mode)).load(std::memory_order_acquire);
+}
 
 bool is_reader_marker_code(DWORD code) {
   return code == INJECTED_KEY_MARKER || code == INJECTED_POKED_KEY_MARKER;
@@ -24,9 +31,8 @@ bool catches(const HOTKEYLIST& list, KEYPRESS keypress) {
 }
 
 // The mode's entry for `search_key`, or null. The reader keeps the valid entries sorted.
-const HOTKEY_ENTRY* find_entry(const HOTKEYLISTS& set, const HOTKEYLISTS_LOCAL& local,
+const HOTKEY_ENTRY* find_entry(const HOTKEYLISTS& set, DWORD mode, const HOTKEYLISTS_LOCAL& local,
                                DWORD search_key, DWORD flags, BOOL pass_through_only) {
-  DWORD mode = set.current_mode;
   DWORD used = set.modes[mode].used;
   const HOTKEY_ENTRY* entries = local.modes[mode].entries;
   if (used > local.modes[mode].count) used = local.modes[mode].count;
@@ -67,7 +73,10 @@ int search_set(HotKeySet set, const HOTKEYLIST* fallback, const HOTKEYLIST** sou
                KEYPRESS keypress, DWORD search_key, DWORD flags, DWORD virtual_key,
                BOOL pass_through_only) {
   const HOTKEYLISTS& lists = hook_state().sets[set];
-  const HOTKEYLIST& header = lists.modes[lists.current_mode];
+  // One read of the mode: the reader may start a rebuild at any moment.
+  DWORD mode = current_mode_of(lists);
+  if (mode >= HOTKEY_MODES) return entry_passed;
+  const HOTKEYLIST& header = lists.modes[mode];
   *source = &header;
   int result = entry_passed;
   if (catches(header, keypress)) {
@@ -77,7 +86,7 @@ int search_set(HotKeySet set, const HOTKEYLIST* fallback, const HOTKEYLIST** sou
     *source = fallback;
   }
   const HOTKEY_ENTRY* entry =
-      find_entry(lists, process_state().locals[set], search_key, flags, pass_through_only);
+      find_entry(lists, mode, process_state().locals[set], search_key, flags, pass_through_only);
   if (entry != nullptr) result = run_hotkey_entry(*entry, keypress, virtual_key);
   return result;
 }
@@ -96,7 +105,7 @@ int finish_taken(int result, const HOTKEYLIST* source, KEYPRESS keypress, BOOL d
   return 1;
 }
 
-bool set_is_searchable(const HOTKEYLISTS& set) { return set.current_mode < HOTKEY_MODES; }
+bool set_is_searchable(const HOTKEYLISTS& set) { return current_mode_of(set) < HOTKEY_MODES; }
 
 void keep_view_current(HotKeySet set) {
   const HOTKEYLISTS& lists = hook_state().sets[set];

@@ -13,6 +13,7 @@
 #include "char_tables.h"
 #include "device_services.h"
 #include "fault_log.h"
+#include "hotkey_files.h"
 #include "language_prompts.h"
 #include "levels.h"
 #include "library_startup.h"
@@ -99,10 +100,6 @@ int char_table_error_prompt(DWORD status) {
 
 int no_graphics_learning() { return 0; }
 void no_control_text(WCHAR**, int) {}
-
-// FIXME: counts the command's use for the key statistics file once the hot-key files and
-// key statistics exist; until then nothing is counted.
-void count_command_use(unsigned long) {}
 
 // ---- Steps ----
 
@@ -191,6 +188,8 @@ int start_reader_program() {
   CreateDirectoryW(settingspath, nullptr);
   if (make_main_window() != 0) return end_start(START_NO_MAIN_WINDOW);
   reader_windows.main_window = program_state().main_window;
+  set_key_statistics(program_state().key_statistics_on);
+  install_hotkey_file_links();
   int broken = load_settings();
   if (broken != 0) {
     settings_fail_box(broken);

@@ -20,6 +20,7 @@
 #include "osm_handler.h"
 #include "output_atlas.h"
 #include "qvl_pro_s.h"
+#include "keyboard_modes.h"
 #include "qvlwinhk.h"
 #include "reader_dialogs.h"
 #include "settings_files.h"
@@ -118,6 +119,9 @@ void link_speech_and_model() {
   speech_start_result = start_speech(reader_windows.reader_window);
   reader_device_links.read_screen_scale();
   load_voices_ini(reader_windows.reader_window);
+  refresh_hotkey_tables();
+  // The first mode change builds the dynamic lists too: the hook matches nothing without them.
+  update_hotkeys_mode();
   Sleep(0);
   ReaderWnd = reader_windows.reader_window;
   reader_start_calls.set_reader(reader_windows.reader_window);

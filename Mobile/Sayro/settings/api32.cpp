@@ -16,6 +16,9 @@
 
 namespace {
 
+// Until the reader core sets its command runner, no command id is known.
+int no_such_command(DWORD) { return API32_UNKNOWN; }
+
 constexpr WORD FIELD_CURRENT_SYNTH = 1273;
 constexpr WORD FIELD_SYNTH_IDENTIFIER = 1192;
 constexpr WORD FIELD_BRAILLE_IDENTIFIER = 1193;
@@ -237,10 +240,7 @@ void serve_command(API32_REQUEST& request) {
     request.status = API32_NOT_IN_MODE;
     return;
   }
-  // FIXME: run the command through run_command_by_id once the reader's command table exists
-  // (its answer: 0 done, 2 unknown, 4 not in the hot-key mode); until then no command id is
-  // known to this interface and every one answers 2.
-  request.status = API32_UNKNOWN;
+  request.status = static_cast<DWORD>(api32_run_command(request.id));
 }
 
 API32_REQUEST copy_request(const volatile API32_SHARE* block) {
@@ -260,6 +260,8 @@ void write_answer(volatile API32_SHARE* block, const API32_REQUEST& request) {
 }
 
 }  // namespace
+
+int (*api32_run_command)(DWORD command_id) = no_such_command;
 
 API32_SYNTH_CALLS api32_synth_calls = {reset_synth_tables, close_synth, save_settings_now,
                                        open_synth};

@@ -33,3 +33,7 @@ struct API32_SYNTH_CALLS {
 };
 extern API32_SYNTH_CALLS api32_synth_calls;
 void reset_api32_synth_calls();
+
+// Runs a command of the reader's command table by its id: 0 done, 2 unknown, 4 not in the
+// hot-key mode. The reader core sets it; until then every id is unknown.
+extern int (*api32_run_command)(DWORD command_id);

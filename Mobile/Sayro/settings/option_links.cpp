@@ -17,8 +17,9 @@ DWORD no_class(DWORD) { return 0; }
 DWORD no_prompt(DWORD) { return 0; }
 
 // FIXME: the reader core (current situation, text selection, refresh, focus update), the
-// operations engine (action classes, command rows), the key modes (announce_value_only) and the
-// reader's windows (element kinds, menu refresh) install their links once they exist.
+// command table (command rows), the key modes (announce_value_only) and the reader's windows
+// (element kinds, menu refresh) install their links once they exist; the operations engine
+// installs the action classes.
 constexpr OPTION_LINKS default_links = {no_situation,    no_selection_start, nothing,
                                         nothing,         no_focus_update,    name_and_value,
                                         no_class,        no_prompt,          no_prompt,

@@ -1,4 +1,5 @@
 // Settings import and map copies.
+#include "hotkey_file_links.h"
 #include "settings_import.h"
 
 #include <string.h>
@@ -222,8 +223,7 @@ DWORD import_settings_folder(const WCHAR* folder, const WCHAR* name) {
   int from_defaults = defaultspath[0] != 0 && same_folder(folder, defaultspath) ? 1 : 0;
   DWORD result = import_settings_file(folder, name, from_imports, from_defaults);
   if ((result & IMPORTED_SCHEME) != 0) load_verbosity_schemes();
-  // FIXME: reload the hot-key files when the result holds 32, once the hot-key files can be
-  // reloaded (the hot-key files' owner).
+  if ((result & IMPORTED_HOTKEYS_IN_USE) != 0) reload_hotkeys();
   return result;
 }
 
@@ -265,9 +265,7 @@ DWORD import_settings_file(const WCHAR* folder, const WCHAR* name, int from_impo
   }
   if (extension != nullptr && _wcsnicmp(extension, u"hk", 2) == 0) {
     copy_to_defaults(folder, name);
-    // FIXME: set 32 when the file is one of the hot-key files of the current language and
-    // layout (is_hotkey_file_in_use), once the hot-key files exist.
-    return 0;
+    return hotkey_file_links().is_hotkey_file_in_use(name) ? IMPORTED_HOTKEYS_IN_USE : 0;
   }
   DWORD result = 0;
   if (extension_is(extension, u"lua") || extension_is(extension, u"lux") ||

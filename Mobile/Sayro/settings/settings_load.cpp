@@ -3,6 +3,7 @@
 // right-to-left languages and the map loaders' report.
 #include <new>
 
+#include "hotkey_file_links.h"
 #include "applications.h"
 #include "atlas_lists.h"
 #include "detection_lock.h"
@@ -141,8 +142,7 @@ void prepare_voices(ReaderSettings* settings) {
   settings->current_synth_system = settings->default_synth_system;
   rebuild_voices(settings, true);
   choose_voices(settings, nullptr);
-  // FIXME: load the hot-key files of the language and layout and refresh the hot-key tables
-  // once the reader core's hot-key loading exists.
+  reload_hotkeys();
 }
 
 void load_maps(ReaderSettings* settings) {

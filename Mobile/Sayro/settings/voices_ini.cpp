@@ -153,5 +153,5 @@ void load_voices_ini(HWND reader_window) {
   settings_notification_window = reader_window;
   synth_choice_calls.open_synth(0);
   if (reader_settings != nullptr && reader_settings->CurrentSynth == nullptr) read_voices_ini();
-  // FIXME: refresh the hot-key tables once the reader core's hot-key tables exist.
+  // The reader start refreshes the hot-key tables right after this.
 }

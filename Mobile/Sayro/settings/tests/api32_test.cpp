@@ -282,9 +282,20 @@ TEST_F(Api32, StaleTagsDialogsAndCommands) {
   EXPECT_NE(1u, output_record.key_echo);
   active_dialog = nullptr;
 
-  // No command is known until the reader's command table answers them.
+  // No command is known until the reader's command table answers them; then its answer is
+  // the request's status.
   EXPECT_TRUE(request(API32_COMMAND, 832, 0));
   EXPECT_EQ(API32_UNKNOWN, block->status);
+  static DWORD asked = 0;
+  int (*saved_runner)(DWORD) = api32_run_command;
+  api32_run_command = [](DWORD id) {
+    asked = id;
+    return 4;
+  };
+  EXPECT_TRUE(request(API32_COMMAND, 832, 0));
+  EXPECT_EQ(API32_NOT_IN_MODE, block->status);
+  EXPECT_EQ(832u, asked);
+  api32_run_command = saved_runner;
   // Another kind answers nothing but still signals.
   block->status = 0x4242;
   EXPECT_TRUE(request(3, KEY_ECHO, 4));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "atl_fixture.h"
+#include "hotkey_file_links.h"
 #include "settings_import.h"
 
 namespace {
@@ -108,6 +109,29 @@ TEST_F(SettingsImport, FilesGoWhereTheirKindAndFolderSay) {
     if (c.absent_copy != nullptr) EXPECT_FALSE(exists(c.absent_copy));
     EXPECT_TRUE(exists(c.placed_at));  // the source stays
   }
+}
+
+std::vector<std::string> hotkey_calls;
+
+TEST_F(SettingsImport, AHotkeyFileInUseIsReloaded) {
+  HOTKEY_FILE_LINKS links = {};
+  links.load_current_hotkeys = [](int force) {
+    hotkey_calls.push_back("load " + std::to_string(force));
+  };
+  links.refresh_hotkey_tables = [] { hotkey_calls.push_back("refresh"); };
+  links.is_hotkey_file_in_use = [](const WCHAR* name) {
+    return std::u16string(name) == u"syv00044.hkA1" ? 1 : 0;
+  };
+  set_hotkey_file_links(&links);
+  write_file("Temp/quorvel_imports/syv00044.hkA1", "keys");
+  write_file("Temp/quorvel_imports/syv00044.hkB1", "keys");
+  EXPECT_EQ(import_from(IMPORTS, u"syv00044.hkB1"), 0u);
+  EXPECT_TRUE(hotkey_calls.empty());
+  EXPECT_EQ(import_from(IMPORTS, u"syv00044.hkA1"), IMPORTED_HOTKEYS_IN_USE);
+  EXPECT_EQ(hotkey_calls, (std::vector<std::string>{"load 0", "refresh"}));
+  EXPECT_EQ(read("Defaults/syv00044.hkA1"), "keys");
+  set_hotkey_file_links(nullptr);
+  hotkey_calls.clear();
 }
 
 TEST_F(SettingsImport, TheSystemFileIsReadIntoTheSettings) {

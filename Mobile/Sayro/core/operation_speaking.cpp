@@ -1,0 +1,173 @@
+// A top-level run spoken: a new utterance for the run, rendered by the rules of repeats and
+// document reading, the last kept output, speech switched on for one operation and off again
+// after its output; the quiet run for a given area; the engine's state and links.
+#include <string.h>
+
+#include <new>
+
+#include "main_kelm.h"
+#include "option_links.h"
+#include "options.h"
+#include "operations_engine.h"
+#include "phone_state.h"
+#include "reader_links.h"
+#include "reader_state.h"
+#include "reader_settings.h"
+#include "reader_situation.h"
+#include "render.h"
+#include "spoken_history.h"
+#include "utterance.h"
+
+OperationsEngine operations_engine;
+
+namespace {
+
+// FIXME: the action executor runs the steps here; until it exists a step does nothing.
+DWORD no_execution(UString*, List2*, DWORD*, Operation*, DWORD*) { return STEP_NOTHING_DONE; }
+int answer_0() { return 0; }
+DWORD no_word() { return 0; }
+void nothing() {}
+void no_request(DWORD) {}
+void no_timer(DWORD, UString*) {}
+void no_hotkeys(Area*) {}
+
+// FIXME: the key modes take over the two status updates and the command timer; until then
+// the engine refreshes the phone and power state itself, once per top-level run.
+void refresh_phone_once() {
+  if (operations_engine.refresh_bits & REFRESHED_PHONE) return;
+  operations_engine.refresh_bits |= REFRESHED_PHONE;
+  phone_state_start(program_state().instance);
+}
+
+void refresh_power_once() {
+  if (operations_engine.refresh_bits & REFRESHED_POWER) return;
+  operations_engine.refresh_bits |= REFRESHED_POWER;
+  read_power_status();
+}
+
+constexpr OPERATIONS_ENGINE_LINKS default_links = {
+    no_execution, answer_0,  answer_0,   answer_0,   no_timer,   refresh_phone_once,
+    refresh_power_once, answer_0, nothing, nothing, no_word,    no_request,
+    no_request,   nothing,   no_hotkeys};
+OPERATIONS_ENGINE_LINKS installed_links = default_links;
+
+bool has_document_read_mode() {
+  return current_situation != nullptr && (current_situation->mode_flags & MODE_DOCUMENT_READ) != 0;
+}
+
+bool previous_has_pending_key() {
+  return previous_situation != nullptr && previous_situation->has_pending_key();
+}
+
+// Step 5: renders the utterance; true when it became the last kept output.
+bool render_run_output(UString* utterance, DWORD result, int suppress_repeat, int monitor_marks) {
+  if (utterance->block_count == 0 && utterance->pending_run == nullptr) return false;
+  if (has_document_read_mode()) {
+    utterance->render(0);
+    history_commit();
+    return false;
+  }
+  if (suppress_repeat && !UString::differs(utterance, operations_engine.last_output)) return false;
+  bool stutter_free = !previous_has_pending_key() && monitor_marks && anti_stutter;
+  utterance->render(stutter_free ? 2 : 1);
+  if (result == 0) return false;
+  delete operations_engine.last_output;
+  operations_engine.last_output = utterance;
+  return true;
+}
+
+void put_back_speech_switch() {
+  if (!operations_engine.speech_switch_pending) return;
+  set_option(OPTION_SPEECH_ON, operations_engine.speech_switch_value, 0, 0);
+  operations_engine.speech_switch_pending = 0;
+  reset_render_stop_flag();
+}
+
+DWORD engine_operation_class(DWORD id) { return operation_class(id); }
+
+void speak_from_reader_window(DWORD command, DWORD context, DWORD key_flag, int suppress_repeat,
+                              int monitor_marks) {
+  DWORD press_count = context;
+  run_operation_and_speak(command, &press_count, key_flag, suppress_repeat, monitor_marks);
+}
+
+void remember_mode_command(DWORD command_id) { operations_engine.pending_command = command_id; }
+
+}  // namespace
+
+const OPERATIONS_ENGINE_LINKS& operations_engine_links() { return installed_links; }
+
+void set_operations_engine_links(const OPERATIONS_ENGINE_LINKS* links) {
+  constexpr size_t slots = sizeof(OPERATIONS_ENGINE_LINKS) / sizeof(void (*)());
+  static_assert(sizeof(OPERATIONS_ENGINE_LINKS) == slots * sizeof(void (*)()));
+  for (size_t slot = 0; slot < slots; ++slot) {
+    void (*entry)() = nullptr;
+    if (links != nullptr) memcpy(&entry, reinterpret_cast<const char*>(links) + slot * sizeof entry, sizeof entry);
+    const OPERATIONS_ENGINE_LINKS& source = entry != nullptr ? *links : default_links;
+    memcpy(reinterpret_cast<char*>(&installed_links) + slot * sizeof entry,
+           reinterpret_cast<const char*>(&source) + slot * sizeof entry, sizeof entry);
+  }
+}
+
+void reset_operations_engine() {
+  free_last_output();
+  memset(&operations_engine, 0, sizeof(operations_engine));
+  operations_engine.current_restore = RESTORE_DEFAULT;
+  operations_engine.focus_change_speech = 1;
+}
+
+void run_operation_and_speak(DWORD id, DWORD* press_count, DWORD key_flag, int suppress_repeat,
+                             int monitor_marks) {
+  const OPERATIONS_ENGINE_LINKS& links = operations_engine_links();
+  operations_engine.speech_switch_pending = 0;
+  operations_engine.last_failed_step = nullptr;
+  operations_engine.refresh_bits = 0;
+  if (monitor_marks) links.compare_monitor_marks();
+  UString* utterance = new (std::nothrow) UString;
+  DWORD result = run_operation(utterance, id, press_count, key_flag, 0, 0, nullptr);
+  if (operations_engine.pending_command != 0) {
+    links.restart_command_timer(operations_engine.pending_command, utterance);
+    operations_engine.pending_command = 0;
+  }
+  bool kept = utterance != nullptr &&
+              render_run_output(utterance, result, suppress_repeat, monitor_marks);
+  if (!kept) delete utterance;
+  spoken_history.replaying = false;
+  put_back_speech_switch();
+  if (monitor_marks) links.mark_monitored_areas_handled();
+  links.discard_unshown_elements_list();
+  operations_engine.focus_updated = 0;
+  operations_engine.last_failed_step = nullptr;
+  if (current_situation != nullptr)
+    links.refresh_dynamic_hotkeys(current_situation->current_info.focus_area);
+}
+
+int run_operation_quietly(DWORD id, Area* context) {
+  operations_engine.pending_context_area = context;
+  Action* action = find_operation_for_situation(id, current_situation, reader_settings);
+  if (!action_has_steps(action)) return 0;
+  DWORD press_count = 0;
+  UString* scratch = new (std::nothrow) UString;
+  if (scratch == nullptr) return 0;
+  run_operation(scratch, id, &press_count, 0, 0, 0, action);
+  delete scratch;
+  return 1;
+}
+
+void free_last_output() {
+  delete operations_engine.last_output;
+  operations_engine.last_output = nullptr;
+}
+
+void connect_operations_engine() {
+  reset_operations_engine();
+  READER_COMMAND_LINKS commands = reader_command_links;
+  commands.run_operation_and_speak = speak_from_reader_window;
+  commands.remember_mode_command = remember_mode_command;
+  commands.free_last_output = free_last_output;
+  set_reader_command_links(&commands);
+  static OPTION_LINKS option_entries;
+  option_entries = option_links();
+  option_entries.operation_class = engine_operation_class;
+  set_option_links(&option_entries);
+}

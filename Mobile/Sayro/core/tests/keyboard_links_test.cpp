@@ -1,0 +1,59 @@
+// The program's connection of the keyboard modes: text entry's deletions reach the say
+// functions' deleted-text record while the prompt "text_delete" is added.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "keyboard_links.h"
+#include "keyboard_modes.h"
+#include "kernel/internal/clock.h"
+#include "mchar.h"
+#include "operations_engine.h"
+#include "reader_links.h"
+#include "say_functions.h"
+#include "text_entry.h"
+#include "utterance.h"
+
+namespace {
+
+std::u16string deleted_when_prompted;
+
+void read_record_at_prompt(UString&, int prompt) {
+  if (prompt != PROMPT_TEXT_DELETE_FIELD) return;
+  const DELETED_TEXT_RECORD& d = deleted_text_record;
+  if (d.pending_run == nullptr) return;
+  for (long i = d.first; i < d.end && i < static_cast<long>(d.pending_run->count); ++i)
+    deleted_when_prompted += static_cast<char16_t>(d.pending_run->chars[i].code);
+}
+
+TEST(KeyboardLinks, TextEntryDeletionsFillTheDeletedTextRecordForItsPrompt) {
+  host::clock::use_virtual(true);
+  reset_keyboard_modes();
+  connect_keyboard_modes();
+  TEXT_ENTRY_SPEECH speech = text_entry_speech;
+  speech.add_prompt = read_record_at_prompt;
+  speech.add_characters = [](UString&, const WCHAR*, DWORD, int, const levels*) {};
+  speech.render = [](UString&, int) {};
+  text_entry_speech = speech;
+
+  WCHAR* text = new WCHAR[8]{u'a', u'b', u'c', u'd', u'e', u'f', 0};
+  DWORD capacity = 8;
+  start_text_entry(&text, &capacity, nullptr, 0);
+  text_entry_key(TEXT_KEY_LEFT, 0, 1);
+  for (int i = 0; i < 3; ++i) text_entry_key(TEXT_KEY_RIGHT, 0, 1);
+  text_entry_key(TEXT_KEY_BACKSPACE, 0, 1);
+  EXPECT_EQ(deleted_when_prompted, u"c");
+  EXPECT_EQ(deleted_text_record.pending_run, nullptr);  // emptied after the prompt
+  text_entry_key(TEXT_KEY_CANCEL, 0, 1);
+
+  delete[] text;
+  reset_text_entry();
+  set_text_entry_speech(nullptr);
+  set_reader_command_links(nullptr);
+  set_operations_engine_links(nullptr);
+  reset_keyboard_modes();
+  host::clock::use_virtual(false);
+}
+
+}  // namespace
