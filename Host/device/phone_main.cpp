@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
   log.line("phone booted, device root " + root);
   booted = phone::start_speech_server(say);
   if (!booted.ok()) log.line(booted.problem);
+  // FIXME: with the situation library started here as the reader starts it, the run prints the
+  // area tree of each new situation beside the model's view, and the view reads the library's
+  // model instead of opening a second link to the interceptor.
   bool show_model = !reader_installed();
   if (show_model) {
     log.line("no screen reader is installed on this phone yet: showing the off-screen model instead");
