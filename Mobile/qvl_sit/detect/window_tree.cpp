@@ -599,12 +599,14 @@ int build_window_tree(Situation* situation, int retries, Situation* previous) {
 // Every record whose rules are not matched yet (new ones, and those kept from the previous
 // situation, which lost the mark) matches the window rules of its map chain, parents first so
 // that each takes its parent's inherited word.
+namespace {
 void match_window_rules(WININFO* record) {
   for (; record != nullptr; record = record->next_window()) {
     if ((record->window_flags & WIN_RULES_MATCHED) == 0) record->match_rules();
     match_window_rules(record->first_child_window());
   }
 }
+}  // namespace
 
 void window_pre_step(Situation* situation, Situation* previous) {
   clear_metrics_cache();
