@@ -36,6 +36,8 @@ struct SituationLibrary {
   void (*detect_close)() = nullptr;
   void (*process_cleanup)() = nullptr;
   void (*closedown)() = nullptr;
+  int (*load_maps)(void (*)(const WCHAR*, const WCHAR*, int), int) = nullptr;
+  int (*delete_maps)() = nullptr;
   HMODULE others[3] = {};
 
   template <class T>
@@ -53,7 +55,17 @@ struct SituationLibrary {
            find(lock, "_Z11detect_lockv") && find(unlock, "_Z13detect_unlockv") &&
            find(remove, "_Z16delete_situationP9Situation") && find(osm_shutdown, "osm_shutdown") &&
            find(detect_close, "_Z12detect_closev") && find(process_cleanup, "_Z15process_cleanupv") &&
-           find(closedown, "qvl_sit_dll_closedown");
+           find(closedown, "qvl_sit_dll_closedown") && find(load_maps, "_Z22load_detect_atlas_listPFvPKDsS0_iEi") &&
+           find(delete_maps, "_Z17delete_atlas_listv");
+  }
+  // The reader's maps over its settings and defaults folders, empty on a fresh phone: the
+  // default map with its built-in window rules.
+  int load_reader_maps() {
+    CreateDirectoryW(u"\\Settings", nullptr);
+    CreateDirectoryW(u"\\Defaults", nullptr);
+    wcscpy(static_cast<WCHAR*>(reinterpret_cast<void*>(GetProcAddress(module, "settingspath"))), u"\\Settings");
+    wcscpy(static_cast<WCHAR*>(reinterpret_cast<void*>(GetProcAddress(module, "defaultspath"))), u"\\Defaults");
+    return load_maps(nullptr, 1);
   }
   // The reader's stop; the libraries go with it, for the next phone's device root.
   void stop() {
@@ -61,6 +73,7 @@ struct SituationLibrary {
       osm_shutdown();
       detect_close();
       process_cleanup();
+      delete_maps();
       closedown();
     }
     for (HMODULE other : others)
@@ -85,7 +98,7 @@ bool phone_with(host::testing::TemporaryDeviceRoot& root, SituationLibrary& libr
       !phone::run_interceptor_installer() || !library.load())
     return false;
   library.startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (library.process_init() != 0 || library.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0) != 0) return false;
+  if (library.process_init() != 0 || library.load_reader_maps() != 1 || library.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0) != 0) return false;
   phone::Player player((root.path() / "shots").string(), ignore);
   phone::Scenario scenario = phone::parse_scenario(std::string("start ") + program + "\n");
   if (!scenario.error.empty() || !player.play(scenario)) return false;

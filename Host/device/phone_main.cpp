@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
   log.line("phone booted, device root " + root);
   booted = phone::start_speech_server(say);
   if (!booted.ok()) log.line(booted.problem);
+  // FIXME: the run is to print the area tree of each new situation beside the model's view, the
+  // view reading the library's model instead of opening a second link to the interceptor.
   bool show_model = !phone::reader_installed();
   if (!show_model) {
     problem = phone::start_reader(say);

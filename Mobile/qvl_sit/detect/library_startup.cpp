@@ -15,6 +15,7 @@
 #include "focus_search.h"
 #include "key_layouts.h"
 #include "link_orders.h"
+#include "map_stages.h"
 #include "shape_detector.h"
 #include "shape_passes.h"
 #include "shape_tree.h"
@@ -63,6 +64,7 @@ void install_pipeline_stages() {
   fill_fixup_stages(&stages);
   fill_focus_rule_stages(&stages);
   fill_layout_stages(&stages);
+  fill_map_stages(&stages);
   stages.focus_search = focus_search;
   stages.focus_compare_type = focus_compare_type;
   stages.same_focus = same_focus;

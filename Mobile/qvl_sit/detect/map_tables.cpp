@@ -8,6 +8,7 @@
 #include "detect_filter.h"
 #include "focus_rule.h"
 #include "focus_rule_families.h"
+#include "map_files.h"
 #include "operation.h"
 #include "shape_detrule.h"
 #include "sit_detrule.h"
@@ -18,10 +19,11 @@ namespace {
 
 #define TABLE(lines) {lines, static_cast<int>(sizeof(lines) / sizeof(lines[0]))}
 
-// FIXME: the map settings (DAC) and the tables that have none of their own yet (the common
-// rule part, the shape rule, the object-rule limits, the window rule's flags) join this list in
-// their places when they are made.
+// The common rule part (the rule's description), the shape rule's three fields, the object
+// rule's limits and the window rule's own flags word have no table: the map files read and
+// write them field by field. The beam rule's offsets are rows of the beam rule's own table.
 const MAP_TABLE tables[] = {
+    TABLE(dac_lines),
     TABLE(detectfiltercp_lines),
     TABLE(detruletarget_lines),
     window_rule_map_table(),

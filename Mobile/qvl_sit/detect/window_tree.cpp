@@ -596,7 +596,20 @@ int build_window_tree(Situation* situation, int retries, Situation* previous) {
   return WINDOW_TREE_FAILED;
 }
 
+// Every record whose rules are not matched yet (new ones, and those kept from the previous
+// situation, which lost the mark) matches the window rules of its map chain, parents first so
+// that each takes its parent's inherited word.
+namespace {
+void match_window_rules(WININFO* record) {
+  for (; record != nullptr; record = record->next_window()) {
+    if ((record->window_flags & WIN_RULES_MATCHED) == 0) record->match_rules();
+    match_window_rules(record->first_child_window());
+  }
+}
+}  // namespace
+
 void window_pre_step(Situation* situation, Situation* previous) {
   clear_metrics_cache();
-  build_window_tree(situation, 2, previous);
+  if (build_window_tree(situation, 2, previous) == 0)
+    match_window_rules(static_cast<WININFO*>(situation->window_root));
 }

@@ -18,6 +18,8 @@
 #include "interceptor_loading.h"
 #include "kernel/internal/clock.h"
 #include "library_startup.h"
+#include "map_files.h"
+#include "detect_atlas.h"
 #include "tagged_file_dump.h"
 #include "tagged_files.h"
 #include "testing/device_root_fixture.h"
@@ -110,6 +112,8 @@ TEST_F(LibraryStartup, InstallsTheBuiltStagesOfThePipeline) {
   EXPECT_NE(nullptr, stages.choose_windows);
   EXPECT_NE(nullptr, stages.colour_compare);
   EXPECT_NE(nullptr, stages.destroy_status_candidates);
+  EXPECT_NE(nullptr, stages.reader_map);
+  EXPECT_NE(nullptr, stages.longest_map_chain);
 }
 
 TEST(MapTables, LayingOutEveryTableKeepsTheOffsetsTheRecordsHold) {
@@ -126,6 +130,17 @@ TEST(MapTables, LayingOutEveryTableKeepsTheOffsetsTheRecordsHold) {
     const MAP_TABLE& t = map_tables()[table];
     for (int row = 0; row < t.rows; ++row) EXPECT_EQ(before[table][row], t.lines[row].offset) << "row " << row;
   }
+}
+
+// The map settings record is laid out with the rest: offsets lost before the start-up are
+// found again, row for row where the record holds its fields.
+TEST(MapTables, TheMapSettingsRecordIsLaidOutWithTheRest) {
+  for (ATLAS_LINE& line : dac_lines) line.offset = 0;
+  setup_map_tables();
+  EXPECT_EQ(offsetof(DAC, flags), dac_lines[3].offset);
+  EXPECT_EQ(offsetof(DAC, label_scan), dac_lines[10].offset);
+  EXPECT_EQ(offsetof(DAC, java_event_off_filter), dac_lines[DAC_LINE_COUNT - 1].offset);
+  EXPECT_EQ(static_cast<int>(sizeof(DAC)), SetupStructure(dac_lines, DAC_LINE_COUNT));
 }
 
 TEST(RecordedEntryTable, IsValidOnlyWithEmptyDocumentEntriesAndTheRestInsideTheDriver) {

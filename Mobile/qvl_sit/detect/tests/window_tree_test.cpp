@@ -475,3 +475,33 @@ TEST(WindowTreeRefreshes, AtMostThreeWithinTenSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window step before a detection leaves every record with its window rules matched: with no
+// map loaded, top and owned top windows are classified without rules (so that they still make
+// their areas) and a plain child waits unclassified.
+TEST_F(WindowTree, TheWindowStepMatchesTheRulesOfEveryRecord) {
+  HWND top = window(u"TreeTestWindow", u"Main", WS_POPUP, nullptr, 0, {0, 0, 200, 200});
+  HWND owned = window(u"TreeTestWindow", u"Owned", WS_POPUP, top, 0, {20, 20, 120, 120});
+  HWND plain = window(u"TreeTestWindow", u"", WS_CHILD, top, 0, {100, 150, 200, 200});
+  delete situation_;
+  situation_ = new Situation(0);
+  window_pre_step(situation_, nullptr);
+  auto* root = static_cast<WININFO*>(situation_->window_root);
+  ASSERT_NE(root, nullptr);
+  const struct {
+    HWND window;
+    DWORD match_state;
+  } expected[] = {{top, MATCH_WITHOUT_RULES | MATCH_RULE_FOUND},
+                  {owned, MATCH_WITHOUT_RULES | MATCH_RULE_FOUND},
+                  {plain, 1}};
+  for (const auto& e : expected) {
+    WININFO* record = find_record(root, e.window);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(0u, record->window_flags & WIN_RULES_MATCHED);
+    EXPECT_EQ(e.match_state, static_cast<DWORD>(record->match_state));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The detection milestone: the library's own detection step on the booted phone, each new
+// situation's area tree as the reader takes it (a test binary of its own: each booted phone
+// takes room that one 32-bit process has only so much of).
+#include "detection_road_fixture.h"
+
+namespace {
+
+class DetectionMilestone : public DetectionRoad {
+ protected:
+  void SetUp() override {
+    real_detection = true;
+    taken_trees = &trees;
+    DetectionRoad::SetUp();
+  }
+  void TearDown() override {
+    DetectionRoad::TearDown();
+    taken_trees = nullptr;
+  }
+  std::string all_trees() const {
+    std::string text;
+    for (size_t i = 0; i < trees.size(); ++i) text += "--- situation " + std::to_string(i) + "\n" + trees[i];
+    return text;
+  }
+  std::vector<std::string> trees;
+};
+
+// The maps the reader loads on a fresh phone (an empty settings folder, nothing delivered) are
+// the default map alone, whose built-in window rules make areas of top windows, owned top
+// windows and captioned child windows only: the contacts' top window is its application's area.
+// FIXME: the list with its items and texts, and the soft-key bar's texts, need a map whose
+// rules read child windows (the list box and its item parts) and text shapes; no such map is
+// delivered yet, so the default map gives the application's area alone.
+TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsApplication) {
+  phone::Player player = make_player();
+  ASSERT_NE(nullptr, start_contacts(player));
+  run_reader_for(1000);
+  ASSERT_FALSE(trees.empty()) << "opening the list gave a situation";
+  EXPECT_EQ("ROOT\n  SCREEN \"Desktop\"\n    APPLICATION \"Contacts\" s1=1 s5=1\n", trees.back()) << all_trees();
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE("press " + std::to_string(press));
+    size_t before = trees.size();
+    play(player, "key down\n");
+    run_reader_for(2000);
+    EXPECT_EQ(before + 1, trees.size()) << all_trees();
+  }
+}
+
+// The line of the tree that holds `text` in quotes; empty when none.
+std::string line_with(const std::string& tree, const std::string& text) {
+  size_t at = tree.find("\"" + text + "\"");
+  if (at == std::string::npos) return {};
+  size_t start = tree.rfind('\n', at);
+  size_t end = tree.find('\n', at);
+  return tree.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+// The settings page in front: its top window is the application's area, with the page's title.
+TEST_F(DetectionMilestone, TheSettingsPageGivesItsApplicationWithItsTitle) {
+  phone::Player player = make_player();
+  play(player, "start \\Windows\\settings.exe\n");
+  run_reader_for(2000);
+  ASSERT_FALSE(trees.empty());
+  EXPECT_NE(std::string::npos, trees.back().find("\n    APPLICATION \"Sound\"")) << all_trees();
+}
+
+// FIXME: the check boxes, radio buttons and combo box of the settings page need a map with rules
+// for the page's child windows (as for the contacts list above); enable this test with it.
+TEST_F(DetectionMilestone, DISABLED_TheSettingsPageGivesItsControlsWithTheirStates) {
+  phone::Player player = make_player();
+  play(player, "start \\Windows\\settings.exe\n");
+  run_reader_for(2000);
+  ASSERT_FALSE(trees.empty());
+  const std::string& tree = trees.back();
+  const std::string checked = " s" + std::to_string(static_cast<int>(AREA_STATE::checked)) + "=";
+  struct Row {
+    const char* text;
+    const char* type;
+    bool checked;
+  } rows[] = {{"Vibrate", "CHECKBOX", true}, {"Key clicks", "CHECKBOX", false}, {"Quiet", "RADIO", false},
+              {"Normal", "RADIO", true},     {"Loud", "RADIO", false},          {"Classic", "POPUP_COMBO", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::string line = line_with(tree, row.text);
+    EXPECT_NE(std::string::npos, line.find(row.type)) << tree;
+    EXPECT_EQ(row.checked, line.find(checked) != std::string::npos) << line;
+  }
+}
+
+}  // namespace
