@@ -53,8 +53,6 @@ struct Edit {
   DWORD typed_char = 0;
 };
 
-const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
-
 bool reading_cursor(const Edit& e) { return e.rs->reading_mode == READ_READING_CURSOR; }
 const levels* char_record(const Edit& e) {
   return reading_cursor(e) ? &char_navigation_levels : &char_levels;
@@ -312,6 +310,25 @@ void say_deleted(const Edit& e, TextRuns* runs, long first, long end) {
 
 // ---- Other codes ----
 
+// Numbers of the say functions.
+constexpr int SAY_TEXT_CONTROL = 2;
+constexpr int SAY_TEXT_WORD = 6;
+constexpr int SAY_TEXT_SENTENCE = 30;
+constexpr int SAY_TEXT_PARAGRAPH = 31;
+
+// A word move: the line's edge when it stopped there, else the word.
+void speak_word_move(Edit& e, DWORD code) {
+  const DWORD* f = e.flags;
+  bool left = code == MOVE_WORD_LEFT;
+  if (!f[MOVED_IN_LINE] && (left ? f[WORD_EDGE] : f[CARET_AT_END])) {
+    e.us->add_prompt(left ? int(PROMPT_TEXT_SOLN) : int(PROMPT_TEXT_EOLN), 0);
+    return;
+  }
+  // FIXME: The same word under the same code as before says nothing, and a reading cursor
+  // turning back says text_boundary, once the movement code of the previous situation is kept.
+  run_say_function(SAY_TEXT_WORD, e.us, e.rs);
+}
+
 void speak_move(Edit& e, DWORD code) {
   const DWORD* f = e.flags;
   bool before_at_end = e.before_runs != nullptr && e.before_runs->char_count <= e.before_caret;
@@ -357,9 +374,20 @@ void speak_move(Edit& e, DWORD code) {
     case MOVE_CHARACTER:
       say_char(e);
       break;
+    case MOVE_PAGE:
+      run_say_function(SAY_TEXT_CONTROL, e.us, e.rs);
+      break;
+    case MOVE_WORD_LEFT:
+    case MOVE_WORD_RIGHT:
+      speak_word_move(e, code);
+      break;
+    case MOVE_SENTENCE:
+      run_say_function(SAY_TEXT_SENTENCE, e.us, e.rs);
+      break;
+    case MOVE_PARAGRAPH:
+      run_say_function(SAY_TEXT_PARAGRAPH, e.us, e.rs);
+      break;
     default:
-      // FIXME: Codes 2 (say_text_control), 9 and 10 (words), 16 and 17 (sentence and paragraph)
-      // speak through the say functions' text routines once they read the focus's text runs.
       break;
   }
 }

@@ -515,8 +515,8 @@ void say_text_char(UString* out, ReaderSituation* s) {
   out->flush();
 }
 
-// FIXME: the focus's label mode is kept by the focus announcement; until then it is 0 and the
-// text line of a text focus is read from its line area.
+DWORD label_mode_of(ReaderSituation* s);
+
 void say_text_line(UString* out, ReaderSituation* s) {
   if (s == nullptr) return;
   FocusInfo& info = s->current_info;
@@ -528,6 +528,8 @@ void say_text_line(UString* out, ReaderSituation* s) {
                        nullptr};
       speak_area_contents(area, s, out, 0, &band, nullptr, 0);
     }
+  } else if (label_mode_of(s) == 2) {
+    if (TextRuns* runs = text_runs_of(out, s)) say_runs(out, s, runs, 0, -1);
   } else if (info.line_start != nullptr && info.focus_area != nullptr) {
     TextRuns line;
     line.build_from_segments(info.line_start, info.focus_area, 0, nullptr);

@@ -149,6 +149,8 @@ TEST_F(EditChanges, DeletedTextAndCaretMovesAtTheLineEnds) {
       {"right at the end of the line", u"abc", 3, u"abc", 3, key_word_of(SCAN_RIGHT), "p1075"},
       {"left onto the start of a word", u"ab cd", 4, u"ab cd", 3, key_word_of(SCAN_LEFT),
        "p1077 c"},
+      {"a word move right at the end of the line", u"ab cd", 5, u"ab cd", 5,
+       key_word_of(SCAN_RIGHT) | 1, "p1075"},
       {"an unexplained caret move forward by one", u"abc", 1, u"abc", 2, 0, "c"},
       {"an unexplained insertion is typed text", u"ac", 1, u"abc", 2, 0, "b"},
   };

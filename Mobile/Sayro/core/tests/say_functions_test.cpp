@@ -24,7 +24,7 @@
 #include "reader_pools.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
-#include "reader_tables_fixture.h"
+#include "reading_fixture.h"
 #include "say_functions.h"
 #include "test_situations.h"
 #include "text_filter.h"
@@ -48,26 +48,8 @@ class ProviderFocus : public TableFocus {
 
 constexpr int FIELD_PROMPT = 9;  // its text holds a field
 
-std::string spoken(UString& u) {
-  u.flush();
-  WCHAR* plain = u.plain_text(2);
-  std::string out;
-  for (const WCHAR* c = plain; c != nullptr && *c != 0; ++c) {
-    char ch = *c < 128 ? static_cast<char>(*c) : '?';
-    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += ch;
-  }
-  DeleteString(&plain);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-class SayFunctions : public ::testing::Test {
+class SayFunctions : public MadeAreas {
  protected:
-  static void SetUpTestSuite() {
-    pool_startup();
-    init_area_type_filters();
-  }
   void SetUp() override {
     std::string file;
     for (int number = 0; number < 6000; ++number) {
@@ -88,21 +70,7 @@ class SayFunctions : public ::testing::Test {
   void TearDown() override {
     for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
     qvlpro_DeletePrompts();
-    for (auto area = made.rbegin(); area != made.rend(); ++area) {
-      (*area)->parent = nullptr;
-      (*area)->first_child = nullptr;
-      (*area)->next = nullptr;
-      delete *area;
-    }
-  }
-  Area* make(AREA_TYPE type, Area* parent, RECT where = {0, 0, 100, 10},
-             const WCHAR* text = nullptr) {
-    Area* area = new Area(&model, parent);
-    area->SetType(type);
-    copy_loc(&area->loc, &where);
-    if (text != nullptr) create_mstring(&area->text, text, &area->loc, 0, 0, 0);
-    made.push_back(area);
-    return area;
+    MadeAreas::TearDown();
   }
   std::string field(int slot) {
     UString u;
@@ -116,9 +84,6 @@ class SayFunctions : public ::testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root{"say_functions"};
-  InstalledReaderTables installed;
-  Area model{0ul};
-  std::vector<Area*> made;
 };
 
 TEST_F(SayFunctions, WithoutASituationOnlyTheClockFunctionsSpeak) {
@@ -541,6 +506,41 @@ TEST_F(SayFunctions, TheShortcutIsTheUnderlinedPartOfALabel) {
   EXPECT_EQ(say_shortcut(&u, &situation), 1);
   EXPECT_EQ(spoken(u), "S");
   EXPECT_EQ(u.filter_head, nullptr);  // the rule is gone again
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SayFunctions, AdditionalInformationFallsBackToTheAreasText) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* text = make(TEXT, window, {0, 0, 50, 10}, u"note");
+  Area* bare = make(TEXT, window, {0, 20, 50, 30});
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = text;
+  EXPECT_EQ(function(27, &situation), "note");
+  situation.current_info.focus_area = bare;
+  EXPECT_EQ(function(27, &situation), "p1166");
+  situation.current_info.focus_area = nullptr;
+  EXPECT_EQ(function(27, &situation), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextFunctions, TheLineOfATextFocusIsBuiltFromItsLineArea) {
+  EXPECT_EQ(function(7, &situation), "");  // no line area
+  situation.current_info.line_start = text;
+  situation.current_info.focus_area = window;
+  EXPECT_EQ(function(7, &situation), "hello world");
+  // Another focus kind reads the focus area across the focus location's height.
+  situation.current_info.focus_kind = FOCUS_KIND_AREA;
+  situation.current_info.focus_area = text;
+  situation.current_info.loc.rectangle = {0, 0, 5, 10};
+  EXPECT_EQ(function(7, &situation), "hello world");
+  situation.current_info.loc.rectangle = {0, 50, 5, 60};
+  EXPECT_EQ(function(7, &situation), "");
 }
 
 }  // namespace
