@@ -21,8 +21,8 @@ void no_key(UString*, DWORD, DWORD) {}
 DWORD no_key_mode() { return 0; }
 HWND no_dialog() { return nullptr; }
 
-// FIXME: The control readers, the hot-key files (key echo), the parameter-adjust mode and the
-// web page reader install their own links.
+// The hot-key files install the key echo. FIXME: the control readers, the parameter-adjust
+// mode and the web page reader install their own links.
 constexpr FOCUS_CHANGE_LINKS default_links = {
     same_control, no_position, labels_spoken, no_key_class, no_key, no_key_mode, no_dialog,
 };

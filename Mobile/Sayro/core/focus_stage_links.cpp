@@ -37,8 +37,8 @@ DWORD all_attributes() { return 0xFFFFFFFF; }
 int whole_segments() { return 0; }
 int map_changed() { return map_changed_mark != 0; }
 
-// FIXME: The reading cursors, control readers, focus analysis, reading of areas, application
-// tracking, magnifier and sticky keys install their own links.
+// The focus analysis, reading of areas and focus announcement install theirs. FIXME: the
+// reading cursors, control readers, magnifier and sticky keys install their own links.
 constexpr FOCUS_STAGE_LINKS default_links = {
     no_change,       carry_nothing,   choose_nothing,        no_document_focus,
     keep_reader,     no_button,       same_document_application, nothing,

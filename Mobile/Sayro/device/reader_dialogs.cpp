@@ -4,8 +4,8 @@
 
 #include <string.h>
 
-// The program's start records the main and the reader window here. FIXME: the menu dialog and
-// the dialog layer record theirs, and the reader window installs the end of its action wait.
+// The program's start records the main and the reader window here, and the action wait its
+// ender. FIXME: the menu dialog and the dialog layer record theirs.
 READER_WINDOWS reader_windows = {nullptr, nullptr, nullptr, nullptr};
 HWND active_dialog = nullptr;
 
