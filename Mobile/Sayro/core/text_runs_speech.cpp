@@ -15,6 +15,8 @@ namespace {
 
 DWORD stretch_serial = 0;
 
+// FIXME: The say functions install the speaking of an area by its verbosity entry here; until
+// then an embedded area adds nothing.
 void speak_nothing(UString*, Area*, DWORD, DWORD) {}
 SpeakAreaByVerbosity embedded_area_speaker = speak_nothing;
 

@@ -2,7 +2,9 @@
 // spoken stretches with their regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "focus_info.h"
 #include "reader_settings.h"
@@ -342,6 +344,60 @@ TEST_F(SpokenRuns, MissingPositionIsNoted) {
   auto* line = static_cast<SpokenLineRegion*>(line_regions(&situation)->first);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->position_missing, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+int embedded_calls = 0;
+Area* embedded_area = nullptr;
+void speak_embedded(UString* out, Area* area, DWORD flags, DWORD state) {
+  ++embedded_calls;
+  embedded_area = area;
+  EXPECT_EQ(flags, 8u);
+  EXPECT_EQ(state, 255u);
+  out->add_text(u"field", 0);
+}
+
+// The codes of every item spoken, block by block.
+std::vector<DWORD> spoken_codes(UString& out) {
+  out.flush();
+  std::vector<DWORD> codes;
+  for (DWORD b = 0; b < out.block_count; ++b)
+    for (DWORD i = 0; i < out.block(b)->count; ++i) codes.push_back(out.block(b)->item(i)->code);
+  return codes;
+}
+
+TEST_F(TextRunModes, GroupEdgesAndEmbeddedAreasAreSpoken) {
+  GroupLine line;
+  verbosity_entry_of_area(line.group)->control = 1;
+  TextRuns runs;
+  runs.build_from_segments(line.before, line.pane, 3, nullptr);
+  ASSERT_EQ(run_codes(runs), "gag[bcg]gdg");
+  UString out;
+  EXPECT_NE(say_text_runs(&runs, &out, &default_style_levels[STYLE_TEXT], 3, 8, 0, nullptr, 0), 0);
+  std::vector<DWORD> codes = spoken_codes(out);
+  ASSERT_GE(codes.size(), 4u);
+  EXPECT_EQ(codes[0], static_cast<DWORD>(RUN_GROUP_START));
+  EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<DWORD>(RUN_GROUP_END)), codes.end());
+  EXPECT_EQ(spoken_text(out), "bc");
+
+  TextLineTree tree;
+  Area* label = tree.text(u"Name", 0, 20);
+  Area* field = tree.area(EDIT, {32, 15, 100, 35});
+  field->labels_before = label;
+  TextLineTree::line({label, field});
+  TextRuns labelled;
+  labelled.build_from_segments(label, tree.root, 2, nullptr);
+  set_embedded_area_speaker(speak_embedded);
+  UString said;
+  EXPECT_NE(say_text_runs(&labelled, &said, &default_style_levels[STYLE_TEXT], 0, -1, 0, nullptr, 0),
+            0);
+  set_embedded_area_speaker(nullptr);
+  EXPECT_EQ(embedded_calls, 1);
+  EXPECT_EQ(embedded_area, field);
+  EXPECT_EQ(spoken_text(said), "Namefield");
 }
 
 }  // namespace
