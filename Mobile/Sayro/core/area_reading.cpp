@@ -233,7 +233,8 @@ int handle_vertical_group(const MemberWalk& w, Area* member, int* said) {
   if (group == nullptr || (group->flags & AREA_FLAG_GROUP_SPOKEN) != 0) return 1;
   group->flags |= AREA_FLAG_GROUP_SPOKEN;
   *said |= link_then_group_end(w, group, 1);
-  *said |= speak_area_members(w.parent, w.situation, w.parent->links[w.order].first_child, group,
+  // The group's own members, with the group as their limit.
+  *said |= speak_area_members(group, w.situation, group->links[w.order].first_child, group,
                               w.out, w.order, w.sort_index, w.where, w.record, w.flag);
   *said |= speak_area_link(group, w.situation, w.out, 0, w.where, 0);
   return 1;

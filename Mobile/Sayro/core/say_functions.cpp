@@ -7,8 +7,10 @@
 #include <utility>
 #include <wchar.h>
 
+#include "announcement_links.h"
 #include "announcements.h"
 #include "area.h"
+#include "area_extra.h"
 #include "area_description.h"
 #include "area_reading.h"
 #include "colour_names.h"
@@ -32,6 +34,7 @@ int link_announcement_suppressed = 0;
 namespace {
 
 constexpr DWORD PAUSE_CODE = 0x10007;
+constexpr DWORD FOCUS_NOT_DETECTED = 0x80;
 constexpr BYTE CHANGE_NOT_ANNOUNCED = 254;
 
 // ---- Attribute changes ----
@@ -478,7 +481,7 @@ void say_text_from_crsr_until_attr_change(UString* out, ReaderSituation* s) {
     if (caret < runs->char_count) {
       const MCHAR* first = runs->char_at(caret);
       long end = caret + 1;
-      while (end < runs->char_count && compare_mchar_attrs(first, runs->char_at(end)) == 0) ++end;
+      while (end < runs->char_count && compare_mchar_attrs(first, runs->char_at(end)) != 0) ++end;
       say_runs(out, s, runs, caret, end);
     }
   }
@@ -512,8 +515,8 @@ void say_text_char(UString* out, ReaderSituation* s) {
   out->flush();
 }
 
-// FIXME: the focus's label mode is kept by the focus announcement; until then it is 0 and the
-// text line of a text focus is read from its line area.
+DWORD label_mode_of(ReaderSituation* s);
+
 void say_text_line(UString* out, ReaderSituation* s) {
   if (s == nullptr) return;
   FocusInfo& info = s->current_info;
@@ -525,6 +528,8 @@ void say_text_line(UString* out, ReaderSituation* s) {
                        nullptr};
       speak_area_contents(area, s, out, 0, &band, nullptr, 0);
     }
+  } else if (label_mode_of(s) == 2) {
+    if (TextRuns* runs = text_runs_of(out, s)) say_runs(out, s, runs, 0, -1);
   } else if (info.line_start != nullptr && info.focus_area != nullptr) {
     TextRuns line;
     line.build_from_segments(info.line_start, info.focus_area, 0, nullptr);
@@ -545,14 +550,222 @@ void say_text_delete(UString* out, int) {
   out->flush();
 }
 
-// ---- Functions of the focus announcement ----
+// ---- The focus item ----
 
-// FIXME: say_current_focus, say_item, say_before_label, say_after_label, the chain functions
-// (say_before_all_groups, say_after_all_groups), say_current_focus_describe and
-// say_additional_foci_info speak through the focus announcement's routines
-// (speak_focus_text, speak_focus_area, speak_chain_area, speak_chain_label); until those
-// exist they say nothing.
-void waits_for_focus_announcement(UString* out, ReaderSituation*) { out->flush(); }
+const FOCUS_ANNOUNCEMENT_LINKS& announcement() { return focus_announcement_links(); }
+
+DWORD label_mode_of(ReaderSituation* s) { return announcement().label_mode(s); }
+
+// A control that is its own label: never in reading-cursor mode; else an area linked to itself
+// through its second link, or a check or radio control or box.
+bool is_self_labelled_control(ReaderSituation* s, Area* area) {
+  if (area == nullptr || s->reading_mode == READ_READING_CURSOR) return false;
+  if (label_link_of(area, 1) == area) return true;
+  return area->type == CHECKCONTROL || area->type == RADIOCONTROL || area->type == CHECKBOX ||
+         area->type == RADIO;
+}
+
+
+bool focus_missing(ReaderSituation* s) {
+  Focus* focus = s->current_info.focus;
+  return focus == nullptr || (focus->state & FOCUS_NOT_DETECTED) != 0;
+}
+
+bool substitute_menu_without_selection(ReaderSituation* s) {
+  Focus* focus = s->current_info.focus;
+  Area* window = s->current_info.window_area;
+  if (focus == nullptr || focus != s->substitute_focus || window == nullptr) return false;
+  if (s->current_info.focus_area != window || focus->area != window) return false;
+  if (focus->method >= FOCUS_METHODS || focus_method_info[focus->method].type != 0) return false;
+  return window->type == MENU || window->type == POPUP_COMBO;
+}
+
+Area* first_child_of_type(Area* area, AREA_TYPE type) {
+  for (Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
+    if (child->type == type) return child;
+  return nullptr;
+}
+
+// FIXME: the situation's sort index and the focus's own area for tips and balloons under
+// focus mode bit 6 are kept by the focus announcement; until then the area's own order is
+// used and a tip is read through the focus location.
+void say_focus_area_item(UString* out, ReaderSituation* s) {
+  Area* area = s->current_info.focus_area;
+  if (area == nullptr) return;
+  if (area->type == ALTTAB) {
+    Area* text = first_child_of_type(area, TEXT);
+    if (text != nullptr) speak_line_segments(text, out, 0, nullptr, nullptr);
+    return;
+  }
+  speak_area_contents(area, s, out, -1, &s->current_info.loc, nullptr, 0);
+}
+
+void say_control_item(UString* out, ReaderSituation* s, bool label_said) {
+  Area* control = s->current_info.control_area;
+  if (control == nullptr) return;
+  switch (control->type) {
+    case LINK: case BUTTON: case CHECKCONTROL: case RADIOCONTROL: case GRAPHIC:
+      if (label_mode_of(s) == 0 || (control == s->current_info.focus_area && label_said)) return;
+      if (label_link_of(control, 1) == control) speak_area_link(control, s, out, 1, nullptr, 0);
+      break;
+    case CHECKBOX: case RADIO: case TRACKBAR: case PROGRESS:
+      return;
+    default:
+      break;
+  }
+  if (!label_said) speak_area_contents(control, s, out, -1, nullptr, nullptr, 0);
+}
+
+// Step 2 of the item: a self-labelled control speaks its label first; true when it did.
+bool say_own_label_first(UString* out, ReaderSituation* s) {
+  Area* area = s->current_info.focus_area;
+  if (s->current_info.focus_kind == FOCUS_KIND_TEXT || area == nullptr) return false;
+  bool labels_on = label_mode_of(s) == 0 ||
+                   ((area->flags & 0x10000) != 0 && label_link_of(area, 1) == area);
+  if (!labels_on || !is_self_labelled_control(s, area)) return false;
+  announcement().speak_focus_area(out, s, 0);
+  return true;
+}
+
+void say_item(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  if (focus_missing(s)) {
+    if (reader_settings != nullptr && reader_settings->global.announce_no_focus != 0)
+      out->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
+    out->flush();
+    return;
+  }
+  bool label_said = say_own_label_first(out, s);
+  if (substitute_menu_without_selection(s)) {
+    out->add_prompt(PROMPT_MENU_NOSELECTION, 0);
+  } else if (s->current_info.focus_kind == FOCUS_KIND_AREA) {
+    say_focus_area_item(out, s);
+  } else if (s->current_info.focus_kind == FOCUS_KIND_TEXT) {
+    if (TextRuns* runs = text_runs_of(out, s)) say_runs(out, s, runs, 0, -1);
+  } else {
+    say_control_item(out, s, label_said);
+  }
+  out->flush();
+}
+
+// ---- Functions over the focus announcement's routines ----
+
+// Sets mode bit 3 of the utterance for the duration of a function.
+struct ModeBit3 {
+  UString* out;
+  DWORD saved;
+  explicit ModeBit3(UString* u) : out(u), saved(u->mode_bits) { out->mode_bits |= 8; }
+  ~ModeBit3() { out->mode_bits = saved; }
+};
+
+void say_current_focus(UString* out, ReaderSituation* s) {
+  if (s != nullptr) announcement().speak_focus_text(out, s);
+  out->flush();
+}
+
+void pause_when_said(UString* out, int said) {
+  if (said != 0) out->add_item(PAUSE_CODE, 1);
+  out->flush();
+}
+
+void say_before_label(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  DWORD mode = label_mode_of(s);
+  if (mode == 2 || is_self_labelled_control(s, s->current_info.focus_area)) return;
+  pause_when_said(out, announcement().speak_focus_area(out, s, mode == 1 ? 1 : 0));
+}
+
+void say_after_label(UString* out, ReaderSituation* s) {
+  Area* area = focus_area_of(s);
+  if (area == nullptr) return;
+  ModeBit3 bit(out);
+  pause_when_said(out, speak_area_link(area, s, out, 0, nullptr, 0));
+}
+
+void say_before_all_groups(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  int count = static_cast<int>(s->chain_length);
+  for (int index = 0; index <= count - 2; ++index) announcement().speak_chain_area(s, out, index, 0);
+  out->flush();
+}
+
+void say_after_all_groups(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  int count = static_cast<int>(s->chain_length);
+  for (int index = count - 2; index >= 1; --index) announcement().speak_chain_label(s, out, index, 0);
+  out->flush();
+}
+
+bool blocks_grew(UString* out, DWORD before) {
+  out->flush();
+  return out->block_count != before;
+}
+
+void say_current_focus_describe(UString* out, ReaderSituation* s) {
+  if (s == nullptr) return;
+  ModeBit3 bit(out);
+  if (focus_missing(s)) {
+    if (reader_settings != nullptr && reader_settings->global.announce_no_focus != 0)
+      out->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
+    out->flush();
+    return;
+  }
+  Area* area = s->current_info.focus_area;
+  const AreaVerbosity* e = area != nullptr ? verbosity_entry_of_area(area) : nullptr;
+  auto group = [&](DWORD number, DWORD position, DWORD flags) {
+    if (e != nullptr)
+      describe_area_by_verbosity(s, out, e, area, flags, nullptr, nullptr, number, position,
+                                 EVERY_STATE);
+  };
+  bool name_type = e != nullptr && e->enable != 0 &&
+                   describe_area_by_verbosity(s, nullptr, e, area, 0, nullptr, nullptr,
+                                              ANY_GROUP, ANY_POSITION, EVERY_STATE) == 0 &&
+                   !(area->type == GROUP && label_link_of(area, 1) == nullptr);
+  group(1, ANY_POSITION, 1);
+  if (name_type) say_area_type_name(out, e, area, 0);
+  group(2, 0, 0);
+  int saved_suppression = link_announcement_suppressed;
+  if (area != nullptr && (area->type == LINK || area->type == TEXTLINK))
+    link_announcement_suppressed = 1;
+  say_item(out, s);
+  link_announcement_suppressed = saved_suppression;
+  group(2, 1, 0);
+  if (name_type) say_area_type_name(out, e, area, 1);
+  group(3, ANY_POSITION, 0);
+  out->flush();
+}
+
+// What the entry lists of the additional states, and the states 250, 4096 and 4097.
+bool say_additional_states(UString* out, ReaderSituation* s, Area* area) {
+  const AreaVerbosity* e = verbosity_entry_of_area(area);
+  if (e == nullptr) return false;
+  DWORD before = out->block_count;
+  say_area_type_name(out, e, area, ANY_POSITION);
+  bool said = blocks_grew(out, before);
+  const WORD listed[] = {239, 240, 242, 243, 244, 245, 246};
+  for (WORD code : listed)
+    for (StateVerb* st = e->first_state(); st != nullptr; st = st->next_state())
+      if (st->state == code) said |= say_area_state_value(&s->current_info, code, area, out) != 0;
+  for (DWORD code : {250u, 4096u, 4097u})
+    said |= say_area_state_value(&s->current_info, code, area, out) != 0;
+  return said;
+}
+
+void say_additional_foci_info(UString* out, ReaderSituation* s) {
+  Area* area = focus_area_of(s);
+  if (area == nullptr) return;
+  bool said = false;
+  if (area->type == CELL) {
+    Area* table = area->parent_area();
+    while (table != nullptr && table->type != TABLE) table = table->parent_area();
+    if (table != nullptr) said |= say_additional_states(out, s, table);
+  }
+  said |= say_additional_states(out, s, area);
+  if (!said && area->text != nullptr && area->text->length > 0)
+    said = out->add_mstring(area->text, &reading_levels(s), 0, nullptr, 0) != 0;
+  if (!said) out->add_prompt(PROMPT_NO_ADDITIONAL_INFO, 0);
+  out->flush();
+}
 
 void say_shortcut_entry(UString* out, ReaderSituation* s) {
   if (say_shortcut(out, s) == 0 && s != nullptr) out->add_prompt(PROMPT_NO_SHORTCUT, 0);
@@ -568,6 +781,10 @@ void say_y_label_entry(UString* out, ReaderSituation* s) { say_y_label(out, s); 
 
 namespace {
 
+BYTE heading_kind(const Area* heading) {
+  return heading->states[static_cast<int>(AREA_STATE::heading)];
+}
+
 // The child of a heading of the table's siblings whose extent holds the cell's centre.
 Area* heading_child_over(Area* table, Area* cell, bool column) {
   const RECT& c = cell->loc.rectangle;
@@ -576,7 +793,7 @@ Area* heading_child_over(Area* table, Area* cell, bool column) {
   if (parent == nullptr) return nullptr;
   DWORD kind = column ? 1 : 2;
   for (Area* h = parent->first_child_area(); h != nullptr; h = h->next_area()) {
-    if (h->type != HEADING || h->states[0] != kind) continue;
+    if (h->type != HEADING || heading_kind(h) != kind) continue;
     for (Area* child = h->first_child_area(); child != nullptr; child = child->next_area()) {
       const RECT& r = child->loc.rectangle;
       long low = column ? r.left : r.top, high = column ? r.right : r.bottom;
@@ -587,9 +804,22 @@ Area* heading_child_over(Area* table, Area* cell, bool column) {
   return nullptr;
 }
 
-// FIXME: the heading kind, the origin and the control reader's heading texts live in the
-// model's area records that the reader's areas do not carry yet (see the area facts); the
-// heading kind is read from state byte 0 and the origin from the detector word until then.
+// FIXME: the model's areas carry no origin word and no cell heading flag that the reader can
+// read yet (see the area facts); the detector word stands for the origin (2 the table
+// detector, 3 a control reader), the heading state byte for the heading kind, and "selected
+// to" is never added.
+void say_reader_cell_label(UString* out, const AreaExtra* extra, bool column) {
+  const WCHAR* heading = extra->constructor_texts[column ? 1 : 0];
+  if (heading != nullptr && heading[0] != 0) {
+    prompt_string_a = {heading, &label_levels};
+    out->add_prompt(column ? PROMPT_COLUMN_S : PROMPT_ROW_S, 0);
+    prompt_string_a = {nullptr, nullptr};
+    return;
+  }
+  prompt_number_a = static_cast<DWORD>(extra->constructor_values[column ? 1 : 0]);
+  out->add_prompt(column ? PROMPT_COLUMN_N : PROMPT_ROW_N, 0);
+}
+
 void say_table_label(UString* out, ReaderSituation* s, bool column) {
   Area* cell = focus_area_of(s);
   if (cell == nullptr || cell->type != CELL) return;
@@ -598,6 +828,8 @@ void say_table_label(UString* out, ReaderSituation* s, bool column) {
   if (table != nullptr && cell->detector == 2) {
     Area* label = heading_child_over(table, cell, column);
     if (label != nullptr) speak_area_contents(label, s, out, 1, nullptr, &label_levels, 0);
+  } else if (cell->detector == 3 && cell->extra != nullptr) {
+    say_reader_cell_label(out, cell->extra, column);
   }
   out->flush();
 }
@@ -607,6 +839,34 @@ void say_table_label(UString* out, ReaderSituation* s, bool column) {
 void say_x_label(UString* out, ReaderSituation* situation) { say_table_label(out, situation, true); }
 void say_y_label(UString* out, ReaderSituation* situation) { say_table_label(out, situation, false); }
 
+namespace {
+
+bool is_menu(const Area* area) {
+  return area->type == MENU || area->type == MENUBAR || area->type == MENU_EMBEDDED;
+}
+
+// The item itself on a bar or tab, or in a menu; else the first entry of the chain outwards
+// from the focus area that speaks through its own label, up to a window-level entry.
+void speak_shortcut_source(UString* out, ReaderSituation* s) {
+  Area* area = s->current_info.focus_area;
+  Area* top = s->current_info.top_window_area;
+  if (area == nullptr) return;
+  Area* parent = area->parent_area();
+  if (area->type == MENUBAR || area->type == TABCTR || area->type == TAB ||
+      (top != nullptr && top->type == MENU) || (parent != nullptr && parent->type == MENUBAR)) {
+    say_item(out, s);
+    return;
+  }
+  for (int index = static_cast<int>(s->chain_length) - 1; index > 1; --index) {
+    Area* entry = s->area_chain[index];
+    if (entry == nullptr || is_menu(entry)) return;
+    if (speak_area_link(entry, s, out, 1, nullptr, 0) != 0) return;
+    if (area_data[entry->type].level_bits <= 0x20) return;
+  }
+}
+
+}  // namespace
+
 int say_shortcut(UString* out, ReaderSituation* situation) {
   if (situation == nullptr) return 0;
   List2* head = nullptr;
@@ -615,10 +875,7 @@ int say_shortcut(UString* out, ReaderSituation* situation) {
   underlined.filter.underline = 2;
   out->add_char_filter(&underlined);
   DWORD before = out->block_count;
-  // FIXME: the walk of the area chain and say_item come with the focus announcement; until
-  // then the focus area's own label is the only place searched.
-  Area* area = focus_area_of(situation);
-  if (area != nullptr) speak_area_link(area, situation, out, 1, nullptr, 0);
+  speak_shortcut_source(out, situation);
   out->flush();
   underlined.disconnect();
   for (DWORD b = before; b < out->block_count; ++b) {
@@ -658,7 +915,7 @@ WCHAR* tidy_locale_text(const WCHAR* text) {
 }
 
 const SayFunction say_function_table[SAY_FUNCTION_COUNT] = {
-    waits_for_focus_announcement,  // 1 current_focus
+    say_current_focus,             // 1
     say_text_control,              // 2
     say_text_to_crsr,              // 3
     say_text_from_crsr,            // 4
@@ -673,19 +930,19 @@ const SayFunction say_function_table[SAY_FUNCTION_COUNT] = {
     say_control_type,              // 13
     say_control_status,            // 14
     say_window_title,              // 15
-    waits_for_focus_announcement,  // 16 before_all_groups
-    waits_for_focus_announcement,  // 17 after_all_groups
-    waits_for_focus_announcement,  // 18 item
+    say_before_all_groups,         // 16
+    say_after_all_groups,          // 17
+    say_item,                      // 18
     say_control_type_before,       // 19
-    waits_for_focus_announcement,  // 20 before_label
-    waits_for_focus_announcement,  // 21 after_label
+    say_before_label,              // 20
+    say_after_label,               // 21
     say_application_title,         // 22
     say_document_title,            // 23
     say_foci_position_pixels,      // 24
     say_foci_position_percent,     // 25
     say_foci_position_char_pos,    // 26
-    waits_for_focus_announcement,  // 27 additional_foci_info
-    waits_for_focus_announcement,  // 28 current_focus_describe
+    say_additional_foci_info,      // 27
+    say_current_focus_describe,    // 28
     say_text_from_crsr_until_attr_change,// 29
     say_text_sentence,             // 30
     say_text_paragraph,            // 31

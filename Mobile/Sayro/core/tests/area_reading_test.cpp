@@ -9,6 +9,7 @@
 
 #include "area.h"
 #include "area_reading.h"
+#include "area_reading_links.h"
 #include "heap_strings.h"
 #include "language_prompts.h"
 #include "link_orders.h"
@@ -16,9 +17,10 @@
 #include "qvl_pro_s.h"
 #include "reader_levels.h"
 #include "reader_pools.h"
-#include "reader_tables_fixture.h"
+#include "reading_fixture.h"
 #include "situation.h"
 #include "text_filter.h"
+#include "link_orders.h"
 #include "utterance.h"
 
 // What an utterance holds: its characters, with | for a line break, _ for a space item and
@@ -39,29 +41,8 @@ std::string spoken_codes(UString& u) {
   return out;
 }
 
-class AreaReading : public ::testing::Test {
+class AreaReading : public MadeAreas {
  protected:
-  static void SetUpTestSuite() {
-    pool_startup();
-    init_area_type_filters();
-  }
-  void TearDown() override {
-    for (auto area = made.rbegin(); area != made.rend(); ++area) {
-      (*area)->parent = nullptr;
-      (*area)->first_child = nullptr;
-      (*area)->next = nullptr;
-      delete *area;
-    }
-  }
-  Area* make(AREA_TYPE type, Area* parent, RECT where = {0, 0, 100, 10},
-             const WCHAR* text = nullptr) {
-    Area* area = new Area(&model, parent);
-    area->SetType(type);
-    copy_loc(&area->loc, &where);
-    if (text != nullptr) create_mstring(&area->text, text, &area->loc, 0, 0, 0);
-    made.push_back(area);
-    return area;
-  }
   // Segments of one line in order 0.
   static void line_of(std::vector<Area*> segments) {
     for (size_t i = 0; i < segments.size(); ++i) {
@@ -71,10 +52,6 @@ class AreaReading : public ::testing::Test {
       link.next = i + 1 < segments.size() ? segments[i + 1] : nullptr;
     }
   }
-
-  InstalledReaderTables installed;
-  Area model{0ul};
-  std::vector<Area*> made;
 };
 
 TEST_F(AreaReading, TheStyleComesFromTheNearestAncestorThatDecides) {
@@ -187,9 +164,10 @@ TEST_F(AreaReading, LabelLinksThatLeadBackEndTheWalk) {
 
 TEST_F(AreaReading, ASilentAreaSaysNothing) {
   Area* window = make(WINDOW, nullptr);
-  Area* button = make(BUTTON, window, {0, 0, 50, 10});
   Area* label = make(TEXT, window, {60, 0, 70, 10}, u"k");
-  button->labels_before = label;
+  UString spoken_before;
+  EXPECT_NE(speak_area_contents(label, nullptr, &spoken_before, 0, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(spoken_codes(spoken_before), "k");
   label->flags |= AREA_FLAG_SILENT;
   UString silent;
   EXPECT_EQ(speak_area_contents(label, nullptr, &silent, 0, nullptr, nullptr, 0), 0);
@@ -322,4 +300,88 @@ TEST_F(TextFilters, AnUtteranceDropsWhatItsRulesReject) {
     u.add_mchar(&c, &text_levels, 0, 0, 0);
   }
   EXPECT_EQ(spoken_codes(u), "ac");
+}
+
+// ---- Members ----
+
+class MemberWalks : public AreaReading {
+ protected:
+  // Members of a parent in order 0.
+  static void members_of(Area* parent, std::vector<Area*> members) {
+    parent->links[0].first_child = members.empty() ? nullptr : members[0];
+    for (size_t i = 0; i < members.size(); ++i) {
+      members[i]->links[0].next = i + 1 < members.size() ? members[i + 1] : nullptr;
+      members[i]->links[0].link_flags = LINK_STARTS_LINE;
+      members[i]->links[0].line_start = members[i];
+      members[i]->links[ORDER_COLUMNS].link_flags = LINK_STARTS_LINE;
+    }
+  }
+  std::string walk(Area* parent) {
+    UString u;
+    speak_area_members(parent, nullptr, parent->links[0].first_child, nullptr, &u, 0, 0, nullptr,
+                       nullptr, 0);
+    return spoken_codes(u);
+  }
+};
+
+TEST_F(MemberWalks, AVerticalGroupIsSpokenOncePerOuterWalk) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* group = make(CONTAINER, window, {0, 0, 100, 40});
+  group->flags |= AREA_FLAG_VGROUP;
+  Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
+  Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
+  Area* c = make(TEXT, window, {0, 50, 20, 60}, u"c");
+  members_of(window, {group, c});
+  members_of(group, {a, b});
+  EXPECT_EQ(walk(window), "a|bc");
+  EXPECT_NE(group->flags & AREA_FLAG_GROUP_SPOKEN, 0u);
+  // The next outer walk clears the marks and speaks the group again, once.
+  EXPECT_EQ(walk(window), "a|bc");
+}
+
+TEST_F(MemberWalks, AMemberIsReadWithItsLabelAndTheLabelIsNotReadTwice) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* label = make(TEXT, window, {0, 0, 20, 10}, u"n");
+  Area* button = make(BUTTON, window, {30, 0, 60, 10});
+  Area* after = make(TEXT, window, {70, 0, 90, 10}, u"z");
+  label->labelled_control = button;
+  button->labels_before = label;
+  members_of(window, {label, button, after});
+  EXPECT_EQ(walk(window), "n#z");
+}
+
+TEST_F(MemberWalks, DeepWalksEndAtTheDepthLimit) {
+  // Nested containers with a text at the bottom: the walk goes 16 levels deep, no further.
+  for (int levels : {READING_DEPTH_LIMIT - 1, READING_DEPTH_LIMIT}) {
+    Area* top = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* parent = top;
+    for (int depth = 0; depth < levels; ++depth) {
+      Area* child = make(CONTAINER, parent, {0, 0, 100, 50});
+      child->states[static_cast<int>(AREA_STATE::sort)] = 2;  // read by segments
+      members_of(parent, {child});
+      parent = child;
+    }
+    members_of(parent, {make(TEXT, parent, {0, 0, 10, 10}, u"t")});
+    // Each object that said something ends its group of speech.
+    std::string deepest = "t" + std::string(static_cast<size_t>(levels), '#');
+    EXPECT_EQ(walk(top), levels < READING_DEPTH_LIMIT ? deepest : "") << levels;
+  }
+}
+
+// ---- The links the reading installs ----
+
+TEST_F(AreaReading, TheSpokenTextOfAnAreaAndTheTextComparison) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* first = make(TEXT, window, {0, 0, 30, 10}, u"Inbox");
+  Area* same = make(TEXT, window, {0, 20, 30, 30}, u"Inbox");
+  Area* other = make(TEXT, window, {0, 40, 30, 50}, u"Sent");
+  Area* empty = make(TEXT, window, {0, 60, 30, 70});
+  WCHAR* text = area_spoken_text(first);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(text), u"Inbox");
+  DeleteString(&text);
+  EXPECT_EQ(area_spoken_text(empty), nullptr);
+  EXPECT_EQ(area_spoken_text(nullptr), nullptr);
+  EXPECT_EQ(areas_speak_alike(first, same), 1);
+  EXPECT_EQ(areas_speak_alike(first, other), 0);
 }

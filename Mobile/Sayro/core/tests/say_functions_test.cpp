@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <testing/device_root_fixture.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "announcement_links.h"
 #include "announcements.h"
 #include "area.h"
+#include "area_extra.h"
 #include "area_reading.h"
 #include "heap_strings.h"
 #include "kernel/internal/clock.h"
@@ -15,12 +18,18 @@
 #include "mstring.h"
 #include "prompt_elements.h"
 #include "prompt_variables.h"
+#include "qvl_mem.h"
 #include "qvl_pro_s.h"
+#include "reader_levels.h"
 #include "reader_pools.h"
+#include "reader_settings.h"
 #include "reader_situation.h"
-#include "reader_tables_fixture.h"
+#include "reading_fixture.h"
 #include "say_functions.h"
 #include "test_situations.h"
+#include "text_filter.h"
+#include "speech_links.h"
+#include "text_runs.h"
 #include "utterance.h"
 
 namespace {
@@ -39,26 +48,8 @@ class ProviderFocus : public TableFocus {
 
 constexpr int FIELD_PROMPT = 9;  // its text holds a field
 
-std::string spoken(UString& u) {
-  u.flush();
-  WCHAR* plain = u.plain_text(2);
-  std::string out;
-  for (const WCHAR* c = plain; c != nullptr && *c != 0; ++c) {
-    char ch = *c < 128 ? static_cast<char>(*c) : '?';
-    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += ch;
-  }
-  DeleteString(&plain);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-class SayFunctions : public ::testing::Test {
+class SayFunctions : public MadeAreas {
  protected:
-  static void SetUpTestSuite() {
-    pool_startup();
-    init_area_type_filters();
-  }
   void SetUp() override {
     std::string file;
     for (int number = 0; number < 6000; ++number) {
@@ -79,21 +70,7 @@ class SayFunctions : public ::testing::Test {
   void TearDown() override {
     for (ItemKindFunction& slot : item_kind_table) slot = nullptr;
     qvlpro_DeletePrompts();
-    for (auto area = made.rbegin(); area != made.rend(); ++area) {
-      (*area)->parent = nullptr;
-      (*area)->first_child = nullptr;
-      (*area)->next = nullptr;
-      delete *area;
-    }
-  }
-  Area* make(AREA_TYPE type, Area* parent, RECT where = {0, 0, 100, 10},
-             const WCHAR* text = nullptr) {
-    Area* area = new Area(&model, parent);
-    area->SetType(type);
-    copy_loc(&area->loc, &where);
-    if (text != nullptr) create_mstring(&area->text, text, &area->loc, 0, 0, 0);
-    made.push_back(area);
-    return area;
+    MadeAreas::TearDown();
   }
   std::string field(int slot) {
     UString u;
@@ -107,9 +84,6 @@ class SayFunctions : public ::testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root{"say_functions"};
-  InstalledReaderTables installed;
-  Area model{0ul};
-  std::vector<Area*> made;
 };
 
 TEST_F(SayFunctions, WithoutASituationOnlyTheClockFunctionsSpeak) {
@@ -243,7 +217,7 @@ TEST_F(SayFunctions, TheFocusProvidersAnswers) {
 TEST_F(SayFunctions, TableLabelsOfACellMadeByTheTableDetector) {
   Area* window = make(WINDOW, nullptr, {0, 0, 200, 200});
   Area* heading = make(HEADING, window, {0, 0, 200, 10});
-  heading->states[0] = 1;  // column heading
+  heading->states[static_cast<int>(AREA_STATE::heading)] = 1;  // column heading
   make(TEXT, heading, {0, 0, 50, 10}, u"first");
   make(TEXT, heading, {50, 0, 100, 10}, u"second");
   Area* table = make(TABLE, window, {0, 10, 200, 100});
@@ -322,6 +296,251 @@ TEST_F(SayFunctions, TimeAndDayOfWeekOnTheClock) {
   DeleteString(&plain);
   EXPECT_EQ(function(42, nullptr), "p4228");
   host::clock::use_virtual(false);
+}
+
+}  // namespace
+
+namespace {
+
+class TextFunctions : public SayFunctions {
+ protected:
+  void SetUp() override {
+    SayFunctions::SetUp();
+    window = make(WINDOW, nullptr, {0, 0, 200, 20});
+    text = make(TEXT, window, {0, 0, 110, 10}, u"hello world");
+    runs = new TextRuns;
+    runs->build_from_segments(text, window, 0, nullptr);
+    situation.current_info.text_runs = runs;
+    situation.current_info.focus_kind = FOCUS_KIND_TEXT;
+  }
+  void TearDown() override {
+    situation.current_info.text_runs = nullptr;
+    delete runs;
+    SayFunctions::TearDown();
+  }
+  std::string at_caret(int number, long caret) {
+    situation.current_info.caret_index = caret;
+    return function(number, &situation);
+  }
+
+  Area* window = nullptr;
+  Area* text = nullptr;
+  TextRuns* runs = nullptr;
+  ReaderSituation situation{nullptr, 1};
+};
+
+TEST_F(TextFunctions, StretchesOfTheLineAroundTheCaret) {
+  // The line's text and the gap up to the window's edge.
+  ASSERT_EQ(runs->char_count, 12);
+  ASSERT_EQ(runs->code_at(11), static_cast<DWORD>(CODE_GAP));
+  EXPECT_EQ(at_caret(3, 6), "hello");  // up to the caret
+  EXPECT_EQ(at_caret(4, 6), "world");  // from the caret
+  EXPECT_EQ(at_caret(6, 7), "world");  // the word
+  EXPECT_EQ(at_caret(5, 7), "o");      // the character
+  EXPECT_EQ(at_caret(6, 11), "p1074");  // on the gap: text_noword
+  EXPECT_EQ(at_caret(6, 12), "p1075");  // at the end: text_eoln
+  EXPECT_EQ(at_caret(5, 12), "p1075");
+  EXPECT_EQ(at_caret(29, 12), "");      // nothing at the end
+  EXPECT_EQ(at_caret(29, 2), "llo world");  // the whole rest has the same attributes
+}
+
+TEST_F(TextFunctions, WordAndCharacterNeedATextFocus) {
+  situation.current_info.focus_kind = FOCUS_KIND_AREA;
+  EXPECT_EQ(at_caret(6, 1), "");
+  EXPECT_EQ(at_caret(5, 1), "");
+  EXPECT_EQ(at_caret(4, 6), "world");
+}
+
+TEST_F(TextFunctions, TheDeletedTextField) {
+  deleted_text_record = {0, text_levels, 5, nullptr, runs};
+  EXPECT_EQ(field(40), "hello");
+  deleted_text_record = {};
+  EXPECT_EQ(field(40), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SayFunctions, TheFocusItemByItsKind) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* text = make(TEXT, window, {0, 0, 50, 10}, u"item");
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  situation.current_info.focus = &focus;
+  situation.current_info.window_area = window;
+  situation.current_info.focus_area = text;
+  situation.current_info.loc.rectangle = {0, 0, 200, 100};
+  EXPECT_EQ(function(18, &situation), "item");
+
+  // Outside the focus location the area says nothing.
+  situation.current_info.loc.rectangle = {100, 50, 200, 100};
+  EXPECT_EQ(function(18, &situation), "");
+
+  // No focus detected: the prompt only when the setting asks for it.
+  focus.state |= 0x80;
+  EXPECT_EQ(function(18, &situation), "");
+  reader_settings = new ReaderSettings;
+  reader_settings->global.announce_no_focus = 1;
+  EXPECT_EQ(function(18, &situation), "p3871");
+  delete reader_settings;
+  reader_settings = nullptr;
+  focus.state &= ~0x80u;
+
+  // The substitute focus on a menu window: no selection.
+  window->SetType(MENU);
+  focus.area = window;
+  situation.current_info.focus_area = window;
+  situation.substitute_focus = &focus;
+  EXPECT_EQ(function(18, &situation), "p1064");
+  situation.substitute_focus = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The focus announcement as the test plays it: each routine says what it was asked.
+DWORD test_label_mode = 0;
+void chain_area(ReaderSituation*, UString* out, int index, int) {
+  out->add_text((u"A" + std::u16string(1, u'0' + index)).c_str(), 0);
+}
+void chain_label(ReaderSituation*, UString* out, int index, int) {
+  out->add_text((u"L" + std::u16string(1, u'0' + index)).c_str(), 0);
+}
+int focus_area_label(UString* out, ReaderSituation*, int text_only) {
+  out->add_text(text_only != 0 ? u"F-text" : u"F", 0);
+  return 1;
+}
+void focus_text(UString* out, ReaderSituation*) { out->add_text(u"T", 0); }
+DWORD label_mode(ReaderSituation*) { return test_label_mode; }
+constexpr FOCUS_ANNOUNCEMENT_LINKS test_announcement = {focus_text, focus_area_label, chain_area,
+                                                        chain_label, label_mode};
+
+class ChainFunctions : public SayFunctions {
+ protected:
+  void SetUp() override {
+    SayFunctions::SetUp();
+    set_focus_announcement_links(&test_announcement);
+    test_label_mode = 0;
+  }
+  void TearDown() override {
+    set_focus_announcement_links(nullptr);
+    SayFunctions::TearDown();
+  }
+};
+
+TEST_F(ChainFunctions, GroupsBeforeAndAfterTheFocus) {
+  ReaderSituation situation(nullptr, 1);
+  struct Case {
+    DWORD length;
+    const char* before;
+    const char* after;
+  } cases[] = {{0, "", ""}, {1, "", ""}, {2, "A0", ""}, {3, "A0 A1", "L1"}, {4, "A0 A1 A2", "L2 L1"}};
+  for (const Case& c : cases) {
+    situation.chain_length = c.length;
+    EXPECT_EQ(function(16, &situation), c.before) << c.length;
+    EXPECT_EQ(function(17, &situation), c.after) << c.length;
+  }
+}
+
+TEST_F(ChainFunctions, LabelsBeforeAndAfterTheFocus) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* edit = make(EDIT, window, {0, 0, 50, 10});
+  Area* after = make(TEXT, window, {60, 0, 90, 10}, u"units");
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = edit;
+  EXPECT_EQ(function(20, &situation), "F");
+  test_label_mode = 1;
+  EXPECT_EQ(function(20, &situation), "F-text");
+  test_label_mode = 2;
+  EXPECT_EQ(function(20, &situation), "");
+  test_label_mode = 0;
+  edit->SetType(CHECKBOX);  // labels itself
+  EXPECT_EQ(function(20, &situation), "");
+  edit->labels_after = after;
+  EXPECT_EQ(function(21, &situation), "units");
+  EXPECT_EQ(function(1, &situation), "T");
+  EXPECT_EQ(function(1, nullptr), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SayFunctions, TableLabelsOfACellMadeByAControlReader) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 200});
+  Area* table = make(TABLE, window, {0, 10, 200, 100});
+  Area* cell = make(CELL, table, {60, 20, 90, 30}, u"v");
+  cell->detector = 3;
+  WCHAR column_heading[] = u"Price";
+  // The library frees the record from its own heap.
+  cell->extra = new (qvl_new(sizeof(AreaExtra))) AreaExtra(4, 7, nullptr, column_heading);
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = cell;
+  EXPECT_EQ(function(11, &situation), "p31");  // column_s with the heading text
+  EXPECT_EQ(prompt_string_a.text, nullptr);    // cleared after the prompt
+  EXPECT_EQ(function(12, &situation), "p28");  // row_n: no row heading text
+  EXPECT_EQ(prompt_number_a, 4u);
+  situation.current_info.focus_area = nullptr;
+}
+
+TEST_F(SayFunctions, TheShortcutIsTheUnderlinedPartOfALabel) {
+  block_links.match_attribute_rules = match_attribute_rules;
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 200});
+  Area* dialog = make(DIALOG, window, {0, 0, 200, 200});
+  Area* button = make(BUTTON, dialog, {0, 0, 50, 10});
+  Area* label = make(TEXT, dialog, {60, 0, 90, 10}, u"Save");
+  button->labels_before = label;
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = button;
+  situation.area_chain[0] = window;
+  situation.area_chain[1] = dialog;
+  situation.area_chain[2] = button;
+  situation.chain_length = 3;
+  EXPECT_EQ(function(10, &situation), "p1066");  // nothing underlined: no_shortcut
+  MCHAR* first = const_cast<MCHAR*>(label->text->Get(0));
+  first->underline = 2;
+  UString u;
+  EXPECT_EQ(say_shortcut(&u, &situation), 1);
+  EXPECT_EQ(spoken(u), "S");
+  EXPECT_EQ(u.filter_head, nullptr);  // the rule is gone again
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SayFunctions, AdditionalInformationFallsBackToTheAreasText) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* text = make(TEXT, window, {0, 0, 50, 10}, u"note");
+  Area* bare = make(TEXT, window, {0, 20, 50, 30});
+  ReaderSituation situation(nullptr, 1);
+  situation.current_info.focus_area = text;
+  EXPECT_EQ(function(27, &situation), "note");
+  situation.current_info.focus_area = bare;
+  EXPECT_EQ(function(27, &situation), "p1166");
+  situation.current_info.focus_area = nullptr;
+  EXPECT_EQ(function(27, &situation), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextFunctions, TheLineOfATextFocusIsBuiltFromItsLineArea) {
+  EXPECT_EQ(function(7, &situation), "");  // no line area
+  situation.current_info.line_start = text;
+  situation.current_info.focus_area = window;
+  EXPECT_EQ(function(7, &situation), "hello world");
+  // Another focus kind reads the focus area across the focus location's height.
+  situation.current_info.focus_kind = FOCUS_KIND_AREA;
+  situation.current_info.focus_area = text;
+  situation.current_info.loc.rectangle = {0, 0, 5, 10};
+  EXPECT_EQ(function(7, &situation), "hello world");
+  situation.current_info.loc.rectangle = {0, 50, 5, 60};
+  EXPECT_EQ(function(7, &situation), "");
 }
 
 }  // namespace
