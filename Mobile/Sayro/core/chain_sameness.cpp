@@ -26,7 +26,7 @@ constexpr DWORD LABELLED_BY_LINKS = 0x10 | 0x1000;
 constexpr int RELATION_DISJOINT = 0;
 constexpr int RELATION_EQUAL = 1;
 
-const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
+const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
 
 void speak_own_label(UString* u, Area* area) { speak_area_link(area, nullptr, u, 1, nullptr, 0); }
 
@@ -115,7 +115,7 @@ bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a,
 bool situation_texts_differ(ReaderSituation* now, ReaderSituation* before) {
   return spoken_differently([&](UString* u, int side) {
     ReaderSituation* s = side == 0 ? now : before;
-    links().say_item(u, s);
+    say_focus_item(u, s);
     say_x_label(u, s);
     say_y_label(u, s);
   });

@@ -4,6 +4,7 @@
 #include "area_reading.h"
 #include "area.h"
 #include "area_description.h"
+#include "announcement_links.h"
 #include "area_types.h"
 #include "focus.h"
 #include "focus_announcement.h"
@@ -28,7 +29,6 @@ constexpr DWORD SENTENCE_END = 0x1000A;
 constexpr DWORD UTTERANCE_MODE_AFTER_FOCUS = 16;
 constexpr DWORD AREA_FLAG_BIT_16 = 0x10000;
 
-const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
 
 DWORD chain_flags(const ReaderSituation* rs, DWORD index, const Area* area) {
   return index + 2 == rs->chain_length && (area_data[area->type].level_bits & LIST_LEVEL_BIT)
@@ -53,6 +53,24 @@ bool control_spoken_by_link(AREA_TYPE type) {
 }
 
 DWORD joined(WORD low, WORD high) { return DWORD(low) | (DWORD(high) << 16); }
+
+// The say functions' view of the announcement.
+int speak_focus_area_said(UString* out, ReaderSituation* rs, int text_only) {
+  DWORD level = out->highest_level;
+  speak_focus_area(out, rs, text_only);
+  out->flush();
+  return out->highest_level > level ? 1 : 0;
+}
+void speak_chain_area_entry(ReaderSituation* rs, UString* out, int index, int label_mode) {
+  if (index >= 0) speak_chain_area(rs, out, DWORD(index), DWORD(label_mode));
+}
+void speak_chain_label_entry(ReaderSituation* rs, UString* out, int index, int label_mode) {
+  if (index >= 0) speak_chain_label(rs, out, DWORD(index), DWORD(label_mode));
+}
+DWORD label_mode_of(ReaderSituation* rs) {
+  Focus* focus = rs != nullptr ? rs->chosen_focus : nullptr;
+  return focus != nullptr ? focus_change_links().label_mode(focus) : LABELS_SPOKEN;
+}
 
 DWORD current_attribute_filter_mask() {
   return current_situation != nullptr ? attribute_filter_mask(current_situation) : 0xFFFFFFFF;
@@ -91,8 +109,7 @@ void speak_focus_area(UString* us, ReaderSituation* rs, int text_only) {
   if (rs == nullptr) return;
   Area* fa = rs->current_info.focus_area;
   if (fa == nullptr) return;
-  Focus* focus = rs->chosen_focus;
-  DWORD label_mode = focus != nullptr ? links().label_mode(focus) : LABELS_SPOKEN;
+  DWORD label_mode = label_mode_of(rs);
   bool own_label = fa->labels_before == fa && !(fa->flags & AREA_FLAG_BIT_16);
   if (!text_only && rs->reading_mode == READ_READING_CURSOR && label_mode != LABELS_SPOKEN &&
       own_label)
@@ -148,4 +165,8 @@ void connect_focus_announcement() {
   stage_links.track_application = track_current_application;
   stage_links.attribute_filter_mask = current_attribute_filter_mask;
   set_focus_stage_links(&stage_links);
+  FOCUS_ANNOUNCEMENT_LINKS say_links = {speak_focus_text, speak_focus_area_said,
+                                        speak_chain_area_entry, speak_chain_label_entry,
+                                        label_mode_of};
+  set_focus_announcement_links(&say_links);
 }

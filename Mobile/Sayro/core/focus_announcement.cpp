@@ -40,7 +40,7 @@ constexpr DWORD SCAN_RIGHT = 0xCD;
 constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
 constexpr DWORD DESCRIBE_FLAGS = 3;
 
-const FOCUS_ANNOUNCEMENT_LINKS& links() { return focus_announcement_links(); }
+const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
 
 DWORD key_scan(DWORD key_word) { return (key_word >> 7) & 0xFF; }
 
@@ -206,7 +206,7 @@ void describe_group(const Comparison& c, const Description& d, UString* us, DWOR
 }
 
 void open_description(const Comparison& c, const Description& d, UString* us) {
-  if (c.same != c.count) links().say_before_label(us, c.now);
+  if (c.same != c.count) say_label_before(us, c.now);
   if (d.describe) describe_group(c, d, us, 1, ANY_POSITION);
   if (d.type_name) say_area_type_name(us, d.entry, c.focus_area, 0);
   if (d.describe) describe_group(c, d, us, 2, 0);
@@ -216,7 +216,7 @@ void close_description(const Comparison& c, const Description& d, UString* us) {
   if (d.describe) describe_group(c, d, us, 2, 1);
   if (d.type_name) say_area_type_name(us, d.entry, c.focus_area, 1);
   if (d.describe) describe_group(c, d, us, 3, ANY_POSITION);
-  if (c.same != c.count && c.label_mode == LABELS_SPOKEN) links().say_after_label(us, c.now);
+  if (c.same != c.count && c.label_mode == LABELS_SPOKEN) say_label_after(us, c.now);
   for (long i = long(c.count) - 2; i >= long(c.same); --i)
     speak_chain_label(c.now, us, i, c.label_mode);
 }
@@ -279,12 +279,12 @@ bool speak_focus_item(const Comparison& c, UString* us) {
 void speak_wrapped_item(const Comparison& c, UString* us, bool is_link, Area* control) {
   if (is_link || control == nullptr || control->type != TEXTLINK ||
       c.label_mode == NO_CHAIN_TEXTS) {
-    links().say_item(us, c.now);
+    say_focus_item(us, c.now);
     return;
   }
   const AreaVerbosity* entry = verbosity_entry_of_area(control);
   if (entry == nullptr) {
-    links().say_item(us, c.now);
+    say_focus_item(us, c.now);
     return;
   }
   auto group = [&](DWORD number, DWORD position) {
@@ -297,7 +297,7 @@ void speak_wrapped_item(const Comparison& c, UString* us, bool is_link, Area* co
                                                EVERY_STATE) != 0;
   if (entry->enable != 0 && !names_type) say_area_type_name(us, entry, control, 0);
   group(2, 0);
-  links().say_item(us, c.now);
+  say_focus_item(us, c.now);
   group(2, 1);
   say_area_type_name(us, entry, control, 1);
   group(3, ANY_POSITION);

@@ -58,15 +58,10 @@ enum AnnouncementPrompt : int {
   PROMPT_AREA_LEFT = 1805,
 };
 
-// What the announcement reaches of the reader's other parts: three say functions, the control
-// readers, the key echo, the parameter-adjust key mode
+// What the announcement reaches of the reader's other parts: the control readers, the key echo, the parameter-adjust key mode
 // and the page-search dialog. Until their owners install them every link says nothing (or
 // answers 0).
-struct FOCUS_ANNOUNCEMENT_LINKS {
-  // Say functions: the focus item and the labels before and after it.
-  void (*say_item)(UString* utterance, ReaderSituation* situation);
-  void (*say_before_label)(UString* utterance, ReaderSituation* situation);
-  void (*say_after_label)(UString* utterance, ReaderSituation* situation);
+struct FOCUS_CHANGE_LINKS {
   // Control readers: sameness against the previous focus and its area; the position.
   int (*same_control)(Focus* focus, Focus* previous, Area* previous_area);
   DWORD (*announce_position)(Focus* focus, UString* utterance, const levels* record);
@@ -81,8 +76,14 @@ struct FOCUS_ANNOUNCEMENT_LINKS {
   HWND (*page_search_dialog)();
 };
 
-const FOCUS_ANNOUNCEMENT_LINKS& focus_announcement_links();
+const FOCUS_CHANGE_LINKS& focus_change_links();
 // Installs links (null restores the defaults); a null member keeps its default.
-void set_focus_announcement_links(const FOCUS_ANNOUNCEMENT_LINKS* links);
-// Installs track_current_application and attribute_filter_mask in the focus stages.
+void set_focus_change_links(const FOCUS_CHANGE_LINKS* links);
+// The say functions of the focus item and of the labels before and after it.
+void say_focus_item(UString* utterance, ReaderSituation* situation);
+void say_label_before(UString* utterance, ReaderSituation* situation);
+void say_label_after(UString* utterance, ReaderSituation* situation);
+
+// Installs track_current_application and attribute_filter_mask in the focus stages, and the
+// announcement's routines for the say functions.
 void connect_focus_announcement();

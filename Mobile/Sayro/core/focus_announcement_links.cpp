@@ -1,11 +1,17 @@
-// The default links of the focus announcement: nothing is said until the owners install theirs.
+// The default links of the focus announcement (nothing is said until the owners install
+// theirs), and the say functions it calls by number.
 #include <string.h>
 
 #include "focus_announcement.h"
+#include "say_functions.h"
 
 namespace {
 
-void no_situation_text(UString*, ReaderSituation*) {}
+// Numbers of the say functions.
+constexpr int SAY_ITEM = 18;
+constexpr int SAY_BEFORE_LABEL = 20;
+constexpr int SAY_AFTER_LABEL = 21;
+
 // Without a control reader a focus decides nothing itself: the same control.
 int same_control(Focus*, Focus*, Area*) { return 1; }
 DWORD no_position(Focus*, UString*, const levels*) { return 0; }
@@ -15,25 +21,33 @@ void no_key(UString*, DWORD, DWORD) {}
 DWORD no_key_mode() { return 0; }
 HWND no_dialog() { return nullptr; }
 
-// FIXME: The say functions (say_item, say_before_label, say_after_label), the control readers,
-// the hot-key files (key echo), the parameter-adjust mode and the web page reader install their
-// own links.
-constexpr FOCUS_ANNOUNCEMENT_LINKS default_links = {
-    no_situation_text, no_situation_text, no_situation_text, same_control, no_position,
-    labels_spoken,     no_key_class,      no_key,            no_key_mode,  no_dialog,
+// FIXME: The control readers, the hot-key files (key echo), the parameter-adjust mode and the
+// web page reader install their own links.
+constexpr FOCUS_CHANGE_LINKS default_links = {
+    same_control, no_position, labels_spoken, no_key_class, no_key, no_key_mode, no_dialog,
 };
 
-FOCUS_ANNOUNCEMENT_LINKS installed = default_links;
+FOCUS_CHANGE_LINKS installed = default_links;
 
 }  // namespace
 
-const FOCUS_ANNOUNCEMENT_LINKS& focus_announcement_links() { return installed; }
+const FOCUS_CHANGE_LINKS& focus_change_links() { return installed; }
 
-void set_focus_announcement_links(const FOCUS_ANNOUNCEMENT_LINKS* links) {
+void say_focus_item(UString* utterance, ReaderSituation* situation) {
+  run_say_function(SAY_ITEM, utterance, situation);
+}
+void say_label_before(UString* utterance, ReaderSituation* situation) {
+  run_say_function(SAY_BEFORE_LABEL, utterance, situation);
+}
+void say_label_after(UString* utterance, ReaderSituation* situation) {
+  run_say_function(SAY_AFTER_LABEL, utterance, situation);
+}
+
+void set_focus_change_links(const FOCUS_CHANGE_LINKS* links) {
   // Every member is a function pointer: a null one given keeps its default.
   using Slot = void (*)();
-  constexpr size_t SLOTS = sizeof(FOCUS_ANNOUNCEMENT_LINKS) / sizeof(Slot);
-  static_assert(SLOTS * sizeof(Slot) == sizeof(FOCUS_ANNOUNCEMENT_LINKS));
+  constexpr size_t SLOTS = sizeof(FOCUS_CHANGE_LINKS) / sizeof(Slot);
+  static_assert(SLOTS * sizeof(Slot) == sizeof(FOCUS_CHANGE_LINKS));
   Slot given[SLOTS] = {};
   Slot chosen[SLOTS];
   if (links != nullptr) memcpy(given, links, sizeof given);

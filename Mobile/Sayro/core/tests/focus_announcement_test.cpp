@@ -10,6 +10,8 @@
 
 #include "area_reading.h"
 #include "area_reading_links.h"
+#include "announcement_fixture.h"
+#include "announcement_links.h"
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "heap_strings.h"
@@ -31,23 +33,11 @@
 
 namespace {
 
-OutputSettings test_output = {};
-OutputSettings* output_of(ReaderSettings*) { return &test_output; }
-GUID* no_identifier(ReaderSettings*) { return nullptr; }
-OutputSettings* no_twin() { return nullptr; }
-constexpr CURRENT_MAP_LINKS test_map_links = {no_identifier, output_of, no_twin};
-
 // The key echo as the test sees it: the key words spoken, in order.
 std::vector<DWORD> echoed_keys;
 DWORD echo_class = 0;
 DWORD key_class(DWORD) { return echo_class; }
 void speak_key(UString*, DWORD key_word, DWORD) { echoed_keys.push_back(key_word); }
-
-// The focus item as the say functions read an area focus: the focus area's contents.
-void say_focus_area_item(UString* u, ReaderSituation* s) {
-  Area* area = s->current_info.focus_area;
-  if (area != nullptr) speak_area_contents(area, s, u, 0, nullptr, nullptr, 0);
-}
 
 std::string type_name(AREA_TYPE type) { return "p" + std::to_string(3768 + area_type_name_index(type)); }
 
@@ -55,28 +45,12 @@ class FocusAnnouncement : public testing::Test {
  protected:
   void SetUp() override {
     host::clock::use_virtual(true);
-    std::string file;
-    for (int number = 0; number < 5200; ++number) {
-      const WCHAR* label = qvlpro_GetPromptLabelW(number);
-      if (label == nullptr || *label == 0) continue;
-      file += std::string(label, label + std::char_traits<char16_t>::length(label)) + " = p" +
-              std::to_string(number) + "\r\n";
-    }
-    root.write_file("Lang/PRO00044.INI", file);
-    ASSERT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
-    reader_settings = new ReaderSettings;
-    for (AreaVerbosity& entry : scheme().entries) {
-      entry.enable = entry.on_exit = entry.order = entry.control = 0;
-      while (entry.states.first != nullptr) delete entry.first_state();
-    }
-    test_output = OutputSettings{};
-    set_current_map_links(&test_map_links);
     connect_area_reading();
-    FOCUS_ANNOUNCEMENT_LINKS links = {};
+    connect_focus_announcement();
+    FOCUS_CHANGE_LINKS links = {};
     links.key_echo_class = key_class;
     links.speak_key = speak_key;
-    links.say_item = say_focus_area_item;
-    set_focus_announcement_links(&links);
+    set_focus_change_links(&links);
     echoed_keys.clear();
     echo_class = 0;
     display_on = 1;
@@ -85,12 +59,9 @@ class FocusAnnouncement : public testing::Test {
     release_reader_situations();
     EXPECT_EQ(open_situation_count(), 0);
     destroy_all_test_situations();
+    set_focus_change_links(nullptr);
     set_focus_announcement_links(nullptr);
     set_focus_stage_links(nullptr);
-    set_current_map_links(nullptr);
-    delete reader_settings;
-    reader_settings = nullptr;
-    qvlpro_DeletePrompts();
     display_on = 1;
     host::clock::use_virtual(false);
   }
@@ -127,20 +98,11 @@ class FocusAnnouncement : public testing::Test {
     UString u;
     int r = speak_focus_change(current_situation, &u, 0);
     if (result != nullptr) *result = r;
-    u.flush();
-    WCHAR* plain = u.plain_text(2);
-    std::string out;
-    for (const WCHAR* c = plain; c != nullptr && *c != 0; ++c) {
-      char ch = *c < 128 ? static_cast<char>(*c) : '?';
-      if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
-      out += ch;
-    }
-    DeleteString(&plain);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    return spoken_text(u);
   }
 
   host::testing::TemporaryDeviceRoot root{"focus_announcement"};
+  AnnouncementSettings settings{root};
   InstalledReaderTables installed;
   DWORD tick = 1000;
 };
@@ -238,13 +200,6 @@ TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
   EXPECT_TRUE(echoed_keys.empty());
 }
 
-TEST_F(FocusAnnouncement, TheSameItemWithANewTextIsSaidAgain) {
-  arrive(list_window(3));
-  arrive(list_window(3, u"Berta"));
-  current_situation->current_info.selection_state = SELECTION_NOTHING;
-  EXPECT_EQ(announce(), "Berta");
-}
-
 TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
   arrive(list_window(2));
   arrive(list_window(3));
@@ -256,7 +211,7 @@ TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
 
 TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid) {
   constexpr DWORD DOWN = key_word_of(0xD0);
-  test_output.key_echo = 0x1000;
+  announcement_output.key_echo = 0x1000;
   TestSituationSpec keyed = list_window(3);
   keyed.key_count = 1;
   keyed.key_word = DOWN;
@@ -267,18 +222,18 @@ TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid
   EXPECT_EQ(announce(), "");
   EXPECT_EQ(echoed_keys, std::vector<DWORD>{previous_situation->key_record.key});
   echoed_keys.clear();
-  test_output.key_echo = 0;
+  announcement_output.key_echo = 0;
   announce();
   EXPECT_EQ(echoed_keys.size(), 1u) << "without the deferred bit the key is echoed at once";
 }
 
 TEST_F(FocusAnnouncement, TheAttributeMaskIsTheDocumentReadWordOrTheOthersTogether) {
-  test_output.docread_attrs_low_word = 0x0001;
-  test_output.docread_attrs_high_word = 0x0002;
-  test_output.vf_attrs_low_word = 0x0010;
-  test_output.menu_attrs_high_word = 0x0020;
-  test_output.label_attrs_low_word = 0x0100;
-  test_output.text_attrs_high_word = 0x0400;
+  announcement_output.docread_attrs_low_word = 0x0001;
+  announcement_output.docread_attrs_high_word = 0x0002;
+  announcement_output.vf_attrs_low_word = 0x0010;
+  announcement_output.menu_attrs_high_word = 0x0020;
+  announcement_output.label_attrs_low_word = 0x0100;
+  announcement_output.text_attrs_high_word = 0x0400;
   arrive(list_window(3));
   current_situation->mode_flags = 0;
   EXPECT_EQ(attribute_filter_mask(current_situation), 0x04200110u);

@@ -1,0 +1,71 @@
+// What the focus announcement's tests share: an output record for the current map, a prompt
+// file in which each prompt says its own number ("p1805"), reader settings whose verbosity
+// entries say nothing unless a test asks, and the plain text of an utterance.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <testing/device_root_fixture.h>
+
+#include <string>
+
+#include "heap_strings.h"
+#include "language_prompts.h"
+#include "qvl_pro_s.h"
+#include "reader_settings.h"
+#include "settings_schema.h"
+#include "utterance.h"
+#include "verbosity.h"
+
+inline OutputSettings announcement_output = {};
+
+struct AnnouncementSettings {
+  static OutputSettings* output_of(ReaderSettings*) { return &announcement_output; }
+  static GUID* no_identifier(ReaderSettings*) { return nullptr; }
+  static OutputSettings* no_twin() { return nullptr; }
+
+  // `extra` adds text after the prompt of that number (a field, say).
+  AnnouncementSettings(host::testing::TemporaryDeviceRoot& root, int extra_prompt = -1,
+                       const char* extra = "") {
+    std::string file;
+    for (int number = 0; number < 5200; ++number) {
+      const WCHAR* label = qvlpro_GetPromptLabelW(number);
+      if (label == nullptr || *label == 0) continue;
+      std::string text = "p" + std::to_string(number) + (number == extra_prompt ? extra : "");
+      file += std::string(label, label + std::char_traits<char16_t>::length(label)) + " = " +
+              text + "\r\n";
+    }
+    root.write_file("Lang/PRO00044.INI", file);
+    EXPECT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
+    reader_settings = new ReaderSettings;
+    for (AreaVerbosity& entry : reader_settings->speech_schemes[current_scheme()].entries) {
+      entry.enable = entry.on_exit = entry.order = entry.control = 0;
+      while (entry.states.first != nullptr) delete entry.first_state();
+    }
+    announcement_output = OutputSettings{};
+    static constexpr CURRENT_MAP_LINKS links = {no_identifier, output_of, no_twin};
+    set_current_map_links(&links);
+  }
+  ~AnnouncementSettings() {
+    set_current_map_links(nullptr);
+    delete reader_settings;
+    reader_settings = nullptr;
+    qvlpro_DeletePrompts();
+  }
+  AnnouncementSettings(const AnnouncementSettings&) = delete;
+  AnnouncementSettings& operator=(const AnnouncementSettings&) = delete;
+};
+
+// The utterance's codes as text, blocks apart by one space.
+inline std::string spoken_text(UString& u) {
+  u.flush();
+  WCHAR* plain = u.plain_text(2);
+  std::string out;
+  for (const WCHAR* c = plain; c != nullptr && *c != 0; ++c) {
+    char ch = *c < 128 ? static_cast<char>(*c) : '?';
+    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += ch;
+  }
+  DeleteString(&plain);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}

@@ -1,0 +1,202 @@
+// Edit changes over small situations with an edit field as a text focus: typed text by echo
+// type, a password field's mask, deleted text, caret moves at the line's ends, the resolution
+// of an unexplained change, and the end of a composition.
+#include <gtest/gtest.h>
+#include <testing/device_root_fixture.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "area_extra.h"
+#include "area_reading_links.h"
+#include "announcement_fixture.h"
+#include "announcement_links.h"
+#include "focus_announcement.h"
+#include "focus_stage_links.h"
+#include "heap_strings.h"
+#include <host/sound_log.h>
+#include "kernel/internal/clock.h"
+#include "language_prompts.h"
+#include "qvl_pro_s.h"
+#include "reader_links.h"
+#include "reader_settings.h"
+#include "reader_situation.h"
+#include "reader_state.h"
+#include "reader_tables_fixture.h"
+#include "settings_schema.h"
+#include "test_situations.h"
+#include "text_runs.h"
+#include "utterance.h"
+#include "verbosity.h"
+
+namespace {
+
+constexpr DWORD SCAN_A = 0x1E;
+constexpr DWORD SCAN_BACKSPACE = 0x0E;
+constexpr DWORD SCAN_LEFT = 0xCB;
+constexpr DWORD SCAN_RIGHT = 0xCD;
+
+class EditChanges : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    connect_area_reading();
+    connect_focus_announcement();
+    display_on = 1;
+  }
+  void TearDown() override {
+    release_reader_situations();
+    EXPECT_EQ(open_situation_count(), 0);
+    destroy_all_test_situations();
+    runs.clear();
+    set_focus_stage_links(nullptr);
+    set_focus_announcement_links(nullptr);
+    host::clock::use_virtual(false);
+  }
+
+  // An edit field holding `text` with the caret at `caret`, as a text focus; the keys pressed
+  // since the situation before (key word, typed count and last typed character) are put into
+  // that situation's key record.
+  ReaderSituation* arrive(const WCHAR* text, long caret, DWORD key = 0, DWORD typed_count = 0,
+                          DWORD typed = 0, BYTE password = 0) {
+    TestSituationSpec spec;
+    spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                  {EDIT, 0, {0, 20, 240, 40}, nullptr, 0, {{23, password}}},
+                  {TEXT, 1, {0, 20, 240, 40}, *text != 0 ? text : nullptr}};
+    spec.window_area = 0;
+    spec.location = {0, 0, 240, 320};
+    spec.foci = {{3, {0, 20, 240, 40}, 1, 1}};
+    tick += 10000;
+    spec.creation_tick = tick;
+    BuiltSituation built = build_test_situation(spec);
+    take_new_situation(built.situation);
+    ReaderSituation* rs = current_situation;
+    rs->current_info.focus_kind = FOCUS_KIND_TEXT;
+    rs->current_info.caret_index = caret;
+    rs->current_info.selection_state = SELECTION_NOTHING;  // as the analysis finds no selection
+    auto line = std::make_unique<TextRuns>();
+    if (*text != 0) line->add_text_run(built.area(2));
+    rs->current_info.text_runs = line.get();
+    runs.push_back(std::move(line));
+    RSIT_WORKKEYINFO& keys = rs->previous->key_record;
+    keys.count = key != 0 ? 1 : 0;
+    keys.key = key;
+    keys.coded_count = typed_count;
+    keys.code = typed;
+    return rs;
+  }
+
+  std::string announce() {
+    UString u;
+    speak_focus_change(current_situation, &u, 0);
+    return spoken_text(u);
+  }
+
+  // Types the characters one situation each; what was said after each.
+  std::vector<std::string> type(const std::u16string& text, BYTE password = 0) {
+    std::vector<std::string> said;
+    arrive(u"", 0, 0, 0, 0, password);
+    for (size_t n = 1; n <= text.size(); ++n) {
+      arrive(text.substr(0, n).c_str(), long(n), key_word_of(SCAN_A), 1, text[n - 1], password);
+      said.push_back(announce());
+    }
+    return said;
+  }
+
+  host::testing::TemporaryDeviceRoot root{"edit_change"};
+  AnnouncementSettings settings{root, 13, " [text_delete]"};
+  InstalledReaderTables installed;
+  std::vector<std::unique_ptr<TextRuns>> runs;
+  DWORD tick = 1000;
+};
+
+TEST_F(EditChanges, TypedTextIsSpokenByTheEchoType) {
+  struct Case {
+    BYTE echo_type;
+    std::vector<std::string> said;
+  } cases[] = {
+      {3, {"a", "b", "ab ,"}},
+      {1, {"", "", "ab,"}},
+      {0, {"a", "b", ","}},
+      {2, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.echo_type));
+    announcement_output.echo_type = c.echo_type;
+    EXPECT_EQ(type(u"ab,"), c.said);
+  }
+}
+
+TEST_F(EditChanges, APasswordFieldSpeaksItsMaskForEveryTypedCharacter) {
+  announcement_output.echo_type = 3;
+  EXPECT_EQ(type(u"ab1", 1), (std::vector<std::string>{"*", "*", "*"}));
+  EXPECT_EQ(current_situation->typed_word, nullptr) << "no typed word is kept for a secret";
+}
+
+TEST_F(EditChanges, DeletedTextAndCaretMovesAtTheLineEnds) {
+  struct Case {
+    const char* name;
+    const WCHAR* before_text;
+    long before_caret;
+    const WCHAR* text;
+    long caret;
+    DWORD key;
+    std::string said;
+  } cases[] = {
+      {"backspace after the third character", u"abc", 3, u"ab", 2, key_word_of(SCAN_BACKSPACE),
+       "p13 c"},
+      {"right at the end of the line", u"abc", 3, u"abc", 3, key_word_of(SCAN_RIGHT), "p1075"},
+      {"left onto the start of a word", u"ab cd", 4, u"ab cd", 3, key_word_of(SCAN_LEFT),
+       "p1077 c"},
+      {"a word move right at the end of the line", u"ab cd", 5, u"ab cd", 5,
+       key_word_of(SCAN_RIGHT) | 1, "p1075"},
+      {"an unexplained caret move forward by one", u"abc", 1, u"abc", 2, 0, "c"},
+      {"an unexplained insertion is typed text", u"ac", 1, u"abc", 2, 0, "b"},
+  };
+  announcement_output.echo_type = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrive(c.before_text, c.before_caret);
+    arrive(c.text, c.caret, c.key);
+    EXPECT_EQ(announce(), c.said);
+  }
+}
+
+TEST_F(EditChanges, AnEndedCompositionBeepsForInputModesOneToThreeOrSaysItWasCancelled) {
+  struct Case {
+    const char* name;
+    const WCHAR* before_composition;
+    DWORD before_chars_before_caret;
+    const WCHAR* after_text;
+    DWORD mode;
+    std::string said;
+    size_t beeps;
+  } cases[] = {
+      {"committed in mode 2", u"ka", 2, u"ka", 2, "ka", 1},
+      {"committed in mode 0", u"ka", 2, u"ka", 0, "ka", 0},
+      {"cancelled with characters before the caret", u"ka", 2, u"", 2, "p1069", 0},
+      {"cancelled with none before the caret", u"ka", 0, u"", 2, "p1070", 0},
+  };
+  announcement_output.echo_type = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::take_sound_log();
+    ReaderSituation* before = arrive(u"ka", 2);
+    SetString(&before->composition_text, c.before_composition);
+    before->composition_state[1] = c.before_chars_before_caret;
+    before->current_info.caret_index = 0;
+    ReaderSituation* now = arrive(c.after_text, long(std::char_traits<char16_t>::length(c.after_text)));
+    now->composition_state[0] = 1;  // the composition text changed: it ended
+    now->composition_state[3] = c.mode;
+    now->chosen_focus->state |= FOCUS_STATUS_COMPOSITION;
+    EXPECT_EQ(announce(), c.said);
+    size_t beeps = 0;
+    for (const host::SoundLogEntry& entry : host::take_sound_log())
+      if (entry.source == host::SoundSource::message_beep) ++beeps;
+    EXPECT_EQ(beeps, c.beeps);
+    now->chosen_focus->state &= ~FOCUS_STATUS_COMPOSITION;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// From a new situation to the utterance ready for rendering: the reader takes the situation
+// (install and focus stages) and speaks the focus change, for a move down a list of twenty
+// items (no detection, built from a table). Part of the budget after detection's 400 ms settle
+// wait. Reports announcements per second.
+#include <windows.h>
+
+#include <benchmark/benchmark.h>
+
+#include "area_reading_links.h"
+#include "focus_announcement.h"
+#include "reader_situation.h"
+#include "reader_tables_fixture.h"
+#include "test_situations.h"
+#include "utterance.h"
+
+namespace {
+
+TestSituationSpec contacts_list(DWORD tick, long focused) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}}, {LISTBOX, 0, {0, 20, 240, 300}}};
+  for (long item = 0; item < 20; ++item)
+    spec.areas.push_back({ITEM, 1, {0, 20 + item * 14, 240, 34 + item * 14}, u"Contact"});
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  RECT where = spec.areas[2 + focused].where;
+  spec.foci = {{3, where, int(2 + focused), int(2 + focused)}};
+  spec.creation_tick = tick;
+  return spec;
+}
+
+void BM_ListMoveAnnouncement(benchmark::State& state) {
+  InstalledReaderTables tables;
+  connect_area_reading();
+  connect_focus_announcement();
+  DWORD tick = 1000;
+  long focused = 0;
+  int64_t announcements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Situation* situation = build_test_situation(contacts_list(tick += 5000, focused)).situation;
+    focused = (focused + 1) % 20;
+    state.ResumeTiming();
+    take_new_situation(situation);
+    UString utterance;
+    benchmark::DoNotOptimize(speak_focus_change(current_situation, &utterance, 0));
+    state.PauseTiming();
+    destroy_released_test_situations();
+    state.ResumeTiming();
+    ++announcements;
+  }
+  release_reader_situations();
+  destroy_all_test_situations();
+  state.counters["announcements/s"] = benchmark::Counter(static_cast<double>(announcements),
+                                                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListMoveAnnouncement);
+
+}  // namespace
+
+BENCHMARK_MAIN();
