@@ -375,6 +375,8 @@ TEST_F(ActionExecutorTest, FilterStepsAddARuleAndDeleteOnlyRulesAddedSinceTheOpe
   EXPECT_EQ(utterance.filter_tail, begun_with);
   execute_action(&utterance, begun_with, &result, step({16}), &count);
   EXPECT_EQ(utterance.filter_tail, begun_with);
+  // The rules of a run are the engine's to delete at its end.
+  while (utterance.filter_tail != nullptr) delete utterance.filter_tail;
 }
 
 // ---- Nested operations ----
