@@ -10,6 +10,7 @@
 #include "area_description.h"
 #include "focus_announcement.h"
 #include "heap_strings.h"
+#include "keyboard_modes.h"
 #include "mchar.h"
 #include "operation.h"
 #include "operations_engine.h"
@@ -407,4 +408,7 @@ void connect_action_executor() {
   OPERATIONS_ENGINE_LINKS links = operations_engine_links();
   links.execute_action = execute_action;
   set_operations_engine_links(&links);
+  ACTION_EXECUTOR_LINKS own = installed_links;
+  own.toggle_key_describe_mode = toggle_key_describe_mode;
+  set_action_executor_links(&own);
 }

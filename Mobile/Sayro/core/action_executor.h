@@ -63,8 +63,8 @@ struct ACTION_EXECUTOR_LINKS {
   int (*collect_elements)(DWORD kind, int whole_subtree);
   int (*elements_list_add_focus)();
   int (*show_elements_list)();
-  // Key modes, status items and the key-describe mode.
-  // FIXME: the keyboard modes (issue 80) install these three.
+  // Key modes, status items and the key-describe mode (the keyboard modes' toggle, installed
+  // by connect_action_executor). FIXME: the key modes and status items install the first two.
   int (*select_param_mode)(DWORD mode, UString* utterance);
   int (*say_status_item)(DWORD item, UString* utterance);
   int (*toggle_key_describe_mode)();

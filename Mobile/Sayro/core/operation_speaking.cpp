@@ -22,7 +22,8 @@ OperationsEngine operations_engine;
 
 namespace {
 
-// FIXME: the action executor runs the steps here; until it exists a step does nothing.
+// The action executor installs its step runner here (connect_action_executor); before that a
+// step does nothing.
 DWORD no_execution(UString*, List2*, DWORD*, Operation*, DWORD*) { return STEP_NOTHING_DONE; }
 // FIXME: navigation (text selection state, pointer button, monitor marks), the key modes (key
 // description), the magnifier, the elements list and the dynamic hot keys install their

@@ -16,6 +16,7 @@
 #include "action_executor.h"
 #include "heap_strings.h"
 #include "host/input_log.h"
+#include "keyboard_modes.h"
 #include "kernel/internal/clock.h"
 #include "operations_engine.h"
 #include "option_links.h"
@@ -300,6 +301,18 @@ TEST_F(ActionExecutorTest, TypesOfPartsNotLinkedDoNothing) {
     SCOPED_TRACE(type);
     EXPECT_EQ(execute({type, 1}), 0u);
   }
+}
+
+// Connecting the executor gives its key-describe step the keyboard modes' toggle.
+TEST_F(ActionExecutorTest, TheKeyDescribeStepTogglesTheKeyboardModesDescribeMode) {
+  install(contacts_list());
+  set_action_executor_links(nullptr);
+  connect_action_executor();
+  int before = key_describe_mode_active();
+  EXPECT_NE(execute({82u, 0}), 0u);
+  EXPECT_NE(key_describe_mode_active(), before);
+  execute({82u, 0});
+  EXPECT_EQ(key_describe_mode_active(), before);
 }
 
 TEST_F(ActionExecutorTest, TheMovingTypesActOnlyInReadingModeAndLiveMovesOnlyOutsideIt) {
