@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -19,9 +20,11 @@ TEST(SystemInfo, DescribesAnArmDeviceWith4KiBPagesAnd64KiBGranularity) {
   EXPECT_EQ(1u, info.dwNumberOfProcessors);
   EXPECT_EQ(1u, info.dwActiveProcessorMask);
   EXPECT_LT(info.lpMinimumApplicationAddress, info.lpMaximumApplicationAddress);
-  // Memory the program really uses lies inside the range given.
-  EXPECT_LE(info.lpMinimumApplicationAddress, static_cast<void*>(&info));
-  EXPECT_GE(info.lpMaximumApplicationAddress, static_cast<void*>(&info));
+  // Memory the program allocates lies inside the range given. (Not its stack: the emulator may
+  // place that in the top 64 KiB, which the range leaves out as the platform does.)
+  std::unique_ptr<int> block(new int(0));
+  EXPECT_LE(info.lpMinimumApplicationAddress, static_cast<void*>(block.get()));
+  EXPECT_GE(info.lpMaximumApplicationAddress, static_cast<void*>(block.get()));
 }
 
 TEST(GlobalMemoryStatus, ReportsPhysicalMemoryAndNoPagingFile) {
