@@ -98,7 +98,10 @@ void delete_record(KeptReader** link) {
   if ((record->reader->mode & VF_REGISTRY_OWNED) != 0)
     delete record->reader;
   else
+  {
     record->reader->mode &= ~VF_REGISTERED;
+    record->reader->state &= ~VF_STATUS_REGISTERED;
+  }
   delete record;
 }
 
@@ -123,6 +126,8 @@ void register_reader(VirtualFocus* reader) {
   if (record == nullptr) return;
   kept = record;
   reader->mode |= VF_REGISTERED;
+  // The reader situation reads the registry mark in the focus status when it lets go.
+  reader->state |= VF_STATUS_REGISTERED;
 }
 
 int drop_dead_readers() {

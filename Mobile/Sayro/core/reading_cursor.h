@@ -32,6 +32,7 @@ constexpr DWORD VC_UNLABELLED = 0x10;
 constexpr DWORD VC_RANGE = 0x40;
 
 constexpr DWORD VF_STATUS_CARRIED = 0x40;  // the focus status bit of a carried cursor
+constexpr DWORD VF_STATUS_REGISTERED = 0x80;  // the focus status bit of a registered reader
 
 // Movement units left for the speaking step.
 enum MOVEMENT_UNIT : DWORD {
@@ -134,8 +135,7 @@ void set_text_selection_probe(int (*active)());
 // A pointer event at screen coordinates with the reader's marker as extra information when
 // the caller gives it; only button and move requests are sent.
 void mouse_event_absolute(DWORD flags, long x, long y, DWORD data, ULONG_PTR extra);
-// The pointer sender (tests record through it; null restores mouse_event).
-void set_pointer_sender(void (*send)(DWORD, DWORD, DWORD, DWORD, ULONG_PTR));
+// The point of the last absolute move sent.
 POINT last_pointer_position();
 
 // Installs the reading cursors into the focus stage links.

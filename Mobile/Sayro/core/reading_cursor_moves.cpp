@@ -164,10 +164,6 @@ constexpr DWORD POINTER_ABSOLUTE = 0x8000;
 constexpr DWORD POINTER_MOVE = 0x1;
 constexpr DWORD POINTER_SENT_BITS = 127;  // the move bit and the button bits
 
-void send_with_mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extra) {
-  mouse_event(flags, dx, dy, data, extra);
-}
-void (*pointer_sender)(DWORD, DWORD, DWORD, DWORD, ULONG_PTR) = send_with_mouse_event;
 POINT remembered = {0, 0};
 
 // The absolute coordinate that the platform maps back to `pixel` (it takes
@@ -181,10 +177,6 @@ DWORD absolute_coordinate(long pixel, int size) {
 
 }  // namespace
 
-void set_pointer_sender(void (*send)(DWORD, DWORD, DWORD, DWORD, ULONG_PTR)) {
-  pointer_sender = send != nullptr ? send : send_with_mouse_event;
-}
-
 POINT last_pointer_position() { return remembered; }
 
 void mouse_event_absolute(DWORD flags, long x, long y, DWORD data, ULONG_PTR extra) {
@@ -192,5 +184,5 @@ void mouse_event_absolute(DWORD flags, long x, long y, DWORD data, ULONG_PTR ext
   if ((flags & POINTER_SENT_BITS) == 0) return;
   DWORD dx = absolute_coordinate(x, GetSystemMetrics(SM_CXSCREEN));
   DWORD dy = absolute_coordinate(y, GetSystemMetrics(SM_CYSCREEN));
-  pointer_sender(flags | POINTER_ABSOLUTE, dx, dy, data, extra);
+  mouse_event(flags | POINTER_ABSOLUTE, dx, dy, data, extra);
 }
