@@ -210,7 +210,7 @@ class LineMoves : public ReadingCursors {
  protected:
   void SetUp() override {
     ReadingCursors::SetUp();
-    Area* text = tree.text(u"ab cd", 10, 20);
+    Area* text = tree.text(u"ab cd", 0, 20);
     TextLineTree::line({text});
     runs.build_from_segments(text, tree.root, 0, nullptr);
     rs.current_info.text_runs = &runs;
@@ -222,6 +222,7 @@ class LineMoves : public ReadingCursors {
 int selection_on() { return 1; }
 
 TEST_F(LineMoves, MovementsWithinTheLine) {
+  ASSERT_EQ(run_codes(runs).substr(0, 5), "ab cd") << run_codes(runs);
   ASSERT_EQ(runs.line_char_count, 5);
   struct Case {
     const char* name;
