@@ -11,6 +11,8 @@
 #include "focus_stage_links.h"
 #include "location.h"
 #include "reader_situation.h"
+#include "area_reading.h"
+#include "area_types.h"
 #include "reader_settings.h"
 #include "settings_schema.h"
 #include "situation.h"
@@ -297,13 +299,7 @@ int match_focus_setting() {
 
 void choose_in_stage(ReaderSituation* rs) { choose_cursor(rs, match_focus_setting()); }
 
-// FIXME: carrying the cursors over to the new situation (copies, registry entries, word and
-// line regions shifted by the scroll) is left to be built; until then the new situation's
-// cursors are made afresh and dead windows leave the registry.
-void carry_in_install(ReaderSituation* to, ReaderSituation*) {
-  drop_dead_readers();
-  (void)to;
-}
+void carry_in_install(ReaderSituation* to, ReaderSituation* from) { carry_cursors(to, from); }
 
 VirtualFocus* document_focus_over(ReaderSituation* rs, Area* window_area, DWORD flags) {
   return makers.document_focus(rs, window_area, flags);
@@ -318,4 +314,100 @@ void connect_reading_cursors() {
   links.make_document_focus = document_focus_over;
   links.release_kept_reader = release_kept_reader;
   set_focus_stage_links(&links);
+}
+
+// ---- Carrying cursors into a new situation ----
+
+namespace {
+
+constexpr DWORD WINDOW_LEVEL_BIT = 0x10;
+constexpr DWORD AREA_FLAG_READING_START = 0x400000;
+constexpr DWORD NO_CURSOR_AREA_FLAGS2 = 0x8000 | 0x10000;
+
+Area* root_of(ReaderSituation* rs) {
+  return rs != nullptr && rs->situation != nullptr ? rs->situation->root : nullptr;
+}
+
+bool qualifies(Area* area) {
+  if ((area->flags2 & NO_CURSOR_AREA_FLAGS2) != 0) return false;
+  bool window_level = area->type > INVALID && area->type < AREA_TYPE_ROWS &&
+                      (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+  bool filter_asks = area->filter != nullptr && (area->filter->record.flags & 0x4) != 0;
+  return window_level || (area->flags & AREA_FLAG_READING_START) != 0 || filter_asks;
+}
+
+// Carries the old situation's cursors on the old area; 1 when one counts as carried.
+bool carry_old_cursors(ReaderSituation* to, ReaderSituation* from, Area* area, Area* old_area) {
+  bool carried = false;
+  for (VirtualFocus* old = find_cursor_for_area(from, old_area, 1); old != nullptr;
+       old = next_cursor_for_area(old, old_area)) {
+    if ((old->creation & VC_NOT_CARRIED) != 0) continue;
+    bool was_continuous = old == from->continuous_cursor;
+    VirtualFocus* copy =
+        old->copy_for_situation(area, &to->reading_cursors, to, from, was_continuous ? 1 : 0);
+    old->mode |= VF_TAKEN_OVER;
+    if (copy == nullptr) continue;
+    if (was_continuous)
+      to->continuous_cursor = copy;
+    else if (old == from->selection_anchor)
+      to->selection_anchor = copy;
+    else if (from->current_cursor == nullptr || (from->current_cursor->creation & VC_RANGE) == 0)
+      carried = true;
+    if (old == from->current_cursor) to->current_cursor = copy;
+  }
+  return carried;
+}
+
+}  // namespace
+
+void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* area) {
+  Area* old_root = root_of(from);
+  Area* old_area = old_root != nullptr ? find_area(root_of(to), old_root, area) : nullptr;
+  if (old_area != nullptr && (area->flags & AREA_FLAG_SCROLL_POSITION) != 0 &&
+      (area->flags & AREA_FLAG_SCROLLED) == 0)
+    // FIXME: the page-scroll direction of the navigation decides the flag (0 while it is 0).
+    area->determine_scroll(old_area, 1);
+  if (qualifies(area)) {
+    bool carried = old_area != nullptr && carry_old_cursors(to, from, area, old_area);
+    if (!carried) make_cursor(to, from, area, VC_FILTER_MODES);
+    if ((area->flags & AREA_FLAG_READING_START) != 0 && to->continuous_cursor == nullptr)
+      to->continuous_cursor = make_cursor(to, from, area, VC_KEEP_POSITION);
+  }
+  for (Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
+    make_cursors_for_area(to, from, child);
+}
+
+void carry_cursors(ReaderSituation* to, ReaderSituation* from) {
+  Area* root = root_of(to);
+  if (root == nullptr) return;
+  root->create_nav_sort(-1, columns_reading_on());
+  bool other_situation = from != nullptr && from->situation != to->situation;
+  if (from != nullptr && from->continuous_cursor != nullptr && to->continuous_cursor == nullptr) {
+    Area* old_area = from->continuous_cursor->area;
+    Area* marked = root_of(from) != nullptr ? find_area(root, root_of(from), old_area) : nullptr;
+    if (marked != nullptr && old_area != nullptr) {
+      marked->flags |= AREA_FLAG_READING_START;
+      marked->flags |= old_area->flags & AREA_FLAG_SCROLL_POSITION;
+    }
+  }
+  if (other_situation) {
+    for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next)
+      if (VirtualFocus* c = cursor_of(e)) c->mode &= ~VF_TAKEN_OVER;
+    if (from->continuous_cursor != nullptr) from->continuous_cursor->mode |= VF_TAKEN_OVER;
+    if (from->selection_anchor != nullptr) from->selection_anchor->mode |= VF_TAKEN_OVER;
+  }
+  drop_dead_readers();
+  make_cursors_for_area(to, from, root);
+  if (!other_situation) return;
+  for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next) {
+    VirtualFocus* c = cursor_of(e);
+    if (c == nullptr || !c->is_control_reader()) continue;
+    if ((c->mode & (VF_TAKEN_OVER | VF_REGISTERED)) != 0 || (c->mode & VF_TO_REGISTRY) == 0)
+      continue;
+    drop_readers_like(c->window, c->CompareType());
+    register_reader(c);
+  }
+  // FIXME: the word and line regions of continuous reading (deleted in the new situation,
+  // copied and shifted by the scroll) and the last reading position's area come with the
+  // document cursor.
 }

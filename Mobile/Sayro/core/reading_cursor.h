@@ -119,6 +119,10 @@ void set_reading_cursor_makers(const READING_CURSOR_MAKERS* makers);
 constexpr DWORD NO_CURSOR_FLAGS2 = 0x1018000;
 
 VirtualFocus* make_cursor(ReaderSituation* to, ReaderSituation* from, Area* area, DWORD flags);
+// Makes or carries the cursors of the area and of all its descendants.
+void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* area);
+// Run when a situation is installed: the new situation's cursors from the old one's.
+void carry_cursors(ReaderSituation* to, ReaderSituation* from);
 VirtualFocus* find_cursor_for_area(ReaderSituation* situation, Area* area, int want_reader);
 VirtualFocus* next_cursor_for_area(VirtualFocus* cursor, Area* area);
 // 1, 2 or 3 with the current reading cursor set.
