@@ -320,7 +320,7 @@ void connect_reading_cursors() {
 
 namespace {
 
-constexpr DWORD WINDOW_LEVEL_BIT = 0x10;
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;  // the types of the window level (level 2)
 constexpr DWORD AREA_FLAG_READING_START = 0x400000;
 constexpr DWORD NO_CURSOR_AREA_FLAGS2 = 0x8000 | 0x10000;
 
@@ -362,7 +362,7 @@ bool carry_old_cursors(ReaderSituation* to, ReaderSituation* from, Area* area, A
 
 void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* area) {
   Area* old_root = root_of(from);
-  Area* old_area = old_root != nullptr ? find_area(root_of(to), old_root, area) : nullptr;
+  Area* old_area = old_root != nullptr ? find_area(old_root, root_of(to), area) : nullptr;
   if (old_area != nullptr && (area->flags & AREA_FLAG_SCROLL_POSITION) != 0 &&
       (area->flags & AREA_FLAG_SCROLLED) == 0)
     // FIXME: the page-scroll direction of the navigation decides the flag (0 while it is 0).

@@ -15,6 +15,7 @@
 #include "reader_contract.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
+#include "test_situations.h"
 #include "text_line_fixture.h"
 #include "text_runs.h"
 
@@ -355,6 +356,107 @@ TEST(PointerEvents, ScaledToThePixelAskedForAndMarked) {
   }
   EXPECT_EQ(last_pointer_position().x, 239);
   host::reset_system_settings();
+}
+
+}  // namespace
+
+namespace {
+
+// A cursor that copies itself into a new situation, keeping its position.
+class CopyingCursor : public TestCursor {
+ public:
+  CopyingCursor(Area* area, DWORD flags, LIST3* list, DWORD type,
+                VirtualFocus* previous = nullptr)
+      : TestCursor(area, flags, list, type, previous) {}
+  VirtualFocus* copy_for_situation(Area* area, LIST3* list, ReaderSituation*, ReaderSituation*,
+                                   int) override {
+    return new CopyingCursor(area, 0, list, type, this);
+  }
+};
+
+TestSituationSpec document_window() {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {DOCUMENT, 0, {0, 20, 240, 300}, u"Text"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  return spec;
+}
+
+int cursors_on(ReaderSituation* rs, Area* area) {
+  int count = 0;
+  for (VirtualFocus* c = find_cursor_for_area(rs, area, 1); c != nullptr;
+       c = next_cursor_for_area(c, area))
+    ++count;
+  return count;
+}
+
+class CarryCursors : public testing::Test {
+ protected:
+  void SetUp() override {
+    READING_CURSOR_MAKERS makers = {made_document, attached};
+    set_reading_cursor_makers(&makers);
+    old_built = build_test_situation(document_window());
+    new_built = build_test_situation(document_window());
+  }
+  void TearDown() override {
+    set_reading_cursor_makers(nullptr);
+    clear_reader_registry();
+    destroy_all_test_situations();
+  }
+  BuiltSituation old_built, new_built;
+};
+
+TEST_F(CarryCursors, CarriedCursorsKeepTheirPlaceAndNotCarriedOnesAreMadeAfresh) {
+  ReaderSituation from(old_built.situation, 1);
+  ReaderSituation to(new_built.situation, 1);
+  Area* old_document = old_built.area(1);
+  auto* carried = new CopyingCursor(old_document, 0, &from.reading_cursors, 6);
+  carried->char_index = 4;
+  auto* not_carried = new CopyingCursor(old_built.area(0), VC_NOT_CARRIED, &from.reading_cursors, 6);
+  not_carried->char_index = 9;
+  from.current_cursor = carried;
+
+  carry_cursors(&to, &from);
+  Area* new_document = new_built.area(1);
+  ASSERT_NE(to.current_cursor, nullptr);
+  EXPECT_EQ(to.current_cursor->area, new_document);
+  EXPECT_EQ(to.current_cursor->char_index, 4);
+  EXPECT_EQ(cursors_on(&to, new_document), 1);
+  EXPECT_NE(carried->mode & VF_TAKEN_OVER, 0u);
+  // The window area's cursor was not carried: a fresh one starts at the line's beginning.
+  VirtualFocus* fresh = find_cursor_for_area(&to, new_built.area(0), 1);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->char_index, 0);
+  EXPECT_EQ(fresh->creation, VC_FILTER_MODES);
+}
+
+TEST_F(CarryCursors, ReadersNotTakenOverEnterTheRegistryOnlyBetweenDifferentSituations) {
+  HWND window = CreateWindowW(u"STATIC", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  auto* older = new TestCursor(old_built.area(0), VC_NOT_CARRIED, nullptr, 101);
+  older->window = window;
+  older->mode |= VF_REGISTRY_OWNED;
+  register_reader(older);
+  {
+    ReaderSituation from(old_built.situation, 1);
+    ReaderSituation same(old_built.situation, 1);
+    auto* reader = new TestCursor(old_built.area(1), VC_NOT_CARRIED, &from.reading_cursors, 101);
+    reader->window = window;
+    reader->mode |= VF_TO_REGISTRY;
+    carry_cursors(&same, &from);
+    EXPECT_EQ(registered_reader(window, 101), older);
+
+    ReaderSituation to(new_built.situation, 1);
+    carry_cursors(&to, &from);
+    EXPECT_EQ(registered_reader(window, 101), reader);
+    EXPECT_EQ(registered_reader_count(), 1);
+    connect_reading_cursors();
+  }  // the situation lets the registered reader go to the registry
+  set_focus_stage_links(nullptr);
+  VirtualFocus* kept_reader = registered_reader(window, 101);
+  ASSERT_NE(kept_reader, nullptr);
+  EXPECT_NE(kept_reader->mode & VF_REGISTRY_OWNED, 0u);
+  DestroyWindow(window);
 }
 
 }  // namespace
