@@ -10,6 +10,7 @@
 #include "main_kelm.h"
 #include "operations_engine.h"
 #include "reader_situation.h"
+#include "reading_cursor.h"
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   connect_reader_situation();
@@ -18,6 +19,7 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_focus_analysis();
   connect_area_reading();
   connect_focus_announcement();
+  connect_reading_cursors();
   connect_keyboard_modes();
   connect_key_echo();
   return run_reader_program(instance, command_line);

@@ -68,3 +68,7 @@ enum READER_EVENT_CODE {
 #define READER_WINDOW_EXPORT u"GetReaderWnd"
 typedef HWND (*GET_READER_WND)(void);
 EXTERN_C HWND GetReaderWnd(void);
+
+// The extra information the reader puts on every pointer event it injects, by which its own
+// synthetic input is recognised (the magnifier skips it).
+#define READER_POINTER_MARKER 0x5A59524Du

@@ -97,6 +97,7 @@ class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATIO
   DWORD composition_state[6] = {};
   WCHAR* composition_text = nullptr;  // owned (qvl_new)
   DWORD focus_stage = 0;
+  DWORD movement_unit = 0;  // what the last reading-cursor movement asks to be said
 
  private:
   void release_reading_cursors();

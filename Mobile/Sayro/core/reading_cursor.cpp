@@ -1,0 +1,413 @@
+// The reading cursor base, the registry of kept control readers and the making and choosing
+// of a reader situation's cursors.
+#include "reading_cursor.h"
+
+#include <new>
+
+#include "action_executor.h"
+#include "area.h"
+#include "detect_filter.h"
+#include "focus_info.h"
+#include "focus_stage_links.h"
+#include "location.h"
+#include "reader_situation.h"
+#include "area_reading.h"
+#include "area_types.h"
+#include "reader_settings.h"
+#include "settings_schema.h"
+#include "situation.h"
+
+VirtualFocus::VirtualFocus(DWORD method_, Area* area_, DWORD flags, LIST3* list,
+                           VirtualFocus* previous)
+    : Focus(method_, list) {
+  area = area_;
+  if (previous != nullptr) {
+    state = previous->state;
+    reserved1 = previous->reserved1;  // the label mode
+    confidence = previous->confidence;
+    loc = previous->loc;  // the region stays the previous cursor's; the Focus part copies it
+    creation = previous->creation;
+    char_index = previous->char_index;
+    at_character = previous->at_character;
+    mode = previous->mode & ~(VF_REGISTERED | VF_REGISTRY_OWNED);
+    window = previous->window;
+  } else {
+    creation = flags;
+  }
+  if ((creation & VC_NOT_CARRIED) == 0)
+    state |= VF_STATUS_CARRIED;
+  else
+    state &= ~VF_STATUS_CARRIED;
+  if ((creation & VC_FILTER_MODES) != 0 && area_ != nullptr && area_->filter != nullptr) {
+    DWORD filter_flags = area_->filter->record.flags;
+    mode = (mode & ~3u) | ((filter_flags >> 2) & 1) | (((filter_flags >> 3) & 1) << 1);
+  }
+  if ((creation & VC_KEEP_POSITION) != 0) mode |= VF_KEEP_POSITION;
+}
+
+int VirtualFocus::match(FocusRule*, location*) { return 0; }
+int VirtualFocus::Compare(Focus*) { return 1; }
+VirtualFocus* VirtualFocus::get_virtualfocus() { return this; }
+VirtualFocus* VirtualFocus::copy_for_situation(Area*, LIST3*, ReaderSituation*,
+                                               ReaderSituation*, int) {
+  return nullptr;
+}
+void VirtualFocus::revalidate() {}
+// The classes that read supply these three; the base reads and moves nothing.
+void VirtualFocus::get_focus_info(FocusInfo*, DWORD) {}
+int VirtualFocus::navigate(ReaderSituation*, DWORD) { return 0; }
+void VirtualFocus::set_char_position(TextRuns*, long index) { char_index = index; }
+Area* VirtualFocus::current_area() { return nullptr; }
+int VirtualFocus::place_caret(FocusInfo*, DWORD, long) { return 0; }
+int VirtualFocus::move_to_point(ReaderSituation*, POINT) { return 0; }
+int VirtualFocus::scroll_into_view() { return 0; }
+int VirtualFocus::sync_with_caret() { return 0; }
+int VirtualFocus::follow_focus(FocusInfo*, DWORD) { return 0; }
+int VirtualFocus::matches_search(Area*, void*) { return 0; }
+int VirtualFocus::move_into_area(Area*, void*) { return 0; }
+int VirtualFocus::text_matches(Area*, void*) { return 0; }
+void VirtualFocus::update_scroll() {}
+void VirtualFocus::go_to(Area*, long, int, int) {}
+int VirtualFocus::compare_position(VirtualFocus*) { return 2; }
+int VirtualFocus::copy_prepare() { return 0; }
+int VirtualFocus::copy_finish() { return 0; }
+void VirtualFocus::begin() {}
+int VirtualFocus::leave() { return 0; }
+int VirtualFocus::reposition() { return 0; }
+int VirtualFocus::find_text() { return 0; }
+
+// Down, up, right and left as the extended arrow keys.
+int VirtualFocus::move_in_control(ReaderSituation*, DWORD code) {
+  static const DWORD arrows[] = {0x50, 0x48, 0x4D, 0x4B};
+  if (code < 2 || code > 5) return 0;
+  pass_key_through(0x80 + arrows[code - 2], 0, 0);
+  return 1;
+}
+
+// ---- The registry of kept control readers ----
+
+namespace {
+
+struct KeptReader {
+  VirtualFocus* reader;
+  KeptReader* next;
+};
+KeptReader* kept = nullptr;
+
+void delete_record(KeptReader** link) {
+  KeptReader* record = *link;
+  *link = record->next;
+  if ((record->reader->mode & VF_REGISTRY_OWNED) != 0)
+    delete record->reader;
+  else
+  {
+    record->reader->mode &= ~VF_REGISTERED;
+    record->reader->state &= ~VF_STATUS_REGISTERED;
+  }
+  delete record;
+}
+
+template <typename Test>
+int delete_records_where(Test test) {
+  int count = 0;
+  for (KeptReader** link = &kept; *link != nullptr;) {
+    if (test((*link)->reader)) {
+      delete_record(link);
+      ++count;
+    } else {
+      link = &(*link)->next;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+void register_reader(VirtualFocus* reader) {
+  auto* record = new (std::nothrow) KeptReader{reader, kept};
+  if (record == nullptr) return;
+  kept = record;
+  reader->mode |= VF_REGISTERED;
+  // The reader situation reads the registry mark in the focus status when it lets go.
+  reader->state |= VF_STATUS_REGISTERED;
+}
+
+int drop_dead_readers() {
+  return delete_records_where([](VirtualFocus* r) { return !IsWindow(r->window); });
+}
+
+void drop_readers_like(HWND window, DWORD compare_type) {
+  delete_records_where(
+      [&](VirtualFocus* r) { return r->window == window && r->CompareType() == compare_type; });
+}
+
+VirtualFocus* registered_reader(HWND window, DWORD kind) {
+  for (KeptReader* record = kept; record != nullptr; record = record->next)
+    if (record->reader->window == window && record->reader->CompareType() == kind)
+      return record->reader;
+  return nullptr;
+}
+
+int registered_reader_count() {
+  int count = 0;
+  for (KeptReader* record = kept; record != nullptr; record = record->next) ++count;
+  return count;
+}
+
+void clear_reader_registry() {
+  delete_records_where([](VirtualFocus*) { return true; });
+}
+
+void release_kept_reader(Focus* focus) {
+  VirtualFocus* reader = focus->get_virtualfocus();
+  if (reader == nullptr) return;
+  reader->disconnect();
+  reader->mode |= VF_REGISTRY_OWNED;
+  // FIXME: the control reader drops its own areas here once control readers exist.
+}
+
+// ---- Making and choosing cursors ----
+
+namespace {
+
+VirtualFocus* no_cursor(ReaderSituation*, Area*, DWORD) { return nullptr; }
+VirtualFocus* no_reader(ReaderSituation*, Area*, DWORD, DWORD) { return nullptr; }
+READING_CURSOR_MAKERS makers = {no_cursor, no_reader};
+
+constexpr DWORD DOM_DETECTOR = 0x8;
+
+VirtualFocus* cursor_of(List3* element) {
+  return element == nullptr ? nullptr : static_cast<Focus*>(element)->get_virtualfocus();
+}
+
+}  // namespace
+
+void set_reading_cursor_makers(const READING_CURSOR_MAKERS* given) {
+  makers = {no_cursor, no_reader};
+  if (given == nullptr) return;
+  if (given->document_focus != nullptr) makers.document_focus = given->document_focus;
+  if (given->attach_reader != nullptr) makers.attach_reader = given->attach_reader;
+}
+
+VirtualFocus* make_cursor(ReaderSituation* to, ReaderSituation*, Area* area, DWORD flags) {
+  if ((area->flags2 & NO_CURSOR_FLAGS2) != 0) return nullptr;
+  DetectFilter* filter = area->filter;
+  if (filter == nullptr || (filter->record.detector & DOM_DETECTOR) == 0)
+    return makers.document_focus(to, area, flags);
+  VirtualFocus* kept_reader = registered_reader(area->window, filter->record.dom);
+  if (kept_reader != nullptr) {
+    VirtualFocus* copy = kept_reader->copy_for_situation(area, &to->reading_cursors, to, nullptr, 0);
+    if (copy != nullptr) return copy;
+  }
+  return makers.attach_reader(to, area, filter->record.dom, flags);
+}
+
+VirtualFocus* find_cursor_for_area(ReaderSituation* situation, Area* area, int want_reader) {
+  for (List3* element = situation->reading_cursors.first; element != nullptr;
+       element = element->next) {
+    VirtualFocus* cursor = cursor_of(element);
+    if (cursor == nullptr || cursor->area != area) continue;
+    if (cursor->CompareType() < 100 || want_reader != 0) return cursor;
+  }
+  return nullptr;
+}
+
+VirtualFocus* next_cursor_for_area(VirtualFocus* cursor, Area* area) {
+  for (List3* element = cursor->next; element != nullptr; element = element->next) {
+    VirtualFocus* next = cursor_of(element);
+    if (next != nullptr && next->area == area) return next;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool covers(Area* area, const location* where) {
+  int relation = loc_compare_loc(&area->loc, where, 0);
+  return relation == 3 || relation == 1;
+}
+
+// Step 2 of the choice: a cursor for the situation's focus.
+VirtualFocus* cursor_for_focus(ReaderSituation* rs, Focus* focus) {
+  if (focus->CompareType() > 100) {
+    for (VirtualFocus* c = find_cursor_for_area(rs, focus->area, 1); c != nullptr;
+         c = next_cursor_for_area(c, focus->area))
+      if (c->CompareType() == focus->CompareType()) return c;
+  }
+  for (List3* element = rs->reading_cursors.first; element != nullptr; element = element->next) {
+    VirtualFocus* c = cursor_of(element);
+    if (c != nullptr && (c->mode & VF_CLAIMS_FOCUS) != 0 && c->area != nullptr &&
+        covers(c->area, &focus->loc))
+      return c;
+  }
+  return nullptr;
+}
+
+VirtualFocus* default_cursor(ReaderSituation* rs) {
+  Area* window_area = rs->situation != nullptr ? rs->situation->focus_window_area : nullptr;
+  VirtualFocus* last = nullptr;
+  for (List3* element = rs->reading_cursors.first; element != nullptr; element = element->next) {
+    VirtualFocus* c = cursor_of(element);
+    if (c == nullptr || (c->creation & VC_FILTER_MODES) == 0) continue;
+    if (c->area == window_area) return c;
+    last = c;
+  }
+  return last != nullptr ? last : cursor_of(rs->reading_cursors.first);
+}
+
+}  // namespace
+
+int choose_cursor(ReaderSituation* rs, int match_focus) {
+  if ((rs->mode_flags & MODE_DOCUMENT_READ) != 0 && rs->continuous_cursor != nullptr) {
+    rs->current_cursor = rs->continuous_cursor;
+    return 3;
+  }
+  if (match_focus != 0 && rs->chosen_focus != nullptr) {
+    VirtualFocus* chosen = cursor_for_focus(rs, rs->chosen_focus);
+    if (chosen != nullptr) {
+      rs->current_cursor = chosen;
+      return 2;
+    }
+  }
+  rs->current_cursor = default_cursor(rs);
+  return 1;
+}
+
+void select_reading_cursor(ReaderSituation* rs, DWORD) {
+  if ((rs->mode_flags & MODE_DOCUMENT_READ) != 0 && rs->continuous_cursor != nullptr) {
+    rs->current_cursor = rs->continuous_cursor;
+    rs->current_cursor->revalidate();
+    return;
+  }
+  // FIXME: the sticky reading cursor from the application map's vf flags comes with the
+  // navigation commands (they say when navigation switches cursors itself).
+  if (rs->sticky_cursor != nullptr) rs->current_cursor = rs->sticky_cursor;
+  if (rs->current_cursor == nullptr) choose_cursor(rs, 0);
+  if (rs->current_cursor != nullptr) rs->current_cursor->revalidate();
+}
+
+// ---- The focus stage links ----
+
+namespace {
+
+// The focus is matched unless the application's settings keep the reading cursor apart.
+int match_focus_setting() {
+  const OutputSettings* output =
+      reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
+  return output == nullptr || (output->vf_flags & 0x8) == 0 ? 1 : 0;
+}
+
+void choose_in_stage(ReaderSituation* rs) { choose_cursor(rs, match_focus_setting()); }
+
+void carry_in_install(ReaderSituation* to, ReaderSituation* from) { carry_cursors(to, from); }
+
+VirtualFocus* document_focus_over(ReaderSituation* rs, Area* window_area, DWORD flags) {
+  return makers.document_focus(rs, window_area, flags);
+}
+
+}  // namespace
+
+void connect_reading_cursors() {
+  FOCUS_STAGE_LINKS links = focus_stage_links();
+  links.carry_reading_cursors = carry_in_install;
+  links.choose_reading_cursor = choose_in_stage;
+  links.make_document_focus = document_focus_over;
+  links.release_kept_reader = release_kept_reader;
+  set_focus_stage_links(&links);
+}
+
+// ---- Carrying cursors into a new situation ----
+
+namespace {
+
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;  // the types of the window level (level 2)
+constexpr DWORD AREA_FLAG_READING_START = 0x400000;
+constexpr DWORD NO_CURSOR_AREA_FLAGS2 = 0x8000 | 0x10000;
+
+Area* root_of(ReaderSituation* rs) {
+  return rs != nullptr && rs->situation != nullptr ? rs->situation->root : nullptr;
+}
+
+bool qualifies(Area* area) {
+  if ((area->flags2 & NO_CURSOR_AREA_FLAGS2) != 0) return false;
+  bool window_level = area->type > INVALID && area->type < AREA_TYPE_ROWS &&
+                      (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+  bool filter_asks = area->filter != nullptr && (area->filter->record.flags & 0x4) != 0;
+  return window_level || (area->flags & AREA_FLAG_READING_START) != 0 || filter_asks;
+}
+
+// Carries the old situation's cursors on the old area; 1 when one counts as carried.
+bool carry_old_cursors(ReaderSituation* to, ReaderSituation* from, Area* area, Area* old_area) {
+  bool carried = false;
+  for (VirtualFocus* old = find_cursor_for_area(from, old_area, 1); old != nullptr;
+       old = next_cursor_for_area(old, old_area)) {
+    if ((old->creation & VC_NOT_CARRIED) != 0) continue;
+    bool was_continuous = old == from->continuous_cursor;
+    VirtualFocus* copy =
+        old->copy_for_situation(area, &to->reading_cursors, to, from, was_continuous ? 1 : 0);
+    old->mode |= VF_TAKEN_OVER;
+    if (copy == nullptr) continue;
+    if (was_continuous)
+      to->continuous_cursor = copy;
+    else if (old == from->selection_anchor)
+      to->selection_anchor = copy;
+    else if (from->current_cursor == nullptr || (from->current_cursor->creation & VC_RANGE) == 0)
+      carried = true;
+    if (old == from->current_cursor) to->current_cursor = copy;
+  }
+  return carried;
+}
+
+}  // namespace
+
+void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* area) {
+  Area* old_root = root_of(from);
+  Area* old_area = old_root != nullptr ? find_area(old_root, root_of(to), area) : nullptr;
+  if (old_area != nullptr && (area->flags & AREA_FLAG_SCROLL_POSITION) != 0 &&
+      (area->flags & AREA_FLAG_SCROLLED) == 0)
+    // FIXME: the page-scroll direction of the navigation decides the flag (0 while it is 0).
+    area->determine_scroll(old_area, 1);
+  if (qualifies(area)) {
+    bool carried = old_area != nullptr && carry_old_cursors(to, from, area, old_area);
+    if (!carried) make_cursor(to, from, area, VC_FILTER_MODES);
+    if ((area->flags & AREA_FLAG_READING_START) != 0 && to->continuous_cursor == nullptr)
+      to->continuous_cursor = make_cursor(to, from, area, VC_KEEP_POSITION);
+  }
+  for (Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
+    make_cursors_for_area(to, from, child);
+}
+
+void carry_cursors(ReaderSituation* to, ReaderSituation* from) {
+  Area* root = root_of(to);
+  if (root == nullptr) return;
+  root->create_nav_sort(-1, columns_reading_on());
+  bool other_situation = from != nullptr && from->situation != to->situation;
+  if (from != nullptr && from->continuous_cursor != nullptr && to->continuous_cursor == nullptr) {
+    Area* old_area = from->continuous_cursor->area;
+    Area* marked = root_of(from) != nullptr ? find_area(root, root_of(from), old_area) : nullptr;
+    if (marked != nullptr && old_area != nullptr) {
+      marked->flags |= AREA_FLAG_READING_START;
+      marked->flags |= old_area->flags & AREA_FLAG_SCROLL_POSITION;
+    }
+  }
+  if (other_situation) {
+    for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next)
+      if (VirtualFocus* c = cursor_of(e)) c->mode &= ~VF_TAKEN_OVER;
+    if (from->continuous_cursor != nullptr) from->continuous_cursor->mode |= VF_TAKEN_OVER;
+    if (from->selection_anchor != nullptr) from->selection_anchor->mode |= VF_TAKEN_OVER;
+  }
+  drop_dead_readers();
+  make_cursors_for_area(to, from, root);
+  if (!other_situation) return;
+  for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next) {
+    VirtualFocus* c = cursor_of(e);
+    if (c == nullptr || !c->is_control_reader()) continue;
+    if ((c->mode & (VF_TAKEN_OVER | VF_REGISTERED)) != 0 || (c->mode & VF_TO_REGISTRY) == 0)
+      continue;
+    drop_readers_like(c->window, c->CompareType());
+    register_reader(c);
+  }
+  // FIXME: the word and line regions of continuous reading (deleted in the new situation,
+  // copied and shifted by the scroll) and the last reading position's area come with the
+  // document cursor.
+}

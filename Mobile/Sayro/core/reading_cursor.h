@@ -1,0 +1,146 @@
+// Reading cursors: foci the reader makes itself for areas the user walks through line by
+// line and character by character. The base class with its virtual operations, the registry
+// of kept control readers, and the routines that make, find and choose the cursors of a
+// reader situation and move them inside a line.
+#pragma once
+
+#include <windows.h>
+
+#include "focus.h"
+
+class Area;
+class FocusInfo;
+class ReaderSituation;
+class TextRuns;
+
+// Mode bits.
+constexpr DWORD VF_CLAIMS_FOCUS = 0x1;       // claims a focus inside its area
+constexpr DWORD VF_MAY_BE_CURRENT = 0x2;     // may become current for a focus inside
+constexpr DWORD VF_REMEMBER = 0x4;           // the reading-cursor mode stays on
+constexpr DWORD VF_KEEP_POSITION = 0x8;      // the copied position is used as it stands
+constexpr DWORD VF_TO_REGISTRY = 0x20;       // goes to the registry when its situation ends
+constexpr DWORD VF_TAKEN_OVER = 0x40;        // taken over into the next situation
+constexpr DWORD VF_REGISTERED = 0x80;        // entered in the registry
+constexpr DWORD VF_REGISTRY_OWNED = 0x100;   // the registry deletes it
+
+// Creation flags.
+constexpr DWORD VC_NOT_CARRIED = 0x1;
+constexpr DWORD VC_FILTER_MODES = 0x2;
+constexpr DWORD VC_KEEP_POSITION = 0x4;
+constexpr DWORD VC_ANCHOR = 0x8;
+constexpr DWORD VC_UNLABELLED = 0x10;
+constexpr DWORD VC_RANGE = 0x40;
+
+constexpr DWORD VF_STATUS_CARRIED = 0x40;  // the focus status bit of a carried cursor
+constexpr DWORD VF_STATUS_REGISTERED = 0x80;  // the focus status bit of a registered reader
+
+// Movement units left for the speaking step.
+enum MOVEMENT_UNIT : DWORD {
+  UNIT_LINE = 1,
+  UNIT_CHAR_BEFORE = 5,
+  UNIT_CHAR_AFTER = 6,
+  UNIT_LINE_START = 7,
+  UNIT_LINE_END = 8,
+  UNIT_WORD_BEFORE = 9,
+  UNIT_WORD_AFTER = 10,
+  UNIT_OBJECT = 13,
+  UNIT_FIRST_CHAR = 15,
+};
+
+class VirtualFocus : public Focus {
+ public:
+  // A cursor over `area` in `list`: a copy of `previous` when given, else fresh with `flags`.
+  VirtualFocus(DWORD method, Area* area, DWORD flags, LIST3* list, VirtualFocus* previous);
+
+  // Focus operations a cursor answers itself; CompareType stays for the class.
+  int match(FocusRule* rule, location* where) override;
+  int Compare(Focus* other) override;
+  VirtualFocus* get_virtualfocus() override;
+
+  virtual VirtualFocus* copy_for_situation(Area* area, LIST3* list, ReaderSituation* to,
+                                           ReaderSituation* from, int is_current);
+  virtual void revalidate();
+  virtual void get_focus_info(FocusInfo* info, DWORD flags);
+  virtual int navigate(ReaderSituation* situation, DWORD code);
+  virtual Area* current_area();
+  virtual void set_char_position(TextRuns* runs, long index);
+  virtual int place_caret(FocusInfo* info, DWORD flag, long index);
+  virtual int move_to_point(ReaderSituation* situation, POINT point);
+  virtual int scroll_into_view();
+  virtual int sync_with_caret();
+  virtual int follow_focus(FocusInfo* info, DWORD flags);
+  virtual int matches_search(Area* area, void* search);
+  virtual int move_into_area(Area* area, void* target);
+  virtual int text_matches(Area* area, void* text);
+  virtual void update_scroll();
+  virtual void go_to(Area* area, long position, int move_caret, int absolute);
+  virtual int compare_position(VirtualFocus* other);
+  virtual int copy_prepare();
+  virtual int copy_finish();
+  virtual void begin();
+  virtual int leave();
+  virtual int reposition();
+  virtual int move_in_control(ReaderSituation* situation, DWORD code);
+  virtual int find_text();
+
+  // The control reader's window (null for other cursors).
+  HWND reader_window() const { return window; }
+  bool is_control_reader() { return CompareType() >= 100; }
+
+  DWORD mode = 0;
+  DWORD creation = 0;
+  long char_index = 0;
+  DWORD at_character = 0;
+  HWND window = nullptr;  // set by control readers
+};
+
+// The registry of kept control readers.
+void register_reader(VirtualFocus* reader);
+// Deletes the records of readers whose window is gone; the count deleted.
+int drop_dead_readers();
+// Deletes the records with this window and compare type (the readers they own go too).
+void drop_readers_like(HWND window, DWORD compare_type);
+// The first registered reader of the window and kind; null for none.
+VirtualFocus* registered_reader(HWND window, DWORD kind);
+int registered_reader_count();
+// Deletes every record (reader stop).
+void clear_reader_registry();
+// A situation lets a registered cursor go: unlinked, marked registry-owned.
+void release_kept_reader(Focus* reader);
+
+// What the later cursor classes supply: the document cursor and the control reader factory.
+struct READING_CURSOR_MAKERS {
+  VirtualFocus* (*document_focus)(ReaderSituation* to, Area* area, DWORD flags);
+  VirtualFocus* (*attach_reader)(ReaderSituation* to, Area* area, DWORD kind, DWORD flags);
+};
+void set_reading_cursor_makers(const READING_CURSOR_MAKERS* makers);
+
+// The areas' second-flag bits that refuse a cursor.
+constexpr DWORD NO_CURSOR_FLAGS2 = 0x1018000;
+
+VirtualFocus* make_cursor(ReaderSituation* to, ReaderSituation* from, Area* area, DWORD flags);
+// Makes or carries the cursors of the area and of all its descendants.
+void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* area);
+// Run when a situation is installed: the new situation's cursors from the old one's.
+void carry_cursors(ReaderSituation* to, ReaderSituation* from);
+VirtualFocus* find_cursor_for_area(ReaderSituation* situation, Area* area, int want_reader);
+VirtualFocus* next_cursor_for_area(VirtualFocus* cursor, Area* area);
+// 1, 2 or 3 with the current reading cursor set.
+int choose_cursor(ReaderSituation* situation, int match_focus);
+void select_reading_cursor(ReaderSituation* situation, DWORD flag);
+
+// Moves inside the line of the first focus info's text runs; the result code.
+int move_within_line(VirtualFocus* cursor, ReaderSituation* situation, DWORD code);
+int place_caret_at(VirtualFocus* cursor, FocusInfo* info, DWORD flag, long index);
+
+// Navigation's state the line movements read: 1 while a text selection is active.
+void set_text_selection_probe(int (*active)());
+
+// A pointer event at screen coordinates with the reader's marker as extra information when
+// the caller gives it; only button and move requests are sent.
+void mouse_event_absolute(DWORD flags, long x, long y, DWORD data, ULONG_PTR extra);
+// The point of the last absolute move sent.
+POINT last_pointer_position();
+
+// Installs the reading cursors into the focus stage links.
+void connect_reading_cursors();
