@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "focus_announcement.h"
+#include "link_records.h"
 #include "say_functions.h"
 
 namespace {
@@ -43,16 +44,4 @@ void say_label_after(UString* utterance, ReaderSituation* situation) {
   run_say_function(SAY_AFTER_LABEL, utterance, situation);
 }
 
-void set_focus_change_links(const FOCUS_CHANGE_LINKS* links) {
-  // Every member is a function pointer: a null one given keeps its default.
-  using Slot = void (*)();
-  constexpr size_t SLOTS = sizeof(FOCUS_CHANGE_LINKS) / sizeof(Slot);
-  static_assert(SLOTS * sizeof(Slot) == sizeof(FOCUS_CHANGE_LINKS));
-  Slot given[SLOTS] = {};
-  Slot chosen[SLOTS];
-  if (links != nullptr) memcpy(given, links, sizeof given);
-  memcpy(chosen, &default_links, sizeof chosen);
-  for (size_t slot = 0; slot < SLOTS; ++slot)
-    if (given[slot] != nullptr) chosen[slot] = given[slot];
-  memcpy(&installed, chosen, sizeof chosen);
-}
+void set_focus_change_links(const FOCUS_CHANGE_LINKS* links) { install_links(installed, links, default_links); }

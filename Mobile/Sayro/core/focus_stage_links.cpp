@@ -6,6 +6,7 @@
 #include "area.h"
 #include "focus.h"
 #include "focus_info.h"
+#include "link_records.h"
 #include "output_atlas.h"
 #include "situation.h"
 
@@ -54,16 +55,4 @@ FOCUS_STAGE_LINKS installed = default_links;
 
 const FOCUS_STAGE_LINKS& focus_stage_links() { return installed; }
 
-void set_focus_stage_links(const FOCUS_STAGE_LINKS* links) {
-  // Every member is a function pointer: a null one given keeps its default.
-  using Slot = void (*)();
-  constexpr size_t SLOTS = sizeof(FOCUS_STAGE_LINKS) / sizeof(Slot);
-  static_assert(SLOTS * sizeof(Slot) == sizeof(FOCUS_STAGE_LINKS));
-  Slot given[SLOTS] = {};
-  Slot chosen[SLOTS];
-  if (links != nullptr) memcpy(given, links, sizeof given);
-  memcpy(chosen, &default_links, sizeof chosen);
-  for (size_t slot = 0; slot < SLOTS; ++slot)
-    if (given[slot] != nullptr) chosen[slot] = given[slot];
-  memcpy(&installed, chosen, sizeof chosen);
-}
+void set_focus_stage_links(const FOCUS_STAGE_LINKS* links) { install_links(installed, links, default_links); }

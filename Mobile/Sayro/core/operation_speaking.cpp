@@ -6,6 +6,7 @@
 #include <new>
 
 #include "main_kelm.h"
+#include "link_records.h"
 #include "option_links.h"
 #include "options.h"
 #include "operations_engine.h"
@@ -102,15 +103,7 @@ void remember_mode_command(DWORD command_id) { operations_engine.pending_command
 const OPERATIONS_ENGINE_LINKS& operations_engine_links() { return installed_links; }
 
 void set_operations_engine_links(const OPERATIONS_ENGINE_LINKS* links) {
-  constexpr size_t slots = sizeof(OPERATIONS_ENGINE_LINKS) / sizeof(void (*)());
-  static_assert(sizeof(OPERATIONS_ENGINE_LINKS) == slots * sizeof(void (*)()));
-  for (size_t slot = 0; slot < slots; ++slot) {
-    void (*entry)() = nullptr;
-    if (links != nullptr) memcpy(&entry, reinterpret_cast<const char*>(links) + slot * sizeof entry, sizeof entry);
-    const OPERATIONS_ENGINE_LINKS& source = entry != nullptr ? *links : default_links;
-    memcpy(reinterpret_cast<char*>(&installed_links) + slot * sizeof entry,
-           reinterpret_cast<const char*>(&source) + slot * sizeof entry, sizeof entry);
-  }
+  install_links(installed_links, links, default_links);
 }
 
 void reset_operations_engine() {

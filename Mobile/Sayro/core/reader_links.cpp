@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "link_records.h"
 #include "situation.h"
 
 namespace {
@@ -47,20 +48,6 @@ const READER_DEVICE_LINKS device_defaults = {note_menu_request, not_taken, nothi
 const READER_SETTINGS_LINKS settings_defaults = {none,      ignore_request, nothing, ignore_files,
                                                  ignore_pair, nothing,      nothing, ignore_which};
 
-// Every record is a row of function pointers: each slot takes the given entry or the default.
-template <typename LINKS>
-void install(LINKS& target, const LINKS* given, const LINKS& defaults) {
-  static_assert(sizeof(LINKS) % sizeof(void (*)()) == 0, "a record of function pointers");
-  constexpr size_t slots = sizeof(LINKS) / sizeof(void (*)());
-  for (size_t slot = 0; slot < slots; ++slot) {
-    void (*entry)() = nullptr;
-    if (given != nullptr) memcpy(&entry, reinterpret_cast<const char*>(given) + slot * sizeof entry, sizeof entry);
-    const LINKS& source = entry != nullptr ? *given : defaults;
-    memcpy(reinterpret_cast<char*>(&target) + slot * sizeof entry,
-           reinterpret_cast<const char*>(&source) + slot * sizeof entry, sizeof entry);
-  }
-}
-
 }  // namespace
 
 READER_SITUATION_LINKS reader_situation_links = situation_defaults;
@@ -69,14 +56,14 @@ READER_DEVICE_LINKS reader_device_links = device_defaults;
 READER_SETTINGS_LINKS reader_settings_links = settings_defaults;
 
 void set_reader_situation_links(const READER_SITUATION_LINKS* links) {
-  install(reader_situation_links, links, situation_defaults);
+  install_links(reader_situation_links, links, situation_defaults);
 }
 void set_reader_command_links(const READER_COMMAND_LINKS* links) {
-  install(reader_command_links, links, command_defaults);
+  install_links(reader_command_links, links, command_defaults);
 }
 void set_reader_device_links(const READER_DEVICE_LINKS* links) {
-  install(reader_device_links, links, device_defaults);
+  install_links(reader_device_links, links, device_defaults);
 }
 void set_reader_settings_links(const READER_SETTINGS_LINKS* links) {
-  install(reader_settings_links, links, settings_defaults);
+  install_links(reader_settings_links, links, settings_defaults);
 }
