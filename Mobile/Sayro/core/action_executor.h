@@ -37,9 +37,11 @@ struct ACTION_EXECUTOR_LINKS {
   // 1 when it said something.
   int (*speak_focus_change)(ReaderSituation* situation, UString* utterance, int mode_changed);
   // Continuous reading on a situation in document-read mode.
+  // FIXME: continuous reading installs these two when it lands (without them reading ends).
   int (*continuous_reading_ends_here)(ReaderSituation* situation);
   void (*keep_reading_cursor_place)(ReaderSituation* situation, UString* utterance);
   // Navigation and activation on the current situation (speak 0: move without speaking).
+  // FIXME: the reading cursor's navigation and activation install these when they land.
   int (*move_reading_focus)(DWORD code, UString* utterance, int speak);
   int (*follow_physical_focus)(DWORD code);
   int (*move_to_marker)(const Operation* step, UString* utterance, int speak);
@@ -53,19 +55,21 @@ struct ACTION_EXECUTOR_LINKS {
   int (*speak_reading_place)(UString* utterance);
   int (*move_focus_live)(DWORD code);
   int (*copy_focus_to_clipboard)();
-  // The magnifier.
+  // FIXME: the magnifier installs this when it lands.
   void (*magnifier_follow_situation)();
-  // The elements list.
+  // FIXME: the elements list installs these when it lands.
   int (*start_elements_list)(DWORD kind);
   int (*start_elements_list_by_id)(DWORD list_id);
   int (*collect_elements)(DWORD kind, int whole_subtree);
   int (*elements_list_add_focus)();
   int (*show_elements_list)();
   // Key modes, status items and the key-describe mode.
+  // FIXME: the keyboard modes (issue 80) install these three.
   int (*select_param_mode)(DWORD mode, UString* utterance);
   int (*say_status_item)(DWORD item, UString* utterance);
   int (*toggle_key_describe_mode)();
   // Texts of the settings (new heap strings, DeleteString): a step's description, an id's name.
+  // FIXME: the settings' operation texts install these when they land.
   WCHAR* (*operation_text)(const Operation* step, int bare);
   WCHAR* (*action_id_text)(DWORD id);
   // Stops speaking at once.
