@@ -5,6 +5,7 @@
 #include "area_reading_links.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
+#include "key_modes.h"
 #include "key_names.h"
 #include "keyboard_links.h"
 #include "main_kelm.h"
@@ -20,5 +21,6 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_focus_announcement();
   connect_keyboard_modes();
   connect_key_echo();
+  connect_key_modes();
   return run_reader_program(instance, command_line);
 }
