@@ -11,6 +11,7 @@
 #include "main_kelm.h"
 #include "operations_engine.h"
 #include "reader_situation.h"
+#include "status_items.h"
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   connect_reader_situation();
@@ -22,5 +23,6 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_keyboard_modes();
   connect_key_echo();
   connect_key_modes();
+  connect_status_items();
   return run_reader_program(instance, command_line);
 }
