@@ -52,6 +52,11 @@ class KeyModes : public OptionsTest {
     set_reader_command_links(&commands);
     operations_run.clear();
     spoken_history.recording = true;
+    // The options ask the key modes whether the option's name is left out.
+    static OPTION_LINKS links;
+    links = recording_option_links;
+    links.announce_value_only = param_announce_value_only;
+    set_option_links(&links);
   }
   void TearDown() override {
     if (program_state().running_reader_window != nullptr) {
@@ -69,7 +74,8 @@ class KeyModes : public OptionsTest {
   static std::string said() {
     std::string text = joined(appended);
     appended.clear();
-    return text;
+    size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first);
   }
   void open_timer_window() {
     host::clock::use_virtual(true);
@@ -137,7 +143,7 @@ TEST_F(KeyModes, DigitsSetTheirValueOrGiveTheRefusalSound) {
   EXPECT_EQ(0, param_mode_command(CMD_SMART_PARAM_0 + 3, 0));
   EXPECT_EQ(3, value_of(OPTION_PUNCTUATION));
   EXPECT_EQ(0u, key_mode_state.index);  // the digit leaves the mode, saying the new value
-  EXPECT_EQ(announced(OPTION_PUNCTUATION), said().substr(1));
+  EXPECT_EQ(announced(OPTION_PUNCTUATION), said());
 }
 
 TEST_F(KeyModes, TheVolumeZeroKeySwitchesSpeechAndLeavesWithoutTheVolume) {
@@ -173,12 +179,12 @@ TEST_F(KeyModes, SteppingFollowsTheAllowedValues) {
     EXPECT_EQ(c.result, param_mode_command(c.command, 0));
     EXPECT_EQ(c.expected, value_of(OPTION_SPEED));
     EXPECT_EQ(5u, key_mode_state.index);
+    std::string text = said();
     if (c.from == 19) {
-      EXPECT_EQ("", said());
+      EXPECT_EQ("", text);
     } else {
-      OptionCalls::value_only = 1;  // the value alone is said, without the name
-      EXPECT_EQ(announced(OPTION_SPEED), said().substr(1));
-      OptionCalls::value_only = 0;
+      // The value alone is said, without the name.
+      EXPECT_EQ("OP_PARAM_SPEED " + text, announced(OPTION_SPEED));
     }
     select_param_mode(0, nullptr);
   }
@@ -208,7 +214,7 @@ TEST_F(KeyModes, EnterFromAnOperationSaysTheValueAndSelectsTheKeyTimeoutMode) {
   ASSERT_EQ(1, select_param_mode(9, nullptr));
   EXPECT_EQ(1, param_mode_command(930, 1));
   EXPECT_EQ(1u, key_mode_state.index);
-  EXPECT_EQ(announced(OPTION_CAPS), said().substr(1));  // once, not again when leaving
+  EXPECT_EQ(announced(OPTION_CAPS), said());  // once, not again when leaving
 }
 
 TEST_F(KeyModes, TheKeyTimeoutEndsTheModeAfterItsTime) {
@@ -243,6 +249,8 @@ TEST_F(KeyModes, ACommandInTheKeyTimeoutModeRunsTheCommandTimeout) {
 
 TEST_F(KeyModes, TimeoutsOfZeroRunNoTimer) {
   open_timer_window();
+  reader_settings->global.sayro_key_timeout = 0;
+  reader_settings->global.sayro_command_timeout = 0;
   ASSERT_EQ(1, select_param_mode(1, nullptr));
   restart_command_timer(500, nullptr);
   EXPECT_EQ(0, command_timer_running());
