@@ -9,6 +9,7 @@
 #include "key_names.h"
 #include "keyboard_links.h"
 #include "main_kelm.h"
+#include "operation_texts.h"
 #include "operations_engine.h"
 #include "reader_situation.h"
 #include "status_items.h"
@@ -24,5 +25,6 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_key_echo();
   connect_key_modes();
   connect_status_items();
+  connect_operation_texts();
   return run_reader_program(instance, command_line);
 }
