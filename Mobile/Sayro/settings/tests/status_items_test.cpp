@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/phone_model.h"
 #include "operations_engine.h"
 #include "options_fixture.h"
 #include "phone_state.h"
@@ -157,6 +158,23 @@ TEST_F(StatusItems, TheDownloadProgressIsSpokenAtOnceAndLeavesSpeechAsItFoundIt)
     EXPECT_EQ(42u, prompt_number_a);
     EXPECT_EQ(speech_was_on, speech_link.speech_on);
   }
+}
+
+// Over the phone model and the engine's own refresh: two items in one operation run read the
+// phone state once; the next run reads it again.
+TEST_F(StatusItems, ThePhoneStateIsReadOncePerOperationRun) {
+  set_operations_engine_links(nullptr);
+  host::phone::reset();
+  host::phone::set_operator_name(u"First Net");
+  operations_engine.refresh_bits = 0;
+  EXPECT_EQ("SYSTEM_STATUS_TYPE13 First Net", say(19));
+  host::phone::set_operator_name(u"Second Net");
+  EXPECT_EQ("SYSTEM_STATUS_TYPE13 First Net", say(19));  // the same run: not read again
+  operations_engine.refresh_bits = 0;                     // the next top-level run
+  EXPECT_EQ("SYSTEM_STATUS_TYPE13 Second Net", say(19));
+  phone_state_stop();
+  host::phone::reset();
+  operations_engine.refresh_bits = 0;
 }
 
 }  // namespace
