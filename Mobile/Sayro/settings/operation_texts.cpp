@@ -213,16 +213,27 @@ void add_braille_hook(WCHAR** text, const Operation* step) {
   add_number(text, static_cast<LONG>(value >> 16));
 }
 
+// An attribute option names its style-list part and the attribute; others their value text.
+void add_parameter(WCHAR** text, const Operation* step) {
+  DWORD part = step->op.max >> 16;
+  DWORD bit = step->op.max & 0xFFFF;
+  if ((operation_option_kind(step) & OPTION_PART_AND_BIT) && part < 6 && bit >= 1 && bit <= 19) {
+    add_prompt(text, option_prompt::PARAM_STYLE_LIST + static_cast<int>(part));
+    add_prompt(text, static_cast<int>(attribute_name_prompt(bit)));
+    return;
+  }
+  add_owned(text, parameter_value_text(static_cast<LONG>(step->op.param), step->op.id));
+}
+
 void add_note(WCHAR** text, int prompt) {
   AddString(text, u"(", qvlpro_GetPromptW(prompt), u")");
 }
 
 void add_parts(WCHAR** text, const Operation* step, DWORD flags) {
   if (flags & PART_FILTER) add_filter(text, step->attr);
-  // FIXME: the attribute options (kind bit 8: the style list and the attribute's name) and the
-  // attribute bits part need the options' attribute names exported; until then the plain
-  // parameter text stands for them and the attribute bits are left out.
-  if (flags & PART_PARAMETER) add_owned(text, parameter_value_text(static_cast<LONG>(step->op.param), step->op.id));
+  if (flags & PART_PARAMETER) add_parameter(text, step);
+  // FIXME: the attribute bits part (type flag 0x80) is not said yet: which bit value stands
+  // for attribute b in the step's flags, param and value words is still to be settled.
   if (flags & PART_TEXT) AddString(text, step->op.text != nullptr ? step->op.text : u"");
   if (flags & PART_KEY) add_key(text, step);
   if (flags & PART_MARKER) add_marker(text, step);

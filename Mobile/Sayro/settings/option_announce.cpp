@@ -122,8 +122,8 @@ void scheme_pieces(ANNOUNCEMENT* pieces) {
 // The lead of an attribute: the part's name (when given) and the attribute's name.
 void attribute_pieces(DWORD part, DWORD bit, ANNOUNCEMENT* pieces) {
   if (part >= 1 && part <= LAST_ATTRIBUTE_PART) pieces->lead[0] = PARAM_STYLE_LIST + part;
-  if (bit >= 1 && bit <= sizeof attribute_names / sizeof attribute_names[0])
-    pieces->lead[1] = attribute_names[bit - 1];
+  DWORD name = attribute_name_prompt(bit);
+  if (name != 0) pieces->lead[1] = name;
   LONG value = 0;
   if (get_option(OPTION_ATTRIBUTE, &value, OPTION_VOICE_ROLE, part, bit)) pieces->value = on_off(value);
 }
@@ -218,4 +218,9 @@ void announce_option(DWORD option_id, UString* utterance, DWORD part, DWORD bit)
   }
   ANNOUNCEMENT pieces;
   if (value_pieces(option_id, part, bit, &pieces)) add(utterance, pieces);
+}
+
+DWORD attribute_name_prompt(DWORD bit) {
+  if (bit < 1 || bit > sizeof attribute_names / sizeof attribute_names[0]) return 0;
+  return attribute_names[bit - 1];
 }

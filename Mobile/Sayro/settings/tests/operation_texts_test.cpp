@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int PARAM_STYLE_LIST_PROMPT = 4271;
+
 std::string narrow(const WCHAR* text) {
   std::string out;
   for (; text != nullptr && *text != 0; ++text) out += *text < 128 ? static_cast<char>(*text) : '?';
@@ -114,6 +116,15 @@ TEST_F(OperationTexts, AKeyStepSaysItsKeyCombination) {
   describe_key_combination(nullptr);
   EXPECT_FALSE(expected.empty());
   EXPECT_EQ(expected, text_of(step, 1));
+}
+
+TEST_F(OperationTexts, AnAttributeOptionNamesItsPartAndAttribute) {
+  Operation* step = add_step(8);
+  step->op.param = OPTION_ATTRIBUTE;
+  step->op.max = (2u << 16) | 8;  // part 2, underline
+  EXPECT_EQ(0u, text_of(step, 1).find(label(PARAM_STYLE_LIST_PROMPT + 2) + " " + label(2847)));
+  step->op.param = OPTION_PUNCTUATION;  // not an attribute: the option's own name
+  EXPECT_EQ(0u, text_of(step, 1).find(label(option_info_row(OPTION_PUNCTUATION)->name_prompt)));
 }
 
 TEST_F(OperationTexts, ConditionPromptsByKindAndValue) {
