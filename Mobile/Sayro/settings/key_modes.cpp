@@ -4,6 +4,7 @@
 #include <new>
 
 #include "action_executor.h"
+#include "focus_announcement.h"
 #include "keyboard_modes.h"
 #include "main_kelm.h"
 #include "operations_engine.h"
@@ -293,6 +294,8 @@ void timeout_expired(UINT_PTR* timer, UINT_PTR id) {
 
 void param_mode_command_link(DWORD number, DWORD data) { param_mode_command(number, data); }
 
+DWORD current_key_mode() { return key_mode_state.index; }
+
 int select_param_mode_link(DWORD index, UString* utterance) {
   return select_param_mode(index, utterance);
 }
@@ -388,4 +391,7 @@ void connect_key_modes() {
   option_entries = option_links();
   option_entries.announce_value_only = param_announce_value_only;
   set_option_links(&option_entries);
+  FOCUS_CHANGE_LINKS focus = focus_change_links();
+  focus.parameter_key_mode = current_key_mode;
+  set_focus_change_links(&focus);
 }

@@ -58,5 +58,5 @@ int command_timer_running();
 int param_announce_value_only();
 
 // Installs the key modes in the reader window, the operations engine, the action executor and
-// the options.
+// the options and the focus announcement (which stays quiet while a key mode is selected).
 void connect_key_modes();

@@ -8,6 +8,8 @@
 
 #include "kernel/internal/clock.h"
 #include "action_executor.h"
+#include "focus_announcement.h"
+#include "operations_engine.h"
 #include "key_modes.h"
 #include "keyboard_modes.h"
 #include "main_kelm.h"
@@ -266,6 +268,20 @@ TEST_F(KeyModes, TheBackCommandsSelectKeyModeZero) {
     restart_command_timer(command, nullptr);
     EXPECT_EQ(0u, key_mode_state.index);
   }
+}
+
+TEST_F(KeyModes, ConnectingInstallsTheKeyModesInTheirCallers) {
+  connect_key_modes();
+  ASSERT_EQ(1, action_executor_links().select_param_mode(7, nullptr));
+  EXPECT_EQ(7u, focus_change_links().parameter_key_mode());
+  EXPECT_EQ(0, operations_engine_links().command_timer_running());
+  reader_settings_links.param_mode_command(CMD_SMART_BACK, 0);
+  EXPECT_EQ(0u, focus_change_links().parameter_key_mode());
+  set_action_executor_links(nullptr);
+  set_operations_engine_links(nullptr);
+  set_focus_change_links(nullptr);
+  set_reader_settings_links(nullptr);
+  set_option_links(&recording_option_links);
 }
 
 }  // namespace
