@@ -133,7 +133,9 @@ TEST_F(OperationTexts, ConditionPromptsByKindAndValue) {
   EXPECT_EQ(0u, condition_prompt(4, 1));
   EXPECT_EQ(4340u + 1, condition_value_prompt(2, 10, 2));   // the Braille mode's values
   EXPECT_EQ(4338u, condition_value_prompt(2, 99, 1));       // not in the table: its first entry
-  EXPECT_EQ(4378u + 2, condition_value_prompt(3, 37, 3));   // battery
+  EXPECT_EQ(4378u + 1, condition_value_prompt(3, 37, 2));   // battery
+  EXPECT_EQ(4378u, condition_value_prompt(3, 37, 3));       // beyond the family: its first
+  EXPECT_EQ(4378u, condition_value_prompt(3, 37, 0));
   EXPECT_EQ(state_prompt(0, 0x05), condition_value_prompt(3, 2, 0x105));  // a state variable
 }
 
