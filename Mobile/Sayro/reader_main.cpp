@@ -5,12 +5,15 @@
 #include "area_reading_links.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
+#include "key_modes.h"
 #include "key_names.h"
 #include "keyboard_links.h"
 #include "main_kelm.h"
+#include "operation_texts.h"
 #include "operations_engine.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
+#include "status_items.h"
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   connect_reader_situation();
@@ -22,5 +25,8 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_reading_cursors();
   connect_keyboard_modes();
   connect_key_echo();
+  connect_key_modes();
+  connect_status_items();
+  connect_operation_texts();
   return run_reader_program(instance, command_line);
 }

@@ -63,13 +63,13 @@ struct ACTION_EXECUTOR_LINKS {
   int (*collect_elements)(DWORD kind, int whole_subtree);
   int (*elements_list_add_focus)();
   int (*show_elements_list)();
-  // Key modes, status items and the key-describe mode (the keyboard modes' toggle, installed
-  // by connect_action_executor). FIXME: the key modes and status items install the first two.
+  // Key modes and status items (installed by their own connect routines) and the key-describe
+  // mode (the keyboard modes' toggle, installed by connect_action_executor).
   int (*select_param_mode)(DWORD mode, UString* utterance);
   int (*say_status_item)(DWORD item, UString* utterance);
   int (*toggle_key_describe_mode)();
-  // Texts of the settings (new heap strings, DeleteString): a step's description, an id's name.
-  // FIXME: the settings' operation texts install these when they land.
+  // Texts of the settings (new heap strings, DeleteString): a step's description, an id's name;
+  // installed by the operation texts.
   WCHAR* (*operation_text)(const Operation* step, int bare);
   WCHAR* (*action_id_text)(DWORD id);
   // Stops speaking at once.

@@ -36,8 +36,9 @@ void no_request(DWORD) {}
 void no_timer(DWORD, UString*) {}
 void no_hotkeys(Area*) {}
 
-// FIXME: the key modes take over the two status updates and the command timer; until then
-// the engine refreshes the phone and power state itself, once per top-level run.
+// The phone and power state are refreshed at most once per top-level run (the refresh bits):
+// the status items and the conditions read them through these; the key modes install the
+// command timer.
 void refresh_phone_once() {
   if (operations_engine.refresh_bits & REFRESHED_PHONE) return;
   operations_engine.refresh_bits |= REFRESHED_PHONE;

@@ -7,6 +7,7 @@
 #include "prompt_variables.h"
 #include "reader_settings.h"
 #include "render.h"
+#include "separate_item.h"
 #include "settings_schema.h"
 #include "speech_server_link.h"
 #include "synth_prompt_fields.h"
@@ -56,36 +57,6 @@ void add(UString* utterance, const ANNOUNCEMENT& pieces) {
 DWORD on_off(LONG value) { return value != 0 ? OP_VALUE_OFF_ON + 1 : OP_VALUE_OFF_ON; }
 
 DWORD own_name(DWORD option_id) { return option_info_row(option_id)->name_prompt; }
-
-// The announcement forms an item of its own: what the utterance held is closed with an end of
-// phrase before it, and the announcement after it when it added anything.
-class SeparateItem {
- public:
-  explicit SeparateItem(UString* utterance) : utterance_(utterance) {
-    if (utterance_ == nullptr) return;
-    saved_flags_ = utterance_->pending_flags;
-    if (utterance_->block_count != 0) close_item();
-    blocks_ = utterance_->block_count;
-  }
-  ~SeparateItem() {
-    if (utterance_ == nullptr) return;
-    if (utterance_->block_count != blocks_)
-      close_item();
-    else
-      utterance_->pending_flags = saved_flags_;
-  }
-  SeparateItem(const SeparateItem&) = delete;
-  SeparateItem& operator=(const SeparateItem&) = delete;
-
- private:
-  void close_item() {
-    utterance_->flush();
-    utterance_->pending_flags |= PENDING_END_OF_PHRASE;
-  }
-  UString* utterance_;
-  DWORD saved_flags_ = 0;
-  DWORD blocks_ = 0;
-};
 
 DWORD status_name(DWORD option_id, LONG second) {
   switch (option_id) {
@@ -151,8 +122,8 @@ void scheme_pieces(ANNOUNCEMENT* pieces) {
 // The lead of an attribute: the part's name (when given) and the attribute's name.
 void attribute_pieces(DWORD part, DWORD bit, ANNOUNCEMENT* pieces) {
   if (part >= 1 && part <= LAST_ATTRIBUTE_PART) pieces->lead[0] = PARAM_STYLE_LIST + part;
-  if (bit >= 1 && bit <= sizeof attribute_names / sizeof attribute_names[0])
-    pieces->lead[1] = attribute_names[bit - 1];
+  DWORD name = attribute_name_prompt(bit);
+  if (name != 0) pieces->lead[1] = name;
   LONG value = 0;
   if (get_option(OPTION_ATTRIBUTE, &value, OPTION_VOICE_ROLE, part, bit)) pieces->value = on_off(value);
 }
@@ -247,4 +218,9 @@ void announce_option(DWORD option_id, UString* utterance, DWORD part, DWORD bit)
   }
   ANNOUNCEMENT pieces;
   if (value_pieces(option_id, part, bit, &pieces)) add(utterance, pieces);
+}
+
+DWORD attribute_name_prompt(DWORD bit) {
+  if (bit < 1 || bit > sizeof attribute_names / sizeof attribute_names[0]) return 0;
+  return attribute_names[bit - 1];
 }

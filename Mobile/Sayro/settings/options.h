@@ -157,3 +157,5 @@ void previous_option_value(DWORD option_id, DWORD part, DWORD bit);
 void toggle_option(DWORD option_id, DWORD part, DWORD bit);
 // Adds the option's name and value to the utterance (null: only the side effects).
 void announce_option(DWORD option_id, UString* utterance, DWORD part, DWORD bit);
+// The name prompt of attribute bit 1..19; 0 for another bit.
+DWORD attribute_name_prompt(DWORD bit);

@@ -1,0 +1,16 @@
+// The phone and power status items (0..25) spoken by the operations engine's status type.
+// Reader thread only.
+#pragma once
+
+#include <windows.h>
+
+class UString;
+
+constexpr DWORD STATUS_ITEM_COUNT = 26;
+constexpr DWORD STATUS_ITEM_DOWNLOAD_PROGRESS = 25;
+
+// 1 when something was (without an utterance: would have been) said, else 0.
+int say_status_item(DWORD item, UString* utterance);
+
+// Installs say_status_item in the action executor.
+void connect_status_items();
