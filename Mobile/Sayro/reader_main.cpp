@@ -11,6 +11,7 @@
 #include "operations_engine.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
+#include "document_focus.h"
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   connect_reader_situation();
@@ -20,6 +21,7 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_area_reading();
   connect_focus_announcement();
   connect_reading_cursors();
+  connect_document_cursor();
   connect_keyboard_modes();
   connect_key_echo();
   return run_reader_program(instance, command_line);
