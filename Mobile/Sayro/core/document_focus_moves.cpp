@@ -3,6 +3,7 @@
 // information and the character position.
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 #include "area.h"
 #include "area_types.h"
@@ -236,7 +237,7 @@ int DocumentFocus::refind_by_path(int* moved) {
       bool own_shift = (c->flags & AREA_FLAG_OWN_SHIFT) != 0;
       long sx = own_shift ? dx : cx, sy = own_shift ? dy : cy;
       if (c->type == step->type &&
-          loc_compare_loc_offset(&step->loc, &c->loc, sx, sy, 0) == LOC_EQUAL) {
+          loc_compare_loc_offset(&c->loc, &step->loc, sx, sy, 0) == LOC_EQUAL) {
         found = c;
         if (sx != 0 || sy != 0) *moved = 1;
       }
@@ -356,6 +357,20 @@ int DocumentFocus::locate_nearest(const RECT* target, int prefer_first) {
 
 // ---- Focus information and the character position ----
 
+namespace {
+
+// The line start of `from` (order 2) and the runs of its line, over the info's area.
+void build_line_runs(FocusInfo* info, Area* from, int mode) {
+  Area* line_start = from->first_segment_on_line(2);
+  if (line_start == nullptr) line_start = from;
+  info->line_start = line_start;
+  info->text_runs = new (std::nothrow) TextRuns();
+  if (info->text_runs != nullptr)
+    info->text_runs->build_from_segments(line_start, info->focus_area, mode, nullptr);
+}
+
+}  // namespace
+
 void DocumentFocus::get_focus_info(FocusInfo* info, DWORD) {
   revalidate();
   if (info == nullptr) return;
@@ -363,23 +378,18 @@ void DocumentFocus::get_focus_info(FocusInfo* info, DWORD) {
   info->text_runs = nullptr;
   empty_loc(&info->loc);
   if (level() == LEVEL_OBJECTS) {
-    // FIXME: the object level's focus information (a control, or a text link's segments
-    // united) comes with the reading of objects; the object's location stands for it.
+    // FIXME: a text link object's location is the union of its link's segments; the object's
+    // own location stands for it until the link segments are walked here.
     info->focus_kind = object != nullptr && object->type == TEXTLINK ? 0 : 2;
     info->control_area = object;
+    if (current != nullptr) build_line_runs(info, current, 2);
     info->caret_index = 0;
     if (object != nullptr) copy_loc(&info->loc, &object->loc);
     return;
   }
   Area* from = level() == LEVEL_CHARACTERS ? segment : current;
   if (from == nullptr) return;
-  Area* line_start = from->first_segment_on_line(2);
-  if (line_start == nullptr) line_start = from;
-  info->line_start = line_start;
-  info->text_runs = new TextRuns();
-  if (info->text_runs != nullptr)
-    info->text_runs->build_from_segments(line_start, info->focus_area,
-                                         level() == LEVEL_CHARACTERS ? 3 : 2, nullptr);
+  build_line_runs(info, from, level() == LEVEL_CHARACTERS ? 3 : 2);
   if (current == nullptr || (current->type != TEXT && current->type != TEXTLINK)) {
     info->focus_kind = 2;
     info->control_area = current;
