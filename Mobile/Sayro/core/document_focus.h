@@ -52,6 +52,15 @@ enum DOCUMENT_MOVE : DWORD {
   MOVE_CHARACTERS = 18,
 };
 
+// The criteria of a search through the document: a mode (1 any area, 2 a text length, 3 a
+// number of lines), a minimum, a divisor (mode 3) and one byte per area type (0: not wanted).
+struct DOCUMENT_SEARCH {
+  DWORD mode;
+  long minimum;
+  long divisor;
+  BYTE types[AREA_TYPE_ROWS];
+};
+
 constexpr DWORD DOCUMENT_COMPARE_TYPE = 6;
 constexpr DWORD DOCUMENT_METHOD_TEXT = 11;
 constexpr DWORD DOCUMENT_METHOD_OTHER = 12;
@@ -77,6 +86,10 @@ class DocumentFocus : public VirtualFocus {
   Area* current_area() override { return current; }
   void set_char_position(TextRuns* runs, long index) override;
   void go_to(Area* area, long position, int move_caret, int absolute) override;
+  int activate(Area* area, unsigned long how) override;
+  int move_to_point(ReaderSituation* situation, POINT point) override;
+  int compare_position(VirtualFocus* other) override;
+  int matches_search(Area* area, void* search) override;
 
   long level() const { return reserved1; }
   void set_level(long l) { reserved1 = l; }
@@ -108,6 +121,11 @@ class DocumentFocus : public VirtualFocus {
  private:
   void delete_path();
   int move_by_code(ReaderSituation* situation, DWORD code);
+  int follow_anchor(Area* link);
+  Area* search_anchor(const WCHAR* anchor);
+  Area* anchor_object(Area* anchor);
+  Area* position_key();
+  int matches_lines(Area* area, const DOCUMENT_SEARCH* criteria);
   void set_current_at_line(Area* line, int result_code, int* result);
 };
 
@@ -116,6 +134,10 @@ bool is_object_stop(Area* area);
 // The next and previous object stop within the scope; null when none.
 Area* next_object_stop(Area* area, Area* scope);
 Area* prev_object_stop(Area* area, Area* scope);
+
+// The scroll bar of the orientation inside the area (through single CONTAINER children) or
+// beside it, within 5 pixels of its edges; null when none.
+Area* find_scroll_bar(Area* area, BYTE orientation);
 
 // Makes a document cursor for `area` in the situation's reading cursors (the reader factory).
 VirtualFocus* make_document_focus(ReaderSituation* to, Area* area, DWORD flags);
