@@ -257,4 +257,122 @@ TEST_F(DocumentCursor, CopyForANewSituationKeepsPathOffsetAndFlags) {
   delete cursor;
 }
 
+// A link area (outside the reading order) whose target is `target`.
+Area* link_to(TextLineTree& tree, Area* parent, const char16_t* target) {
+  Area* link = tree.text(u"go", 100, 200, parent, 8, TEXTLINK);
+  create_mstring(&link->second_text, reinterpret_cast<const WCHAR*>(target), &link->loc, 0, 0, 0);
+  return link;
+}
+
+TEST_F(DocumentCursor, InPageLinksNeedAnAnchorAndFindTopInAnyCase) {
+  doc->SetType(PANE);
+  rows[1]->SetType(LINK);
+  create_mstring(&rows[1]->second_text, reinterpret_cast<const WCHAR*>(u"#Section"),
+                 &rows[1]->loc, 0, 0, 0);
+  struct Case {
+    const char16_t* target;
+    int want_result;
+    int want_row;  // the object reached (NO_AREA: unchanged)
+  } cases[] = {
+      {u"page.htm", 0, NO_AREA},  // no '#': not followed
+      {u"#top", 1, 0},
+      {u"page.htm#TOP", 1, 0},
+      {u"#section", 1, 1},        // a LINK named "#Section", any case
+      {u"#nowhere", 0, NO_AREA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    DocumentFocus* cursor = cursor_at(3, LEVEL_OBJECTS);
+    Area* link = link_to(tree, doc, c.target);
+    EXPECT_EQ(cursor->activate(link, 0), c.want_result);
+    EXPECT_EQ(cursor->object, c.want_row == NO_AREA ? rows[3] : rows[c.want_row]);
+    if (c.want_result == 1) EXPECT_EQ(cursor->level(), LEVEL_OBJECTS);
+    delete cursor;
+  }
+  DocumentFocus* cursor = cursor_at(3, LEVEL_OBJECTS);
+  EXPECT_EQ(cursor->activate(rows[2], 0), 0);  // plain text is no link
+  delete cursor;
+}
+
+TEST_F(DocumentCursor, SearchModesTestTypeLengthAndLines) {
+  for (Area* row : rows) {
+    row->links[1].line_start = row;  // every line a column of its own
+    row->links[1].link_flags = 1;
+  }
+  struct Case {
+    DWORD mode;
+    long minimum, divisor;
+    int row;
+    int want;
+  } cases[] = {
+      {1, 0, 0, 2, 1},  // any text
+      {1, 0, 0, 1, 0},  // a button is not among the wanted types
+      {2, 5, 0, 2, 1},  // "World" has 5 characters
+      {2, 6, 0, 2, 0},
+      {3, 1, 5, 2, 1},  // a single line: 5 / 5 reaches 1
+      {3, 2, 5, 2, 0},
+      {3, 1, 0, 2, 0},  // a divisor of 0 fails the area
+      {3, 1, 1, 0, 0},  // the cursor's own column
+      {4, 0, 0, 2, 0},
+  };
+  DOCUMENT_SEARCH criteria = {};
+  criteria.types[TEXT] = 1;
+  DocumentFocus* cursor = cursor_at(0, LEVEL_OBJECTS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " minimum " << c.minimum);
+    criteria.mode = c.mode;
+    criteria.minimum = c.minimum;
+    criteria.divisor = c.divisor;
+    EXPECT_EQ(cursor->matches_search(rows[c.row], &criteria), c.want);
+  }
+  delete cursor;
+}
+
+TEST_F(DocumentCursor, ScrollBarCountsWithinFivePixelsOfAnEdge) {
+  struct Case {
+    long inset;  // from the area's right edge to the bar's right edge
+    BYTE orientation;
+    bool want;
+  } cases[] = {{0, 1, true}, {4, 1, true}, {5, 1, false}, {6, 1, false}, {0, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inset);
+    TextLineTree own;
+    Area* list = own.area(LISTBOX, {50, 50, 150, 150});
+    Area* bar = own.area(SCROLL, {146 - c.inset, 50, 150 - c.inset, 150}, list);
+    bar->states[static_cast<int>(AREA_STATE::orientation)] = 1;
+    EXPECT_EQ(find_scroll_bar(list, c.orientation), c.want ? bar : nullptr);
+  }
+}
+
+TEST_F(DocumentCursor, ScrollBarBesideTheArea) {
+  Area* list = tree.area(LISTBOX, {50, 50, 150, 150});
+  Area* bar = tree.area(SCROLL, {152, 50, 156, 150});
+  bar->states[static_cast<int>(AREA_STATE::orientation)] = 1;
+  EXPECT_EQ(find_scroll_bar(list, 1), bar);
+}
+
+TEST_F(DocumentCursor, ComparePositionFollowsTheReadingOrder) {
+  DocumentFocus* first = cursor_at(0, LEVEL_LINES);
+  DocumentFocus* third = cursor_at(2, LEVEL_LINES);
+  DocumentFocus* again = cursor_at(2, LEVEL_LINES);
+  EXPECT_EQ(first->compare_position(third), 3);
+  EXPECT_EQ(third->compare_position(first), 4);
+  EXPECT_EQ(third->compare_position(again), 0);
+  delete first;
+  delete third;
+  delete again;
+}
+
+TEST_F(DocumentCursor, MoveToPointTakesTheLineThere) {
+  DocumentFocus* cursor = cursor_at(0, LEVEL_OBJECTS);
+  EXPECT_EQ(cursor->move_to_point(&rs, POINT{5, 45}), 1);
+  EXPECT_EQ(cursor->current_area(), rows[2]);
+  EXPECT_EQ(cursor->level(), LEVEL_LINES);
+  EXPECT_EQ(cursor->position_valid, 1u);
+  EXPECT_EQ(rs.movement_unit, static_cast<DWORD>(UNIT_LINE));  // another segment
+  EXPECT_EQ(cursor->move_to_point(&rs, POINT{300, 400}), 1);  // outside: the nearest line
+  EXPECT_EQ(cursor->current_area(), rows[3]);
+  delete cursor;
+}
+
 }  // namespace
