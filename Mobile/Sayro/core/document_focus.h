@@ -121,6 +121,7 @@ class DocumentFocus : public VirtualFocus {
  private:
   void delete_path();
   int move_by_code(ReaderSituation* situation, DWORD code);
+  long scroll_start_for_object();
   int follow_anchor(Area* link);
   Area* search_anchor(const WCHAR* anchor);
   Area* anchor_object(Area* anchor);

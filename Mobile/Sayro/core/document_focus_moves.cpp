@@ -7,6 +7,7 @@
 
 #include "area.h"
 #include "area_types.h"
+#include "compute_position.h"
 #include "document_focus.h"
 #include "focus_info.h"
 #include "reader_situation.h"
@@ -109,8 +110,7 @@ int DocumentFocus::navigate(ReaderSituation* rs, DWORD code) {
     }
   }
   if (code <= 25) r = move_by_code(rs, code);
-  // FIXME: ComputePosition's scroll start that would show the object inside its pane's view
-  // is to be computed here after moves by lines and objects (its result is used for nothing).
+  if (r != 0 && code <= MOVE_PREV_LINE) scroll_start_for_object();
   rebuild_path();
   current = nullptr;  // the next revalidation finds the place again from the path
   return r;
@@ -204,6 +204,21 @@ int DocumentFocus::move_by_code(ReaderSituation* rs, DWORD code) {
       break;  // 16 to 24: nothing
   }
   return r;
+}
+
+// The start of its pane's view that would show the object with a quarter of the view around
+// it. The view is not scrolled: scrolling the application on every move would change what
+// the user sees, so the start is only computed.
+long DocumentFocus::scroll_start_for_object() {
+  Area* shown = object != nullptr ? object : current;
+  Area* pane = shown;
+  while (pane != nullptr && pane->type != PANE) pane = pane->parent_area();
+  if (shown == nullptr || pane == nullptr) return 0;
+  const RECT& view = pane->loc.rectangle;
+  long margin = (view.bottom - view.top) / 4;
+  return ComputePosition(view.top, view.bottom, shown->loc.rectangle.top,
+                         shown->loc.rectangle.bottom, margin, margin, LONG_MIN, LONG_MAX, 1,
+                         view.top);
 }
 
 // ---- Finding the place again ----
