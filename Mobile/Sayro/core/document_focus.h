@@ -90,6 +90,10 @@ class DocumentFocus : public VirtualFocus {
   int move_to_point(ReaderSituation* situation, POINT point) override;
   int compare_position(VirtualFocus* other) override;
   int matches_search(Area* area, void* search) override;
+  int place_caret(FocusInfo* info, DWORD flag, long index) override;
+  int follow_focus(FocusInfo* info, DWORD flags) override;
+  // Places the cursor where the focus information says; 1.
+  int set_from_focus_info(FocusInfo* info);
 
   long level() const { return reserved1; }
   void set_level(long l) { reserved1 = l; }

@@ -156,6 +156,57 @@ Area* DocumentFocus::position_key() {
   return start != nullptr ? start : object;
 }
 
+int DocumentFocus::place_caret(FocusInfo* info, DWORD flag, long index) {
+  if (flag != 0) return 0;
+  long before = char_index;
+  position_valid = 1;
+  get_focus_info(info, 0);
+  if (info != nullptr && info->text_runs != nullptr && index < info->text_runs->char_count)
+    set_char_position(info->text_runs, index);
+  rebuild_path();
+  return char_index > before ? 5 : 4;
+}
+
+int DocumentFocus::follow_focus(FocusInfo* info, DWORD) {
+  if (info == nullptr) return 0;
+  if (info->focus == nullptr || info->focus->CompareType() < 100) return set_from_focus_info(info);
+  // FIXME: a control reader's focus moves the cursor to the centre of its location (move to
+  // a point with the at-character flag, result 4) once the situation is handed in here.
+  return 0;
+}
+
+int DocumentFocus::set_from_focus_info(FocusInfo* info) {
+  switch (info->focus_kind) {
+    case 0:
+      if (scope() != nullptr) object = scope()->locate_smallest_object(&info->loc);
+      set_level(LEVEL_OBJECTS);
+      enter_object();
+      break;
+    case 1:
+      if (info->text_segment != nullptr) {
+        current = info->text_segment;
+        set_level(LEVEL_LINES);
+        reset_position();
+        if (info->text_runs != nullptr) set_char_position(info->text_runs, info->caret_index);
+      } else if (locate_nearest(&info->loc.rectangle, 1) == 0) {
+        object = info->focus_area;
+        set_level(LEVEL_OBJECTS);
+        enter_object();
+      }
+      break;
+    case 2:
+      object = info->control_area;
+      set_level(LEVEL_OBJECTS);
+      enter_object();
+      break;
+    default:
+      break;
+  }
+  position_valid = 1;
+  rebuild_path();
+  return 1;
+}
+
 // ---- The search test ----
 
 int DocumentFocus::matches_search(Area* candidate, void* search) {

@@ -375,4 +375,34 @@ TEST_F(DocumentCursor, MoveToPointTakesTheLineThere) {
   delete cursor;
 }
 
+TEST_F(DocumentCursor, PlaceCaretSetsTheCharacterAndTellsTheDirection) {
+  DocumentFocus* cursor = cursor_at(2, LEVEL_LINES);
+  EXPECT_EQ(cursor->place_caret(&info, 1, 3), 0);  // the flag refuses
+  EXPECT_EQ(cursor->place_caret(&info, 0, 3), 5);  // forwards
+  EXPECT_EQ(cursor->char_index, 3);
+  EXPECT_EQ(cursor->offset, 3);
+  EXPECT_EQ(cursor->position_valid, 1u);
+  delete info.text_runs;
+  info.text_runs = nullptr;
+  EXPECT_EQ(cursor->place_caret(&info, 0, 1), 4);  // backwards
+  EXPECT_EQ(cursor->offset, 1);
+  delete cursor;
+}
+
+TEST_F(DocumentCursor, FocusInformationPlacesTheCursor) {
+  DocumentFocus* cursor = cursor_at(0, LEVEL_LINES);
+  FocusInfo focus;
+  focus.focus_kind = 2;  // a control
+  focus.control_area = rows[3];
+  EXPECT_EQ(cursor->follow_focus(&focus, 0), 1);
+  EXPECT_EQ(cursor->object, rows[3]);
+  EXPECT_EQ(cursor->level(), LEVEL_OBJECTS);
+  focus.focus_kind = 1;  // text without a segment: the nearest line
+  copy_loc(&focus.loc, &rows[2]->loc);
+  EXPECT_EQ(cursor->follow_focus(&focus, 0), 1);
+  EXPECT_EQ(cursor->current_area(), rows[2]);
+  EXPECT_EQ(cursor->level(), LEVEL_LINES);
+  delete cursor;
+}
+
 }  // namespace
