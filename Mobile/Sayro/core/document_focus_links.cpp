@@ -257,3 +257,9 @@ Area* find_scroll_bar(Area* area, BYTE orientation) {
   return scroll_bar_among(parent->first_child_area(), orientation, r.right + SCROLL_BAR_REACH,
                           r.left - SCROLL_BAR_REACH);
 }
+
+// FIXME: Focus::select_list_item (move to the element's point, then a left or right click at
+// the centre of the current area through mouse_event_absolute with the reader's marker) waits
+// for the list elements of the reader's lists; the base answers 0 until then.
+// FIXME: VirtualFocus::text_matches (exact second text, or type, state byte and a pattern over
+// the label or own text) waits for the label reading; the base answers 0 until then.

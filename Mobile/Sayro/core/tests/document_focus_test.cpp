@@ -406,3 +406,6 @@ TEST_F(DocumentCursor, FocusInformationPlacesTheCursor) {
 }
 
 }  // namespace
+
+// FIXME: a walk by objects, lines and characters over the simulated phone's owner-drawn screen
+// (a situation from real detection), and the same place found after the screen is drawn again.
