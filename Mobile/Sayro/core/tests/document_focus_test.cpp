@@ -405,6 +405,38 @@ TEST_F(DocumentCursor, FocusInformationPlacesTheCursor) {
   delete cursor;
 }
 
+TEST_F(DocumentCursor, CopyIntoTheSituationOfTheScreenDrawnAgainFindsTheSamePlace) {
+  TestSituationSpec spec = {{
+      {WINDOW, NO_AREA, {0, 0, 240, 300}},
+      {DOCUMENT, 0, {0, 0, 240, 300}},
+      {TEXT, 1, {0, 0, 40, 10}, u"Hello"},
+      {BUTTON, 1, {0, 20, 16, 30}, u"OK"},
+      {TEXT, 1, {0, 40, 40, 50}, u"World"},
+  }};
+  spec.window_area = 0;
+  BuiltSituation before = build_test_situation(spec);
+  BuiltSituation after = build_test_situation(spec);  // the same screen drawn again
+  for (BuiltSituation* built : {&before, &after})
+    link_reading_order(built->area(1), {built->area(2), built->area(3), built->area(4)});
+  ReaderSituation from{before.situation, 1};
+  ReaderSituation to{after.situation, 1};
+  DocumentFocus cursor(before.area(1), 0, nullptr, nullptr);
+  cursor.current = before.area(4);
+  cursor.reset_position();
+  cursor.rebuild_path();
+  auto* copy = static_cast<DocumentFocus*>(
+      cursor.copy_for_situation(after.area(1), nullptr, &to, &from, 1));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->current_area(), after.area(4));
+  EXPECT_EQ(copy->Determine_Control(), after.area(4));
+  copy->current = nullptr;  // as after a move: found again from the path alone
+  copy->revalidate();
+  EXPECT_EQ(copy->current_area(), after.area(4));
+  delete copy;
+  from.situation = nullptr;
+  to.situation = nullptr;
+}
+
 }  // namespace
 
 // FIXME: a walk by objects, lines and characters over the simulated phone's owner-drawn screen
