@@ -3,6 +3,7 @@
 
 #include "action_executor.h"
 #include "area_reading_links.h"
+#include "document_focus.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
 #include "key_modes.h"
@@ -23,6 +24,7 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_area_reading();
   connect_focus_announcement();
   connect_reading_cursors();
+  connect_document_cursor();
   connect_keyboard_modes();
   connect_key_echo();
   connect_key_modes();

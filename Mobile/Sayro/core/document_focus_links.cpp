@@ -1,0 +1,265 @@
+// The document cursor's other operations: in-page links, moving to a point, comparing two
+// cursors' places, the search test of an area and the scroll bar beside an area.
+#include <cwctype>
+
+#include "area.h"
+#include "area_types.h"
+#include "document_focus.h"
+#include "focus_info.h"
+#include "heap_strings.h"
+#include "mstring.h"
+#include "reader_situation.h"
+#include "text_runs.h"
+
+namespace {
+
+constexpr long SCROLL_BAR_REACH = 5;
+
+// The plain text of a heap string; the caller deletes it (DeleteString).
+WCHAR* plain_text(const MSTRING* text) {
+  WCHAR* out = nullptr;
+  if (text != nullptr) text->Get(&out);
+  return out;
+}
+
+bool same_ignoring_case(const WCHAR* a, const WCHAR* b) {
+  if (a == nullptr || b == nullptr) return false;
+  for (; *a != 0 && *b != 0; ++a, ++b)
+    if (towlower(*a) != towlower(*b)) return false;
+  return *a == *b;
+}
+
+// The anchor of a link target: the text after its last '#'; null when it has none.
+const WCHAR* anchor_of(const WCHAR* target) {
+  const WCHAR* last = nullptr;
+  for (const WCHAR* c = target; c != nullptr && *c != 0; ++c)
+    if (*c == u'#') last = c;
+  return last != nullptr ? last + 1 : nullptr;
+}
+
+bool is_anchor_area(Area* a, const WCHAR* anchor) {
+  if (a->type != CONTAINER && a->type != LINK) return false;
+  WCHAR* name = plain_text(a->second_text);
+  const WCHAR* bare = name != nullptr && name[0] == u'#' ? name + 1 : name;
+  bool found = same_ignoring_case(bare, anchor);
+  DeleteString(&name);
+  return found;
+}
+
+Area* nearest_pane(Area* from) {
+  for (Area* a = from; a != nullptr; a = a->parent_area())
+    if (a->type == PANE) return a;
+  return nullptr;
+}
+
+bool is_text_level(Area* a) { return a->type == TEXT || a->type == TEXTLINK; }
+
+long text_length(Area* a) { return a != nullptr && a->text != nullptr ? a->text->length : 0; }
+
+// The area whose edge lies within reach of the area's edges, among `first` and its siblings.
+Area* scroll_bar_among(Area* first, BYTE orientation, long left_limit, long right_limit) {
+  for (Area* c = first; c != nullptr; c = c->next_area()) {
+    if (c->type != SCROLL || c->states[static_cast<int>(AREA_STATE::orientation)] != orientation) continue;
+    if (c->loc.rectangle.left < left_limit || c->loc.rectangle.right > right_limit) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- In-page links ----
+
+int DocumentFocus::activate(Area* target_area, unsigned long) {
+  Area* link = target_area;
+  if (link != nullptr && (link->type == HYPERTEXT || link->type == PANE)) {
+    link = object;
+    if (link == nullptr || link->type != LINK) return 0;
+  } else if (link == nullptr || (link->type != TEXTLINK && link->type != LINK)) {
+    return 0;
+  }
+  return follow_anchor(link);
+}
+
+int DocumentFocus::follow_anchor(Area* link) {
+  WCHAR* target = plain_text(link->second_text);
+  const WCHAR* anchor = anchor_of(target);
+  Area* found = nullptr;
+  if (anchor != nullptr && same_ignoring_case(anchor, u"Top")) {
+    Area* pane = nearest_pane(object != nullptr ? object : link);
+    found = pane != nullptr ? pane->links[2].first_child : nullptr;
+  } else if (anchor != nullptr) {
+    found = search_anchor(anchor);
+  }
+  DeleteString(&target);
+  if (found == nullptr) return 0;
+  object = found;
+  set_level(LEVEL_OBJECTS);
+  enter_object();
+  position_valid = 0;
+  rebuild_path();
+  return 1;
+}
+
+// From the object on in reading order within the scope, wrapping once to its start.
+Area* DocumentFocus::search_anchor(const WCHAR* anchor) {
+  Area* start = object != nullptr ? object : scope();
+  for (Area* a = start->next_vf(scope()); a != nullptr; a = a->next_vf(scope()))
+    if (is_anchor_area(a, anchor)) return anchor_object(a);
+  for (Area* a = scope(); a != nullptr && a != start; a = a->next_vf(scope()))
+    if (is_anchor_area(a, anchor)) return anchor_object(a);
+  return nullptr;
+}
+
+Area* DocumentFocus::anchor_object(Area* anchor) {
+  if (text_length(anchor) > 0) return anchor;
+  Area* after = anchor->next_vf_object(scope());
+  return after != nullptr ? after : anchor;
+}
+
+// ---- Points and places ----
+
+int DocumentFocus::move_to_point(ReaderSituation* rs, POINT point) {
+  Area* segment_before = segment;
+  RECT spot = {point.x, point.y, point.x + 1, point.y + 1};
+  int result = 0;
+  if (locate_nearest(&spot, 1) != 0) {
+    position_valid = 1;
+    FocusInfo* info = rs != nullptr ? &rs->current_info : nullptr;
+    if (info != nullptr) {
+      delete info->text_runs;
+      info->text_runs = nullptr;
+      get_focus_info(info, 0);
+      // FIXME: the character at the point (the runs' index at the point with the rectangle
+      // widened by 20 pixels up and down) is to be set here once the runs answer a point.
+    }
+    rebuild_path();
+    result = 1;
+  }
+  if (rs != nullptr) rs->movement_unit = segment == segment_before ? UNIT_FIRST_CHAR : UNIT_LINE;
+  return result;
+}
+
+int DocumentFocus::compare_position(VirtualFocus* other_cursor) {
+  auto* other = static_cast<DocumentFocus*>(other_cursor);
+  if (current == nullptr) revalidate();
+  if (other->current == nullptr) other->revalidate();
+  Area* mine = position_key();
+  Area* theirs = other->position_key();
+  if (mine == theirs) return 0;
+  for (Area* a = mine; a != nullptr; a = a->next_vf_object(scope()))
+    if (a == theirs) return 3;
+  return 4;
+}
+
+Area* DocumentFocus::position_key() {
+  Area* start = current != nullptr ? current->first_segment_on_line(2) : nullptr;
+  return start != nullptr ? start : object;
+}
+
+int DocumentFocus::place_caret(FocusInfo* info, DWORD flag, long index) {
+  if (flag != 0) return 0;
+  long before = char_index;
+  position_valid = 1;
+  get_focus_info(info, 0);
+  if (info != nullptr && info->text_runs != nullptr && index < info->text_runs->char_count)
+    set_char_position(info->text_runs, index);
+  rebuild_path();
+  return char_index > before ? 5 : 4;
+}
+
+int DocumentFocus::follow_focus(FocusInfo* info, DWORD) {
+  if (info == nullptr) return 0;
+  if (info->focus == nullptr || info->focus->CompareType() < 100) return set_from_focus_info(info);
+  // FIXME: a control reader's focus moves the cursor to the centre of its location (move to
+  // a point with the at-character flag, result 4) once the situation is handed in here.
+  return 0;
+}
+
+int DocumentFocus::set_from_focus_info(FocusInfo* info) {
+  switch (info->focus_kind) {
+    case 0:
+      if (scope() != nullptr) object = scope()->locate_smallest_object(&info->loc);
+      set_level(LEVEL_OBJECTS);
+      enter_object();
+      break;
+    case 1:
+      if (info->text_segment != nullptr) {
+        current = info->text_segment;
+        set_level(LEVEL_LINES);
+        reset_position();
+        if (info->text_runs != nullptr) set_char_position(info->text_runs, info->caret_index);
+      } else if (locate_nearest(&info->loc.rectangle, 1) == 0) {
+        object = info->focus_area;
+        set_level(LEVEL_OBJECTS);
+        enter_object();
+      }
+      break;
+    case 2:
+      object = info->control_area;
+      set_level(LEVEL_OBJECTS);
+      enter_object();
+      break;
+    default:
+      break;
+  }
+  position_valid = 1;
+  rebuild_path();
+  return 1;
+}
+
+// ---- The search test ----
+
+int DocumentFocus::matches_search(Area* candidate, void* search) {
+  auto* criteria = static_cast<const DOCUMENT_SEARCH*>(search);
+  if (candidate == nullptr || criteria == nullptr || criteria->types[candidate->type] == 0)
+    return 0;
+  switch (criteria->mode) {
+    case 1:
+      return 1;
+    case 2:
+      // FIXME: a control's text through its label links (slots 0 then 1) comes with the
+      // label reading; only a text-level area's own text is measured here.
+      return is_text_level(candidate) && text_length(candidate) >= criteria->minimum ? 1 : 0;
+    case 3:
+      return matches_lines(candidate, criteria);
+    default:
+      return 0;
+  }
+}
+
+int DocumentFocus::matches_lines(Area* candidate, const DOCUMENT_SEARCH* criteria) {
+  Area* own = object;
+  if (own != nullptr && (own->type == WORKSPACE || own->type == EDIT)) own = segment;
+  Area* own_column = own != nullptr ? own->last_line_in_same_column() : nullptr;
+  if (own_column == candidate->last_line_in_same_column()) return 0;
+  int lines = candidate->number_of_lines_in_column();
+  if (lines > 1) return lines >= criteria->minimum ? 1 : 0;
+  // A single line: its length divided by the divisor must reach the minimum. A divisor of 0
+  // fails the area rather than dividing by zero.
+  if (criteria->divisor == 0) return 0;
+  return criteria->minimum <= text_length(candidate) / criteria->divisor ? 1 : 0;
+}
+
+// ---- The scroll bar beside an area ----
+
+Area* find_scroll_bar(Area* area, BYTE orientation) {
+  if (area == nullptr) return nullptr;
+  Area* inner = area;
+  while (inner->first_child_area() != nullptr && inner->first_child_area()->type == CONTAINER &&
+         inner->first_child_area()->next_area() == nullptr)
+    inner = inner->first_child_area();
+  const RECT& r = area->loc.rectangle;
+  Area* bar = scroll_bar_among(inner->first_child_area(), orientation, r.left + SCROLL_BAR_REACH,
+                               r.right - SCROLL_BAR_REACH);
+  if (bar != nullptr) return bar;
+  Area* parent = area->parent_area();
+  if (parent == nullptr) return nullptr;
+  return scroll_bar_among(parent->first_child_area(), orientation, r.right + SCROLL_BAR_REACH,
+                          r.left - SCROLL_BAR_REACH);
+}
+
+// FIXME: Focus::select_list_item (move to the element's point, then a left or right click at
+// the centre of the current area through mouse_event_absolute with the reader's marker) waits
+// for the list elements of the reader's lists; the base answers 0 until then.
+// FIXME: VirtualFocus::text_matches (exact second text, or type, state byte and a pattern over
+// the label or own text) waits for the label reading; the base answers 0 until then.
