@@ -81,3 +81,9 @@ void build_default_actions(const std::vector<DefaultActionStep>& steps, List2** 
 // "system.ucp" in the device folder, through the reader's own writer: the built-in label-scan
 // rules and colour schemes with the default actions.
 std::string write_system_file(const std::vector<DefaultActionStep>& steps, const WCHAR* folder);
+
+// The host engine's synthesiser by its short name, which a first start opens for language 44.
+constexpr char INSTALLED_SYNTH_SHORT_NAME[] = "Fluvane";
+// "voices.ini" into a Linux folder: section "00044" whose first key names that synthesiser and
+// language 2C (44), with no voice pattern.
+std::string write_voices_ini(const std::string& linux_folder);

@@ -46,5 +46,6 @@ int main(int argc, char** argv) {
   if (problem.empty()) problem = write_char_table(characters, (out / "Language").string());
   if (problem.empty()) problem = write_system_schemes(u"\\Defaults");
   if (problem.empty()) problem = write_system_file(actions, u"\\Defaults");
+  if (problem.empty()) problem = write_voices_ini((out / "Defaults").string());
   return problem.empty() ? 0 : fail(problem);
 }
