@@ -47,5 +47,8 @@ int main(int argc, char** argv) {
   if (problem.empty()) problem = write_system_schemes(u"\\Defaults");
   if (problem.empty()) problem = write_system_file(actions, u"\\Defaults");
   if (problem.empty()) problem = write_voices_ini((out / "Defaults").string());
+  // FIXME: "menu.ucp" (the settings-menu tree under root 36 with the settings start 129) and the
+  // hot-key and keyboard files of layout A, set 1 ("syv00044.hkA1", "kbd00044.hkA") are not made
+  // yet; until then the reader has no spoken settings menu and takes the layout's default keys.
   return problem.empty() ? 0 : fail(problem);
 }
