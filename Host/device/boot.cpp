@@ -69,6 +69,8 @@ constexpr Installed installation_data[] = {
     {"install_data/Defaults/SYS00044.VB002", "Windows/Defaults"},
     {"install_data/Defaults/SYS00044.VB003", "Windows/Defaults"},
     {"install_data/Defaults/SYS00044.VB004", "Windows/Defaults"},
+    {"install_data/Defaults/system.ucp", "Windows/Defaults"},
+    {"install_data/Defaults/voices.ini", "Windows/Defaults"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";

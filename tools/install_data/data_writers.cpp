@@ -85,3 +85,12 @@ std::string write_system_schemes(const WCHAR* folder) {
   free_default_state_lists();
   return problems;
 }
+
+std::string write_voices_ini(const std::string& linux_folder) {
+  std::ofstream file(linux_folder + "/voices.ini", std::ios::binary);
+  char language[8];
+  snprintf(language, sizeof language, "%X", static_cast<unsigned>(INSTALLED_LANGUAGE));
+  file << "[" << file_name("%05u") << "]\r\n01=" << INSTALLED_SYNTH_SHORT_NAME << "," << language
+       << ",\r\n";
+  return file.good() ? std::string() : "cannot write voices.ini into " + linux_folder;
+}

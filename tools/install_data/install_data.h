@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "char_table_writer.h"
+#include "list2.h"
 
 // The language whose files the installation carries.
 constexpr DWORD INSTALLED_LANGUAGE = 44;
@@ -56,3 +57,33 @@ std::string check_prompt_file(const std::vector<PromptSourceLine>& lines, const 
 std::string write_char_table(const std::vector<CharTableSourceEntry>& entries,
                              const std::string& linux_folder);
 std::string write_system_schemes(const WCHAR* folder);
+
+// One step of the default actions' source: "id | name | restore | type | parameter | value |
+// text | flags | condition" (UTF-8).
+struct DefaultActionStep {
+  int line_number;
+  DWORD id;
+  std::string name;  // empty on the action's later steps
+  DWORD restore;
+  DWORD type;
+  DWORD parameter;
+  DWORD value;
+  std::string text;
+  DWORD flags;
+};
+
+// Reads the default actions' source; '#' starts a comment line. Malformed lines, ids out of
+// range and conditions (none is supported yet) go to `problems`.
+std::vector<DefaultActionStep> read_default_actions(const std::string& path,
+                                                    std::vector<std::string>& problems);
+// Appends the steps as actions (one per run of equal ids) to the list.
+void build_default_actions(const std::vector<DefaultActionStep>& steps, List2** head, List2** tail);
+// "system.ucp" in the device folder, through the reader's own writer: the built-in label-scan
+// rules and colour schemes with the default actions.
+std::string write_system_file(const std::vector<DefaultActionStep>& steps, const WCHAR* folder);
+
+// The host engine's synthesiser by its short name, which a first start opens for language 44.
+constexpr char INSTALLED_SYNTH_SHORT_NAME[] = "Fluvane";
+// "voices.ini" into a Linux folder: section "00044" whose first key names that synthesiser and
+// language 2C (44), with no voice pattern.
+std::string write_voices_ini(const std::string& linux_folder);

@@ -1,0 +1,124 @@
+// The default actions: their readable source and "system.ucp", written by the reader's own
+// settings writer.
+#include "install_data.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "action.h"
+#include "heap_strings.h"
+#include "area.h"
+#include "reader_pools.h"
+#include "reader_settings.h"
+#include "settings_files.h"
+#include "settings_schema.h"
+
+namespace {
+
+constexpr int STEP_FIELDS = 9;
+
+std::string trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> split_fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  std::string field;
+  while (std::getline(in, field, '|')) fields.push_back(trimmed(field));
+  if (!line.empty() && line.back() == '|') fields.emplace_back();
+  return fields;
+}
+
+// A decimal number, empty for 0; false for anything else.
+bool parse_number(const std::string& field, DWORD& number) {
+  number = 0;
+  if (field.empty()) return true;
+  if (field.size() > 10 || field.find_first_not_of("0123456789") != std::string::npos) return false;
+  unsigned long long parsed = std::stoull(field);
+  if (parsed > 0xFFFFFFFFull) return false;
+  number = static_cast<DWORD>(parsed);
+  return true;
+}
+
+bool parse_step(const std::vector<std::string>& fields, DefaultActionStep& step) {
+  if (fields.size() != STEP_FIELDS || !fields[8].empty()) return false;
+  step.name = fields[1];
+  step.text = fields[6];
+  return parse_number(fields[0], step.id) && parse_number(fields[2], step.restore) &&
+         parse_number(fields[3], step.type) && parse_number(fields[4], step.parameter) &&
+         parse_number(fields[5], step.value) && parse_number(fields[7], step.flags) &&
+         step.id < ACTION_IDS && !fields[0].empty() && !fields[3].empty();
+}
+
+WCHAR* new_text(const std::string& utf8) {
+  if (utf8.empty()) return nullptr;
+  std::u16string wide = utf8_to_utf16(utf8);
+  WCHAR* text = nullptr;
+  NewString(&text, wide.c_str());
+  return text;
+}
+
+void append_step(Action* action, const DefaultActionStep& step) {
+  Operation* operation = new Operation(&action->operations_head, &action->operations_tail);
+  operation->op.id = step.type;
+  operation->op.param = step.parameter;
+  operation->op.value = step.value;
+  operation->op.flags = step.flags;
+  operation->op.text = new_text(step.text);
+}
+
+}  // namespace
+
+std::vector<DefaultActionStep> read_default_actions(const std::string& path,
+                                                    std::vector<std::string>& problems) {
+  std::vector<DefaultActionStep> steps;
+  std::ifstream file(path);
+  if (!file) {
+    problems.push_back("cannot read " + path);
+    return steps;
+  }
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    std::string content = trimmed(line);
+    if (content.empty() || content[0] == '#') continue;
+    DefaultActionStep step{number};
+    if (parse_step(split_fields(content), step))
+      steps.push_back(step);
+    else
+      problems.push_back(path + " line " + std::to_string(number) + ": not a default action step");
+  }
+  return steps;
+}
+
+void build_default_actions(const std::vector<DefaultActionStep>& steps, List2** head, List2** tail) {
+  Action* action = nullptr;
+  for (const DefaultActionStep& step : steps) {
+    if (action == nullptr || action->record.id != step.id) {
+      action = new Action(head, tail);
+      action->record = {step.id, step.restore};
+      action->name = new_text(step.name);
+    }
+    append_step(action, step);
+  }
+}
+
+std::string write_system_file(const std::vector<DefaultActionStep>& steps, const WCHAR* folder) {
+  pool_startup();
+  init_area_type_filters();
+  setup_settings_tables();
+  settings_folders = {nullptr, folder, 0, 1, 0};
+  ReaderSettings* settings = new ReaderSettings;
+  settings->global.system_language = INSTALLED_LANGUAGE;
+  build_default_actions(steps, &settings->default_actions_head, &settings->default_actions_tail);
+  write_system_ucp(u"system.ucp", settings);
+  delete settings;
+  settings_folders = {nullptr, nullptr, 0, 0, 0};
+  WCHAR* path = settings_file_path(folder, u"system.ucp");
+  bool written = path != nullptr && GetFileAttributesW(path) != 0xFFFFFFFF;
+  DeleteString(&path);
+  return written ? std::string() : "system.ucp not written";
+}

@@ -1,0 +1,93 @@
+// The default actions: their source reads as written, and the installed "system.ucp" read by
+// the reader's own settings reader gives exactly the actions of the source.
+#include <gtest/gtest.h>
+
+#include <testing/build_paths.h>
+#include <testing/device_root_fixture.h>
+
+#include <string>
+#include <vector>
+
+#include "action.h"
+#include "area.h"
+#include "boot.h"
+#include "install_data.h"
+#include "reader_pools.h"
+#include "reader_settings.h"
+#include "settings_files.h"
+#include "settings_schema.h"
+
+namespace {
+
+std::string actions_source() {
+  return std::string(PHONE_SOURCE_DIR) + "/tools/install_data/default_actions.txt";
+}
+
+class DefaultActions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pool_startup();
+    init_area_type_filters();
+    setup_settings_tables();
+  }
+  void SetUp() override { ASSERT_EQ(phone::install_installation_data(PHONE_BIN_DIR), ""); }
+  void TearDown() override {
+    delete reader_settings;
+    reader_settings = nullptr;
+    while (expected_head_ != nullptr) delete expected_head_;  // each item unlinks itself
+    expected_tail_ = nullptr;
+    settings_folders = {nullptr, nullptr, 0, 0, 0};
+  }
+
+  host::testing::TemporaryDeviceRoot root_{"default_actions"};
+  List2* expected_head_ = nullptr;
+  List2* expected_tail_ = nullptr;
+};
+
+TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
+  std::vector<std::string> problems;
+  std::vector<DefaultActionStep> steps = read_default_actions(actions_source(), problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  build_default_actions(steps, &expected_head_, &expected_tail_);
+
+  reader_settings = new ReaderSettings;
+  settings_folders = {nullptr, u"\\Windows\\Defaults", 0, 1, 0};
+  ASSERT_EQ(read_ucp_file(u"system.ucp", u"\\Windows\\Defaults", SECTION_SYSTEM_UCP), UCP_READ);
+  ASSERT_NE(reader_settings->default_actions_head, nullptr);
+  EXPECT_EQ(compare_action_lists(static_cast<Action*>(expected_head_),
+                                 static_cast<Action*>(reader_settings->default_actions_head)),
+            1);
+  // The reader key: the key-timeout mode (71 with 1), then its help (76).
+  Action* reader_key = reader_settings->default_action_table[652];
+  ASSERT_NE(reader_key, nullptr);
+  Operation* first = reader_key->first_operation();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->op.id, 71u);
+  EXPECT_EQ(first->op.param, 1u);
+  ASSERT_NE(first->next_operation(), nullptr);
+  EXPECT_EQ(first->next_operation()->op.id, 76u);
+  Action* new_situation = reader_settings->default_action_table[90];
+  ASSERT_NE(new_situation, nullptr);
+  EXPECT_EQ(new_situation->first_operation()->op.id, 21u);
+}
+
+TEST_F(DefaultActions, MalformedStepsAreNamedByLine) {
+  root_.write_file("actions.txt",
+                   "# comment\n"
+                   "90 | New situation | 16777215 | 21 | 0 | 0 | | 0 |\n"
+                   "90 | too few | 1 | 2\n"
+                   "725 | id out of range | 0 | 1 | 0 | 0 | | 0 |\n"
+                   "91 | a condition | 0 | 1 | 0 | 0 | | 0 | mode 16\n"
+                   "92 | letters | 0 | x | 0 | 0 | | 0 |\n"
+                   "93 | Spoken | 0 | 1 | 0 | 0 | hello there | 0 |\n");
+  std::vector<std::string> problems;
+  std::vector<DefaultActionStep> steps =
+      read_default_actions((root_.path() / "actions.txt").string(), problems);
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[1].text, "hello there");
+  ASSERT_EQ(problems.size(), 4u);
+  for (int line : {3, 4, 5, 6})
+    EXPECT_NE(problems[line - 3].find("line " + std::to_string(line)), std::string::npos);
+}
+
+}  // namespace
