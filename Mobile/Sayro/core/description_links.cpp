@@ -10,9 +10,9 @@ PROMPT_STRING prompt_string_a = {nullptr, nullptr};
 
 namespace {
 
-// FIXME: the reader situation, its focus record with the control handler, and the shortcut
-// and label say-functions are not built yet; until the reader core installs its links every
-// description finds no focus, no handler, no shortcut and no labels.
+// The defaults, until the reading of areas installs the reader's situation, focus record,
+// shortcut and labels (the control handler stays empty until the control readers exist, see
+// area_reading_links.cpp): no focus, no handler, no shortcut and no labels.
 FocusInfo* no_focus(const ReaderSituation*) { return nullptr; }
 const ReaderSituation* no_situation(const ReaderSituation*) { return nullptr; }
 DWORD mode_0(const ReaderSituation*) { return 0; }
