@@ -21,10 +21,12 @@ enum READER_POOL : unsigned {
 };
 
 // Block size and planned blocks of each pool, by READER_POOL; pool_startup plans a tenth of
-// these, plus one, with a commit step of one page.
+// these, plus one, with a commit step of one page. The document cursor's blocks are 140 bytes:
+// its reading-cursor base also keeps the control reader's window (4 bytes more than the
+// 136 the cursor's own fields need).
 inline constexpr POOL_SPEC reader_pool_table[READER_POOL_COUNT] = {
     {28, 2, CLASS_POOL_STEP_PAGES},     {32, 100000, CLASS_POOL_STEP_PAGES},
-    {104, 80000, CLASS_POOL_STEP_PAGES}, {136, 200, CLASS_POOL_STEP_PAGES},
+    {104, 80000, CLASS_POOL_STEP_PAGES}, {140, 200, CLASS_POOL_STEP_PAGES},
     {712, 8, CLASS_POOL_STEP_PAGES},     {52, 100, CLASS_POOL_STEP_PAGES},
     {40, 80000, CLASS_POOL_STEP_PAGES},
 };

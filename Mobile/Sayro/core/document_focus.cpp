@@ -89,15 +89,6 @@ Area* prev_object_stop(Area* area, Area* scope) {
 
 // ---- DocumentFocus ----
 
-// FIXME: the cursor is larger than its pool's 136-byte blocks in this build (the focus base
-// is larger); the pool then serves it from the heap.
-void* DocumentFocus::operator new(size_t size) noexcept {
-  return reader_pool_new(POOL_DOCUMENTFOCUS, size);
-}
-void DocumentFocus::operator delete(void* block) noexcept {
-  reader_pool_delete(POOL_DOCUMENTFOCUS, block);
-}
-
 DocumentFocus::DocumentFocus(Area* scope_area, DWORD flags, LIST3* list, DocumentFocus* previous)
     : VirtualFocus(DOCUMENT_METHOD_TEXT, scope_area, flags, list, previous) {
   if (previous == nullptr) {

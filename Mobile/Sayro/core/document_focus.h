@@ -65,14 +65,14 @@ constexpr DWORD DOCUMENT_COMPARE_TYPE = 6;
 constexpr DWORD DOCUMENT_METHOD_TEXT = 11;
 constexpr DWORD DOCUMENT_METHOD_OTHER = 12;
 
-class DocumentFocus : public VirtualFocus {
+// Taken from the reader's pool of document cursors; the pooled base checks at compile time
+// that the cursor fits the pool's blocks.
+class DocumentFocus : public VirtualFocus,
+                      public ReaderPooled<DocumentFocus, POOL_DOCUMENTFOCUS> {
  public:
   // A fresh cursor over `scope` at level 1, or a copy of `previous` (path, offset, flags).
   DocumentFocus(Area* scope, DWORD flags, LIST3* list, DocumentFocus* previous);
   ~DocumentFocus() override;
-
-  static void* operator new(size_t size) noexcept;
-  static void operator delete(void* block) noexcept;
 
   DWORD CompareType() override { return DOCUMENT_COMPARE_TYPE; }
   Area* Determine_Control() override;
@@ -92,6 +92,10 @@ class DocumentFocus : public VirtualFocus {
   int matches_search(Area* area, void* search) override;
   int place_caret(FocusInfo* info, DWORD flag, long index) override;
   int follow_focus(FocusInfo* info, DWORD flags) override;
+  int text_matches(Area* area, void* record) override;
+  // Moves to the element's point, then clicks at the current area's centre (action 1 left,
+  // 2 right, 3 no click); 1 when done.
+  int select_list_item(list_element* element, long action, long list_kind) override;
   // Places the cursor where the focus information says; 1.
   int set_from_focus_info(FocusInfo* info);
 
@@ -132,6 +136,8 @@ class DocumentFocus : public VirtualFocus {
   Area* position_key();
   int matches_lines(Area* area, const DOCUMENT_SEARCH* criteria);
   void set_current_at_line(Area* line, int result_code, int* result);
+  void text_location(FocusInfo* info);
+  int move_to_point_with(FocusInfo* info, POINT point);
 };
 
 // An area type the cursor stops at when it moves by objects.

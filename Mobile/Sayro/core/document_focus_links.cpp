@@ -3,17 +3,23 @@
 #include <cwctype>
 
 #include "area.h"
+#include "area_reading.h"
 #include "area_types.h"
 #include "document_focus.h"
 #include "focus_info.h"
 #include "heap_strings.h"
+#include "list_element.h"
 #include "mstring.h"
+#include "patterns.h"
+#include "reader_contract.h"
 #include "reader_situation.h"
 #include "text_runs.h"
+#include "text_search_record.h"
 
 namespace {
 
 constexpr long SCROLL_BAR_REACH = 5;
+constexpr long POINT_REACH = 20;  // a point finds a character this far above or below it
 
 // The plain text of a heap string; the caller deletes it (DeleteString).
 WCHAR* plain_text(const MSTRING* text) {
@@ -55,6 +61,47 @@ Area* nearest_pane(Area* from) {
 bool is_text_level(Area* a) { return a->type == TEXT || a->type == TEXTLINK; }
 
 long text_length(Area* a) { return a != nullptr && a->text != nullptr ? a->text->length : 0; }
+
+// The first text-level area with text in the subtree of `from` (tree order).
+const MSTRING* first_text_below(Area* from) {
+  for (Area* a = from; a != nullptr; a = a->next_area()) {
+    if (is_text_level(a) && text_length(a) > 0) return a->text;
+    const MSTRING* inner = first_text_below(a->first_child_area());
+    if (inner != nullptr) return inner;
+  }
+  return nullptr;
+}
+
+// The text an area's label links give, slot 0 then 1: a link of kind 1 the first text below
+// the linked area's first child, any other the linked area's own text; null when none.
+const MSTRING* label_text(Area* area) {
+  for (int slot : {0, 1}) {
+    Area* linked = label_link_of(area, slot);
+    if (linked == nullptr) continue;
+    const MSTRING* text = label_link_kind(area, slot) == 1
+                              ? first_text_below(linked->first_child_area())
+                              : linked->text;
+    if (text != nullptr) return text;
+  }
+  return nullptr;
+}
+
+int same_second_text(Area* area, const WCHAR* exact) {
+  WCHAR* second = plain_text(area->second_text);
+  int same = second != nullptr && wcscmp(second, exact) == 0 ? 1 : 0;
+  DeleteString(&second);
+  return same;
+}
+
+// The state byte test: index -1 tests nothing; a zero byte fails; a non-zero byte must equal
+// the value unless the value is -1.
+bool state_matches(const Area* area, long index, long value) {
+  if (index == -1) return true;
+  if (index < 0 || index >= AREA_STATES) return false;
+  BYTE state = area->states[index];
+  if (state == 0) return false;
+  return value == -1 || state == value;
+}
 
 // The area whose edge lies within reach of the area's edges, among `first` and its siblings.
 Area* scroll_bar_among(Area* first, BYTE orientation, long left_limit, long right_limit) {
@@ -120,23 +167,28 @@ Area* DocumentFocus::anchor_object(Area* anchor) {
 
 int DocumentFocus::move_to_point(ReaderSituation* rs, POINT point) {
   Area* segment_before = segment;
-  RECT spot = {point.x, point.y, point.x + 1, point.y + 1};
-  int result = 0;
-  if (locate_nearest(&spot, 1) != 0) {
-    position_valid = 1;
-    FocusInfo* info = rs != nullptr ? &rs->current_info : nullptr;
-    if (info != nullptr) {
-      delete info->text_runs;
-      info->text_runs = nullptr;
-      get_focus_info(info, 0);
-      // FIXME: the character at the point (the runs' index at the point with the rectangle
-      // widened by 20 pixels up and down) is to be set here once the runs answer a point.
-    }
-    rebuild_path();
-    result = 1;
-  }
+  int result = move_to_point_with(rs != nullptr ? &rs->current_info : nullptr, point);
   if (rs != nullptr) rs->movement_unit = segment == segment_before ? UNIT_FIRST_CHAR : UNIT_LINE;
   return result;
+}
+
+// The line nearest the point becomes current, with the character there when the info is
+// given (the info is filled for the new place); 1 when found.
+int DocumentFocus::move_to_point_with(FocusInfo* info, POINT point) {
+  RECT spot = {point.x, point.y, point.x + 1, point.y + 1};
+  if (locate_nearest(&spot, 1) == 0) return 0;
+  position_valid = 1;
+  if (info != nullptr) {
+    delete info->text_runs;
+    info->text_runs = nullptr;
+    get_focus_info(info, 0);
+    if (info->text_runs != nullptr) {
+      RECT around = {spot.left, spot.top - POINT_REACH, spot.right, spot.bottom + POINT_REACH};
+      set_char_position(info->text_runs, info->text_runs->index_at_point(&around, nullptr));
+    }
+  }
+  rebuild_path();
+  return 1;
 }
 
 int DocumentFocus::compare_position(VirtualFocus* other_cursor) {
@@ -169,10 +221,14 @@ int DocumentFocus::place_caret(FocusInfo* info, DWORD flag, long index) {
 
 int DocumentFocus::follow_focus(FocusInfo* info, DWORD) {
   if (info == nullptr) return 0;
-  if (info->focus == nullptr || info->focus->CompareType() < 100) return set_from_focus_info(info);
-  // FIXME: a control reader's focus moves the cursor to the centre of its location (move to
-  // a point with the at-character flag, result 4) once the situation is handed in here.
-  return 0;
+  if (info->focus == nullptr || info->focus->CompareType() < READER_FOCUS_TYPES)
+    return set_from_focus_info(info);
+  // A control reader's focus: the cursor goes to the centre of its location.
+  const RECT& r = info->loc.rectangle;
+  if (r.bottom <= r.top) return 0;
+  move_to_point_with(info, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  at_character = 1;
+  return 4;
 }
 
 int DocumentFocus::set_from_focus_info(FocusInfo* info) {
@@ -216,10 +272,11 @@ int DocumentFocus::matches_search(Area* candidate, void* search) {
   switch (criteria->mode) {
     case 1:
       return 1;
-    case 2:
-      // FIXME: a control's text through its label links (slots 0 then 1) comes with the
-      // label reading; only a text-level area's own text is measured here.
-      return is_text_level(candidate) && text_length(candidate) >= criteria->minimum ? 1 : 0;
+    case 2: {
+      const MSTRING* text = is_text_level(candidate) ? candidate->text : label_text(candidate);
+      long length = text != nullptr ? text->length : 0;
+      return length >= criteria->minimum ? 1 : 0;
+    }
     case 3:
       return matches_lines(candidate, criteria);
     default:
@@ -258,8 +315,35 @@ Area* find_scroll_bar(Area* area, BYTE orientation) {
                           r.left - SCROLL_BAR_REACH);
 }
 
-// FIXME: Focus::select_list_item (move to the element's point, then a left or right click at
-// the centre of the current area through mouse_event_absolute with the reader's marker) waits
-// for the list elements of the reader's lists; the base answers 0 until then.
-// FIXME: VirtualFocus::text_matches (exact second text, or type, state byte and a pattern over
-// the label or own text) waits for the label reading; the base answers 0 until then.
+// ---- The text test ----
+
+int DocumentFocus::text_matches(Area* candidate, void* record) {
+  auto* wanted = static_cast<const TEXT_SEARCH_RECORD*>(record);
+  if (candidate == nullptr || wanted == nullptr) return 0;
+  if (wanted->exact_text != nullptr) return same_second_text(candidate, wanted->exact_text);
+  if (wanted->type != -1 && wanted->type != static_cast<long>(candidate->type)) return 0;
+  if (!state_matches(candidate, wanted->state_index, wanted->state_value)) return 0;
+  if (wanted->pattern == nullptr) return 1;
+  const MSTRING* text = is_text_level(candidate) ? nullptr : label_text(candidate);
+  if (text == nullptr) text = candidate->text;
+  WCHAR* plain = plain_text(text);
+  int matched = plain != nullptr && MatchPattern(plain, wanted->pattern, nullptr) != 0 ? 1 : 0;
+  DeleteString(&plain);
+  return matched;
+}
+
+// ---- Choosing from a list ----
+
+int DocumentFocus::select_list_item(list_element* element, long action, long) {
+  if (element == nullptr || action < LIST_ACTION_LEFT_CLICK || action > LIST_ACTION_MOVE) return 0;
+  if (move_to_point(nullptr, POINT{element->left, element->top}) == 0) return 0;
+  if (action == LIST_ACTION_MOVE || current == nullptr) return 1;
+  const RECT& r = current->loc.rectangle;
+  long x = (r.left + r.right) / 2;
+  long y = (r.top + r.bottom) / 2;
+  DWORD down = action == LIST_ACTION_LEFT_CLICK ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+  DWORD up = action == LIST_ACTION_LEFT_CLICK ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+  for (DWORD event : {static_cast<DWORD>(MOUSEEVENTF_MOVE), down, up})
+    mouse_event_absolute(MOUSEEVENTF_ABSOLUTE | event, x, y, 0, READER_POINTER_MARKER);
+  return 1;
+}

@@ -384,6 +384,18 @@ void build_line_runs(FocusInfo* info, Area* from, int mode) {
     info->text_runs->build_from_segments(line_start, info->focus_area, mode, nullptr);
 }
 
+// A location the reader can point at: it has a width and a height.
+bool is_usable(const location* where) { return location_empty(where) == FALSE; }
+
+// The union of the segments (order 1) of the link's lines that are pieces of the same link
+// (text links of one link share their extra record).
+void text_link_location(Area* link, location* out) {
+  copy_loc(out, &link->loc);
+  if (link->extra == nullptr) return;
+  for (Area* s = link->first_line(1); s != nullptr; s = s->next_segment_in_object(1))
+    if (s->type == TEXTLINK && s->extra == link->extra) loc_or_rect(out, &s->loc.rectangle);
+}
+
 }  // namespace
 
 void DocumentFocus::get_focus_info(FocusInfo* info, DWORD) {
@@ -393,13 +405,15 @@ void DocumentFocus::get_focus_info(FocusInfo* info, DWORD) {
   info->text_runs = nullptr;
   empty_loc(&info->loc);
   if (level() == LEVEL_OBJECTS) {
-    // FIXME: a text link object's location is the union of its link's segments; the object's
-    // own location stands for it until the link segments are walked here.
-    info->focus_kind = object != nullptr && object->type == TEXTLINK ? 0 : 2;
+    bool text_link = object != nullptr && object->type == TEXTLINK;
+    info->focus_kind = text_link ? 0 : 2;
     info->control_area = object;
     if (current != nullptr) build_line_runs(info, current, 2);
     info->caret_index = 0;
-    if (object != nullptr) copy_loc(&info->loc, &object->loc);
+    if (text_link)
+      text_link_location(object, &info->loc);
+    else if (object != nullptr)
+      copy_loc(&info->loc, &object->loc);
     return;
   }
   Area* from = level() == LEVEL_CHARACTERS ? segment : current;
@@ -425,9 +439,23 @@ void DocumentFocus::get_focus_info(FocusInfo* info, DWORD) {
     }
   }
   segment = current;
-  // FIXME: with a valid position the location is the character's rectangle; the current
-  // area's location stands for it until the usable-location test is shared.
-  copy_loc(&info->loc, &current->loc);
+  text_location(info);
+  if (level() == LEVEL_CHARACTERS && !is_usable(&info->loc) && info->text_runs != nullptr)
+    info->text_runs->get_location(&info->loc);
+}
+
+// With a valid position the character's rectangle (the current area's location when the
+// character has none), else the rectangle of the line; the info's location starts empty.
+void DocumentFocus::text_location(FocusInfo* info) {
+  if (position_valid != 0 && info->text_runs != nullptr) {
+    RECT character = info->text_runs->char_at(char_index)->rect;
+    if (IsRectEmpty(&character))
+      copy_loc(&info->loc, &current->loc);
+    else
+      copy_loc(&info->loc, &character);
+  }
+  if (!is_usable(&info->loc) && info->line_start != nullptr)
+    copy_loc(&info->loc, &info->line_start->links[2].bounds);
 }
 
 void DocumentFocus::set_char_position(TextRuns* runs, long index) {

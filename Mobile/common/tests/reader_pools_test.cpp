@@ -34,7 +34,7 @@ TEST(ReaderPools, EachPoolPlansATenthOfItsFigurePlusOneFilledToWholePages) {
       {"MCharRun: a whole page of blocks", POOL_MCHARRUN, 28, 146},
       {"SpeechItem", POOL_SPEECHITEM, 32, 10111},
       {"ItemBlock", POOL_ITEMBLOCK, 104, 8034},
-      {"DocumentFocus", POOL_DOCUMENTFOCUS, 136, 30},
+      {"DocumentFocus", POOL_DOCUMENTFOCUS, 140, 29},
       {"ReaderSituation", POOL_READERSITUATION, 712, 5},
       {"the cursor's records", POOL_CURSOR_RECORD_52, 52, 78},
       {"StateVerb", POOL_STATEVERB, 40, 8089},

@@ -8,12 +8,22 @@
 #include "area.h"
 #include "document_focus.h"
 #include "focus_info.h"
+#include "host/input_log.h"
+#include "list_element.h"
+#include "reader_contract.h"
+#include "reader_pools.h"
 #include "reader_situation.h"
 #include "test_situations.h"
 #include "text_line_fixture.h"
 #include "text_runs.h"
+#include "text_search_record.h"
 
 namespace {
+
+std::string text_of(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
 
 // A document of four lines: "Hello", a button "OK", "World", a button "Cancel"; each line an
 // object of the reading order and a line of order 3.
@@ -286,7 +296,9 @@ TEST_F(DocumentCursor, InPageLinksNeedAnAnchorAndFindTopInAnyCase) {
     Area* link = link_to(tree, doc, c.target);
     EXPECT_EQ(cursor->activate(link, 0), c.want_result);
     EXPECT_EQ(cursor->object, c.want_row == NO_AREA ? rows[3] : rows[c.want_row]);
-    if (c.want_result == 1) EXPECT_EQ(cursor->level(), LEVEL_OBJECTS);
+    if (c.want_result == 1) {
+      EXPECT_EQ(cursor->level(), LEVEL_OBJECTS);
+    }
     delete cursor;
   }
   DocumentFocus* cursor = cursor_at(3, LEVEL_OBJECTS);
@@ -435,6 +447,214 @@ TEST_F(DocumentCursor, CopyIntoTheSituationOfTheScreenDrawnAgainFindsTheSamePlac
   delete copy;
   from.situation = nullptr;
   to.situation = nullptr;
+}
+
+TEST_F(DocumentCursor, CursorsComeFromTheirPoolAndGoBackToIt) {
+  pool_startup();
+  const DWORD free_before = reader_pools().pool(POOL_DOCUMENTFOCUS).free_count;
+  DocumentFocus* cursor = cursor_at(0, LEVEL_LINES);
+  POOL pool = reader_pools().pool(POOL_DOCUMENTFOCUS);
+  const DWORD address = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(cursor));
+  EXPECT_TRUE(address >= pool.region_start && address < pool.region_end);
+  EXPECT_EQ(pool.free_count + 1, free_before);
+  delete cursor;
+  EXPECT_EQ(reader_pools().pool(POOL_DOCUMENTFOCUS).free_count, free_before);
+}
+
+TEST_F(DocumentCursor, FocusLocationIsTheCharacterOrElseTheLine) {
+  rows[2]->links[2].bounds = {0, 38, 240, 52};  // the line of "World"
+  DocumentFocus* cursor = cursor_at(2, LEVEL_LINES);
+  cursor->get_focus_info(&info, 0);  // no character placed: the line
+  EXPECT_EQ(text_of(info.loc.rectangle), "0,38,240,52");
+  delete info.text_runs;
+  info.text_runs = nullptr;
+  ASSERT_EQ(cursor->place_caret(&info, 0, 2), 5);  // the "r" of "World"
+  delete info.text_runs;
+  info.text_runs = nullptr;
+  cursor->get_focus_info(&info, 0);
+  ASSERT_NE(info.text_runs, nullptr);
+  EXPECT_EQ(text_of(info.loc.rectangle), "16,40,24,50");
+  delete cursor;
+}
+
+TEST_F(DocumentCursor, ATextLinkObjectIsLocatedByAllPiecesOfItsLink) {
+  // "go" and "on" are two pieces of one link (one extra record) on two lines of an object.
+  Area* para = tree.area(CONTAINER, {0, 100, 240, 130}, doc);
+  Area* first = tree.text(u"go", 100, 100, para, 8, TEXTLINK);
+  Area* second = tree.text(u"on", 0, 120, para, 8, TEXTLINK);
+  Area* other = tree.text(u"x", 40, 120, para, 8, TEXTLINK);
+  first->extra_pos(0, 0);
+  second->extra = first->extra;
+  // Order 1: two lines of one object; "x" follows "on" on the second line.
+  for (Area* start : {first, second}) {
+    start->links[1].line_start = first;
+    start->links[1].link_flags = 1;
+  }
+  first->links[1].next = second;
+  second->links[0].next = other;
+  other->links[1].line_start = second;
+  DocumentFocus* cursor = cursor_at(0, LEVEL_OBJECTS);
+  cursor->object = first;
+  cursor->get_focus_info(&info, 0);
+  EXPECT_EQ(info.focus_kind, 0u);
+  EXPECT_EQ(text_of(info.loc.rectangle), "0,100,116,130");  // both pieces, not "x"
+  second->extra = nullptr;  // the record is the first piece's
+  delete cursor;
+}
+
+TEST_F(DocumentCursor, MoveToPointTakesTheCharacterUnderThePoint) {
+  DocumentFocus* cursor = cursor_at(0, LEVEL_OBJECTS);
+  ASSERT_EQ(cursor->move_to_point(&rs, POINT{26, 45}), 1);  // the fourth character of "World"
+  EXPECT_EQ(cursor->current_area(), rows[2]);
+  EXPECT_EQ(cursor->char_index, 3);
+  EXPECT_EQ(cursor->offset, 3);
+  delete cursor;
+}
+
+// A control reader's focus, as the situation's focus.
+class ReaderFocus : public VirtualFocus {
+ public:
+  ReaderFocus() : VirtualFocus(13, nullptr, 0, nullptr, nullptr) {}
+  DWORD CompareType() override { return 101; }
+};
+
+TEST_F(DocumentCursor, AControlReadersFocusTakesTheCursorToItsCentre) {
+  ReaderFocus reader;
+  FocusInfo focus;
+  focus.focus = &reader;
+  copy_loc(&focus.loc, &rows[3]->loc);
+  DocumentFocus* cursor = cursor_at(0, LEVEL_LINES);
+  EXPECT_EQ(cursor->follow_focus(&focus, 0), 4);
+  EXPECT_EQ(cursor->current_area(), rows[3]);
+  EXPECT_EQ(cursor->at_character, 1u);
+  RECT flat = {0, 10, 50, 10};  // no height: nothing to follow
+  copy_loc(&focus.loc, &flat);
+  EXPECT_EQ(cursor->follow_focus(&focus, 0), 0);
+  delete focus.text_runs;
+  focus.text_runs = nullptr;
+  delete cursor;
+}
+
+TEST_F(DocumentCursor, TextLengthSearchReadsAControlThroughItsLabel) {
+  Area* label = rows[2];                                           // "World"
+  Area* group = tree.area(GROUP, {0, 100, 240, 130}, doc);
+  tree.text(u"Inside text", 0, 100, tree.area(CONTAINER, {0, 100, 240, 130}, group));
+  struct Case {
+    int slot;
+    DWORD kind;
+    Area* linked;
+    long minimum;
+    int want;
+  } cases[] = {
+      {0, 0, label, 5, 1},   // "World" has 5 characters
+      {0, 0, label, 6, 0},
+      {1, 0, label, 5, 1},   // the second slot when the first is empty
+      {0, 1, group, 11, 1},  // kind 1: the first text below the first child
+      {0, 1, group, 12, 0},
+  };
+  DOCUMENT_SEARCH criteria = {};
+  criteria.mode = 2;
+  criteria.types[BUTTON] = 1;
+  DocumentFocus* cursor = cursor_at(0, LEVEL_OBJECTS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    Area* button = rows[3];
+    button->labels_after = c.slot == 0 ? c.linked : nullptr;
+    button->labels_before = c.slot == 1 ? c.linked : nullptr;
+    button->label_work[c.slot] = c.kind;
+    criteria.minimum = c.minimum;
+    EXPECT_EQ(cursor->matches_search(button, &criteria), c.want);
+    button->label_work[c.slot] = 0;
+  }
+  rows[3]->labels_after = rows[3]->labels_before = nullptr;
+  delete cursor;
+}
+
+TEST_F(DocumentCursor, TextRecordsMatchByExactTextTypeStateAndPattern) {
+  Area* button = rows[3];  // "Cancel"
+  create_mstring(&button->second_text, reinterpret_cast<const WCHAR*>(u"cancel-button"),
+                 &button->loc, 0, 0, 0);
+  button->states[2] = 4;
+  struct Case {
+    const char16_t* exact;
+    const char16_t* pattern;
+    long type, state_index, state_value;
+    int want;
+  } cases[] = {
+      {u"cancel-button", nullptr, -1, -1, -1, 1},
+      {u"cancel-butto", nullptr, -1, -1, -1, 0},   // same length needed
+      {nullptr, u"Can*", -1, -1, -1, 1},           // a trailing wildcard
+      {nullptr, u"Can", -1, -1, -1, 0},
+      {nullptr, u"Cancel", BUTTON, -1, -1, 1},
+      {nullptr, u"Cancel", TEXT, -1, -1, 0},       // another type
+      {nullptr, nullptr, -1, 2, 4, 1},             // the state byte has the value
+      {nullptr, nullptr, -1, 2, 5, 0},
+      {nullptr, nullptr, -1, 2, -1, 1},            // any non-zero value
+      {nullptr, nullptr, -1, 3, -1, 0},            // a zero state byte fails
+      {nullptr, nullptr, -1, 99, -1, 0},           // no such state byte
+  };
+  DocumentFocus* cursor = cursor_at(0, LEVEL_LINES);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    TEXT_SEARCH_RECORD record = text_search_for(
+        const_cast<WCHAR*>(reinterpret_cast<const WCHAR*>(c.pattern)), 2);
+    record.exact_text = const_cast<WCHAR*>(reinterpret_cast<const WCHAR*>(c.exact));
+    record.type = c.type;
+    record.state_index = c.state_index;
+    record.state_value = c.state_value;
+    EXPECT_EQ(cursor->text_matches(button, &record), c.want);
+  }
+  // A control is matched by its label's text before its own.
+  button->labels_after = rows[2];  // "World"
+  TEXT_SEARCH_RECORD by_label = text_search_for(const_cast<WCHAR*>(u"Wor*"), 2);
+  EXPECT_EQ(cursor->text_matches(button, &by_label), 1);
+  button->labels_after = nullptr;
+  delete cursor;
+}
+
+TEST_F(DocumentCursor, SelectingAListElementMovesThereAndClicksItsCentre) {
+  struct Case {
+    long action;
+    int want;
+    std::vector<DWORD> events;
+  } cases[] = {
+      {LIST_ACTION_LEFT_CLICK, 1, {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}},
+      {LIST_ACTION_RIGHT_CLICK, 1, {MOUSEEVENTF_MOVE, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}},
+      {LIST_ACTION_MOVE, 1, {}},
+      {4, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    List2* head = nullptr;
+    List2* tail = nullptr;
+    list_element element(u"World", nullptr, 0, 0, 0, 2, 42, 40, 50, &head, &tail);
+    DocumentFocus* cursor = cursor_at(0, LEVEL_OBJECTS);
+    host::take_pointer_log();
+    EXPECT_EQ(cursor->select_list_item(&element, c.action, 1), c.want);
+    std::vector<host::PointerLogEntry> log = host::take_pointer_log();
+    ASSERT_EQ(log.size(), c.events.size());
+    for (size_t i = 0; i < log.size(); ++i) {
+      EXPECT_EQ(log[i].flags & 0xFF, c.events[i]);
+      EXPECT_EQ(log[i].point.x, 20);  // the centre of "World" (0..40, 40..50)
+      EXPECT_EQ(log[i].point.y, 45);
+      EXPECT_EQ(log[i].extra_information, READER_POINTER_MARKER);
+    }
+    if (c.want == 1) {
+      EXPECT_EQ(row_of(cursor), 2);
+    }
+    delete cursor;
+  }
+}
+
+TEST(ListElements, TextsTakeBlanksForLineBreaksAndLeaveTheirList) {
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  auto* element = new list_element(u"two\tparts\r\n", u"more", 1, 2, 3, 0, 0, 10, 10, &head, &tail);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(element->text)), u"two parts  ");
+  EXPECT_EQ(head, element);
+  delete element;
+  EXPECT_EQ(head, nullptr);
+  EXPECT_EQ(tail, nullptr);
 }
 
 }  // namespace
