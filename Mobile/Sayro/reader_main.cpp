@@ -3,6 +3,7 @@
 
 #include "action_executor.h"
 #include "area_reading_links.h"
+#include "continuous_reading.h"
 #include "document_focus.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
@@ -30,5 +31,6 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_key_modes();
   connect_status_items();
   connect_operation_texts();
+  connect_continuous_reading();
   return run_reader_program(instance, command_line);
 }

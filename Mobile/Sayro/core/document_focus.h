@@ -96,6 +96,9 @@ class DocumentFocus : public VirtualFocus,
   // Moves to the element's point, then clicks at the current area's centre (action 1 left,
   // 2 right, 3 no click); 1 when done.
   int select_list_item(list_element* element, long action, long list_kind) override;
+  void begin() override;
+  int leave(int apply, int move, DWORD code) override;
+  int reposition(UString* utterance) override;
   // Places the cursor where the focus information says; 1.
   int set_from_focus_info(FocusInfo* info);
 
@@ -138,6 +141,15 @@ class DocumentFocus : public VirtualFocus,
   void set_current_at_line(Area* line, int result_code, int* result);
   void text_location(FocusInfo* info);
   int move_to_point_with(FocusInfo* info, POINT point);
+  // Continuous reading in the view.
+  void check_page_arrived(ReaderSituation* rs);
+  void check_page_wait(ReaderSituation* rs);
+  void read_objects(ReaderSituation* rs, UString* utterance);
+  void read_pending(ReaderSituation* rs, UString* utterance);
+  void move_reading_to(ReaderSituation* rs, Area* next);
+  bool reading_ended(ReaderSituation* rs);
+  void scroll_down(ReaderSituation* rs);
+  int complete_leave(ReaderSituation* rs, UString* utterance);
 };
 
 // An area type the cursor stops at when it moves by objects.

@@ -64,7 +64,7 @@ class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATIO
   long reference_count = 0;
   DWORD mode_flags = 0;
   DWORD reading_mode = READ_PHYSICAL_FOCUS;
-  DWORD carried_word = 0;
+  DWORD carried_word = 0;  // the page-scroll word: 1 while a page scroll of a reading awaits its page
   DWORD replace_window = 0;  // ms
   DWORD keep = 0;
   ReaderSituation* previous = nullptr;  // holds a reference
@@ -93,7 +93,7 @@ class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATIO
   VirtualFocus* continuous_cursor = nullptr;
   List3* release_object = nullptr;  // owned; deleted at every release
   LIST3 objects[2] = {{nullptr, nullptr}, {nullptr, nullptr}};
-  RECT rectangle = {};
+  RECT rectangle = {};  // the rectangle of reading: the reading's scope at its start
   DWORD composition_state[6] = {};
   WCHAR* composition_text = nullptr;  // owned (qvl_new)
   DWORD focus_stage = 0;

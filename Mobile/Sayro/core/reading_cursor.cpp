@@ -72,8 +72,8 @@ int VirtualFocus::compare_position(VirtualFocus*) { return 2; }
 int VirtualFocus::copy_prepare() { return 0; }
 int VirtualFocus::copy_finish() { return 0; }
 void VirtualFocus::begin() {}
-int VirtualFocus::leave() { return 0; }
-int VirtualFocus::reposition() { return 0; }
+int VirtualFocus::leave(int, int, DWORD) { return 0; }
+int VirtualFocus::reposition(UString*) { return 0; }
 int VirtualFocus::find_text() { return 0; }
 
 // Down, up, right and left as the extended arrow keys.

@@ -12,6 +12,7 @@ class Area;
 class FocusInfo;
 class ReaderSituation;
 class TextRuns;
+class UString;
 
 // Mode bits.
 constexpr DWORD VF_CLAIMS_FOCUS = 0x1;       // claims a focus inside its area
@@ -77,9 +78,11 @@ class VirtualFocus : public Focus {
   virtual int compare_position(VirtualFocus* other);
   virtual int copy_prepare();
   virtual int copy_finish();
+  // Continuous reading on the cursor: its start, leaving it (1 agreed, 0 refused or deferred)
+  // and following what the synthesiser has spoken while queueing more into the utterance.
   virtual void begin();
-  virtual int leave();
-  virtual int reposition();
+  virtual int leave(int apply, int move, DWORD code);
+  virtual int reposition(UString* utterance);
   virtual int move_in_control(ReaderSituation* situation, DWORD code);
   virtual int find_text();
 

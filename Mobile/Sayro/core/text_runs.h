@@ -110,6 +110,7 @@ bool is_group_area(const Area* area);
 
 // Serial numbers of spoken stretches: raised before each use, never 0.
 DWORD next_stretch_serial();
+DWORD current_stretch_serial();  // the serial last given
 void set_stretch_serial(DWORD value);  // for tests
 
 // A spoken line: the union of its characters.

@@ -135,6 +135,8 @@ DWORD next_stretch_serial() {
 
 void set_stretch_serial(DWORD value) { stretch_serial = value; }
 
+DWORD current_stretch_serial() { return stretch_serial; }
+
 void set_embedded_area_speaker(SpeakAreaByVerbosity speaker) {
   embedded_area_speaker = speaker != nullptr ? speaker : speak_nothing;
 }

@@ -1,0 +1,490 @@
+// Continuous reading: starting it on the reading cursor, following it from operation 90 and
+// timer 10, and ending it by a key, by another command or without one (the window changed,
+// speech went idle). The cursor classes do the reading itself (begin, reposition, leave).
+#include <cstring>
+
+#include "area.h"
+#include "continuous_reading.h"
+#include "focus_info.h"
+#include "action_executor.h"
+#include "operations_engine.h"
+#include "reader_dispatch.h"
+#include "reader_dialogs.h"
+#include "reader_levels.h"
+#include "reader_links.h"
+#include "reader_situation.h"
+#include "reader_settings.h"
+#include "reading_cursor.h"
+#include "render.h"
+#include "settings_schema.h"
+#include "speech_server_link.h"
+#include "text_runs.h"
+#include "utterance.h"
+
+CONTINUOUS_READING continuous_reading = {};
+
+namespace {
+
+constexpr DWORD IGNORED_CODE_A = 844;
+constexpr DWORD IGNORED_CODE_B = 845;
+constexpr DWORD READER_MODE_READING = 0x4;
+constexpr DWORD READER_MODE_CLEARED_WITH_READING = 0xF4000;
+constexpr DWORD HOTKEY_MODE_READING = 2;
+constexpr DWORD SAVED_MODE_BIT_4 = 0x10;
+constexpr DWORD FOCUS_KIND_TEXT = 1;
+
+CONTINUOUS_READING_LINKS installed = {};
+
+CONTINUOUS_READING& reading() { return continuous_reading; }
+
+OutputSettings* output() {
+  return reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
+}
+
+void set_speech(bool on) {
+  speech_link.speech_on = on;
+  if (OutputSettings* o = output()) o->voice_on = on ? 1 : 0;
+  speech_link.idle = !on;
+}
+
+// Speech that the reading switched on goes off again.
+void switch_speech_back() {
+  if (reading().speech_switched_on == 0) return;
+  set_speech(false);
+  reading().speech_switched_on = 0;
+}
+
+void kill_reading_timer() {
+  if (reading().timer_id == 0) return;
+  if (installed.kill_timer != nullptr) installed.kill_timer(reading().timer_id);
+  reading().timer_id = 0;
+}
+
+void clear_reader_mode_bit() {
+  if (reader_command_links.set_reader_mode_bits != nullptr)
+    reader_command_links.set_reader_mode_bits(0, READER_MODE_READING);
+}
+
+void redo_stages(ReaderSituation* rs) {
+  if (rs != nullptr) rs->update_focus();
+}
+
+void install_again(ReaderSituation*) {
+  install_situation(nullptr);
+  redo_stages(current_situation);
+}
+
+bool is_window_level(const Area* area) { return (area_data[area->type].level_bits & 0x1F) != 0; }
+
+// The scope of a reading of a standard focus: up from the focus area to the first area that
+// scrolls or holds the reading; sets the scroll method and the check-ends flag.
+Area* find_reading_scope(Area* from) {
+  CONTINUOUS_READING& s = reading();
+  for (Area* a = from; a != nullptr; a = a->parent_area()) {
+    s.check_ends = 1;
+    switch (a->type) {
+      case LISTVIEW: case LISTBOX: case TREE: case CONSOLE:
+        s.scroll_method = 1;
+        s.check_ends = 0;
+        return a;
+      case WORKSPACE:
+        s.scroll_method = 1;
+        return a;
+      case CONTROL: case EDIT: {
+        BYTE scroll = a->states[static_cast<int>(AREA_STATE::scroll)];
+        s.scroll_method = scroll == 2 ? 2 : scroll == 1 ? 3 : 1;
+        return a;
+      }
+      default:
+        break;
+    }
+    Area* parent = a->parent_area();
+    if (a->type == ITEM && parent != nullptr && parent->type != MENU &&
+        parent->type != MENU_EMBEDDED) {
+      s.scroll_method = 1;
+      s.check_ends = 0;
+      return parent;
+    }
+    if ((a->flags & AREA_FLAG_SCROLL_POSITION) != 0) {
+      s.scroll_method = 1;
+      return a;
+    }
+    if (is_window_level(a)) {
+      s.scroll_method = 0;
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+// The cursor the reading runs on, made for the scope (a standard focus) or for the control
+// reader's own area; null when none could be made.
+VirtualFocus* make_reading_cursor(ReaderSituation* rs) {
+  CONTINUOUS_READING& s = reading();
+  Focus* focus = rs->current_info.focus;
+  VirtualFocus* current = rs->current_cursor;
+  if (focus != nullptr && focus->CompareType() >= READER_FOCUS_TYPES) {
+    s.control_reading = 1;
+    VirtualFocus* reader = focus->get_virtualfocus();
+    if (reader == nullptr) return nullptr;
+    return reader->copy_for_situation(reader->area, &rs->reading_cursors, rs, rs, 0);
+  }
+  s.control_reading = 0;
+  s.started_at_caret = s.saved_focus_kind == FOCUS_KIND_TEXT && s.saved_reading_mode != 1;
+  Area* scope = find_reading_scope(rs->current_info.focus_area);
+  if (scope == nullptr || current == nullptr) return nullptr;
+  if (scope->type == PANE) s.check_ends = 0;
+  if (s.scroll_method != 0 && (scope->flags & AREA_FLAG_SCROLLED) == 0) {
+    scope->flags |= AREA_FLAG_SCROLL_POSITION;
+    scope->extra_pos(0, 0);
+  }
+  return current->copy_for_situation(scope, &rs->reading_cursors, rs, rs, 0);
+}
+
+// The start index goes back to the start of its word.
+void start_at_word_beginning(ReaderSituation* rs) {
+  CONTINUOUS_READING& s = reading();
+  if (s.start_index < 0) s.start_index = 0;
+  TextRuns* runs = rs->current_info.text_runs;
+  if (runs == nullptr) return;
+  while (s.start_index > 0 && s.start_index <= runs->char_count &&
+         !is_blank_code(runs->code_at(s.start_index - 1)))
+    --s.start_index;
+}
+
+void start_reading(ReaderSituation* rs) {
+  CONTINUOUS_READING& s = reading();
+  if (s.active != 0) return;
+  s.speech_switched_on = 0;
+  if (synth_capability_flags() == 0) return;
+  if (rs->current_info.window_area != nullptr && rs->current_info.window_area->type == ALTTAB) return;
+  if (!speech_link.speech_on) {
+    set_speech(true);
+    s.speech_switched_on = 1;
+  } else if (speech_link.idle) {
+    return;
+  }
+  s.saved_reading_mode = rs->reading_mode;
+  s.saved_mode_flags = rs->mode_flags;
+  s.saved_focus_kind = rs->current_info.focus_kind;
+  if (rs->reading_mode != 1) {
+    install_again(rs);
+    rs = current_situation;
+    if (rs == nullptr) return;
+    if (installed.refind_reading_cursor != nullptr) installed.refind_reading_cursor(1);
+  }
+  if (reader_command_links.set_reader_mode_bits != nullptr)
+    reader_command_links.set_reader_mode_bits(READER_MODE_READING, READER_MODE_CLEARED_WITH_READING);
+  if (reader_command_links.hotkey_mode == nullptr ||
+      reader_command_links.hotkey_mode() != HOTKEY_MODE_READING) {
+    clear_reader_mode_bit();
+    switch_speech_back();
+    return;
+  }
+  if (rs->current_info.window_area != nullptr) s.window = rs->current_info.window_area->window;
+  rs->mode_flags |= MODE_DOCUMENT_READ;
+  redo_stages(rs);
+  VirtualFocus* cursor = make_reading_cursor(rs);
+  if (cursor == nullptr) {
+    rs->mode_flags &= ~MODE_DOCUMENT_READ;
+    clear_reader_mode_bit();
+    switch_speech_back();
+    return;
+  }
+  rs->continuous_cursor = cursor;
+  rs->current_cursor = cursor;
+  cursor->begin();
+  s.active = 1;
+  s.leaving = 0;
+  s.finished = 0;
+  start_at_word_beginning(rs);
+  rs->carried_word = 0;
+  rs->attribute_word = 0;
+  s.text_mode = 3;
+  stop_speech();
+  if (installed.run_operation_and_speak != nullptr) installed.run_operation_and_speak(OPERATION_SPEAK_FOCUS);
+  continuous_reading_timer();
+}
+
+// A control reading left: the cursor that carried the reading becomes current again.
+int leave_control_reading(ReaderSituation* rs, int move) {
+  VirtualFocus* reader = rs->continuous_cursor;
+  rs->continuous_cursor = nullptr;
+  if (rs->current_cursor != nullptr && rs->current_cursor != reader) {
+    choose_cursor(rs, 1);
+    if (rs->current_cursor != nullptr && rs->current_cursor != reader) delete rs->current_cursor;
+  }
+  rs->current_cursor = reader;
+  redo_stages(rs);
+  install_again(rs);
+  rs = current_situation;
+  if (rs == nullptr) return 1;
+  if (rs->current_cursor != nullptr) rs->current_cursor->at_character = 1;
+  rs->edit_movement = 10;
+  if (move == 0) {
+    finish_continuous_reading();
+    return 1;
+  }
+  if (installed.follow_physical_focus != nullptr) installed.follow_physical_focus(0, 1);
+  return 0;  // the wait follows
+}
+
+// A document view left: the reached place becomes the current reading cursor's.
+int leave_document_reading(ReaderSituation* rs, int move) {
+  CONTINUOUS_READING& s = reading();
+  rs->current_cursor = nullptr;
+  redo_stages(rs);
+  if (move != 0 && s.started_at_caret == 0) {
+    if (installed.follow_physical_focus != nullptr) installed.follow_physical_focus(0, 1);
+  } else {
+    install_again(rs);
+    if (current_situation != nullptr) current_situation->edit_movement = 10;
+  }
+  rs = current_situation;
+  if (rs == nullptr || rs->continuous_cursor == nullptr) {
+    finish_continuous_reading();
+    return 1;
+  }
+  VirtualFocus* reader = rs->continuous_cursor;
+  if (reader->area != nullptr) reader->area->flags &= ~AREA_FLAG_READING;
+  reader->creation &= ~VC_READING;
+  reader->mode &= ~VF_KEEP_POSITION;
+  VirtualFocus* current = rs->current_cursor;
+  if (current != nullptr && current != reader) {
+    Area* place = current->area;
+    delete current;
+    rs->current_cursor = reader->copy_for_situation(place, &rs->reading_cursors, rs, rs, 0);
+  }
+  rs->continuous_cursor = nullptr;
+  if (rs->current_cursor != reader) delete reader;
+  if (s.saved_reading_mode == 1 && s.saved_mode_flags != 1) rs->mode_flags = s.saved_mode_flags;
+  redo_stages(rs);
+  if (!(move != 0 && s.started_at_caret != 0)) {
+    finish_continuous_reading();
+    return 1;
+  }
+  if (installed.activate_at_focus != nullptr) installed.activate_at_focus(10);
+  if (installed.follow_physical_focus != nullptr) installed.follow_physical_focus(0, 1);
+  ReaderSituation* now = current_situation;
+  if (now != nullptr && now->continuous_cursor != nullptr) {
+    VirtualFocus* left = now->continuous_cursor;
+    now->continuous_cursor = nullptr;
+    if (now->current_cursor == left) now->current_cursor = nullptr;
+    delete left;
+  }
+  return 0;  // the wait follows
+}
+
+}  // namespace
+
+// ---- Steps shared by the cursor classes ----
+
+int reading_end_prompt() {
+  if ((reading().saved_mode_flags & SAVED_MODE_BIT_4) != 0) return PROMPT_CONT_END_DOC3;
+  if (reading().saved_reading_mode == 1) return PROMPT_CONT_END_DOC2;
+  return PROMPT_CONT_END_DOC1;
+}
+
+void release_queue_at_end(ReaderSituation* rs, UString* u) {
+  if (u->block_count != 0) {
+    u->set_block_flag(0);
+    release_text_regions(rs);
+  } else if (release_text_regions(rs) != 0) {
+    start_speaking(current_stretch_serial());
+  }
+  end_chunk(rs);
+  reading().finished = 1;
+}
+
+void take_situation_attributes(ReaderSituation* rs, UString* u) {
+  memcpy(&u->announced_attributes, rs->attribute_state, sizeof rs->attribute_state);
+  u->announced_valid = rs->attribute_word;
+}
+
+void close_reading_step(ReaderSituation* rs, UString* u, DWORD level_before) {
+  u->flush();
+  if (u->speech_level <= level_before) return;
+  memcpy(rs->attribute_state, &u->announced_attributes, sizeof rs->attribute_state);
+  rs->attribute_word = u->announced_valid;
+  auto* newest = static_cast<SpokenWordRegion*>(word_regions(rs)->last);
+  if (newest != nullptr && (newest->flags & WORD_REGION_ORDINARY_END) != 0) return;
+  u->add_chars(u" ", &text_levels, 0, 0, 0);
+  u->flush();
+}
+
+bool queue_is_full(ReaderSituation* rs, int mark_reached) {
+  long regions = 0;
+  long chunks = 0;
+  count_queued_chunks(rs, &regions, &chunks);
+  if (chunks < QUEUE_CHUNKS_BEFORE_LIMITS) return false;
+  long chunk_limit = mark_reached != 0 ? QUEUE_CHUNKS_AFTER_MARK : QUEUE_CHUNKS_AHEAD;
+  return regions > QUEUE_REGIONS_AHEAD || chunks > chunk_limit;
+}
+
+// ---- Entry points ----
+
+void enter_or_leave_virtual_focus(DWORD code) {
+  ReaderSituation* rs = current_situation;
+  if (rs == nullptr) return;
+  if (code == READING_START_CODE) {
+    start_reading(rs);
+    return;
+  }
+  if (code == IGNORED_CODE_A || code == IGNORED_CODE_B) return;
+  if (reading().active == 0 || reading().leaving != 0) return;
+  if (stop_continuous_reading() != 0) return;
+  if (leave_continuous_reading(code) == 0) return;
+  if (installed.run_operation_and_speak != nullptr) installed.run_operation_and_speak(OPERATION_SPEAK_FOCUS);
+  if (current_situation != nullptr) current_situation->continuous_cursor = nullptr;
+}
+
+int leave_continuous_reading(DWORD code) {
+  CONTINUOUS_READING& s = reading();
+  s.leaving = 1;
+  ReaderSituation* rs = current_situation;
+  if (rs == nullptr || (rs->mode_flags & MODE_DOCUMENT_READ) == 0) return 0;
+  int apply = code == LEAVE_WITHOUT_APPLYING ? 0 : 1;
+  int move = s.saved_reading_mode != 1 ? 1 : 0;
+  if (code == LEAVE_INVERT_MOVE) move = !move;
+  if (VirtualFocus* reader = rs->continuous_cursor) {
+    if (reader->leave(apply, move, code) == 0) return 0;
+    if (reader->area != nullptr) reader->area->flags &= ~AREA_FLAG_READING;
+    reader->creation &= ~VC_READING;
+    reader->mode &= ~VF_KEEP_POSITION;
+  }
+  rs->mode_flags &= ~MODE_DOCUMENT_READ;
+  clear_reader_mode_bit();
+  kill_reading_timer();
+  rs->carried_word = 0;
+  rs->rectangle = {};
+  delete_word_regions(rs);
+  int ended = s.control_reading != 0 ? leave_control_reading(rs, move)
+                                     : leave_document_reading(rs, move);
+  if (ended != 0) return 1;
+  if (installed.leave_wait != nullptr) installed.leave_wait();
+  if (s.active != 0 && current_situation != nullptr) {
+    current_situation->key_record.count = 0;
+    if (current_situation->previous != nullptr) current_situation->previous->key_record.count = 0;
+  }
+  finish_continuous_reading();
+  return 1;
+}
+
+int stop_continuous_reading() {
+  CONTINUOUS_READING& s = reading();
+  ReaderSituation* rs = current_situation;
+  if (rs == nullptr) return 1;
+  if (rs->continuous_cursor != nullptr && s.window_changed == 0) {
+    if (!speech_link.idle) return 0;
+    return leave_continuous_reading(LEAVE_WITHOUT_APPLYING);
+  }
+  stop_speech();
+  kill_reading_timer();
+  clear_reader_mode_bit();
+  delete_word_regions(rs);
+  if (VirtualFocus* reader = rs->continuous_cursor) {
+    if (reader->area != nullptr) reader->area->flags &= ~AREA_FLAG_READING;
+    reader->disconnect();
+    if (rs->current_cursor == reader) rs->current_cursor = nullptr;
+    rs->continuous_cursor = nullptr;
+    delete rs->release_object;
+    rs->release_object = reader;
+  }
+  rs->rectangle = {};
+  s.page_scroll_direction = 0;
+  rs->carried_word = 0;
+  s.awaited_scrolls = 0;
+  s.scrolled_by_operation = 0;
+  s.active = 0;
+  switch_speech_back();
+  s.leaving = 0;
+  rs->mode_flags &= ~MODE_DOCUMENT_READ;
+  install_again(rs);
+  return 1;
+}
+
+void finish_continuous_reading() {
+  CONTINUOUS_READING& s = reading();
+  if (s.active == 0) return;
+  if (current_situation != nullptr) current_situation->edit_movement = 10;
+  s.active = 0;
+  switch_speech_back();
+  s.leaving = 0;
+}
+
+void continuous_reading_timer() {
+  CONTINUOUS_READING& s = reading();
+  if (installed.set_timer == nullptr) return;
+  if (s.timer_id == 0) {
+    s.timer_id = installed.set_timer(READER_TIMER_CONTINUOUS_READING, CONTINUOUS_READING_PERIOD_MS);
+    return;
+  }
+  if (s.restart_request == 0) return;
+  s.timer_id = installed.set_timer(s.timer_id, CONTINUOUS_READING_PERIOD_MS);
+  s.restart_request = 0;
+}
+
+int continuous_reading_timer_step() {
+  ReaderSituation* rs = current_situation;
+  if (rs == nullptr || rs->continuous_cursor == nullptr) return 0;
+  continuous_reading_timer();
+  reading().timer_flag = 1;
+  return 1;
+}
+
+int continuous_reading_active() {
+  return current_situation != nullptr && current_situation->continuous_cursor != nullptr &&
+         reading().active != 0;
+}
+
+void set_continuous_reading_links(const CONTINUOUS_READING_LINKS* links) {
+  installed = links != nullptr ? *links : CONTINUOUS_READING_LINKS{};
+}
+
+const CONTINUOUS_READING_LINKS& continuous_reading_links() { return installed; }
+
+// ---- Installation ----
+
+namespace {
+
+UINT_PTR reader_set_timer(UINT_PTR id, UINT period) {
+  return SetTimer(reader_windows.reader_window, id, period, nullptr);
+}
+void reader_kill_timer(UINT_PTR id) { KillTimer(reader_windows.reader_window, id); }
+void speak_operation(DWORD operation) { run_operation_and_speak(operation, nullptr, 0, 0, 0); }
+void wait_for_leave() {
+  ACTION_WAIT wait = {100, 1000, 0, nullptr};
+  run_action_wait(&wait);
+}
+
+int reading_ends_here(ReaderSituation*) { return stop_continuous_reading(); }
+
+// Operation 90 in document-read mode: the reading cursor follows the speech and queues more.
+void follow_reading(ReaderSituation* rs, UString* utterance) {
+  if (rs->continuous_cursor != nullptr) rs->continuous_cursor->reposition(utterance);
+  continuous_reading.timer_flag = 0;
+}
+
+void leave_for_command(int code) { leave_continuous_reading(static_cast<DWORD>(code)); }
+
+}  // namespace
+
+void connect_continuous_reading() {
+  CONTINUOUS_READING_LINKS links = installed;
+  links.set_timer = reader_set_timer;
+  links.kill_timer = reader_kill_timer;
+  links.run_operation_and_speak = speak_operation;
+  links.leave_wait = wait_for_leave;
+  set_continuous_reading_links(&links);
+  READER_COMMAND_LINKS commands = reader_command_links;
+  commands.enter_or_leave_virtual_focus = enter_or_leave_virtual_focus;
+  commands.continuous_reading_active = continuous_reading_active;
+  commands.leave_continuous_reading = leave_for_command;
+  commands.continuous_reading_timer_step = continuous_reading_timer_step;
+  commands.finish_continuous_reading = finish_continuous_reading;
+  set_reader_command_links(&commands);
+  ACTION_EXECUTOR_LINKS actions = action_executor_links();
+  actions.continuous_reading_ends_here = reading_ends_here;
+  actions.keep_reading_cursor_place = follow_reading;
+  set_action_executor_links(&actions);
+}
