@@ -1,0 +1,366 @@
+// Continuous reading: the queue of spoken word regions and the document view's scrolling
+// while it reads (steps measured and counted off, pages that never arrive, a leave deferred
+// while a step is awaited, a leave that scrolls back first).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "area.h"
+#include "area_extra.h"
+#include "continuous_reading.h"
+#include "document_focus.h"
+#include "kernel/internal/clock.h"
+#include "reader_situation.h"
+#include "speech_server_link.h"
+#include "text_line_fixture.h"
+#include "text_runs.h"
+
+namespace {
+
+DWORD reached_mark = 0;
+bool index_fails = false;
+
+DWORD fake_index(DWORD, DWORD* last, DWORD* speaking) {
+  *last = reached_mark;
+  *speaking = 1;
+  return index_fails ? 1 : 0;
+}
+DWORD fake_mute(DWORD) { return 0; }
+
+class ReadingQueue : public testing::Test {
+ protected:
+  void SetUp() override {
+    zym_calls.index = fake_index;
+    zym_calls.mute = fake_mute;
+    speech_link = SpeechLinkState{};
+    speech_link.handle = 9;
+    reached_mark = 0;
+    index_fails = false;
+  }
+  void TearDown() override {
+    delete_word_regions(&rs);
+    reset_zym_calls();
+    speech_link = SpeechLinkState{};
+  }
+  SpokenWordRegion* add_region(DWORD mark, DWORD flags, RECT where = {0, 0, 10, 10}) {
+    auto* r = new SpokenWordRegion(word_regions(&rs));
+    r->index_mark = mark;
+    r->flags = flags;
+    copy_loc(&r->loc, &where);
+    return r;
+  }
+  std::vector<DWORD> marks_left() {
+    std::vector<DWORD> out;
+    for (List3* e = word_regions(&rs)->first; e != nullptr; e = e->next)
+      out.push_back(static_cast<SpokenWordRegion*>(e)->index_mark);
+    return out;
+  }
+  ReaderSituation rs{nullptr, 1};
+};
+
+TEST_F(ReadingQueue, MarksAreOrderedAcrossBit28) {
+  struct Case {
+    DWORD a, b;
+    bool before;
+  } cases[] = {
+      {1, 2, true},
+      {2, 1, false},
+      {5, 5, false},
+      {0x1FFFFFFF, 0x00000003, true},   // bit 28 differs: the larger comes first
+      {0x00000003, 0x1FFFFFFF, false},
+      {0x10000001, 0x10000002, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.a << " " << c.b);
+    EXPECT_EQ(mark_before(c.a, c.b), c.before);
+  }
+}
+
+TEST_F(ReadingQueue, ReachedMarksDropTheRegionsSpokenUpToAHeldOne) {
+  struct Case {
+    const char* what;
+    DWORD reached;
+    bool fails;
+    DWORD fallback;
+    int want_result, want_done;
+    DWORD want_reached;
+    std::vector<DWORD> want_left;
+  } cases[] = {
+      {"before the reached mark", 11, false, 0, 1, 0, 11, {11, 12, 13, 14}},
+      {"older than every region", 9, false, 0, 0, 0, 9, {10, 11, 12, 13, 14}},
+      {"no mark, no fallback", 0, false, 0, 0, 1, 0, {10, 11, 12, 13, 14}},
+      {"no mark: the fallback", 0, false, 12, 1, 0, 12, {12, 13, 14}},
+      {"a failed call drops up to the held one", 0, true, 3, 1, 0, 3, {13, 14}},
+      {"a failed call without fallback drops nothing", 0, true, 0, 0, 1, 0, {10, 11, 12, 13, 14}},
+      {"the held region stops the drop", 20, false, 0, 1, 0, 20, {13, 14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    delete_word_regions(&rs);
+    for (DWORD m : {10u, 11u, 12u}) add_region(m, 0);
+    add_region(13, WORD_REGION_SET);
+    add_region(14, 0);
+    reached_mark = c.reached;
+    index_fails = c.fails;
+    int done = -1;
+    DWORD reached = 99;
+    EXPECT_EQ(drop_reached_marks(&rs, &done, &reached, c.fallback), c.want_result);
+    EXPECT_EQ(done, c.want_done);
+    EXPECT_EQ(reached, c.want_reached);
+    EXPECT_EQ(marks_left(), c.want_left);
+  }
+}
+
+TEST_F(ReadingQueue, ChunksCountUpToTheLastChunkEnd) {
+  add_region(1, 0);
+  add_region(2, WORD_REGION_ORDINARY_END);
+  add_region(3, WORD_REGION_ORDINARY_END);
+  add_region(4, 0);  // after the last end: not counted
+  long regions = -1;
+  long chunks = -1;
+  count_queued_chunks(&rs, &regions, &chunks);
+  EXPECT_EQ(regions, 3);
+  EXPECT_EQ(chunks, 2);
+}
+
+TEST_F(ReadingQueue, ReleasesClearTheirBitFromTheNewestBackWhileSet) {
+  SpokenWordRegion* a = add_region(1, WORD_REGION_SET | WORD_REGION_TEXT_RUNS);
+  SpokenWordRegion* b = add_region(2, WORD_REGION_TEXT_RUNS);
+  SpokenWordRegion* c = add_region(3, WORD_REGION_SET | WORD_REGION_TEXT_RUNS);
+  release_held_regions(&rs);
+  EXPECT_EQ(c->flags & WORD_REGION_SET, 0u);
+  EXPECT_EQ(a->flags & WORD_REGION_SET, WORD_REGION_SET);  // b stopped the walk
+  EXPECT_EQ(release_text_regions(&rs), 1);
+  EXPECT_EQ(a->flags & WORD_REGION_TEXT_RUNS, 0u);
+  EXPECT_EQ(b->flags & WORD_REGION_TEXT_RUNS, 0u);
+  EXPECT_EQ(release_text_regions(&rs), 0);
+}
+
+TEST_F(ReadingQueue, QueueIsFullOnceTwoChunksAndALimitIsPassed) {
+  struct Case {
+    int chunks, regions_per_chunk, mark_reached;
+    bool full;
+  } cases[] = {
+      {1, 30, 0, false},  // fewer than two chunks: never full
+      {2, 10, 0, false},
+      {2, 11, 0, true},   // 22 regions
+      {5, 1, 0, false},
+      {6, 1, 0, true},    // more than 5 chunks
+      {3, 1, 1, true},    // a mark reached: more than 2 chunks
+      {2, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chunks << " chunks of " << c.regions_per_chunk);
+    delete_word_regions(&rs);
+    for (int i = 0; i < c.chunks; ++i)
+      for (int j = 0; j < c.regions_per_chunk; ++j)
+        add_region(1, j + 1 == c.regions_per_chunk ? WORD_REGION_ORDINARY_END : 0);
+    EXPECT_EQ(queue_is_full(&rs, c.mark_reached), c.full);
+  }
+}
+
+// ---- The document view ----
+
+std::vector<int> arrow_clicks;  // 1 down, 0 up
+Area* clicked_bar = nullptr;
+int click_arrow(Area* bar, int down) {
+  clicked_bar = bar;
+  arrow_clicks.push_back(down);
+  return bar != nullptr ? 1 : 0;
+}
+
+// A view of three lines with a vertical scroll bar, read continuously from its first line.
+class DocumentReading : public ReadingQueue {
+ protected:
+  void SetUp() override {
+    ReadingQueue::SetUp();
+    host::clock::use_virtual(true);
+    view = tree.area(DOCUMENT, {0, 20, 230, 220});
+    bar = tree.area(SCROLL, {226, 20, 230, 220}, view);
+    bar->states[static_cast<int>(AREA_STATE::orientation)] = 2;
+    rows = {tree.text(u"One", 0, 20, view), tree.text(u"Two", 0, 40, view),
+            tree.text(u"Three", 0, 60, view)};
+    for (int k : {0, 2}) {  // the rows as objects of the link and the reading order
+      view->links[k].first_child = rows[0];
+      for (size_t i = 0; i < rows.size(); ++i) {
+        AREA_LINK& link = rows[i]->links[k];
+        link.line_start = rows[i];
+        link.link_flags = 1;
+        link.next = i + 1 < rows.size() ? rows[i + 1] : nullptr;
+        link.prev = i > 0 ? rows[i - 1] : nullptr;
+      }
+    }
+    view->extra_pos(0, 0);
+    old_view = tree.area(DOCUMENT, {0, 20, 230, 220});
+    old_view->extra_pos(0, 0);
+    before.continuous_cursor = new DocumentFocus(old_view, 0, &before.reading_cursors, nullptr);
+    rs.previous = &before;
+    cursor = new DocumentFocus(view, 0, &rs.reading_cursors, nullptr);
+    rs.continuous_cursor = cursor;
+    rs.current_cursor = cursor;
+    rs.mode_flags = MODE_DOCUMENT_READ;
+    rs.rectangle = view->loc.rectangle;
+    current_situation = &rs;
+    continuous_reading = {};
+    continuous_reading.scroll_method = 1;
+    continuous_reading.active = 1;
+    cursor->begin();
+    CONTINUOUS_READING_LINKS links = {};
+    links.click_scroll_arrow = click_arrow;
+    set_continuous_reading_links(&links);
+    arrow_clicks.clear();
+    clicked_bar = nullptr;
+  }
+  void TearDown() override {
+    set_continuous_reading_links(nullptr);
+    current_situation = nullptr;
+    rs.previous = nullptr;
+    rs.continuous_cursor = rs.current_cursor = nullptr;
+    delete cursor;
+    delete before.continuous_cursor;
+    before.continuous_cursor = nullptr;
+    continuous_reading = {};
+    host::clock::use_virtual(false);
+    ReadingQueue::TearDown();
+  }
+  // A step of the view awaited since now, after `count` steps in all.
+  void await_step(long count) {
+    continuous_reading.awaited_scrolls = 1;
+    continuous_reading.scroll_count = count;
+    continuous_reading.last_scroll_tick = GetTickCount();
+    continuous_reading.page_scroll_direction = 1;
+    continuous_reading.finished = 1;  // nothing more to read in these steps
+    continuous_reading.object_pending = 0;
+    continuous_reading.end_prompt = 1;
+  }
+  void page_moved_by(long d) { view->extra->extra_position[1] = old_view->extra->extra_position[1] + d; }
+  int reposition() {
+    UString u;
+    return cursor->reposition(&u);
+  }
+
+  TextLineTree tree;
+  Area* view = nullptr;
+  Area* bar = nullptr;
+  Area* old_view = nullptr;
+  std::vector<Area*> rows;
+  ReaderSituation before{nullptr, 1};
+  DocumentFocus* cursor = nullptr;
+};
+
+TEST_F(DocumentReading, TheFirstTwoStepsMeasureTheStepTheSecondAsTheMean) {
+  await_step(1);
+  page_moved_by(120);
+  EXPECT_EQ(reposition(), 1);
+  EXPECT_EQ(continuous_reading.measured_step, 120);
+  EXPECT_EQ(continuous_reading.awaited_scrolls, 0);
+  EXPECT_EQ(continuous_reading.page_scroll_direction, 0);
+  await_step(2);
+  page_moved_by(100);
+  reposition();
+  EXPECT_EQ(continuous_reading.measured_step, 110);
+}
+
+TEST_F(DocumentReading, LaterMovesAreCountedOffUntilAnEighthOfAStepRemains) {
+  struct Case {
+    long awaited, moved, want_awaited;
+  } cases[] = {
+      {3, 210, 1},  // 210 - 100 - 100 = 10, at most 12.5 left
+      {3, 300, 0},
+      {2, 112, 1},  // 12 is within an eighth: one step counted
+      {2, 113, 0},  // 13 is more: a second step counted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moved);
+    await_step(5);
+    continuous_reading.measured_step = 100;
+    continuous_reading.awaited_scrolls = c.awaited;
+    page_moved_by(c.moved);
+    reposition();
+    EXPECT_EQ(continuous_reading.awaited_scrolls, c.want_awaited);
+    EXPECT_EQ(continuous_reading.measured_step, 100);
+  }
+}
+
+TEST_F(DocumentReading, APageThatNeverArrivesEndsTheScrolling) {
+  await_step(5);
+  rs.carried_word = 1;
+  host::clock::advance(1501);
+  reposition();
+  EXPECT_EQ(rs.carried_word, 0u);  // the page-scroll word goes after a quarter of the wait
+  EXPECT_EQ(continuous_reading.awaited_scrolls, 1);
+  EXPECT_EQ(continuous_reading.no_more_scrolling, 0);
+  host::clock::advance(4500);
+  reposition();
+  EXPECT_EQ(continuous_reading.awaited_scrolls, 0);
+  EXPECT_EQ(continuous_reading.no_more_scrolling, 1);
+  EXPECT_EQ(continuous_reading.page_scroll_direction, 0);
+}
+
+TEST_F(DocumentReading, AViewWithoutPageOperationOrChangeOfFocusWaits) {
+  await_step(5);
+  continuous_reading.scrolled_by_operation = 1;
+  reposition();  // no chosen focus in either situation: the same focus, the wait goes on
+  EXPECT_EQ(continuous_reading.awaited_scrolls, 1);
+  EXPECT_EQ(continuous_reading.no_more_scrolling, 0);
+}
+
+TEST_F(DocumentReading, AScopeWithNothingReadableEndsTheScrollingAtOnce) {
+  view->links[2].first_child = nullptr;
+  for (Area* row : rows) row->flags |= AREA_FLAG_NOT_READABLE;
+  continuous_reading.finished = 1;
+  reposition();
+  EXPECT_EQ(continuous_reading.no_more_scrolling, 1);
+}
+
+TEST_F(DocumentReading, ALeaveWhileAStepIsAwaitedIsDeferredUntilThePageArrives) {
+  await_step(5);
+  EXPECT_EQ(cursor->leave(1, 1, 7), 0);
+  EXPECT_EQ(continuous_reading.deferred_leave_code, 7u);
+  EXPECT_EQ(reposition(), 1);  // still awaited: nothing more
+  EXPECT_EQ(continuous_reading.leave_code, 0u);
+  EXPECT_EQ(rs.mode_flags & MODE_DOCUMENT_READ, MODE_DOCUMENT_READ);
+}
+
+TEST_F(DocumentReading, ALeaveWhoseTextScrolledOutAboveScrollsBackOnePage) {
+  add_region(5, 0, {0, 0, 30, 10});  // spoken text above the view's top (20)
+  reached_mark = 0;
+  EXPECT_EQ(cursor->leave(1, 1, 7), 0);
+  EXPECT_EQ(continuous_reading.leave_code, 7u);
+  reposition();  // the leave is refused again: one page up by the scroll bar's up arrow
+  EXPECT_EQ(arrow_clicks, std::vector<int>{0});
+  EXPECT_EQ(clicked_bar, bar);
+  EXPECT_EQ(continuous_reading.page_scroll_direction, -1);
+  EXPECT_EQ(continuous_reading.awaited_scrolls, 1);
+  EXPECT_EQ(rs.carried_word, 1u);
+}
+
+TEST_F(DocumentReading, ALeaveThatCannotScrollBackEndsAtThePresentPlace) {
+  add_region(5, 0, {0, 0, 30, 10});
+  continuous_reading.scroll_method = 2;  // the view cannot be scrolled by the reading
+  EXPECT_EQ(cursor->leave(1, 1, 7), 0);
+  reposition();
+  EXPECT_TRUE(arrow_clicks.empty());
+  EXPECT_EQ(word_regions(&rs)->first, nullptr);
+  EXPECT_EQ(continuous_reading.awaited_scrolls, 0);
+}
+
+TEST_F(DocumentReading, ALeaveTakesThePlaceOfTheTextBeingSpoken) {
+  SpokenWordRegion* spoken = add_region(5, 0, {0, 40, 24, 50});  // "Two"
+  spoken->stretch_start = 2;
+  spoken->first_index = 0;
+  continuous_reading.no_more_scrolling = 1;
+  EXPECT_EQ(cursor->leave(1, 1, 7), 1);
+  EXPECT_EQ(cursor->current, rows[1]);
+  EXPECT_EQ(cursor->offset, 2);
+  EXPECT_EQ(cursor->position_valid, 1u);
+}
+
+TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
+  rows[1]->flags |= AREA_FLAG_NOT_READABLE;
+  EXPECT_EQ(next_readable_object(rows[0], view), rows[2]);
+  EXPECT_EQ(prev_readable_object(rows[2], view), rows[0]);
+  EXPECT_EQ(next_readable_object(rows[2], view), nullptr);
+}
+
+}  // namespace
