@@ -10,6 +10,7 @@
 #include "key_names.h"
 #include "keyboard_links.h"
 #include "main_kelm.h"
+#include "navigation.h"
 #include "operation_texts.h"
 #include "operations_engine.h"
 #include "reader_situation.h"
@@ -30,5 +31,6 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_key_modes();
   connect_status_items();
   connect_operation_texts();
+  connect_navigation();
   return run_reader_program(instance, command_line);
 }
