@@ -11,11 +11,29 @@
 #include "key_names.h"
 #include "keyboard_links.h"
 #include "main_kelm.h"
+#include "navigation.h"
 #include "operation_texts.h"
 #include "operations_engine.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "status_items.h"
+
+namespace {
+
+// Continuous reading reaches navigation's scrolling, following and activation.
+int click_arrow_for_reading(Area* scroll_bar, int down) { return click_scroll_arrow(scroll_bar, down ? 0 : 1); }
+void refind_cursor_for_reading(int flag) { refind_reading_cursor(current_situation, flag); }
+
+void connect_reading_to_navigation() {
+  CONTINUOUS_READING_LINKS links = continuous_reading_links();
+  links.click_scroll_arrow = click_arrow_for_reading;
+  links.refind_reading_cursor = refind_cursor_for_reading;
+  links.follow_physical_focus = follow_physical_focus;
+  links.activate_at_focus = activate_at_focus;
+  set_continuous_reading_links(&links);
+}
+
+}  // namespace
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   connect_reader_situation();
@@ -32,5 +50,7 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_status_items();
   connect_operation_texts();
   connect_continuous_reading();
+  connect_navigation();
+  connect_reading_to_navigation();
   return run_reader_program(instance, command_line);
 }

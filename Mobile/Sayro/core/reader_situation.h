@@ -59,7 +59,7 @@ class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATIO
   DWORD pending_key_code() const { return (key_record.key >> 7) & 0xFF; }
 
   DWORD placeholder = 0;
-  DWORD cleared_word = 0;
+  DWORD stale = 0;  // the situation is to be installed again before a move
   DWORD fresh = 0;
   long reference_count = 0;
   DWORD mode_flags = 0;

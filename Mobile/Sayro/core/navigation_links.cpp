@@ -1,0 +1,106 @@
+// Installs navigation and activation where the reader's other parts reach them: the action
+// executor's types 20 to 80, the operations engine's selection, pointer and monitor entries,
+// the options' refresh and selection entries, the find and menu-letter special commands and
+// the action wait's object search.
+#include "action_executor.h"
+#include "focus_stage_links.h"
+#include "navigation.h"
+#include "operation.h"
+#include "operations_engine.h"
+#include "option_links.h"
+#include "reader_links.h"
+#include "reader_situation.h"
+#include "reading_cursor.h"
+
+namespace {
+
+int move_step(DWORD code, UString*, int speak) { return move_reading_cursor(code, speak); }
+int follow_step(DWORD code) { return follow_physical_focus(code, 1); }
+int text_search_step(const Operation* step, UString*, int speak) {
+  return find_by_text_record(const_cast<OPERATION_MARKER*>(&step->marker), speak);
+}
+int criteria_step(const Operation* step, UString*, int speak) {
+  return find_by_criteria(const_cast<OPERATION_AREA*>(&step->area), speak);
+}
+int find_step(DWORD number, UString*) { return find_text_command(number, nullptr); }
+int new_find_step(const Operation* step, UString*) { return find_text_command(0, &step->marker); }
+int monitored_step(UString* utterance) { return speak_monitored_areas(utterance); }
+int release_step() { return release_pointer_button(); }
+// Type 57: the cursor's place as after a move without direction, then stages 1 and 2.
+int cursor_place_step(UString*) {
+  if (current_situation == nullptr || current_situation->reading_mode == READ_PHYSICAL_FOCUS)
+    return 0;
+  bring_cursor_into_view(3);
+  if (current_situation == nullptr) return 0;
+  current_situation->focus_locate();
+  current_situation->focus_chain();
+  return 1;
+}
+// The executor reads 2 as a failure; the copy's 2 says the clipboard refused the text.
+int copy_step() { return CopyFocusToClipboard() == 1 ? 1 : 0; }
+
+int button_held() { return held_pointer_button() >= 0 ? 1 : 0; }
+void start_find_entry(int) { ask_find_text(); }
+int awaited_object(const void* step) {
+  return wait_object_search(&static_cast<const Operation*>(step)->marker);
+}
+
+void install_executor_links() {
+  ACTION_EXECUTOR_LINKS links = action_executor_links();
+  links.move_reading_focus = move_step;
+  links.follow_physical_focus = follow_step;
+  links.move_to_marker = text_search_step;
+  links.activate_at_focus = activate_at_focus;
+  links.move_by_group = criteria_step;
+  links.marker_search = find_step;
+  links.run_marked_areas = monitored_step;
+  links.search_step_marker = new_find_step;
+  links.mouse_button_down = press_pointer_button;
+  links.mouse_button_up = release_step;
+  links.speak_reading_place = cursor_place_step;
+  links.move_focus_live = focus_move_live;
+  links.copy_focus_to_clipboard = copy_step;
+  set_action_executor_links(&links);
+}
+
+void install_engine_links() {
+  OPERATIONS_ENGINE_LINKS links = operations_engine_links();
+  links.text_selection_state = text_selection_active;
+  links.pointer_button_held = button_held;
+  links.compare_monitor_marks = match_monitored_areas;
+  links.mark_monitored_areas_handled = mark_monitored_areas_unchanged;
+  set_operations_engine_links(&links);
+  FOCUS_STAGE_LINKS stages = focus_stage_links();
+  stages.pointer_button_held = button_held;
+  set_focus_stage_links(&stages);
+}
+
+void install_option_links() {
+  static OPTION_LINKS entries;
+  entries = option_links();
+  entries.begin_text_selection = begin_text_selection;
+  entries.end_text_selection = end_text_selection;
+  entries.refresh_current_situation = refresh_current_situation;
+  entries.update_focus_after_move = update_focus_after_move;
+  set_option_links(&entries);
+}
+
+void install_reader_window_links() {
+  READER_COMMAND_LINKS commands = reader_command_links;
+  commands.start_text_entry = start_find_entry;
+  commands.activate_menu_letter = first_letter_search;
+  set_reader_command_links(&commands);
+  READER_SITUATION_LINKS situations = reader_situation_links;
+  situations.awaited_object_present = awaited_object;
+  set_reader_situation_links(&situations);
+}
+
+}  // namespace
+
+void connect_navigation() {
+  install_executor_links();
+  install_engine_links();
+  install_option_links();
+  install_reader_window_links();
+  set_text_selection_probe(text_selection_active);
+}

@@ -1,0 +1,235 @@
+// Moving the reading cursor: the reading-mode gate, the at-character flag and edit movement
+// codes by the navigation's result, the text and criteria searches with their wrap round the
+// scope, the follow codes and the find commands.
+#include <gtest/gtest.h>
+
+#include "navigation_fixture.h"
+
+namespace {
+
+class Navigation : public NavigationFixture {
+ protected:
+  // The search starts at the name of the row (focus kind 0).
+  void focus_on(ReaderSituation* rs, int row) {
+    rs->current_info.focus_area = built.area(row);
+    rs->current_info.focus_kind = FOCUS_KIND_AREA;
+  }
+  OPERATION_MARKER record(const char16_t* pattern, DWORD direction, DWORD scope = 1) {
+    return {nullptr, const_cast<WCHAR*>(reinterpret_cast<const WCHAR*>(pattern)), 0, 0xFFFFFFFF,
+            0xFFFFFFFF, scope, direction, 0xFFFFFFFF};
+  }
+};
+
+TEST_F(Navigation, MovingInReadingMode0DoesNothing) {
+  ReaderSituation* rs = arrive();
+  rs->reading_mode = READ_PHYSICAL_FOCUS;
+  cursor->answer = 2;
+  EXPECT_EQ(move_reading_cursor(2, 1), 0);
+  EXPECT_TRUE(cursor->codes.empty()) << "the cursor was not asked";
+}
+
+TEST_F(Navigation, TheResultSetsTheAtCharacterFlagAndTheEditMovement) {
+  struct Case {
+    int answer;
+    DWORD at_character_before;
+    DWORD want_at_character;
+    DWORD want_edit_movement;  // 0: unchanged
+  } cases[] = {
+      {1, 1, 0, 0}, {2, 1, 0, 0}, {3, 1, 0, 0}, {4, 0, 1, 0}, {5, 0, 1, 0}, {6, 1, 0, 0},
+      {7, 0, 1, 16}, {8, 0, 1, 17}, {10, 1, 0, 0}, {11, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ReaderSituation* rs = arrive();
+    cursor->answer = c.answer;
+    cursor->at_character = c.at_character_before;
+    rs->edit_movement = 0;
+    EXPECT_EQ(move_reading_cursor(3, 1), c.answer);
+    EXPECT_EQ(cursor->at_character, c.want_at_character);
+    if (c.want_edit_movement != 0) EXPECT_EQ(current_situation->edit_movement, c.want_edit_movement);
+    EXPECT_EQ(cursor->codes.back(), 3u);
+    release_reader_situations();
+  }
+}
+
+TEST_F(Navigation, NothingMovedLeavesTheFlagAsItWas) {
+  arrive();
+  cursor->answer = 0;
+  cursor->at_character = 1;
+  EXPECT_EQ(move_reading_cursor(4, 1), 0);
+  EXPECT_EQ(cursor->at_character, 1u);
+  EXPECT_EQ(cursor->scrolled, 0) << "nothing to bring into view";
+}
+
+TEST_F(Navigation, ASpokenMoveBringsTheCursorIntoViewAQuietOneDoesNot) {
+  arrive();
+  cursor->answer = 2;
+  move_reading_cursor(2, 0);
+  EXPECT_EQ(cursor->scrolled, 0);
+  move_reading_cursor(2, 1);
+  EXPECT_EQ(cursor->scrolled, 1);
+}
+
+TEST_F(Navigation, AForwardSearchWrapsToTheScopesFirstMemberAndStopsAtTheStart) {
+  struct Case {
+    const char16_t* pattern;
+    DWORD direction;
+    int want_row;  // NO_AREA: not found
+  } cases[] = {
+      {u"Dora", SEARCH_FORWARD, 5},   // after the start
+      {u"Bert", SEARCH_FORWARD, 3},   // found after the wrap
+      {u"B*", SEARCH_FORWARD, 3},     // a pattern
+      {u"Carl", SEARCH_FORWARD, NO_AREA},  // the start itself is not searched
+      {u"Zoe", SEARCH_FORWARD, NO_AREA},
+      {u"Anna", SEARCH_BACKWARD, 2},
+      {u"Dora", SEARCH_BACKWARD, 5},  // backwards round the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(c.pattern));
+    ReaderSituation* rs = arrive();
+    focus_on(rs, 4);
+    OPERATION_MARKER search = record(c.pattern, c.direction);
+    int result = find_by_text_record(&search, 1);
+    EXPECT_EQ(text_search_slot, nullptr) << "the slot is cleared after the search";
+    if (c.want_row == NO_AREA) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(cursor->placed_at, nullptr) << "the cursor stays where it was";
+    } else {
+      EXPECT_EQ(result, 3) << "the same cursor";
+      EXPECT_EQ(cursor->placed_at, built.area(c.want_row));
+      EXPECT_EQ(cursor->placed_how, 1u);
+      EXPECT_EQ(current_situation->edit_movement, 1u);
+    }
+    release_reader_situations();
+  }
+}
+
+TEST_F(Navigation, AControlReaderRefusesAControlScopeSearch) {
+  ReaderSituation* rs = arrive();
+  focus_on(rs, 4);
+  cursor->compare_type = 101;
+  OPERATION_MARKER search = record(u"Bert", SEARCH_FORWARD, SCOPE_CONTROL);
+  EXPECT_EQ(find_by_text_record(&search, 1), 0);
+  EXPECT_EQ(cursor->placed_at, nullptr);
+}
+
+TEST_F(Navigation, AWindowScopeSearchMakesTheFoundAreasCursorCurrent) {
+  ReaderSituation* rs = arrive();
+  focus_on(rs, 4);
+  auto* list_cursor = new ScriptedCursor(built.area(1), &rs->reading_cursors);
+  OPERATION_MARKER search = record(u"Anna", SEARCH_FORWARD, SCOPE_WINDOW);
+  EXPECT_EQ(find_by_text_record(&search, 1), 6) << "another cursor became current";
+  EXPECT_EQ(current_situation->current_cursor, list_cursor);
+  EXPECT_EQ(list_cursor->placed_at, built.area(2));
+}
+
+TEST_F(Navigation, TheMarkedAreaIsReachedOnlyWhileItIsMonitored) {
+  ReaderSituation* rs = arrive();
+  EXPECT_EQ(go_to_marked_area(), 0) << "no marked area";
+  Area* dora = built.area(5);
+  dora->flags2 |= AREA_MONITORED;
+  built.situation->action_areas = dora;
+  set_marked_area(dora, 1);
+  EXPECT_EQ(go_to_marked_area(), 3);
+  EXPECT_EQ(cursor->placed_at, dora);
+  EXPECT_EQ(cursor->placed_how, 2u);
+  EXPECT_EQ(cursor->scrolled, 0) << "no speaking step";
+  rs->situation->action_areas = nullptr;
+  cursor->placed_at = nullptr;
+  EXPECT_EQ(go_to_marked_area(), 0) << "an area no longer listed is not used";
+  set_marked_area(nullptr, 0);
+}
+
+TEST_F(Navigation, FollowCodesChooseTheCursorAndTheMode) {
+  struct Case {
+    const char* name;
+    DWORD code;
+    DWORD flags_before;
+    int want_result;
+    DWORD want_flags;
+    int want_cursor;  // 0 the window's, 1 the list's, 2 the dialog's
+  } cases[] = {
+      {"0 follows the focus", 0, 1, 6, 0, 0},
+      {"1 chosen by the user", 1, 0, 6, 1, 0},
+      {"3 the next cursor of the application", 3, 1, 6, 1, 1},
+      {"4 the previous one wraps to the tail", 4, 1, 6, 1, 2},
+      {"9 only dialogs", 9, 1, 6, 1, 2},
+      {"7 only applications: none but the current", 7, 1, 0, 1, 0},
+      {"12 control first", 12, 1, 6, 1 | MODE_CONTROL_FIRST, 0},
+      {"12 not while following the caret", 12, 1 | MODE_CARET_FOLLOWING, 6,
+       1 | MODE_CARET_FOLLOWING, 0},
+      {"13 leaves control-first mode", 13, 1 | MODE_CONTROL_FIRST, 6, 1, 0},
+      {"14 follows the caret", 14, 1, 6, 1 | MODE_CARET_FOLLOWING, 0},
+      {"16 leaves the caret mode", 16, 1 | MODE_CARET_FOLLOWING, 6, 1, 0},
+      {"16 then follows the focus", 16, 1, 6, 0, 0},
+      {"16 with nothing to leave", 16, 0, 0, 0, 0},
+      {"17 without a control reader", 17, 1, 0, 1, 0},
+      {"5 without an application list", 5, 1, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderSituation* rs = arrive();
+    ScriptedCursor* cursors[3] = {cursor,
+                                  new ScriptedCursor(built.area(1), &rs->reading_cursors),
+                                  new ScriptedCursor(built.area(6), &rs->reading_cursors)};
+    rs->mode_flags = c.flags_before;
+    EXPECT_EQ(set_reading_cursor(rs, c.code), c.want_result);
+    EXPECT_EQ(rs->mode_flags, c.want_flags);
+    EXPECT_EQ(rs->current_cursor, cursors[c.want_cursor]);
+    release_reader_situations();
+  }
+}
+
+TEST_F(Navigation, PointerAndCaretCodesAskTheCursor) {
+  ReaderSituation* rs = arrive();
+  SetCursorPos(30, 70);
+  set_reading_cursor(rs, 13);
+  EXPECT_EQ(cursor->point.x, 30);
+  EXPECT_EQ(cursor->point.y, 70);
+  set_reading_cursor(rs, 14);
+  EXPECT_EQ(cursor->synced, 1);
+  rs->reading_mode = READ_PHYSICAL_FOCUS;
+  set_reading_cursor(rs, 14);
+  EXPECT_EQ(cursor->synced, 1) << "only in reading mode 1";
+}
+
+TEST_F(Navigation, EndingCaretFollowingClearsTheMarksOfEveryCursor) {
+  ReaderSituation* rs = arrive();
+  auto* other = new ScriptedCursor(built.area(1), &rs->reading_cursors);
+  cursor->mode |= 0x40;
+  other->mode |= 0x40;
+  rs->mode_flags = 1 | MODE_CARET_FOLLOWING;
+  EXPECT_EQ(set_reading_cursor(rs, 16), 6);
+  EXPECT_EQ(cursor->mode & 0x40, 0u);
+  EXPECT_EQ(other->mode & 0x40, 0u);
+}
+
+TEST_F(Navigation, FindNextAndPreviousUseTheRememberedText) {
+  ReaderSituation* rs = arrive();
+  focus_on(rs, 4);
+  EXPECT_EQ(find_text_command(4, nullptr), 0) << "nothing remembered yet";
+  OPERATION_MARKER empty = record(u"", SEARCH_FORWARD);
+  EXPECT_EQ(find_text_command(0, &empty), 0) << "an empty text finds nothing";
+  OPERATION_MARKER search = record(u"Bert", SEARCH_FORWARD);
+  EXPECT_EQ(find_text_command(0, &search), 3);
+  EXPECT_EQ(cursor->placed_at, built.area(3));
+  ASSERT_NE(remembered_find_text(), nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(remembered_find_text())), u"Bert");
+  cursor->placed_at = nullptr;
+  EXPECT_EQ(find_text_command(3, nullptr), 3) << "find previous";
+  EXPECT_EQ(cursor->placed_at, built.area(3));
+  forget_find_texts();
+  EXPECT_EQ(find_text_command(3, nullptr), 0);
+}
+
+TEST_F(Navigation, TheActionWaitFindsAnObjectInTheFocusWindow) {
+  ReaderSituation* rs = arrive();
+  focus_on(rs, 4);
+  OPERATION_MARKER present = record(u"Dora", SEARCH_FORWARD);
+  OPERATION_MARKER absent = record(u"Zoe", SEARCH_FORWARD, SCOPE_SCREEN);
+  EXPECT_EQ(wait_object_search(&present), 1);
+  EXPECT_EQ(wait_object_search(&absent), 0);
+  EXPECT_EQ(object_search_slot, nullptr);
+}
+
+}  // namespace
