@@ -44,6 +44,7 @@ constexpr Installed programs[] = {
     {"messages.exe", "Program Files/Messages"},
     {"settings.exe", "Windows"},
     {"agenda.exe", "Program Files/Agenda"},
+    {"viewer.exe", "Program Files/Viewer"},
     {"Zym32.dll", "Windows"},
     // The speech server in its folder, which the registry's "ServerFolder" names.
     {"Zym.exe", "Program Files/Quorvel/Zym"},

@@ -15,6 +15,8 @@ constexpr KeyName keys[] = {
     {"enter", 0x0D},    {"back", 0x1B},      {"home", 0x5B},      {"softleft", 0x70},
     {"softright", 0x71}, {"talk", 0x72},     {"end", 0x73},       {"star", 0x77},
     {"hash", 0x78},
+    // Not on the phone's keypad: the page keys a connected keyboard gives.
+    {"pagedown", 0x22}, {"pageup", 0x21},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "player.h"
 
+#include <cctype>
+
 #include <host/phone_model.h>
 
 #include "platform_events.h"
@@ -91,10 +93,21 @@ bool Player::play_step(const Step& step) {
 }
 
 bool Player::start(const Step& step) {
-  std::u16string program = widened(step.argument);
+  // The program's path ends with ".exe"; words after it are its command line.
+  std::string path = step.argument;
+  std::string arguments;
+  std::string lowered = path;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t end = lowered.find(".exe ");
+  if (end != std::string::npos) {
+    arguments = path.substr(end + 5);
+    path = path.substr(0, end + 4);
+  }
+  std::u16string program = widened(path);
+  std::u16string command_line = widened(arguments);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      nullptr, &info)) {
+  if (!CreateProcessW(program.c_str(), arguments.empty() ? nullptr : command_line.data(), nullptr,
+                      nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info)) {
     log_("line " + std::to_string(step.line) + ": cannot start " + step.argument + " (error " +
          std::to_string(GetLastError()) + ")");
     return false;

@@ -1,7 +1,8 @@
 // A scenario: what a person does with the phone, one step a line.
 //   # a comment
 //   wait 500            let 500 ms pass
-//   start \Windows\x.exe  start a program of the device
+//   start \Windows\x.exe [arguments]  start a program of the device (words after ".exe" are
+//                        its command line)
 //   key down            press and release a key of the keypad (see keypad.h)
 //   type Hello there    the characters reach the focus window as the multi-tap input types them
 //   screenshot first    save the screen as first.png in the output folder

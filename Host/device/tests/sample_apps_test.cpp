@@ -113,6 +113,53 @@ TEST_F(BootedPhone, AgendaMovesItsOwnHighlightBarAndRedrawsTheRowsItLeaves) {
   EXPECT_EQ(row_colour(before, 0), row_colour(after, 1));
 }
 
+// The viewer's first visible line, as its scroll bar holds it.
+int viewer_position() {
+  HWND viewer = FindWindowW(u"Viewer", nullptr);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS | SIF_PAGE;
+  if (viewer == nullptr || !GetScrollInfo(viewer, SB_VERT, &info)) return -1;
+  return info.nPos;
+}
+
+// A tap at a point of the screen, as a pointer press and release.
+void tap(int x, int y) {
+  DWORD ax = static_cast<DWORD>((x * 65536 + 239) / 240);
+  DWORD ay = static_cast<DWORD>((y * 65536 + 319) / 320);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, ax, ay, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, ax, ay, 0, 0);
+}
+
+TEST_F(BootedPhone, ViewerPagesWithThePageKeysAndItsBarsArrowsScrollALine) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Viewer\\viewer.exe\n");
+  ASSERT_EQ(viewer_position(), 0);
+  play(player, "key pagedown\n");
+  int page = viewer_position();
+  EXPECT_GT(page, 5) << "a page is many lines";
+  play(player, "key pagedown\n");
+  EXPECT_EQ(viewer_position(), 2 * page);
+  play(player, "key pageup\n");
+  EXPECT_EQ(viewer_position(), page);
+  tap(234, 320 - 26 - 4);  // the down arrow at the bar's foot, above the soft keys
+  play(player, "wait 100\n");
+  EXPECT_EQ(viewer_position(), page + 1);
+  tap(234, 24 + 4);  // the up arrow at the bar's head, under the title band
+  play(player, "wait 100\n");
+  EXPECT_EQ(viewer_position(), page);
+}
+
+TEST_F(BootedPhone, ViewerThatMovesItsFocusScrollsOnlyOnTheSecondPageKey) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Viewer\\viewer.exe -focus\n");
+  ASSERT_EQ(viewer_position(), 0);
+  play(player, "key pagedown\n");
+  EXPECT_EQ(viewer_position(), 0) << "the highlight went to the page's last line";
+  play(player, "key pagedown\n");
+  EXPECT_GT(viewer_position(), 5);
+}
+
 }  // namespace
 
 // The phone's programs carry the version resources that data/file_versions.txt describes.

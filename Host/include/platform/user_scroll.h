@@ -9,6 +9,17 @@
 #define SB_CTL 2
 #define SB_BOTH 3
 
+// Requests of WM_VSCROLL and WM_HSCROLL (the low word of wParam).
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+
 #define SBS_VERT 0x0001
 #define SBM_GETSCROLLINFO 0x00EA
 

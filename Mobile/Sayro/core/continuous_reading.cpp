@@ -6,6 +6,7 @@
 #include "area.h"
 #include "continuous_reading.h"
 #include "focus_info.h"
+#include "focus_stage_links.h"
 #include "action_executor.h"
 #include "operations_engine.h"
 #include "reader_dispatch.h"
@@ -22,6 +23,13 @@
 #include "utterance.h"
 
 CONTINUOUS_READING continuous_reading = {};
+
+// FIXME: the control reader's side of the reading (ControlReader's begin, reposition and leave,
+// read_next_line with its ReadingMark entries and the end prompts) is to be built on the
+// control reader base; until then a control reader answers the base's begin, leave (refused)
+// and reposition (nothing queued).
+// FIXME: the magnifier's pause and resume of pointer tracking and its forced update at the
+// start, stop and finish of a reading come with the magnifier.
 
 namespace {
 
@@ -141,17 +149,6 @@ VirtualFocus* make_reading_cursor(ReaderSituation* rs) {
   return current->copy_for_situation(scope, &rs->reading_cursors, rs, rs, 0);
 }
 
-// The start index goes back to the start of its word.
-void start_at_word_beginning(ReaderSituation* rs) {
-  CONTINUOUS_READING& s = reading();
-  if (s.start_index < 0) s.start_index = 0;
-  TextRuns* runs = rs->current_info.text_runs;
-  if (runs == nullptr) return;
-  while (s.start_index > 0 && s.start_index <= runs->char_count &&
-         !is_blank_code(runs->code_at(s.start_index - 1)))
-    --s.start_index;
-}
-
 void start_reading(ReaderSituation* rs) {
   CONTINUOUS_READING& s = reading();
   if (s.active != 0) return;
@@ -197,7 +194,7 @@ void start_reading(ReaderSituation* rs) {
   s.active = 1;
   s.leaving = 0;
   s.finished = 0;
-  start_at_word_beginning(rs);
+  s.start_index = start_of_word(rs->current_info.text_runs, s.start_index);
   rs->carried_word = 0;
   rs->attribute_word = 0;
   s.text_mode = 3;
@@ -278,6 +275,14 @@ int leave_document_reading(ReaderSituation* rs, int move) {
 }  // namespace
 
 // ---- Steps shared by the cursor classes ----
+
+long start_of_word(const TextRuns* runs, long index) {
+  if (index < 0) return 0;
+  if (runs == nullptr) return index;
+  if (index > runs->char_count) index = runs->char_count;
+  while (index > 0 && !is_blank_code(runs->code_at(index - 1))) --index;
+  return index;
+}
 
 int reading_end_prompt() {
   if ((reading().saved_mode_flags & SAVED_MODE_BIT_4) != 0) return PROMPT_CONT_END_DOC3;
@@ -467,6 +472,14 @@ void follow_reading(ReaderSituation* rs, UString* utterance) {
 
 void leave_for_command(int code) { leave_continuous_reading(static_cast<DWORD>(code)); }
 
+// Focus stage 0 asks, when the application changed, whether the reading's window is still
+// the window area's; when it is not, the reading stops without a key.
+int in_reading_window(Area* window_area) {
+  if (continuous_reading.active == 0) return 1;
+  return window_area != nullptr && window_area->window == continuous_reading.window ? 1 : 0;
+}
+void note_window_changed() { continuous_reading.window_changed = 1; }
+
 }  // namespace
 
 void connect_continuous_reading() {
@@ -487,4 +500,8 @@ void connect_continuous_reading() {
   actions.continuous_reading_ends_here = reading_ends_here;
   actions.keep_reading_cursor_place = follow_reading;
   set_action_executor_links(&actions);
+  FOCUS_STAGE_LINKS stages = focus_stage_links();
+  stages.document_read_application = in_reading_window;
+  stages.restart_document_read = note_window_changed;
+  set_focus_stage_links(&stages);
 }

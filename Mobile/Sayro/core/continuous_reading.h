@@ -10,6 +10,7 @@
 
 class Area;
 class ReaderSituation;
+class TextRuns;
 class UString;
 class VirtualFocus;
 
@@ -123,6 +124,9 @@ Area* next_readable_object(Area* area, Area* scope);
 Area* prev_readable_object(Area* area, Area* scope);
 
 // ---- Steps shared by the control and the document view ----
+
+// The start of the word at the index in the runs (a negative index counts as 0).
+long start_of_word(const TextRuns* runs, long index);
 
 // The end prompt for the saved mode: 1402 with bit 4 of the saved mode flags, 1401 when the
 // saved reading mode was 1, else 1400.

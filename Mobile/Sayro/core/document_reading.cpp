@@ -228,6 +228,7 @@ void DocumentFocus::move_reading_to(ReaderSituation* rs, Area* next) {
   rebuild_path();
   current = nullptr;  // found again from the path by the next revalidation
   rs->update_focus();
+  if (current == nullptr) revalidate();  // the stages did not read this cursor
   reading().object_pending = 1;
 }
 

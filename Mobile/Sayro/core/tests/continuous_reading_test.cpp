@@ -8,8 +8,11 @@
 #include "area.h"
 #include "area_extra.h"
 #include "continuous_reading.h"
+#include "action_executor.h"
 #include "document_focus.h"
+#include "focus_stage_links.h"
 #include "kernel/internal/clock.h"
+#include "reader_links.h"
 #include "reader_situation.h"
 #include "speech_server_link.h"
 #include "text_line_fixture.h"
@@ -157,6 +160,126 @@ TEST_F(ReadingQueue, QueueIsFullOnceTwoChunksAndALimitIsPassed) {
         add_region(1, j + 1 == c.regions_per_chunk ? WORD_REGION_ORDINARY_END : 0);
     EXPECT_EQ(queue_is_full(&rs, c.mark_reached), c.full);
   }
+}
+
+// ---- Starting, finishing and the timer ----
+
+class ReadingStart : public ReadingQueue {
+ protected:
+  void SetUp() override {
+    ReadingQueue::SetUp();
+    continuous_reading = {};
+    current_situation = &rs;
+    CONTINUOUS_READING_LINKS links = {};
+    links.set_timer = fake_set_timer;
+    links.kill_timer = fake_kill_timer;
+    set_continuous_reading_links(&links);
+    timers.clear();
+  }
+  void TearDown() override {
+    set_continuous_reading_links(nullptr);
+    current_situation = nullptr;
+    continuous_reading = {};
+    ReadingQueue::TearDown();
+  }
+  static UINT_PTR fake_set_timer(UINT_PTR id, UINT period) {
+    timers.push_back({id, period});
+    return id;
+  }
+  static void fake_kill_timer(UINT_PTR id) { timers.push_back({id, 0}); }
+  static inline std::vector<std::pair<UINT_PTR, UINT>> timers;
+};
+
+TEST_F(ReadingStart, NothingStartsWithoutIndexMarksOrWhileSpeechIsOnButIdle) {
+  struct Case {
+    const char* what;
+    DWORD capabilities;
+    bool speech_on, idle;
+  } cases[] = {
+      {"the synthesiser reports no index marks", 0, false, true},
+      {"speech on but idle", 0xFFFFFFFF, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    speech_link.description.capabilities = c.capabilities;
+    speech_link.speech_on = c.speech_on;
+    speech_link.idle = c.idle;
+    enter_or_leave_virtual_focus(READING_START_CODE);
+    EXPECT_EQ(continuous_reading.active, 0);
+    EXPECT_EQ(speech_link.speech_on, c.speech_on);
+    EXPECT_EQ(rs.mode_flags & MODE_DOCUMENT_READ, 0u);
+    EXPECT_TRUE(timers.empty());
+  }
+}
+
+TEST_F(ReadingStart, SpeechSwitchedOnForTheReadingGoesOffWhenItFinishes) {
+  continuous_reading.active = 1;
+  continuous_reading.speech_switched_on = 1;
+  continuous_reading.leaving = 1;
+  speech_link.speech_on = true;
+  speech_link.idle = false;
+  finish_continuous_reading();
+  EXPECT_EQ(continuous_reading.active, 0);
+  EXPECT_EQ(continuous_reading.leaving, 0);
+  EXPECT_FALSE(speech_link.speech_on);
+  EXPECT_TRUE(speech_link.idle);
+  EXPECT_EQ(rs.edit_movement, 10u);
+  speech_link.speech_on = true;  // speech the user had on stays on
+  continuous_reading.active = 1;
+  finish_continuous_reading();
+  EXPECT_TRUE(speech_link.speech_on);
+}
+
+TEST_F(ReadingStart, TheReadingStartsAtTheBeginningOfItsWord) {
+  TextLineTree tree;
+  Area* doc = tree.area(DOCUMENT, {0, 0, 240, 100});
+  Area* line = tree.text(u"one two", 0, 0, doc);
+  TextRuns runs;
+  runs.build_from_segments(line, doc, 2, nullptr);
+  ASSERT_EQ(run_codes(runs), "one two");
+  struct Case {
+    long index, want;
+  } cases[] = {{-3, 0}, {0, 0}, {2, 0}, {4, 4}, {6, 4}, {7, 4}, {99, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(start_of_word(&runs, c.index), c.want);
+  }
+}
+
+TEST_F(ReadingStart, TimerTenRunsAtFiftyMillisecondsAndRestartsOnRequest) {
+  continuous_reading_timer();
+  continuous_reading_timer();  // running: no second timer
+  continuous_reading.restart_request = 1;
+  continuous_reading_timer();
+  std::vector<std::pair<UINT_PTR, UINT>> want = {{10, 50}, {10, 50}};
+  EXPECT_EQ(timers, want);
+  EXPECT_EQ(continuous_reading.restart_request, 0);
+  EXPECT_EQ(continuous_reading_timer_step(), 0);  // no reading cursor: nothing to run
+  DocumentFocus cursor(nullptr, 0, nullptr, nullptr);
+  rs.continuous_cursor = &cursor;
+  EXPECT_EQ(continuous_reading_timer_step(), 1);
+  EXPECT_EQ(continuous_reading.timer_flag, 1);
+  rs.continuous_cursor = nullptr;
+}
+
+TEST_F(ReadingStart, AnotherWindowMarksTheWindowChangedSoTheReadingStopsWithoutAKey) {
+  connect_continuous_reading();
+  const FOCUS_STAGE_LINKS& stages = focus_stage_links();
+  TextLineTree tree;
+  Area* same = tree.area(WINDOW, {0, 0, 240, 320});
+  Area* other = tree.area(WINDOW, {0, 0, 240, 320});
+  same->window = reinterpret_cast<HWND>(0x100);
+  other->window = reinterpret_cast<HWND>(0x200);
+  continuous_reading.active = 1;
+  continuous_reading.window = same->window;
+  EXPECT_EQ(stages.document_read_application(same), 1);
+  EXPECT_EQ(stages.document_read_application(other), 0);
+  stages.restart_document_read();
+  EXPECT_EQ(continuous_reading.window_changed, 1);
+  EXPECT_EQ(reader_command_links.continuous_reading_active(), 0);  // no reading cursor here
+  set_focus_stage_links(nullptr);
+  set_reader_command_links(nullptr);
+  set_action_executor_links(nullptr);
 }
 
 // ---- The document view ----
@@ -364,3 +487,8 @@ TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
 }
 
 }  // namespace
+
+// FIXME: end to end on the simulated phone (the viewer read page by page to its last page, the
+// message editor line by line to its end prompt, a key stopping it at the line being spoken,
+// the transcript in order without gaps or repeats) waits for the control reader side and for
+// a shipped map whose rules make the viewer's text a document area.
