@@ -102,7 +102,8 @@ DWORD EditReader::announce_position(UString* us, const levels* record) {
   changed.filter.flags = FILTER_ENDS_CHAIN;
   changed.flag_mask = changed.flag_value = moved ? 0 : MARK_SELECTION_CHANGED;
   us->add_char_filter(&changed);
-  int said = speak_area_contents(area, now, us, 1, nullptr, record, 0);
+  // The model's own characters carry the marks; the screen's lines of the area do not.
+  int said = speak_area_contents(model_root != nullptr ? model_root : area, now, us, 1, nullptr, record, 0);
   us->flush();
   changed.disconnect();
   if (said == 0) result = previous_selection_kind + NOTHING_NEW;
