@@ -24,10 +24,6 @@
 
 CONTINUOUS_READING continuous_reading = {};
 
-// FIXME: the control reader's side of the reading (ControlReader's begin, reposition and leave,
-// read_next_line with its ReadingMark entries and the end prompts) is to be built on the
-// control reader base; until then a control reader answers the base's begin, leave (refused)
-// and reposition (nothing queued).
 // FIXME: the magnifier's pause and resume of pointer tracking and its forced update at the
 // start, stop and finish of a reading come with the magnifier.
 

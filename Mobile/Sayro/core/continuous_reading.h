@@ -66,6 +66,7 @@ struct CONTINUOUS_READING {
   DWORD text_mode;
   long chunk_counter;
   int finished;
+  int first_step;  // the control's next read_next_line reads the current line without moving
   UINT_PTR timer_id;
   int timer_flag;
   int restart_request;

@@ -6,6 +6,7 @@
 #include "focus.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
+#include "reading_cursor.h"
 #include "text_runs.h"
 
 namespace {
@@ -206,9 +207,11 @@ void analyse_focus_info(FocusInfo* current, FocusInfo* second) {
   if (type < READER_FOCUS_TYPES && type != DOCUMENT_FOCUS_TYPE) {
     classify_plain_focus(current, f);
   } else {
-    // FIXME: The reading cursors fill the info through VirtualFocus::get_focus_info; until
-    // they exist the focus's own location stands.
-    copy_loc(&current->loc, &f->loc);
+    // FIXME: The document cursor fills the info through VirtualFocus::get_focus_info too once
+    // it is called here; until then its own location stands.
+    VirtualFocus* reader = type >= READER_FOCUS_TYPES ? f->get_virtualfocus() : nullptr;
+    if (reader != nullptr) reader->get_focus_info(current, 0);
+    if (location_empty(&current->loc)) copy_loc(&current->loc, &f->loc);
     if (type >= READER_FOCUS_TYPES) locate_at_caret_character(current);
   }
   if (!(f->state & FOCUS_OWN_LOCATION)) f->SetupLocation(second);

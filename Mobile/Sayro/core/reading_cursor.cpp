@@ -13,6 +13,7 @@
 #include "reader_situation.h"
 #include "area_reading.h"
 #include "area_types.h"
+#include "control_reader.h"
 #include "reader_settings.h"
 #include "settings_schema.h"
 #include "situation.h"
@@ -163,7 +164,7 @@ void release_kept_reader(Focus* focus) {
   if (reader == nullptr) return;
   reader->disconnect();
   reader->mode |= VF_REGISTRY_OWNED;
-  // FIXME: the control reader drops its own areas here once control readers exist.
+  release_control_reader_areas(reader);
 }
 
 // ---- Making and choosing cursors ----
