@@ -4,7 +4,13 @@
 #include <host/input_method.h>
 
 #include "control_reader_fixture.h"
+#include "focus_analysis.h"
 #include "focus_announcement.h"
+#include "focus_info.h"
+#include "focus_stage_links.h"
+#include "kernel/internal/clock.h"
+#include "reader_state.h"
+#include "text_runs.h"
 #include "heap_strings.h"
 #include "mstring.h"
 #include "qvl_mem.h"
@@ -218,6 +224,34 @@ TEST_F(ControlReaderBase, TheCompositionRecordTellsWhatChangedAgainstThePrevious
   EditReader* without = make_reader(built.areas[1], 0);
   EXPECT_EQ(0, without->composition_state(&record, nullptr));
   delete_cursors();
+}
+
+TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineTheFocusText) {
+  host::clock::use_virtual(true);
+  paused = situation_from_key = 0;
+  connect_focus_analysis();
+  connect_control_readers();
+  BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);  // "sec|ond"
+  built.situation->creation_tick = 1000;
+  take_new_situation(built.situation);
+  ReaderSituation* now = current_situation;
+  ASSERT_NE(nullptr, now);
+  auto* reader = static_cast<EditReader*>(control_reader_of(now->chosen_focus));
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(EDIT_READER_COMPARE_TYPE, reader->CompareType());
+  EXPECT_EQ(built.areas[1], now->current_info.focus_area);
+  EXPECT_EQ(FOCUS_KIND_TEXT, now->current_info.focus_kind);
+  ASSERT_NE(nullptr, now->current_info.text_runs);
+  EXPECT_EQ(reader->text_area(), now->current_info.line_start);
+  EXPECT_EQ(3, now->current_info.caret_index);
+  EXPECT_EQ('o', static_cast<char>(now->current_info.text_runs->code_at(3)));
+  release_reader_situations();
+  EXPECT_EQ(0, open_situation_count());
+  set_reader_focus_info(nullptr);
+  set_reading_cursor_makers(nullptr);
+  set_focus_change_links(nullptr);
+  set_focus_stage_links(nullptr);
+  host::clock::use_virtual(false);
 }
 
 }  // namespace

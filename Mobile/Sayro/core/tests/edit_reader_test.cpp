@@ -279,8 +279,8 @@ class EditReaderSpeech : public ControlReaderTest {
   // What the reader says for the selection going from `before` to `after`, with the key
   // word of the previous situation; the state in *state.
   std::string announce(std::pair<DWORD, DWORD> before, std::pair<DWORD, DWORD> after, DWORD key, DWORD* state,
-                       DWORD before_kind = 2) {
-    BuiltSituation built = edit_situation(u"abcdefgh", before.first, before.second);
+                       DWORD before_kind = 2, const std::u16string& text = u"abcdefgh") {
+    BuiltSituation built = edit_situation(text, before.first, before.second);
     Area* area = built.areas[1];
     EditReader* previous = make_reader(area, 0);
     previous->selection_state = before_kind;
@@ -309,7 +309,7 @@ class EditReaderSpeech : public ControlReaderTest {
   }
 
   host::testing::TemporaryDeviceRoot root{"edit_reader"};
-  AnnouncementSettings settings{root};
+  AnnouncementSettings settings{root, 1163, " %d"};  // selected_lines says its count
 };
 
 constexpr DWORD SHIFT_RIGHT = (0xCDu << 7) | 0x1;  // with a modifier
@@ -344,6 +344,18 @@ TEST_F(EditReaderSpeech, TheSelectionPromptsFollowItsChange) {
     EXPECT_EQ(c.said, announce(c.before, c.after, c.key, &state, c.before_kind));
     EXPECT_EQ(c.state, state);
   }
+}
+
+TEST_F(EditReaderSpeech, ASelectionOverSeveralLinesSaysItsLineCountWhenTheApplicationAsksForIt) {
+  const std::u16string three_lines = u"ab\r\ncd\r\nef";  // lines start at 0, 4 and 8
+  DWORD state = 0;
+  EXPECT_EQ("p1161 e", announce({0, 0}, {0, 9}, SHIFT_RIGHT, &state, 2, three_lines));
+  announcement_output.doc_general_flags |= 1;
+  EXPECT_EQ("p1161 p1163 2 e", announce({0, 0}, {0, 9}, SHIFT_RIGHT, &state, 2, three_lines));
+  EXPECT_EQ(4u, state);
+  // One line apart is not counted.
+  EXPECT_EQ("p1161 c", announce({0, 0}, {0, 5}, SHIFT_RIGHT, &state, 2, three_lines));
+  announcement_output.doc_general_flags &= ~1u;
 }
 
 }  // namespace
