@@ -279,9 +279,10 @@ int fill_composition_state(ReaderSituation* rs) {
   return 1;
 }
 
+// Other reader-made foci share the compare types: only a control reader's own class counts.
 ControlReader* control_reader_of(Focus* focus) {
   if (focus == nullptr || focus->CompareType() < READER_FOCUS_TYPES) return nullptr;
-  return static_cast<ControlReader*>(focus->get_virtualfocus());
+  return dynamic_cast<ControlReader*>(focus->get_virtualfocus());
 }
 
 // ---- Areas in the link orders ----
