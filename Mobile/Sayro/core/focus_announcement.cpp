@@ -22,6 +22,7 @@
 #include "rectangles.h"
 #include "say_functions.h"
 #include "settings_schema.h"
+#include "text_filter.h"
 #include "utterance.h"
 #include "verbosity.h"
 
@@ -39,6 +40,8 @@ constexpr DWORD SCAN_LEFT = 0xCB;
 constexpr DWORD SCAN_RIGHT = 0xCD;
 constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
 constexpr DWORD DESCRIBE_FLAGS = 3;
+constexpr DWORD FILTER_ENDS_CHAIN = 4;      // connective: the rule's outcome is the result
+constexpr DWORD MARK_SELECTION_CHANGED = 1;  // a character whose selection changed
 
 const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
 
@@ -221,6 +224,24 @@ void close_description(const Comparison& c, const Description& d, UString* us) {
     speak_chain_label(c.now, us, i, c.label_mode);
 }
 
+// The item through the speak clip; without one only the characters that carry the mark of a
+// changed selection (mark bit 0) pass.
+void speak_item_contents(const Comparison& c, UString* us, Area* item, const levels* record) {
+  int sort_index = int(c.now->current_info.line_scope);
+  if (!location_empty(&c.now->speak_clip)) {
+    speak_area_contents(item, c.now, us, sort_index, &c.now->speak_clip, record, 0);
+    return;
+  }
+  TextFilterRule marked(nullptr, nullptr);
+  marked.filter.flags = FILTER_ENDS_CHAIN;
+  marked.flag_value = MARK_SELECTION_CHANGED;
+  marked.flag_mask = MARK_SELECTION_CHANGED;
+  us->add_char_filter(&marked);
+  speak_area_contents(item, c.now, us, sort_index, nullptr, record, 0);
+  us->flush();
+  marked.disconnect();
+}
+
 // The focus item of a standard focus; true when it counts as handled.
 bool speak_standard_item(const Comparison& c, UString* us) {
   DWORD& state = c.now->current_info.selection_state;
@@ -246,11 +267,7 @@ bool speak_standard_item(const Comparison& c, UString* us) {
   DWORD scan = key_scan(key);
   bool sideways = (scan == SCAN_LEFT || scan == SCAN_RIGHT) &&
                   !(key & MODIFIER_CTRL_SHIFT_LOW) && !in_cell;
-  const location* clip = location_empty(&c.now->speak_clip) ? nullptr : &c.now->speak_clip;
-  // FIXME: Without a speak clip the item is read through the mark-bit character filter of the
-  // reading of areas, added to the utterance for the duration, once that filter rule exists.
-  speak_area_contents(item, c.now, us, int(c.now->current_info.line_scope), clip,
-                      sideways ? &char_levels : nullptr, 0);
+  speak_item_contents(c, us, item, sideways ? &char_levels : nullptr);
   return true;
 }
 

@@ -76,7 +76,14 @@ class FocusAnnouncement : public testing::Test {
     spec.creation_tick = tick;
     BuiltSituation built = build_test_situation(spec);
     link_texts_to_parents(built);
+    place_characters(built);
     take_new_situation(built.situation);
+    // As the focus analysis finds on a screen without highlights: the focus's place, no
+    // selection.
+    FocusInfo& info = current_situation->current_info;
+    if (current_situation->chosen_focus != nullptr)
+      copy_loc(&info.loc, &current_situation->chosen_focus->loc);
+    info.selection_state = SELECTION_NOTHING;
     return built;
   }
 
@@ -89,6 +96,20 @@ class FocusAnnouncement : public testing::Test {
       for (AREA_LINK& link : area->links) {
         link.line_start = area;
         link.link_flags = LINK_STARTS_LINE;
+      }
+    }
+  }
+
+  // The characters of each text lie in cells 10 pixels wide along their area's top edge.
+  static void place_characters(const BuiltSituation& built) {
+    for (Area* area : built.areas) {
+      if (area->text == nullptr) continue;
+      const RECT& r = area->loc.rectangle;
+      for (int i = 0; i < area->text->length; ++i) {
+        MCHAR* c = area->text->Get(i);
+        c->rect = {r.left + 10 * i, r.top, r.left + 10 * i + 10, r.bottom};
+        c->ref_x = c->rect.left;
+        c->ref_y = c->rect.bottom - 2;
       }
     }
   }
@@ -193,11 +214,28 @@ TEST_F(FocusAnnouncement, LeavingADialogIsSaidOnlyWhenItsEntryAsksOnExit) {
 TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
   arrive(list_window(3));
   arrive(list_window(3));
-  current_situation->current_info.selection_state = SELECTION_NOTHING;
   int said = 1;
   EXPECT_EQ(announce(&said), "");
   EXPECT_EQ(said, 0);
   EXPECT_TRUE(echoed_keys.empty());
+}
+
+// A selection found without a speak clip: only the characters marked as changed in selection
+// (mark bit 0) are read, after the prompt that they are selected now.
+TEST_F(FocusAnnouncement, ASelectionWithoutASpeakClipReadsOnlyTheMarkedCharacters) {
+  arrive(list_window(2));
+  BuiltSituation built = arrive(list_window(3, u"Bertram"));
+  MSTRING* text = built.area(5)->text;
+  for (int i = 0; i < 4; ++i) text->Get(i)->flags |= 1;
+  current_situation->current_info.selection_state = SELECTION_SELECTED;
+  EXPECT_EQ(announce(), "p1161 Bert");
+  EXPECT_EQ(current_situation->current_info.selection_state, SELECTION_NOT_ANALYSED)
+      << "the selection state is consumed";
+  current_situation->current_info.selection_state = SELECTION_SELECTED;
+  RECT clip = {40, 40, 70, 60};
+  copy_loc(&current_situation->speak_clip, &clip);
+  EXPECT_EQ(announce(), "p1161 ram") << "a speak clip decides alone, marks or none";
+  empty_loc(&current_situation->speak_clip);
 }
 
 TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
@@ -218,7 +256,6 @@ TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid
   arrive(list_window(3));
   arrive(keyed);  // the key is gathered into the previous situation's key record
   ASSERT_TRUE(previous_situation->has_pending_key());
-  current_situation->current_info.selection_state = SELECTION_NOTHING;
   EXPECT_EQ(announce(), "");
   EXPECT_EQ(echoed_keys, std::vector<DWORD>{previous_situation->key_record.key});
   echoed_keys.clear();
