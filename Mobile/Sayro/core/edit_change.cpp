@@ -295,19 +295,6 @@ void speak_typed_text(Edit& e) {
   speak_typed_characters(e, first, new_line_said);
 }
 
-// ---- Deleted text ----
-
-void say_deleted(const Edit& e, TextRuns* runs, long first, long end) {
-  if (runs == nullptr) return;
-  deleted_text_record.first = first;
-  deleted_text_record.record = char_levels;
-  deleted_text_record.end = end;
-  deleted_text_record.runs = runs;
-  e.us->add_prompt(PROMPT_TEXT_DELETE, 0);
-  e.us->flush();
-  deleted_text_record.runs = nullptr;
-}
-
 // ---- Other codes ----
 
 // Numbers of the say functions.
@@ -365,11 +352,11 @@ void speak_move(Edit& e, DWORD code) {
       say_char(e);
       break;
     case MOVE_DELETE:
-      say_deleted(e, e.before_runs, e.before_caret, e.before_caret + 1);
+      say_deleted_text(e.us, e.before_runs, e.before_caret, e.before_caret + 1);
       break;
     case MOVE_BACKSPACE:
       if (e.before_caret > 0)
-        say_deleted(e, e.before_runs, e.before_caret - 1, e.before_caret);
+        say_deleted_text(e.us, e.before_runs, e.before_caret - 1, e.before_caret);
       break;
     case MOVE_CHARACTER:
       say_char(e);
@@ -438,6 +425,17 @@ bool speak_composition(Edit& e) {
 }
 
 }  // namespace
+
+void say_deleted_text(UString* us, TextRuns* runs, long first, long end) {
+  if (runs == nullptr) return;
+  deleted_text_record.first = first;
+  deleted_text_record.record = char_levels;
+  deleted_text_record.end = end;
+  deleted_text_record.runs = runs;
+  us->add_prompt(PROMPT_TEXT_DELETE, 0);
+  us->flush();
+  deleted_text_record.runs = nullptr;
+}
 
 void speak_edit_change(ReaderSituation* rs, UString* us, int* spoken, int stop_after_composition) {
   ReaderSituation* before = rs->previous;

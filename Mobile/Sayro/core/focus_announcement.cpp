@@ -11,6 +11,7 @@
 #include "area_extra.h"
 #include "area_types.h"
 #include "focus.h"
+#include "focus_analysis.h"
 #include "focus_announcement.h"
 #include "focus_announcement_internal.h"
 #include "options.h"
@@ -22,6 +23,7 @@
 #include "rectangles.h"
 #include "say_functions.h"
 #include "settings_schema.h"
+#include "text_runs.h"
 #include "text_filter.h"
 #include "utterance.h"
 #include "verbosity.h"
@@ -40,6 +42,7 @@ constexpr DWORD SCAN_LEFT = 0xCB;
 constexpr DWORD SCAN_RIGHT = 0xCD;
 constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
 constexpr DWORD DESCRIBE_FLAGS = 3;
+constexpr BYTE EDIT_KIND_MULTI_LINE = 6;
 constexpr DWORD FILTER_ENDS_CHAIN = 4;      // connective: the rule's outcome is the result
 constexpr DWORD MARK_SELECTION_CHANGED = 1;  // a character whose selection changed
 
@@ -331,6 +334,21 @@ void speak_item_in_text_link(const Comparison& c, UString* us) {
   link_announcement_suppressed = suppressed;
 }
 
+bool is_multi_line_edit(const Area* area) {
+  return area != nullptr && area->type == EDIT && text_kind_byte(area) == EDIT_KIND_MULTI_LINE;
+}
+
+// The caret of a multi-line edit moved within the same field: the text it passed forward, or the
+// text it took back with it as deleted text.
+void speak_caret_passage(const Comparison& c, UString* us) {
+  long caret = c.now->current_info.caret_index;
+  long before = c.before->current_info.caret_index;
+  if (caret > before)
+    say_text_runs(c.now->current_info.text_runs, us, &char_levels, before, caret, 0, c.now, 0);
+  else if (caret < before)
+    say_deleted_text(us, c.before->current_info.text_runs, caret, before);
+}
+
 // What is said when the item was not handled.
 void speak_unhandled_item(Comparison& c, UString* us, int* spoken) {
   if (c.same == c.count && c.now->current_info.focus_kind == FOCUS_KIND_TEXT) {
@@ -339,8 +357,11 @@ void speak_unhandled_item(Comparison& c, UString* us, int* spoken) {
   }
   if (c.same == c.count && !c.focus_changed) return;
   drop_typed_word(c.now);
-  // FIXME: With the same chain, an edit of edit kind 6 reads the text passed by a forward caret
-  // move or says the text deleted by a move back, once areas carry their edit kind.
+  if (c.same == c.count && is_multi_line_edit(c.focus_area) &&
+      c.now->current_info.text_runs != nullptr && c.before->current_info.text_runs != nullptr) {
+    speak_caret_passage(c, us);
+    return;
+  }
   speak_item_in_text_link(c, us);
 }
 

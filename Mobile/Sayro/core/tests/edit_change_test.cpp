@@ -70,6 +70,8 @@ class EditChanges : public testing::Test {
     tick += 10000;
     spec.creation_tick = tick;
     BuiltSituation built = build_test_situation(spec);
+    link_texts_to_parents(built);
+    place_characters(built);
     take_new_situation(built.situation);
     ReaderSituation* rs = current_situation;
     rs->current_info.focus_kind = FOCUS_KIND_TEXT;
@@ -159,6 +161,35 @@ TEST_F(EditChanges, DeletedTextAndCaretMovesAtTheLineEnds) {
     SCOPED_TRACE(c.name);
     arrive(c.before_text, c.before_caret);
     arrive(c.text, c.caret, c.key);
+    EXPECT_EQ(announce(), c.said);
+  }
+}
+
+// A multi-line edit followed as an area focus: the caret's own cell is the focus, so a caret
+// move is a new focus in the same field.
+TEST_F(EditChanges, AMultiLineEditReadsTheTextTheCaretPassedOrTookBack) {
+  struct Case {
+    const char* name;
+    long before_caret;
+    long caret;
+    BYTE edit_kind;
+    std::string said;
+  } cases[] = {
+      {"forward", 2, 5, 6, "c d"},
+      {"back", 5, 2, 6, "p13 c d"},
+      {"a single-line edit reads its item", 2, 5, 5, "abc def"},
+  };
+  announcement_output.echo_type = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (long caret : {c.before_caret, c.caret}) {
+      ReaderSituation* rs = arrive(u"abc def", caret);
+      rs->current_info.focus_kind = FOCUS_KIND_AREA;
+      copy_loc(&rs->current_info.loc, &rs->current_info.focus_area->loc);
+      rs->current_info.focus_area->states[int(AREA_STATE::edit)] = c.edit_kind;
+      RECT cell = {10 * caret, 20, 10 * caret + 1, 40};
+      copy_loc(&rs->chosen_focus->loc, &cell);
+    }
     EXPECT_EQ(announce(), c.said);
   }
 }

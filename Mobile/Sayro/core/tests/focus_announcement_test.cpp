@@ -87,33 +87,6 @@ class FocusAnnouncement : public testing::Test {
     return built;
   }
 
-  // Each text area becomes the first member and line of its parent in every link order, so
-  // that the parent's contents are read.
-  static void link_texts_to_parents(const BuiltSituation& built) {
-    for (Area* area : built.areas) {
-      if (area->type != TEXT || area->parent_area() == nullptr) continue;
-      for (AREA_LINK& link : area->parent_area()->links) link.first_child = area;
-      for (AREA_LINK& link : area->links) {
-        link.line_start = area;
-        link.link_flags = LINK_STARTS_LINE;
-      }
-    }
-  }
-
-  // The characters of each text lie in cells 10 pixels wide along their area's top edge.
-  static void place_characters(const BuiltSituation& built) {
-    for (Area* area : built.areas) {
-      if (area->text == nullptr) continue;
-      const RECT& r = area->loc.rectangle;
-      for (int i = 0; i < area->text->length; ++i) {
-        MCHAR* c = area->text->Get(i);
-        c->rect = {r.left + 10 * i, r.top, r.left + 10 * i + 10, r.bottom};
-        c->ref_x = c->rect.left;
-        c->ref_y = c->rect.bottom - 2;
-      }
-    }
-  }
-
   // What speak_focus_change says for the current situation, as plain text.
   std::string announce(int* result = nullptr) {
     UString u;
