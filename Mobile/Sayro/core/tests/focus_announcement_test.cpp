@@ -38,6 +38,9 @@ std::vector<DWORD> echoed_keys;
 DWORD echo_class = 0;
 DWORD key_class(DWORD) { return echo_class; }
 void speak_key(UString*, DWORD key_word, DWORD) { echoed_keys.push_back(key_word); }
+// The control reader's own sameness as the test sets it.
+int same_control_answer = 1;
+int same_control(Focus*, Focus*, Area*) { return same_control_answer; }
 
 std::string type_name(AREA_TYPE type) { return "p" + std::to_string(3768 + area_type_name_index(type)); }
 
@@ -50,7 +53,9 @@ class FocusAnnouncement : public testing::Test {
     FOCUS_CHANGE_LINKS links = {};
     links.key_echo_class = key_class;
     links.speak_key = speak_key;
+    links.same_control = same_control;
     set_focus_change_links(&links);
+    same_control_answer = 1;
     echoed_keys.clear();
     echo_class = 0;
     display_on = 1;
@@ -145,6 +150,54 @@ TestSituationSpec dialog_over_list() {
   spec.location = {0, 0, 240, 320};
   spec.foci = {{3, spec.areas[2].where, 2, 2}};
   return spec;
+}
+
+// An edit in focus whose location grew between two situations; the focus itself stays put.
+struct GrownEdit {
+  const char* name;
+  BYTE edit_kind;
+  DWORD detector;      // 3: made by a control reader
+  DWORD compare_type;  // 100 and more: a control reader
+  bool own_sameness;
+  bool same_window;
+  int same_control;  // the control reader's answer
+  bool alike;
+};
+
+TestSituationSpec grown_edit(const GrownEdit& c, long bottom) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {EDIT, 0, {0, 20, 240, bottom}, nullptr, 0,
+                 {{int(AREA_STATE::edit), c.edit_kind}}},
+                {TEXT, 1, {0, 20, 240, 40}, u"Hello"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  DWORD state = FOCUS_SHOWN | (c.own_sameness ? FOCUS_STATUS_OWN_SAMENESS : 0);
+  spec.foci = {{3, {0, 20, 240, 40}, 1, 1, c.compare_type, state}};
+  return spec;
+}
+
+TEST_F(FocusAnnouncement, AnAreaThatGrewStaysTheSameOnlyWhereItMayChangeInPlace) {
+  const GrownEdit cases[] = {
+      {"a single-line edit", 5, 4, 0, false, false, 1, true},
+      {"a multi-line edit", 6, 4, 0, false, false, 1, false},
+      {"a control reader's focus area in the same window", 0, 4, 101, false, true, 1, true},
+      {"a control reader's focus area in another window", 0, 4, 101, false, false, 1, false},
+      {"an area a control reader made, the same control", 0, 3, 101, true, false, 1, true},
+      {"an area a control reader made, another control", 0, 3, 101, true, false, 0, false},
+      {"an area detection made under a control reader", 0, 4, 101, true, false, 1, false},
+  };
+  entry_of(EDIT).enable = 1;
+  for (const GrownEdit& c : cases) {
+    SCOPED_TRACE(c.name);
+    same_control_answer = c.same_control;
+    Area* before = arrive(grown_edit(c, 40)).area(1);
+    Area* now = arrive(grown_edit(c, 60)).area(1);
+    before->detector = now->detector = c.detector;
+    before->window = reinterpret_cast<HWND>(0x1234);
+    now->window = reinterpret_cast<HWND>(c.same_window ? 0x1234 : 0x5678);
+    EXPECT_EQ(announce(), c.alike ? "" : type_name(EDIT) + " Hello");
+  }
 }
 
 TEST_F(FocusAnnouncement, MovingWithinAListSaysOnlyTheNewItem) {
