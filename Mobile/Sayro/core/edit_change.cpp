@@ -303,6 +303,21 @@ constexpr int SAY_TEXT_WORD = 6;
 constexpr int SAY_TEXT_SENTENCE = 30;
 constexpr int SAY_TEXT_PARAGRAPH = 31;
 
+long word_start(TextRuns* runs, long index) {
+  if (runs == nullptr) return -1;
+  long start = 0, end = 0;
+  runs->word_at(index, &start, &end);
+  return start;
+}
+
+// A later situation of the same word move (no new key) that shows the same text and word.
+bool same_word_again(const Edit& e, DWORD code) {
+  if (e.before->has_pending_key() || e.before->edit_movement != code || e.flags[TEXT_CHANGED])
+    return false;
+  long start = word_start(e.runs, e.caret);
+  return start >= 0 && start == word_start(e.before_runs, e.before_caret);
+}
+
 // A word move: the line's edge when it stopped there, else the word.
 void speak_word_move(Edit& e, DWORD code) {
   const DWORD* f = e.flags;
@@ -311,9 +326,16 @@ void speak_word_move(Edit& e, DWORD code) {
     e.us->add_prompt(left ? int(PROMPT_TEXT_SOLN) : int(PROMPT_TEXT_EOLN), 0);
     return;
   }
-  // FIXME: The same word under the same code as before says nothing, and a reading cursor
-  // turning back says text_boundary, once the movement code of the previous situation is kept.
-  run_say_function(SAY_TEXT_WORD, e.us, e.rs);
+  if (f[LINE_CHANGED]) {
+    run_say_function(SAY_TEXT_WORD, e.us, e.rs);
+    return;
+  }
+  if (same_word_again(e, code)) return;
+  DWORD opposite = left ? MOVE_WORD_RIGHT : MOVE_WORD_LEFT;
+  if (reading_cursor(e) && e.before->edit_movement == opposite)
+    e.us->add_prompt(PROMPT_TEXT_BOUNDARY, 0);
+  else
+    run_say_function(SAY_TEXT_WORD, e.us, e.rs);
 }
 
 void speak_move(Edit& e, DWORD code) {
@@ -462,6 +484,7 @@ void speak_edit_change(ReaderSituation* rs, UString* us, int* spoken, int stop_a
   // The fallback code is 13 for an edit with a line record, which areas do not carry yet.
   DWORD code = movement_code(e, DWORD(-1));
   if (code == MOVE_UNRESOLVED) code = resolve_unresolved(e);
+  rs->edit_movement = code;  // the next situation compares its move with this one
   if (code == MOVE_NONE) return;
   if (code == MOVE_TYPED) {
     speak_typed_text(e);

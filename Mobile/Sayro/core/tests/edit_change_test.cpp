@@ -165,6 +165,50 @@ TEST_F(EditChanges, DeletedTextAndCaretMovesAtTheLineEnds) {
   }
 }
 
+// Situations one after another in "ab cd ef": each row a caret, the key that led there, and
+// what is said.
+TEST_F(EditChanges, AWordMoveSaysItsWordOnceAndTheReadingCursorTurningSaysTheBoundary) {
+  constexpr DWORD CTRL = 1;
+  struct Step {
+    long caret;
+    DWORD key;
+    DWORD reading_mode;
+    std::string said;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a word move, then a later situation of the same move",
+       {{0, 0, 0, ""}, {3, key_word_of(SCAN_RIGHT) | CTRL, 0, "cd"}, {3, 0, 0, ""}}},
+      {"the later situation shows another word",
+       {{0, 0, 0, ""}, {3, key_word_of(SCAN_RIGHT) | CTRL, 0, "cd"}, {6, 0, 0, "ef"}}},
+      {"the reading cursor turns back",
+       {{3, 0, 1, ""}, {6, key_word_of(SCAN_RIGHT) | CTRL, 1, "ef"},
+        {3, key_word_of(SCAN_LEFT) | CTRL, 1, "p1076"}}},
+      {"the physical focus turns back",
+       {{3, 0, 0, ""}, {6, key_word_of(SCAN_RIGHT) | CTRL, 0, "ef"},
+        {3, key_word_of(SCAN_LEFT) | CTRL, 0, "cd"}}},
+  };
+  announcement_output.echo_type = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t n = 0; n < c.steps.size(); ++n) {
+      const Step& step = c.steps[n];
+      SCOPED_TRACE(n);
+      ReaderSituation* rs = arrive(u"ab cd ef", step.caret, step.key);
+      rs->reading_mode = rs->previous->reading_mode = step.reading_mode;
+      RECT caret_cell = {10 * step.caret, 20, 10 * step.caret + 1, 40};
+      copy_loc(&rs->current_info.loc, &caret_cell);
+      // A move that leads to several situations leaves its code as the default for the next.
+      if (step.key == 0) rs->previous->key_caused = rs->previous->edit_movement;
+      if (n > 0) {
+        EXPECT_EQ(announce(), step.said);
+      }
+    }
+  }
+}
+
 // A multi-line edit followed as an area focus: the caret's own cell is the focus, so a caret
 // move is a new focus in the same field.
 TEST_F(EditChanges, AMultiLineEditReadsTheTextTheCaretPassedOrTookBack) {
