@@ -131,6 +131,15 @@ class ApplicationTracking : public testing::Test {
     return current_situation;
   }
 
+  // The application made current over one top-level area without an application, the current
+  // one having ended.
+  Applic* tracked_over_one_area() {
+    ReaderSituation* rs = arrive({{0, 0, 240, 320}});
+    current_application_ended();
+    track_current_application(rs, nullptr);
+    return applic_now();
+  }
+
   void give_application(int row, Applic* owner) {
     Area* area = built.area(row);
     close_applic(&area->application);
@@ -181,10 +190,7 @@ TEST_F(ApplicationTracking, AWindowBelowTheReadersDialogComesBeforeTheShellAndTh
   open_reader_dialog();
   window_of_application("\\windows\\shell.exe", SHELL_CLASS);
   window_of_application("\\windows\\calendar.exe");
-  ReaderSituation* rs = arrive({{0, 0, 240, 320}});
-  current_application_ended();
-  track_current_application(rs, nullptr);
-  EXPECT_EQ(applic_now(), below);
+  EXPECT_EQ(tracked_over_one_area(), below);
   EXPECT_FALSE(IsIconic(dialog));
 }
 
@@ -192,20 +198,14 @@ TEST_F(ApplicationTracking, WithNothingBelowTheDialogTheShellWindowComesBeforeTh
   open_reader_dialog();
   Applic* shell = window_of_application("\\windows\\shell.exe", SHELL_CLASS);
   window_of_application("\\windows\\calendar.exe");
-  ReaderSituation* rs = arrive({{0, 0, 240, 320}});
-  current_application_ended();
-  track_current_application(rs, nullptr);
-  EXPECT_EQ(applic_now(), shell);
+  EXPECT_EQ(tracked_over_one_area(), shell);
 }
 
 TEST_F(ApplicationTracking, WithoutTheShellTheWindowOrderFromTheTopDecides) {
   open_reader_dialog();
   window_of_application("\\windows\\contacts.exe");
   Applic* top = window_of_application("\\windows\\calendar.exe");
-  ReaderSituation* rs = arrive({{0, 0, 240, 320}});
-  current_application_ended();
-  track_current_application(rs, nullptr);
-  EXPECT_EQ(applic_now(), top);
+  EXPECT_EQ(tracked_over_one_area(), top);
   EXPECT_FALSE(IsIconic(dialog));
 }
 
