@@ -92,7 +92,7 @@ enum COMPOSITION_WORD : int {
   COMPOSITION_BEFORE,   // characters before the composition caret
   COMPOSITION_AFTER,    // characters after it
   COMPOSITION_MODE,     // the input mode
-  COMPOSITION_FLAG,
+  COMPOSITION_FLAG,     // set: no committed text is read before the composition
   COMPOSITION_DELTA,    // the caret less the start of the changed part
   COMPOSITION_WORDS
 };
