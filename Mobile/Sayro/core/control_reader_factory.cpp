@@ -145,6 +145,7 @@ void connect_control_readers() {
   FOCUS_CHANGE_LINKS announcement = focus_change_links();
   announcement.announce_position = position_of;
   announcement.label_mode = label_mode_of;
+  announcement.composition_state = reader_composition_state;
   set_focus_change_links(&announcement);
   set_reader_focus_info(fill_focus_info);
 }

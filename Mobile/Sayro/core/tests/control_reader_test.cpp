@@ -210,19 +210,21 @@ TEST_F(ControlReaderBase, TheCompositionRecordTellsWhatChangedAgainstThePrevious
   EXPECT_EQ(COMPOSITION_TEXT_CHANGED | COMPOSITION_CARET_CHANGED, record.changes);
   qvl_delete(record.text);
 
-  // The reader situation takes the record of its chosen focus.
-  ReaderSituation now(built.situation, 1);
-  ReaderSituation previous(built.situation, 1);
-  now.previous = &previous;
-  previous.chosen_focus = before;
-  now.chosen_focus = changed;
-  EXPECT_EQ(1, fill_composition_state(&now));
-  EXPECT_EQ(COMPOSITION_TEXT_CHANGED, now.composition_state[0]);
-  EXPECT_EQ(std::u16string(u"kanji"), std::u16string(now.composition_text));
-  now.previous = nullptr;
-  now.chosen_focus = previous.chosen_focus = nullptr;
+  // The focus announcement's link writes the words and hands over the text.
+  DWORD words[COMPOSITION_WORDS] = {};
+  WCHAR* text = nullptr;
+  ASSERT_EQ(1, reader_composition_state(changed, before, words, &text));
+  EXPECT_EQ(COMPOSITION_TEXT_CHANGED, words[COMPOSITION_CHANGES]);
+  EXPECT_EQ(2u, words[COMPOSITION_BEFORE]);
+  EXPECT_EQ(3u, words[COMPOSITION_AFTER]);
+  EXPECT_EQ(1u, words[COMPOSITION_DELTA]);
+  EXPECT_EQ(std::u16string(u"kanji"), std::u16string(text));
+  qvl_delete(text);
   EditReader* without = make_reader(built.areas[1], 0);
   EXPECT_EQ(0, without->composition_state(&record, nullptr));
+  text = nullptr;
+  EXPECT_EQ(0, reader_composition_state(without, nullptr, words, &text));
+  EXPECT_EQ(nullptr, text);
   delete_cursors();
 }
 
