@@ -90,7 +90,7 @@ int read_composition_text(HWND window, WCHAR** text, DWORD* caret, DWORD* delta_
 
 ControlReader::ControlReader(DWORD method_, DWORD kind, Area* area_, DWORD flags, ControlReader* previous,
                              LIST3* list)
-    : VirtualFocus(method_, area_, flags, list, nullptr), reader_kind(kind) {
+    : VirtualFocus(method_, area_, flags, list, previous), reader_kind(kind) {
   window = area_ != nullptr ? area_->window : nullptr;
   object_area = area_;
   if (previous != nullptr) {

@@ -105,6 +105,13 @@ TEST_F(ControlReaderBase, OnlyAReaderMadeAtInstallReadsTheCompositionWhichGrowsI
   EXPECT_EQ(3u, made->composition_delta);
   EXPECT_EQ(FOCUS_STATUS_COMPOSITION, made->state & FOCUS_STATUS_COMPOSITION);
   EXPECT_EQ(made->input_mode, area->states[static_cast<int>(AREA_STATE::ime_mode)]);  // cached
+  EXPECT_EQ(3u, made->selection_start);
+  // An edit area whose edit state says it composes in place: the selection follows the
+  // composition caret.
+  area->states[static_cast<int>(AREA_STATE::edit)] = 7;
+  EditReader* composing_in_place = make_reader(area, VC_MADE_AT_INSTALL);
+  EXPECT_EQ(8u, composing_in_place->selection_start);
+  EXPECT_EQ(8u, composing_in_place->selection_end);
   delete_cursors();
 }
 

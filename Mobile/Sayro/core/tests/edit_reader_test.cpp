@@ -48,6 +48,18 @@ TEST_F(EditReaderModel, CharactersReachToTheNextPointAndTheTextsLastTakesThreeQu
     EXPECT_EQ(expected[i].right, r.right);
     EXPECT_EQ(expected[i].bottom, r.bottom);
   }
+  // The focus text is the line with the caret on "y"; a reader the user walks with has its
+  // focus location at the caret, one pixel wide.
+  FocusInfo info;
+  reader->get_focus_info(&info, 0);
+  ASSERT_NE(nullptr, info.text_runs);
+  EXPECT_EQ(1, info.caret_index);
+  EXPECT_EQ('y', static_cast<char>(info.text_runs->code_at(info.caret_index)));
+  EXPECT_EQ(16, reader->loc.rectangle.left);
+  EXPECT_EQ(17, reader->loc.rectangle.right);
+  EXPECT_EQ(30, reader->loc.rectangle.top);
+  delete info.text_runs;  // the focus analysis frees them in the reader
+  info.text_runs = nullptr;
   // A line that is not the last ends at its delimiter's point.
   reader->caret = 0;
   reader->ReportAreas();
