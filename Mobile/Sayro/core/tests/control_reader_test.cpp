@@ -21,13 +21,6 @@ namespace {
 
 using namespace control_reader_test;
 
-std::string text_of(Area* area) {
-  if (area == nullptr || area->text == nullptr) return "";
-  std::string out;
-  for (int i = 0; i < area->text->length; ++i) out += static_cast<char>(area->text->Get(i)->code);
-  return out;
-}
-
 using ControlReaderBase = ControlReaderTest;
 
 TEST_F(ControlReaderBase, TheFactoryMakesAnEditReaderForKindZeroAndNoneFromKindElevenOn) {
@@ -180,7 +173,7 @@ TEST_F(ControlReaderBase, TheModelRootHangsBelowTheAreasLastChildAndHoldsTheCare
   ASSERT_NE(nullptr, reader->text_area());
   EXPECT_EQ(root, reader->text_area()->parent_area());
   EXPECT_EQ(TEXT, reader->text_area()->type);
-  EXPECT_EQ("second line", text_of(reader->text_area()));
+  EXPECT_EQ("second line", codes_of(reader->text_area()));
   EXPECT_EQ(LABELLED_HERE, reader->label_state & LABELLED_HERE);
   // A rebuild replaces the model; the release takes it out of the tree.
   reader->ReportAreas();

@@ -18,13 +18,6 @@ namespace {
 
 using namespace control_reader_test;
 
-std::string codes_of(Area* area) {
-  if (area == nullptr || area->text == nullptr) return "";
-  std::string out;
-  for (int i = 0; i < area->text->length; ++i) out += static_cast<char>(area->text->Get(i)->code);
-  return out;
-}
-
 struct CharBox {
   long left, top, right, bottom;
 };
