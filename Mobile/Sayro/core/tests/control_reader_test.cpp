@@ -66,6 +66,25 @@ TEST_F(ControlReaderBase, InstallMakesAReaderForTheFocusWindowsDomAreaAndTheOthe
   EXPECT_EQ(0u, elsewhere->choice & 8);
 }
 
+TEST_F(ControlReaderBase, TheReadersPhysicalFocusIsTheBestFocusInsideItsAreaAndGivesItsLocation) {
+  BuiltSituation built = edit_situation(u"abc", 1, 1);
+  Area* area = built.areas[1];
+  auto* caret_bar = new TableFocus(10, &built.situation->foci, 0);
+  caret_bar->area = area;
+  RECT bar = {16, 20, 17, 30};
+  copy_loc(&caret_bar->loc, &bar);
+  ASSERT_NE(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+  ControlReader* reader = control_reader_of(static_cast<Focus*>(built.situation->foci.last));
+  ASSERT_NE(nullptr, reader);
+  ReaderSituation rs(built.situation, 1);
+  reader->FindPhysicalFocus(&rs);
+  EXPECT_EQ(caret_bar, rs.second_info.focus);
+  reader->SetupLocation(&rs.second_info);
+  EXPECT_EQ(16, reader->loc.rectangle.left);
+  EXPECT_EQ(17, reader->loc.rectangle.right);
+  rs.second_info.focus = nullptr;
+}
+
 TEST_F(ControlReaderBase, InstallSkipsMarkedSubtreesAndAreasThatRefuseAReader) {
   const DWORD cases[][2] = {{0x1000000, 0}, {0, 0x8000}, {0, 0x10000}, {0, 0x18000}};
   for (const auto& c : cases) {
