@@ -1,26 +1,13 @@
 // The multi-line edit control measures its characters with its font: positions map to
 // client points and back, and the control scrolls by whole lines, on request and after its caret.
 #include "graphics_environment.h"
+#include "../../gwes/tests/pumped_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-void press(BYTE key) {
-  keybd_event(key, static_cast<BYTE>(MapVirtualKeyW(key, 0)), 0, 0);
-  keybd_event(key, static_cast<BYTE>(MapVirtualKeyW(key, 0)), KEYEVENTF_KEYUP, 0);
-  pump();
-}
 
 class EditPositions : public testing::Test {
  protected:

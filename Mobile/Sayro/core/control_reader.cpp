@@ -90,7 +90,7 @@ int read_composition_text(HWND window, WCHAR** text, DWORD* caret, DWORD* delta_
 
 ControlReader::ControlReader(DWORD method_, DWORD kind, Area* area_, DWORD flags, ControlReader* previous,
                              LIST3* list)
-    : VirtualFocus(method_, area_, flags, list, nullptr), reader_kind(kind) {
+    : VirtualFocus(method_, area_, flags, list, previous), reader_kind(kind) {
   window = area_ != nullptr ? area_->window : nullptr;
   object_area = area_;
   if (previous != nullptr) {
@@ -261,27 +261,24 @@ int ControlReader::composition_state(COMPOSITION_RECORD* out, Focus* previous) {
   return 1;
 }
 
-int fill_composition_state(ReaderSituation* rs) {
-  ControlReader* reader = control_reader_of(rs->chosen_focus);
-  if (rs->composition_text != nullptr) qvl_delete(rs->composition_text);
-  rs->composition_text = nullptr;
-  memset(rs->composition_state, 0, sizeof rs->composition_state);
-  if (reader == nullptr) return 0;
-  Focus* previous = rs->previous != nullptr ? rs->previous->chosen_focus : nullptr;
+int reader_composition_state(Focus* focus, Focus* previous, DWORD* words, WCHAR** text) {
+  ControlReader* reader = control_reader_of(focus);
   COMPOSITION_RECORD record;
-  if (reader->composition_state(&record, previous) == 0) return 0;
-  rs->composition_state[0] = record.changes;
-  rs->composition_state[1] = record.before;
-  rs->composition_state[2] = record.after;
-  rs->composition_state[3] = record.mode;
-  rs->composition_state[4] = record.delta;
-  rs->composition_text = record.text;
+  if (reader == nullptr || reader->composition_state(&record, previous) == 0) return 0;
+  words[COMPOSITION_CHANGES] = record.changes;
+  words[COMPOSITION_BEFORE] = record.before;
+  words[COMPOSITION_AFTER] = record.after;
+  words[COMPOSITION_MODE] = record.mode;
+  words[COMPOSITION_FLAG] = 0;
+  words[COMPOSITION_DELTA] = record.delta;
+  *text = record.text;
   return 1;
 }
 
+// Other reader-made foci share the compare types: only a control reader's own class counts.
 ControlReader* control_reader_of(Focus* focus) {
   if (focus == nullptr || focus->CompareType() < READER_FOCUS_TYPES) return nullptr;
-  return static_cast<ControlReader*>(focus->get_virtualfocus());
+  return dynamic_cast<ControlReader*>(focus->get_virtualfocus());
 }
 
 // ---- Areas in the link orders ----

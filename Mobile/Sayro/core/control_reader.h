@@ -146,9 +146,10 @@ ControlReader* attach_control_reader(Area* area, DWORD flags, LIST3* list);
 // Makes the readers of the DOM areas of a situation being installed; non-zero when one was made.
 int make_readers_for_dom_areas(Situation* situation, Situation* old_situation, Area* first);
 
-// The composition record of the situation's chosen focus against the previous situation's,
-// into the situation's composition words and text; 1 when there is a composition.
-int fill_composition_state(ReaderSituation* situation);
+// The focus announcement's composition link: the composition record of a control reader
+// focus against the previous focus, into the words (COMPOSITION_WORD) and a qvl_new copy of
+// the text; 0 (nothing written) without a composition.
+int reader_composition_state(Focus* focus, Focus* previous, DWORD* words, WCHAR** text);
 
 // A kept reader that its situation lets go drops its model areas.
 void release_control_reader_areas(Focus* reader);

@@ -7,6 +7,7 @@
 #include "detect_filter.h"
 #include "document_focus.h"
 #include "edit_reader.h"
+#include "focus_analysis.h"
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "reader_situation.h"
@@ -97,6 +98,9 @@ int make_readers_for_dom_areas(Situation* situation, Situation* old_situation, A
 }
 
 // ---- Links ----
+// FIXME: the shipped default detection map names no DOM filter (detector bit 3, dom 0) for
+// edit fields yet, so on the phone the message editor is still read from the screen; the
+// end-to-end tests of typing, moving by lines and the password field come with that filter.
 
 namespace {
 
@@ -118,6 +122,11 @@ DWORD position_of(Focus* focus, UString* utterance, const levels* record) {
   return reader != nullptr ? reader->announce_position(utterance, record) : 0;
 }
 
+void fill_focus_info(Focus* focus, FocusInfo* info) {
+  ControlReader* reader = control_reader_of(focus);
+  if (reader != nullptr) reader->get_focus_info(info, 0);
+}
+
 DWORD label_mode_of(Focus* focus) {
   ControlReader* reader = control_reader_of(focus);
   return reader != nullptr ? reader->label_mode() : LABELS_SPOKEN;
@@ -136,5 +145,7 @@ void connect_control_readers() {
   FOCUS_CHANGE_LINKS announcement = focus_change_links();
   announcement.announce_position = position_of;
   announcement.label_mode = label_mode_of;
+  announcement.composition_state = reader_composition_state;
   set_focus_change_links(&announcement);
+  set_reader_focus_info(fill_focus_info);
 }

@@ -32,7 +32,7 @@ bool moves_within_line(DWORD code) { return (code >= 4 && code <= 9) || code == 
 
 EditReader* edit_reader_of(Focus* focus) {
   return focus != nullptr && focus->CompareType() == EDIT_READER_COMPARE_TYPE
-             ? static_cast<EditReader*>(focus->get_virtualfocus())
+             ? dynamic_cast<EditReader*>(focus->get_virtualfocus())
              : nullptr;
 }
 

@@ -68,8 +68,10 @@ DWORD EditReader::announce_position(UString* us, const levels* record) {
   bool moved = moved_by_navigation();
   ReaderSituation* now = current_situation;
   Focus* before_focus = now != nullptr && now->previous != nullptr ? now->previous->chosen_focus : nullptr;
-  if (before_focus != nullptr && before_focus->CompareType() == EDIT_READER_COMPARE_TYPE) {
-    auto* before = static_cast<EditReader*>(before_focus->get_virtualfocus());
+  auto* before = before_focus != nullptr && before_focus->CompareType() == EDIT_READER_COMPARE_TYPE
+                     ? dynamic_cast<EditReader*>(before_focus->get_virtualfocus())
+                     : nullptr;
+  if (before != nullptr) {
     previous_start = before->selection_start;
     previous_end = before->selection_end;
     previous_selected_lines = before->selected_lines;

@@ -6,7 +6,6 @@
 #include "focus.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
-#include "reading_cursor.h"
 #include "text_runs.h"
 
 namespace {
@@ -198,6 +197,12 @@ bool location_unresolved(const FocusInfo* info) {
   return location_empty(&info->loc) != 0;
 }
 
+namespace {
+void (*reader_focus_info)(Focus* focus, FocusInfo* info) = nullptr;
+}  // namespace
+
+void set_reader_focus_info(void (*fill)(Focus* focus, FocusInfo* info)) { reader_focus_info = fill; }
+
 void analyse_focus_info(FocusInfo* current, FocusInfo* second) {
   current->clear();
   second->clear();
@@ -209,8 +214,7 @@ void analyse_focus_info(FocusInfo* current, FocusInfo* second) {
   } else {
     // FIXME: The document cursor fills the info through VirtualFocus::get_focus_info too once
     // it is called here; until then its own location stands.
-    VirtualFocus* reader = type >= READER_FOCUS_TYPES ? f->get_virtualfocus() : nullptr;
-    if (reader != nullptr) reader->get_focus_info(current, 0);
+    if (type >= READER_FOCUS_TYPES && reader_focus_info != nullptr) reader_focus_info(f, current);
     if (location_empty(&current->loc)) copy_loc(&current->loc, &f->loc);
     if (type >= READER_FOCUS_TYPES) locate_at_caret_character(current);
   }

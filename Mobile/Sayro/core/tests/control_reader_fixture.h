@@ -15,6 +15,7 @@
 #include "control_reader.h"
 #include "detect_filter.h"
 #include "edit_reader.h"
+#include "mstring.h"
 #include "reader_tables_fixture.h"
 #include "test_situations.h"
 
@@ -109,6 +110,14 @@ inline LRESULT CALLBACK fake_edit_proc(HWND hwnd, UINT message, WPARAM wparam, L
     case WM_GETFONT: return 0;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// The codes of an area's text, one character each.
+inline std::string codes_of(Area* area) {
+  if (area == nullptr || area->text == nullptr) return "";
+  std::string out;
+  for (int i = 0; i < area->text->length; ++i) out += static_cast<char>(area->text->Get(i)->code);
+  return out;
 }
 
 // A DOM filter of reader kind `dom`.

@@ -4,7 +4,13 @@
 #include <host/input_method.h>
 
 #include "control_reader_fixture.h"
+#include "focus_analysis.h"
 #include "focus_announcement.h"
+#include "focus_info.h"
+#include "focus_stage_links.h"
+#include "kernel/internal/clock.h"
+#include "reader_state.h"
+#include "text_runs.h"
 #include "heap_strings.h"
 #include "mstring.h"
 #include "qvl_mem.h"
@@ -14,13 +20,6 @@
 namespace {
 
 using namespace control_reader_test;
-
-std::string text_of(Area* area) {
-  if (area == nullptr || area->text == nullptr) return "";
-  std::string out;
-  for (int i = 0; i < area->text->length; ++i) out += static_cast<char>(area->text->Get(i)->code);
-  return out;
-}
 
 using ControlReaderBase = ControlReaderTest;
 
@@ -67,6 +66,25 @@ TEST_F(ControlReaderBase, InstallMakesAReaderForTheFocusWindowsDomAreaAndTheOthe
   EXPECT_EQ(0u, elsewhere->choice & 8);
 }
 
+TEST_F(ControlReaderBase, TheReadersPhysicalFocusIsTheBestFocusInsideItsAreaAndGivesItsLocation) {
+  BuiltSituation built = edit_situation(u"abc", 1, 1);
+  Area* area = built.areas[1];
+  auto* caret_bar = new TableFocus(10, &built.situation->foci, 0);
+  caret_bar->area = area;
+  RECT bar = {16, 20, 17, 30};
+  copy_loc(&caret_bar->loc, &bar);
+  ASSERT_NE(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+  ControlReader* reader = control_reader_of(static_cast<Focus*>(built.situation->foci.last));
+  ASSERT_NE(nullptr, reader);
+  ReaderSituation rs(built.situation, 1);
+  reader->FindPhysicalFocus(&rs);
+  EXPECT_EQ(caret_bar, rs.second_info.focus);
+  reader->SetupLocation(&rs.second_info);
+  EXPECT_EQ(16, reader->loc.rectangle.left);
+  EXPECT_EQ(17, reader->loc.rectangle.right);
+  rs.second_info.focus = nullptr;
+}
+
 TEST_F(ControlReaderBase, InstallSkipsMarkedSubtreesAndAreasThatRefuseAReader) {
   const DWORD cases[][2] = {{0x1000000, 0}, {0, 0x8000}, {0, 0x10000}, {0, 0x18000}};
   for (const auto& c : cases) {
@@ -99,6 +117,13 @@ TEST_F(ControlReaderBase, OnlyAReaderMadeAtInstallReadsTheCompositionWhichGrowsI
   EXPECT_EQ(3u, made->composition_delta);
   EXPECT_EQ(FOCUS_STATUS_COMPOSITION, made->state & FOCUS_STATUS_COMPOSITION);
   EXPECT_EQ(made->input_mode, area->states[static_cast<int>(AREA_STATE::ime_mode)]);  // cached
+  EXPECT_EQ(3u, made->selection_start);
+  // An edit area whose edit state says it composes in place: the selection follows the
+  // composition caret.
+  area->states[static_cast<int>(AREA_STATE::edit)] = 7;
+  EditReader* composing_in_place = make_reader(area, VC_MADE_AT_INSTALL);
+  EXPECT_EQ(8u, composing_in_place->selection_start);
+  EXPECT_EQ(8u, composing_in_place->selection_end);
   delete_cursors();
 }
 
@@ -167,7 +192,7 @@ TEST_F(ControlReaderBase, TheModelRootHangsBelowTheAreasLastChildAndHoldsTheCare
   ASSERT_NE(nullptr, reader->text_area());
   EXPECT_EQ(root, reader->text_area()->parent_area());
   EXPECT_EQ(TEXT, reader->text_area()->type);
-  EXPECT_EQ("second line", text_of(reader->text_area()));
+  EXPECT_EQ("second line", codes_of(reader->text_area()));
   EXPECT_EQ(LABELLED_HERE, reader->label_state & LABELLED_HERE);
   // A rebuild replaces the model; the release takes it out of the tree.
   reader->ReportAreas();
@@ -204,20 +229,50 @@ TEST_F(ControlReaderBase, TheCompositionRecordTellsWhatChangedAgainstThePrevious
   EXPECT_EQ(COMPOSITION_TEXT_CHANGED | COMPOSITION_CARET_CHANGED, record.changes);
   qvl_delete(record.text);
 
-  // The reader situation takes the record of its chosen focus.
-  ReaderSituation now(built.situation, 1);
-  ReaderSituation previous(built.situation, 1);
-  now.previous = &previous;
-  previous.chosen_focus = before;
-  now.chosen_focus = changed;
-  EXPECT_EQ(1, fill_composition_state(&now));
-  EXPECT_EQ(COMPOSITION_TEXT_CHANGED, now.composition_state[0]);
-  EXPECT_EQ(std::u16string(u"kanji"), std::u16string(now.composition_text));
-  now.previous = nullptr;
-  now.chosen_focus = previous.chosen_focus = nullptr;
+  // The focus announcement's link writes the words and hands over the text.
+  DWORD words[COMPOSITION_WORDS] = {};
+  WCHAR* text = nullptr;
+  ASSERT_EQ(1, reader_composition_state(changed, before, words, &text));
+  EXPECT_EQ(COMPOSITION_TEXT_CHANGED, words[COMPOSITION_CHANGES]);
+  EXPECT_EQ(2u, words[COMPOSITION_BEFORE]);
+  EXPECT_EQ(3u, words[COMPOSITION_AFTER]);
+  EXPECT_EQ(1u, words[COMPOSITION_DELTA]);
+  EXPECT_EQ(std::u16string(u"kanji"), std::u16string(text));
+  qvl_delete(text);
   EditReader* without = make_reader(built.areas[1], 0);
   EXPECT_EQ(0, without->composition_state(&record, nullptr));
+  text = nullptr;
+  EXPECT_EQ(0, reader_composition_state(without, nullptr, words, &text));
+  EXPECT_EQ(nullptr, text);
   delete_cursors();
+}
+
+TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineTheFocusText) {
+  host::clock::use_virtual(true);
+  paused = situation_from_key = 0;
+  connect_focus_analysis();
+  connect_control_readers();
+  BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);  // "sec|ond"
+  built.situation->creation_tick = 1000;
+  take_new_situation(built.situation);
+  ReaderSituation* now = current_situation;
+  ASSERT_NE(nullptr, now);
+  auto* reader = static_cast<EditReader*>(control_reader_of(now->chosen_focus));
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(EDIT_READER_COMPARE_TYPE, reader->CompareType());
+  EXPECT_EQ(built.areas[1], now->current_info.focus_area);
+  EXPECT_EQ(FOCUS_KIND_TEXT, now->current_info.focus_kind);
+  ASSERT_NE(nullptr, now->current_info.text_runs);
+  EXPECT_EQ(reader->text_area(), now->current_info.line_start);
+  EXPECT_EQ(3, now->current_info.caret_index);
+  EXPECT_EQ('o', static_cast<char>(now->current_info.text_runs->code_at(3)));
+  release_reader_situations();
+  EXPECT_EQ(0, open_situation_count());
+  set_reader_focus_info(nullptr);
+  set_reading_cursor_makers(nullptr);
+  set_focus_change_links(nullptr);
+  set_focus_stage_links(nullptr);
+  host::clock::use_virtual(false);
 }
 
 }  // namespace

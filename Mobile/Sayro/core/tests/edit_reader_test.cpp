@@ -4,10 +4,15 @@
 #include <testing/device_root_fixture.h>
 
 #include "announcement_fixture.h"
+#include "announcement_links.h"
 #include "area_reading_links.h"
 #include "control_reader_fixture.h"
 #include "focus_announcement.h"
+#include "focus_analysis.h"
 #include "focus_info.h"
+#include "focus_stage_links.h"
+#include "kernel/internal/clock.h"
+#include "reader_state.h"
 #include "mstring.h"
 #include "reader_levels.h"
 #include "reader_situation.h"
@@ -17,13 +22,6 @@
 namespace {
 
 using namespace control_reader_test;
-
-std::string codes_of(Area* area) {
-  if (area == nullptr || area->text == nullptr) return "";
-  std::string out;
-  for (int i = 0; i < area->text->length; ++i) out += static_cast<char>(area->text->Get(i)->code);
-  return out;
-}
 
 struct CharBox {
   long left, top, right, bottom;
@@ -48,6 +46,18 @@ TEST_F(EditReaderModel, CharactersReachToTheNextPointAndTheTextsLastTakesThreeQu
     EXPECT_EQ(expected[i].right, r.right);
     EXPECT_EQ(expected[i].bottom, r.bottom);
   }
+  // The focus text is the line with the caret on "y"; a reader the user walks with has its
+  // focus location at the caret, one pixel wide.
+  FocusInfo info;
+  reader->get_focus_info(&info, 0);
+  ASSERT_NE(nullptr, info.text_runs);
+  EXPECT_EQ(1, info.caret_index);
+  EXPECT_EQ('y', static_cast<char>(info.text_runs->code_at(info.caret_index)));
+  EXPECT_EQ(16, reader->loc.rectangle.left);
+  EXPECT_EQ(17, reader->loc.rectangle.right);
+  EXPECT_EQ(30, reader->loc.rectangle.top);
+  delete info.text_runs;  // the focus analysis frees them in the reader
+  info.text_runs = nullptr;
   // A line that is not the last ends at its delimiter's point.
   reader->caret = 0;
   reader->ReportAreas();
@@ -279,8 +289,8 @@ class EditReaderSpeech : public ControlReaderTest {
   // What the reader says for the selection going from `before` to `after`, with the key
   // word of the previous situation; the state in *state.
   std::string announce(std::pair<DWORD, DWORD> before, std::pair<DWORD, DWORD> after, DWORD key, DWORD* state,
-                       DWORD before_kind = 2) {
-    BuiltSituation built = edit_situation(u"abcdefgh", before.first, before.second);
+                       DWORD before_kind = 2, const std::u16string& text = u"abcdefgh") {
+    BuiltSituation built = edit_situation(text, before.first, before.second);
     Area* area = built.areas[1];
     EditReader* previous = make_reader(area, 0);
     previous->selection_state = before_kind;
@@ -309,7 +319,7 @@ class EditReaderSpeech : public ControlReaderTest {
   }
 
   host::testing::TemporaryDeviceRoot root{"edit_reader"};
-  AnnouncementSettings settings{root};
+  AnnouncementSettings settings{root, 1163, " %d"};  // selected_lines says its count
 };
 
 constexpr DWORD SHIFT_RIGHT = (0xCDu << 7) | 0x1;  // with a modifier
@@ -344,6 +354,94 @@ TEST_F(EditReaderSpeech, TheSelectionPromptsFollowItsChange) {
     EXPECT_EQ(c.said, announce(c.before, c.after, c.key, &state, c.before_kind));
     EXPECT_EQ(c.state, state);
   }
+}
+
+TEST_F(EditReaderSpeech, ASelectionOverSeveralLinesSaysItsLineCountWhenTheApplicationAsksForIt) {
+  const std::u16string three_lines = u"ab\r\ncd\r\nef";  // lines start at 0, 4 and 8
+  DWORD state = 0;
+  EXPECT_EQ("p1161 e", announce({0, 0}, {0, 9}, SHIFT_RIGHT, &state, 2, three_lines));
+  announcement_output.doc_general_flags |= 1;
+  EXPECT_EQ("p1161 p1163 2 e", announce({0, 0}, {0, 9}, SHIFT_RIGHT, &state, 2, three_lines));
+  EXPECT_EQ(4u, state);
+  // One line apart is not counted.
+  EXPECT_EQ("p1161 c", announce({0, 0}, {0, 5}, SHIFT_RIGHT, &state, 2, three_lines));
+  announcement_output.doc_general_flags &= ~1u;
+}
+
+// Typing into a field that the edit reader reads: each character is a new situation whose
+// focus is the reader made at its installation.
+class EditReaderTyping : public ControlReaderTest {
+ protected:
+  void SetUp() override {
+    ControlReaderTest::SetUp();
+    host::clock::use_virtual(true);
+    paused = situation_from_key = 0;
+    display_on = 1;
+    connect_area_reading();
+    connect_focus_announcement();
+    connect_focus_analysis();
+    connect_control_readers();
+  }
+  void TearDown() override {
+    release_reader_situations();
+    EXPECT_EQ(0, open_situation_count());
+    set_reader_focus_info(nullptr);
+    set_reading_cursor_makers(nullptr);
+    set_focus_change_links(nullptr);
+    set_focus_announcement_links(nullptr);
+    set_focus_stage_links(nullptr);
+    host::clock::use_virtual(false);
+    ControlReaderTest::TearDown();
+  }
+  // What is said when the field shows `text` with the caret at `caret` after the key `key`
+  // (typing `typed` when not 0).
+  std::string arrive(const std::u16string& text, DWORD caret, DWORD key, WCHAR typed, BYTE password = 0) {
+    BuiltSituation built = edit_situation(text, caret, caret);
+    built.areas[1]->states[static_cast<int>(AREA_STATE::password)] = password;
+    tick += 10000;
+    built.situation->creation_tick = tick;
+    take_new_situation(built.situation);
+    EXPECT_NE(nullptr, control_reader_of(current_situation->chosen_focus));
+    RSIT_WORKKEYINFO& keys = current_situation->previous->key_record;
+    keys.count = key != 0 ? 1 : 0;
+    keys.key = key;
+    keys.coded_count = typed != 0 ? 1 : 0;
+    keys.code = typed;
+    UString u;
+    speak_focus_change(current_situation, &u, 0);
+    return spoken_text(u);
+  }
+  std::string arrive(const std::u16string& text, WCHAR typed, BYTE password) {
+    return arrive(text, static_cast<DWORD>(text.size()), typed != 0 ? key_word_of(0x1E) : 0, typed, password);
+  }
+  std::vector<std::string> type(const std::u16string& text, BYTE password = 0) {
+    std::vector<std::string> said;
+    arrive(u"", 0, password);
+    for (size_t n = 1; n <= text.size(); ++n) said.push_back(arrive(text.substr(0, n), text[n - 1], password));
+    return said;
+  }
+
+  host::testing::TemporaryDeviceRoot root{"edit_reader_typing"};
+  AnnouncementSettings settings{root};
+  DWORD tick = 1000;
+};
+
+TEST_F(EditReaderTyping, TypedCharactersAreSpokenAndTheWordAtItsEnd) {
+  announcement_output.echo_type = 3;
+  EXPECT_EQ(type(u"ab,"), (std::vector<std::string>{"a", "b", "ab ,"}));
+}
+
+TEST_F(EditReaderTyping, APasswordFieldSpeaksItsMaskForEveryTypedCharacter) {
+  announcement_output.echo_type = 3;
+  EXPECT_EQ(type(u"ab1", 1), (std::vector<std::string>{"*", "*", "*"}));
+}
+
+TEST_F(EditReaderTyping, MovingTheCaretByLinesSpeaksEachLine) {
+  const std::u16string text = u"one\r\ntwo\r\nthree";  // lines start at 0, 5 and 10
+  arrive(text, 0, 0, 0);
+  EXPECT_EQ("two", arrive(text, 5, key_word_of(0xD0), 0));
+  EXPECT_EQ("three", arrive(text, 10, key_word_of(0xD0), 0));
+  EXPECT_EQ("two", arrive(text, 5, key_word_of(0xC8), 0));
 }
 
 }  // namespace
