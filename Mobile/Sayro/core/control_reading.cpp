@@ -238,6 +238,9 @@ int ControlReader::reposition(UString* u) {
 
 // ---- Leaving ----
 
+// FIXME: a leave that does not move the caret places the reader in its own last queued line:
+// go_to takes an area, not another cursor, so the reader cannot take the reached copy's line.
+
 int ControlReader::leave(int apply, int move, DWORD) {
   ReaderSituation* rs = current_situation;
   creation &= ~VC_READING;
@@ -250,13 +253,15 @@ int ControlReader::leave(int apply, int move, DWORD) {
   if (rs != nullptr) drop_reached_marks(rs, &done, &reached, mark);
   ReadingMark* entry = first_mark(&snapshots);
   if (apply != 0 && entry != nullptr && rs != nullptr) {
+    // The copy holds the reached place; moving the caret, it puts the control's caret there.
     VirtualFocus* copy = entry->cursor;
+    VirtualFocus* applier = move != 0 ? copy : this;
     Area* place = copy->current_area() != nullptr ? copy->current_area() : copy->area;
     SpokenWordRegion* oldest = oldest_region(rs);
     if (oldest != nullptr)
-      go_to(place, oldest->stretch_start, move, 0);
+      applier->go_to(place, oldest->stretch_start, move, 0);
     else
-      go_to(place, 0, move, 1);
+      applier->go_to(place, 0, move, 1);
   }
   delete_reading_marks();
   reading().started_at_caret = move;
