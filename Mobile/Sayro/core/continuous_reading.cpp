@@ -307,7 +307,7 @@ void close_reading_step(ReaderSituation* rs, UString* u, DWORD level_before) {
   if (u->speech_level <= level_before) return;
   memcpy(rs->attribute_state, &u->announced_attributes, sizeof rs->attribute_state);
   rs->attribute_word = u->announced_valid;
-  auto* newest = static_cast<SpokenWordRegion*>(word_regions(rs)->last);
+  SpokenWordRegion* newest = newest_word_region(rs);
   if (newest != nullptr && (newest->flags & WORD_REGION_ORDINARY_END) != 0) return;
   u->add_chars(u" ", &text_levels, 0, 0, 0);
   u->flush();

@@ -10,6 +10,7 @@
 
 class Area;
 class ReaderSituation;
+class SpokenWordRegion;
 class TextRuns;
 class UString;
 class VirtualFocus;
@@ -102,6 +103,9 @@ void release_held_regions(ReaderSituation* situation);
 int release_text_regions(ReaderSituation* situation);
 // The newest region gets the chunk-end bit.
 void end_chunk(ReaderSituation* situation);
+// The oldest and the newest queued word region; null when none.
+SpokenWordRegion* oldest_word_region(ReaderSituation* situation);
+SpokenWordRegion* newest_word_region(ReaderSituation* situation);
 // Deletes every word region of the situation.
 void delete_word_regions(ReaderSituation* situation);
 

@@ -26,12 +26,6 @@ CONTINUOUS_READING& reading() { return continuous_reading; }
 
 ReadingMark* first_mark(LIST3* list) { return static_cast<ReadingMark*>(list->first); }
 
-SpokenWordRegion* oldest_region(ReaderSituation* rs) {
-  return static_cast<SpokenWordRegion*>(word_regions(rs)->first);
-}
-SpokenWordRegion* newest_region(ReaderSituation* rs) {
-  return static_cast<SpokenWordRegion*>(word_regions(rs)->last);
-}
 
 bool blank_lines_read() {
   const OutputSettings* output =
@@ -167,7 +161,7 @@ void ControlReader::apply_reached_entry(ReaderSituation* rs, DWORD reached) {
   copy->update_scroll();
   copy->creation &= ~VC_MOVED;
   int scrolled = copy->scroll_into_view();
-  SpokenWordRegion* oldest = oldest_region(rs);
+  SpokenWordRegion* oldest = oldest_word_region(rs);
   bool located = oldest != nullptr && !location_empty(&oldest->loc);
   if (scrolled != 0 && located && copy->scroll_offset != offset_before) {
     long dy = offset_before - copy->scroll_offset;
@@ -257,7 +251,7 @@ int ControlReader::leave(int apply, int move, DWORD) {
     VirtualFocus* copy = entry->cursor;
     VirtualFocus* applier = move != 0 ? copy : this;
     Area* place = copy->current_area() != nullptr ? copy->current_area() : copy->area;
-    SpokenWordRegion* oldest = oldest_region(rs);
+    SpokenWordRegion* oldest = oldest_word_region(rs);
     if (oldest != nullptr)
       applier->go_to(place, oldest->stretch_start, move, 0);
     else

@@ -28,12 +28,6 @@ long vertical_scroll(Area* scope) {
   return scope != nullptr && scope->extra != nullptr ? scope->extra->extra_position[1] : 0;
 }
 
-SpokenWordRegion* oldest_region(ReaderSituation* rs) {
-  return static_cast<SpokenWordRegion*>(word_regions(rs)->first);
-}
-SpokenWordRegion* newest_region(ReaderSituation* rs) {
-  return static_cast<SpokenWordRegion*>(word_regions(rs)->last);
-}
 
 void stop_scrolling(ReaderSituation* rs) {
   reading().page_scroll_direction = 0;
@@ -235,7 +229,7 @@ void DocumentFocus::move_reading_to(ReaderSituation* rs, Area* next) {
 // Step 7g: the end of the text, or the last visible objects reached.
 bool DocumentFocus::reading_ended(ReaderSituation* rs) {
   if (reading().no_more_scrolling != 0 || current == nullptr) return true;
-  SpokenWordRegion* newest = newest_region(rs);
+  SpokenWordRegion* newest = newest_word_region(rs);
   if (newest == nullptr) return false;
   const RECT& r = newest->loc.rectangle;
   bool near_top = top_of(r) - top_of(scope()->loc.rectangle) < 3 * height_of(r);
@@ -248,7 +242,7 @@ bool DocumentFocus::reading_ended(ReaderSituation* rs) {
 // measured, then until the oldest queued text comes within four steps of the top.
 void DocumentFocus::scroll_down(ReaderSituation* rs) {
   CONTINUOUS_READING& s = reading();
-  SpokenWordRegion* oldest = oldest_region(rs);
+  SpokenWordRegion* oldest = oldest_word_region(rs);
   long d0 = oldest != nullptr ? top_of(oldest->loc.rectangle) - top_of(scope()->loc.rectangle) : 0;
   while (s.awaited_scrolls < MAX_AWAITED_SCROLLS && s.no_more_scrolling == 0) {
     if (scroll_view(rs, scope(), true) == 0) return;
@@ -325,7 +319,7 @@ int DocumentFocus::leave(int, int, DWORD code) {
     DWORD reached = 0;
     drop_reached_marks(rs, &done, &reached, 0);
   }
-  if (SpokenWordRegion* oldest = oldest_region(rs)) {
+  if (SpokenWordRegion* oldest = oldest_word_region(rs)) {
     if (s.no_more_scrolling == 0) {
       oldest->flags |= WORD_REGION_SET;
       if (scope() != nullptr && top_of(oldest->loc.rectangle) < top_of(scope()->loc.rectangle)) {

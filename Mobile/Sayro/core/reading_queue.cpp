@@ -11,12 +11,8 @@ namespace {
 
 constexpr DWORD MARK_WRAP_BIT = 0x10000000;
 
-SpokenWordRegion* oldest(ReaderSituation* situation) {
-  return static_cast<SpokenWordRegion*>(word_regions(situation)->first);
-}
-SpokenWordRegion* newest(ReaderSituation* situation) {
-  return static_cast<SpokenWordRegion*>(word_regions(situation)->last);
-}
+SpokenWordRegion* oldest(ReaderSituation* situation) { return oldest_word_region(situation); }
+SpokenWordRegion* newest(ReaderSituation* situation) { return newest_word_region(situation); }
 SpokenWordRegion* older(SpokenWordRegion* region) {
   return static_cast<SpokenWordRegion*>(region->prev);
 }
@@ -33,6 +29,14 @@ int clear_newest_bits(ReaderSituation* situation, DWORD bit) {
 }
 
 }  // namespace
+
+SpokenWordRegion* oldest_word_region(ReaderSituation* situation) {
+  return static_cast<SpokenWordRegion*>(word_regions(situation)->first);
+}
+
+SpokenWordRegion* newest_word_region(ReaderSituation* situation) {
+  return static_cast<SpokenWordRegion*>(word_regions(situation)->last);
+}
 
 bool mark_before(DWORD a, DWORD b) {
   if (((a ^ b) & MARK_WRAP_BIT) == 0) return a < b;
