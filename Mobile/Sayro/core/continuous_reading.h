@@ -106,6 +106,9 @@ void end_chunk(ReaderSituation* situation);
 // The oldest and the newest queued word region; null when none.
 SpokenWordRegion* oldest_word_region(ReaderSituation* situation);
 SpokenWordRegion* newest_word_region(ReaderSituation* situation);
+// A new situation takes the old one's queue (shifted by the scroll of the reading's view when
+// a document view reads), its rectangle of reading and its page-scroll word.
+void carry_reading_regions(ReaderSituation* to, ReaderSituation* from);
 // Deletes every word region of the situation.
 void delete_word_regions(ReaderSituation* situation);
 

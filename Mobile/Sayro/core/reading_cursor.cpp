@@ -13,6 +13,7 @@
 #include "reader_situation.h"
 #include "area_reading.h"
 #include "area_types.h"
+#include "continuous_reading.h"
 #include "control_reader.h"
 #include "reader_settings.h"
 #include "settings_schema.h"
@@ -366,8 +367,7 @@ void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* are
   Area* old_area = old_root != nullptr ? find_area(old_root, root_of(to), area) : nullptr;
   if (old_area != nullptr && (area->flags & AREA_FLAG_SCROLL_POSITION) != 0 &&
       (area->flags & AREA_FLAG_SCROLLED) == 0)
-    // FIXME: the page-scroll direction of the navigation decides the flag (0 while it is 0).
-    area->determine_scroll(old_area, 1);
+    area->determine_scroll(old_area, continuous_reading.page_scroll_direction == 0 ? 1 : 0);
   if (qualifies(area)) {
     bool carried = old_area != nullptr && carry_old_cursors(to, from, area, old_area);
     if (!carried) make_cursor(to, from, area, VC_FILTER_MODES);
@@ -399,6 +399,7 @@ void carry_cursors(ReaderSituation* to, ReaderSituation* from) {
   }
   drop_dead_readers();
   make_cursors_for_area(to, from, root);
+  carry_reading_regions(to, from);
   if (!other_situation) return;
   for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next) {
     VirtualFocus* c = cursor_of(e);
@@ -408,7 +409,4 @@ void carry_cursors(ReaderSituation* to, ReaderSituation* from) {
     drop_readers_like(c->window, c->CompareType());
     register_reader(c);
   }
-  // FIXME: the word and line regions of continuous reading (deleted in the new situation,
-  // copied and shifted by the scroll) and the last reading position's area come with the
-  // document cursor.
 }

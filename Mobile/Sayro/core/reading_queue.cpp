@@ -2,6 +2,12 @@
 // handed to the synthesiser; its index marks tell how far it has spoken.
 #include "continuous_reading.h"
 
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "area.h"
+#include "area_extra.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "render.h"
@@ -92,6 +98,64 @@ void end_chunk(ReaderSituation* situation) {
 
 void delete_word_regions(ReaderSituation* situation) {
   while (SpokenWordRegion* r = oldest(situation)) delete r;
+}
+
+namespace {
+
+// The shift of copied regions: the old view's extra position minus the new one's, when a
+// document view reads (x by the second word, y by the first).
+POINT region_shift(VirtualFocus* old_cursor, VirtualFocus* new_cursor) {
+  POINT shift = {0, 0};
+  if (old_cursor->is_control_reader() && new_cursor->is_control_reader()) return shift;
+  Area* before = old_cursor->area;
+  Area* now = new_cursor->area;
+  if (before == nullptr || now == nullptr || before->extra == nullptr || now->extra == nullptr)
+    return shift;
+  if ((before->flags & AREA_FLAG_SCROLLED) == 0 || (now->flags & AREA_FLAG_SCROLLED) == 0)
+    return shift;
+  shift.x = before->extra->extra_position[1] - now->extra->extra_position[1];
+  shift.y = before->extra->extra_position[0] - now->extra->extra_position[0];
+  return shift;
+}
+
+void copy_shifted(location* to, const location* from, POINT shift) {
+  copy_loc(to, from);
+  if (!location_empty(to)) offset_loc(to, shift.x, shift.y);
+}
+
+}  // namespace
+
+void carry_reading_regions(ReaderSituation* to, ReaderSituation* from) {
+  delete_word_regions(to);
+  if (from == nullptr) return;
+  to->rectangle = from->rectangle;
+  to->carried_word = from->carried_word;
+  if (to->continuous_cursor == nullptr || from->continuous_cursor == nullptr) return;
+  POINT shift = region_shift(from->continuous_cursor, to->continuous_cursor);
+  std::vector<std::pair<SpokenLineRegion*, SpokenLineRegion*>> lines;
+  for (List3* e = line_regions(from)->first; e != nullptr; e = e->next) {
+    auto* old_line = static_cast<SpokenLineRegion*>(e);
+    auto* line = new (std::nothrow) SpokenLineRegion(line_regions(to));
+    if (line == nullptr) continue;
+    copy_shifted(&line->loc, &old_line->loc, shift);
+    line->position_missing = old_line->position_missing;
+    lines.push_back({old_line, line});
+  }
+  for (SpokenWordRegion* r = oldest_word_region(from); r != nullptr;
+       r = static_cast<SpokenWordRegion*>(r->next)) {
+    auto* word = new (std::nothrow) SpokenWordRegion(word_regions(to));
+    if (word == nullptr) continue;
+    word->flags = r->flags;
+    copy_shifted(&word->loc, &r->loc, shift);
+    word->first_index = r->first_index;
+    word->index_mark = r->index_mark;
+    word->stretch_start = r->stretch_start;
+    for (const auto& pair : lines) {
+      if (pair.first != r->line) continue;
+      word->line = pair.second;
+      ++pair.second->use_count;
+    }
+  }
 }
 
 ReadingMark::~ReadingMark() { delete cursor; }

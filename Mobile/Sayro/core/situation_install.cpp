@@ -94,7 +94,6 @@ void carry_state(ReaderSituation* current, ReaderSituation* replaced) {
   current->mode_flags = from->mode_flags;
   current->reading_mode = from->reading_mode;
   current->carried_word = from->carried_word;
-  current->rectangle = from->rectangle;  // the rectangle of a continuous reading
   memcpy(current->attribute_state, previous->attribute_state, sizeof current->attribute_state);
   current->attribute_word = previous->attribute_word;
 }

@@ -162,6 +162,47 @@ TEST_F(ReadingQueue, QueueIsFullOnceTwoChunksAndALimitIsPassed) {
   }
 }
 
+TEST_F(ReadingQueue, ANewSituationTakesTheQueueShiftedByTheScrollOfTheView) {
+  TextLineTree tree;
+  Area* old_view = tree.area(DOCUMENT, {0, 0, 240, 300});
+  Area* new_view = tree.area(DOCUMENT, {0, 0, 240, 300});
+  old_view->extra_pos(0, 0);
+  new_view->extra_pos(30, 0);  // the page moved 30 pixels (first word) since
+  old_view->flags |= AREA_FLAG_SCROLLED;
+  new_view->flags |= AREA_FLAG_SCROLLED;
+  ReaderSituation later{nullptr, 1};
+  rs.continuous_cursor = new DocumentFocus(old_view, 0, &rs.reading_cursors, nullptr);
+  later.continuous_cursor = new DocumentFocus(new_view, 0, &later.reading_cursors, nullptr);
+  rs.rectangle = {0, 0, 240, 300};
+  rs.carried_word = 1;
+  auto* line = new SpokenLineRegion(line_regions(&rs));
+  RECT line_box = {0, 100, 200, 110};
+  copy_loc(&line->loc, &line_box);
+  SpokenWordRegion* word = add_region(41, WORD_REGION_ORDINARY_END, {0, 100, 40, 110});
+  word->line = line;
+  word->stretch_start = 3;
+  line->use_count = 1;
+  new SpokenWordRegion(word_regions(&later));  // a region of the new situation's own goes
+  carry_reading_regions(&later, &rs);
+  auto* copied = static_cast<SpokenWordRegion*>(word_regions(&later)->first);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->next, nullptr);
+  EXPECT_EQ(copied->index_mark, 41u);
+  EXPECT_EQ(copied->stretch_start, 3);
+  EXPECT_EQ(copied->flags, static_cast<DWORD>(WORD_REGION_ORDINARY_END));
+  EXPECT_EQ(copied->loc.rectangle.top, 70);  // moved up with the page
+  ASSERT_NE(copied->line, nullptr);
+  EXPECT_NE(copied->line, line);
+  EXPECT_EQ(copied->line->loc.rectangle.top, 70);
+  EXPECT_EQ(copied->line->use_count, 1u);
+  EXPECT_EQ(later.rectangle.bottom, 300);
+  EXPECT_EQ(later.carried_word, 1u);
+  delete_word_regions(&later);
+  delete later.continuous_cursor;
+  delete rs.continuous_cursor;
+  rs.continuous_cursor = nullptr;
+}
+
 // ---- Starting, finishing and the timer ----
 
 class ReadingStart : public ReadingQueue {
