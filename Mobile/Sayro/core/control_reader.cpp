@@ -130,6 +130,7 @@ void ControlReader::release_model() {
     delete_Area(&model_root);
   }
   object_area = nullptr;
+  while (snapshots.first != nullptr) delete snapshots.first;  // the reading's position entries
   DeleteString(&composition_text);
 }
 

@@ -73,18 +73,23 @@ void ControlReader::begin() {
   creation |= VC_READING;
   delete_reading_marks();
   creation |= VC_MOVED;
-  ReportAreas();
   ReaderSituation* rs = current_situation;
+  // The start is the caret's index in its line; taken before the model is rebuilt, since the
+  // focus info's runs refer to the model's present areas.
+  s.start_index = 0;
+  if (rs != nullptr) {
+    FocusInfo& info = rs->current_info;
+    if (info.text_runs != nullptr && info.text_segment != nullptr)
+      s.start_index = info.text_runs->set_cursor_in_area(info.text_segment, info.segment_index);
+  }
+  ReportAreas();
+  // The rebuilt model replaces the areas the focus info pointed at: the info is made again.
+  if (rs != nullptr && rs->situation != nullptr) rs->update_focus();
   if (rs != nullptr && rs->current_cursor != nullptr && rs->current_cursor->area != nullptr)
     rs->rectangle = rs->current_cursor->area->loc.rectangle;
   s.chunk_counter = 0;
   scroll_offset = 0;
   s.first_step = 1;
-  s.start_index = 0;
-  if (rs == nullptr) return;
-  FocusInfo& info = rs->current_info;
-  if (info.text_runs != nullptr && info.text_segment != nullptr)
-    s.start_index = info.text_runs->set_cursor_in_area(info.text_segment, info.segment_index);
 }
 
 // ---- Queueing lines ----

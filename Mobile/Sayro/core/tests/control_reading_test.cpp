@@ -2,11 +2,23 @@
 // leave that puts the control's caret where the synthesiser had got to.
 #include <gtest/gtest.h>
 
+#include <testing/device_root_fixture.h>
+
+#include "announcement_fixture.h"
+#include "announcement_links.h"
+#include "area_reading_links.h"
 #include "continuous_reading.h"
 #include "control_reader_fixture.h"
 #include "edit_reader.h"
+#include "focus_analysis.h"
+#include "focus_announcement.h"
+#include "focus_stage_links.h"
+#include "kernel/internal/clock.h"
 #include "reader_situation.h"
+#include "reader_state.h"
+#include "reading_cursor.h"
 #include "text_runs.h"
+#include "utterance.h"
 
 namespace control_reader_test {
 namespace {
@@ -71,6 +83,77 @@ TEST_F(ControlReading, ALeaveWithoutApplyingLeavesTheCaret) {
   EXPECT_EQ(fake.start, 0u);
   EXPECT_EQ(reader->snapshots.first, nullptr);
   delete_cursors();
+}
+
+// The reader on an installed situation whose focus is an edit field read by its edit reader.
+class ControlReadingOnASituation : public ControlReaderTest {
+ protected:
+  void SetUp() override {
+    ControlReaderTest::SetUp();
+    host::clock::use_virtual(true);
+    paused = situation_from_key = 0;
+    display_on = 1;
+    connect_area_reading();
+    connect_focus_announcement();
+    connect_focus_analysis();
+    connect_control_readers();
+    connect_reading_cursors();
+    continuous_reading = {};
+  }
+  void TearDown() override {
+    if (current_situation != nullptr) current_situation->continuous_cursor = nullptr;
+    release_reader_situations();
+    EXPECT_EQ(0, open_situation_count());
+    continuous_reading = {};
+    set_reader_focus_info(nullptr);
+    set_reading_cursor_makers(nullptr);
+    set_focus_change_links(nullptr);
+    set_focus_announcement_links(nullptr);
+    set_focus_stage_links(nullptr);
+    host::clock::use_virtual(false);
+    ControlReaderTest::TearDown();
+  }
+  // The reading started on the field's reader (as the start does once it chose the cursor).
+  ControlReader* start_reading_on(const std::u16string& text) {
+    BuiltSituation built = edit_situation(text, 0, 0);
+    built.situation->creation_tick = 1000;
+    take_new_situation(built.situation);
+    ControlReader* reader = control_reader_of(current_situation->chosen_focus);
+    if (reader == nullptr) return nullptr;
+    current_situation->continuous_cursor = reader;
+    current_situation->current_cursor = reader;
+    current_situation->mode_flags |= MODE_DOCUMENT_READ;
+    continuous_reading.active = 1;
+    continuous_reading.control_reading = 1;
+    continuous_reading.text_mode = 3;
+    continuous_reading.check_ends = 1;
+    reader->begin();
+    return reader;
+  }
+
+  host::testing::TemporaryDeviceRoot root{"control_reading"};
+  AnnouncementSettings settings{root};
+};
+
+TEST_F(ControlReadingOnASituation, AFieldIsReadLineByLineFromItsCurrentLineToItsEndOnce) {
+  ControlReader* reader = start_reading_on(u"one\r\ntwo\r\nthree");
+  ASSERT_NE(reader, nullptr);
+  UString first;
+  EXPECT_EQ(reader->reposition(&first), 1);
+  std::string said = spoken_text(first);
+  size_t one = said.find("one");
+  size_t two = said.find("two");
+  size_t three = said.find("three");
+  EXPECT_NE(one, std::string::npos) << said;
+  EXPECT_LT(one, two) << said;
+  EXPECT_LT(two, three) << said;
+  EXPECT_EQ(said.substr(said.size() - 5), "p1400") << said;  // the end prompt, last
+  EXPECT_EQ(said.find("p1400"), said.size() - 5) << "once";
+  EXPECT_EQ(continuous_reading.finished, 1);
+  EXPECT_EQ(reader->snapshots.first != nullptr, true);  // a reading mark per queued line
+  UString again;
+  reader->reposition(&again);
+  EXPECT_EQ(spoken_text(again), "") << "the end is queued once";
 }
 
 }  // namespace
