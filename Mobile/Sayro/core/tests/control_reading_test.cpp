@@ -156,5 +156,25 @@ TEST_F(ControlReadingOnASituation, AFieldIsReadLineByLineFromItsCurrentLineToIts
   EXPECT_EQ(spoken_text(again), "") << "the end is queued once";
 }
 
+TEST_F(ControlReadingOnASituation, NoMoreThanFiveChunksAreQueuedAheadOfTheSynthesiser) {
+  std::u16string text;
+  for (char16_t n = u'a'; n <= u'l'; ++n) text += std::u16string(u"line ") + n + u"\r\n";
+  ControlReader* reader = start_reading_on(text);
+  ASSERT_NE(reader, nullptr);
+  UString u;
+  reader->reposition(&u);
+  std::string said = spoken_text(u);
+  long regions = 0;
+  long chunks = 0;
+  count_queued_chunks(current_situation, &regions, &chunks);
+  EXPECT_EQ(chunks, 6) << said;  // queueing stops once more than five are ahead
+  EXPECT_NE(said.find("line f"), std::string::npos) << said;
+  EXPECT_EQ(said.find("line g"), std::string::npos) << said;
+  EXPECT_EQ(continuous_reading.finished, 0);
+  int marks = 0;
+  for (List3* e = reader->snapshots.first; e != nullptr; e = e->next) ++marks;
+  EXPECT_EQ(marks, 6);
+}
+
 }  // namespace
 }  // namespace control_reader_test
