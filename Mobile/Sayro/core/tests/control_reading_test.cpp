@@ -16,12 +16,21 @@
 #include "kernel/internal/clock.h"
 #include "reader_situation.h"
 #include "reader_state.h"
+#include "speech_server_link.h"
 #include "reading_cursor.h"
 #include "text_runs.h"
 #include "utterance.h"
 
 namespace control_reader_test {
 namespace {
+
+DWORD reached_serial = 0;
+DWORD fake_index(DWORD, DWORD* last, DWORD* speaking) {
+  *last = reached_serial;
+  *speaking = 1;
+  return 0;
+}
+DWORD fake_mute(DWORD) { return 0; }
 
 class ControlReading : public ControlReaderTest {
  protected:
@@ -174,6 +183,47 @@ TEST_F(ControlReadingOnASituation, NoMoreThanFiveChunksAreQueuedAheadOfTheSynthe
   int marks = 0;
   for (List3* e = reader->snapshots.first; e != nullptr; e = e->next) ++marks;
   EXPECT_EQ(marks, 6);
+}
+
+TEST_F(ControlReadingOnASituation, AKeyLeavesAtTheLineBeingSpokenUnlessCode65Or66Says) {
+  struct Case {
+    DWORD code;
+    DWORD want_caret;
+    int want_started_at_caret;
+  } cases[] = {
+      {7, 5, 1},                        // the caret goes to "two", being spoken
+      {LEAVE_INVERT_MOVE, 0, 0},        // the move choice inverted: the caret stays
+      {LEAVE_WITHOUT_APPLYING, 0, 1},   // the reached place is not applied
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    speech_link = SpeechLinkState{};
+    reset_zym_calls();
+    continuous_reading = {};
+    ControlReader* reader = start_reading_on(u"one\r\ntwo\r\nthree");
+    ASSERT_NE(reader, nullptr);
+    UString queued;
+    reader->reposition(&queued);  // all three lines and the end prompt
+    ASSERT_NE(reader->snapshots.first, nullptr);
+    ASSERT_NE(reader->snapshots.first->next, nullptr);
+    // The synthesiser has reached the second line's mark.
+    reached_serial = static_cast<ReadingMark*>(reader->snapshots.first->next)->index_mark;
+    zym_calls.index = fake_index;
+    zym_calls.mute = fake_mute;
+    speech_link.handle = 9;
+    speech_link.idle = false;
+    UString following;
+    reader->reposition(&following);
+    EXPECT_EQ(static_cast<ReadingMark*>(reader->snapshots.first)->index_mark, reached_serial);
+    EXPECT_EQ(leave_continuous_reading(c.code), 1);
+    EXPECT_EQ(fake.start, c.want_caret);
+    EXPECT_EQ(continuous_reading.started_at_caret, c.want_started_at_caret);
+    EXPECT_EQ(continuous_reading.active, 0);
+    EXPECT_EQ(current_situation->mode_flags & MODE_DOCUMENT_READ, 0u);
+    fake.start = fake.end = 0;
+  }
+  speech_link = SpeechLinkState{};
+  reset_zym_calls();
 }
 
 }  // namespace
