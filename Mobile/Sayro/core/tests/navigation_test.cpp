@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "navigation_fixture.h"
+#include "utterance.h"
 
 namespace {
 
@@ -230,6 +231,56 @@ TEST_F(Navigation, TheActionWaitFindsAnObjectInTheFocusWindow) {
   EXPECT_EQ(wait_object_search(&present), 1);
   EXPECT_EQ(wait_object_search(&absent), 0);
   EXPECT_EQ(object_search_slot, nullptr);
+}
+
+// Two clocks of the same application one after the other: the change bits say new (0),
+// present but changed (1) or unchanged (3).
+TEST_F(Navigation, MonitoredAreasAreMatchedWithThePreviousSituation) {
+  struct Case {
+    const char* name;
+    const char16_t* text_now;
+    RECT where_now;
+    DWORD want_bits;
+  } cases[] = {
+      {"unchanged", u"12:00", {0, 300, 60, 320}, 3},
+      {"changed text", u"12:01", {0, 300, 60, 320}, 1},
+      {"moved: a new area", u"12:00", {60, 300, 120, 320}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSituationSpec before = contacts_with_names(4);
+    before.areas.push_back({STATUSBAR, 0, {0, 300, 60, 320}, u"12:00"});
+    BuiltSituation first = build_test_situation(before);
+    take_new_situation(first.situation);
+    Area* old_clock = first.area(7);
+    old_clock->flags2 |= AREA_MONITORED;
+    old_clock->monitor_action = 300;
+    first.situation->action_areas = old_clock;
+    TestSituationSpec after = contacts_with_names(4);
+    after.areas.push_back({STATUSBAR, 0, c.where_now, c.text_now});
+    after.creation_tick = 5000;
+    BuiltSituation second = build_test_situation(after);
+    take_new_situation(second.situation);
+    Area* clock = second.area(7);
+    clock->flags2 |= AREA_MONITORED;
+    clock->monitor_action = 300;
+    second.situation->action_areas = clock;
+    ASSERT_EQ(previous_situation->situation, first.situation);
+    match_monitored_areas();
+    EXPECT_EQ(clock->flags2 & AREA_CHANGE_BITS, c.want_bits);
+    EXPECT_EQ(old_clock->flags2 & AREA_CHANGE_BITS, c.want_bits);
+    mark_monitored_areas_unchanged();
+    EXPECT_EQ(clock->flags2 & AREA_CHANGE_BITS, 3u);
+    release_reader_situations();
+    destroy_all_test_situations();
+  }
+}
+
+TEST_F(Navigation, MonitoredAreasSayNothingWithoutTheMapsSetting) {
+  arrive();
+  UString utterance;
+  EXPECT_EQ(speak_monitored_areas(&utterance), 0);
+  EXPECT_EQ(utterance.block_count, 0u);
 }
 
 }  // namespace
