@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "navigation_fixture.h"
+#include "action_executor.h"
+#include "operations_engine.h"
+#include "option_links.h"
+#include "text_entry.h"
 #include "utterance.h"
 
 namespace {
@@ -281,6 +285,44 @@ TEST_F(Navigation, MonitoredAreasSayNothingWithoutTheMapsSetting) {
   UString utterance;
   EXPECT_EQ(speak_monitored_areas(&utterance), 0);
   EXPECT_EQ(utterance.block_count, 0u);
+}
+
+// The executor's moving and pointer types reach navigation once it is connected; the find
+// special command starts the text entry for the find.
+TEST_F(Navigation, TheExecutorsTypesReachNavigation) {
+  arrive();
+  connect_navigation();
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  auto run = [&](DWORD type, DWORD param) {
+    auto* op = new Operation(&head, &tail);
+    op->op.id = type;
+    op->op.param = param;
+    UString utterance;
+    DWORD result = 0;
+    DWORD press_count = 0;
+    DWORD status = execute_action(&utterance, nullptr, &result, op, &press_count);
+    delete op;
+    return status;
+  };
+  cursor->answer = 2;
+  EXPECT_EQ(run(20, 2), STEP_DONE);
+  EXPECT_EQ(cursor->codes.back(), 2u);
+  EXPECT_EQ(run(45, 0), STEP_DONE);
+  EXPECT_EQ(run(45, 0), STEP_FAILED) << "a button is already held";
+  EXPECT_EQ(operations_engine_links().pointer_button_held(), 1);
+  EXPECT_EQ(run(46, 0), STEP_DONE);
+  EXPECT_EQ(run(80, 0), STEP_FAILED) << "no selection to copy";
+  EXPECT_EQ(run(22, 12), STEP_DONE);
+  EXPECT_NE(current_situation->mode_flags & MODE_CONTROL_FIRST, 0u);
+  reader_command_links.start_text_entry(3400);
+  EXPECT_TRUE(text_entry_active());
+  reset_text_entry();
+  set_action_executor_links(nullptr);
+  set_operations_engine_links(nullptr);
+  set_option_links(nullptr);
+  set_reader_situation_links(nullptr);
+  set_text_selection_probe(nullptr);
 }
 
 }  // namespace
