@@ -16,7 +16,8 @@ int name_and_value() { return 0; }
 DWORD no_class(DWORD) { return 0; }
 DWORD no_prompt(DWORD) { return 0; }
 
-// FIXME: the reader core (current situation, text selection, refresh, focus update), the
+// Navigation installs the text selection, the refresh and the focus update.
+// FIXME: the reader core (current situation), the
 // command table (command rows), the key modes (announce_value_only) and the reader's windows
 // (element kinds, menu refresh) install their links once they exist; the operations engine
 // installs the action classes.
