@@ -325,4 +325,62 @@ TEST_F(Navigation, TheExecutorsTypesReachNavigation) {
   set_text_selection_probe(nullptr);
 }
 
+TEST_F(Navigation, ACriteriaSearchFindsTheNextAreaOfTheChosenType) {
+  ReaderSituation* rs = arrive();
+  focus_on(rs, 2);
+  OPERATION_AREA criteria = {};
+  criteria.direction = SEARCH_FORWARD;
+  criteria.scope = SCOPE_WINDOW;
+  criteria.area_types[POPUP_DIALOG] = 1;
+  EXPECT_EQ(find_by_criteria(&criteria, 1), 3);
+  EXPECT_EQ(cursor->placed_at, built.area(6));
+  EXPECT_EQ(criteria_search_slot, nullptr);
+}
+
+TEST_F(Navigation, BeginningASelectionMakesAnAnchorAtTheLineStart) {
+  ReaderSituation* rs = arrive();
+  cursor->reserved1 = 1;  // line level
+  cursor->answer = 4;
+  begin_text_selection(708);
+  EXPECT_EQ(cursor->codes, std::vector<DWORD>{8}) << "to the line start";
+  ASSERT_NE(rs->selection_anchor, nullptr);
+  EXPECT_EQ(text_selection_active(), 1);
+  EXPECT_EQ(cursor->at_character, 1u);
+  EXPECT_EQ(rs->selection_anchor->at_character, 1u);
+  EXPECT_NE(rs->selection_anchor->creation & VC_ANCHOR, 0u);
+  VirtualFocus* anchor = rs->selection_anchor;
+  begin_text_selection(709);
+  EXPECT_EQ(rs->selection_anchor, anchor) << "nothing while a selection is active";
+  end_text_selection();
+  EXPECT_EQ(rs->selection_anchor, nullptr);
+  EXPECT_EQ(text_selection_active(), 0);
+}
+
+TEST_F(Navigation, ASelectionOfUnrelatedCursorsEndsAtOnce) {
+  ReaderSituation* rs = arrive();
+  cursor->reserved1 = 1;
+  cursor->relation = 2;
+  begin_text_selection(709);
+  EXPECT_EQ(cursor->codes, std::vector<DWORD>{9}) << "to the line end";
+  EXPECT_EQ(rs->selection_anchor, nullptr);
+  EXPECT_EQ(text_selection_active(), 0);
+}
+
+TEST_F(Navigation, AStaleSituationOrTheRefreshBitInstallsTheSituationAgain) {
+  ReaderSituation* rs = arrive();
+  cursor_offered = nullptr;  // a situation installed again carries no cursor here
+  Situation* detected = rs->situation;
+  refresh_current_situation();
+  EXPECT_EQ(current_situation, rs) << "nothing to refresh";
+  reader_refresh_word |= READER_REFRESH_BIT;
+  refresh_current_situation();
+  EXPECT_NE(current_situation, rs);
+  EXPECT_EQ(current_situation->situation, detected);
+  EXPECT_EQ(reader_refresh_word & READER_REFRESH_BIT, 0u);
+  ReaderSituation* again = current_situation;
+  EXPECT_EQ(follow_physical_focus(0, 1), 6);
+  EXPECT_NE(current_situation, again) << "a forced follow installs it again";
+  EXPECT_EQ(current_situation->stale, 0u);
+}
+
 }  // namespace
