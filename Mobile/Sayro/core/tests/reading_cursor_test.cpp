@@ -271,6 +271,66 @@ TEST_F(LineMoves, WithoutTextRunsNothingMoves) {
   EXPECT_EQ(move_within_line(&cursor, &rs, 4), 0);
 }
 
+TEST_F(LineMoves, AttributeRunStartGoesBackOverEqualAttributes) {
+  // "ab cd" with "cd" bold.
+  for (long i : {3, 4}) tree.texts[0]->text->Get(i)->weight = 7;
+  ASSERT_EQ(runs.char_at(4)->weight, 7) << "the runs read the segment's characters";
+  struct Case {
+    long index;
+    int result;
+    long index_after;
+  } cases[] = {{4, 4, 3}, {3, 0, 3}, {2, 4, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    TestCursor cursor(tree.root, 0, nullptr, 6);
+    cursor.char_index = c.index;
+    cursor.at_character = 1;
+    rs.movement_unit = 0;
+    EXPECT_EQ(move_within_line(&cursor, &rs, 25), c.result) << c.index;
+    EXPECT_EQ(rs.movement_unit, UNIT_WORD_BEFORE) << c.index;
+    EXPECT_EQ(cursor.char_index, c.index_after) << c.index;
+  }
+}
+
+// A cursor in a table: its cell moves succeed `cells` times, and it counts what it is asked.
+class CellCursor : public TestCursor {
+ public:
+  CellCursor(Area* area, int cells) : TestCursor(area, 0, nullptr, 6), cells(cells) {}
+  int navigate(ReaderSituation*, DWORD code) override {
+    codes.push_back(code);
+    return cells-- > 0 ? 2 : 0;
+  }
+  void ReportAreas() override { ++reports; }
+  void revalidate() override { ++revalidated; }
+  void get_focus_info(FocusInfo* info, DWORD) override { info->caret_index = 42; }
+  int cells;
+  std::vector<DWORD> codes;
+  int reports = 0, revalidated = 0;
+};
+
+TEST_F(LineMoves, FirstAndLastCellRepeatTheCellMoveWhileItSucceeds) {
+  Area* cell = tree.area(CELL, {0, 0, 60, 20});
+  rs.current_info.focus_area = cell;
+  CellCursor last(cell, 2);
+  EXPECT_EQ(move_within_line(&last, &rs, 24), 2);
+  EXPECT_EQ(last.codes, (std::vector<DWORD>{21, 21, 21}));
+  EXPECT_EQ(last.reports, 2);
+  EXPECT_EQ(last.revalidated, 1);
+  EXPECT_EQ(rs.current_info.caret_index, 42);  // filled by the cursor after the moves
+
+  rs.current_info.caret_index = 0;
+  CellCursor first(cell, 0);  // already in the first cell: nothing is redone
+  EXPECT_EQ(move_within_line(&first, &rs, 23), 0);
+  EXPECT_EQ(first.codes, (std::vector<DWORD>{19}));
+  EXPECT_EQ(first.revalidated, 0);
+  EXPECT_EQ(rs.current_info.caret_index, 0);
+
+  rs.current_info.focus_area = tree.area(PANE, {0, 0, 60, 20});  // not a cell
+  CellCursor outside(cell, 3);
+  EXPECT_EQ(move_within_line(&outside, &rs, 23), 0);
+  EXPECT_TRUE(outside.codes.empty());
+  rs.current_info.focus_area = nullptr;
+}
+
 // A cursor whose caret placement answers a given code.
 class CaretCursor : public TestCursor {
  public:
