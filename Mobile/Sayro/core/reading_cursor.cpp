@@ -13,6 +13,7 @@
 #include "reader_situation.h"
 #include "area_reading.h"
 #include "area_types.h"
+#include "reader_links.h"
 #include "reader_settings.h"
 #include "settings_schema.h"
 #include "situation.h"
@@ -163,7 +164,8 @@ void release_kept_reader(Focus* focus) {
   if (reader == nullptr) return;
   reader->disconnect();
   reader->mode |= VF_REGISTRY_OWNED;
-  // FIXME: the control reader drops its own areas here once control readers exist.
+  // FIXME: a reader-made cursor (compare type 100 or more) releases its own area, object list
+  // and text here; waits for the control reader base, which owns them.
 }
 
 // ---- Making and choosing cursors ----
@@ -314,6 +316,9 @@ void connect_reading_cursors() {
   links.make_document_focus = document_focus_over;
   links.release_kept_reader = release_kept_reader;
   set_focus_stage_links(&links);
+  READER_SITUATION_LINKS situation = reader_situation_links;
+  situation.delete_kept_control_readers = clear_reader_registry;
+  set_reader_situation_links(&situation);
 }
 
 // ---- Carrying cursors into a new situation ----

@@ -13,6 +13,7 @@
 #include "host/input_log.h"
 #include "host/system_metrics.h"
 #include "reader_contract.h"
+#include "reader_links.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "test_situations.h"
@@ -167,6 +168,24 @@ TEST_F(ReadingCursors, AReaderSituationLetsARegisteredReaderGoToTheRegistry) {
   DestroyWindow(window);
   EXPECT_EQ(drop_dead_readers(), 1);
   EXPECT_EQ(registered_reader_count(), 0);
+}
+
+TEST_F(ReadingCursors, TheReaderStopEmptiesTheRegistry) {
+  Area* area = area_with_filter(0);
+  auto* owned = new TestCursor(area, 1, nullptr, 101);
+  owned->mode |= VF_REGISTRY_OWNED;
+  register_reader(owned);
+  TestCursor still_in_a_situation(area, 1, &rs.reading_cursors, 101);
+  register_reader(&still_in_a_situation);
+  ASSERT_EQ(registered_reader_count(), 2);
+  connect_reading_cursors();
+  reader_situation_links.delete_kept_control_readers();  // the reader stop's step
+  EXPECT_EQ(registered_reader_count(), 0);
+  // A reader its situation still holds stays there, without the registry's marks.
+  EXPECT_EQ(still_in_a_situation.mode & VF_REGISTERED, 0u);
+  EXPECT_EQ(still_in_a_situation.state & VF_STATUS_REGISTERED, 0u);
+  set_focus_stage_links(nullptr);
+  set_reader_situation_links(nullptr);
 }
 
 TEST_F(ReadingCursors, ChooseCursorResults) {
