@@ -9,6 +9,7 @@
 #include "detect_filter.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
+#include "link_orders.h"
 #include "location.h"
 #include "reader_situation.h"
 #include "area_reading.h"
@@ -17,6 +18,7 @@
 #include "reader_settings.h"
 #include "settings_schema.h"
 #include "situation.h"
+#include "text_runs.h"
 
 VirtualFocus::VirtualFocus(DWORD method_, Area* area_, DWORD flags, LIST3* list,
                            VirtualFocus* previous)
@@ -220,6 +222,24 @@ VirtualFocus* next_cursor_for_area(VirtualFocus* cursor, Area* area) {
     if (next != nullptr && next->area == area) return next;
   }
   return nullptr;
+}
+
+Area* find_first_text_segment(Area* area) {
+  if (area == nullptr) return nullptr;
+  for (Area* member = area->links[ORDER_READING].first_child; member != nullptr;
+       member = member->links[ORDER_READING].next) {
+    if (member->type == TEXT) {
+      if (area_has_text(member)) return member;
+      continue;
+    }
+    if (Area* found = find_first_text_segment(member)) return found;
+  }
+  return nullptr;
+}
+
+MSTRING* find_first_text_segment_text(Area* area) {
+  Area* segment = find_first_text_segment(area);
+  return segment != nullptr ? segment->text : nullptr;
 }
 
 namespace {

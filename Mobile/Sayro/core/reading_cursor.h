@@ -10,6 +10,7 @@
 
 class Area;
 class FocusInfo;
+class MSTRING;
 class ReaderSituation;
 class TextRuns;
 
@@ -141,6 +142,12 @@ void set_text_selection_probe(int (*active)());
 void mouse_event_absolute(DWORD flags, long x, long y, DWORD data, ULONG_PTR extra);
 // The point of the last absolute move sent.
 POINT last_pointer_position();
+
+// The first TEXT segment with text among the area's members in the reading order, looking
+// into the members of members that are not TEXT segments; null for none.
+Area* find_first_text_segment(Area* area);
+// That segment's text; null for none.
+MSTRING* find_first_text_segment_text(Area* area);
 
 // Installs the reading cursors into the focus stage links.
 void connect_reading_cursors();

@@ -188,6 +188,32 @@ TEST_F(ReadingCursors, TheReaderStopEmptiesTheRegistry) {
   set_reader_situation_links(nullptr);
 }
 
+// Members in the reading order: the document holds an empty text, a pane and a text; the pane
+// holds an empty text and "in pane".
+TEST_F(ReadingCursors, FirstTextSegmentLooksIntoMembersThatAreNotTexts) {
+  constexpr int k = 2;  // the reading order
+  Area* document = tree.area(DOCUMENT, {0, 0, 240, 300});
+  Area* empty = tree.area(TEXT, {0, 0, 10, 10}, document);
+  Area* pane = tree.area(PANE, {0, 20, 240, 100}, document);
+  Area* after = tree.text(u"after", 0, 120, document);
+  Area* empty_in_pane = tree.area(TEXT, {0, 20, 10, 30}, pane);
+  Area* in_pane = tree.text(u"in pane", 0, 40, pane);
+  document->links[k].first_child = empty;
+  empty->links[k].next = pane;
+  pane->links[k].next = after;
+  pane->links[k].first_child = empty_in_pane;
+  empty_in_pane->links[k].next = in_pane;
+
+  EXPECT_EQ(find_first_text_segment(document), in_pane);
+  EXPECT_EQ(find_first_text_segment_text(document), in_pane->text);
+  pane->links[k].first_child = nullptr;  // an empty pane: the walk goes on after it
+  EXPECT_EQ(find_first_text_segment(document), after);
+  pane->links[k].next = nullptr;
+  EXPECT_EQ(find_first_text_segment(document), nullptr);
+  EXPECT_EQ(find_first_text_segment_text(document), nullptr);
+  EXPECT_EQ(find_first_text_segment(after), nullptr);  // a text's own members only
+}
+
 TEST_F(ReadingCursors, ChooseCursorResults) {
   Area* window_area = area_with_filter(0);
   Area* pane = tree.area(PANE, {0, 100, 240, 200}, window_area);
