@@ -128,7 +128,11 @@ VirtualFocus* find_cursor_for_area(ReaderSituation* situation, Area* area, int w
 VirtualFocus* next_cursor_for_area(VirtualFocus* cursor, Area* area);
 // 1, 2 or 3 with the current reading cursor set.
 int choose_cursor(ReaderSituation* situation, int match_focus);
+// The sticky cursor for the physical focus, unless the cursor was chosen otherwise (mode
+// flags 0-1) or navigation switches cursors itself; then the current one, revalidated.
 void select_reading_cursor(ReaderSituation* situation, DWORD flag);
+// Navigation's state the choice reads: 1 while navigation switches cursors itself.
+void set_cursor_switch_probe(int (*switching)());
 
 // Moves inside the line of the first focus info's text runs; the result code.
 int move_within_line(VirtualFocus* cursor, ReaderSituation* situation, DWORD code);

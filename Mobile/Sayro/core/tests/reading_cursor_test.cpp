@@ -13,12 +13,15 @@
 #include "host/input_log.h"
 #include "host/system_metrics.h"
 #include "reader_contract.h"
+#include "output_map_fixture.h"
 #include "reader_links.h"
+#include "reader_settings.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "test_situations.h"
 #include "text_line_fixture.h"
 #include "text_runs.h"
+#include "wininfo.h"
 
 namespace {
 
@@ -562,6 +565,110 @@ TEST_F(CarryCursors, ReadersNotTakenOverEnterTheRegistryOnlyBetweenDifferentSitu
   ASSERT_NE(kept_reader, nullptr);
   EXPECT_NE(kept_reader->mode & VF_REGISTRY_OWNED, 0u);
   DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+// The sticky reading cursor: a mail window (its map entry by class "Mail") with a list pane
+// and a message pane; the physical focus lies in the message pane.
+class StickyCursor : public testing::Test {
+ protected:
+  void SetUp() override {
+    TestSituationSpec spec;
+    spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}, nullptr, 0, {}, &mail_window},
+                  {PANE, 0, {0, 20, 240, 100}},
+                  {DOCUMENT, 0, {0, 100, 240, 300}}};
+    spec.window_area = 0;
+    spec.location = {0, 0, 240, 320};
+    built = build_test_situation(spec);
+    rs = new ReaderSituation(built.situation, 1);
+    reader_settings = new ReaderSettings;
+    map = new_output_map(u"Mail map");
+    mail_entry = add_record(map, u"Mail", u"Mail", nullptr);
+    reader_settings->current_map = map;
+    RECT in_message = {10, 150, 100, 170};
+    copy_loc(&focus.loc, &in_message);
+    rs->chosen_focus = &focus;
+  }
+  void TearDown() override {
+    set_cursor_switch_probe(nullptr);
+    rs->chosen_focus = nullptr;
+    delete rs;
+    delete reader_settings;
+    reader_settings = nullptr;
+    delete map;
+    destroy_all_test_situations();
+  }
+  TestCursor* cursor_on(int row, DWORD mode) {
+    auto* c = new TestCursor(built.area(row), 0, &rs->reading_cursors, 6);
+    c->mode = mode;
+    return c;
+  }
+
+  WININFO* mail_window_record() { return built.area(0)->window_record; }
+
+  TestWindow mail_window = {nullptr, u"Mail", u"Inbox", nullptr};
+  BuiltSituation built;
+  ReaderSituation* rs = nullptr;
+  Output_Atlas* map = nullptr;
+  Output_Map* mail_entry = nullptr;
+  TestCursor focus{nullptr, 0, nullptr, 3};
+};
+
+int switching() { return 1; }
+
+TEST_F(StickyCursor, TheFirstCursorHoldingTheFocusBecomesStickyUnlessTheWindowsEntrySaysNo) {
+  cursor_on(1, VF_MAY_BE_CURRENT);           // the list pane does not hold the focus
+  cursor_on(2, VF_CLAIMS_FOCUS);             // may not become current
+  TestCursor* message = cursor_on(2, VF_MAY_BE_CURRENT);
+  cursor_on(0, VF_MAY_BE_CURRENT);           // the whole window, later in the list
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, message);
+  EXPECT_EQ(rs->current_cursor, message);
+
+  // The map's entry for the mail window keeps its cursors from being chosen automatically.
+  rs->sticky_cursor = rs->current_cursor = nullptr;
+  mail_entry->set.vf_flags = 0x4;
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+  // Another window's class: the default entry, which allows it.
+  SetString(&mail_window_record()->class_name, u"Notes");
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, message);
+}
+
+TEST_F(StickyCursor, NoStickyCursorWhenChosenOtherwiseOrWhileNavigationSwitches) {
+  cursor_on(2, VF_MAY_BE_CURRENT);
+  rs->mode_flags = 1;  // chosen by the user
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+  rs->mode_flags = 0;
+  set_cursor_switch_probe(switching);
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+  set_cursor_switch_probe(nullptr);
+  rs->chosen_focus = nullptr;  // no focus
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+}
+
+TEST_F(StickyCursor, AnAreaInsideAFocusOfStatusBitZeroCountsWhenLargerThanHalfOfIt) {
+  TestCursor* message = cursor_on(2, VF_MAY_BE_CURRENT);
+  RECT around = {0, 100, 240, 320};  // the message pane (240 x 200) lies inside
+  copy_loc(&focus.loc, &around);
+  focus.state &= ~1u;
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+  focus.state |= 1;
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, message);
+  rs->sticky_cursor = nullptr;
+  RECT far_larger = {0, 0, 240, 420};  // more than twice the pane
+  copy_loc(&focus.loc, &far_larger);
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
 }
 
 }  // namespace
