@@ -411,6 +411,7 @@ void connect_reading_cursors() {
   READER_SITUATION_LINKS situation = reader_situation_links;
   situation.delete_kept_control_readers = clear_reader_registry;
   set_reader_situation_links(&situation);
+  connect_current_focus_view();
 }
 
 // ---- Carrying cursors into a new situation ----

@@ -153,5 +153,8 @@ Area* find_first_text_segment(Area* area);
 // That segment's text; null for none.
 MSTRING* find_first_text_segment_text(Area* area);
 
-// Installs the reading cursors into the focus stage links.
+// Installs the reading cursors into the focus stage links, the reader stop and the options'
+// view of the current situation.
 void connect_reading_cursors();
+// The options' view of the current situation (part of connect_reading_cursors).
+void connect_current_focus_view();

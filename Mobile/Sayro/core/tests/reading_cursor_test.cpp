@@ -13,6 +13,8 @@
 #include "host/input_log.h"
 #include "host/system_metrics.h"
 #include "reader_contract.h"
+#include "option_links.h"
+#include "options.h"
 #include "output_map_fixture.h"
 #include "reader_links.h"
 #include "reader_settings.h"
@@ -669,6 +671,78 @@ TEST_F(StickyCursor, AnAreaInsideAFocusOfStatusBitZeroCountsWhenLargerThanHalfOf
   copy_loc(&focus.loc, &far_larger);
   select_reading_cursor(rs, 0);
   EXPECT_EQ(rs->sticky_cursor, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The remember option and the attribute group read the current situation and its cursor.
+class CurrentFocusView : public ReadingCursors {
+ protected:
+  void SetUp() override {
+    ReadingCursors::SetUp();
+    connect_reading_cursors();
+    current_situation = &rs;
+  }
+  void TearDown() override {
+    current_situation = nullptr;
+    set_option_links(nullptr);
+    set_focus_stage_links(nullptr);
+    set_reader_situation_links(nullptr);
+    ReadingCursors::TearDown();
+  }
+  static LONG remember() {
+    LONG value = -1;
+    return get_option(OPTION_VF_REMEMBER, &value, 0, 0, 0) != 0 ? value : -1;
+  }
+};
+
+TEST_F(CurrentFocusView, TheRememberOptionIsModeBitTwoOfTheCurrentReadingCursor) {
+  EXPECT_EQ(remember(), -1);  // no current reading cursor: no value
+  set_option(OPTION_VF_REMEMBER, 1, 0, 0);  // and setting does nothing
+  TestCursor cursor(tree.root, 0, &rs.reading_cursors, 6);
+  rs.current_cursor = &cursor;
+  EXPECT_EQ(remember(), 0);
+  set_option(OPTION_VF_REMEMBER, 1, 0, 0);
+  EXPECT_EQ(cursor.mode, VF_REMEMBER);
+  EXPECT_EQ(remember(), 1);
+  toggle_option(OPTION_VF_REMEMBER, 0, 0);
+  EXPECT_EQ(cursor.mode, 0u);
+  cursor.mode = VF_CLAIMS_FOCUS;  // a cursor that claims the focus keeps its setting on a toggle
+  toggle_option(OPTION_VF_REMEMBER, 0, 0);
+  EXPECT_EQ(cursor.mode, VF_CLAIMS_FOCUS);
+  set_option(OPTION_VF_REMEMBER, 1, 0, 0);
+  EXPECT_EQ(cursor.mode, VF_CLAIMS_FOCUS | VF_REMEMBER);
+  rs.current_cursor = nullptr;
+}
+
+TEST_F(CurrentFocusView, TheAttributeGroupFollowsTheSituation) {
+  Area* menu = tree.area(MENU, {0, 0, 100, 100});
+  Area* item = tree.area(ITEM, {0, 0, 100, 20}, menu);
+  rs.area_chain[0] = menu;
+  rs.area_chain[1] = item;
+  rs.chain_length = 2;
+  struct Case {
+    DWORD reading_mode, mode_flags, focus_kind, group;
+  } cases[] = {
+      {READ_PHYSICAL_FOCUS, 0, FOCUS_KIND_AREA, 2},          // the menu of the chain
+      {READ_PHYSICAL_FOCUS, 0, FOCUS_KIND_TEXT, 0},          // a text focus
+      {READ_READING_CURSOR, 0, FOCUS_KIND_TEXT, 4},          // the reading cursor's group
+      {READ_READING_CURSOR, MODE_DOCUMENT_READ, FOCUS_KIND_AREA, 3},  // document reading
+  };
+  for (const Case& c : cases) {
+    rs.reading_mode = c.reading_mode;
+    rs.mode_flags = c.mode_flags;
+    rs.current_info.focus_kind = c.focus_kind;
+    EXPECT_EQ(focus_text_kind(), c.group) << c.reading_mode << " " << c.focus_kind;
+  }
+  current_situation = nullptr;
+  EXPECT_EQ(focus_text_kind(), 1u);  // no situation: the label group
+  rs.chain_length = 0;
+  rs.reading_mode = 0;
+  rs.mode_flags = 0;
+  rs.current_info.focus_kind = 0;
 }
 
 }  // namespace
