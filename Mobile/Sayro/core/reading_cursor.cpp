@@ -454,6 +454,19 @@ bool carry_old_cursors(ReaderSituation* to, ReaderSituation* from, Area* area, A
   return carried;
 }
 
+// Control readers of the old situation not taken over that want to be kept replace the
+// registry's reader of the same window and compare type.
+void register_readers_left_behind(ReaderSituation* from) {
+  for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next) {
+    VirtualFocus* c = cursor_of(e);
+    if (c == nullptr || !c->is_control_reader()) continue;
+    if ((c->mode & (VF_TAKEN_OVER | VF_REGISTERED)) != 0 || (c->mode & VF_TO_REGISTRY) == 0)
+      continue;
+    drop_readers_like(c->window, c->CompareType());
+    register_reader(c);
+  }
+}
+
 }  // namespace
 
 void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* area) {
@@ -461,7 +474,8 @@ void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* are
   Area* old_area = old_root != nullptr ? find_area(old_root, root_of(to), area) : nullptr;
   if (old_area != nullptr && (area->flags & AREA_FLAG_SCROLL_POSITION) != 0 &&
       (area->flags & AREA_FLAG_SCROLLED) == 0)
-    // FIXME: the page-scroll direction of the navigation decides the flag (0 while it is 0).
+    // FIXME: the flag is 1 only while the page-scroll direction of continuous reading in
+    // document views is 0; waits for that reading, which keeps the direction.
     area->determine_scroll(old_area, 1);
   if (qualifies(area)) {
     bool carried = old_area != nullptr && carry_old_cursors(to, from, area, old_area);
@@ -494,16 +508,9 @@ void carry_cursors(ReaderSituation* to, ReaderSituation* from) {
   }
   drop_dead_readers();
   make_cursors_for_area(to, from, root);
-  if (!other_situation) return;
-  for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next) {
-    VirtualFocus* c = cursor_of(e);
-    if (c == nullptr || !c->is_control_reader()) continue;
-    if ((c->mode & (VF_TAKEN_OVER | VF_REGISTERED)) != 0 || (c->mode & VF_TO_REGISTRY) == 0)
-      continue;
-    drop_readers_like(c->window, c->CompareType());
-    register_reader(c);
-  }
-  // FIXME: the word and line regions of continuous reading (deleted in the new situation,
-  // copied and shifted by the scroll) and the last reading position's area come with the
-  // document cursor.
+  if (other_situation) register_readers_left_behind(from);
+  // FIXME: the last steps wait for continuous reading: the new situation's word regions
+  // deleted, the old line and word regions copied while both situations read continuously
+  // (shifted by the difference of the cursor areas' extra positions), and its five words of
+  // the reading rectangle and page scroll copied.
 }
