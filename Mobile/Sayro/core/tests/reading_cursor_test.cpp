@@ -9,6 +9,7 @@
 
 #include "area.h"
 #include "detect_filter.h"
+#include "focus_analysis.h"
 #include "focus_stage_links.h"
 #include "host/input_log.h"
 #include "host/system_metrics.h"
@@ -743,6 +744,41 @@ TEST_F(CurrentFocusView, TheAttributeGroupFollowsTheSituation) {
   rs.reading_mode = 0;
   rs.mode_flags = 0;
   rs.current_info.focus_kind = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A cursor that names its focus line's place itself.
+class FillingCursor : public TestCursor {
+ public:
+  explicit FillingCursor(Area* area) : TestCursor(area, 0, nullptr, 6) {}
+  void get_focus_info(FocusInfo* info, DWORD) override {
+    info->focus_kind = FOCUS_KIND_TEXT;
+    RECT word = {40, 100, 80, 110};
+    copy_loc(&info->loc, &word);
+  }
+};
+
+TEST_F(ReadingCursors, TheFocusAnalysisTakesWhatTheReadingCursorFillsIn) {
+  FillingCursor cursor(tree.root);
+  RECT whole = {0, 0, 240, 300};
+  copy_loc(&cursor.loc, &whole);
+  FocusInfo current, second;
+  current.focus = &cursor;
+  analyse_focus_info(&current, &second);  // before the cursors are connected: its own place
+  EXPECT_EQ(current.loc.rectangle.right, 240);
+  EXPECT_EQ(current.focus_kind, 0u);
+  connect_reading_cursors();
+  analyse_focus_info(&current, &second);
+  EXPECT_EQ(current.focus_kind, static_cast<DWORD>(FOCUS_KIND_TEXT));
+  EXPECT_EQ(current.loc.rectangle.left, 40);
+  EXPECT_EQ(current.loc.rectangle.right, 80);
+  current.focus = nullptr;
+  set_focus_stage_links(nullptr);
+  set_reader_situation_links(nullptr);
+  set_option_links(nullptr);
 }
 
 }  // namespace
