@@ -79,7 +79,8 @@ bool parse_window_rule(const std::vector<std::string>& f, DefaultMapRule& rule) 
 bool parse_shape_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
   rule.kind = MapRuleKind::shape;
   return f.size() == 3 && number_in(f[1], 10, rule.shape_kind) && rule.shape_kind >= SHAPE_GROUP &&
-         rule.shape_kind <= SHAPE_KINDS && type_named(f[2], rule.area_type);
+         rule.shape_kind <= SHAPE_KINDS && rule.shape_kind != SHAPE_GRAPHIC &&
+         type_named(f[2], rule.area_type);
 }
 
 bool parse_focus_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {

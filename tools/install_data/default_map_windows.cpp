@@ -15,3 +15,9 @@ void add_window_rule(Detect_Atlas* map, LIST3* rules, const WCHAR* class_pattern
   auto* target = new DetRuleTarget(&rule->targets);
   if (target != nullptr) target->filter = opened_filter;
 }
+
+void window_rule_facts(const DetRule* rule, std::u16string* class_pattern, DWORD* relation) {
+  const WIN_DETRULE& record = static_cast<const WinDetRule*>(rule)->record;
+  *class_pattern = record.classname != nullptr ? record.classname : u"";
+  *relation = record.level;
+}
