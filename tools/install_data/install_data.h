@@ -129,3 +129,8 @@ std::vector<DefaultMapRule> read_default_map(const std::string& path,
 // the built-in window rules followed by the source's, its shape rules and the focus rules in
 // its default filters, into the device folder through the library's own map writer.
 std::string write_default_map(const std::vector<DefaultMapRule>& rules, const WCHAR* folder);
+
+// The hot-key file "syv00044.hkA1" and the keyboard file "kbd00044.hkA" of layout A, set 1,
+// holding the command table's default keys, into the device folder through the reader's own
+// hot-key file writer.
+std::string write_default_hotkey_files(const WCHAR* folder);

@@ -1,7 +1,7 @@
 // The generator of the installation data: make_install_data <source folder> <out folder>
 // writes <out>/Language (prompt file, character table and its companion) and <out>/Defaults
-// (the system verbosity schemes, "system.ucp" with the default actions, "voices.ini" and the
-// default detection map), and fails the build when a source line is rejected.
+// (the system verbosity schemes, "system.ucp" with the default actions, "voices.ini", the
+// default detection map and the hot-key and keyboard files of layout A), and fails the build when a source line is rejected.
 #include <host/device_root.h>
 
 #include <cstdio>
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
   if (problem.empty()) problem = write_system_file(actions, u"\\Defaults");
   if (problem.empty()) problem = write_voices_ini((out / "Defaults").string());
   if (problem.empty()) problem = write_default_map(map_rules, u"\\Defaults");
-  // FIXME: "menu.ucp" (the settings-menu tree under root 36 with the settings start 129) and the
-  // hot-key and keyboard files of layout A, set 1 ("syv00044.hkA1", "kbd00044.hkA") are not made
-  // yet; until then the reader has no spoken settings menu and takes the layout's default keys.
+  if (problem.empty()) problem = write_default_hotkey_files(u"\\Defaults");
+  // FIXME: "menu.ucp" (the settings-menu tree under root 36 with the settings start 129) is not
+  // made yet (the spoken settings menu's work); until then the reader has no spoken settings menu.
   return problem.empty() ? 0 : fail(problem);
 }
