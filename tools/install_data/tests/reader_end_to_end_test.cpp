@@ -6,6 +6,7 @@
 #include <host/speech_transcript.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,9 @@ bool holds(const std::vector<std::string>& lines, const std::string& text) {
 // The library cannot be started twice in one program, so the reader starts once here and the
 // whole road runs in one test: opening the contacts list speaks its highlighted name (the
 // delivered default map finds the list box, its texts and the highlight), and each Down speaks
-// the next name and nothing else.
-TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameAndEachDownTheNextNameOnly) {
+// the next name and nothing else. The reader key enters the key mode and says so; there 1 says
+// the focus again and 3 the time; back leaves the mode, so Down moves in the list again.
+TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownAndTheKeyModesCommands) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
   std::vector<std::string> opened = readers_lines(spoken());
@@ -80,6 +82,17 @@ TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameAndEachDownTheNextNameOnly) {
     play(player, "key down\n");
     EXPECT_EQ(readers_lines(spoken()), std::vector<std::string>{next});
   }
+  auto after = [&](const char* key) {
+    play(player, std::string("key ") + key + "\n");
+    return readers_lines(spoken());
+  };
+  EXPECT_EQ(after("home"), std::vector<std::string>{"Smart keys mode."});
+  EXPECT_EQ(after("1"), std::vector<std::string>{"Clara Dunn"});
+  std::vector<std::string> time = after("3");
+  ASSERT_EQ(time.size(), 1u);
+  EXPECT_TRUE(std::regex_match(time[0], std::regex("[0-9]{1,2} [0-9]{2} (AM|PM)"))) << time[0];
+  EXPECT_EQ(after("back"), std::vector<std::string>{});
+  EXPECT_EQ(after("down"), std::vector<std::string>{"David Ellis"});
 }
 
 }  // namespace
