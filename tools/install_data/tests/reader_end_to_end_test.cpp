@@ -71,8 +71,9 @@ bool holds(const std::vector<std::string>& lines, const std::string& text) {
 // whole road runs in one test: opening the contacts list speaks its highlighted name (the
 // delivered default map finds the list box, its texts and the highlight), and each Down speaks
 // the next name and nothing else. The reader key enters the key mode and says so; there 1 says
-// the focus again and 3 the time; back leaves the mode, so Down moves in the list again.
-TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownAndTheKeyModesCommands) {
+// the focus again and 3 the time; back leaves the mode, so Down moves in the list again. In the
+// message editor the caret of the empty field is the focus.
+TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownTheKeyModesCommandsAndTheEditorsCaret) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
   std::vector<std::string> opened = readers_lines(spoken());
@@ -93,6 +94,11 @@ TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownAndTheKeyModesCommands) {
   EXPECT_TRUE(std::regex_match(time[0], std::regex("[0-9]{1,2} [0-9]{2} (AM|PM)"))) << time[0];
   EXPECT_EQ(after("back"), std::vector<std::string>{});
   EXPECT_EQ(after("down"), std::vector<std::string>{"David Ellis"});
+  // The message editor: the caret of its empty first field is the focus.
+  play(player, "start \\Program Files\\Messages\\messages.exe\n");
+  std::vector<std::string> editor = readers_lines(spoken());
+  EXPECT_TRUE(holds(editor, "blank")) << testing::PrintToString(editor);
+  EXPECT_FALSE(holds(editor, "no focus")) << testing::PrintToString(editor);
 }
 
 }  // namespace
