@@ -9,6 +9,7 @@
 #include "area_reading.h"
 #include "area_types.h"
 #include "focus.h"
+#include "focus_analysis.h"
 #include "focus_announcement.h"
 #include "focus_announcement_internal.h"
 #include "mstring.h"
@@ -25,6 +26,7 @@ constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
 constexpr DWORD LABELLED_BY_LINKS = 0x10 | 0x1000;
 constexpr int RELATION_DISJOINT = 0;
 constexpr int RELATION_EQUAL = 1;
+constexpr BYTE EDIT_KIND_SINGLE_LINE = 5;
 
 const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
 
@@ -60,18 +62,54 @@ bool same_link_place(const Area* x, const Area* y, long dx, long dy) {
   return loc_compare_loc_offset(&x->loc, &y->loc, dx, dy, 0) == RELATION_EQUAL;
 }
 
-bool same_place(const Area* a, const Area* b, long dx, long dy) {
-  int relation = a->type == RADIOCONTROL
-                     ? rect_compare_rect_offset(&a->loc.rectangle, &b->loc.rectangle, dx, dy, 0)
-                     : loc_compare_loc_offset(&a->loc, &b->loc, dx, dy, 0);
-  if (relation == RELATION_DISJOINT) return false;
-  // FIXME: A partial relation is also accepted for two edits of edit kind 5 and for the focus
-  // area under a control reader in the same window, once areas carry their edit kind and
-  // control readers make areas.
-  return relation == RELATION_EQUAL;
+// The two entries of one chain index, with the situations they belong to.
+struct EntryPair {
+  ReaderSituation* now;
+  ReaderSituation* before;
+  Area* a;
+  Area* b;
+  long dx;
+  long dy;
+};
+
+bool single_line_edit(const Area* area) {
+  return area->type == EDIT && text_kind_byte(area) == EDIT_KIND_SINGLE_LINE;
 }
 
-bool kind_alike(Area* a, Area* b, long dx, long dy) {
+bool is_control_reader(Focus* focus) {
+  return focus != nullptr && focus->CompareType() >= READER_FOCUS_TYPES;
+}
+
+// Two single-line edits, and a control reader's focus area in the window of the previous focus
+// area, are alike when they merely overlap.
+bool partly_alike_accepted(const EntryPair& p) {
+  if (single_line_edit(p.a) && single_line_edit(p.b)) return true;
+  const Area* before_focus_area = p.before->current_info.focus_area;
+  return p.a == p.now->current_info.focus_area && is_control_reader(p.now->chosen_focus) &&
+         p.a->window != nullptr && before_focus_area != nullptr &&
+         before_focus_area->window == p.a->window;
+}
+
+bool same_place(const EntryPair& p) {
+  const Area* a = p.a;
+  const Area* b = p.b;
+  int relation = a->type == RADIOCONTROL
+                     ? rect_compare_rect_offset(&a->loc.rectangle, &b->loc.rectangle, p.dx, p.dy, 0)
+                     : loc_compare_loc_offset(&a->loc, &b->loc, p.dx, p.dy, 0);
+  if (relation == RELATION_DISJOINT) return false;
+  return relation == RELATION_EQUAL || partly_alike_accepted(p);
+}
+
+// An area that a control reader made (detection kind 3), under a focus that decides sameness
+// itself: the focus compares itself with the previous focus on the previous area.
+bool control_reader_decides(const EntryPair& p, bool own_sameness) {
+  return own_sameness && p.a->detector == DETECTOR_DOM;
+}
+
+bool kind_alike(const EntryPair& p, bool own_sameness) {
+  Area* a = p.a;
+  Area* b = p.b;
+  long dx = p.dx, dy = p.dy;
   if (area_data[a->type].level_bits & WINDOW_LEVEL_BIT) {
     if (!same_window(a, b)) return false;
     HWND menu = reader_windows.menu_dialog;
@@ -82,8 +120,10 @@ bool kind_alike(Area* a, Area* b, long dx, long dy) {
       (b->flags & LABELLED_BY_LINKS) == LABELLED_BY_LINKS)
     return same_link_place(a->labels_before, b->labels_before, dx, dy) &&
            same_link_place(a->labels_after, b->labels_after, dx, dy);
-  if (!(a->flags2 & STATE_WORD_BIT_16)) return same_place(a, b, dx, dy);
-  return true;
+  if (a->flags2 & STATE_WORD_BIT_16) return true;
+  if (control_reader_decides(p, own_sameness))
+    return links().same_control(p.now->chosen_focus, p.before->chosen_focus, b) != 0;
+  return same_place(p);
 }
 
 bool spoken_with_texts(const Area* area) {
@@ -100,10 +140,7 @@ bool spoken_with_texts(const Area* area) {
 bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a, Area* b,
                          long dx, long dy, bool own_sameness) {
   if (a->type != b->type || ((a->flags2 ^ b->flags2) & STATE_WORD_BIT_16)) return false;
-  // FIXME: An area made by a control reader under a focus with its own sameness is compared by
-  // ControlReader::same_control, once control readers make areas.
-  (void)own_sameness;
-  if (!kind_alike(a, b, dx, dy)) return false;
+  if (!kind_alike({now, before, a, b, dx, dy}, own_sameness)) return false;
   if (!spoken_with_texts(a)) return true;
   return !spoken_differently([&](UString* u, int side) {
     speak_own_label(u, side == 0 ? a : b);

@@ -1,20 +1,24 @@
 // speak_edit_change: what changed inside the same text field between two situations: the
 // composition of the input method, typed text (characters and words by the echo type), deleted
 // text and caret moves, decided from the key pressed and the text runs of both situations.
+#include <string.h>
 #include <windows.h>
 
 #include "announcements.h"
 #include "area.h"
 #include "area_extra.h"
+#include "area_reading.h"
 #include "focus.h"
 #include "focus_announcement.h"
 #include "focus_announcement_internal.h"
 #include "mstring.h"
+#include "qvl_mem.h"
 #include "reader_levels.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
 #include "say_functions.h"
 #include "settings_schema.h"
+#include "situation.h"
 #include "text_runs.h"
 #include "typed_words.h"
 #include "utterance.h"
@@ -103,23 +107,40 @@ bool runs_differ(const Edit& e) {
   return TextRuns::texts_differ(e.runs, 0, e.before_runs, 0, e.runs->char_count) != 0;
 }
 
-void set_change_flags(Edit& e) {
-  for (int i = 0; i < 6; ++i) e.flags[i] = 0;
-  e.flags[TEXT_CHANGED] = runs_differ(e) || situation_texts_differ(e.rs, e.before);
-  // FIXME: A multi-line edit's line-count and first-line words and a control reader's line
-  // relation decide the line flags first, once areas and control readers carry them.
+// The control reader says where the caret's line lies against the previous focus's.
+void set_flags_by_line_relation(Edit& e, Focus* focus) {
+  DWORD relation = focus_change_links().line_relation(focus, e.before->chosen_focus);
+  if (relation == LINE_RELATION_OTHER_LINE) e.flags[LINE_CHANGED] = 1;
+  if (relation == LINE_RELATION_SAME_LINE) e.flags[MOVED_IN_LINE] = 1;
+}
+
+// The places of the two foci: a top beyond the threshold is another line.
+void set_flags_by_focus_places(Edit& e) {
   const RECT& now = e.rs->current_info.loc.rectangle;
   const RECT& then = e.before->current_info.loc.rectangle;
   bool substitute = e.before->chosen_focus != nullptr &&
                     e.before->chosen_focus == e.before->substitute_focus;
   bool overlap = now.top < then.bottom && then.top < now.bottom;
-  if (!(substitute && overlap)) {
-    long threshold = e.typed_count != 0 ? (now.bottom - now.top) / 4 : 0;
-    if (labs(now.top - then.top) > threshold)
-      e.flags[LINE_CHANGED] = 1;
-    else if (now.left != then.left)
-      e.flags[MOVED_IN_LINE] = 1;  // the caret index itself moves with every arrow key
-  }
+  if (substitute && overlap) return;
+  bool typing = e.before->has_pending_key() && e.before->key_record.coded_count != 0;
+  long threshold = typing ? (now.bottom - now.top) / 4 : 0;
+  if (labs(now.top - then.top) > threshold)
+    e.flags[LINE_CHANGED] = 1;
+  else if (now.left != then.left)
+    e.flags[MOVED_IN_LINE] = 1;  // the caret index itself moves with every arrow key
+}
+
+void set_change_flags(Edit& e) {
+  for (int i = 0; i < 6; ++i) e.flags[i] = 0;
+  e.flags[TEXT_CHANGED] = runs_differ(e) || situation_texts_differ(e.rs, e.before);
+  // FIXME: A multi-line edit's line record (its line-count and first-line words) is to set the
+  // fallback code 13, the line flags and the reading of skipped lines first; no area carries
+  // such a record yet.
+  Focus* focus = e.rs->chosen_focus;
+  if (focus != nullptr && (focus->state & FOCUS_STATUS_LINE_RELATION))
+    set_flags_by_line_relation(e, focus);
+  else
+    set_flags_by_focus_places(e);
   if (e.runs == nullptr) return;
   long start = 0, end = 0;
   e.runs->word_at(e.caret, &start, &end);
@@ -295,19 +316,6 @@ void speak_typed_text(Edit& e) {
   speak_typed_characters(e, first, new_line_said);
 }
 
-// ---- Deleted text ----
-
-void say_deleted(const Edit& e, TextRuns* runs, long first, long end) {
-  if (runs == nullptr) return;
-  deleted_text_record.first = first;
-  deleted_text_record.record = char_levels;
-  deleted_text_record.end = end;
-  deleted_text_record.runs = runs;
-  e.us->add_prompt(PROMPT_TEXT_DELETE, 0);
-  e.us->flush();
-  deleted_text_record.runs = nullptr;
-}
-
 // ---- Other codes ----
 
 // Numbers of the say functions.
@@ -315,6 +323,21 @@ constexpr int SAY_TEXT_CONTROL = 2;
 constexpr int SAY_TEXT_WORD = 6;
 constexpr int SAY_TEXT_SENTENCE = 30;
 constexpr int SAY_TEXT_PARAGRAPH = 31;
+
+long word_start(TextRuns* runs, long index) {
+  if (runs == nullptr) return -1;
+  long start = 0, end = 0;
+  runs->word_at(index, &start, &end);
+  return start;
+}
+
+// A later situation of the same word move (no new key) that shows the same text and word.
+bool same_word_again(const Edit& e, DWORD code) {
+  if (e.before->has_pending_key() || e.before->edit_movement != code || e.flags[TEXT_CHANGED])
+    return false;
+  long start = word_start(e.runs, e.caret);
+  return start >= 0 && start == word_start(e.before_runs, e.before_caret);
+}
 
 // A word move: the line's edge when it stopped there, else the word.
 void speak_word_move(Edit& e, DWORD code) {
@@ -324,9 +347,16 @@ void speak_word_move(Edit& e, DWORD code) {
     e.us->add_prompt(left ? int(PROMPT_TEXT_SOLN) : int(PROMPT_TEXT_EOLN), 0);
     return;
   }
-  // FIXME: The same word under the same code as before says nothing, and a reading cursor
-  // turning back says text_boundary, once the movement code of the previous situation is kept.
-  run_say_function(SAY_TEXT_WORD, e.us, e.rs);
+  if (f[LINE_CHANGED]) {
+    run_say_function(SAY_TEXT_WORD, e.us, e.rs);
+    return;
+  }
+  if (same_word_again(e, code)) return;
+  DWORD opposite = left ? MOVE_WORD_RIGHT : MOVE_WORD_LEFT;
+  if (reading_cursor(e) && e.before->edit_movement == opposite)
+    e.us->add_prompt(PROMPT_TEXT_BOUNDARY, 0);
+  else
+    run_say_function(SAY_TEXT_WORD, e.us, e.rs);
 }
 
 void speak_move(Edit& e, DWORD code) {
@@ -365,11 +395,11 @@ void speak_move(Edit& e, DWORD code) {
       say_char(e);
       break;
     case MOVE_DELETE:
-      say_deleted(e, e.before_runs, e.before_caret, e.before_caret + 1);
+      say_deleted_text(e.us, e.before_runs, e.before_caret, e.before_caret + 1);
       break;
     case MOVE_BACKSPACE:
       if (e.before_caret > 0)
-        say_deleted(e, e.before_runs, e.before_caret - 1, e.before_caret);
+        say_deleted_text(e.us, e.before_runs, e.before_caret - 1, e.before_caret);
       break;
     case MOVE_CHARACTER:
       say_char(e);
@@ -394,11 +424,39 @@ void speak_move(Edit& e, DWORD code) {
 
 // ---- Composition ----
 
-enum COMPOSITION_WORD : int {
-  COMPOSITION_CHANGES, COMPOSITION_BEFORE, COMPOSITION_AFTER, COMPOSITION_MODE,
-  COMPOSITION_FLAG,
-};
 constexpr DWORD MESSAGE_BEEP_DEFAULT = 0;
+constexpr int FIND_IME_WINDOWS = 8;
+constexpr DWORD IME_TEXT_FOCUS_METHOD = 13;
+
+// The composition of the focus against the previous focus, as the control reader gives it.
+void fill_composition(ReaderSituation* rs, Focus* focus) {
+  WCHAR* text = nullptr;
+  DWORD words[COMPOSITION_WORDS] = {};
+  Focus* before = rs->previous != nullptr ? rs->previous->chosen_focus : nullptr;
+  if (focus_change_links().composition_state(focus, before, words, &text) == 0) return;
+  memcpy(rs->composition_state, words, sizeof words);
+  if (rs->composition_text != nullptr) qvl_delete(rs->composition_text);
+  rs->composition_text = text;
+}
+
+// The input method's own window over the window area: the line of its text in its focus.
+bool speak_ime_window_text(Edit& e) {
+  Situation* situation = e.rs->situation;
+  Area* window_area = e.rs->current_info.window_area;
+  if (situation == nullptr || window_area == nullptr) return false;
+  Area* ime = situation->find_ime_on_top(window_area);
+  if (ime == nullptr) return false;
+  Focus* focus = situation->find_a_focus(FIND_IME_WINDOWS, nullptr, ime);
+  if (focus == nullptr || focus->method != IME_TEXT_FOCUS_METHOD) return false;
+  Area* text = ime->find_first_type_in_loc(TEXT, &focus->loc, 0);
+  if (text == nullptr) return false;
+  Area* first = text->first_segment_on_line(0);
+  bool one_character = (first->text == nullptr || first->text->length < 2) &&
+                       first->next_segment_on_line(0) == nullptr;
+  speak_line_segments(first, e.us, 0, nullptr, one_character ? &char_levels : &composition_levels);
+  e.us->flush();
+  return true;
+}
 
 long text_length(const WCHAR* text) {
   long n = 0;
@@ -412,6 +470,7 @@ bool speak_composition(Edit& e) {
   const DWORD* then = e.before->composition_state;
   long length = text_length(e.rs->composition_text);
   long before_length = text_length(e.before->composition_text);
+  if (length != 0 && speak_ime_window_text(e)) return true;
   if (e.caret < long(now[COMPOSITION_BEFORE])) return false;
   if (now[COMPOSITION_CHANGES] == 0) return length != 0;
   long committed_from = e.before_caret + long(then[COMPOSITION_AFTER]);
@@ -439,6 +498,17 @@ bool speak_composition(Edit& e) {
 
 }  // namespace
 
+void say_deleted_text(UString* us, TextRuns* runs, long first, long end) {
+  if (runs == nullptr) return;
+  deleted_text_record.first = first;
+  deleted_text_record.record = char_levels;
+  deleted_text_record.end = end;
+  deleted_text_record.runs = runs;
+  us->add_prompt(PROMPT_TEXT_DELETE, 0);
+  us->flush();
+  deleted_text_record.runs = nullptr;
+}
+
 void speak_edit_change(ReaderSituation* rs, UString* us, int* spoken, int stop_after_composition) {
   ReaderSituation* before = rs->previous;
   if (before == nullptr) return;
@@ -449,9 +519,9 @@ void speak_edit_change(ReaderSituation* rs, UString* us, int* spoken, int stop_a
   Focus* focus = rs->chosen_focus;
   if (focus != nullptr && (focus->state & FOCUS_STATUS_COMPOSITION)) {
     if (spoken != nullptr) *spoken = 0;
-    // FIXME: The composition state is filled from the focus by the control readers, the
-    // situation is marked as having seen a composition, and the input method's own text window
-    // is read first, once control readers exist.
+    fill_composition(rs, focus);
+    // FIXME: A situation with composition text is to be marked as having seen a composition for
+    // the installation of the next situation, which reads no such mark yet.
     if (speak_composition(e)) return;
   }
   if (stop_after_composition) return;
@@ -464,6 +534,7 @@ void speak_edit_change(ReaderSituation* rs, UString* us, int* spoken, int stop_a
   // The fallback code is 13 for an edit with a line record, which areas do not carry yet.
   DWORD code = movement_code(e, DWORD(-1));
   if (code == MOVE_UNRESOLVED) code = resolve_unresolved(e);
+  rs->edit_movement = code;  // the next situation compares its move with this one
   if (code == MOVE_NONE) return;
   if (code == MOVE_TYPED) {
     speak_typed_text(e);

@@ -206,9 +206,9 @@ void analyse_focus_info(FocusInfo* current, FocusInfo* second) {
   if (type < READER_FOCUS_TYPES && type != DOCUMENT_FOCUS_TYPE) {
     classify_plain_focus(current, f);
   } else {
-    // FIXME: The reading cursors fill the info through VirtualFocus::get_focus_info; until
-    // they exist the focus's own location stands.
-    copy_loc(&current->loc, &f->loc);
+    // A reading cursor fills the info itself; where it leaves the location open, the
+    // steps below resolve it.
+    focus_stage_links().reading_cursor_focus_info(f, current);
     if (type >= READER_FOCUS_TYPES) locate_at_caret_character(current);
   }
   if (!(f->state & FOCUS_OWN_LOCATION)) f->SetupLocation(second);

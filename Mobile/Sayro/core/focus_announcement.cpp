@@ -11,6 +11,7 @@
 #include "area_extra.h"
 #include "area_types.h"
 #include "focus.h"
+#include "focus_analysis.h"
 #include "focus_announcement.h"
 #include "focus_announcement_internal.h"
 #include "options.h"
@@ -22,6 +23,8 @@
 #include "rectangles.h"
 #include "say_functions.h"
 #include "settings_schema.h"
+#include "text_runs.h"
+#include "text_filter.h"
 #include "utterance.h"
 #include "verbosity.h"
 
@@ -39,6 +42,9 @@ constexpr DWORD SCAN_LEFT = 0xCB;
 constexpr DWORD SCAN_RIGHT = 0xCD;
 constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
 constexpr DWORD DESCRIBE_FLAGS = 3;
+constexpr BYTE EDIT_KIND_MULTI_LINE = 6;
+constexpr DWORD FILTER_ENDS_CHAIN = 4;      // connective: the rule's outcome is the result
+constexpr DWORD MARK_SELECTION_CHANGED = 1;  // a character whose selection changed
 
 const FOCUS_CHANGE_LINKS& links() { return focus_change_links(); }
 
@@ -221,6 +227,24 @@ void close_description(const Comparison& c, const Description& d, UString* us) {
     speak_chain_label(c.now, us, i, c.label_mode);
 }
 
+// The item through the speak clip; without one only the characters that carry the mark of a
+// changed selection (mark bit 0) pass.
+void speak_item_contents(const Comparison& c, UString* us, Area* item, const levels* record) {
+  int sort_index = int(c.now->current_info.line_scope);
+  if (!location_empty(&c.now->speak_clip)) {
+    speak_area_contents(item, c.now, us, sort_index, &c.now->speak_clip, record, 0);
+    return;
+  }
+  TextFilterRule marked(nullptr, nullptr);
+  marked.filter.flags = FILTER_ENDS_CHAIN;
+  marked.flag_value = MARK_SELECTION_CHANGED;
+  marked.flag_mask = MARK_SELECTION_CHANGED;
+  us->add_char_filter(&marked);
+  speak_area_contents(item, c.now, us, sort_index, nullptr, record, 0);
+  us->flush();
+  marked.disconnect();
+}
+
 // The focus item of a standard focus; true when it counts as handled.
 bool speak_standard_item(const Comparison& c, UString* us) {
   DWORD& state = c.now->current_info.selection_state;
@@ -246,11 +270,7 @@ bool speak_standard_item(const Comparison& c, UString* us) {
   DWORD scan = key_scan(key);
   bool sideways = (scan == SCAN_LEFT || scan == SCAN_RIGHT) &&
                   !(key & MODIFIER_CTRL_SHIFT_LOW) && !in_cell;
-  const location* clip = location_empty(&c.now->speak_clip) ? nullptr : &c.now->speak_clip;
-  // FIXME: Without a speak clip the item is read through the mark-bit character filter of the
-  // reading of areas, added to the utterance for the duration, once that filter rule exists.
-  speak_area_contents(item, c.now, us, int(c.now->current_info.line_scope), clip,
-                      sideways ? &char_levels : nullptr, 0);
+  speak_item_contents(c, us, item, sideways ? &char_levels : nullptr);
   return true;
 }
 
@@ -314,6 +334,21 @@ void speak_item_in_text_link(const Comparison& c, UString* us) {
   link_announcement_suppressed = suppressed;
 }
 
+bool is_multi_line_edit(const Area* area) {
+  return area != nullptr && area->type == EDIT && text_kind_byte(area) == EDIT_KIND_MULTI_LINE;
+}
+
+// The caret of a multi-line edit moved within the same field: the text it passed forward, or the
+// text it took back with it as deleted text.
+void speak_caret_passage(const Comparison& c, UString* us) {
+  long caret = c.now->current_info.caret_index;
+  long before = c.before->current_info.caret_index;
+  if (caret > before)
+    say_text_runs(c.now->current_info.text_runs, us, &char_levels, before, caret, 0, c.now, 0);
+  else if (caret < before)
+    say_deleted_text(us, c.before->current_info.text_runs, caret, before);
+}
+
 // What is said when the item was not handled.
 void speak_unhandled_item(Comparison& c, UString* us, int* spoken) {
   if (c.same == c.count && c.now->current_info.focus_kind == FOCUS_KIND_TEXT) {
@@ -322,8 +357,11 @@ void speak_unhandled_item(Comparison& c, UString* us, int* spoken) {
   }
   if (c.same == c.count && !c.focus_changed) return;
   drop_typed_word(c.now);
-  // FIXME: With the same chain, an edit of edit kind 6 reads the text passed by a forward caret
-  // move or says the text deleted by a move back, once areas carry their edit kind.
+  if (c.same == c.count && is_multi_line_edit(c.focus_area) &&
+      c.now->current_info.text_runs != nullptr && c.before->current_info.text_runs != nullptr) {
+    speak_caret_passage(c, us);
+    return;
+  }
   speak_item_in_text_link(c, us);
 }
 

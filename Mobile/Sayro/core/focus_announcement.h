@@ -74,6 +74,27 @@ struct FOCUS_CHANGE_LINKS {
   DWORD (*parameter_key_mode)();
   // The reader's page-search dialog window (null when closed).
   HWND (*page_search_dialog)();
+  // Control readers: where the caret's line lies against the previous focus's
+  // (LINE_RELATION; 0 says nothing).
+  DWORD (*line_relation)(Focus* focus, Focus* previous);
+  // Control readers: the composition of the focus against the previous focus, into the words
+  // (COMPOSITION_WORD) and the text (a qvl_new copy that the caller owns from then on); 0 when
+  // there is none, and then nothing is written.
+  int (*composition_state)(Focus* focus, Focus* previous, DWORD* words, WCHAR** text);
+};
+
+// Line relations a control reader reports.
+enum LINE_RELATION : DWORD { LINE_RELATION_OTHER_LINE = 2, LINE_RELATION_SAME_LINE = 3 };
+
+// The words of a situation's composition state.
+enum COMPOSITION_WORD : int {
+  COMPOSITION_CHANGES,  // bit 0 the text changed, bit 1 the caret moved
+  COMPOSITION_BEFORE,   // characters before the composition caret
+  COMPOSITION_AFTER,    // characters after it
+  COMPOSITION_MODE,     // the input mode
+  COMPOSITION_FLAG,     // set: no committed text is read before the composition
+  COMPOSITION_DELTA,    // the caret less the start of the changed part
+  COMPOSITION_WORDS
 };
 
 const FOCUS_CHANGE_LINKS& focus_change_links();

@@ -5,6 +5,8 @@
 
 class Area;
 class ReaderSituation;
+class TextRuns;
+class UString;
 
 // Two chain entries at the same index (a of the new situation, b of the previous) are alike.
 bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a, Area* b,
@@ -13,3 +15,5 @@ bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a,
 bool situation_texts_differ(ReaderSituation* now, ReaderSituation* before);
 // The characters in the situation's typed word buffer.
 DWORD typed_word_count(const ReaderSituation* situation);
+// Prompt text_delete over the characters first..end of the runs (nothing without runs).
+void say_deleted_text(UString* utterance, TextRuns* runs, long first, long end);

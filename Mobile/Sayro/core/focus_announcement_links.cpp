@@ -21,11 +21,15 @@ DWORD no_key_class(DWORD) { return 0; }
 void no_key(UString*, DWORD, DWORD) {}
 DWORD no_key_mode() { return 0; }
 HWND no_dialog() { return nullptr; }
+DWORD no_line_relation(Focus*, Focus*) { return 0; }
+int no_composition(Focus*, Focus*, DWORD*, WCHAR**) { return 0; }
 
-// The hot-key files install the key echo. FIXME: the control readers, the parameter-adjust
-// mode and the web page reader install their own links.
+// The hot-key files install the key echo, the key modes the parameter-adjust mode. FIXME: the
+// control readers install same_control, announce_position, label_mode, line_relation and
+// composition_state; the web page reader its page-search dialog.
 constexpr FOCUS_CHANGE_LINKS default_links = {
     same_control, no_position, labels_spoken, no_key_class, no_key, no_key_mode, no_dialog,
+    no_line_relation, no_composition,
 };
 
 FOCUS_CHANGE_LINKS installed = default_links;

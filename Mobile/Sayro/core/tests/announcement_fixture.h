@@ -8,10 +8,13 @@
 
 #include <string>
 
+#include "area.h"
 #include "heap_strings.h"
+#include "link_orders.h"
 #include "language_prompts.h"
 #include "qvl_pro_s.h"
 #include "reader_settings.h"
+#include "mstring.h"
 #include "settings_schema.h"
 #include "utterance.h"
 #include "verbosity.h"
@@ -54,6 +57,36 @@ struct AnnouncementSettings {
   AnnouncementSettings(const AnnouncementSettings&) = delete;
   AnnouncementSettings& operator=(const AnnouncementSettings&) = delete;
 };
+
+// Each text area becomes the first member and line of its parent in every link order, so that
+// the parent's contents are read.
+template <class Built>
+void link_texts_to_parents(const Built& built) {
+  for (Area* area : built.areas) {
+    if (area->type != TEXT || area->parent_area() == nullptr) continue;
+    for (AREA_LINK& link : area->parent_area()->links) link.first_child = area;
+    for (AREA_LINK& link : area->links) {
+      link.line_start = area;
+      link.link_flags = LINK_STARTS_LINE;
+    }
+  }
+}
+
+// The characters of each text lie in cells 10 pixels wide along their area's top edge, so that
+// reading within a location finds them.
+template <class Built>
+void place_characters(const Built& built) {
+  for (Area* area : built.areas) {
+    if (area->text == nullptr) continue;
+    const RECT& r = area->loc.rectangle;
+    for (int i = 0; i < area->text->length; ++i) {
+      MCHAR* c = area->text->Get(i);
+      c->rect = {r.left + 10 * i, r.top, r.left + 10 * i + 10, r.bottom};
+      c->ref_x = c->rect.left;
+      c->ref_y = c->rect.bottom - 2;
+    }
+  }
+}
 
 // The utterance's codes as text, blocks apart by one space.
 inline std::string spoken_text(UString& u) {

@@ -18,6 +18,7 @@
 #include <host/sound_log.h>
 #include "kernel/internal/clock.h"
 #include "language_prompts.h"
+#include "qvl_mem.h"
 #include "qvl_pro_s.h"
 #include "reader_links.h"
 #include "reader_settings.h"
@@ -32,6 +33,20 @@
 
 namespace {
 
+// What the control reader of the focus reports, as the test sets it.
+DWORD reported_line_relation = 0;
+DWORD line_relation(Focus*, Focus*) { return reported_line_relation; }
+std::vector<DWORD> reported_composition;  // empty: none
+const WCHAR* reported_composition_text = u"";
+int composition_state(Focus*, Focus*, DWORD* words, WCHAR** text) {
+  if (reported_composition.empty()) return 0;
+  for (size_t i = 0; i < reported_composition.size(); ++i) words[i] = reported_composition[i];
+  size_t length = std::char_traits<char16_t>::length(reported_composition_text);
+  *text = static_cast<WCHAR*>(qvl_new((length + 1) * sizeof(WCHAR)));
+  memcpy(*text, reported_composition_text, (length + 1) * sizeof(WCHAR));
+  return 1;
+}
+
 constexpr DWORD SCAN_A = 0x1E;
 constexpr DWORD SCAN_BACKSPACE = 0x0E;
 constexpr DWORD SCAN_LEFT = 0xCB;
@@ -43,6 +58,12 @@ class EditChanges : public testing::Test {
     host::clock::use_virtual(true);
     connect_area_reading();
     connect_focus_announcement();
+    FOCUS_CHANGE_LINKS links = {};
+    links.line_relation = line_relation;
+    links.composition_state = composition_state;
+    set_focus_change_links(&links);
+    reported_line_relation = 0;
+    reported_composition.clear();
     display_on = 1;
   }
   void TearDown() override {
@@ -52,6 +73,7 @@ class EditChanges : public testing::Test {
     runs.clear();
     set_focus_stage_links(nullptr);
     set_focus_announcement_links(nullptr);
+    set_focus_change_links(nullptr);
     host::clock::use_virtual(false);
   }
 
@@ -60,6 +82,11 @@ class EditChanges : public testing::Test {
   // that situation's key record.
   ReaderSituation* arrive(const WCHAR* text, long caret, DWORD key = 0, DWORD typed_count = 0,
                           DWORD typed = 0, BYTE password = 0) {
+    arrive_spec(edit_spec(text, password), caret, key, typed_count, typed);
+    return current_situation;
+  }
+
+  static TestSituationSpec edit_spec(const WCHAR* text, BYTE password = 0) {
     TestSituationSpec spec;
     spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
                   {EDIT, 0, {0, 20, 240, 40}, nullptr, 0, {{23, password}}},
@@ -67,16 +94,24 @@ class EditChanges : public testing::Test {
     spec.window_area = 0;
     spec.location = {0, 0, 240, 320};
     spec.foci = {{3, {0, 20, 240, 40}, 1, 1}};
+    return spec;
+  }
+
+  // The field's text is that of row 2.
+  BuiltSituation arrive_spec(TestSituationSpec spec, long caret, DWORD key = 0,
+                             DWORD typed_count = 0, DWORD typed = 0) {
     tick += 10000;
     spec.creation_tick = tick;
     BuiltSituation built = build_test_situation(spec);
+    link_texts_to_parents(built);
+    place_characters(built);
     take_new_situation(built.situation);
     ReaderSituation* rs = current_situation;
     rs->current_info.focus_kind = FOCUS_KIND_TEXT;
     rs->current_info.caret_index = caret;
     rs->current_info.selection_state = SELECTION_NOTHING;  // as the analysis finds no selection
     auto line = std::make_unique<TextRuns>();
-    if (*text != 0) line->add_text_run(built.area(2));
+    if (built.area(2)->text != nullptr) line->add_text_run(built.area(2));
     rs->current_info.text_runs = line.get();
     runs.push_back(std::move(line));
     RSIT_WORKKEYINFO& keys = rs->previous->key_record;
@@ -84,7 +119,7 @@ class EditChanges : public testing::Test {
     keys.key = key;
     keys.coded_count = typed_count;
     keys.code = typed;
-    return rs;
+    return built;
   }
 
   std::string announce() {
@@ -163,6 +198,79 @@ TEST_F(EditChanges, DeletedTextAndCaretMovesAtTheLineEnds) {
   }
 }
 
+// Situations one after another in "ab cd ef": each row a caret, the key that led there, and
+// what is said.
+TEST_F(EditChanges, AWordMoveSaysItsWordOnceAndTheReadingCursorTurningSaysTheBoundary) {
+  constexpr DWORD CTRL = 1;
+  struct Step {
+    long caret;
+    DWORD key;
+    DWORD reading_mode;
+    std::string said;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a word move, then a later situation of the same move",
+       {{0, 0, 0, ""}, {3, key_word_of(SCAN_RIGHT) | CTRL, 0, "cd"}, {3, 0, 0, ""}}},
+      {"the later situation shows another word",
+       {{0, 0, 0, ""}, {3, key_word_of(SCAN_RIGHT) | CTRL, 0, "cd"}, {6, 0, 0, "ef"}}},
+      {"the reading cursor turns back",
+       {{3, 0, 1, ""}, {6, key_word_of(SCAN_RIGHT) | CTRL, 1, "ef"},
+        {3, key_word_of(SCAN_LEFT) | CTRL, 1, "p1076"}}},
+      {"the physical focus turns back",
+       {{3, 0, 0, ""}, {6, key_word_of(SCAN_RIGHT) | CTRL, 0, "ef"},
+        {3, key_word_of(SCAN_LEFT) | CTRL, 0, "cd"}}},
+  };
+  announcement_output.echo_type = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t n = 0; n < c.steps.size(); ++n) {
+      const Step& step = c.steps[n];
+      SCOPED_TRACE(n);
+      ReaderSituation* rs = arrive(u"ab cd ef", step.caret, step.key);
+      rs->reading_mode = rs->previous->reading_mode = step.reading_mode;
+      RECT caret_cell = {10 * step.caret, 20, 10 * step.caret + 1, 40};
+      copy_loc(&rs->current_info.loc, &caret_cell);
+      // A move that leads to several situations leaves its code as the default for the next.
+      if (step.key == 0) rs->previous->key_caused = rs->previous->edit_movement;
+      if (n > 0) {
+        EXPECT_EQ(announce(), step.said);
+      }
+    }
+  }
+}
+
+// A multi-line edit followed as an area focus: the caret's own cell is the focus, so a caret
+// move is a new focus in the same field.
+TEST_F(EditChanges, AMultiLineEditReadsTheTextTheCaretPassedOrTookBack) {
+  struct Case {
+    const char* name;
+    long before_caret;
+    long caret;
+    BYTE edit_kind;
+    std::string said;
+  } cases[] = {
+      {"forward", 2, 5, 6, "c d"},
+      {"back", 5, 2, 6, "p13 c d"},
+      {"a single-line edit reads its item", 2, 5, 5, "abc def"},
+  };
+  announcement_output.echo_type = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (long caret : {c.before_caret, c.caret}) {
+      ReaderSituation* rs = arrive(u"abc def", caret);
+      rs->current_info.focus_kind = FOCUS_KIND_AREA;
+      copy_loc(&rs->current_info.loc, &rs->current_info.focus_area->loc);
+      rs->current_info.focus_area->states[int(AREA_STATE::edit)] = c.edit_kind;
+      RECT cell = {10 * caret, 20, 10 * caret + 1, 40};
+      copy_loc(&rs->chosen_focus->loc, &cell);
+    }
+    EXPECT_EQ(announce(), c.said);
+  }
+}
+
 TEST_F(EditChanges, AnEndedCompositionBeepsForInputModesOneToThreeOrSaysItWasCancelled) {
   struct Case {
     const char* name;
@@ -184,18 +292,84 @@ TEST_F(EditChanges, AnEndedCompositionBeepsForInputModesOneToThreeOrSaysItWasCan
     host::take_sound_log();
     ReaderSituation* before = arrive(u"ka", 2);
     SetString(&before->composition_text, c.before_composition);
-    before->composition_state[1] = c.before_chars_before_caret;
+    before->composition_state[COMPOSITION_BEFORE] = c.before_chars_before_caret;
     before->current_info.caret_index = 0;
     ReaderSituation* now = arrive(c.after_text, long(std::char_traits<char16_t>::length(c.after_text)));
-    now->composition_state[0] = 1;  // the composition text changed: it ended
-    now->composition_state[3] = c.mode;
+    // The control reader reports the composition's text changed: it ended.
+    reported_composition = {1, 0, 0, c.mode};
+    reported_composition_text = u"";
     now->chosen_focus->state |= FOCUS_STATUS_COMPOSITION;
     EXPECT_EQ(announce(), c.said);
     size_t beeps = 0;
     for (const host::SoundLogEntry& entry : host::take_sound_log())
       if (entry.source == host::SoundSource::message_beep) ++beeps;
     EXPECT_EQ(beeps, c.beeps);
+    EXPECT_EQ(now->composition_state[COMPOSITION_MODE], c.mode) << "the focus's record is kept";
     now->chosen_focus->state &= ~FOCUS_STATUS_COMPOSITION;
+  }
+}
+
+// A composition under way: the input method's own window, when it shows the text in a focus of
+// its own, is read instead of the field.
+TEST_F(EditChanges, AComposingInputMethodWindowIsReadFirst) {
+  struct Case {
+    const char* name;
+    DWORD ime_focus_method;
+    std::string said;
+  } cases[] = {
+      {"the window's text focus", 13, "kana"},
+      {"no text focus in the window: the composition in the field", 3, "ka"},
+  };
+  announcement_output.echo_type = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrive(u"", 0);
+    TestSituationSpec spec = edit_spec(u"ka");
+    spec.areas.push_back({POPUP_DIALOG, NO_AREA, {0, 280, 240, 320}, nullptr, 0,
+                          {{int(AREA_STATE::ime_on_top), 1}}});
+    spec.areas.push_back({TEXT, 3, {0, 280, 120, 300}, u"kana"});
+    spec.foci.push_back({c.ime_focus_method, {0, 280, 120, 300}, 3, 3});
+    BuiltSituation built = arrive_spec(spec, 2);
+    built.situation->first_ime_area = built.area(3);
+    reported_composition = {1, 2, 0, 1, 1};  // flagged: no committed text is read before it
+    reported_composition_text = u"ka";
+    current_situation->chosen_focus->state |= FOCUS_STATUS_COMPOSITION;
+    EXPECT_EQ(announce(), c.said);
+    EXPECT_EQ(current_situation->composition_text, std::u16string(u"ka"));
+    current_situation->chosen_focus->state &= ~FOCUS_STATUS_COMPOSITION;
+  }
+}
+
+// Where the caret's line lies: the control reader says it when the focus reports the line
+// relation itself, else the tops of the two foci decide (typing allows a quarter line).
+TEST_F(EditChanges, TheLineOfTheCaretComesFromTheControlReaderOrTheFocusPlaces) {
+  struct Case {
+    const char* name;
+    bool reader_reports;
+    DWORD relation;
+    long top_moved_by;
+    std::string said;
+  } cases[] = {
+      {"the reader says another line", true, 2, 0, "p1068 b"},
+      {"the reader says the same line", true, 3, 20, "b"},
+      {"the reader says nothing", true, 0, 20, "b"},
+      {"the focus moved down a line", false, 0, 20, "p1068 b"},
+      {"the focus moved a little while typing", false, 0, 4, "b"},
+  };
+  announcement_output.echo_type = 0;
+  announcement_output.newlines = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reported_line_relation = c.relation;
+    arrive(u"a", 1);
+    ReaderSituation* now = arrive(u"ab", 2, key_word_of(SCAN_A), 1, 'b');
+    RECT before_cell = {10, 20, 11, 40};
+    RECT cell = {20, 20 + c.top_moved_by, 21, 40 + c.top_moved_by};
+    copy_loc(&now->previous->current_info.loc, &before_cell);
+    copy_loc(&now->current_info.loc, &cell);
+    if (c.reader_reports) now->chosen_focus->state |= FOCUS_STATUS_LINE_RELATION;
+    EXPECT_EQ(announce(), c.said);
+    now->chosen_focus->state &= ~FOCUS_STATUS_LINE_RELATION;
   }
 }
 

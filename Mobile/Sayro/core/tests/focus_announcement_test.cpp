@@ -38,6 +38,9 @@ std::vector<DWORD> echoed_keys;
 DWORD echo_class = 0;
 DWORD key_class(DWORD) { return echo_class; }
 void speak_key(UString*, DWORD key_word, DWORD) { echoed_keys.push_back(key_word); }
+// The control reader's own sameness as the test sets it.
+int same_control_answer = 1;
+int same_control(Focus*, Focus*, Area*) { return same_control_answer; }
 
 std::string type_name(AREA_TYPE type) { return "p" + std::to_string(3768 + area_type_name_index(type)); }
 
@@ -50,7 +53,9 @@ class FocusAnnouncement : public testing::Test {
     FOCUS_CHANGE_LINKS links = {};
     links.key_echo_class = key_class;
     links.speak_key = speak_key;
+    links.same_control = same_control;
     set_focus_change_links(&links);
+    same_control_answer = 1;
     echoed_keys.clear();
     echo_class = 0;
     display_on = 1;
@@ -76,21 +81,15 @@ class FocusAnnouncement : public testing::Test {
     spec.creation_tick = tick;
     BuiltSituation built = build_test_situation(spec);
     link_texts_to_parents(built);
+    place_characters(built);
     take_new_situation(built.situation);
+    // As the focus analysis finds on a screen without highlights: the focus's place, no
+    // selection.
+    FocusInfo& info = current_situation->current_info;
+    if (current_situation->chosen_focus != nullptr)
+      copy_loc(&info.loc, &current_situation->chosen_focus->loc);
+    info.selection_state = SELECTION_NOTHING;
     return built;
-  }
-
-  // Each text area becomes the first member and line of its parent in every link order, so
-  // that the parent's contents are read.
-  static void link_texts_to_parents(const BuiltSituation& built) {
-    for (Area* area : built.areas) {
-      if (area->type != TEXT || area->parent_area() == nullptr) continue;
-      for (AREA_LINK& link : area->parent_area()->links) link.first_child = area;
-      for (AREA_LINK& link : area->links) {
-        link.line_start = area;
-        link.link_flags = LINK_STARTS_LINE;
-      }
-    }
   }
 
   // What speak_focus_change says for the current situation, as plain text.
@@ -153,6 +152,54 @@ TestSituationSpec dialog_over_list() {
   return spec;
 }
 
+// An edit in focus whose location grew between two situations; the focus itself stays put.
+struct GrownEdit {
+  const char* name;
+  BYTE edit_kind;
+  DWORD detector;      // 3: made by a control reader
+  DWORD compare_type;  // 100 and more: a control reader
+  bool own_sameness;
+  bool same_window;
+  int same_control;  // the control reader's answer
+  bool alike;
+};
+
+TestSituationSpec grown_edit(const GrownEdit& c, long bottom) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {EDIT, 0, {0, 20, 240, bottom}, nullptr, 0,
+                 {{int(AREA_STATE::edit), c.edit_kind}}},
+                {TEXT, 1, {0, 20, 240, 40}, u"Hello"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  DWORD state = FOCUS_SHOWN | (c.own_sameness ? FOCUS_STATUS_OWN_SAMENESS : 0);
+  spec.foci = {{3, {0, 20, 240, 40}, 1, 1, c.compare_type, state}};
+  return spec;
+}
+
+TEST_F(FocusAnnouncement, AnAreaThatGrewStaysTheSameOnlyWhereItMayChangeInPlace) {
+  const GrownEdit cases[] = {
+      {"a single-line edit", 5, 4, 0, false, false, 1, true},
+      {"a multi-line edit", 6, 4, 0, false, false, 1, false},
+      {"a control reader's focus area in the same window", 0, 4, 101, false, true, 1, true},
+      {"a control reader's focus area in another window", 0, 4, 101, false, false, 1, false},
+      {"an area a control reader made, the same control", 0, 3, 101, true, false, 1, true},
+      {"an area a control reader made, another control", 0, 3, 101, true, false, 0, false},
+      {"an area detection made under a control reader", 0, 4, 101, true, false, 1, false},
+  };
+  entry_of(EDIT).enable = 1;
+  for (const GrownEdit& c : cases) {
+    SCOPED_TRACE(c.name);
+    same_control_answer = c.same_control;
+    Area* before = arrive(grown_edit(c, 40)).area(1);
+    Area* now = arrive(grown_edit(c, 60)).area(1);
+    before->detector = now->detector = c.detector;
+    before->window = reinterpret_cast<HWND>(0x1234);
+    now->window = reinterpret_cast<HWND>(c.same_window ? 0x1234 : 0x5678);
+    EXPECT_EQ(announce(), c.alike ? "" : type_name(EDIT) + " Hello");
+  }
+}
+
 TEST_F(FocusAnnouncement, MovingWithinAListSaysOnlyTheNewItem) {
   entry_of(LISTBOX).enable = 1;  // the list's type name would be said if it were entered again
   arrive(list_window(2));
@@ -193,11 +240,28 @@ TEST_F(FocusAnnouncement, LeavingADialogIsSaidOnlyWhenItsEntryAsksOnExit) {
 TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
   arrive(list_window(3));
   arrive(list_window(3));
-  current_situation->current_info.selection_state = SELECTION_NOTHING;
   int said = 1;
   EXPECT_EQ(announce(&said), "");
   EXPECT_EQ(said, 0);
   EXPECT_TRUE(echoed_keys.empty());
+}
+
+// A selection found without a speak clip: only the characters marked as changed in selection
+// (mark bit 0) are read, after the prompt that they are selected now.
+TEST_F(FocusAnnouncement, ASelectionWithoutASpeakClipReadsOnlyTheMarkedCharacters) {
+  arrive(list_window(2));
+  BuiltSituation built = arrive(list_window(3, u"Bertram"));
+  MSTRING* text = built.area(5)->text;
+  for (int i = 0; i < 4; ++i) text->Get(i)->flags |= 1;
+  current_situation->current_info.selection_state = SELECTION_SELECTED;
+  EXPECT_EQ(announce(), "p1161 Bert");
+  EXPECT_EQ(current_situation->current_info.selection_state, SELECTION_NOT_ANALYSED)
+      << "the selection state is consumed";
+  current_situation->current_info.selection_state = SELECTION_SELECTED;
+  RECT clip = {40, 40, 70, 60};
+  copy_loc(&current_situation->speak_clip, &clip);
+  EXPECT_EQ(announce(), "p1161 ram") << "a speak clip decides alone, marks or none";
+  empty_loc(&current_situation->speak_clip);
 }
 
 TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
@@ -218,7 +282,6 @@ TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid
   arrive(list_window(3));
   arrive(keyed);  // the key is gathered into the previous situation's key record
   ASSERT_TRUE(previous_situation->has_pending_key());
-  current_situation->current_info.selection_state = SELECTION_NOTHING;
   EXPECT_EQ(announce(), "");
   EXPECT_EQ(echoed_keys, std::vector<DWORD>{previous_situation->key_record.key});
   echoed_keys.clear();
