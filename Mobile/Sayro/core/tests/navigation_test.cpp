@@ -51,7 +51,9 @@ TEST_F(Navigation, TheResultSetsTheAtCharacterFlagAndTheEditMovement) {
     rs->edit_movement = 0;
     EXPECT_EQ(move_reading_cursor(3, 1), c.answer);
     EXPECT_EQ(cursor->at_character, c.want_at_character);
-    if (c.want_edit_movement != 0) EXPECT_EQ(current_situation->edit_movement, c.want_edit_movement);
+    if (c.want_edit_movement != 0) {
+      EXPECT_EQ(current_situation->edit_movement, c.want_edit_movement);
+    }
     EXPECT_EQ(cursor->codes.back(), 3u);
     release_reader_situations();
   }
