@@ -7,6 +7,7 @@
 #include "action_executor.h"
 #include "operations_engine.h"
 #include "option_links.h"
+#include "command_table.h"
 #include "text_entry.h"
 #include "utterance.h"
 
@@ -383,6 +384,26 @@ TEST_F(Navigation, AStaleSituationOrTheRefreshBitInstallsTheSituationAgain) {
   EXPECT_EQ(follow_physical_focus(0, 1), 6);
   EXPECT_NE(current_situation, again) << "a forced follow installs it again";
   EXPECT_EQ(current_situation->stale, 0u);
+}
+
+void no_render(UString&, int) {}
+
+TEST_F(Navigation, TheEnteredFindTextIsSearchedForwards) {
+  ReaderSituation* rs = arrive();
+  focus_on(rs, 4);
+  TEXT_ENTRY_SPEECH quiet = {};
+  quiet.render = no_render;
+  set_text_entry_speech(&quiet);
+  ask_find_text();
+  ASSERT_TRUE(text_entry_active());
+  for (char16_t c : std::u16string(u"Bert")) text_entry_key(TEXT_KEY_CHARACTER, c, 0);
+  text_entry_key(TEXT_KEY_ACCEPT, 0, 0);
+  EXPECT_FALSE(text_entry_active());
+  EXPECT_EQ(find_text_command(2, nullptr), 3) << "mode 2: forwards with the entered text";
+  EXPECT_EQ(cursor->placed_at, built.area(3));
+  reset_text_entry();
+  forget_find_texts();
+  set_text_entry_speech(nullptr);
 }
 
 }  // namespace
