@@ -45,6 +45,35 @@ TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsAppli
   }
 }
 
+// Another program (the phone's run command) reads the situations on the library's list in turn,
+// each after the tick of the one before; the newest is the one the reader took last.
+TEST_F(DetectionMilestone, OtherProgramsReadTheSituationsInTurnUpToTheNewest) {
+  phone::Player player = make_player();
+  ASSERT_NE(nullptr, start_contacts(player));
+  run_reader_for(1000);
+  ASSERT_FALSE(trees.empty());
+  auto next = exports.sit.function<SIT_VIEW_NEXT>("sit_view_next");
+  ASSERT_NE(nullptr, next);
+  DWORD after = 0;
+  DWORD tick = 0;
+  std::vector<char> text(4096);
+  std::string newest;
+  DWORD before_newest = 0;
+  for (int shown = 0; shown < 100; ++shown) {
+    int length = next(after, &tick, text.data(), static_cast<int>(text.size()));
+    if (length < 0) break;
+    EXPECT_GT(static_cast<LONG>(tick - after), 0);
+    before_newest = after;
+    newest.assign(text.data(), static_cast<size_t>(length));
+    after = tick;
+  }
+  EXPECT_EQ(trees.back(), newest);
+  EXPECT_EQ(-1, next(after, &tick, text.data(), static_cast<int>(text.size()))) << "nothing after the newest";
+  char room[8];
+  EXPECT_EQ(static_cast<int>(newest.size()), next(before_newest, &tick, room, sizeof room));
+  EXPECT_EQ(newest.substr(0, 7), std::string(room)) << "a tree longer than the room is cut";
+}
+
 // The line of the tree that holds `text` in quotes; empty when none.
 std::string line_with(const std::string& tree, const std::string& text) {
   size_t at = tree.find("\"" + text + "\"");

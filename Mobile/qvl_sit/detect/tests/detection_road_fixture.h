@@ -23,6 +23,7 @@
 #include "osm_escape.h"
 #include "qvlwinhk.h"
 #include "reader_contract.h"
+#include "sit_view.h"
 #include "area.h"
 #include "mstring.h"
 #include "situation.h"
@@ -204,30 +205,13 @@ std::vector<DWORD> keys_of(Situation* situation) {
 // The area tree of each situation the reader took, as text (while a test asks for it).
 std::vector<std::string>* taken_trees = nullptr;
 
-std::string plain(const MSTRING* text) {
-  std::string result;
-  for (int i = 0; text != nullptr && i < text->length; ++i)
-    result += text->text[i].code < 0x80 ? static_cast<char>(text->text[i].code) : '?';
-  return result;
-}
-
-// One line per area, indented by depth: its type, its text in quotes, and its set states.
-void add_area_lines(const Area* area, int depth, std::string& out) {
-  out += std::string(2 * depth, ' ') + (area->type_info->name != nullptr ? area->type_info->name : "?");
-  if (std::string text = plain(area->text); !text.empty()) out += " \"" + text + "\"";
-  for (int state = 0; state < AREA_STATES; ++state)
-    if (area->states[state] != 0) out += " s" + std::to_string(state) + "=" + std::to_string(area->states[state]);
-  out += "\n";
-  for (const Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
-    add_area_lines(child, depth + 1, out);
-}
-
+// The situation's area tree as the library writes it for other programs (sit_view.h).
 std::string tree_of(Situation* situation) {
-  std::string out;
-  library->detect_lock();
-  if (situation->root != nullptr) add_area_lines(situation->root, 0, out);
-  library->detect_unlock();
-  return out;
+  auto tree = library->sit.function<SIT_VIEW_TREE>("sit_view_tree");
+  if (tree == nullptr) return "(no sit_view_tree)";
+  std::string text(static_cast<size_t>(tree(situation, nullptr, 0)) + 1, '\0');
+  text.resize(static_cast<size_t>(tree(situation, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 LRESULT CALLBACK reader_proc(HWND window, UINT number, WPARAM wparam, LPARAM lparam) {
