@@ -24,18 +24,42 @@ class DetectionMilestone : public DetectionRoad {
   std::vector<std::string> trees;
 };
 
-// The maps the reader loads on a fresh phone (an empty settings folder, nothing delivered) are
-// the default map alone, whose built-in window rules make areas of top windows, owned top
-// windows and captioned child windows only: the contacts' top window is its application's area.
-// FIXME: the list with its items and texts, and the soft-key bar's texts, need a map whose
-// rules read child windows (the list box and its item parts) and text shapes; no such map is
-// delivered yet, so the default map gives the application's area alone.
-TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsApplication) {
+// The line of the tree that holds `text` in quotes; empty when none.
+std::string line_with(const std::string& tree, const std::string& text) {
+  size_t at = tree.find("\"" + text + "\"");
+  if (at == std::string::npos) return {};
+  size_t start = tree.rfind('\n', at);
+  size_t end = tree.find('\n', at);
+  return tree.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+// The depth of a tree line (two spaces a level).
+size_t depth_of(const std::string& line) { return line.find_first_not_of(' ') / 2; }
+
+const char* const contact_names[] = {"Anna Berger", "Ben Carter",  "Clara Dunn",  "David Ellis", "Eva Fischer",
+                                     "Felix Grant", "Greta Hansen", "Hugo Ibsen", "Ida Jensen",  "Jonas Keller"};
+
+// The maps the reader loads on a fresh phone (an empty settings folder and the delivered maps):
+// the contacts' top window is its application's area; its list box holds the names as texts,
+// and the soft-key bar, drawn by the application inside its top window, gives its texts there.
+TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsListAndSoftKeys) {
   phone::Player player = make_player();
   ASSERT_NE(nullptr, start_contacts(player));
   run_reader_for(1000);
   ASSERT_FALSE(trees.empty()) << "opening the list gave a situation";
-  EXPECT_EQ("ROOT\n  SCREEN \"Desktop\"\n    APPLICATION \"Contacts\" s1=1 s5=1\n", trees.back()) << all_trees();
+  const std::string tree = trees.back();
+  EXPECT_EQ(0u, tree.find("ROOT\n  SCREEN \"Desktop\"\n    APPLICATION \"Contacts\" s1=1 s5=1\n")) << tree;
+  size_t list_at = tree.find("LISTBOX");
+  ASSERT_NE(std::string::npos, list_at) << tree;
+  size_t list_depth = depth_of(tree.substr(tree.rfind('\n', list_at) + 1));
+  for (const char* name : contact_names) {
+    SCOPED_TRACE(name);
+    std::string line = line_with(tree, name);
+    EXPECT_EQ(0u, line.find(std::string(2 * (list_depth + 1), ' ') + "TEXT")) << tree;
+    EXPECT_GT(tree.find(line), list_at) << "inside the list";
+  }
+  for (const char* key : {"Call", "Menu"})
+    EXPECT_EQ("      TEXT \"" + std::string(key) + "\"", line_with(tree, key)) << "a soft key in the top window\n" << tree;
   for (int press = 1; press <= 2; ++press) {
     SCOPED_TRACE("press " + std::to_string(press));
     size_t before = trees.size();
@@ -72,15 +96,6 @@ TEST_F(DetectionMilestone, OtherProgramsReadTheSituationsInTurnUpToTheNewest) {
   char room[8];
   EXPECT_EQ(static_cast<int>(newest.size()), next(before_newest, &tick, room, sizeof room));
   EXPECT_EQ(newest.substr(0, 7), std::string(room)) << "a tree longer than the room is cut";
-}
-
-// The line of the tree that holds `text` in quotes; empty when none.
-std::string line_with(const std::string& tree, const std::string& text) {
-  size_t at = tree.find("\"" + text + "\"");
-  if (at == std::string::npos) return {};
-  size_t start = tree.rfind('\n', at);
-  size_t end = tree.find('\n', at);
-  return tree.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
 }
 
 // The settings page in front: its top window is the application's area, with the page's title.

@@ -135,13 +135,12 @@ struct Exports {
     dll_startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     return process_init();
   }
-  // The reader's maps: its settings folder and the delivered maps' folder, both empty on a
-  // fresh phone, so that the load makes the default map with the built-in window rules.
+  // The reader's maps: its settings folder, empty on a fresh phone, and the folder of the
+  // delivered maps that the phone's installation filled.
   int load_maps() {
     CreateDirectoryW(u"\\Settings", nullptr);
-    CreateDirectoryW(u"\\Defaults", nullptr);
     wcscpy(&sit.data<WCHAR>("settingspath"), u"\\Settings");
-    wcscpy(&sit.data<WCHAR>("defaultspath"), u"\\Defaults");
+    wcscpy(&sit.data<WCHAR>("defaultspath"), u"\\Windows\\Defaults");
     return load_detect_atlas_list(nullptr, 1);
   }
   // The reader's stop: detection, the situations (and with them the model's pools), the

@@ -104,6 +104,21 @@ TEST_F(RecordAreas, ARecordOutsideTheAreaIsNotHandedOver) {
   EXPECT_NE(outside->pending_area, nullptr) << "the record keeps its area";
 }
 
+// A record beside a child area, whose pass comes first, makes its area there without fitting;
+// the parent's pass then takes that area (a top window's text beside its list).
+TEST_F(RecordAreas, AnAreaMadeBesideAChildAreaIsHandedToTheParent) {
+  Area* child = placed_area(APPLICATION, RECT{0, 0, 50, 50}, 10, area->filter, parent_record, area);
+  TestRecord* beside = record_with(rule_of(BUTTON), RECT{60, 60, 80, 80});
+  record_areas(parent_record, DETECTOR_WIN, child, &situation);
+  ASSERT_EQ(situation.pending_root->first_child, nullptr);
+  ASSERT_NE(beside->pending_area, nullptr);
+  record_areas(parent_record, DETECTOR_WIN, area, &situation);
+  ASSERT_NE(situation.pending_root->first_child, nullptr);
+  EXPECT_EQ(situation.pending_root->first_child_area()->type, BUTTON);
+  EXPECT_EQ(beside->pending_area, nullptr);
+  EXPECT_EQ(beside->match_state & MATCH_HANDED_OVER, MATCH_HANDED_OVER);
+}
+
 // Virtual objects: a situation rule whose target places a 10 x 10 object at the left top of
 // the area, repeated as asked.
 DetRule* object_rule = nullptr;
