@@ -107,27 +107,47 @@ TEST_F(DetectionMilestone, TheSettingsPageGivesItsApplicationWithItsTitle) {
   EXPECT_NE(std::string::npos, trees.back().find("\n    APPLICATION \"Sound\"")) << all_trees();
 }
 
-// FIXME: the check boxes, radio buttons and combo box of the settings page need a map with rules
-// for the page's child windows (as for the contacts list above); enable this test with it.
-TEST_F(DetectionMilestone, DISABLED_TheSettingsPageGivesItsControlsWithTheirStates) {
+// The settings page's controls need window rules for its check boxes, radio buttons and combo
+// box, which the delivered map does not hold: the milestone's own map (made by milestone_map
+// with the library's map writer) stands in the settings folder, where it takes the delivered
+// map's place.
+class SettingsMilestone : public DetectionMilestone {
+ protected:
+  void SetUp() override {
+    settings_map = (host::testing::built_binaries() / "milestone_maps" / "Default Application.dtp").string();
+    DetectionMilestone::SetUp();
+  }
+};
+
+TEST_F(SettingsMilestone, TheSettingsPageGivesItsControlsWithTheirStates) {
   phone::Player player = make_player();
   play(player, "start \\Windows\\settings.exe\n");
   run_reader_for(2000);
   ASSERT_FALSE(trees.empty());
   const std::string& tree = trees.back();
+  // The checked state's codes: 1 not checked, 3 checked; the combo box has none and shows its
+  // choice as its text.
   const std::string checked = " s" + std::to_string(static_cast<int>(AREA_STATE::checked)) + "=";
   struct Row {
     const char* text;
     const char* type;
-    bool checked;
-  } rows[] = {{"Vibrate", "CHECKBOX", true}, {"Key clicks", "CHECKBOX", false}, {"Quiet", "RADIO", false},
-              {"Normal", "RADIO", true},     {"Loud", "RADIO", false},          {"Classic", "POPUP_COMBO", false}};
+    int checked;
+  } rows[] = {{"Vibrate", "CHECKBOX", 3}, {"Key clicks", "CHECKBOX", 1}, {"Quiet", "RADIO", 1},
+              {"Normal", "RADIO", 3},     {"Loud", "RADIO", 1},          {"Classic", "EDIT", 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     std::string line = line_with(tree, row.text);
-    EXPECT_NE(std::string::npos, line.find(row.type)) << tree;
-    EXPECT_EQ(row.checked, line.find(checked) != std::string::npos) << line;
+    ASSERT_FALSE(line.empty()) << tree;
+    EXPECT_EQ(line.find_first_not_of(' '), line.find(std::string(row.type) + " \"" + row.text + "\"")) << tree;
+    if (row.checked == 0) EXPECT_EQ(std::string::npos, line.find(checked)) << line;
+    else EXPECT_NE(std::string::npos, line.find(checked + std::to_string(row.checked) + " ")) << line;
   }
+  // Ticking the second check box gives a new situation in which it is checked.
+  size_t before = trees.size();
+  play(player, "key down\nkey enter\n");
+  run_reader_for(2000);
+  ASSERT_LT(before, trees.size());
+  EXPECT_NE(std::string::npos, line_with(trees.back(), "Key clicks").find(checked + "3 ")) << trees.back();
 }
 
 }  // namespace

@@ -256,6 +256,11 @@ class DetectionRoad : public phone_test::BootedPhone {
     ASSERT_TRUE(exports.load());
     started = true;
     ASSERT_EQ(0, exports.start_library());
+    if (!settings_map.empty()) {
+      std::filesystem::create_directories(root_.path() / "Settings");
+      std::filesystem::path from = settings_map;
+      ASSERT_TRUE(std::filesystem::copy_file(from, root_.path() / "Settings" / from.filename()));
+    }
     ASSERT_EQ(1, exports.load_maps());
     ASSERT_EQ(0, exports.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0));
     EXPECT_EQ(1u, exports.sit.data<DWORD>("interceptor_ok"));
@@ -319,6 +324,7 @@ class DetectionRoad : public phone_test::BootedPhone {
   Exports exports = {};
   bool started = false;
   bool real_detection = false;  // the library's own detection step rather than the stand-in
+  std::string settings_map;     // a map file put in the settings folder first; none when empty
   HWND reader = nullptr;
   std::vector<std::vector<DWORD>> taken;
   std::vector<StepCall> calls;
