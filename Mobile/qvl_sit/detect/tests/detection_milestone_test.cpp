@@ -115,8 +115,14 @@ class SettingsMilestone : public DetectionMilestone {
  protected:
   void SetUp() override {
     settings_map = (host::testing::built_binaries() / "milestone_maps" / "Default Application.dtp").string();
+    taken_labels = &labels;
     DetectionMilestone::SetUp();
   }
+  void TearDown() override {
+    DetectionMilestone::TearDown();
+    taken_labels = nullptr;
+  }
+  std::vector<std::string> labels;
 };
 
 TEST_F(SettingsMilestone, TheSettingsPageGivesItsControlsWithTheirStates) {
@@ -142,6 +148,13 @@ TEST_F(SettingsMilestone, TheSettingsPageGivesItsControlsWithTheirStates) {
     if (row.checked == 0) EXPECT_EQ(std::string::npos, line.find(checked)) << line;
     else EXPECT_NE(std::string::npos, line.find(checked + std::to_string(row.checked) + " ")) << line;
   }
+  // The label stage on the phone: the drop-down list is labelled by the line beside it, the
+  // radio buttons' group by its caption; the check boxes' own texts are their labels.
+  ASSERT_EQ(trees.size(), labels.size());
+  const std::string& pairs = labels.back();
+  EXPECT_NE(std::string::npos, pairs.find("Ring tone -> EDIT Classic\n")) << pairs;
+  EXPECT_NE(std::string::npos, pairs.find("Ring volume -> CONTAINER")) << pairs;
+  EXPECT_EQ(std::string::npos, pairs.find("-> CHECKBOX")) << pairs;
   // Ticking the second check box gives a new situation in which it is checked.
   size_t before = trees.size();
   play(player, "key down\nkey enter\n");

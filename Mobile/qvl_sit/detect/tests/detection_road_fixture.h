@@ -213,6 +213,32 @@ std::string tree_of(Situation* situation) {
   return text;
 }
 
+// The label pairs of each situation the reader took, while a test asks for them: one line per
+// text that labels a control, "<label text> -> <control type> <control text>".
+std::vector<std::string>* taken_labels = nullptr;
+
+std::string plain_text(const Area* area) {
+  std::string result;
+  for (int i = 0; area->text != nullptr && i < area->text->length; ++i)
+    result += area->text->text[i].code < 0x80 ? static_cast<char>(area->text->text[i].code) : '?';
+  return result;
+}
+
+void add_label_lines(const Area* area, std::string& out) {
+  if (const Area* control = area->labelled_control)
+    out += plain_text(area) + " -> " + control->type_info->name + " " + plain_text(control) + "\n";
+  for (const Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
+    add_label_lines(child, out);
+}
+
+std::string labels_of(Situation* situation) {
+  std::string out;
+  library->detect_lock();
+  if (situation->root != nullptr) add_label_lines(situation->root, out);
+  library->detect_unlock();
+  return out;
+}
+
 LRESULT CALLBACK reader_proc(HWND window, UINT number, WPARAM wparam, LPARAM lparam) {
   if (number != WM_READER_EVENT || wparam != RSIT_NEW_SITUATION)
     return DefWindowProcW(window, number, wparam, lparam);
@@ -221,6 +247,7 @@ LRESULT CALLBACK reader_proc(HWND window, UINT number, WPARAM wparam, LPARAM lpa
   if (situation != nullptr) {
     taken_keys->push_back(keys_of(situation));
     if (taken_trees != nullptr) taken_trees->push_back(tree_of(situation));
+    if (taken_labels != nullptr) taken_labels->push_back(labels_of(situation));
     library->delete_situation(situation);
   }
   return 0;
