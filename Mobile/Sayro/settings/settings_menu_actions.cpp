@@ -5,7 +5,6 @@
 #include "atlas_rule.h"
 #include "detect_atlas.h"
 #include "options.h"
-#include "option_prompts.h"
 #include "remote_link.h"
 #include "render.h"
 #include "settings_change_links.h"
@@ -15,8 +14,6 @@
 #include "synth_params.h"
 #include "synth_voices.h"
 #include "verbosity.h"
-
-using namespace option_prompt;
 
 namespace {
 
@@ -268,7 +265,7 @@ void speech_on_action(DWORD value) {
     speak_prompt(PROMPT_SPEECH_OFF, SPEECH_LEVEL, SPEAK_AT_ONCE);
     reset_render_stop_flag();
   }
-  set_option(OP_PARAM_SPEECH_ON, static_cast<LONG>(value), 0, 0);
+  set_option(OPTION_SPEECH_ON, static_cast<LONG>(value), 0, 0);
 }
 
 void delimiter_action(DWORD field, DWORD value) {
@@ -300,7 +297,7 @@ int menu_choice_checked(DWORD id, DWORD value, const SimpleGuiItem* parent) {
     case MENU_VOLUME:
     case MENU_SPEED: return value_set_checked(id, value);
     case MENU_SYNTH: return speech_link.current_unit == static_cast<LONG>(value);
-    case MENU_SPEECH_ON: return option_value(OP_PARAM_SPEECH_ON) == static_cast<LONG>(value);
+    case MENU_SPEECH_ON: return option_value(OPTION_SPEECH_ON) == static_cast<LONG>(value);
     case MENU_VERBOSITY_SCHEME: return reader_settings->global.verbosity_scheme == value;
     case MENU_DETECTION_MAP:
       return detection_map_index(reader_settings->current_detect_map) == static_cast<LONG>(value);
@@ -312,7 +309,7 @@ int menu_choice_checked(DWORD id, DWORD value, const SimpleGuiItem* parent) {
     }
     case MENU_VOICE: return menu_synth_user() != nullptr && current_voice_number() == value;
     case MENU_ATTENUATION: return attenuation_level() == value;
-    case MENU_CAPS: return option_value(OP_PARAM_CAPS) == static_cast<LONG>(value);
+    case MENU_CAPS: return option_value(OPTION_CAPS) == static_cast<LONG>(value);
     default: return output_checked(id, value);
   }
 }
@@ -342,7 +339,7 @@ void menu_choice_action(DWORD id, DWORD value, int on, const SimpleGuiItem* pare
     case MENU_VOICE: choose_voice(value); return;
     case MENU_ATTENUATION: set_attenuation_level(value); return;
     case MENU_CAPS:
-      set_option(OP_PARAM_CAPS, static_cast<LONG>(value), 0, 0);
+      set_option(OPTION_CAPS, static_cast<LONG>(value), 0, 0);
       apply_settings();
       return;
     default: output_action(id, value, on); return;
@@ -368,7 +365,7 @@ void menu_toggle_action(DWORD id, int on) {
   if (reader_settings == nullptr) return;
   switch (id) {
     case MENU_REMOTE_LINK: switch_remote_link(); return;
-    case MENU_MONITOR_MARKERS: set_option(OP_PARAM_MONITOR_MARKERS, on, 0, 0); return;
+    case MENU_MONITOR_MARKERS: set_option(OPTION_MONITOR_MARKERS, on, 0, 0); return;
     case MENU_BLANK_LINES: set_blank_lines(on); return;
     case MENU_LINKS: set_links(on); return;
     default: return;

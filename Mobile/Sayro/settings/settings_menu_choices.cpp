@@ -11,15 +11,12 @@
 #include "language_prompts.h"
 #include "levels.h"
 #include "options.h"
-#include "option_prompts.h"
 #include "settings_menu_internal.h"
 #include "speech_server_link.h"
 #include "synth_languages.h"
 #include "synth_open.h"
 #include "synth_params.h"
 #include "synth_voices.h"
-
-using namespace option_prompt;
 
 namespace {
 
@@ -148,7 +145,7 @@ void add_punctuation_choices(SimpleGuiItem* item) {
 void add_caps_choices(SimpleGuiItem* item) {
   DWORD last = synth_has_special_code(0) ? 2 : 1;
   for (DWORD value = 0; value <= last; ++value) {
-    WCHAR* name = option_value_text(static_cast<LONG>(value), OP_PARAM_CAPS);
+    WCHAR* name = option_value_text(static_cast<LONG>(value), OPTION_CAPS);
     add_menu_choice(item, value, name, false);
     DeleteString(&name);
   }
