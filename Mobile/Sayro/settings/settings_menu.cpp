@@ -31,7 +31,8 @@ void no_clear(int, int) {}
 void nothing() {}
 void no_close(int) {}
 
-const MENU_DIALOG no_dialog = {no_window, no_row, no_row, no_row, no_clear, nothing, no_close, nothing};
+const MENU_DIALOG no_dialog = {no_window, no_row,   no_row,  no_row,
+                               no_clear,  nothing, no_close, nothing, nothing};
 MENU_DIALOG dialog = no_dialog;
 
 int no_magnifier(DWORD) { return 0; }
@@ -342,6 +343,10 @@ void close_reader_menu(DWORD command, int flag) {
 }
 
 DWORD pending_menu_command() { return pending_command; }
+
+void refresh_reader_menu() {
+  if (dialog.window() != nullptr) dialog.refresh();
+}
 
 DWORD take_pending_menu_command() {
   DWORD command = pending_command;

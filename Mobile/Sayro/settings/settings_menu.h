@@ -100,6 +100,8 @@ struct MENU_DIALOG {
   // Ends the dialog (the pending command is already left).
   void (*close)(int flag);
   void (*bring_to_front)();
+  // Shows the rows of the node on screen again (the settings under them changed).
+  void (*refresh)();
 };
 void set_menu_dialog(const MENU_DIALOG* dialog);  // null: none
 const MENU_DIALOG& menu_dialog();
@@ -151,7 +153,10 @@ DWORD pending_menu_command();
 // Raised only while the menu switches the synthesiser.
 int menu_switching_synth();
 
-// The reader window's link to run_pending_menu_command.
+// When the menu dialog is open, refreshes the rows of its current node.
+void refresh_reader_menu();
+
+// The reader window's link to run_pending_menu_command, and the options' menu refresh.
 void install_settings_menu_links();
 
 // The sound attenuation level: HKCU "ControlPanel\SoundCategories\Attenuation", value "0";

@@ -4,6 +4,7 @@
 
 #include "heap_strings.h"
 #include "library_startup.h"
+#include "option_links.h"
 #include "output_atlas.h"
 #include "output_atlas_files.h"
 #include "reader_contract.h"
@@ -117,6 +118,10 @@ void install_settings_menu_links() {
   READER_SETTINGS_LINKS links = reader_settings_links;
   links.run_pending_menu_command = run_pending_menu_command;
   set_reader_settings_links(&links);
+  static OPTION_LINKS option_entries;
+  option_entries = option_links();
+  option_entries.refresh_reader_menu = refresh_reader_menu;
+  set_option_links(&option_entries);
 }
 
 DWORD attenuation_level() {

@@ -40,7 +40,8 @@ const MENU_DIALOG recording_dialog = {
     [](int row, int last) { dialog_rows.push_back("clear " + std::to_string(row) + "/" + std::to_string(last)); },
     [] { dialog_rows.push_back("page size"); },
     [](int flag) { dialog_rows.push_back("close " + std::to_string(flag)); },
-    [] { dialog_rows.push_back("front"); }};
+    [] { dialog_rows.push_back("front"); },
+    [] { dialog_rows.push_back("refresh"); }};
 
 // What the menu asked of the speech server, the maintenance link and the reader.
 std::vector<std::string> menu_calls;
@@ -616,11 +617,15 @@ TEST_F(SettingsMenu, AboutShowsTheAboutTextOwnedByTheMenu) {
   EXPECT_FALSE(boxes[0].text.empty());
 }
 
-TEST_F(SettingsMenu, ReaderWindowLinkRunsThePendingCommand) {
+TEST_F(SettingsMenu, ReaderWindowLinkRunsThePendingCommandAndOptionsRefreshTheOpenMenu) {
   install_settings_menu_links();
   run_simplegui_function(MENU_SERVER_CONFIG);
   reader_settings_links.run_pending_menu_command(0);
   EXPECT_EQ(joined(menu_calls), "control 4 0");
+  option_links().refresh_reader_menu();
+  dialog_window = nullptr;
+  option_links().refresh_reader_menu();
+  EXPECT_EQ(joined(dialog_rows), "close 0, refresh");
   set_reader_settings_links(nullptr);
 }
 
