@@ -87,3 +87,16 @@ constexpr char INSTALLED_SYNTH_SHORT_NAME[] = "Fluvane";
 // "voices.ini" into a Linux folder: section "00044" whose first key names that synthesiser and
 // language 2C (44), with no voice pattern.
 std::string write_voices_ini(const std::string& linux_folder);
+
+// One item of the settings menu's source: "<two spaces per level>id flags [note]".
+struct MenuSourceItem {
+  int line_number;
+  int depth;
+  DWORD id;
+  DWORD flags;
+};
+// Reads the settings menu's source; '#' starts a comment line. A line of another form, a depth
+// more than one below the line before, and a second root go to `problems`.
+std::vector<MenuSourceItem> read_menu_source(const std::string& path, std::vector<std::string>& problems);
+// "menu.ucp" in the device folder: the items as nested menu sections.
+std::string write_menu_file(const std::vector<MenuSourceItem>& items, const WCHAR* folder);
