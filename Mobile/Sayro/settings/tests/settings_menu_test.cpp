@@ -102,9 +102,10 @@ const std::map<std::string, std::string> format_prompts = {
 
 class SettingsMenu : public OptionsTest {
  protected:
+  SettingsMenu() { prompt_overrides = format_prompts; }
+
   void SetUp() override {
     OptionsTest::SetUp();
-    rewrite_prompts_with_formats();
     reader_settings->current_synth_system = &system;
     set_menu_dialog(&recording_dialog);
     settings_menu_calls = recording_calls;
@@ -139,20 +140,6 @@ class SettingsMenu : public OptionsTest {
     reader_settings->current_synth_system = nullptr;
     RegDeleteKeyW(HKEY_CURRENT_USER, u"ControlPanel\\SoundCategories\\Attenuation");
     OptionsTest::TearDown();
-  }
-
-  void rewrite_prompts_with_formats() {
-    std::string file;
-    for (int number = 0; number < 6200; ++number) {
-      const WCHAR* label = qvlpro_GetPromptLabelW(number);
-      if (label == nullptr || *label == 0) continue;
-      std::string name = narrow16(label);
-      auto format = format_prompts.find(name);
-      file += name + " = " + (format != format_prompts.end() ? format->second : name) + "\r\n";
-    }
-    root.write_file("Lang/PRO00044.INI", file);
-    qvlpro_DeletePrompts();
-    ASSERT_GT(load_prompts_for_language(44, u"\\Lang"), 0);
   }
 
   HWND make_window(const WCHAR* title) {
@@ -491,6 +478,41 @@ TEST_F(SettingsMenu, VoiceChoiceTakesTheScreenRoles) {
   menu_item_action(child_of_value(voices, 2), 1);
   EXPECT_EQ(2u, current_voice_number());
   EXPECT_EQ(1, menu_item_checked(child_of_value(voices, 2)));
+}
+
+TEST_F(SettingsMenu, VolumeChoiceSetsEveryVoiceToItsSetEntry) {
+  open_synth_with({{{100, 5, 0, 0, ROLE_VOLUME}, {}}}, {50});
+  for (int k = 0; k < 9; ++k) system.record.volume9[k] = static_cast<DWORD>(10 * k + 10);
+  make_twin();  // the voices of both settings objects are set
+  SynthVoice* first = new SynthVoice(&user.voices_head, &user.voices_tail);
+  first->len = 1;
+  first->vblock = new DWORD[1]{40};
+  SimpleGuiItem* volume = item(nullptr, MENU_VOLUME, MENU_CHOICES);
+  ASSERT_EQ(1, menu_item_expand(volume));
+  // 5 + 40 lies above entry 3 (40) and up to entry 4 (50).
+  EXPECT_EQ(1, menu_item_checked(child_of_value(volume, 4)));
+  menu_item_action(child_of_value(volume, 1), 1);
+  EXPECT_EQ(15u, first->vblock[0]);  // entry 1 (20) less the minimum
+  EXPECT_EQ(1, menu_item_checked(child_of_value(volume, 1)));
+}
+
+TEST_F(SettingsMenu, LanguageChoicesNamePrivateValuesByTheirReaderLanguage) {
+  open_synth_with({{{3, 0, PARAM_KIND_CHOICES, 0, ROLE_LANGUAGE}, {44, 0x40000005, 0x40000009}}}, {0});
+  LangAdjust* adjust = new LangAdjust(&user.adjusts_head, &user.adjusts_tail);
+  adjust->key = 77;
+  adjust->num_lang_adjust = 1;
+  adjust->lang_adjust = new DWORD[2]{0x40000005, 101};
+  take_stored_language_pairs(&user, 77);
+  SimpleGuiItem* language = item(nullptr, MENU_SYNTH_LANGUAGE, MENU_CHOICES);
+  ASSERT_EQ(1, menu_item_expand(language));
+  std::vector<std::string> names = child_names(language);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[1], "Language101=1");
+  EXPECT_EQ(names[2].substr(names[2].size() - 2), "=2");
+  EXPECT_EQ(1, menu_item_checked(child_of_value(language, 0)));
+  menu_item_action(child_of_value(language, 1), 1);
+  EXPECT_EQ(0x40000005u, user.record.screen_language);
+  forget_language_pairs();
 }
 
 // ---- The maintenance link ----
