@@ -5,6 +5,10 @@
 
 #include <map>
 
+#include "applications.h"
+#include "atlas_lists.h"
+#include "atlas_rule.h"
+#include "detect_atlas.h"
 #include "library_startup.h"
 #include "main_kelm.h"
 #include "options_fixture.h"
@@ -513,6 +517,67 @@ TEST_F(SettingsMenu, LanguageChoicesNamePrivateValuesByTheirReaderLanguage) {
   menu_item_action(child_of_value(language, 1), 1);
   EXPECT_EQ(0x40000005u, user.record.screen_language);
   forget_language_pairs();
+}
+
+TEST_F(SettingsMenu, DetectionMapChoiceMovesTheApplicationsRuleToTheChosenMap) {
+  Detect_Atlas* maps[3];
+  const WCHAR* names[3] = {u"Alpha", u"Beta", u"Gamma"};
+  for (int index = 0; index < 3; ++index) {
+    maps[index] = new Detect_Atlas();
+    SetString(&maps[index]->name, names[index]);
+    maps[index]->add();
+  }
+  SetString(&maps[0]->version_text, u"V2");
+  maps[1]->flags |= ATLAS_DEFAULT;
+  reader_settings->current_detect_map = maps[2];
+  Applic* mail = new Applic(nullptr, "\\program files\\mail\\mail.exe", nullptr);
+  new AtlasRule(mail, maps[1]);
+  AtlasRule* other = new AtlasRule(maps[0]);
+  open_applic(mail);  // the test's own reference outlives the menu's
+  ASSERT_EQ(mail, set_applic(mail));
+
+  SimpleGuiItem* choice = item(nullptr, MENU_DETECTION_MAP, MENU_CHOICES);
+  ASSERT_EQ(1, show_menu_node(choice, 1));
+  EXPECT_EQ(child_names(choice), (std::vector<std::string>{"Gamma V1=2", "Beta V1=1", "Alpha V2=0"}));
+  EXPECT_EQ(title(), "map for mail");
+  EXPECT_EQ(0u, choice->page_state[PAGE_FOCUSED_ROW]);
+  menu_item_action(child_of_value(choice, 0), 1);
+  EXPECT_EQ(maps[1]->rules_head, nullptr);
+  ASSERT_NE(maps[0]->rules_head, nullptr);
+  EXPECT_NE(maps[0]->rules_head, other);  // the new rule leads
+  EXPECT_EQ(maps[0]->rules_head->next, other);
+
+  set_applic(static_cast<Applic*>(nullptr));
+  hold_settings_applic(nullptr);
+  delete_atlas_list();
+  reader_settings->current_detect_map = nullptr;
+  delete mail;
+}
+
+TEST_F(SettingsMenu, RestoringDefaultsAsksAndReplacesAChangedDefaultMap) {
+  SimpleGuiItem* restore = item(nullptr, MENU_RESTORE_DEFAULTS);
+  map->flags &= ~ATLAS_DEFAULT;
+  menu_item_run(restore);  // no user changes: nothing asked
+  EXPECT_TRUE(host::take_message_box_calls().empty());
+
+  map->flags |= ATLAS_DEFAULT;
+  record().echo_type = 3;
+  host::script_message_box_answers({IDNO});
+  menu_item_run(restore);
+  ASSERT_EQ(host::take_message_box_calls().size(), 1u);
+  EXPECT_EQ(3, record().echo_type);
+  EXPECT_EQ(joined(menu_calls), "");
+
+  host::script_message_box_answers({IDYES});
+  menu_item_run(restore);
+  std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(narrow16(boxes[0].text.c_str()), "IDC_RESTORE_DEFAULTS_MESS");
+  EXPECT_EQ(narrow16(boxes[0].caption.c_str()), "IDD_RESTORE_DEFAULTS");
+  EXPECT_EQ(narrow16(map->name), "Default Application");
+  EXPECT_EQ(sayro::output_settings_defaults.echo_type, record().echo_type);
+  EXPECT_EQ(calls(), "settings changed, apply");  // the voices rebuilt, the menu refreshed
+  EXPECT_EQ(joined(menu_calls), "magnifier 7");
 }
 
 // ---- The maintenance link ----
