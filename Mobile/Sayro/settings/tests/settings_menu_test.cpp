@@ -520,6 +520,7 @@ TEST_F(SettingsMenu, LanguageChoicesNamePrivateValuesByTheirReaderLanguage) {
 }
 
 TEST_F(SettingsMenu, DetectionMapChoiceMovesTheApplicationsRuleToTheChosenMap) {
+  delete_atlas_list();  // maps other tests left loaded
   Detect_Atlas* maps[3];
   const WCHAR* names[3] = {u"Alpha", u"Beta", u"Gamma"};
   for (int index = 0; index < 3; ++index) {
