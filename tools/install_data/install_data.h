@@ -88,6 +88,15 @@ constexpr char INSTALLED_SYNTH_SHORT_NAME[] = "Fluvane";
 // language 2C (44), with no voice pattern.
 std::string write_voices_ini(const std::string& linux_folder);
 
+// A line of a source that carries content, with its line number.
+struct NumberedLine {
+  int number;
+  std::string text;
+};
+// The lines of a source that carry content: blank lines and '#' comments are left out. A
+// source that cannot be read goes to `problems`.
+std::vector<NumberedLine> content_lines(const std::string& path, std::vector<std::string>& problems);
+
 // One item of the settings menu's source: "<two spaces per level>id flags [note]".
 struct MenuSourceItem {
   int line_number;

@@ -1,6 +1,5 @@
 // The settings menu of the installation: its readable source and "menu.ucp".
 #include <cstdlib>
-#include <fstream>
 
 #include "heap_strings.h"
 #include "install_data.h"
@@ -50,15 +49,10 @@ void write_item(void* file, const std::vector<MenuSourceItem>& items, size_t& at
 
 std::vector<MenuSourceItem> read_menu_source(const std::string& path, std::vector<std::string>& problems) {
   std::vector<MenuSourceItem> items;
-  std::ifstream file(path);
-  if (!file) problems.push_back("cannot read " + path);
-  int number = 0;
-  for (std::string line; std::getline(file, line);) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+  for (const NumberedLine& line : content_lines(path, problems)) {
+    int number = line.number;
     MenuSourceItem item = {number, 0, 0, 0};
-    if (!parse_item(line, item)) {
+    if (!parse_item(line.text, item)) {
       problems.push_back(problem_at(path, number, "not \"id flags\" after an even indent"));
       continue;
     }

@@ -6,16 +6,6 @@
 
 #include "qvl_pro_s.h"
 
-namespace {
-
-constexpr int PROMPT_COUNT = 6127;
-
-struct NumberedLine {
-  int number;
-  std::string text;
-};
-
-// The lines of a source that carry content: blank lines and '#' comments are left out.
 std::vector<NumberedLine> content_lines(const std::string& path, std::vector<std::string>& problems) {
   std::vector<NumberedLine> lines;
   std::ifstream file(path);
@@ -28,6 +18,10 @@ std::vector<NumberedLine> content_lines(const std::string& path, std::vector<std
   }
   return lines;
 }
+
+namespace {
+
+constexpr int PROMPT_COUNT = 6127;
 
 // Classes 0 to 13 index the level rows.
 constexpr unsigned long LAST_LEVEL_CLASS = 13;
