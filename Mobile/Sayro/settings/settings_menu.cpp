@@ -92,18 +92,18 @@ void child_row_text(const SimpleGuiItem* child, int row, WCHAR* out) {
   row_text(out, row, joined);
 }
 
-void show_row(SimpleGuiItem* child, int row) {
+void show_row(SimpleGuiItem* child, int row, int focus) {
   WCHAR text[MENU_ROW_CHARACTERS];
   child_row_text(child, row, text);
-  if ((flags_of(child) & MENU_RADIO) != 0) dialog.set_radio(child, row, menu_rows_per_page, text);
-  else if ((flags_of(child) & MENU_CHECKBOX) != 0) dialog.set_checkbox(child, row, menu_rows_per_page, text);
-  else dialog.set_button(child, row, menu_rows_per_page, text);
+  if ((flags_of(child) & MENU_RADIO) != 0) dialog.set_radio(child, row, focus, text);
+  else if ((flags_of(child) & MENU_CHECKBOX) != 0) dialog.set_checkbox(child, row, focus, text);
+  else dialog.set_button(child, row, focus, text);
 }
 
-void show_more_row() {
+void show_more_row(int focus) {
   WCHAR text[MENU_ROW_CHARACTERS];
   row_text(text, menu_rows_per_page, menu_prompt(PROMPT_MORE));
-  dialog.set_button(nullptr, menu_rows_per_page, menu_rows_per_page, text);
+  dialog.set_button(nullptr, menu_rows_per_page, focus, text);
 }
 
 bool has_name(const SimpleGuiItem* child) { return child->display_text != nullptr && child->display_text[0] != 0; }
@@ -296,6 +296,7 @@ int show_menu_node(SimpleGuiItem* node, int fresh) {
   if (fresh) name_children(node);
   DWORD rows = static_cast<DWORD>(menu_rows_per_page);
   DWORD start = node->page_state[PAGE_START];
+  int focus = static_cast<int>(node->page_state[PAGE_FOCUSED_ROW]);
   DWORD index = 0;
   int shown = 0;
   bool more = false;
@@ -307,16 +308,16 @@ int show_menu_node(SimpleGuiItem* node, int fresh) {
       more = true;
       break;
     }
-    show_row(child, static_cast<int>(position - start));
+    show_row(child, static_cast<int>(position - start), focus);
     ++shown;
   }
   if (index == 0) return 0;
   set_title(node);
   if (more) {
-    show_more_row();
+    show_more_row(focus);
     return 1;
   }
-  for (int row = shown; row <= menu_rows_per_page; ++row) dialog.clear_row(row, menu_rows_per_page);
+  for (int row = shown; row <= menu_rows_per_page; ++row) dialog.clear_row(row, focus);
   return 1;
 }
 
@@ -339,7 +340,7 @@ SimpleGuiItem* settings_menu_start() {
 void close_reader_menu(DWORD command, int flag) {
   pending_command = command;
   if (dialog.window() != nullptr) dialog.close(flag);
-  PostMessageW(reader_windows.reader_window, WM_READER_MENU_ACTION, 0, 0);
+  else PostMessageW(reader_windows.reader_window, WM_READER_MENU_ACTION, 0, 0);
 }
 
 DWORD pending_menu_command() { return pending_command; }

@@ -87,17 +87,19 @@ constexpr int MENU_DEFAULT_ROWS_PER_PAGE = 9;
 constexpr int MENU_FEWEST_ROWS_PER_PAGE = 2;
 
 // The menu dialog as the settings menu drives it. Its owner (the device services) installs
-// the real dialog; until then the entries do nothing. `last_row` is the number of the More
-// row (the rows-per-page count); the item is null for the More row.
+// the real dialog; until then the entries do nothing. Rows are numbered from 0; the row
+// numbered rows-per-page is the More row (its item is null). `focus_row` is the row of the
+// shown node that takes the focus.
 struct MENU_DIALOG {
   HWND (*window)();  // null while the dialog is closed; the owner of the menu's message boxes
-  void (*set_radio)(SimpleGuiItem* item, int row, int last_row, const WCHAR* text);
-  void (*set_checkbox)(SimpleGuiItem* item, int row, int last_row, const WCHAR* text);
-  void (*set_button)(SimpleGuiItem* item, int row, int last_row, const WCHAR* text);
-  void (*clear_row)(int row, int last_row);
-  // The page just shown is the largest so far when it has more rows.
+  void (*set_radio)(SimpleGuiItem* item, int row, int focus_row, const WCHAR* text);
+  void (*set_checkbox)(SimpleGuiItem* item, int row, int focus_row, const WCHAR* text);
+  void (*set_button)(SimpleGuiItem* item, int row, int focus_row, const WCHAR* text);
+  void (*clear_row)(int row, int focus_row);
+  // Called after each page.
   void (*note_page_size)();
-  // Ends the dialog (the pending command is already left).
+  // Ends the dialog; once it has ended it posts WM_READER_MENU_ACTION (wParam 0) to the
+  // reader window when a command is pending (pending_menu_command).
   void (*close)(int flag);
   void (*bring_to_front)();
   // Shows the rows of the node on screen again (the settings under them changed).
@@ -147,7 +149,8 @@ void run_simplegui_function(DWORD function);
 void run_pending_menu_command(WPARAM which);
 SimpleGuiItem* settings_menu_start();
 
-// Closes the menu dialog and leaves the command pending; the reader window runs it next.
+// Leaves the command pending and closes the menu dialog, which has the reader window run it;
+// with no dialog open the command is posted to the reader window at once.
 void close_reader_menu(DWORD command, int flag);
 DWORD pending_menu_command();
 // Raised only while the menu switches the synthesiser.

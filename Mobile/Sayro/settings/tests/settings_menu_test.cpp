@@ -264,10 +264,10 @@ TEST_F(SettingsMenu, TwentyChildrenMakeThreePagesWithMoreRowAndPageTitle) {
     if (id != MENU_NEVER_20) item(parent, id);
   ASSERT_EQ(1, show_menu_node(parent, 1));
   ASSERT_EQ(dialog_rows.size(), 11u);
-  EXPECT_EQ(dialog_rows[0], "button 0/9 &1 S_MENU_NAME1");
-  EXPECT_EQ(dialog_rows[8], "button 8/9 &9 S_MENU_NAME9");
+  EXPECT_EQ(dialog_rows[0], "button 0/0 &1 S_MENU_NAME1");
+  EXPECT_EQ(dialog_rows[8], "button 8/0 &9 S_MENU_NAME9");
   EXPECT_EQ(dialog_rows[9], "page size");
-  EXPECT_EQ(dialog_rows[10], "button 9/9 &0 S_MORE");
+  EXPECT_EQ(dialog_rows[10], "button 9/0 &0 S_MORE");
   EXPECT_EQ(title(), "S_MENU_NAME18");
   EXPECT_EQ(20u, parent->page_state[PAGE_NAMED_COUNT]);
 
@@ -275,8 +275,8 @@ TEST_F(SettingsMenu, TwentyChildrenMakeThreePagesWithMoreRowAndPageTitle) {
   parent->page_state[PAGE_START] = 18;
   ASSERT_EQ(1, show_menu_node(parent, 0));
   EXPECT_EQ(joined(dialog_rows),
-            "button 0/9 &1 S_MENU_NAME13, button 1/9 &2 S_MENU_NAME15, page size, clear 2/9, clear 3/9, "
-            "clear 4/9, clear 5/9, clear 6/9, clear 7/9, clear 8/9, clear 9/9");
+            "button 0/0 &1 S_MENU_NAME13, button 1/0 &2 S_MENU_NAME15, page size, clear 2/0, clear 3/0, "
+            "clear 4/0, clear 5/0, clear 6/0, clear 7/0, clear 8/0, clear 9/0");
   EXPECT_EQ(title(), "S_MENU_NAME18 page 3");
 }
 
@@ -295,8 +295,8 @@ TEST_F(SettingsMenu, VolumeChoicesAreNamedBySpaceOnTheFirstPageAndByNumberAfter)
   for (int k = 0; k < 9; ++k) system.record.volume9[k] = static_cast<DWORD>(10 * k + 10);
   SimpleGuiItem* volume = item(nullptr, MENU_VOLUME, MENU_CHOICES);
   ASSERT_EQ(1, show_menu_node(volume, 1));
-  EXPECT_EQ(dialog_rows[0], "radio 0/9 &1  ");
-  EXPECT_EQ(dialog_rows[8], "radio 8/9 &9  ");
+  EXPECT_EQ(dialog_rows[0], "radio 0/4 &1  ");
+  EXPECT_EQ(dialog_rows[8], "radio 8/4 &9  ");
   // 50 lies above entry 3 (40) and up to entry 4 (50): the fifth choice, focused.
   EXPECT_EQ(4u, volume->page_state[PAGE_FOCUSED_ROW]);
   EXPECT_EQ(1u, volume->page_state[PAGE_HAS_RADIO]);
@@ -377,8 +377,8 @@ TEST_F(SettingsMenu, OpeningTheSchemeItemTurnsSchemeTwoIntoOne) {
   SimpleGuiItem* scheme = item(nullptr, MENU_VERBOSITY_SCHEME, MENU_CHOICES);
   ASSERT_EQ(1, show_menu_node(scheme, 1));
   EXPECT_EQ(1, reader_settings->global.verbosity_scheme);
-  EXPECT_EQ(dialog_rows[0], "radio 0/9 &1 IDC_VERBOSITY_SCHEME1");
-  EXPECT_EQ(dialog_rows[1], "radio 1/9 &2 IDC_VERBOSITY_SCHEME3");
+  EXPECT_EQ(dialog_rows[0], "radio 0/0 &1 IDC_VERBOSITY_SCHEME1");
+  EXPECT_EQ(dialog_rows[1], "radio 1/0 &2 IDC_VERBOSITY_SCHEME3");
   EXPECT_EQ(1, menu_item_checked(child_of_value(scheme, 1)));
   EXPECT_EQ(0, menu_item_checked(child_of_value(scheme, 3)));
 }
@@ -431,8 +431,8 @@ TEST_F(SettingsMenu, AttenuationIsWrittenAsDwordAndCountsAsOneWhenUnreadable) {
 TEST_F(SettingsMenu, AttributeCheckBoxesSetTheWordsAndLinksToggleAllFive) {
   SimpleGuiItem* attributes = item(nullptr, MENU_ATTRIBUTES, MENU_CHOICES);
   ASSERT_EQ(1, show_menu_node(attributes, 1));
-  EXPECT_EQ(dialog_rows[0], "check 0/9 &1 IDC_BLANK_LINES");
-  EXPECT_EQ(dialog_rows[8], "check 8/9 &9 IDC_LINK");
+  EXPECT_EQ(dialog_rows[0], "check 0/0 &1 IDC_BLANK_LINES");
+  EXPECT_EQ(dialog_rows[8], "check 8/0 &9 IDC_LINK");
   EXPECT_EQ(0u, attributes->page_state[PAGE_HAS_RADIO]);
   menu_item_action(child_of_value(attributes, 0x400), 1);
   OutputSettings& set = record();
@@ -667,7 +667,7 @@ TEST_F(SettingsMenu, QuitAfterYesSavesStopsSpeechAndPostsQuitToTheMainWindow) {
   EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION), boxes[1].type);
   EXPECT_EQ(joined(dialog_rows), "close 0");
   EXPECT_EQ(static_cast<DWORD>(MENU_QUIT), pending_menu_command());
-  EXPECT_EQ(1u, take_pending_command());
+  EXPECT_EQ(0u, take_pending_command());  // the dialog posts it once it has ended
 
   interceptor_fail = 1;
   run_pending_menu_command(0);
@@ -678,6 +678,14 @@ TEST_F(SettingsMenu, QuitAfterYesSavesStopsSpeechAndPostsQuitToTheMainWindow) {
   ASSERT_TRUE(PeekMessageW(&message, reader_windows.main_window, WM_QUIT, WM_QUIT, PM_REMOVE));
   run_pending_menu_command(0);
   EXPECT_EQ(joined(menu_calls), "");
+}
+
+TEST_F(SettingsMenu, WithoutAnOpenMenuTheCommandIsPostedAtOnce) {
+  dialog_window = nullptr;
+  run_simplegui_function(MENU_MAP_INFO);
+  EXPECT_EQ(static_cast<DWORD>(MENU_MAP_INFO), pending_menu_command());
+  EXPECT_EQ(1u, take_pending_command());
+  EXPECT_EQ(joined(dialog_rows), "");
 }
 
 TEST_F(SettingsMenu, ConfigurationCommandsRunAfterTheMenuCloses) {
