@@ -372,6 +372,45 @@ TEST_F(SettingsMenu, ChoosingSetsTheSettingAndMarksWhatChanged) {
   EXPECT_EQ(calls(), "settings changed");
 }
 
+TEST_F(SettingsMenu, FixedChoiceListsNameTheirValuesAndMarkTheCurrentOne) {
+  reader_settings->global.caps_type = 1;
+  reader_settings->global.quorvel_key_timeout = 0;
+  reader_settings->global.sayro_command_timeout = 6;
+  reader_settings->global.auto_speech = 0;
+  record().text_punc = 2;
+  record().vf_flags = 4;
+  struct Case {
+    DWORD id;
+    const char* choices;  // name=value, the current one marked with *
+  };
+  const Case cases[] = {
+      {MENU_CAPS_TYPE, "S_CAPS_WORDS=0 S_CAPS_BEEPS=1*"},
+      {MENU_PUNCTUATION, "spell_3=0 spell_4=1 spell_5=2* spell_6=3 spell_7=4"},
+      {MENU_READER_KEY_TIMEOUT,
+       "S_quorvel_key_timeout1=1 S_quorvel_key_timeout2=2 S_quorvel_key_timeout3=3 "
+       "S_quorvel_key_timeout4=4 S_quorvel_key_timeout=0*"},
+      {MENU_COMMAND_TIMEOUT,
+       "S_Sayro_command_timeout1=1 S_Sayro_command_timeout2=2 S_Sayro_command_timeout3=3 "
+       "S_Sayro_command_timeout4=4 S_Sayro_command_timeout5=5 S_Sayro_command_timeout6=6*"},
+      {MENU_KEYBOARD_OR_MOUSE, "USE_KEYBOARD=0 USE_MOUSE=1*"},
+      {MENU_AUTO_SPEECH, "rp_bitsf=1 rp_bitse=0*"},
+      {MENU_MOUSE_STOPPED, "rp_bits18=0* rp_bits17=1"},
+      {MENU_ATTENUATION, "CALL_VOLUME=0 CALL_VOLUME1=1* CALL_VOLUME2=2 CALL_VOLUME3=3 CALL_VOLUME4=4 CALL_VOLUME5=5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    SimpleGuiItem* tested = item(nullptr, c.id, MENU_CHOICES);
+    ASSERT_EQ(1, menu_item_expand(tested));
+    std::string all;
+    for (Tree2* child = tested->first_child; child != nullptr; child = child->next) {
+      SimpleGuiItem* choice = static_cast<SimpleGuiItem*>(child);
+      all += (all.empty() ? "" : " ") + name_of(choice) + "=" + std::to_string(choice->record.simplegui_function) +
+             (menu_item_checked(choice) ? "*" : "");
+    }
+    EXPECT_EQ(all, c.choices);
+  }
+}
+
 TEST_F(SettingsMenu, OpeningTheSchemeItemTurnsSchemeTwoIntoOne) {
   reader_settings->global.verbosity_scheme = 2;
   SimpleGuiItem* scheme = item(nullptr, MENU_VERBOSITY_SCHEME, MENU_CHOICES);
