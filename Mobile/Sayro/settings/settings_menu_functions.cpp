@@ -46,7 +46,7 @@ void show_about() {
 // it, its files gone.
 void restore_map(Output_Atlas* map) {
   Output_Atlas* shipped = nullptr;
-  if (map->file_name != nullptr && settings_folders.defaults != nullptr)
+  if (map->file_name[0] != 0 && settings_folders.defaults != nullptr)
     shipped = read_map_file(settings_folders.defaults, map->file_name, MAP_KIND_OUTPUT, 1, nullptr);
   if (shipped == nullptr) {
     delete_map_files(map);

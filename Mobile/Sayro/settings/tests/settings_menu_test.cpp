@@ -11,6 +11,8 @@
 #include "detect_atlas.h"
 #include "library_startup.h"
 #include "main_kelm.h"
+#include "settings_files.h"
+#include "tagged_files.h"
 #include "options_fixture.h"
 #include "reader_contract.h"
 #include "reader_dialogs.h"
@@ -618,6 +620,30 @@ TEST_F(SettingsMenu, RestoringDefaultsAsksAndReplacesAChangedDefaultMap) {
   EXPECT_EQ(sayro::output_settings_defaults.echo_type, record().echo_type);
   EXPECT_EQ(calls(), "settings changed, apply");  // the voices rebuilt, the menu refreshed
   EXPECT_EQ(joined(menu_calls), "magnifier 7");
+}
+
+TEST_F(SettingsMenu, RestoringDefaultsRereadsTheShippedFileOfTheMap) {
+  CreateDirectoryW(u"\\Defaults", nullptr);
+  setup_settings_tables();
+  Output_Atlas* shipped = new_output_map(u"Mail shipped");
+  shipped->flags = ATLAS_OUTPUT;
+  shipped->current->set.echo_type = 1;
+  void* file = FastOpenFileWrite(u"\\Defaults\\mail.atl", 1);
+  ASSERT_NE(FAST_FILE_INVALID, file);
+  WriteToFile(file, "ATL!", 4);
+  ASSERT_EQ(1, shipped->Save(file));
+  ASSERT_EQ(1, FastCloseFileWrite(file));
+  delete shipped;
+  SETTINGS_FOLDERS saved = settings_folders;
+  settings_folders.defaults = u"\\Defaults";
+  wcscpy(map->file_name, u"mail.atl");
+  map->flags |= ATLAS_DEFAULT;
+  record().echo_type = 3;
+  host::script_message_box_answers({IDYES});
+  menu_item_run(item(nullptr, MENU_RESTORE_DEFAULTS));
+  settings_folders = saved;
+  EXPECT_EQ(narrow16(map->name), "Mail shipped");
+  EXPECT_EQ(1, record().echo_type);
 }
 
 // ---- The maintenance link ----
