@@ -73,6 +73,7 @@ void ask_to_quit() {
   if (ask(PROMPT_QUIT_TEXT, PROMPT_QUIT_TITLE, QUIT_STYLE) == IDYES) close_reader_menu(MENU_QUIT, 0);
 }
 
+// FIXME: also set the reader's quitting flag once the reader core keeps one.
 void end_reader() {
   interceptor_fail = 0;
   settings_menu_calls.save_settings_at_exit();

@@ -667,6 +667,9 @@ TEST_F(SettingsMenu, MaintenanceLinkStartsStopsAndReportsFailures) {
        "REMOTE_TRAIN_DISCONNECT_ERROR_TITLE: step 10 error 00002740"},
       {REMOTE_STOPPED, 0xFFFFFFFF, "start server 49200, server error 3000",
        "REMOTE_TRAIN_CONNECT_ERROR_TITLE: no answer after 3"},
+      // Still stopping after the wait: started again, and reported.
+      {REMOTE_STOPPING, 0, "server error 3000, start server 49200, server error 3000",
+       "REMOTE_TRAIN_CONNECT_ERROR_TITLE: step 0 error 00002740"},
   };
   remote_error = 0x2740;
   for (const Case& c : cases) {
