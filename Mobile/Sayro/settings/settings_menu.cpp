@@ -35,6 +35,7 @@ const MENU_DIALOG no_dialog = {no_window, no_row,   no_row,  no_row,
                                no_clear,  nothing, no_close, nothing, nothing};
 MENU_DIALOG dialog = no_dialog;
 
+// FIXME: the magnifier's update (a full refresh after restoring a map) once the magnifier exists.
 int no_magnifier(DWORD) { return 0; }
 
 const SETTINGS_MENU_CALLS default_calls = {
