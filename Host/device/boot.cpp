@@ -74,6 +74,7 @@ constexpr Installed installation_data[] = {
     {"install_data/Defaults/Default Application.dtp", "Windows/Defaults"},
     {"install_data/Defaults/syv00044.hkA1", "Windows/Defaults"},
     {"install_data/Defaults/kbd00044.hkA", "Windows/Defaults"},
+    {"install_data/Defaults/menu.ucp", "Windows/Defaults"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";

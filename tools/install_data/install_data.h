@@ -134,3 +134,16 @@ std::string write_default_map(const std::vector<DefaultMapRule>& rules, const WC
 // holding the command table's default keys, into the device folder through the reader's own
 // hot-key file writer.
 std::string write_default_hotkey_files(const WCHAR* folder);
+
+// One item of the settings menu's source: "<two spaces per level>id flags [note]".
+struct MenuSourceItem {
+  int line_number;
+  int depth;
+  DWORD id;
+  DWORD flags;
+};
+// Reads the settings menu's source; '#' starts a comment line. A line of another form, a depth
+// more than one below the line before, and a second root go to `problems`.
+std::vector<MenuSourceItem> read_menu_source(const std::string& path, std::vector<std::string>& problems);
+// "menu.ucp" in the device folder: the items as nested menu sections.
+std::string write_menu_file(const std::vector<MenuSourceItem>& items, const WCHAR* folder);
