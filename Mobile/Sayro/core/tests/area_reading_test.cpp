@@ -10,6 +10,7 @@
 #include "area.h"
 #include "area_reading.h"
 #include "area_reading_links.h"
+#include "focus.h"
 #include "heap_strings.h"
 #include "language_prompts.h"
 #include "link_orders.h"
@@ -17,6 +18,7 @@
 #include "qvl_pro_s.h"
 #include "reader_levels.h"
 #include "reader_pools.h"
+#include "reader_situation.h"
 #include "reading_fixture.h"
 #include "situation.h"
 #include "text_filter.h"
@@ -316,12 +318,25 @@ class MemberWalks : public AreaReading {
       members[i]->links[ORDER_COLUMNS].link_flags = LINK_STARTS_LINE;
     }
   }
-  std::string walk(Area* parent) {
+  std::string walk(Area* parent, ReaderSituation* situation = nullptr) {
     UString u;
-    speak_area_members(parent, nullptr, parent->links[0].first_child, nullptr, &u, 0, 0, nullptr,
-                       nullptr, 0);
+    speak_area_members(parent, situation, parent->links[0].first_child, nullptr, &u, 0, 0,
+                       nullptr, nullptr, 0);
     return spoken_codes(u);
   }
+};
+
+// A focus of a given compare type whose label-mode word is set.
+class WordFocus : public Focus {
+ public:
+  WordFocus(DWORD compare_type, long word)
+      : Focus(0ul, static_cast<LIST3*>(nullptr)), compare_type(compare_type) {
+    reserved1 = word;
+  }
+  int match(FocusRule*, location*) override { return 0; }
+  int Compare(Focus*) override { return 0; }
+  DWORD CompareType() override { return compare_type; }
+  DWORD compare_type;
 };
 
 TEST_F(MemberWalks, AVerticalGroupIsSpokenOncePerOuterWalk) {
@@ -348,6 +363,50 @@ TEST_F(MemberWalks, AMemberIsReadWithItsLabelAndTheLabelIsNotReadTwice) {
   button->labels_before = label;
   members_of(window, {label, button, after});
   EXPECT_EQ(walk(window), "n#z");
+}
+
+// Only a document cursor (compare type 6) reads at its own level: above level 0 a vertical
+// group is read as an object and a label as a text of its own (not as the button's label).
+TEST_F(MemberWalks, ADocumentCursorReadsAtItsOwnLevel) {
+  struct Case {
+    const char* name;
+    DWORD compare_type;
+    long word;
+    const char* group_walk;
+    const char* label_walk;
+  };
+  const Case cases[] = {
+      {"a physical focus", 0, -1, "a|bc", "n#z"},
+      {"a control reader in label mode 1", 100, 1, "a|bc", "n#z"},
+      {"a document cursor on objects", 6, 0, "a|bc", "n#z"},
+      {"a document cursor on lines", 6, 1, "a|b#c", "n|z"},
+      {"a document cursor on characters", 6, 2, "a|b#c", "n|z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* group = make(CONTAINER, window, {0, 0, 100, 40});
+    group->flags |= AREA_FLAG_VGROUP;
+    group->states[static_cast<int>(AREA_STATE::sort)] = 2;  // read by segments
+    Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
+    Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
+    Area* after_group = make(TEXT, window, {0, 50, 20, 60}, u"c");
+    members_of(window, {group, after_group});
+    members_of(group, {a, b});
+    Area* form = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* label = make(TEXT, form, {0, 0, 20, 10}, u"n");
+    Area* button = make(BUTTON, form, {30, 0, 60, 10});
+    Area* after = make(TEXT, form, {70, 0, 90, 10}, u"z");
+    label->labelled_control = button;
+    button->labels_before = label;
+    members_of(form, {label, button, after});
+    WordFocus focus(c.compare_type, c.word);
+    ReaderSituation situation(nullptr, 1);
+    situation.current_info.focus = &focus;
+    EXPECT_EQ(walk(window, &situation), c.group_walk);
+    EXPECT_EQ(walk(form, &situation), c.label_walk);
+    situation.current_info.focus = nullptr;
+  }
 }
 
 TEST_F(MemberWalks, DeepWalksEndAtTheDepthLimit) {
