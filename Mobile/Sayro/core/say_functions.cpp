@@ -586,9 +586,10 @@ Area* first_child_of_type(Area* area, AREA_TYPE type) {
   return nullptr;
 }
 
-// FIXME: the situation's sort index and the focus's own area for tips and balloons under
-// focus mode bit 6 are kept by the focus announcement; until then the area's own order is
-// used and a tip is read through the focus location.
+// The area is read in the order of the situation's sort index (its line scope).
+// FIXME: a TIP or BALLOON under focus mode bit 6 whose focus has an own area is read through
+// the window area's location; that mode word and the own area of a focus come with the control
+// readers, so until then a tip is read through the focus location.
 void say_focus_area_item(UString* out, ReaderSituation* s) {
   Area* area = s->current_info.focus_area;
   if (area == nullptr) return;
@@ -597,7 +598,8 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
     if (text != nullptr) speak_line_segments(text, out, 0, nullptr, nullptr);
     return;
   }
-  speak_area_contents(area, s, out, -1, &s->current_info.loc, nullptr, 0);
+  speak_area_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
+                      &s->current_info.loc, nullptr, 0);
 }
 
 void say_control_item(UString* out, ReaderSituation* s, bool label_said) {
@@ -613,7 +615,9 @@ void say_control_item(UString* out, ReaderSituation* s, bool label_said) {
     default:
       break;
   }
-  if (!label_said) speak_area_contents(control, s, out, -1, nullptr, nullptr, 0);
+  if (!label_said)
+    speak_area_contents(control, s, out, static_cast<int>(s->current_info.line_scope), nullptr,
+                        nullptr, 0);
 }
 
 // Step 2 of the item: a self-labelled control speaks its label first; true when it did.

@@ -397,6 +397,46 @@ TEST_F(SayFunctions, TheFocusItemByItsKind) {
   situation.current_info.focus = nullptr;
 }
 
+// The focus area and the control area are read in the order of the situation's sort index:
+// the reading order (2) for a reading cursor, else the area's own (here by segments).
+TEST_F(SayFunctions, TheFocusItemIsReadInTheSituationsSortOrder) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* box = make(CONTAINER, window, {0, 0, 200, 40});
+  box->states[static_cast<int>(AREA_STATE::sort)] = 2;  // by segments: order 0
+  Area* first = make(TEXT, box, {0, 0, 50, 10}, u"first");
+  Area* second = make(TEXT, box, {0, 20, 50, 30}, u"second");
+  box->links[0].first_child = first;
+  first->links[0].next = second;
+  box->links[2].first_child = second;  // the reading order puts the second one first
+  second->links[2].next = first;
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  situation.current_info.focus = &focus;
+  situation.current_info.window_area = window;
+  situation.current_info.loc.rectangle = {0, 0, 200, 100};
+  struct Case {
+    const char* name;
+    DWORD focus_kind;
+    DWORD sort_index;
+    const char* expected;
+  };
+  const Case cases[] = {{"an area focus", FOCUS_KIND_AREA, 0, "first second"},
+                        {"an area focus of a reading cursor", FOCUS_KIND_AREA, 2, "second first"},
+                        {"a control focus", FOCUS_KIND_CONTROL, 0, "first second"},
+                        {"a control focus of a reading cursor", FOCUS_KIND_CONTROL, 2,
+                         "second first"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    situation.current_info.focus_kind = c.focus_kind;
+    situation.current_info.line_scope = c.sort_index;
+    situation.current_info.focus_area = c.focus_kind == FOCUS_KIND_AREA ? box : nullptr;
+    situation.current_info.control_area = c.focus_kind == FOCUS_KIND_CONTROL ? box : nullptr;
+    EXPECT_EQ(function(18, &situation), c.expected);
+  }
+  situation.current_info.focus_area = situation.current_info.control_area = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
 }  // namespace
 
 namespace {
