@@ -107,8 +107,7 @@ void speak_meaning_change(UString* out) {
   if (!said) out->add_prompt(PROMPT_NORMAL_MEANING_NOW, 0);
 }
 
-// FIXME: the model's font records are not readable here (see the attribute announcements);
-// the font's name comes from the readers' font name string only.
+// The font's name: its font record's name, else the readers' font name string.
 void speak_font_change(UString* out) {
   BYTE change = changed_attributes.bf_status;
   if (change == 0) return;
@@ -116,7 +115,7 @@ void speak_font_change(UString* out) {
     out->add_prompt(PROMPT_MIXED_FONT_NOW, 0);
     return;
   }
-  prompt_string_a = {group_attributes.font_name, &prompt_levels};
+  prompt_string_a = {character_font_name(group_attributes), &prompt_levels};
   out->add_prompt(PROMPT_FONT_NOW, 0);
   prompt_string_a = {nullptr, nullptr};
 }
