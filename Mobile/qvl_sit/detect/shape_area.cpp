@@ -16,7 +16,7 @@ constexpr DWORD INHERITED_HYPERTEXT = 1;
 // The shape's text as the area's text when the target asks for text source 1.
 void take_shape_text(Area* area, const MSTRING* text, const DETRULETARGET& t) {
   if ((t.flags & TARGET_TEXT_SOURCE) != TEXT_SOURCE_TITLE || text == nullptr) return;
-  auto* copy = new MSTRING(*text);
+  auto* copy = MSTRING::copy_of(*text);
   if (copy == nullptr) return;
   delete area->text;
   area->text = copy;
