@@ -324,6 +324,30 @@ class MemberWalks : public AreaReading {
                        nullptr, nullptr, 0);
     return spoken_codes(u);
   }
+  // A window: a vertical group of "a" over "b" (read by segments), then "c" below it.
+  Area* window_with_vertical_group() {
+    Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* group = make(CONTAINER, window, {0, 0, 100, 40});
+    group->flags |= AREA_FLAG_VGROUP;
+    group->states[static_cast<int>(AREA_STATE::sort)] = 2;
+    Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
+    Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
+    Area* c = make(TEXT, window, {0, 50, 20, 60}, u"c");
+    members_of(window, {group, c});
+    members_of(group, {a, b});
+    return window;
+  }
+  // A form: the text "n" labels the button after it, then the text "z".
+  Area* labelled_form() {
+    Area* form = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* label = make(TEXT, form, {0, 0, 20, 10}, u"n");
+    Area* button = make(BUTTON, form, {30, 0, 60, 10});
+    Area* after = make(TEXT, form, {70, 0, 90, 10}, u"z");
+    label->labelled_control = button;
+    button->labels_before = label;
+    members_of(form, {label, button, after});
+    return form;
+  }
 };
 
 // A focus of a given compare type whose label-mode word is set.
@@ -340,14 +364,8 @@ class WordFocus : public Focus {
 };
 
 TEST_F(MemberWalks, AVerticalGroupIsSpokenOncePerOuterWalk) {
-  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
-  Area* group = make(CONTAINER, window, {0, 0, 100, 40});
-  group->flags |= AREA_FLAG_VGROUP;
-  Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
-  Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
-  Area* c = make(TEXT, window, {0, 50, 20, 60}, u"c");
-  members_of(window, {group, c});
-  members_of(group, {a, b});
+  Area* window = window_with_vertical_group();
+  Area* group = window->first_child_area();
   EXPECT_EQ(walk(window), "a|bc");
   EXPECT_NE(group->flags & AREA_FLAG_GROUP_SPOKEN, 0u);
   // The next outer walk clears the marks and speaks the group again, once.
@@ -355,14 +373,7 @@ TEST_F(MemberWalks, AVerticalGroupIsSpokenOncePerOuterWalk) {
 }
 
 TEST_F(MemberWalks, AMemberIsReadWithItsLabelAndTheLabelIsNotReadTwice) {
-  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
-  Area* label = make(TEXT, window, {0, 0, 20, 10}, u"n");
-  Area* button = make(BUTTON, window, {30, 0, 60, 10});
-  Area* after = make(TEXT, window, {70, 0, 90, 10}, u"z");
-  label->labelled_control = button;
-  button->labels_before = label;
-  members_of(window, {label, button, after});
-  EXPECT_EQ(walk(window), "n#z");
+  EXPECT_EQ(walk(labelled_form()), "n#z");
 }
 
 // Only a document cursor (compare type 6) reads at its own level: above level 0 a vertical
@@ -384,22 +395,8 @@ TEST_F(MemberWalks, ADocumentCursorReadsAtItsOwnLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
-    Area* group = make(CONTAINER, window, {0, 0, 100, 40});
-    group->flags |= AREA_FLAG_VGROUP;
-    group->states[static_cast<int>(AREA_STATE::sort)] = 2;  // read by segments
-    Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
-    Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
-    Area* after_group = make(TEXT, window, {0, 50, 20, 60}, u"c");
-    members_of(window, {group, after_group});
-    members_of(group, {a, b});
-    Area* form = make(WINDOW, nullptr, {0, 0, 200, 100});
-    Area* label = make(TEXT, form, {0, 0, 20, 10}, u"n");
-    Area* button = make(BUTTON, form, {30, 0, 60, 10});
-    Area* after = make(TEXT, form, {70, 0, 90, 10}, u"z");
-    label->labelled_control = button;
-    button->labels_before = label;
-    members_of(form, {label, button, after});
+    Area* window = window_with_vertical_group();
+    Area* form = labelled_form();
     WordFocus focus(c.compare_type, c.word);
     ReaderSituation situation(nullptr, 1);
     situation.current_info.focus = &focus;
