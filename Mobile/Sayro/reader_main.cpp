@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "action_executor.h"
+#include "control_reader.h"
 #include "area_reading_links.h"
 #include "document_focus.h"
 #include "focus_analysis.h"
@@ -26,6 +27,7 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   connect_focus_announcement();
   connect_reading_cursors();
   connect_document_cursor();
+  connect_control_readers();
   connect_keyboard_modes();
   connect_key_echo();
   connect_key_modes();

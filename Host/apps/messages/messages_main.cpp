@@ -1,6 +1,7 @@
-// The message editor: a new text message with the recipient on one line and the text in a
-// multi-line edit field with its caret, and the soft-key bar ("Send", "Menu"). Up and down
-// move between the two fields at their first and last lines; the back key closes it.
+// The message editor: a new text message with the recipient on one line, the text in a
+// multi-line edit field with its caret, a sender's PIN in a password field below it, and the
+// soft-key bar ("Send", "Menu"). Up and down move between the fields at their first and last
+// lines; the back key closes it.
 #include "common/app_frame.h"
 #include "common/soft_key_bar.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int recipient_id = 200;
 constexpr int body_id = 201;
+constexpr int pin_id = 202;
 constexpr int label_width = 30;
 constexpr int field_height = 22;
 constexpr int gap = 4;
@@ -31,27 +33,41 @@ bool create_fields(HWND window) {
                   nullptr, nullptr, nullptr);
   RECT line{gap + label_width, top, client.right - gap, top + field_height};
   if (field(window, recipient_id, 0, recipient, line) == nullptr) return false;
-  RECT body{gap, line.bottom + gap, client.right - gap, client.bottom - apps::soft_key_bar_height - gap};
+  long pin_top = client.bottom - apps::soft_key_bar_height - gap - field_height;
+  RECT body{gap, line.bottom + gap, client.right - gap, pin_top - gap};
   HWND text = field(window, body_id, ES_MULTILINE, draft, body);
   if (text == nullptr) return false;
+  CreateWindowExW(0, u"static", u"PIN:", WS_CHILD | WS_VISIBLE, gap, pin_top, label_width, field_height, window,
+                  nullptr, nullptr, nullptr);
+  RECT pin{gap + label_width, pin_top, client.right - gap, pin_top + field_height};
+  if (field(window, pin_id, ES_PASSWORD, u"", pin) == nullptr) return false;
   // The caret waits at the end of the draft.
   int length = GetWindowTextLengthW(text);
   SendMessageW(text, EM_SETSEL, length, length);
   return true;
 }
 
-// Down on the recipient's line goes to the text; up on the text's first line goes back.
+// Down on the recipient's line goes to the text and down on the text's last line to the PIN;
+// up goes back the same way.
 bool move_between_fields(HWND window, const MSG& message) {
   if (message.message != WM_KEYDOWN || (message.wParam != VK_UP && message.wParam != VK_DOWN)) return false;
   HWND to = GetDlgItem(window, recipient_id);
   HWND text = GetDlgItem(window, body_id);
-  if (message.hwnd == to && message.wParam == VK_DOWN) {
+  HWND pin = GetDlgItem(window, pin_id);
+  bool down = message.wParam == VK_DOWN;
+  if ((message.hwnd == to && down) || (message.hwnd == pin && !down)) {
     SetFocus(text);
     return true;
   }
-  bool on_first_line = SendMessageW(text, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0) == 0;
-  if (message.hwnd == text && message.wParam == VK_UP && on_first_line) {
+  if (message.hwnd != text) return false;
+  int line = static_cast<int>(SendMessageW(text, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+  int last_line = static_cast<int>(SendMessageW(text, EM_GETLINECOUNT, 0, 0)) - 1;
+  if (!down && line == 0) {
     SetFocus(to);
+    return true;
+  }
+  if (down && line == last_line) {
+    SetFocus(pin);
     return true;
   }
   return false;

@@ -71,6 +71,20 @@ TEST_F(BootedPhone, TypedTextReachesTheEditAndBackDeletesBeforeTheCaretUntilNoth
   EXPECT_EQ(nullptr, FindWindowW(u"MessageEditor", nullptr));
 }
 
+TEST_F(BootedPhone, DownFromTheMessagesLastLineReachesThePinFieldWhichKeepsItsDigitsBehindStars) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Messages\\messages.exe\nkey down\ntype 1234\n");
+  HWND editor = FindWindowW(u"MessageEditor", nullptr);
+  ASSERT_NE(nullptr, editor);
+  HWND pin = GetDlgItem(editor, 202);
+  ASSERT_NE(nullptr, pin);
+  EXPECT_EQ(u"1234", window_text(pin));
+  EXPECT_EQ(u'*', SendMessageW(pin, EM_GETPASSWORDCHAR, 0, 0));
+  EXPECT_EQ(u"See you at eight.\r\nBring the map.", window_text(GetDlgItem(editor, 201)));
+  play(player, "key up\ntype !\n");
+  EXPECT_EQ(u"See you at eight.\r\nBring the map.!", window_text(GetDlgItem(editor, 201)));
+}
+
 TEST_F(BootedPhone, SettingsPageTicksChoosesAndChangesUnderTheKeys) {
   phone::Player player = make_player();
   play(player, "start \\Windows\\settings.exe\n"

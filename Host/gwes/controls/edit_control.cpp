@@ -1,11 +1,14 @@
 // The edit control: single and multi-line text with a caret and a selection, typing,
-// cursor keys and the EM_* queries; drawn line by line with the selection highlighted and the
-// caret placed by the widths of the characters before it.
+// cursor keys and the EM_* queries; drawn line by line from its first visible line with the
+// selection highlighted and the caret placed by the widths of the characters before it. A
+// multi-line control scrolls by whole lines: it follows the caret as keys and typing move it,
+// and EM_LINESCROLL and EM_SCROLLCARET scroll it on request.
 #include "gwes/controls/control_painting.h"
 #include "gwes/controls/string_list.h"
 #include "gwes/internal/controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace host::gwes {
@@ -23,6 +26,7 @@ struct Edit {
   std::u16string undo;
   bool can_undo = false;
   bool focused = false;
+  int first_line = 0;  // the line shown at the top of a multi-line control
   int start() const { return std::min(anchor, caret); }
   int end() const { return std::max(anchor, caret); }
 };
@@ -82,13 +86,78 @@ class MeasuringDc {
 
 int line_height(HWND hwnd) { return control_line_height(MeasuringDc(hwnd)); }
 
+// The formatting rectangle: the client area inside the text margin.
+RECT formatting_rect(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  InflateRect(&client, -text_margin, -text_margin);
+  if (client.right < client.left) client.right = client.left;
+  if (client.bottom < client.top) client.bottom = client.top;
+  return client;
+}
+
+// Whole lines that fit the formatting rectangle; at least one.
+int visible_lines(HWND hwnd) {
+  RECT format = formatting_rect(hwnd);
+  return std::max(1, static_cast<int>(format.bottom - format.top) / std::max(1, line_height(hwnd)));
+}
+
+// The client point of a character position: x after the characters before it on its line.
+POINT point_of(HWND hwnd, const Edit& e, const std::vector<int>& starts, int index) {
+  int line = line_of(starts, index);
+  MeasuringDc dc(hwnd);
+  int x = text_margin + text_width(dc, shown_text(e), starts[line], index - starts[line]);
+  return {x, text_margin + (line - e.first_line) * control_line_height(dc)};
+}
+
 void place_caret(HWND hwnd, const Edit& e) {
   if (!e.focused) return;
+  POINT at = point_of(hwnd, e, line_starts(e, multiline(hwnd)), e.caret);
+  SetCaretPos(at.x, at.y);
+}
+
+void set_first_line(HWND hwnd, Edit& e, int line) {
+  int lines = static_cast<int>(line_starts(e, multiline(hwnd)).size());
+  line = std::clamp(line, 0, lines - 1);
+  if (line == e.first_line) return;
+  e.first_line = line;
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Scrolls the fewest lines that bring the caret's line into view.
+void scroll_caret_into_view(HWND hwnd, Edit& e) {
+  if (!multiline(hwnd)) return;
+  int line = line_of(line_starts(e, true), e.caret);
+  int shown = visible_lines(hwnd);
+  if (line < e.first_line)
+    set_first_line(hwnd, e, line);
+  else if (line >= e.first_line + shown)
+    set_first_line(hwnd, e, line - shown + 1);
+  place_caret(hwnd, e);
+}
+
+// The position nearest a client point: the line under it (clamped to the text's lines), then
+// the character boundary nearest its x on that line. The line's end is its delimiter.
+LRESULT char_from_point(HWND hwnd, const Edit& e, short x, short y) {
   auto starts = line_starts(e, multiline(hwnd));
-  int line = line_of(starts, e.caret);
+  int lines = static_cast<int>(starts.size());
   MeasuringDc dc(hwnd);
-  int x = text_margin + text_width(dc, shown_text(e), starts[line], e.caret - starts[line]);
-  SetCaretPos(x, text_margin + line * control_line_height(dc));
+  int height = std::max(1, control_line_height(dc));
+  int offset = y - text_margin;
+  int line = e.first_line + (offset < 0 ? -1 - (-offset - 1) / height : offset / height);
+  line = std::clamp(line, 0, lines - 1);
+  std::u16string text = shown_text(e);
+  int length = line_length(e, starts, line);
+  int best = 0;
+  int best_distance = 0x7FFFFFFF;
+  for (int count = 0; count <= length; ++count) {
+    int distance = std::abs(text_margin + text_width(dc, text, starts[line], count) - x);
+    if (distance < best_distance) {
+      best = count;
+      best_distance = distance;
+    }
+  }
+  return MAKELONG(starts[line] + best, line);
 }
 
 // One line of text, the selected part in the highlight colours.
@@ -123,8 +192,11 @@ void paint_edit(HWND hwnd, const Edit& e) {
   std::u16string text = shown_text(e);
   auto starts = line_starts(e, multiline(hwnd));
   int height = control_line_height(dc);
-  for (int line = 0; line < static_cast<int>(starts.size()); ++line)
-    draw_edit_line(dc, text, starts[line], line_length(e, starts, line), text_margin + line * height, e);
+  for (int line = e.first_line; line < static_cast<int>(starts.size()); ++line) {
+    int top = text_margin + (line - e.first_line) * height;
+    if (top >= client.bottom) break;
+    draw_edit_line(dc, text, starts[line], line_length(e, starts, line), top, e);
+  }
   SelectObject(dc, previous_font);
   EndPaint(hwnd, &paint);
 }
@@ -162,11 +234,13 @@ void replace_selection(HWND hwnd, Edit& e, std::u16string insert) {
   e.anchor = e.caret = at + static_cast<int>(insert.size());
   e.modified = true;
   sync_text(hwnd, e, true);
+  scroll_caret_into_view(hwnd, e);
 }
 
 void move_caret(HWND hwnd, Edit& e, int to, bool extend) {
   e.caret = std::clamp(to, 0, static_cast<int>(e.text.size()));
   if (!extend) e.anchor = e.caret;
+  scroll_caret_into_view(hwnd, e);
   place_caret(hwnd, e);
 }
 
@@ -286,8 +360,25 @@ LRESULT query_message(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lP
       sync_text(hwnd, e, true);
       return TRUE;
     case EM_EMPTYUNDOBUFFER: e.can_undo = false; return 0;
-    case EM_GETFIRSTVISIBLELINE: return 0;
-    case EM_SCROLLCARET: return TRUE;
+    case EM_GETFIRSTVISIBLELINE: return e.first_line;
+    case EM_SCROLLCARET: scroll_caret_into_view(hwnd, e); return TRUE;
+    case EM_LINESCROLL:
+      if (!multiline(hwnd)) return FALSE;
+      set_first_line(hwnd, e, e.first_line + static_cast<int>(lParam));
+      place_caret(hwnd, e);
+      return TRUE;
+    case EM_GETRECT:
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = formatting_rect(hwnd);
+      return 0;
+    case EM_POSFROMCHAR: {
+      // Any position at or past the end of the text has no character: -1.
+      int index = static_cast<int>(wParam);
+      if (index < 0 || index >= static_cast<int>(e.text.size())) return -1;
+      POINT at = point_of(hwnd, e, line_starts(e, multiline(hwnd)), index);
+      return MAKELONG(at.x, at.y);
+    }
+    case EM_CHARFROMPOS:
+      return char_from_point(hwnd, e, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
   }
   return line_message(hwnd, e, message, wParam, lParam);
 }
@@ -313,6 +404,7 @@ LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
       e->text = filtered(hwnd, text_from(lParam));
       e->anchor = e->caret = 0;
+      e->first_line = 0;
       e->modified = false;
       e->can_undo = false;
       sync_text(hwnd, *e, false);

@@ -1,5 +1,6 @@
 // The standard controls answer their messages and keys.
 #include "gwes_test_support.h"
+#include "pumped_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,6 @@ std::vector<WPARAM> commands;
 LRESULT parent_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) commands.push_back(wParam);
   return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-void press(BYTE key) {
-  keybd_event(key, static_cast<BYTE>(MapVirtualKeyW(key, 0)), 0, 0);
-  keybd_event(key, static_cast<BYTE>(MapVirtualKeyW(key, 0)), KEYEVENTF_KEYUP, 0);
-  pump();
 }
 
 class Controls : public ::testing::Test {

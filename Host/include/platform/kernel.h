@@ -97,6 +97,7 @@ EXTERN_C DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandl
 #define OpenEvent OpenEventW
 #define OpenSemaphore OpenSemaphoreW
 
+EXTERN_C int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 EXTERN_C LONG WINAPI InterlockedIncrement(LONG volatile* lpAddend);
 EXTERN_C LONG WINAPI InterlockedDecrement(LONG volatile* lpAddend);
 EXTERN_C LONG WINAPI InterlockedExchange(LONG volatile* Target, LONG Value);

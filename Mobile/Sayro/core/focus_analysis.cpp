@@ -206,7 +206,7 @@ void analyse_focus_info(FocusInfo* current, FocusInfo* second) {
   if (type < READER_FOCUS_TYPES && type != DOCUMENT_FOCUS_TYPE) {
     classify_plain_focus(current, f);
   } else {
-    // A reading cursor fills the info itself; where it leaves the location open, the
+    // A reading cursor or control reader fills the info itself; where it leaves the location open, the
     // steps below resolve it.
     focus_stage_links().reading_cursor_focus_info(f, current);
     if (type >= READER_FOCUS_TYPES) locate_at_caret_character(current);

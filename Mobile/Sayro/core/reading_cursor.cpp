@@ -16,6 +16,7 @@
 #include "area_types.h"
 #include "reader_links.h"
 #include "output_atlas.h"
+#include "control_reader.h"
 #include "reader_settings.h"
 #include "settings_schema.h"
 #include "situation.h"
@@ -168,8 +169,7 @@ void release_kept_reader(Focus* focus) {
   if (reader == nullptr) return;
   reader->disconnect();
   reader->mode |= VF_REGISTRY_OWNED;
-  // FIXME: a reader-made cursor (compare type 100 or more) releases its own area, object list
-  // and text here; waits for the control reader base, which owns them.
+  release_control_reader_areas(reader);
 }
 
 // ---- Making and choosing cursors ----

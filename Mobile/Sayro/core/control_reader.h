@@ -1,0 +1,148 @@
+// Control readers: reading cursors that read a control (a multi-line edit field, a page view)
+// from the control itself, in the control's process through the process agent, and keep a
+// small model of its content as areas under a root area of their own. The base class, the
+// reader factory by the detection filter's `dom` value, the making of readers when a
+// situation is installed, and the composition record of the input method.
+#pragma once
+
+#include <windows.h>
+
+#include "area_types.h"
+#include "list3.h"
+#include "location.h"
+#include "reading_cursor.h"
+
+class Area;
+class FocusInfo;
+class ReaderSituation;
+class Situation;
+class UString;
+struct levels;
+
+constexpr DWORD CONTROL_READER_METHOD = 13;
+constexpr DWORD EDIT_READER_KIND = 0;
+constexpr DWORD PAGE_READER_KIND = 9;
+constexpr DWORD READER_KINDS = 11;
+
+// Creation flags of a control reader beyond those of the reading cursors.
+constexpr DWORD VC_MADE_AT_INSTALL = VC_NOT_CARRIED;  // made with the situation: reads the composition
+
+// Label state bits.
+constexpr DWORD LABELLED_HERE = 0x1;
+constexpr DWORD LABELLED_BEFORE = 0x2;
+
+// The root's second-flag bits a subclass sets: nothing to read, and no labelling.
+constexpr DWORD MODEL_NOTHING_TO_READ = 0x2000000;
+constexpr DWORD MODEL_NOT_LABELLED = 0x4000000;
+
+// The composition record a control reader fills for the focus announcement.
+constexpr DWORD COMPOSITION_TEXT_CHANGED = 0x1;
+constexpr DWORD COMPOSITION_CARET_CHANGED = 0x2;
+struct COMPOSITION_RECORD {
+  DWORD changes;
+  DWORD before;  // composition characters before its caret
+  DWORD after;   // composition characters from its caret on
+  DWORD mode;    // the input mode
+  DWORD delta;   // the caret minus the start of the last change
+  WCHAR* text;   // a copy from qvl_new, owned by the record's holder
+};
+
+// Sends one request to the control's process (kinds 0 and 4: a message with its data; 13: the
+// composition; 14: the input mode); true when carried out, the answer in *result.
+using CONTROL_REQUEST_SENDER = bool (*)(HWND window, UINT message, void* wparam_data, DWORD wparam_size,
+                                        void* lparam_data, DWORD lparam_size, DWORD kind, DWORD* result);
+// Installs a sender (null: the process agent's again).
+void set_control_request_sender(CONTROL_REQUEST_SENDER sender);
+bool send_control_request(HWND window, UINT message, void* wparam_data, DWORD wparam_size, void* lparam_data,
+                          DWORD lparam_size, DWORD kind, DWORD* result);
+
+// The composition text is asked again while it does not fit, never beyond this many characters.
+constexpr DWORD COMPOSITION_LIMIT = 4096;
+// The composition of the window: the text (NewString, owned by the caller), its caret and the
+// start of its last change. 0 when read.
+int read_composition_text(HWND window, WCHAR** text, DWORD* caret, DWORD* delta_start);
+
+class ControlReader : public VirtualFocus {
+ public:
+  ControlReader(DWORD method, DWORD kind, Area* area, DWORD flags, ControlReader* previous, LIST3* list);
+  ~ControlReader() override;
+  ControlReader(const ControlReader&) = delete;
+  ControlReader& operator=(const ControlReader&) = delete;
+
+  void SetupLocation(FocusInfo* info) override;
+  void ReportAreas() override;
+  void FindPhysicalFocus(ReaderSituation* situation) override;
+  VirtualFocus* copy_for_situation(Area* area, LIST3* list, ReaderSituation* to, ReaderSituation* from,
+                                   int is_current) override;
+  int follow_focus(FocusInfo* info, DWORD flags) override;
+
+  // The control reader's own slots.
+  virtual void build_model() {}
+  virtual int read_caret(FocusInfo*) { return 0; }
+  virtual ControlReader* create_copy(Area*, DWORD, LIST3*) { return nullptr; }
+  virtual int follow_link() { return 0; }
+  virtual int reserved_operation() { return 0; }
+  virtual int same_control(ControlReader*, Area*) { return 0; }
+  virtual int line_relation() { return 0; }
+  virtual DWORD announce_position(UString*, const levels*) { return 0; }
+
+  // The root is taken out of the link orders and deleted; the composition text goes.
+  void release_model();
+  // A new area like the reader's area, of the type, with its map's default filter for the type.
+  Area* create_area(AREA_TYPE type, const RECT* rectangle);
+  Area* create_area(AREA_TYPE type, const location* where);
+  // 1 with the record filled (its text a copy the caller frees); 0 without a composition.
+  int composition_state(COMPOSITION_RECORD* out, Focus* previous);
+
+  DWORD label_mode() const { return static_cast<DWORD>(reserved1); }
+  void set_label_mode(DWORD mode) { reserved1 = static_cast<long>(mode); }
+
+  Area* model_root = nullptr;
+  DWORD reader_kind;
+  LIST3 snapshots = {nullptr, nullptr};
+  DWORD label_state = 0;
+  long scroll_offset = 0;
+  DWORD previous_selection_kind = 2;
+  RECT empty_line_caret = {};
+  WCHAR* composition_text = nullptr;
+  DWORD composition_caret = 0;
+  DWORD input_mode = 0;
+  DWORD composition_delta = 0;
+  const WCHAR* font_name = nullptr;
+
+ private:
+  void read_input_state();
+  void attach_root();
+  void label_model();
+};
+
+// The control reader of a focus; null when it is none.
+ControlReader* control_reader_of(Focus* focus);
+
+// Links a new area as the parent's last child and into the link orders 0 to 2 (flag bit 0: it
+// starts a line of its own even after a text-level sibling).
+void append_child_area(Area* child, Area* parent, DWORD flags);
+// The process-wide stored copy of a font face name (lives for the rest of the run).
+const WCHAR* intern_font_name(const WCHAR* name);
+
+// The reader factory.
+struct READER_FACTORY_ENTRY {
+  ControlReader* (*create)(Area* area, Situation* situation, ControlReader* previous);
+  ControlReader* (*attach)(Area* area, DWORD flags, LIST3* list);
+};
+ControlReader* create_control_reader(Area* area, Situation* situation, ControlReader* previous);
+ControlReader* attach_control_reader(Area* area, DWORD flags, LIST3* list);
+// Makes the readers of the DOM areas of a situation being installed; non-zero when one was made.
+int make_readers_for_dom_areas(Situation* situation, Situation* old_situation, Area* first);
+
+// The focus announcement's composition link: the composition record of a control reader
+// focus against the previous focus, into the words (COMPOSITION_WORD) and a qvl_new copy of
+// the text; 0 (nothing written) without a composition.
+int reader_composition_state(Focus* focus, Focus* previous, DWORD* words, WCHAR** text);
+
+// A kept reader that its situation lets go drops its model areas.
+void release_control_reader_areas(Focus* reader);
+
+// Installs the control readers: the factory into the reading cursors, the install step into
+// the focus stages and the position and label mode into the focus announcement.
+void connect_control_readers();

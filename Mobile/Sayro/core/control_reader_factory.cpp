@@ -1,0 +1,145 @@
+// The reader factory by reader kind, the making of control readers over the DOM areas of a
+// situation being installed, and the links that connect the control readers to the reading
+// cursors, the focus stages and the focus announcement.
+#include "control_reader.h"
+
+#include "area.h"
+#include "detect_filter.h"
+#include "document_focus.h"
+#include "edit_reader.h"
+#include "focus_analysis.h"
+#include "focus_announcement.h"
+#include "focus_stage_links.h"
+#include "reader_situation.h"
+#include "situation.h"
+
+namespace {
+
+const READER_FACTORY_ENTRY factory[READER_KINDS] = {
+    {EditReader::create, EditReader::attach},
+    // FIXME: entry 9 is the web page reader's pair once the page reader exists.
+};
+
+const READER_FACTORY_ENTRY* entry_for(Area* area) {
+  if (area == nullptr || area->filter == nullptr) return nullptr;
+  DWORD kind = area->filter->record.dom;
+  return kind < READER_KINDS ? &factory[kind] : nullptr;
+}
+
+constexpr DWORD DOM_DETECTOR = 1u << DETECTOR_DOM;
+constexpr DWORD SKIPPED_SUBTREE = 0x1000000;
+constexpr DWORD NO_READER = 0x38000;
+constexpr DWORD READER_WEIGHT = 100;
+constexpr DWORD PREFER_READER = 0x8;
+
+bool wants_reader(Area* area) {
+  return area->filter != nullptr && (area->filter->record.detector & DOM_DETECTOR) != 0 &&
+         (area->flags2 & NO_READER) == 0;
+}
+
+// The control reader of the old situation on the area that stands where `area` stands.
+ControlReader* previous_reader(Situation* situation, Situation* old_situation, Area* area) {
+  if (old_situation == nullptr || old_situation->root == nullptr) return nullptr;
+  Area* old_area = find_area(old_situation->root, situation->root, area);
+  if (old_area == nullptr || old_area->window != area->window) return nullptr;
+  for (auto* f = static_cast<Focus*>(old_situation->foci.first); f != nullptr; f = f->Next()) {
+    ControlReader* reader = control_reader_of(f);
+    if (f->area == old_area && reader != nullptr && reader->reader_kind == area->filter->record.dom)
+      return reader;
+  }
+  return nullptr;
+}
+
+// The other foci on the area move to its first child; they and every focus meeting the area
+// defer to the reader.
+void prefer_reader(Situation* situation, ControlReader* reader, Area* area) {
+  if (location_empty(&reader->loc)) copy_loc(&reader->loc, &area->loc);
+  reader->confidence = READER_WEIGHT;
+  for (auto* f = static_cast<Focus*>(situation->foci.first); f != nullptr; f = f->Next()) {
+    if (f == reader || f->CompareType() >= READER_FOCUS_TYPES) continue;
+    bool on_area = f->area == area;
+    if (on_area && area->first_child_area() != nullptr) f->area = area->first_child_area();
+    if (on_area || loc_compare_loc(&f->loc, &area->loc, 0) != 0) f->choice |= PREFER_READER;
+  }
+}
+
+int make_readers_below(Situation* situation, Situation* old_situation, Area* first) {
+  int made = 0;
+  for (Area* area = first; area != nullptr; area = area->next_area()) {
+    if ((area->flags2 & SKIPPED_SUBTREE) != 0) continue;
+    if (wants_reader(area)) {
+      ControlReader* reader =
+          create_control_reader(area, situation, previous_reader(situation, old_situation, area));
+      if (reader != nullptr) {
+        prefer_reader(situation, reader, area);
+        made = 1;
+      }
+    }
+    made |= make_readers_below(situation, old_situation, area->first_child_area());
+  }
+  return made;
+}
+
+}  // namespace
+
+ControlReader* create_control_reader(Area* area, Situation* situation, ControlReader* previous) {
+  const READER_FACTORY_ENTRY* entry = entry_for(area);
+  return entry != nullptr && entry->create != nullptr ? entry->create(area, situation, previous) : nullptr;
+}
+
+ControlReader* attach_control_reader(Area* area, DWORD flags, LIST3* list) {
+  const READER_FACTORY_ENTRY* entry = entry_for(area);
+  return entry != nullptr && entry->attach != nullptr ? entry->attach(area, flags, list) : nullptr;
+}
+
+int make_readers_for_dom_areas(Situation* situation, Situation* old_situation, Area* first) {
+  if (situation == nullptr) return 0;
+  return make_readers_below(situation, old_situation, first);
+}
+
+// ---- Links ----
+// FIXME: the shipped default detection map names no DOM filter (detector bit 3, dom 0) for
+// edit fields yet, so on the phone the message editor is still read from the screen; the
+// end-to-end tests of typing, moving by lines and the password field come with that filter.
+
+namespace {
+
+VirtualFocus* attach_for_cursors(ReaderSituation* to, Area* area, DWORD, DWORD flags) {
+  return attach_control_reader(area, flags, to != nullptr ? &to->reading_cursors : nullptr);
+}
+
+int readers_at_install(Situation* now, Situation* last_installed) {
+  return now != nullptr ? make_readers_for_dom_areas(now, last_installed, now->root) : 0;
+}
+
+void release_reader_model(Focus* reader) {
+  ControlReader* control = control_reader_of(reader);
+  if (control != nullptr) control->release_model();
+}
+
+DWORD position_of(Focus* focus, UString* utterance, const levels* record) {
+  ControlReader* reader = control_reader_of(focus);
+  return reader != nullptr ? reader->announce_position(utterance, record) : 0;
+}
+
+DWORD label_mode_of(Focus* focus) {
+  ControlReader* reader = control_reader_of(focus);
+  return reader != nullptr ? reader->label_mode() : LABELS_SPOKEN;
+}
+
+}  // namespace
+
+void release_control_reader_areas(Focus* reader) { release_reader_model(reader); }
+
+void connect_control_readers() {
+  READING_CURSOR_MAKERS makers = {make_document_focus, attach_for_cursors};
+  set_reading_cursor_makers(&makers);
+  FOCUS_STAGE_LINKS stages = focus_stage_links();
+  stages.control_readers_changed = readers_at_install;
+  set_focus_stage_links(&stages);
+  FOCUS_CHANGE_LINKS announcement = focus_change_links();
+  announcement.announce_position = position_of;
+  announcement.label_mode = label_mode_of;
+  announcement.composition_state = reader_composition_state;
+  set_focus_change_links(&announcement);
+}

@@ -1,0 +1,223 @@
+// The edit reader's model: the caret's line as one TEXT area whose characters carry their
+// rectangles (from the control's character positions), the control's colours and font, and
+// the marks of the selection; an empty line gives a caret rectangle instead.
+#include "edit_reader.h"
+
+#include <new>
+
+#include "area.h"
+#include "focus_info.h"
+#include "heap_strings.h"
+#include "mstring.h"
+#include "text_runs.h"
+
+namespace {
+
+constexpr int PASSWORD_STATE = static_cast<int>(AREA_STATE::password);
+constexpr long FALLBACK_LINE_HEIGHT = 16;
+constexpr BYTE HIGHLIGHTED = 2;
+constexpr BYTE SELECTION_CHANGED = 1;
+constexpr DWORD WINDOW_TEXT_COLOUR = 8;
+constexpr DWORD WINDOW_COLOUR = 5;
+constexpr int FONT_DESCRIPTION_SIZE = 92;
+static_assert(sizeof(LOGFONTW) == FONT_DESCRIPTION_SIZE);
+
+// What every character of the line shares: the template and the last character's width.
+struct LineLook {
+  MCHAR model;
+  long last_width;
+};
+
+RECT normalised(long left, long top, long right, long bottom) {
+  RECT r = {left < right ? left : right, top < bottom ? top : bottom, left < right ? right : left,
+            top < bottom ? bottom : top};
+  return r;
+}
+
+bool inside(DWORD position, DWORD start, DWORD end) { return position >= start && position < end; }
+
+}  // namespace
+
+// The control's font, measured in a device context of the control: its colours, point size,
+// line height, face name and the width of the line's last character.
+static LineLook line_look(HWND window, WCHAR last, long* line_height, const WCHAR** font_name) {
+  LineLook look = {default_mchar, 0};
+  auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  LOGFONTW description;
+  if (font == nullptr || GetObjectW(font, sizeof description, &description) != FONT_DESCRIPTION_SIZE) return look;
+  HDC dc = GetDC(window);
+  if (dc == nullptr) return look;
+  look.model.colour = GetSysColor(WINDOW_TEXT_COLOUR);
+  look.model.bcolour = GetSysColor(WINDOW_COLOUR);
+  HFONT made = CreateFontIndirectW(&description);
+  HGDIOBJ before = made != nullptr ? SelectObject(dc, made) : nullptr;
+  TEXTMETRICW metrics = {};
+  if (GetTextMetricsW(dc, &metrics)) {
+    look.model.pointsize = MulDiv(metrics.tmHeight - metrics.tmInternalLeading, 72, GetDeviceCaps(dc, LOGPIXELSY));
+    *line_height = metrics.tmHeight;
+  }
+  INT width = 0;
+  if (GetCharWidth32W(dc, last, last, &width)) look.last_width = width;
+  *font_name = intern_font_name(description.lfFaceName);
+  look.model.font_name = *font_name;
+  if (made != nullptr) {
+    SelectObject(dc, before);
+    DeleteObject(made);
+  }
+  ReleaseDC(window, dc);
+  return look;
+}
+
+void EditReader::build_model() {
+  line_index = static_cast<long>(ask(EM_LINEFROMCHAR, caret));
+  line_start = static_cast<DWORD>(ask(EM_LINEINDEX, line_index));
+  line_length = static_cast<long>(ask(EM_LINELENGTH, line_start));
+  model_first = line_start;
+  if (line_length <= 0) {
+    model_empty_line();
+    update_scroll();
+    return;
+  }
+  WCHAR* text = nullptr;
+  NewString(&text, static_cast<int>(line_length + 1));
+  long count = text != nullptr ? read_line(line_index, text, line_length) : -1;
+  if (count > 0) {
+    if (area != nullptr && area->states[PASSWORD_STATE] == 1) {
+      WCHAR mask = area->extra != nullptr && area->extra->password_char != 0 ? area->extra->password_char : u'*';
+      for (long i = 0; i < count; ++i) text[i] = mask;
+    }
+    MSTRING* line = model_line(text, count);
+    if (line != nullptr && line->length > 0) {
+      mark_selection(line);
+      settle_selection_state();
+      Area* made = create_area(TEXT, &line->loc);
+      if (made != nullptr && model_root != nullptr) {
+        made->text = line;
+        line = nullptr;
+        made->confidence = 100;
+        append_child_area(made, model_root, 1);
+        object_area = made;
+      }
+    }
+    delete line;
+  }
+  DeleteString(&text);
+  update_scroll();
+}
+
+// Step by step along the line: each character reaches to the next one's point; where there is
+// none (past the text) or it lies to the left (a wrapped line), the last character's width or
+// three quarters of the line height stand in.
+MSTRING* EditReader::model_line(const WCHAR* text, long count) {
+  long skip = 0;
+  if (range_limited()) {
+    if (range_start > line_start) skip = static_cast<long>(range_start - line_start);
+    if (skip > count) skip = count;
+    if (range_end < line_start + static_cast<DWORD>(count))
+      count = range_end > line_start + static_cast<DWORD>(skip) ? static_cast<long>(range_end - line_start) : skip;
+    line_length = count - skip;
+  }
+  model_first = line_start + static_cast<DWORD>(skip);
+  if (count <= skip) return nullptr;
+  LineLook look = line_look(window, text[count - 1], &line_height, &font_name);
+  RECT client = {};
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  POINT at = {};
+  if (!screen_point(model_first, &at)) return nullptr;
+  if (line_height == 0 && at.y < client.bottom) {
+    long lines = static_cast<long>(ask(EM_GETLINECOUNT));
+    long other = line_index + 1 < lines ? line_index + 1 : line_index - 1;
+    POINT there = {};
+    if (other >= 0 && screen_point(static_cast<DWORD>(ask(EM_LINEINDEX, other)), &there))
+      line_height = there.y > at.y ? there.y - at.y : at.y - there.y;
+  }
+  if (line_height == 0) line_height = FALLBACK_LINE_HEIGHT;
+  long stand_in = look.last_width != 0 ? look.last_width : line_height * 3 / 4;
+  auto* line = new MSTRING(0);
+  if (line == nullptr) return nullptr;
+  RECT bounds = {};
+  for (long i = skip; i < count; ++i) {
+    POINT next = {};
+    bool has_next = screen_point(line_start + static_cast<DWORD>(i + 1), &next);
+    long right = has_next && next.x >= at.x ? next.x : at.x + stand_in;
+    MCHAR c = look.model;
+    c.rect = normalised(at.x, at.y, right, at.y + line_height);
+    c.ref_x = c.rect.left;
+    c.ref_y = c.rect.bottom;
+    c.code = c.displayed_code = text[i];
+    line->Append(&c);
+    UnionRect(&bounds, &bounds, &c.rect);
+    at = has_next ? next : POINT{right, at.y};
+  }
+  copy_loc(&line->loc, &bounds);
+  return line;
+}
+
+// Characters inside the selection are highlighted; those whose selection changed are marked.
+void EditReader::mark_selection(MSTRING* line) {
+  if (has_selection()) selection_state = 32;
+  for (int i = 0; i < line->length; ++i) {
+    MCHAR* c = line->GetPhysChar(i);
+    DWORD position = model_first + static_cast<DWORD>(i);
+    bool now = inside(position, selection_start, selection_end);
+    if (now) c->hilight = HIGHLIGHTED;
+    if (now != inside(position, previous_start, previous_end)) c->flags |= SELECTION_CHANGED;
+  }
+}
+
+// An unchanged selection keeps the "nothing new" state of the marks.
+void EditReader::settle_selection_state() {
+  bool had = previous_start != previous_end;
+  if (had && selection_start == previous_start && selection_end == previous_end) return;
+  if (had && !has_selection()) {
+    selection_state = 16;
+  } else if (had && selection_start == previous_start) {
+    selection_state = selection_end > previous_end ? 4 : 8;
+  } else if (had && selection_end == previous_end) {
+    selection_state = selection_start < previous_start ? 4 : 8;
+  } else if (!had && has_selection()) {
+    selection_state = 4;
+  }
+}
+
+// The caret rectangle of an empty line: at the line's start, or one line below the start of
+// the line before when it is the last line (whose start has no point).
+void EditReader::model_empty_line() {
+  long lines = static_cast<long>(ask(EM_GETLINECOUNT));
+  bool last = line_index == lines - 1;
+  if (last && line_index == 0) return;
+  DWORD position = last ? static_cast<DWORD>(ask(EM_LINEINDEX, line_index - 1)) : line_start;
+  POINT at = {};
+  if (!screen_point(position, &at)) return;
+  long height = line_height != 0 ? line_height : FALLBACK_LINE_HEIGHT;
+  long top = at.y + (last ? height : 0);
+  empty_line_caret = {at.x, top, at.x + 1, top + height};
+}
+
+void EditReader::get_focus_info(FocusInfo* info, DWORD) {
+  info->focus_kind = FOCUS_KIND_TEXT;
+  Area* text = text_area();
+  if (text != nullptr) {
+    info->line_start = info->text_segment = text;
+    if (info->text_runs == nullptr) info->text_runs = new (std::nothrow) TextRuns;
+    if (info->text_runs != nullptr) {
+      info->text_runs->build_from_line(info, 1);
+      info->caret_index = info->text_runs->set_cursor_in_area(text, static_cast<long>(caret - model_first));
+    }
+    info->selection_state = selection_state;
+  } else {
+    info->line_start = info->text_segment = nullptr;
+    if (info->text_runs != nullptr) {
+      delete info->text_runs;
+      info->text_runs = nullptr;
+    }
+    info->caret_index = 0;
+    copy_loc(&info->loc, &empty_line_caret);
+  }
+  if ((creation & VC_MADE_AT_INSTALL) != 0) return;
+  POINT at = {};
+  if (!screen_point(caret, &at)) return;
+  RECT caret_rect = {at.x, at.y, at.x + 1, at.y + (line_height != 0 ? line_height : FALLBACK_LINE_HEIGHT)};
+  copy_loc(&loc, &caret_rect);
+}

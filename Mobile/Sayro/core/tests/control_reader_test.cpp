@@ -1,0 +1,278 @@
+// The control reader base: the factory by dom value, the readers made when a situation is
+// installed, the input state read at creation, the copy for a new situation, the model root,
+// and the composition record.
+#include <host/input_method.h>
+
+#include "control_reader_fixture.h"
+#include "focus_analysis.h"
+#include "focus_announcement.h"
+#include "focus_info.h"
+#include "focus_stage_links.h"
+#include "kernel/internal/clock.h"
+#include "reader_state.h"
+#include "text_runs.h"
+#include "heap_strings.h"
+#include "mstring.h"
+#include "qvl_mem.h"
+#include "reader_situation.h"
+#include "situation.h"
+
+namespace {
+
+using namespace control_reader_test;
+
+using ControlReaderBase = ControlReaderTest;
+
+TEST_F(ControlReaderBase, TheFactoryMakesAnEditReaderForKindZeroAndNoneFromKindElevenOn) {
+  BuiltSituation built = edit_situation(u"abc", 0, 0);
+  Area* area = built.areas[1];
+  ControlReader* reader = attach_control_reader(area, 0, &cursors);
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(EDIT_READER_COMPARE_TYPE, reader->CompareType());
+  EXPECT_EQ(edit, reader->window);
+  delete_cursors();
+
+  for (DWORD dom : {11u, 12u, 0xFFFFFFFFu, 5u}) {
+    SCOPED_TRACE(dom);
+    filter->record.dom = dom;
+    EXPECT_EQ(nullptr, attach_control_reader(area, 0, &cursors));
+    EXPECT_EQ(nullptr, create_control_reader(area, built.situation, nullptr));
+    EXPECT_EQ(nullptr, cursors.first);
+  }
+  filter->record.dom = EDIT_READER_KIND;
+  area->detector = 2;  // an area made from shapes is not read from a control
+  EXPECT_EQ(nullptr, attach_control_reader(area, 0, &cursors));
+}
+
+TEST_F(ControlReaderBase, InstallMakesAReaderForTheFocusWindowsDomAreaAndTheOtherFociDeferToIt) {
+  BuiltSituation built = edit_situation(u"abc", 1, 1);
+  Area* area = built.areas[1];
+  auto* other = new TableFocus(3, &built.situation->foci, 0);
+  other->area = area;
+  copy_loc(&other->loc, &area->loc);
+  auto* elsewhere = new TableFocus(3, &built.situation->foci, 0);
+  RECT far_away = {0, 200, 50, 220};
+  copy_loc(&elsewhere->loc, &far_away);
+
+  EXPECT_NE(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+  ControlReader* reader = control_reader_of(static_cast<Focus*>(built.situation->foci.last));
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(100u, reader->confidence);
+  EXPECT_TRUE(loc_equal_loc(&reader->loc, &area->loc));
+  EXPECT_EQ(2u, reader->previous_selection_kind);  // no previous situation
+  EXPECT_EQ(0u, reader->label_mode());
+  EXPECT_EQ(built.areas[2], other->area);  // moved to the area's first child
+  EXPECT_EQ(8u, other->choice & 8);
+  EXPECT_EQ(0u, elsewhere->choice & 8);
+}
+
+TEST_F(ControlReaderBase, TheReadersPhysicalFocusIsTheBestFocusInsideItsAreaAndGivesItsLocation) {
+  BuiltSituation built = edit_situation(u"abc", 1, 1);
+  Area* area = built.areas[1];
+  auto* caret_bar = new TableFocus(10, &built.situation->foci, 0);
+  caret_bar->area = area;
+  RECT bar = {16, 20, 17, 30};
+  copy_loc(&caret_bar->loc, &bar);
+  ASSERT_NE(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+  ControlReader* reader = control_reader_of(static_cast<Focus*>(built.situation->foci.last));
+  ASSERT_NE(nullptr, reader);
+  ReaderSituation rs(built.situation, 1);
+  reader->FindPhysicalFocus(&rs);
+  EXPECT_EQ(caret_bar, rs.second_info.focus);
+  reader->SetupLocation(&rs.second_info);
+  EXPECT_EQ(16, reader->loc.rectangle.left);
+  EXPECT_EQ(17, reader->loc.rectangle.right);
+  rs.second_info.focus = nullptr;
+}
+
+TEST_F(ControlReaderBase, InstallSkipsMarkedSubtreesAndAreasThatRefuseAReader) {
+  const DWORD cases[][2] = {{0x1000000, 0}, {0, 0x8000}, {0, 0x10000}, {0, 0x18000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c[0] << " " << c[1]);
+    BuiltSituation built = edit_situation(u"abc", 0, 0);
+    built.areas[0]->flags2 |= c[0];  // the window area: its whole subtree is skipped
+    built.areas[1]->flags2 |= c[1];
+    EXPECT_EQ(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+    EXPECT_EQ(nullptr, built.situation->foci.first);
+    destroy_all_test_situations();
+  }
+}
+
+TEST_F(ControlReaderBase, OnlyAReaderMadeAtInstallReadsTheCompositionWhichGrowsItsBufferOnce) {
+  BuiltSituation built = edit_situation(u"abc", 3, 3);
+  Area* area = built.areas[1];
+  const std::u16string composing = u"a composition of twenty-five";
+  ASSERT_TRUE(host::set_input_mode(edit, 0x1));
+  ASSERT_TRUE(host::set_composition(edit, composing, 5, 2));
+
+  EditReader* attached = make_reader(area, 0);
+  EXPECT_EQ(nullptr, attached->composition_text);
+  EXPECT_EQ(0u, attached->state & FOCUS_STATUS_COMPOSITION);
+
+  EditReader* made = make_reader(area, VC_MADE_AT_INSTALL);
+  ASSERT_NE(nullptr, made->composition_text);
+  EXPECT_EQ(composing, std::u16string(made->composition_text));
+  EXPECT_NE(0u, made->input_mode);
+  EXPECT_EQ(5u, made->composition_caret);
+  EXPECT_EQ(3u, made->composition_delta);
+  EXPECT_EQ(FOCUS_STATUS_COMPOSITION, made->state & FOCUS_STATUS_COMPOSITION);
+  EXPECT_EQ(made->input_mode, area->states[static_cast<int>(AREA_STATE::ime_mode)]);  // cached
+  EXPECT_EQ(3u, made->selection_start);
+  // An edit area whose edit state says it composes in place: the selection follows the
+  // composition caret.
+  area->states[static_cast<int>(AREA_STATE::edit)] = 7;
+  EditReader* composing_in_place = make_reader(area, VC_MADE_AT_INSTALL);
+  EXPECT_EQ(8u, composing_in_place->selection_start);
+  EXPECT_EQ(8u, composing_in_place->selection_end);
+  delete_cursors();
+}
+
+int composition_requests = 0;
+// A control whose composition never fits: it always needs ten characters more than it got.
+bool growing_composition(HWND, UINT, void*, DWORD, void*, DWORD lparam_size, DWORD kind, DWORD* result) {
+  if (kind == 14) {
+    *result = 1;
+    return true;
+  }
+  ++composition_requests;
+  *result = lparam_size / sizeof(WCHAR) + 10;
+  return true;
+}
+
+TEST_F(ControlReaderBase, ACompositionThatNeverFitsIsGivenUpAtTheLimit) {
+  BuiltSituation built = edit_situation(u"abc", 0, 0);
+  composition_requests = 0;
+  set_control_request_sender(growing_composition);
+  EditReader* reader = make_reader(built.areas[1], VC_MADE_AT_INSTALL);
+  EXPECT_EQ(nullptr, reader->composition_text);
+  EXPECT_EQ(0u, reader->state & FOCUS_STATUS_COMPOSITION);
+  EXPECT_GE(composition_requests, 2);
+  EXPECT_LE(composition_requests, 4);
+  WCHAR* text = nullptr;
+  DWORD caret = 0, delta = 0;
+  EXPECT_NE(0, read_composition_text(edit, &text, &caret, &delta));
+  EXPECT_EQ(nullptr, text);
+  delete_cursors();
+}
+
+TEST_F(ControlReaderBase, ACopyForASituationWithoutFlagBitFourLosesTheRangeFlag) {
+  BuiltSituation built = edit_situation(u"abc\r\ndef", 1, 6);
+  EditReader* reader = make_reader(built.areas[1], 0);
+  ASSERT_EQ(1, reader->sync_with_caret());
+  ASSERT_NE(0u, reader->creation & VC_RANGE);
+  ReaderSituation plain(built.situation, 1);
+  LIST3 list = {nullptr, nullptr};
+  VirtualFocus* copy = reader->copy_for_situation(built.areas[1], &list, &plain, nullptr, 0);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ(0u, copy->creation & VC_RANGE);
+  delete copy;
+  built.situation->flags |= 0x10;
+  copy = reader->copy_for_situation(built.areas[1], &list, &plain, nullptr, 0);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_NE(0u, copy->creation & VC_RANGE);
+  auto* edit_copy = static_cast<EditReader*>(copy);
+  EXPECT_EQ(reader->caret, edit_copy->caret);
+  EXPECT_EQ(reader->line_index, edit_copy->line_index);
+  delete copy;
+  delete_cursors();
+}
+
+TEST_F(ControlReaderBase, TheModelRootHangsBelowTheAreasLastChildAndHoldsTheCaretsLine) {
+  BuiltSituation built = edit_situation(u"first\r\nsecond line", 9, 9);
+  Area* area = built.areas[1];
+  EditReader* reader = make_reader(area, 0);
+  reader->ReportAreas();
+  Area* root = reader->model_root;
+  ASSERT_NE(nullptr, root);
+  EXPECT_EQ(CONTAINER, root->type);
+  EXPECT_EQ(0x2000030u, root->flags & 0x2000030u);
+  EXPECT_EQ(0x30000u, root->flags2 & 0x30000u);
+  EXPECT_EQ(built.areas[2], root->parent_area());
+  EXPECT_EQ(root, built.areas[2]->links[0].first_child);
+  ASSERT_NE(nullptr, reader->text_area());
+  EXPECT_EQ(root, reader->text_area()->parent_area());
+  EXPECT_EQ(TEXT, reader->text_area()->type);
+  EXPECT_EQ("second line", codes_of(reader->text_area()));
+  EXPECT_EQ(LABELLED_HERE, reader->label_state & LABELLED_HERE);
+  // A rebuild replaces the model; the release takes it out of the tree.
+  reader->ReportAreas();
+  EXPECT_EQ(built.areas[2]->first_child_area(), reader->model_root);
+  EXPECT_EQ(nullptr, reader->model_root->next_area());
+  reader->release_model();
+  EXPECT_EQ(nullptr, built.areas[2]->first_child_area());
+  EXPECT_EQ(nullptr, built.areas[2]->links[0].first_child);
+  delete_cursors();
+}
+
+TEST_F(ControlReaderBase, TheCompositionRecordTellsWhatChangedAgainstThePreviousReader) {
+  BuiltSituation built = edit_situation(u"abc", 3, 3);
+  ASSERT_TRUE(host::set_input_mode(edit, 0x1));
+  ASSERT_TRUE(host::set_composition(edit, u"kana", 2, 0));
+  EditReader* before = make_reader(built.areas[1], VC_MADE_AT_INSTALL);
+  EditReader* same = make_reader(built.areas[1], VC_MADE_AT_INSTALL);
+  ASSERT_TRUE(host::set_composition(edit, u"kanji", 2, 1));
+  EditReader* changed = make_reader(built.areas[1], VC_MADE_AT_INSTALL);
+
+  COMPOSITION_RECORD record;
+  ASSERT_EQ(1, same->composition_state(&record, before));
+  EXPECT_EQ(0u, record.changes);
+  EXPECT_EQ(2u, record.before);
+  EXPECT_EQ(2u, record.after);
+  qvl_delete(record.text);
+  ASSERT_EQ(1, changed->composition_state(&record, before));
+  EXPECT_EQ(COMPOSITION_TEXT_CHANGED, record.changes);
+  EXPECT_EQ(3u, record.after);
+  EXPECT_EQ(1u, record.delta);
+  EXPECT_EQ(std::u16string(u"kanji"), std::u16string(record.text));
+  qvl_delete(record.text);
+  ASSERT_EQ(1, changed->composition_state(&record, nullptr));
+  EXPECT_EQ(COMPOSITION_TEXT_CHANGED | COMPOSITION_CARET_CHANGED, record.changes);
+  qvl_delete(record.text);
+
+  // The focus announcement's link writes the words and hands over the text.
+  DWORD words[COMPOSITION_WORDS] = {};
+  WCHAR* text = nullptr;
+  ASSERT_EQ(1, reader_composition_state(changed, before, words, &text));
+  EXPECT_EQ(COMPOSITION_TEXT_CHANGED, words[COMPOSITION_CHANGES]);
+  EXPECT_EQ(2u, words[COMPOSITION_BEFORE]);
+  EXPECT_EQ(3u, words[COMPOSITION_AFTER]);
+  EXPECT_EQ(1u, words[COMPOSITION_DELTA]);
+  EXPECT_EQ(std::u16string(u"kanji"), std::u16string(text));
+  qvl_delete(text);
+  EditReader* without = make_reader(built.areas[1], 0);
+  EXPECT_EQ(0, without->composition_state(&record, nullptr));
+  text = nullptr;
+  EXPECT_EQ(0, reader_composition_state(without, nullptr, words, &text));
+  EXPECT_EQ(nullptr, text);
+  delete_cursors();
+}
+
+TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineTheFocusText) {
+  host::clock::use_virtual(true);
+  paused = situation_from_key = 0;
+  connect_focus_analysis();
+  connect_reading_cursors();
+  connect_control_readers();
+  BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);  // "sec|ond"
+  built.situation->creation_tick = 1000;
+  take_new_situation(built.situation);
+  ReaderSituation* now = current_situation;
+  ASSERT_NE(nullptr, now);
+  auto* reader = static_cast<EditReader*>(control_reader_of(now->chosen_focus));
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(EDIT_READER_COMPARE_TYPE, reader->CompareType());
+  EXPECT_EQ(built.areas[1], now->current_info.focus_area);
+  EXPECT_EQ(FOCUS_KIND_TEXT, now->current_info.focus_kind);
+  ASSERT_NE(nullptr, now->current_info.text_runs);
+  EXPECT_EQ(reader->text_area(), now->current_info.line_start);
+  EXPECT_EQ(3, now->current_info.caret_index);
+  EXPECT_EQ('o', static_cast<char>(now->current_info.text_runs->code_at(3)));
+  release_reader_situations();
+  EXPECT_EQ(0, open_situation_count());
+  set_reading_cursor_makers(nullptr);
+  set_focus_change_links(nullptr);
+  set_focus_stage_links(nullptr);
+  host::clock::use_virtual(false);
+}
+
+}  // namespace
