@@ -384,14 +384,9 @@ void select_reading_cursor(ReaderSituation* rs, DWORD) {
 
 namespace {
 
-// The focus is matched unless the application's settings keep the reading cursor apart.
-int match_focus_setting() {
-  const OutputSettings* output =
-      reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
-  return output == nullptr || (output->vf_flags & 0x8) == 0 ? 1 : 0;
-}
-
-void choose_in_stage(ReaderSituation* rs) { choose_cursor(rs, match_focus_setting()); }
+// The stage keeps the cursor that navigation or the sticky choice made current; only a
+// situation without one gets a cursor chosen afresh.
+void choose_in_stage(ReaderSituation* rs) { select_reading_cursor(rs, 0); }
 
 void carry_in_install(ReaderSituation* to, ReaderSituation* from) { carry_cursors(to, from); }
 

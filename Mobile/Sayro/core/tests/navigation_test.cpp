@@ -3,6 +3,8 @@
 // scope, the follow codes and the find commands.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "navigation_fixture.h"
 #include "action_executor.h"
 #include "operations_engine.h"
@@ -404,6 +406,94 @@ TEST_F(Navigation, TheEnteredFindTextIsSearchedForwards) {
   reset_text_entry();
   forget_find_texts();
   set_text_entry_speech(nullptr);
+}
+
+// The reader's own wiring: the focus stage keeps the cursor that navigation made current, and
+// no sticky cursor is chosen while navigation chooses the cursor again itself.
+class CursorChoice : public Navigation {
+ protected:
+  void SetUp() override {
+    Navigation::SetUp();
+    connect_reading_cursors();
+    connect_navigation();
+  }
+  void TearDown() override {
+    set_cursor_switch_probe(nullptr);
+    set_text_selection_probe(nullptr);
+    set_action_executor_links(nullptr);
+    set_operations_engine_links(nullptr);
+    set_option_links(nullptr);
+    set_reader_situation_links(nullptr);
+    Navigation::TearDown();
+  }
+  // The contacts list; carrying the cursors sorted the reading order afresh, so the
+  // fixture's order of the names is laid again.
+  ReaderSituation* arrive_wired() {
+    ReaderSituation* rs = arrive();
+    link_reading_order(built.area(0), {built.area(1), built.area(6)});
+    link_reading_order(built.area(1), {built.area(2), built.area(3), built.area(4), built.area(5)});
+    return rs;
+  }
+};
+
+// A cursor chosen by a find or a follow code stays current when the stages are redone, and
+// the next move is asked of it and read from it.
+TEST_F(CursorChoice, ACursorChosenByNavigationStaysCurrentAcrossTheNextFocusUpdate) {
+  struct Case {
+    const char* name;
+    std::function<int()> choose;
+    bool list_cursor_chosen_before;  // code 2 cycles through the cursors chosen before
+  } cases[] = {
+      {"find in the window",
+       [this] {
+         OPERATION_MARKER search = record(u"Anna", SEARCH_FORWARD, SCOPE_WINDOW);
+         return find_by_text_record(&search, 1);
+       },
+       false},
+      {"follow code 2, the next chosen cursor", [] { return follow_physical_focus(2, 0); }, true},
+      {"follow code 3, the next cursor", [] { return follow_physical_focus(3, 0); }, false},
+      {"follow code 4, the previous cursor", [] { return follow_physical_focus(4, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderSituation* rs = arrive_wired();
+    focus_on(rs, 4);
+    auto* list_cursor = new ScriptedCursor(built.area(1), &rs->reading_cursors);
+    if (c.list_cursor_chosen_before) list_cursor->state |= 1;
+    EXPECT_EQ(c.choose(), 6);
+    EXPECT_EQ(current_situation->current_cursor, list_cursor);
+    EXPECT_EQ(current_situation->current_info.focus, list_cursor) << "the stages were redone";
+    current_situation->update_focus();
+    EXPECT_EQ(current_situation->current_cursor, list_cursor);
+    EXPECT_EQ(current_situation->current_info.focus, list_cursor) << "read from the cursor";
+    list_cursor->answer = 2;
+    EXPECT_EQ(move_reading_cursor(2, 1), 2);
+    EXPECT_EQ(list_cursor->codes, std::vector<DWORD>{2});
+    EXPECT_TRUE(cursor->codes.empty()) << "the window's cursor was not moved";
+    release_reader_situations();
+  }
+}
+
+// Choosing the cursor again for the focus (code 15) from following the focus: while the
+// choice runs the focus's own cursor must not become sticky, so the reading mode seen by the
+// choice stays 0 and the choice counts as made by cycling.
+TEST_F(CursorChoice, NoStickyCursorIsChosenWhileNavigationChoosesTheCursorAgain) {
+  ReaderSituation* rs = arrive_wired();
+  auto* list_cursor = new ScriptedCursor(built.area(1), &rs->reading_cursors);
+  list_cursor->mode = VF_CLAIMS_FOCUS | VF_MAY_BE_CURRENT;
+  rs->current_cursor = list_cursor;
+  rs->mode_flags = 0;
+  EXPECT_EQ(set_reading_cursor(rs, 15), 6);
+  EXPECT_EQ(rs->current_cursor, list_cursor);
+  EXPECT_EQ(rs->mode_flags, 2u);
+
+  // Outside a re-choice the same cursor is sticky and the stage makes it current.
+  rs->current_cursor = cursor;
+  rs->mode_flags = 0;
+  rs->update_focus();
+  EXPECT_EQ(rs->sticky_cursor, list_cursor);
+  EXPECT_EQ(rs->current_cursor, list_cursor);
+  EXPECT_EQ(rs->reading_mode, READ_READING_CURSOR);
 }
 
 }  // namespace
