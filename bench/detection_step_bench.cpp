@@ -58,13 +58,12 @@ struct SituationLibrary {
            find(closedown, "qvl_sit_dll_closedown") && find(load_maps, "_Z22load_detect_atlas_listPFvPKDsS0_iEi") &&
            find(delete_maps, "_Z17delete_atlas_listv");
   }
-  // The reader's maps over its settings and defaults folders, empty on a fresh phone: the
-  // default map with its built-in window rules.
+  // The reader's maps over its settings folder, empty on a fresh phone, and the delivered maps
+  // that the phone's installation put in its defaults folder.
   int load_reader_maps() {
     CreateDirectoryW(u"\\Settings", nullptr);
-    CreateDirectoryW(u"\\Defaults", nullptr);
     wcscpy(static_cast<WCHAR*>(reinterpret_cast<void*>(GetProcAddress(module, "settingspath"))), u"\\Settings");
-    wcscpy(static_cast<WCHAR*>(reinterpret_cast<void*>(GetProcAddress(module, "defaultspath"))), u"\\Defaults");
+    wcscpy(static_cast<WCHAR*>(reinterpret_cast<void*>(GetProcAddress(module, "defaultspath"))), u"\\Windows\\Defaults");
     return load_maps(nullptr, 1);
   }
   // The reader's stop; the libraries go with it, for the next phone's device root.

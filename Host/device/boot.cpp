@@ -72,6 +72,10 @@ constexpr Installed installation_data[] = {
     {"install_data/Defaults/SYS00044.VB004", "Windows/Defaults"},
     {"install_data/Defaults/system.ucp", "Windows/Defaults"},
     {"install_data/Defaults/voices.ini", "Windows/Defaults"},
+    {"install_data/Defaults/Default Application.dtp", "Windows/Defaults"},
+    {"install_data/Defaults/syv00044.hkA1", "Windows/Defaults"},
+    {"install_data/Defaults/kbd00044.hkA", "Windows/Defaults"},
+    {"install_data/Defaults/menu.ucp", "Windows/Defaults"},
 };
 
 constexpr char16_t shell_path[] = u"\\Windows\\shell.exe";

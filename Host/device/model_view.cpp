@@ -25,7 +25,8 @@ struct ViewState {
   HMODULE model = nullptr;
   ModelFunctions functions;
   HWND window = nullptr;
-  bool open = false;
+  bool open = false;          // the view's own link
+  bool library_model = false; // the situation library's model
 };
 
 ViewState& view() {
@@ -119,6 +120,13 @@ std::string start_model_view() {
   return {};
 }
 
+std::string start_library_model_view() {
+  ViewState& state = view();
+  if (!load_model(state)) return "the off-screen model library did not load";
+  state.library_model = true;
+  return {};
+}
+
 void stop_model_view() {
   ViewState& state = view();
   if (state.open) state.functions.close();
@@ -131,7 +139,7 @@ void stop_model_view() {
 std::vector<ModelRow> model_rows() {
   std::vector<ModelRow> rows;
   ViewState& state = view();
-  if (!state.open) return rows;
+  if (!state.open && !state.library_model) return rows;
   int count = state.functions.update();
   for (int index = 0; index < count; ++index) {
     OSM_VIEW_ROW row{};

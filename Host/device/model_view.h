@@ -1,6 +1,7 @@
-// What the off-screen model holds, shown beside the screenshots while the phone has no reader:
-// the phone loads the model library, opens its link to the display interceptor, keeps the model
-// current after each scenario step and prints its text line by line, the highlighted line
+// What the off-screen model holds, shown beside the screenshots: while the phone has no reader,
+// the phone loads the model library, opens its link to the display interceptor and keeps the
+// model current after each scenario step; while the reader runs, it reads the model that the
+// situation library keeps. Either way it prints the text line by line, the highlighted line
 // marked. The model is read only through the library's exports.
 #pragma once
 
@@ -23,6 +24,10 @@ void stop_interceptor();
 // Runs the installer, loads the interceptor into the graphics process and opens the link;
 // "" or what went wrong.
 std::string start_model_view();
+// The view of the model that the situation library keeps while the reader runs: the model
+// library is loaded for its view functions only, and no second link to the interceptor is
+// opened (its records have one consumer); "" or what went wrong.
+std::string start_library_model_view();
 void stop_model_view();
 
 // One text row of the model: its baseline, its extent, whether it lies on the system's

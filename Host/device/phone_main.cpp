@@ -7,6 +7,7 @@
 #include "reader_program.h"
 #include "run_files.h"
 #include "scenario.h"
+#include "situation_view.h"
 #include "speech_output.h"
 
 #include <windows.h>
@@ -71,6 +72,22 @@ void log_model(Log& log) {
   for (const std::string& line : phone::model_log_lines(phone::model_lines())) log.line(line);
 }
 
+// Each new situation's area tree, as the situation library made it for the reader.
+void log_situations(Log& log) {
+  for (const phone::SituationTree& tree : phone::new_situation_trees())
+    for (const std::string& line : phone::situation_log_lines(tree)) log.line(line);
+}
+
+// While the reader runs: the model the situation library keeps, and its situations; true when
+// the model can be shown.
+bool start_library_views(Log& log) {
+  std::string problem = phone::start_situation_view();
+  if (!problem.empty()) log.line("no situations: " + problem);
+  problem = phone::start_library_model_view();
+  if (!problem.empty()) log.line("no off-screen model: " + problem);
+  return problem.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,25 +137,30 @@ int main(int argc, char** argv) {
   log.line("phone booted, device root " + root);
   booted = phone::start_speech_server(say);
   if (!booted.ok()) log.line(booted.problem);
-  // FIXME: the run is to print the area tree of each new situation beside the model's view, the
-  // view reading the library's model instead of opening a second link to the interceptor.
-  bool show_model = !phone::reader_installed();
-  if (!show_model) {
+  bool reader_running = false;
+  bool show_model = false;
+  if (phone::reader_installed()) {
     problem = phone::start_reader(say);
-    if (!problem.empty()) log.line(problem);
+    reader_running = problem.empty();
+    if (!reader_running) log.line(problem);
+    else show_model = start_library_views(log);
   } else {
     log.line("no screen reader is installed on this phone yet: showing the off-screen model instead");
     problem = phone::start_model_view();
-    if (!problem.empty()) log.line("no off-screen model: " + problem);
     show_model = problem.empty();
+    if (!show_model) log.line("no off-screen model: " + problem);
   }
   bool played;
   {
     phone::Player player(options.out, say);
-    if (show_model) player.set_after_step([&log](const phone::Step&) { log_model(log); });
+    player.set_after_step([&log, show_model, reader_running](const phone::Step&) {
+      if (show_model) log_model(log);
+      if (reader_running) log_situations(log);
+    });
     played = player.play(scenario);
   }
   phone::stop_model_view();
+  phone::stop_situation_view();
   phone::stop_reader();
   phone::shut_down();
   phone::stop_speech_output();

@@ -277,7 +277,19 @@ bool file_exists(const std::string& linux_path) {
   return stat(linux_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A library in memory for another process under the same device path (for instance one that
+// a program linked by import): the platform keeps one image of a library file for all
+// processes, so a process loading that file gets the same module.
+HMODULE loaded_elsewhere(const std::u16string& device_path) {
+  for (auto& [handle, module] : modules())
+    if (!module.attach_counts.empty() && !module.info.is_program && same_name(module.info.device_path, device_path))
+      return handle;
+  return nullptr;
+}
+
 HMODULE open_file(const std::u16string& device_path, bool program) {
+  if (!program)
+    if (HMODULE loaded = loaded_elsewhere(device_path)) return loaded;
   std::string linux_path;
   if (!resolve_device_path(device_path, linux_path) || !file_exists(linux_path)) {
     SetLastError(ERROR_MOD_NOT_FOUND);

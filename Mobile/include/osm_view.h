@@ -30,6 +30,10 @@ static_assert(offsetof(OSM_VIEW_ROW, text) == 20, "OSM_VIEW_ROW layout");
 // open, else the link's result code (or -1 when the model's buffers could not be made).
 typedef int (*OSM_VIEW_OPEN)(HWND window);
 // osm_view_update(): applies every record the interceptor holds; the number of text rows.
+// Without a link of the view's own, while the situation library runs the model in this process
+// for its detection, the rows are read from that model between its detection cycles (the
+// library applies the records); 0 rows when neither runs or the cycle holds the model longer
+// than 2 s.
 typedef int (*OSM_VIEW_UPDATE)(void);
 // osm_view_row(index, row): the text row `index` (0 the topmost) as of the last update;
 // 0 when filled, -1 when there is no such row or `row` is null.

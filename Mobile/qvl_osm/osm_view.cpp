@@ -20,6 +20,8 @@ namespace {
 
 // Characters this far apart or more are separate texts.
 constexpr int text_gap = 2;
+// The longest wait for the library's detection cycle to let the model go.
+constexpr DWORD library_wait_ms = 2000;
 
 struct ViewState {
   HWND window = nullptr;
@@ -63,8 +65,6 @@ OSM_VIEW_ROW row_of(int baseline, const Character* first) {
   return row;
 }
 
-}  // namespace
-
 EXTERN_C int osm_view_open(HWND window) {
   ViewState& state = view_state();
   if (state.open) return OSM_LINK_OPEN;
@@ -81,16 +81,35 @@ EXTERN_C int osm_view_open(HWND window) {
   return OSM_LINK_OPEN;
 }
 
-EXTERN_C int osm_view_update(void) {
-  ViewState& state = view_state();
-  state.rows.clear();
-  if (!state.open) return 0;
-  apply_all_records(state.window);
-  if (display == nullptr) return 0;
+void read_rows(std::vector<OSM_VIEW_ROW>& rows) {
+  if (display == nullptr) return;
   flush_pending_fills(display);
   const CharacterList& list = display->characters;
   for (int baseline = 0; list.has_rows() && baseline <= list.height; ++baseline)
-    if (const Character* first = list.rows[baseline]) state.rows.push_back(row_of(baseline, first));
+    if (const Character* first = list.rows[baseline]) rows.push_back(row_of(baseline, first));
+}
+
+// The model that the situation library keeps in this process: its detection thread applies the
+// records, so the rows are read between its cycles, under the model's thread lock.
+void read_library_rows(std::vector<OSM_VIEW_ROW>& rows) {
+  HANDLE lock = nt_osm_thread_lock;
+  if (!OSM_NT_running || lock == nullptr) return;
+  if (WaitForSingleObject(lock, library_wait_ms) != WAIT_OBJECT_0) return;
+  read_rows(rows);
+  ReleaseSemaphore(lock, 1, nullptr);
+}
+
+}  // namespace
+
+EXTERN_C int osm_view_update(void) {
+  ViewState& state = view_state();
+  state.rows.clear();
+  if (state.open) {
+    apply_all_records(state.window);
+    read_rows(state.rows);
+  } else {
+    read_library_rows(state.rows);
+  }
   return static_cast<int>(state.rows.size());
 }
 

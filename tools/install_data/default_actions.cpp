@@ -3,7 +3,6 @@
 #include "install_data.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "action.h"
 #include "heap_strings.h"
@@ -16,22 +15,6 @@
 namespace {
 
 constexpr int STEP_FIELDS = 9;
-
-std::string trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
-
-std::vector<std::string> split_fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  std::string field;
-  while (std::getline(in, field, '|')) fields.push_back(trimmed(field));
-  if (!line.empty() && line.back() == '|') fields.emplace_back();
-  return fields;
-}
 
 // A decimal number, empty for 0; false for anything else.
 bool parse_number(const std::string& field, DWORD& number) {
@@ -85,8 +68,8 @@ std::vector<DefaultActionStep> read_default_actions(const std::string& path,
   for (int number = 1; std::getline(file, line); ++number) {
     std::string content = trimmed(line);
     if (content.empty() || content[0] == '#') continue;
-    DefaultActionStep step{number};
-    if (parse_step(split_fields(content), step))
+    DefaultActionStep step{number, 0, {}, 0, 0, 0, 0, {}, 0};
+    if (parse_step(fields_of(content, '|'), step))
       steps.push_back(step);
     else
       problems.push_back(path + " line " + std::to_string(number) + ": not a default action step");

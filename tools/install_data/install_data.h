@@ -14,6 +14,18 @@
 // The language whose files the installation carries.
 constexpr DWORD INSTALLED_LANGUAGE = 44;
 
+// A line of a readable source that carries content, with its number: blank lines and lines
+// starting with '#' are left out; a missing source goes to `problems`.
+struct NumberedLine {
+  int number;
+  std::string text;
+};
+std::vector<NumberedLine> content_lines(const std::string& path, std::vector<std::string>& problems);
+// The text without the spaces and tabs around it.
+std::string trimmed(const std::string& text);
+// The trimmed fields between separators.
+std::vector<std::string> fields_of(const std::string& line, char separator);
+
 // One "LABEL = text" line of the prompt source (UTF-8), with its line number.
 struct PromptSourceLine {
   int line_number;
@@ -87,3 +99,51 @@ constexpr char INSTALLED_SYNTH_SHORT_NAME[] = "Fluvane";
 // "voices.ini" into a Linux folder: section "00044" whose first key names that synthesiser and
 // language 2C (44), with no voice pattern.
 std::string write_voices_ini(const std::string& linux_folder);
+
+// One rule of the delivered default detection map's source (see default_map.txt): a window
+// rule, a shape rule or a focus rule.
+enum class MapRuleKind { window, shape, focus };
+struct DefaultMapRule {
+  int line_number;
+  MapRuleKind kind;
+  DWORD area_type;            // the target's type; for a focus rule, the filter's type
+  std::string class_pattern;  // window rules
+  DWORD relation;             // window rules
+  DWORD shape_kind;           // shape rules
+  std::string family;         // focus rules: status, outline, invert, float, bar, colour
+  DWORD method;               // focus rules
+  bool has_colour;            // only the colour family takes a colour
+  DWORD colour;
+};
+
+// The file the delivered default detection map is read from; the reader reads maps of
+// extension "dtp".
+constexpr WCHAR DEFAULT_MAP_FILE_NAME[] = u"Default Application.dtp";
+
+// Reads the default map's source; '#' starts a comment line. Unknown rule kinds, area types,
+// shape kinds and families, methods the family does not make and colours of other families go
+// to `problems`.
+std::vector<DefaultMapRule> read_default_map(const std::string& path,
+                                             std::vector<std::string>& problems);
+// The default detection map ("Default Application", the default flag, its built-in identity):
+// the built-in window rules followed by the source's, its shape rules and the focus rules in
+// its default filters, into the device folder through the library's own map writer.
+std::string write_default_map(const std::vector<DefaultMapRule>& rules, const WCHAR* folder);
+
+// The hot-key file "syv00044.hkA1" and the keyboard file "kbd00044.hkA" of layout A, set 1,
+// holding the command table's default keys, into the device folder through the reader's own
+// hot-key file writer.
+std::string write_default_hotkey_files(const WCHAR* folder);
+
+// One item of the settings menu's source: "<two spaces per level>id flags [note]".
+struct MenuSourceItem {
+  int line_number;
+  int depth;
+  DWORD id;
+  DWORD flags;
+};
+// Reads the settings menu's source; '#' starts a comment line. A line of another form, a depth
+// more than one below the line before, and a second root go to `problems`.
+std::vector<MenuSourceItem> read_menu_source(const std::string& path, std::vector<std::string>& problems);
+// "menu.ucp" in the device folder: the items as nested menu sections.
+std::string write_menu_file(const std::vector<MenuSourceItem>& items, const WCHAR* folder);

@@ -1,6 +1,8 @@
 // The generator of the installation data: make_install_data <source folder> <out folder>
 // writes <out>/Language (prompt file, character table and its companion) and <out>/Defaults
-// (the system verbosity schemes and "system.ucp" with the default actions), and fails the build when a source line is rejected.
+// (the system verbosity schemes, "system.ucp" with the default actions, "voices.ini", the
+// default detection map, the hot-key and keyboard files of layout A and "menu.ucp" with the
+// settings menu), and fails the build when a source line is rejected.
 #include <host/device_root.h>
 
 #include <cstdio>
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
       read_char_source(sources + "/english_characters.txt", problems);
   std::vector<DefaultActionStep> actions =
       read_default_actions(sources + "/default_actions.txt", problems);
+  std::vector<DefaultMapRule> map_rules = read_default_map(sources + "/default_map.txt", problems);
+  std::vector<MenuSourceItem> menu = read_menu_source(sources + "/settings_menu.txt", problems);
   if (!problems.empty()) return fail_on(problems);
 
   std::string problem = write_prompt_file(prompts, (out / "Language").string());
@@ -47,8 +51,8 @@ int main(int argc, char** argv) {
   if (problem.empty()) problem = write_system_schemes(u"\\Defaults");
   if (problem.empty()) problem = write_system_file(actions, u"\\Defaults");
   if (problem.empty()) problem = write_voices_ini((out / "Defaults").string());
-  // FIXME: "menu.ucp" (the settings-menu tree under root 36 with the settings start 129) and the
-  // hot-key and keyboard files of layout A, set 1 ("syv00044.hkA1", "kbd00044.hkA") are not made
-  // yet; until then the reader has no spoken settings menu and takes the layout's default keys.
+  if (problem.empty()) problem = write_default_map(map_rules, u"\\Defaults");
+  if (problem.empty()) problem = write_default_hotkey_files(u"\\Defaults");
+  if (problem.empty()) problem = write_menu_file(menu, u"\\Defaults");
   return problem.empty() ? 0 : fail(problem);
 }

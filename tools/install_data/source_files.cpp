@@ -10,25 +10,6 @@ namespace {
 
 constexpr int PROMPT_COUNT = 6127;
 
-struct NumberedLine {
-  int number;
-  std::string text;
-};
-
-// The lines of a source that carry content: blank lines and '#' comments are left out.
-std::vector<NumberedLine> content_lines(const std::string& path, std::vector<std::string>& problems) {
-  std::vector<NumberedLine> lines;
-  std::ifstream file(path);
-  if (!file) problems.push_back("cannot read " + path);
-  int number = 0;
-  for (std::string line; std::getline(file, line);) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] != '#') lines.push_back({number, line});
-  }
-  return lines;
-}
-
 // Classes 0 to 13 index the level rows.
 constexpr unsigned long LAST_LEVEL_CLASS = 13;
 
@@ -42,21 +23,6 @@ bool decimal(const std::string& text, unsigned long& value) { return number_of(t
 
 std::string problem_at(const std::string& path, int number, const char* what) {
   return path + ":" + std::to_string(number) + ": " + what;
-}
-
-std::string trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::vector<std::string> fields_of(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1)
-    fields.push_back(trimmed(line.substr(start, at - start)));
-  fields.push_back(trimmed(line.substr(start)));
-  return fields;
 }
 
 // Code page 1252's characters 0x80 to 0x9F (0 where the code page has none).
@@ -84,6 +50,34 @@ bool is_family_member(const std::string& label, const std::string& first) {
 }
 
 }  // namespace
+
+std::vector<NumberedLine> content_lines(const std::string& path, std::vector<std::string>& problems) {
+  std::vector<NumberedLine> lines;
+  std::ifstream file(path);
+  if (!file) problems.push_back("cannot read " + path);
+  int number = 0;
+  for (std::string line; std::getline(file, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') lines.push_back({number, line});
+  }
+  return lines;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> fields_of(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1)
+    fields.push_back(trimmed(line.substr(start, at - start)));
+  fields.push_back(trimmed(line.substr(start)));
+  return fields;
+}
 
 int prompt_number_of_label(const std::string& label) {
   static const std::map<std::string, int> numbers = label_numbers();

@@ -41,7 +41,7 @@ struct ACTION_EXECUTOR_LINKS {
   int (*continuous_reading_ends_here)(ReaderSituation* situation);
   void (*keep_reading_cursor_place)(ReaderSituation* situation, UString* utterance);
   // Navigation and activation on the current situation (speak 0: move without speaking).
-  // FIXME: the reading cursor's navigation and activation install these when they land.
+  // Installed by connect_navigation.
   int (*move_reading_focus)(DWORD code, UString* utterance, int speak);
   int (*follow_physical_focus)(DWORD code);
   int (*move_to_marker)(const Operation* step, UString* utterance, int speak);

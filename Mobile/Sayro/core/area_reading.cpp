@@ -3,6 +3,7 @@
 
 #include "area.h"
 #include "area_description.h"
+#include "focus.h"
 #include "link_orders.h"
 #include "location.h"
 #include "mstring.h"
@@ -42,10 +43,17 @@ bool in_reading_cursor_mode(const ReaderSituation* situation) {
   return situation != nullptr && situation->reading_mode == READ_READING_CURSOR;
 }
 
-// The level of the situation's focus that a document cursor reads at.
-// FIXME: the document cursor keeps its level in its own focus word; until it exists every
-// focus reads at level 0.
-int focus_level(const ReaderSituation*) { return 0; }
+// The document cursor's compare type; it keeps its level (0 objects, 1 lines, 2 characters)
+// in the focus's label-mode word.
+constexpr DWORD DOCUMENT_CURSOR_COMPARE_TYPE = 6;
+
+// The level that the situation's focus reads at. Only a document cursor has one: the word is
+// -1 in a physical focus and the label mode in a control reader, and both read at level 0.
+int focus_level(const ReaderSituation* situation) {
+  Focus* focus = situation != nullptr ? situation->current_info.focus : nullptr;
+  if (focus == nullptr || focus->CompareType() != DOCUMENT_CURSOR_COMPARE_TYPE) return 0;
+  return static_cast<int>(focus->reserved1);
+}
 
 // Clears the spoken-group mark in the subtree.
 void clear_group_marks(Area* area) {

@@ -5,6 +5,7 @@
 #include "description_links.h"
 #include "focus_stage_links.h"
 #include "heap_strings.h"
+#include "model_fonts.h"
 #include "reader_levels.h"
 #include "reader_situation.h"
 #include "reader_window.h"
@@ -66,6 +67,8 @@ int areas_speak_alike(Area* first, Area* second) {
 void connect_area_reading() {
   register_say_functions();
   block_links.match_attribute_rules = match_attribute_rules;
+  block_links.font_width_ratio = model_font_width_ratio;
+  block_links.font_record_name = model_font_name;
   set_description_links(&reading_description_links);
   FOCUS_STAGE_LINKS links = focus_stage_links();
   links.areas_speak_alike = areas_speak_alike;

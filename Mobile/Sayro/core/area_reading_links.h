@@ -1,5 +1,5 @@
 // Hands the reading of areas and the say functions to the parts that call them through links:
-// the utterance's item-kind table and attribute-rule test, the description of areas (shortcut
+// the utterance's item-kind table, attribute-rule test and font records, the description of areas (shortcut
 // and table labels), the focus stages' text comparison and the library's spoken text of an
 // area.
 #pragma once

@@ -122,11 +122,6 @@ DWORD position_of(Focus* focus, UString* utterance, const levels* record) {
   return reader != nullptr ? reader->announce_position(utterance, record) : 0;
 }
 
-void fill_focus_info(Focus* focus, FocusInfo* info) {
-  ControlReader* reader = control_reader_of(focus);
-  if (reader != nullptr) reader->get_focus_info(info, 0);
-}
-
 DWORD label_mode_of(Focus* focus) {
   ControlReader* reader = control_reader_of(focus);
   return reader != nullptr ? reader->label_mode() : LABELS_SPOKEN;
@@ -147,5 +142,4 @@ void connect_control_readers() {
   announcement.label_mode = label_mode_of;
   announcement.composition_state = reader_composition_state;
   set_focus_change_links(&announcement);
-  set_reader_focus_info(fill_focus_info);
 }

@@ -89,7 +89,6 @@ Area* find_menu_bar(Area* area) {
 Area* menu_item_of(Area* menu_bar, WCHAR letter) {
   WCHAR pattern[3] = {letter, u'*', 0};
   OPERATION_MARKER record = text_record(pattern, SEARCH_FORWARD);
-  record.area_type = 2;  // the pattern's match mode
   text_search_slot = &record;
   Area* found = search_in_area(nullptr, menu_bar);
   text_search_slot = nullptr;

@@ -197,12 +197,6 @@ bool location_unresolved(const FocusInfo* info) {
   return location_empty(&info->loc) != 0;
 }
 
-namespace {
-void (*reader_focus_info)(Focus* focus, FocusInfo* info) = nullptr;
-}  // namespace
-
-void set_reader_focus_info(void (*fill)(Focus* focus, FocusInfo* info)) { reader_focus_info = fill; }
-
 void analyse_focus_info(FocusInfo* current, FocusInfo* second) {
   current->clear();
   second->clear();
@@ -212,10 +206,9 @@ void analyse_focus_info(FocusInfo* current, FocusInfo* second) {
   if (type < READER_FOCUS_TYPES && type != DOCUMENT_FOCUS_TYPE) {
     classify_plain_focus(current, f);
   } else {
-    // FIXME: The document cursor fills the info through VirtualFocus::get_focus_info too once
-    // it is called here; until then its own location stands.
-    if (type >= READER_FOCUS_TYPES && reader_focus_info != nullptr) reader_focus_info(f, current);
-    if (location_empty(&current->loc)) copy_loc(&current->loc, &f->loc);
+    // A reading cursor or control reader fills the info itself; where it leaves the location open, the
+    // steps below resolve it.
+    focus_stage_links().reading_cursor_focus_info(f, current);
     if (type >= READER_FOCUS_TYPES) locate_at_caret_character(current);
   }
   if (!(f->state & FOCUS_OWN_LOCATION)) f->SetupLocation(second);

@@ -20,8 +20,6 @@ Area* find_focus_object(Area* area, Focus* focus);
 void find_window_areas(FocusInfo* info);
 // Stage 2.
 void analyse_focus_info(FocusInfo* current, FocusInfo* second);
-// The control readers fill the info of their own focus (null: the focus's own location stands).
-void set_reader_focus_info(void (*fill)(Focus* focus, FocusInfo* info));
 void build_focus_line(FocusInfo* info);
 Area* find_text_segment(Area* area, Focus* focus);
 bool location_unresolved(const FocusInfo* info);

@@ -37,16 +37,17 @@ void track_nothing(ReaderSituation*, Area*) {}
 DWORD all_attributes() { return 0xFFFFFFFF; }
 int whole_segments() { return 0; }
 int map_changed() { return map_changed_mark != 0; }
+void no_cursor_info(Focus*, FocusInfo*) {}
 
-// The focus analysis, reading of areas and focus announcement install theirs. FIXME: the
-// reading cursors, control readers, magnifier and sticky keys install their own links.
+// The focus analysis, reading of areas, focus announcement and reading cursors install theirs.
+// FIXME: the control readers, magnifier and sticky keys install their own links.
 constexpr FOCUS_STAGE_LINKS default_links = {
     no_change,       carry_nothing,   choose_nothing,        no_document_focus,
     keep_reader,     no_button,       same_document_application, nothing,
     nothing,         no_flush,        speak_alike,
     locate_by_focus_areas, analyse_nothing, choose_nothing,  no_line,
     no_runs,         track_nothing,   all_attributes,        whole_segments,
-    map_changed,     nothing,
+    map_changed,     nothing,         no_cursor_info,
 };
 
 FOCUS_STAGE_LINKS installed = default_links;

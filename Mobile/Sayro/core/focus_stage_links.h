@@ -55,6 +55,8 @@ struct FOCUS_STAGE_LINKS {
   int (*output_map_changed)();
   // Reader windows: refreshes the reader window title.
   void (*refresh_window_title)();
+  // Reading cursors: a reading cursor fills the focus info itself (other foci: nothing).
+  void (*reading_cursor_focus_info)(Focus* focus, FocusInfo* info);
 };
 
 const FOCUS_STAGE_LINKS& focus_stage_links();

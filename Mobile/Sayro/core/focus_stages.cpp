@@ -4,6 +4,7 @@
 #include "area.h"
 #include "area_types.h"
 #include "focus.h"
+#include "focus_analysis.h"
 #include "focus_links.h"
 #include "options.h"
 #include "output_map_selection.h"
@@ -22,6 +23,7 @@ constexpr DWORD DOCUMENT_FOCUS_FLAGS = 2;
 constexpr int FIND_UNCOVERED_NEW = 5;
 constexpr int FIND_UNCOVERED = 4;
 constexpr DWORD ALL_ATTRIBUTES = 0xFFFFFFFF;
+constexpr BYTE TEXT_KIND_MULTI_LINE = 6;
 // Reader mode bits: a reading cursor is read; the reading-cursor keys act on the physical focus.
 constexpr DWORD READER_MODE_READING_CURSOR = 0x2;
 constexpr DWORD READER_MODE_CURSOR_KEYS = 0x400;
@@ -244,8 +246,9 @@ void ReaderSituation::focus_chain() {
     focus_stage = 3;
     return;
   }
-  // FIXME: Build the focus line here for an area whose text kind byte is 6 once the library
-  // names that byte; until then the focus analysis builds every focus line.
+  // A multi-line field's line is built here when the analysis built none (an area focus).
+  if (text_kind_byte(focus_area) == TEXT_KIND_MULTI_LINE && current_info.text_runs == nullptr)
+    links.build_focus_line(&current_info);
   // The walk keeps the areas nearest the focus when the way to the root is longer than the chain.
   Area* walk[AREA_CHAIN_LENGTH];
   DWORD steps = 0;

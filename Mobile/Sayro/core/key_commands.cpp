@@ -10,6 +10,7 @@
 #include "container.h"
 #include "qvlwinhk.h"
 #include "reader_dispatch.h"
+#include "reader_levels.h"
 #include "reader_links.h"
 #include "reader_state.h"
 #include "render.h"
@@ -223,10 +224,10 @@ void announce_key_command(WPARAM code, DWORD key_press) {
     const WCHAR* combination = reader_command_links.describe_key_combination(key_press);
     if (combination != nullptr && combination[0] != 0) utterance.add_text(combination, 0);
   } else {
-    // FIXME: the character goes in as one model character with the character levels record
-    // of the focus announcement once that exists; until then as plain text.
-    WCHAR character[2] = {describe_char, 0};
-    utterance.add_text(character, 0);
+    // A typed character is read as a character (its name for punctuation), not as text.
+    MCHAR character = default_mchar;
+    character.code = character.displayed_code = describe_char;
+    utterance.add_mchar(&character, &char_levels, 0, 0, 0);
     said = true;
   }
   if (said) describe_time = GetTickCount();

@@ -8,6 +8,7 @@
 #include "area_types.h"
 #include "focus_info.h"
 #include "navigation.h"
+#include "navigation_internal.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
@@ -29,17 +30,6 @@ void set_choice(ReaderSituation* rs, DWORD bits) {
 
 VirtualFocus* cursor_of(List3* element) {
   return element == nullptr ? nullptr : static_cast<Focus*>(element)->get_virtualfocus();
-}
-
-bool is_inside(Area* area, Area* outer) {
-  for (Area* a = area; a != nullptr; a = a->parent_area())
-    if (a == outer) return true;
-  return false;
-}
-
-Applic* application_of(ReaderSituation* rs) {
-  Area* window = rs->current_info.window_area;
-  return window != nullptr ? window->application : rs->application;
 }
 
 // The next (or previous) cursor after the current one, wrapping, that passes the test.

@@ -95,9 +95,13 @@ void install_reader_window_links() {
   set_reader_situation_links(&situations);
 }
 
+// The sticky cursor is not chosen while navigation chooses the cursor again itself.
+int rechoice_under_way() { return cursor_rechoice_active; }
+
 }  // namespace
 
 void connect_navigation() {
+  set_cursor_switch_probe(rechoice_under_way);
   install_executor_links();
   install_engine_links();
   install_option_links();

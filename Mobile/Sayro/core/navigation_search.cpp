@@ -43,12 +43,6 @@ bool accepts(Area* area) {
   return false;
 }
 
-bool is_inside(Area* area, Area* scope) {
-  for (Area* a = area; a != nullptr; a = a->parent_area())
-    if (a == scope) return true;
-  return false;
-}
-
 Area* last_member(Area* scope) {
   Area* a = scope->links[2].first_child;
   if (a == nullptr) return nullptr;
@@ -91,11 +85,6 @@ Area* search_start(ReaderSituation* rs, VirtualFocus* cursor) {
   }
 }
 
-Applic* application_of(ReaderSituation* rs) {
-  Area* window = rs->current_info.window_area;
-  return window != nullptr ? window->application : rs->application;
-}
-
 Area* screen_root(ReaderSituation* rs) {
   return rs->situation != nullptr ? rs->situation->root : nullptr;
 }
@@ -136,6 +125,17 @@ Area* first_circle(ReaderSituation* rs, VirtualFocus* cursor, DWORD scope) {
 }
 
 }  // namespace
+
+bool is_inside(Area* area, Area* outer) {
+  for (Area* a = area; a != nullptr; a = a->parent_area())
+    if (a == outer) return true;
+  return false;
+}
+
+Applic* application_of(ReaderSituation* rs) {
+  Area* window = rs->current_info.window_area;
+  return window != nullptr ? window->application : rs->application;
+}
 
 Area* window_level_area(Area* area) {
   for (Area* a = area; a != nullptr; a = a->parent_area())

@@ -26,9 +26,10 @@ namespace {
 // The action executor installs its step runner here (connect_action_executor); before that a
 // step does nothing.
 DWORD no_execution(UString*, List2*, DWORD*, Operation*, DWORD*) { return STEP_NOTHING_DONE; }
-// The keyboard modes install the key description and the dynamic hot keys. FIXME: navigation
-// (text selection state, pointer button, monitor marks), the magnifier and the elements list
-// install their entries once they exist; until then each answers 0 or does nothing.
+// The keyboard modes install the key description and the dynamic hot keys, navigation the text
+// selection state, the pointer button and the monitor marks. FIXME: the magnifier and the
+// elements list install their entries once they exist; until then each answers 0 or does
+// nothing.
 int answer_0() { return 0; }
 DWORD no_word() { return 0; }
 void nothing() {}

@@ -9,15 +9,20 @@
 #include "detect_filter.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
+#include "link_orders.h"
 #include "location.h"
 #include "reader_situation.h"
 #include "area_reading.h"
 #include "area_types.h"
 #include "continuous_reading.h"
+#include "reader_links.h"
+#include "output_atlas.h"
 #include "control_reader.h"
 #include "reader_settings.h"
 #include "settings_schema.h"
 #include "situation.h"
+#include "text_runs.h"
+#include "wininfo.h"
 
 VirtualFocus::VirtualFocus(DWORD method_, Area* area_, DWORD flags, LIST3* list,
                            VirtualFocus* previous)
@@ -222,6 +227,24 @@ VirtualFocus* next_cursor_for_area(VirtualFocus* cursor, Area* area) {
   return nullptr;
 }
 
+Area* find_first_text_segment(Area* area) {
+  if (area == nullptr) return nullptr;
+  for (Area* member = area->links[ORDER_READING].first_child; member != nullptr;
+       member = member->links[ORDER_READING].next) {
+    if (member->type == TEXT) {
+      if (area_has_text(member)) return member;
+      continue;
+    }
+    if (Area* found = find_first_text_segment(member)) return found;
+  }
+  return nullptr;
+}
+
+MSTRING* find_first_text_segment_text(Area* area) {
+  Area* segment = find_first_text_segment(area);
+  return segment != nullptr ? segment->text : nullptr;
+}
+
 namespace {
 
 bool covers(Area* area, const location* where) {
@@ -275,14 +298,84 @@ int choose_cursor(ReaderSituation* rs, int match_focus) {
   return 1;
 }
 
+namespace {
+
+int not_switching() { return 0; }
+int (*navigation_switching)() = not_switching;
+
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;  // the types of the window level (level 2)
+constexpr DWORD FOCUS_STATUS_BIT_0 = 0x1;
+constexpr DWORD VF_FLAG_NOT_CHOSEN_AUTOMATICALLY = 0x4;  // of the application map's vf flags
+
+bool is_window_level(const Area* area) {
+  return area->type > INVALID && area->type < AREA_TYPE_ROWS &&
+         (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+}
+
+Area* window_level_area(Area* area) {
+  for (Area* a = area; a != nullptr; a = a->parent_area())
+    if (is_window_level(a)) return a;
+  return nullptr;
+}
+
+LONG surface(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
+
+// The cursor's area holds the focus, or lies inside a focus of status bit 0 while larger than
+// half of it.
+bool area_fits_focus(Area* area, Focus* focus) {
+  int relation = loc_compare_loc(&area->loc, &focus->loc, 0);
+  if (relation == 3 || relation == 1) return true;
+  return relation == 2 && (focus->state & FOCUS_STATUS_BIT_0) != 0 &&
+         2 * surface(area->loc.rectangle) > surface(focus->loc.rectangle);
+}
+
+// The application map's entry for the window: by the class and title of the nearest areas
+// whose window records carry them, else the default entry.
+const Output_Map* map_entry_of_window(Area* window_area) {
+  Output_Atlas* map = reader_settings != nullptr ? reader_settings->current_map : nullptr;
+  if (map == nullptr) return nullptr;
+  const WCHAR* class_name = nullptr;
+  const WCHAR* title = nullptr;
+  for (Area* a = window_area; a != nullptr; a = a->parent_area()) {
+    const WININFO* record = a->window_record;
+    if (record == nullptr) continue;
+    if (class_name == nullptr) class_name = record->class_name;
+    if (title == nullptr) title = record->window_text;
+  }
+  return find_output_map(map, class_name, title, 0);
+}
+
+// The first cursor that may become current for the focus and whose window's map entry lets
+// its cursor be chosen automatically.
+VirtualFocus* sticky_cursor_for_focus(ReaderSituation* rs, Focus* focus) {
+  for (List3* element = rs->reading_cursors.first; element != nullptr; element = element->next) {
+    VirtualFocus* c = cursor_of(element);
+    if (c == nullptr || (c->mode & VF_MAY_BE_CURRENT) == 0 || c->area == nullptr) continue;
+    if (!area_fits_focus(c->area, focus)) continue;
+    Area* window_area = window_level_area(c->area);
+    const Output_Map* entry = map_entry_of_window(window_area != nullptr ? window_area : c->area);
+    if (entry == nullptr || (entry->set.vf_flags & VF_FLAG_NOT_CHOSEN_AUTOMATICALLY) == 0) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void set_cursor_switch_probe(int (*switching)()) {
+  navigation_switching = switching != nullptr ? switching : not_switching;
+}
+
 void select_reading_cursor(ReaderSituation* rs, DWORD) {
   if ((rs->mode_flags & MODE_DOCUMENT_READ) != 0 && rs->continuous_cursor != nullptr) {
     rs->current_cursor = rs->continuous_cursor;
     rs->current_cursor->revalidate();
     return;
   }
-  // FIXME: the sticky reading cursor from the application map's vf flags comes with the
-  // navigation commands (they say when navigation switches cursors itself).
+  if ((rs->mode_flags & MODE_READING_CURSOR_BITS) == 0 && rs->chosen_focus != nullptr &&
+      navigation_switching() == 0) {
+    VirtualFocus* sticky = sticky_cursor_for_focus(rs, rs->chosen_focus);
+    if (sticky != nullptr) rs->sticky_cursor = sticky;
+  }
   if (rs->sticky_cursor != nullptr) rs->current_cursor = rs->sticky_cursor;
   if (rs->current_cursor == nullptr) choose_cursor(rs, 0);
   if (rs->current_cursor != nullptr) rs->current_cursor->revalidate();
@@ -292,19 +385,18 @@ void select_reading_cursor(ReaderSituation* rs, DWORD) {
 
 namespace {
 
-// The focus is matched unless the application's settings keep the reading cursor apart.
-int match_focus_setting() {
-  const OutputSettings* output =
-      reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
-  return output == nullptr || (output->vf_flags & 0x8) == 0 ? 1 : 0;
-}
-
-void choose_in_stage(ReaderSituation* rs) { choose_cursor(rs, match_focus_setting()); }
+// The stage keeps the cursor that navigation or the sticky choice made current; only a
+// situation without one gets a cursor chosen afresh.
+void choose_in_stage(ReaderSituation* rs) { select_reading_cursor(rs, 0); }
 
 void carry_in_install(ReaderSituation* to, ReaderSituation* from) { carry_cursors(to, from); }
 
 VirtualFocus* document_focus_over(ReaderSituation* rs, Area* window_area, DWORD flags) {
   return makers.document_focus(rs, window_area, flags);
+}
+
+void cursor_focus_info(Focus* focus, FocusInfo* info) {
+  if (VirtualFocus* cursor = focus->get_virtualfocus()) cursor->get_focus_info(info, 0);
 }
 
 }  // namespace
@@ -315,14 +407,18 @@ void connect_reading_cursors() {
   links.choose_reading_cursor = choose_in_stage;
   links.make_document_focus = document_focus_over;
   links.release_kept_reader = release_kept_reader;
+  links.reading_cursor_focus_info = cursor_focus_info;
   set_focus_stage_links(&links);
+  READER_SITUATION_LINKS situation = reader_situation_links;
+  situation.delete_kept_control_readers = clear_reader_registry;
+  set_reader_situation_links(&situation);
+  connect_current_focus_view();
 }
 
 // ---- Carrying cursors into a new situation ----
 
 namespace {
 
-constexpr DWORD WINDOW_LEVEL_BIT = 0x4;  // the types of the window level (level 2)
 constexpr DWORD AREA_FLAG_READING_START = 0x400000;
 constexpr DWORD NO_CURSOR_AREA_FLAGS2 = 0x8000 | 0x10000;
 
@@ -332,8 +428,7 @@ Area* root_of(ReaderSituation* rs) {
 
 bool qualifies(Area* area) {
   if ((area->flags2 & NO_CURSOR_AREA_FLAGS2) != 0) return false;
-  bool window_level = area->type > INVALID && area->type < AREA_TYPE_ROWS &&
-                      (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+  bool window_level = is_window_level(area);
   bool filter_asks = area->filter != nullptr && (area->filter->record.flags & 0x4) != 0;
   return window_level || (area->flags & AREA_FLAG_READING_START) != 0 || filter_asks;
 }
@@ -358,6 +453,19 @@ bool carry_old_cursors(ReaderSituation* to, ReaderSituation* from, Area* area, A
     if (old == from->current_cursor) to->current_cursor = copy;
   }
   return carried;
+}
+
+// Control readers of the old situation not taken over that want to be kept replace the
+// registry's reader of the same window and compare type.
+void register_readers_left_behind(ReaderSituation* from) {
+  for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next) {
+    VirtualFocus* c = cursor_of(e);
+    if (c == nullptr || !c->is_control_reader()) continue;
+    if ((c->mode & (VF_TAKEN_OVER | VF_REGISTERED)) != 0 || (c->mode & VF_TO_REGISTRY) == 0)
+      continue;
+    drop_readers_like(c->window, c->CompareType());
+    register_reader(c);
+  }
 }
 
 }  // namespace
@@ -399,14 +507,6 @@ void carry_cursors(ReaderSituation* to, ReaderSituation* from) {
   }
   drop_dead_readers();
   make_cursors_for_area(to, from, root);
+  if (other_situation) register_readers_left_behind(from);
   carry_reading_regions(to, from);
-  if (!other_situation) return;
-  for (List3* e = from->reading_cursors.first; e != nullptr; e = e->next) {
-    VirtualFocus* c = cursor_of(e);
-    if (c == nullptr || !c->is_control_reader()) continue;
-    if ((c->mode & (VF_TAKEN_OVER | VF_REGISTERED)) != 0 || (c->mode & VF_TO_REGISTRY) == 0)
-      continue;
-    drop_readers_like(c->window, c->CompareType());
-    register_reader(c);
-  }
 }

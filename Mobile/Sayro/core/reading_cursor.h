@@ -10,6 +10,7 @@
 
 class Area;
 class FocusInfo;
+class MSTRING;
 class ReaderSituation;
 class TextRuns;
 class UString;
@@ -130,7 +131,11 @@ VirtualFocus* find_cursor_for_area(ReaderSituation* situation, Area* area, int w
 VirtualFocus* next_cursor_for_area(VirtualFocus* cursor, Area* area);
 // 1, 2 or 3 with the current reading cursor set.
 int choose_cursor(ReaderSituation* situation, int match_focus);
+// The sticky cursor for the physical focus, unless the cursor was chosen otherwise (mode
+// flags 0-1) or navigation switches cursors itself; then the current one, revalidated.
 void select_reading_cursor(ReaderSituation* situation, DWORD flag);
+// Navigation's state the choice reads: 1 while navigation switches cursors itself.
+void set_cursor_switch_probe(int (*switching)());
 
 // Moves inside the line of the first focus info's text runs; the result code.
 int move_within_line(VirtualFocus* cursor, ReaderSituation* situation, DWORD code);
@@ -145,5 +150,14 @@ void mouse_event_absolute(DWORD flags, long x, long y, DWORD data, ULONG_PTR ext
 // The point of the last absolute move sent.
 POINT last_pointer_position();
 
-// Installs the reading cursors into the focus stage links.
+// The first TEXT segment with text among the area's members in the reading order, looking
+// into the members of members that are not TEXT segments; null for none.
+Area* find_first_text_segment(Area* area);
+// That segment's text; null for none.
+MSTRING* find_first_text_segment_text(Area* area);
+
+// Installs the reading cursors into the focus stage links, the reader stop and the options'
+// view of the current situation.
 void connect_reading_cursors();
+// The options' view of the current situation (part of connect_reading_cursors).
+void connect_current_focus_view();

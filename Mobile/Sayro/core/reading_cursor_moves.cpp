@@ -2,10 +2,13 @@
 // control, and synthetic pointer events.
 #include <windows.h>
 
+#include "area.h"
+#include "area_types.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
+#include "mchar.h"
 #include "text_runs.h"
 #include "utterance.h"
 
@@ -96,6 +99,17 @@ struct LineMove {
     return unit(UNIT_WORD_BEFORE, result);
   }
 
+  // Back to the first character of the run of equal attributes the cursor stands in.
+  int attribute_run_start() {
+    long i = cursor->char_index;
+    long j = i;
+    const MCHAR* here = runs->char_at(i);
+    while (j > 0 && compare_mchar_attrs(runs->char_at(j - 1), here) != 0) --j;
+    if (j == i) return unit(UNIT_WORD_BEFORE, 0);
+    set(j);
+    return unit(UNIT_WORD_BEFORE, 4);
+  }
+
   int line_end() {
     if (cursor->char_index < length - 1) {
       set(length - 1);
@@ -104,6 +118,24 @@ struct LineMove {
     return unit(UNIT_LINE_END, 0);
   }
 };
+
+// First (23) or last (24) cell of a table: the cursor's own cell moves, repeated while they
+// succeed; after a move the focus info is analysed afresh and filled by the cursor.
+int move_to_edge_cell(VirtualFocus* cursor, ReaderSituation* rs, DWORD code) {
+  FocusInfo* info = &rs->current_info;
+  if (info->focus_area == nullptr || info->focus_area->type != CELL) return 0;
+  DWORD cell_move = code == 23 ? 19 : 21;
+  int last = 0;
+  for (int moved; (moved = cursor->navigate(rs, cell_move)) != 0;) {
+    cursor->ReportAreas();
+    last = moved;
+  }
+  if (last == 0) return 0;
+  cursor->revalidate();
+  focus_stage_links().analyse_focus_info(info, &rs->second_info);
+  cursor->get_focus_info(info, 0);
+  return last;
+}
 
 }  // namespace
 
@@ -127,14 +159,14 @@ int move_within_line(VirtualFocus* cursor, ReaderSituation* rs, DWORD code) {
       move.set(0);
       return move.unit(UNIT_LINE_START, 4);
     case 9: return move.line_end();
+    case 25: return move.attribute_run_start();
     case 26:
       if (move.at_char) return 0;
       move.set(0);
       return move.unit(UNIT_FIRST_CHAR, 5);
-    default:
-      // FIXME: the attribute-run start (25) and the first and last cell (23, 24) come with
-      // the document cursor's navigation.
-      return 0;
+    case 23:
+    case 24: return move_to_edge_cell(cursor, rs, code);
+    default: return 0;
   }
 }
 

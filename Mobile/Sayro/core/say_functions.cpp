@@ -107,8 +107,7 @@ void speak_meaning_change(UString* out) {
   if (!said) out->add_prompt(PROMPT_NORMAL_MEANING_NOW, 0);
 }
 
-// FIXME: the model's font records are not readable here (see the attribute announcements);
-// the font's name comes from the readers' font name string only.
+// The font's name: its font record's name, else the readers' font name string.
 void speak_font_change(UString* out) {
   BYTE change = changed_attributes.bf_status;
   if (change == 0) return;
@@ -116,7 +115,7 @@ void speak_font_change(UString* out) {
     out->add_prompt(PROMPT_MIXED_FONT_NOW, 0);
     return;
   }
-  prompt_string_a = {group_attributes.font_name, &prompt_levels};
+  prompt_string_a = {character_font_name(group_attributes), &prompt_levels};
   out->add_prompt(PROMPT_FONT_NOW, 0);
   prompt_string_a = {nullptr, nullptr};
 }
@@ -586,9 +585,10 @@ Area* first_child_of_type(Area* area, AREA_TYPE type) {
   return nullptr;
 }
 
-// FIXME: the situation's sort index and the focus's own area for tips and balloons under
-// focus mode bit 6 are kept by the focus announcement; until then the area's own order is
-// used and a tip is read through the focus location.
+// The area is read in the order of the situation's sort index (its line scope).
+// FIXME: a TIP or BALLOON under focus mode bit 6 whose focus has an own area is read through
+// the window area's location; that mode word and the own area of a focus come with the control
+// readers, so until then a tip is read through the focus location.
 void say_focus_area_item(UString* out, ReaderSituation* s) {
   Area* area = s->current_info.focus_area;
   if (area == nullptr) return;
@@ -597,7 +597,8 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
     if (text != nullptr) speak_line_segments(text, out, 0, nullptr, nullptr);
     return;
   }
-  speak_area_contents(area, s, out, -1, &s->current_info.loc, nullptr, 0);
+  speak_area_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
+                      &s->current_info.loc, nullptr, 0);
 }
 
 void say_control_item(UString* out, ReaderSituation* s, bool label_said) {
@@ -613,7 +614,9 @@ void say_control_item(UString* out, ReaderSituation* s, bool label_said) {
     default:
       break;
   }
-  if (!label_said) speak_area_contents(control, s, out, -1, nullptr, nullptr, 0);
+  if (!label_said)
+    speak_area_contents(control, s, out, static_cast<int>(s->current_info.line_scope), nullptr,
+                        nullptr, 0);
 }
 
 // Step 2 of the item: a self-labelled control speaks its label first; true when it did.

@@ -33,6 +33,15 @@ struct SelectionEnd {
   bool at_character;
 };
 
+// The cursor's focus record, which finds its place and character index again.
+void fill_place(VirtualFocus* cursor) {
+  FocusInfo place;
+  place.focus_area = cursor->area;
+  cursor->get_focus_info(&place, 0);
+  delete place.text_runs;
+  place.text_runs = nullptr;
+}
+
 SelectionEnd end_of(VirtualFocus* cursor) {
   return {cursor, cursor->char_index, cursor->at_character != 0};
 }
@@ -72,12 +81,15 @@ std::u16string collect_selection(ReaderSituation* rs, const SelectionEnd& first,
       first.cursor->copy_for_situation(first.cursor->area, &rs->reading_cursors, rs, rs, 0);
   if (work == nullptr) return text;
   work->creation = CREATION_WORKING_COPY;
-  if (!first.at_character) work->char_index = 0;
+  work->revalidate();  // the copy finds its place before it moves
+  work->navigate(rs, MOVE_ENTER_CHARACTERS);
   work->reserved2 = 0;  // no attribute announcements
   bool same_place = first.cursor != last.cursor && first.at_character && last.at_character &&
                     first.cursor->compare_position(last.cursor) == 0 && first.index == last.index;
   for (int line = 0; line < LONGEST_SELECTION_LINES; ++line) {
     FocusInfo info;
+    info.focus_area = work->area;  // the line's runs are taken within the cursor's area
+    work->revalidate();  // a copy or a moved cursor finds its place again first
     work->get_focus_info(&info, 0);
     const TextRuns* runs = info.text_runs;
     long length = runs != nullptr ? runs->line_char_count : 0;
@@ -166,6 +178,8 @@ int CopyFocusToClipboard() {
   if (rs == nullptr || rs->reading_mode != READ_READING_CURSOR || text_selection_flag == 0 ||
       rs->selection_anchor == nullptr || rs->current_cursor == nullptr)
     return 0;
+  fill_place(rs->current_cursor);
+  fill_place(rs->selection_anchor);
   SelectionEnd first = {}, last = {};
   if (!order_ends(rs->current_cursor, rs->selection_anchor, &first, &last)) return 0;
   std::u16string text = collect_selection(rs, first, last);

@@ -41,6 +41,9 @@ constexpr int BRAILLE_HOOK_LENGTH = 4352;
 constexpr int BRAILLE_HOOK_IN_CURRENT_WINDOW = 4356;
 constexpr int PARAMCHOICE_NO_SCROLL = 4381;
 constexpr int PARAMCHOICE_TEMPORARY = 4382;
+constexpr int IDC_VERB_ATTR = 3874;
+constexpr DWORD FIRST_ATTRIBUTE_BIT = 1;
+constexpr DWORD LAST_ATTRIBUTE_BIT = 19;
 constexpr DWORD AREA_TYPES_IN_SET = 59;
 constexpr DWORD MARKER_TYPE_NONE = 0xFFFFFFFF;
 constexpr BYTE NOT_IN_FILTER = 255;
@@ -225,6 +228,20 @@ void add_parameter(WCHAR** text, const Operation* step) {
   add_owned(text, parameter_value_text(static_cast<LONG>(step->op.param), step->op.id));
 }
 
+// The announcement step fixes each attribute whose bit (value 1 << b, as in the attribute
+// words) is clear in its mask (`flags`): announced or not (`param`), and for an announced one
+// whether its last announcement is forgotten (`value`).
+void add_attribute_bits(WCHAR** text, const Operation* step) {
+  for (DWORD b = FIRST_ATTRIBUTE_BIT; b <= LAST_ATTRIBUTE_BIT; ++b) {
+    DWORD bit = 1u << b;
+    if (step->op.flags & bit) continue;
+    add_prompt(text, static_cast<int>(attribute_name_prompt(b)));
+    if ((step->op.param & bit) == 0) add_prompt(text, option_prompt::OP_VALUE_OFF_ON);
+    else if (step->op.value & bit) add_prompt(text, IDC_VERB_ATTR);
+    else add_prompt(text, option_prompt::OP_VALUE_OFF_ON + 1);
+  }
+}
+
 void add_note(WCHAR** text, int prompt) {
   AddString(text, u"(", qvlpro_GetPromptW(prompt), u")");
 }
@@ -232,14 +249,13 @@ void add_note(WCHAR** text, int prompt) {
 void add_parts(WCHAR** text, const Operation* step, DWORD flags) {
   if (flags & PART_FILTER) add_filter(text, step->attr);
   if (flags & PART_PARAMETER) add_parameter(text, step);
-  // FIXME: the attribute bits part (type flag 0x80) is not said yet: which bit value stands
-  // for attribute b in the step's flags, param and value words is still to be settled.
   if (flags & PART_TEXT) AddString(text, step->op.text != nullptr ? step->op.text : u"");
   if (flags & PART_KEY) add_key(text, step);
   if (flags & PART_MARKER) add_marker(text, step);
   if (flags & PART_AREA_SET) add_area_set(text, step->area);
   if (flags & PART_CONDITION) add_condition(text, step->keytest);
   if (flags & PART_VALUE) add_value(text, step);
+  if (flags & PART_ATTRIBUTE_BITS) add_attribute_bits(text, step);
   if (flags & PART_BRAILLE_HOOK) add_braille_hook(text, step);
   if ((flags & PART_TEMPORARY) && (operation_option_kind(step) & OPTION_TEMPORARY) &&
       (step->op.flags & 1))

@@ -92,8 +92,7 @@ ATTRIBUTE_WORD attribute_word(DWORD part, DWORD bit) {
 
 bool system_status_value(DWORD option_id, LONG* first, LONG* second) {
   *first = *second = -1;
-  // FIXME: the operations engine refreshes the system snapshot (update_system_info) once per
-  // top-level run; until it exists the snapshot is the one the reader's start took.
+  // The snapshot is refreshed once per reader run, by the reader's start before any reading.
   const QVL_SYSTEMINFO& info = qvl_systeminfo;
   switch (option_id) {
     case OPTION_NETWORK_CONNECTED:

@@ -16,10 +16,11 @@ int name_and_value() { return 0; }
 DWORD no_class(DWORD) { return 0; }
 DWORD no_prompt(DWORD) { return 0; }
 
-// FIXME: the reader core (current situation, text selection, refresh, focus update), the
-// command table (command rows), the key modes (announce_value_only) and the reader's windows
-// (element kinds, menu refresh) install their links once they exist; the operations engine
-// installs the action classes.
+// The reading cursors install the current situation's view, navigation the text selection,
+// the refresh and the focus update, the key modes announce_value_only and the operations
+// engine the action classes.
+// FIXME: the command table (command rows) and the reader's windows (element kinds, menu
+// refresh) install their links once they exist.
 constexpr OPTION_LINKS default_links = {no_situation,    no_selection_start, nothing,
                                         nothing,         no_focus_update,    name_and_value,
                                         no_class,        no_prompt,          no_prompt,

@@ -18,6 +18,7 @@
 #include "settings_change_links.h"
 #include "settings_files.h"
 #include "settings_lifecycle.h"
+#include "settings_menu.h"
 #include "external_settings_links.h"
 #include "situation.h"
 #include "synth_voices.h"
@@ -39,8 +40,8 @@ constexpr const WCHAR* FILE_ERROR_FALLBACK = u"%s %s";
 SYNTH_UCP_RECORD synth_user_defaults = sayro::synth_ucp_defaults;
 
 void apply_settings_link(int) {
-  // FIXME: refresh the rows of the reader menu's current node once the menu dialog exists.
   apply_settings();
+  refresh_reader_menu();
 }
 
 const WCHAR* unknown_window_name() { return nullptr; }
@@ -177,6 +178,7 @@ int load_settings() {
   set_map_selection_links(&selection_links);
   install_current_map_links();
   install_external_settings_links();
+  install_settings_menu_links();
   int broken = read_settings_files();
   if (broken != 0) return broken;
   process_init();

@@ -7,6 +7,7 @@
 #include "heap_strings.h"
 #include "prompt_variables.h"
 #include "reader_settings.h"
+#include "speech_links.h"
 #include "synth_languages.h"
 #include "utterance.h"
 
@@ -61,12 +62,22 @@ void merge_word(DWORD* into, DWORD value) {
   else if (value != *into) *into = WORD_MIXED;
 }
 
-// FIXME: the model's font records can be read only through the model's exports, which give
-// no font name yet; until then two font records are the same font when they are one record.
+}  // namespace
+
+const WCHAR* character_font_name(const MCHAR& character) {
+  if (character.font != nullptr) return block_links.font_record_name(&character);
+  return character.font_name;
+}
+
+namespace {
+
+// Two characters are in the same font when their font names are equal; without a name on
+// either side only the same record (or none with no name) is the same font.
 bool same_font(const MCHAR& a, const MCHAR& b) {
-  if (a.font != nullptr || b.font != nullptr) return a.font == b.font;
-  if (a.font_name == nullptr || b.font_name == nullptr) return a.font_name == b.font_name;
-  return wcscmp(a.font_name, b.font_name) == 0;
+  const WCHAR* name_a = character_font_name(a);
+  const WCHAR* name_b = character_font_name(b);
+  if (name_a == nullptr || name_b == nullptr) return name_a == name_b && a.font == b.font;
+  return wcscmp(name_a, name_b) == 0;
 }
 
 void merge_character(const MCHAR& character, BYTE case_attribute) {

@@ -42,6 +42,10 @@ enum WordCase : BYTE { CASE_NONE, CASE_SMALL, CASE_ONE_CAPITAL, CASE_CAPITALISED
 extern MCHAR group_attributes;
 extern MCHAR changed_attributes;
 
+// The name of a character's font: its font record's name, else the stored font name; null
+// when neither is known.
+const WCHAR* character_font_name(const MCHAR& character);
+
 // Clears the attributes the bits name in an announcement state, so that their next change is
 // announced again.
 void clear_announced_attributes(MCHAR* state, DWORD bits);

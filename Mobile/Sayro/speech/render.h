@@ -16,8 +16,7 @@ struct SynthSpecialCode {
 // What the renderer asks of the owners of the synthesiser's voices and special codes. Each
 // starts in the "No Speech" state: no role voices (runs take the live values), no special codes
 // (pauses start speech early) and no language substitution.
-// FIXME: the synthesiser tables (install_synth_tables) do not install these yet: the role
-// voices' values, the current language's special codes and reverse_substitute_language.
+// The synthesiser tables install all three (install_synth_tables).
 struct RenderLinks {
   // The parameter values of a role's voice; null when that voice does not exist.
   LONG* (*role_voice)(DWORD role);

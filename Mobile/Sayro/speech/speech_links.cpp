@@ -30,15 +30,16 @@ DWORD zero_value() { return 0; }
 DWORD speech_is_on() { return 1; }
 void group_block_numbers(UString*, ItemBlock* block) { block->group_numbers(); }
 int every_character_passes(List2*, const MCHAR*) { return 1; }
-// FIXME: the model's font records carry no width ratio that this program can read through
-// an export yet; until the reader core gives one, no wide space is stored as a gap.
+// The reader core reads the model's font records; until it is connected no wide space is
+// stored as a gap and a font record has no name.
 DWORD no_width_ratio(const MCHAR*) { return 0; }
+const WCHAR* no_font_name(const MCHAR*) { return nullptr; }
 
 constexpr SynthLinks no_speech_synth = {no_charset_class, same_language, no_charset};
 constexpr VoiceLinks no_speech_voice = {settings_screen_language, settings_prompt_language,
                                         zero_value, zero_value, speech_is_on};
 constexpr BlockLinks plain_blocks = {group_block_numbers, announce_attributes, every_character_passes,
-                                     no_width_ratio};
+                                     no_width_ratio, no_font_name};
 
 }  // namespace
 

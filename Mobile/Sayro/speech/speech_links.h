@@ -1,6 +1,6 @@
 // What speech composition asks of the parts of the reader built around it: the synthesiser's
 // character sets and languages, the voice values, the attribute announcements, the number
-// grouping, the attribute-rule test and the fonts' width ratios. Each starts in the state of
+// grouping, the attribute-rule test and the fonts' width ratios and names. Each starts in the state of
 // the "No Speech" synthesiser (no character set: every code is class 255; languages are not
 // substituted; volume and speed 0; speech on) and is replaced by the part that owns it.
 // Number grouping is the block's own (ItemBlock::group_numbers) from the start.
@@ -45,6 +45,8 @@ struct BlockLinks {
   int (*match_attribute_rules)(List2* rules, const MCHAR* character);
   // The width ratio of a character's font: numerator << 16 | denominator; 0 when unknown.
   DWORD (*font_width_ratio)(const MCHAR* character);
+  // The name of a character's font record (the character has one); null when unknown.
+  const WCHAR* (*font_record_name)(const MCHAR* character);
 };
 
 extern SynthLinks synth_links;

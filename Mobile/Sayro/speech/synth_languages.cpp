@@ -8,6 +8,7 @@
 
 #include "language_prompts.h"
 #include "reader_settings.h"
+#include "render.h"
 #include "speech_links.h"
 #include "speech_server_link.h"
 #include "synth_params.h"
@@ -47,6 +48,9 @@ const SynthChar* current_characters = nullptr;
 DWORD current_count = 0;
 const SpecialCode* current_specials = nullptr;
 DWORD marked_count = 0;
+// The current special codes as the renderer reads them; rebuilt at each ask.
+SynthSpecialCode* render_codes = nullptr;
+DWORD render_capacity = 0;
 DWORD voice_languages = 0;
 LanguagePair* pairs = nullptr;
 DWORD pair_count = 0;
@@ -356,6 +360,23 @@ DWORD synth_signature(const WCHAR* wide_name, const char* short_name, const LONG
   return h;
 }
 
+const SynthSpecialCode* current_special_codes(DWORD* count) {
+  *count = 0;
+  DWORD n = 0;
+  while (current_specials != nullptr && special_char(current_specials[n]) != 0) ++n;
+  if (n == 0) return nullptr;
+  if (n > render_capacity) {
+    delete[] render_codes;
+    render_codes = new (std::nothrow) SynthSpecialCode[n];
+    render_capacity = render_codes != nullptr ? n : 0;
+    if (render_codes == nullptr) return nullptr;
+  }
+  for (DWORD i = 0; i < n; ++i)
+    render_codes[i] = {special_char(current_specials[i]), current_specials[i].second};
+  *count = n;
+  return render_codes;
+}
+
 void free_synth_charsets() {
   for (DWORD i = 0; i < cache_count; ++i) {
     delete[] cache[i].characters;
@@ -367,10 +388,15 @@ void free_synth_charsets() {
   clear_current();
   marked_count = 0;
   voice_languages = 0;
+  delete[] render_codes;
+  render_codes = nullptr;
+  render_capacity = 0;
 }
 
 void install_synth_language_links() {
   synth_links.synth_char_class = links_char_class;
   synth_links.substitute_language = links_substitute;
   synth_links.select_synth_charset = links_select;
+  render_links.special_codes = current_special_codes;
+  render_links.reverse_substitute_language = reverse_substitute_language;
 }

@@ -36,6 +36,10 @@ DWORD marked_special_count();
 bool synth_has_special_code(DWORD n);
 DWORD synth_special_code(DWORD n);
 DWORD voice_language_count();
+struct SynthSpecialCode;
+// The special codes of the current language as code and value pairs (a value below 0x10000
+// is a pause in milliseconds); null, with count 0, when there are none.
+const SynthSpecialCode* current_special_codes(DWORD* count);
 
 DWORD substitute_language(DWORD value);
 DWORD reverse_substitute_language(DWORD number);

@@ -6,6 +6,7 @@
 
 #include "ini_profile.h"
 #include "reader_settings.h"
+#include "settings_files.h"
 #include "speech_server_link.h"
 
 namespace {
@@ -32,12 +33,13 @@ int index_of_role(WORD role) {
   }
 }
 
-// FIXME: the settings loader keeps the defaults folder's path; until it is built "synths.ini"
-// lies in the root folder unless the program sets the folder in `synth_param_calls`.
-const WCHAR* no_folder() { return u""; }
+// The settings' defaults folder; the root folder before the settings set one.
+const WCHAR* settings_defaults_folder() {
+  return settings_folders.defaults != nullptr ? settings_folders.defaults : u"";
+}
 
 constexpr SynthParamCalls library_calls = {ZymQueryParam, ZymGetVoice, ZymQueryParamValue,
-                                           ZymQueryParamChoice, no_folder};
+                                           ZymQueryParamChoice, settings_defaults_folder};
 
 DWORD unit() {
   return speech_link.current_unit > 0 ? static_cast<DWORD>(speech_link.current_unit) : 0;

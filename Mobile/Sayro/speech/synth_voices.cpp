@@ -10,6 +10,7 @@
 #include "patterns.h"
 #include "qvl_pro_s.h"
 #include "reader_settings.h"
+#include "render.h"
 #include "settings_change_links.h"
 #include "speech_server_link.h"
 #include "synth_open.h"
@@ -493,7 +494,15 @@ void set_shared_param(int p, LONG value) {
   set_live_value(p, value);
 }
 
+LONG* role_voice_values(DWORD code) {
+  SynthVoice* voice = role_voice(role_of_voice_code(code));
+  // The values go to the synthesiser whole: a voice of another length is not used.
+  if (voice == nullptr || voice->vblock == nullptr || voice->len != param_count()) return nullptr;
+  return reinterpret_cast<LONG*>(voice->vblock);
+}
+
 void install_synth_voices() {
+  render_links.role_voice = role_voice_values;
   synth_open_links.choose_role_voices = choose_voices_link;
   synth_open_links.settle_voices = settle_synth_voices;
 }

@@ -30,6 +30,9 @@ DWORD current_voice_number();
 int role_of_voice_code(DWORD code);
 // The current user record's voice of a role, or null.
 SynthVoice* role_voice(int role);
+// The parameter values of the voice for a block's voice role code (its style word); null when
+// that voice does not exist or does not hold a value for every parameter.
+LONG* role_voice_values(DWORD code);
 
 // A parameter's value in the voice of a role code, else its live value; 0 without either.
 int get_voice_param(int p, LONG* value, DWORD code);

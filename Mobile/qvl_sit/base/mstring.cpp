@@ -1,5 +1,7 @@
 #include "mstring.h"
 
+#include <limits.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -30,10 +32,19 @@ MSTRING::MSTRING(const MSTRING& other) : MSTRING(other.direction) {
   origin = other.origin;
   text_attribute = other.text_attribute;
   tag = other.tag;
-  // FIXME: a copy that cannot get its heap array is left empty; callers cannot tell.
+  // Without its array the copy stays empty; copy_of tells the caller.
   if (other.length > 0 && set_length(other.length)) {
     memcpy(text, other.text, sizeof(MCHAR) * other.length);
   }
+}
+
+MSTRING* MSTRING::copy_of(const MSTRING& other) {
+  auto* copy = new MSTRING(other);
+  if (copy != nullptr && copy->length != other.length) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
 }
 
 MSTRING::~MSTRING() {
@@ -48,6 +59,8 @@ int MSTRING::set_length(int n) {
       text = inline_text;
       capacity = n;
     } else {
+      // A size whose array would not fit the address space is refused like a failed malloc.
+      if (n > INT_MAX - 16 || static_cast<size_t>(n) + 16 > SIZE_MAX / sizeof(MCHAR)) return 0;
       int grown = (n | 15) + 1;
       bool was_inline = text == nullptr || text == inline_text;
       void* array = was_inline ? malloc(sizeof(MCHAR) * grown) : realloc(text, sizeof(MCHAR) * grown);

@@ -55,8 +55,11 @@ class MSTRING {
   static void operator delete(void* block, size_t size) noexcept;
 
   explicit MSTRING(int direction);
-  // A copy with its own array and its own copy of the location's region.
+  // A copy with its own array and its own copy of the location's region; empty when the
+  // array cannot be had (use copy_of to be told).
   MSTRING(const MSTRING& other);
+  // A new copy of `other`; null when the object or its array cannot be had.
+  static MSTRING* copy_of(const MSTRING& other);
   MSTRING& operator=(const MSTRING&) = delete;
   ~MSTRING();
 

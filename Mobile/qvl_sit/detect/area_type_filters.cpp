@@ -49,8 +49,8 @@ DWORD nesting_of(const AREA_INFO& row) {
 void build_detector_sets() {
   for (int detector = DETECTOR_WIN; detector <= DETECTOR_SHAPE; ++detector) {
     DETECTOR_INFO& row = detector_data[detector];
-    // FIXME: the detectors' type lists come with the window, shape and table detectors; a row
-    // without a list keeps its set (every type) so that filters are not emptied meanwhile.
+    // FIXME: the detectors exist but the types each of them can produce are listed nowhere yet;
+    // a row without a list keeps its set (every type) so that filters are not emptied.
     if (row.types != nullptr) type_filter_from_list(row.types, &row.set);
     for (DETECTOR_TYPE_ENTRY* entry = row.entries; entry != nullptr && entry->types != nullptr;
          ++entry)

@@ -192,7 +192,10 @@ void hand_over_area(DETINFO* record, Situation* situation) {
 void record_areas(DETINFO* root, DWORD detector, Area* area, Situation* situation) {
   if (area->detector != detector && area->visibility == AREA_NOT_VISIBLE) return;
   for (DETINFO* r = root->first_child_record(); r != nullptr; r = r->next_record()) {
-    if (try_rules(r, area, detector, situation)) hand_over_made_area(r, area, detector, situation);
+    // An area made earlier for an area it did not fit (a text of the top window beside a child
+    // window, whose pass came first) is offered to this one too; else it never reached the tree.
+    bool made = try_rules(r, area, detector, situation);
+    if (made || r->pending_area != nullptr) hand_over_made_area(r, area, detector, situation);
     if (r->visibility != AREA_NOT_VISIBLE || (r->flags & DETINFO_SEARCH_HIDDEN) != 0)
       record_areas(r, detector, area, situation);
   }

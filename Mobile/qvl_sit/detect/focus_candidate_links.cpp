@@ -58,9 +58,6 @@ void reset_focus_candidates(Situation* situation) {
 
 // The library's start-up installs these, with the builders into the shape passes and the
 // colour tests into the detection stages.
-// FIXME: the end-to-end check on the simulated phone (the contacts list's highlighted row
-// followed down, the message editor's caret bar, with a fixture map in the settings folder)
-// waits for map files read from the settings folder and for that start-up.
 void install_focus_candidates() {
   FOCUS_CANDIDATES candidates = {};
   candidates.reset_focus_candidates = reset_focus_candidates;

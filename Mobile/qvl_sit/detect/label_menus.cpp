@@ -49,7 +49,7 @@ bool same_window(const Area* a, const Area* b) {
 // The menu takes the text as its own and labels itself.
 bool take_text(Area* menu, const MSTRING* text) {
   if (text == nullptr) return false;
-  MSTRING* copy = new MSTRING(*text);
+  MSTRING* copy = MSTRING::copy_of(*text);
   if (copy == nullptr) return false;
   delete menu->text;
   menu->text = copy;

@@ -16,6 +16,7 @@
 #include "key_layouts.h"
 #include "link_orders.h"
 #include "map_stages.h"
+#include "pipeline_links.h"
 #include "shape_detector.h"
 #include "shape_passes.h"
 #include "shape_tree.h"
@@ -65,6 +66,7 @@ void install_pipeline_stages() {
   fill_focus_rule_stages(&stages);
   fill_layout_stages(&stages);
   fill_map_stages(&stages);
+  fill_pipeline_links(&stages);
   stages.focus_search = focus_search;
   stages.focus_compare_type = focus_compare_type;
   stages.same_focus = same_focus;

@@ -1,11 +1,14 @@
 // What a shape record does with rules: matching the shape and graphic rules of its map chain,
 // the rule for an area, and making its area from the target that was taken.
+#include "applications.h"
 #include "area.h"
+#include "atlas_lists.h"
 #include "area_tree.h"
 #include "detect_atlas.h"
 #include "detect_filter.h"
 #include "detection_lock.h"
 #include "mstring.h"
+#include "shape_detector.h"
 #include "shape_detrule.h"
 #include "shape_info.h"
 
@@ -16,10 +19,30 @@ constexpr DWORD INHERITED_HYPERTEXT = 1;
 // The shape's text as the area's text when the target asks for text source 1.
 void take_shape_text(Area* area, const MSTRING* text, const DETRULETARGET& t) {
   if ((t.flags & TARGET_TEXT_SOURCE) != TEXT_SOURCE_TITLE || text == nullptr) return;
-  auto* copy = new MSTRING(*text);
+  auto* copy = MSTRING::copy_of(*text);
   if (copy == nullptr) return;
   delete area->text;
   area->text = copy;
+}
+
+// The language of the application whose process made the record (or its nearest ancestor
+// that names a process); 0 when none does.
+DWORD application_language(const DETINFO* record) {
+  for (; record != nullptr; record = record->parent_record()) {
+    if (record->process == nullptr) continue;
+    Applic* application = application_of_entry(record->process);
+    return application != nullptr ? application->language : 0;
+  }
+  return 0;
+}
+
+// The first loaded graphic map of the language; null when none is.
+Detect_Atlas* graphic_map_of_language(DWORD language) {
+  for (List2* element = gfx_atlas_head; element != nullptr; element = element->next) {
+    auto* graphic_map = static_cast<Detect_Atlas*>(element);
+    if (graphic_map->settings.graphic_language == language) return graphic_map;
+  }
+  return nullptr;
 }
 
 bool blank_text(const MSTRING* text) { return text == nullptr || text->is_blank(); }
@@ -70,13 +93,20 @@ DetRule* SHAPEINFO::rule_for_area(Area* area) {
   return shape_rules != nullptr ? shape_rules[index] : nullptr;
 }
 
-// A graphic is matched against the graphic rules of its map chain.
+// A graphic is matched against the graphic rules of its map chain; when none matched, against
+// the first graphic map of its application's language; and when still none matched while the
+// graphics are being learnt, against the map of untrained graphics, which marks the shape.
 void SHAPEINFO::match_graphic_rules() {
   if (map != nullptr) map->match_GraphicDetRule(this);
-  // FIXME: when no graphic rule matched, the first loaded graphic map of the application's
-  // language, and with the graphics-learning switch the map of untrained graphics (marking
-  // the shape DETINFO_UNTRAINED_GRAPHIC), are matched too once the loaded graphic maps and
-  // the start-up callbacks exist.
+  if (matched_graphic_rule == nullptr) {
+    Detect_Atlas* language_map = graphic_map_of_language(application_language(this));
+    if (language_map != nullptr) language_map->match_GraphicDetRule(this);
+  }
+  if (matched_graphic_rule != nullptr || shape_graphics_learning == 0) return;
+  Detect_Atlas* untrained = first_untrained_gfx_atlas();
+  if (untrained == nullptr) return;
+  untrained->match_GraphicDetRule(this);
+  flags |= DETINFO_UNTRAINED_GRAPHIC;
 }
 
 void SHAPEINFO::match_rules() {

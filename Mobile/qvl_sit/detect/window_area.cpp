@@ -62,6 +62,7 @@ WinDetRule* rule_holding(const WININFO* record, const DetRuleTarget* target) {
 
 void WININFO::build_area(Area* area) {
   area->detector = 0;
+  area->window_record = this;
   area->window_info = this;
   area->window_exact = 1;
   area->detection_info = this;

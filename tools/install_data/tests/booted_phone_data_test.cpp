@@ -22,7 +22,7 @@ TEST_F(BootedPhoneWithData, HoldsTheLanguageAndDefaultsFilesWhereTheReaderLooks)
        {u"\\Windows\\Language\\PRO00044.INI", u"\\Windows\\Language\\Chr00044.udt",
         u"\\Windows\\Language\\Chr00044.INI", u"\\Windows\\Defaults\\SYS00044.VS001",
         u"\\Windows\\Defaults\\SYS00044.VS004", u"\\Windows\\Defaults\\SYS00044.VB001",
-        u"\\Windows\\Defaults\\SYS00044.VB004"})
+        u"\\Windows\\Defaults\\SYS00044.VB004", u"\\Windows\\Defaults\\Default Application.dtp"})
     EXPECT_NE(GetFileAttributesW(file), 0xFFFFFFFFu) << narrow(file);
   EXPECT_GT(qvlpro_LoadPrompts(44, u"\\Windows\\Language", 0, 0), 1000);
   EXPECT_EQ(narrow(qvlpro_GetPromptW(4226)), "Sunday");  // day_of_week

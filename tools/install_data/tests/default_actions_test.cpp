@@ -6,6 +6,7 @@
 #include <testing/device_root_fixture.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "action.h"
@@ -69,6 +70,23 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
   Action* new_situation = reader_settings->default_action_table[90];
   ASSERT_NE(new_situation, nullptr);
   EXPECT_EQ(new_situation->first_operation()->op.id, 21u);
+  // The system status: one status item (type 72) a step, in the source's order.
+  std::vector<DWORD> items;
+  Action* status = reader_settings->default_action_table[578];
+  ASSERT_NE(status, nullptr);
+  for (Operation* step = status->first_operation(); step != nullptr; step = step->next_operation()) {
+    EXPECT_EQ(step->op.id, 72u);
+    items.push_back(step->op.param);
+  }
+  EXPECT_EQ(items, (std::vector<DWORD>{7, 8, 9, 5}));
+  // A key command passes its key: Down's extended scan code, Ctrl+Tab with the left Ctrl bit.
+  for (auto [id, scan, modifiers] : {std::tuple{334, 0xD0u, 0u}, std::tuple{344, 0x0Fu, 1u}}) {
+    Action* key = reader_settings->default_action_table[id];
+    ASSERT_NE(key, nullptr) << id;
+    EXPECT_EQ(key->first_operation()->op.id, 28u);
+    EXPECT_EQ(key->first_operation()->op.param, scan);
+    EXPECT_EQ(key->first_operation()->op.value, modifiers);
+  }
 }
 
 TEST_F(DefaultActions, MalformedStepsAreNamedByLine) {

@@ -5,7 +5,10 @@
 #include <host/speech_engine_test_mode.h>
 #include <host/speech_transcript.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "booted_phone.h"
 #include "reader_program.h"
@@ -47,35 +50,55 @@ class ReaderOnThePhone : public phone_test::BootedPhone {
   }
 };
 
-// The speech server says its own line when its unit opens; everything else is the reader's.
-std::string readers_lines(const std::string& spoken) {
-  std::string lines;
+// What the reader said, a line each without the spaces before it. The speech server says its
+// own line when its unit opens; every other line is the reader's.
+std::vector<std::string> readers_lines(const std::string& spoken) {
+  std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = spoken.find('\n', start)) != std::string::npos; start = end + 1) {
     std::string line = spoken.substr(start, end - start);
-    if (line != "Zym Installed") lines += line + "\n";
+    size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line != "Zym Installed") lines.push_back(line.substr(first));
   }
   return lines;
 }
 
-TEST_F(ReaderOnThePhone, AnnouncesTheNewSituationWhenTheContactsListOpens) {
-  phone::Player player = make_player();
-  play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  EXPECT_NE(readers_lines(spoken()), "");
+bool holds(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 
-// FIXME: the focus of the contacts list is not found yet: the phone ships no detection map with
-// rules, so the reader's default map gives only the top windows their areas and the reader says
-// "no focus". Enable once the installation carries a default detection map with rules.
-TEST_F(ReaderOnThePhone, DISABLED_SpeaksTheFocusedNameAndEachDownTheNextNameOnly) {
+// The library cannot be started twice in one program, so the reader starts once here and the
+// whole road runs in one test: opening the contacts list speaks its highlighted name (the
+// delivered default map finds the list box, its texts and the highlight), and each Down speaks
+// the next name and nothing else. The reader key enters the key mode and says so; there 1 says
+// the focus again and 3 the time; back leaves the mode, so Down moves in the list again. In the
+// message editor the caret of the empty field is the focus.
+TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownTheKeyModesCommandsAndTheEditorsCaret) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
-  std::string opened = readers_lines(spoken());
-  play(player, "key down\n");
-  std::string after_down = readers_lines(spoken());
-  EXPECT_EQ(opened.find("no focus"), std::string::npos) << opened;
-  EXPECT_FALSE(after_down.empty());
-  EXPECT_EQ(after_down.find('\n'), after_down.size() - 1) << after_down;  // the next name only
+  std::vector<std::string> opened = readers_lines(spoken());
+  EXPECT_TRUE(holds(opened, "Anna Berger")) << testing::PrintToString(opened);
+  EXPECT_FALSE(holds(opened, "no focus")) << testing::PrintToString(opened);
+  for (const char* next : {"Ben Carter", "Clara Dunn"}) {
+    play(player, "key down\n");
+    EXPECT_EQ(readers_lines(spoken()), std::vector<std::string>{next});
+  }
+  auto after = [&](const char* key) {
+    play(player, std::string("key ") + key + "\n");
+    return readers_lines(spoken());
+  };
+  EXPECT_EQ(after("home"), std::vector<std::string>{"Smart keys mode."});
+  EXPECT_EQ(after("1"), std::vector<std::string>{"Clara Dunn"});
+  std::vector<std::string> time = after("3");
+  ASSERT_EQ(time.size(), 1u);
+  EXPECT_TRUE(std::regex_match(time[0], std::regex("[0-9]{1,2} [0-9]{2} (AM|PM)"))) << time[0];
+  EXPECT_EQ(after("back"), std::vector<std::string>{});
+  EXPECT_EQ(after("down"), std::vector<std::string>{"David Ellis"});
+  // The message editor: the caret of its empty first field is the focus.
+  play(player, "start \\Program Files\\Messages\\messages.exe\n");
+  std::vector<std::string> editor = readers_lines(spoken());
+  EXPECT_TRUE(holds(editor, "blank")) << testing::PrintToString(editor);
+  EXPECT_FALSE(holds(editor, "no focus")) << testing::PrintToString(editor);
 }
 
 }  // namespace

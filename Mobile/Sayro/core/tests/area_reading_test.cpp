@@ -10,6 +10,7 @@
 #include "area.h"
 #include "area_reading.h"
 #include "area_reading_links.h"
+#include "focus.h"
 #include "heap_strings.h"
 #include "language_prompts.h"
 #include "link_orders.h"
@@ -17,6 +18,7 @@
 #include "qvl_pro_s.h"
 #include "reader_levels.h"
 #include "reader_pools.h"
+#include "reader_situation.h"
 #include "reading_fixture.h"
 #include "situation.h"
 #include "text_filter.h"
@@ -316,23 +318,54 @@ class MemberWalks : public AreaReading {
       members[i]->links[ORDER_COLUMNS].link_flags = LINK_STARTS_LINE;
     }
   }
-  std::string walk(Area* parent) {
+  std::string walk(Area* parent, ReaderSituation* situation = nullptr) {
     UString u;
-    speak_area_members(parent, nullptr, parent->links[0].first_child, nullptr, &u, 0, 0, nullptr,
-                       nullptr, 0);
+    speak_area_members(parent, situation, parent->links[0].first_child, nullptr, &u, 0, 0,
+                       nullptr, nullptr, 0);
     return spoken_codes(u);
+  }
+  // A window: a vertical group of "a" over "b" (read by segments), then "c" below it.
+  Area* window_with_vertical_group() {
+    Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* group = make(CONTAINER, window, {0, 0, 100, 40});
+    group->flags |= AREA_FLAG_VGROUP;
+    group->states[static_cast<int>(AREA_STATE::sort)] = 2;
+    Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
+    Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
+    Area* c = make(TEXT, window, {0, 50, 20, 60}, u"c");
+    members_of(window, {group, c});
+    members_of(group, {a, b});
+    return window;
+  }
+  // A form: the text "n" labels the button after it, then the text "z".
+  Area* labelled_form() {
+    Area* form = make(WINDOW, nullptr, {0, 0, 200, 100});
+    Area* label = make(TEXT, form, {0, 0, 20, 10}, u"n");
+    Area* button = make(BUTTON, form, {30, 0, 60, 10});
+    Area* after = make(TEXT, form, {70, 0, 90, 10}, u"z");
+    label->labelled_control = button;
+    button->labels_before = label;
+    members_of(form, {label, button, after});
+    return form;
   }
 };
 
+// A focus of a given compare type whose label-mode word is set.
+class WordFocus : public Focus {
+ public:
+  WordFocus(DWORD compare_type, long word)
+      : Focus(0ul, static_cast<LIST3*>(nullptr)), compare_type(compare_type) {
+    reserved1 = word;
+  }
+  int match(FocusRule*, location*) override { return 0; }
+  int Compare(Focus*) override { return 0; }
+  DWORD CompareType() override { return compare_type; }
+  DWORD compare_type;
+};
+
 TEST_F(MemberWalks, AVerticalGroupIsSpokenOncePerOuterWalk) {
-  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
-  Area* group = make(CONTAINER, window, {0, 0, 100, 40});
-  group->flags |= AREA_FLAG_VGROUP;
-  Area* a = make(TEXT, group, {0, 0, 20, 10}, u"a");
-  Area* b = make(TEXT, group, {0, 20, 20, 30}, u"b");
-  Area* c = make(TEXT, window, {0, 50, 20, 60}, u"c");
-  members_of(window, {group, c});
-  members_of(group, {a, b});
+  Area* window = window_with_vertical_group();
+  Area* group = window->first_child_area();
   EXPECT_EQ(walk(window), "a|bc");
   EXPECT_NE(group->flags & AREA_FLAG_GROUP_SPOKEN, 0u);
   // The next outer walk clears the marks and speaks the group again, once.
@@ -340,14 +373,37 @@ TEST_F(MemberWalks, AVerticalGroupIsSpokenOncePerOuterWalk) {
 }
 
 TEST_F(MemberWalks, AMemberIsReadWithItsLabelAndTheLabelIsNotReadTwice) {
-  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
-  Area* label = make(TEXT, window, {0, 0, 20, 10}, u"n");
-  Area* button = make(BUTTON, window, {30, 0, 60, 10});
-  Area* after = make(TEXT, window, {70, 0, 90, 10}, u"z");
-  label->labelled_control = button;
-  button->labels_before = label;
-  members_of(window, {label, button, after});
-  EXPECT_EQ(walk(window), "n#z");
+  EXPECT_EQ(walk(labelled_form()), "n#z");
+}
+
+// Only a document cursor (compare type 6) reads at its own level: above level 0 a vertical
+// group is read as an object and a label as a text of its own (not as the button's label).
+TEST_F(MemberWalks, ADocumentCursorReadsAtItsOwnLevel) {
+  struct Case {
+    const char* name;
+    DWORD compare_type;
+    long word;
+    const char* group_walk;
+    const char* label_walk;
+  };
+  const Case cases[] = {
+      {"a physical focus", 0, -1, "a|bc", "n#z"},
+      {"a control reader in label mode 1", 100, 1, "a|bc", "n#z"},
+      {"a document cursor on objects", 6, 0, "a|bc", "n#z"},
+      {"a document cursor on lines", 6, 1, "a|b#c", "n|z"},
+      {"a document cursor on characters", 6, 2, "a|b#c", "n|z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Area* window = window_with_vertical_group();
+    Area* form = labelled_form();
+    WordFocus focus(c.compare_type, c.word);
+    ReaderSituation situation(nullptr, 1);
+    situation.current_info.focus = &focus;
+    EXPECT_EQ(walk(window, &situation), c.group_walk);
+    EXPECT_EQ(walk(form, &situation), c.label_walk);
+    situation.current_info.focus = nullptr;
+  }
 }
 
 TEST_F(MemberWalks, DeepWalksEndAtTheDepthLimit) {

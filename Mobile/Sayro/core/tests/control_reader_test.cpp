@@ -251,6 +251,7 @@ TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineThe
   host::clock::use_virtual(true);
   paused = situation_from_key = 0;
   connect_focus_analysis();
+  connect_reading_cursors();
   connect_control_readers();
   BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);  // "sec|ond"
   built.situation->creation_tick = 1000;
@@ -268,7 +269,6 @@ TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineThe
   EXPECT_EQ('o', static_cast<char>(now->current_info.text_runs->code_at(3)));
   release_reader_situations();
   EXPECT_EQ(0, open_situation_count());
-  set_reader_focus_info(nullptr);
   set_reading_cursor_makers(nullptr);
   set_focus_change_links(nullptr);
   set_focus_stage_links(nullptr);

@@ -380,12 +380,12 @@ class EditReaderTyping : public ControlReaderTest {
     connect_area_reading();
     connect_focus_announcement();
     connect_focus_analysis();
+    connect_reading_cursors();
     connect_control_readers();
   }
   void TearDown() override {
     release_reader_situations();
     EXPECT_EQ(0, open_situation_count());
-    set_reader_focus_info(nullptr);
     set_reading_cursor_makers(nullptr);
     set_focus_change_links(nullptr);
     set_focus_announcement_links(nullptr);

@@ -6,15 +6,19 @@
 #include <vector>
 
 #include "applications.h"
+#include "focus_analysis.h"
 #include "focus_classes.h"
 #include "focus_stage_links.h"
 #include "kernel/internal/clock.h"
+#include "link_orders.h"
 #include "options.h"
 #include "output_map_selection.h"
 #include "reader_links.h"
 #include "reader_situation.h"
 #include "reader_state.h"
 #include "test_situations.h"
+#include "text_line_fixture.h"
+#include "text_runs.h"
 
 namespace {
 
@@ -366,6 +370,62 @@ TEST_F(FocusStages, TheOutputMapIsSelectedAgainWhenTheWindowChanges) {
   release_reader_situations();
   destroy_all_test_situations();
   delete reader;
+}
+
+// Gives a text area's characters 10-pixel cells from its left edge, as detection would.
+void place_characters(Area* text_area) {
+  const RECT& where = text_area->loc.rectangle;
+  for (long i = 0; i < text_area->text->length; ++i) {
+    MCHAR* c = text_area->text->Get(i);
+    c->rect = {where.left + i * 10, where.top, where.left + (i + 1) * 10, where.bottom};
+    c->ref_x = c->rect.left;
+    c->ref_y = where.bottom - 4;
+  }
+}
+
+// A field with the focus as an area (not a caret): a multi-line field (text kind 6) gets its
+// line with the caret after the last character (before the closing gap); a single-line field
+// (kind 5) gets none.
+TEST_F(FocusStages, AnAreaFocusOnAMultiLineFieldBuildsItsLineWithTheCaretAtTheEnd) {
+  struct Case {
+    const char* name;
+    BYTE text_kind;
+    const char* line;  // the line's run codes (g: the gap); null: no line built
+    long caret_index;
+  };
+  const Case cases[] = {{"a multi-line field", 6, "Dear Annag", 9},
+                        {"a single-line field", 5, nullptr, 0}};
+  connect_focus_analysis();
+  DWORD tick = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSituationSpec spec;
+    spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                  {EDIT, 0, {0, 20, 240, 80}, nullptr, 0,
+                   {{static_cast<int>(AREA_STATE::edit), c.text_kind}}},
+                  {TEXT, 1, {0, 20, 90, 40}, u"Dear Anna"},
+                  {TEXT, 1, {0, 40, 70, 60}, u"see you"}};
+    spec.window_area = 0;
+    spec.location = {0, 0, 240, 320};
+    spec.foci = {{0, {0, 20, 240, 80}, 1, 1}};
+    spec.creation_tick = tick += 20000;
+    BuiltSituation built = build_test_situation(spec);
+    place_characters(built.area(2));
+    place_characters(built.area(3));
+    build_line_orders(built.situation, built.situation->root);
+    take_new_situation(built.situation);
+    ASSERT_NE(current_situation, nullptr);
+    const FocusInfo& info = current_situation->current_info;
+    ASSERT_NE(info.focus_area, nullptr);
+    EXPECT_EQ(info.focus_area->type, EDIT);
+    if (c.line == nullptr) {
+      EXPECT_EQ(info.text_runs, nullptr);
+      continue;
+    }
+    ASSERT_NE(info.text_runs, nullptr);
+    EXPECT_EQ(run_codes(*info.text_runs), c.line);
+    EXPECT_EQ(info.caret_index, c.caret_index);
+  }
 }
 
 }  // namespace

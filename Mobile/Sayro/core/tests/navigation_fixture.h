@@ -48,6 +48,17 @@ class ScriptedCursor : public VirtualFocus {
   int sync_with_caret() override { return ++synced; }
   int scroll_into_view() override { return ++scrolled; }
   int activate(Area*, unsigned long) override { return activate_answer; }
+  int matches_search(Area* area, void* record) override {
+    auto* criteria = static_cast<OPERATION_AREA*>(record);
+    return area->type < 60 && criteria->area_types[area->type] != 0;
+  }
+  VirtualFocus* copy_for_situation(Area* to_area, LIST3* list, ReaderSituation*,
+                                   ReaderSituation*, int) override {
+    auto* copy = new ScriptedCursor(to_area, list);
+    copy->relation = relation;
+    return copy;
+  }
+  int compare_position(VirtualFocus*) override { return relation; }
 
   DWORD compare_type = 6;
   int answer = 0;
@@ -58,6 +69,7 @@ class ScriptedCursor : public VirtualFocus {
   int synced = 0;
   int scrolled = 0;
   int activate_answer = 0;
+  int relation = 0;  // what compare_position answers
 };
 
 inline ScriptedCursor* cursor_offered = nullptr;

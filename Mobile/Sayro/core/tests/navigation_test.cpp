@@ -3,7 +3,15 @@
 // scope, the follow codes and the find commands.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "navigation_fixture.h"
+#include "action_executor.h"
+#include "operations_engine.h"
+#include "option_links.h"
+#include "command_table.h"
+#include "text_entry.h"
+#include "utterance.h"
 
 namespace {
 
@@ -46,7 +54,9 @@ TEST_F(Navigation, TheResultSetsTheAtCharacterFlagAndTheEditMovement) {
     rs->edit_movement = 0;
     EXPECT_EQ(move_reading_cursor(3, 1), c.answer);
     EXPECT_EQ(cursor->at_character, c.want_at_character);
-    if (c.want_edit_movement != 0) EXPECT_EQ(current_situation->edit_movement, c.want_edit_movement);
+    if (c.want_edit_movement != 0) {
+      EXPECT_EQ(current_situation->edit_movement, c.want_edit_movement);
+    }
     EXPECT_EQ(cursor->codes.back(), 3u);
     release_reader_situations();
   }
@@ -230,6 +240,260 @@ TEST_F(Navigation, TheActionWaitFindsAnObjectInTheFocusWindow) {
   EXPECT_EQ(wait_object_search(&present), 1);
   EXPECT_EQ(wait_object_search(&absent), 0);
   EXPECT_EQ(object_search_slot, nullptr);
+}
+
+// Two clocks of the same application one after the other: the change bits say new (0),
+// present but changed (1) or unchanged (3).
+TEST_F(Navigation, MonitoredAreasAreMatchedWithThePreviousSituation) {
+  struct Case {
+    const char* name;
+    const char16_t* text_now;
+    RECT where_now;
+    DWORD want_bits;
+  } cases[] = {
+      {"unchanged", u"12:00", {0, 300, 60, 320}, 3},
+      {"changed text", u"12:01", {0, 300, 60, 320}, 1},
+      {"moved: a new area", u"12:00", {60, 300, 120, 320}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSituationSpec before = contacts_with_names(4);
+    before.areas.push_back({STATUSBAR, 0, {0, 300, 60, 320}, u"12:00"});
+    BuiltSituation first = build_test_situation(before);
+    take_new_situation(first.situation);
+    Area* old_clock = first.area(7);
+    old_clock->flags2 |= AREA_MONITORED;
+    old_clock->monitor_action = 300;
+    first.situation->action_areas = old_clock;
+    TestSituationSpec after = contacts_with_names(4);
+    after.areas.push_back({STATUSBAR, 0, c.where_now, c.text_now});
+    after.creation_tick = 5000;
+    BuiltSituation second = build_test_situation(after);
+    take_new_situation(second.situation);
+    Area* clock = second.area(7);
+    clock->flags2 |= AREA_MONITORED;
+    clock->monitor_action = 300;
+    second.situation->action_areas = clock;
+    ASSERT_EQ(previous_situation->situation, first.situation);
+    match_monitored_areas();
+    EXPECT_EQ(clock->flags2 & AREA_CHANGE_BITS, c.want_bits);
+    EXPECT_EQ(old_clock->flags2 & AREA_CHANGE_BITS, c.want_bits);
+    mark_monitored_areas_unchanged();
+    EXPECT_EQ(clock->flags2 & AREA_CHANGE_BITS, 3u);
+    release_reader_situations();
+    destroy_all_test_situations();
+  }
+}
+
+TEST_F(Navigation, MonitoredAreasSayNothingWithoutTheMapsSetting) {
+  arrive();
+  UString utterance;
+  EXPECT_EQ(speak_monitored_areas(&utterance), 0);
+  EXPECT_EQ(utterance.block_count, 0u);
+}
+
+// The executor's moving and pointer types reach navigation once it is connected; the find
+// special command starts the text entry for the find.
+TEST_F(Navigation, TheExecutorsTypesReachNavigation) {
+  arrive();
+  connect_navigation();
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  auto run = [&](DWORD type, DWORD param) {
+    auto* op = new Operation(&head, &tail);
+    op->op.id = type;
+    op->op.param = param;
+    UString utterance;
+    DWORD result = 0;
+    DWORD press_count = 0;
+    DWORD status = execute_action(&utterance, nullptr, &result, op, &press_count);
+    delete op;
+    return status;
+  };
+  cursor->answer = 2;
+  EXPECT_EQ(run(20, 2), STEP_DONE);
+  EXPECT_EQ(cursor->codes.back(), 2u);
+  EXPECT_EQ(run(45, 0), STEP_DONE);
+  EXPECT_EQ(run(45, 0), STEP_FAILED) << "a button is already held";
+  EXPECT_EQ(operations_engine_links().pointer_button_held(), 1);
+  EXPECT_EQ(run(46, 0), STEP_DONE);
+  EXPECT_EQ(run(80, 0), STEP_FAILED) << "no selection to copy";
+  EXPECT_EQ(run(22, 12), STEP_DONE);
+  EXPECT_NE(current_situation->mode_flags & MODE_CONTROL_FIRST, 0u);
+  reader_command_links.start_text_entry(3400);
+  EXPECT_TRUE(text_entry_active());
+  reset_text_entry();
+  set_action_executor_links(nullptr);
+  set_operations_engine_links(nullptr);
+  set_option_links(nullptr);
+  set_reader_situation_links(nullptr);
+  set_text_selection_probe(nullptr);
+}
+
+TEST_F(Navigation, ACriteriaSearchFindsTheNextAreaOfTheChosenType) {
+  ReaderSituation* rs = arrive();
+  focus_on(rs, 2);
+  OPERATION_AREA criteria = {};
+  criteria.direction = SEARCH_FORWARD;
+  criteria.scope = SCOPE_WINDOW;
+  criteria.area_types[POPUP_DIALOG] = 1;
+  EXPECT_EQ(find_by_criteria(&criteria, 1), 3);
+  EXPECT_EQ(cursor->placed_at, built.area(6));
+  EXPECT_EQ(criteria_search_slot, nullptr);
+}
+
+TEST_F(Navigation, BeginningASelectionMakesAnAnchorAtTheLineStart) {
+  ReaderSituation* rs = arrive();
+  cursor->reserved1 = 1;  // line level
+  cursor->answer = 4;
+  begin_text_selection(708);
+  EXPECT_EQ(cursor->codes, std::vector<DWORD>{8}) << "to the line start";
+  ASSERT_NE(rs->selection_anchor, nullptr);
+  EXPECT_EQ(text_selection_active(), 1);
+  EXPECT_EQ(cursor->at_character, 1u);
+  EXPECT_EQ(rs->selection_anchor->at_character, 1u);
+  EXPECT_NE(rs->selection_anchor->creation & VC_ANCHOR, 0u);
+  VirtualFocus* anchor = rs->selection_anchor;
+  begin_text_selection(709);
+  EXPECT_EQ(rs->selection_anchor, anchor) << "nothing while a selection is active";
+  end_text_selection();
+  EXPECT_EQ(rs->selection_anchor, nullptr);
+  EXPECT_EQ(text_selection_active(), 0);
+}
+
+TEST_F(Navigation, ASelectionOfUnrelatedCursorsEndsAtOnce) {
+  ReaderSituation* rs = arrive();
+  cursor->reserved1 = 1;
+  cursor->relation = 2;
+  begin_text_selection(709);
+  EXPECT_EQ(cursor->codes, std::vector<DWORD>{9}) << "to the line end";
+  EXPECT_EQ(rs->selection_anchor, nullptr);
+  EXPECT_EQ(text_selection_active(), 0);
+}
+
+TEST_F(Navigation, AStaleSituationOrTheRefreshBitInstallsTheSituationAgain) {
+  ReaderSituation* rs = arrive();
+  cursor_offered = nullptr;  // a situation installed again carries no cursor here
+  Situation* detected = rs->situation;
+  refresh_current_situation();
+  EXPECT_EQ(current_situation, rs) << "nothing to refresh";
+  reader_refresh_word |= READER_REFRESH_BIT;
+  refresh_current_situation();
+  EXPECT_NE(current_situation, rs);
+  EXPECT_EQ(current_situation->situation, detected);
+  EXPECT_EQ(reader_refresh_word & READER_REFRESH_BIT, 0u);
+  ReaderSituation* again = current_situation;
+  EXPECT_EQ(follow_physical_focus(0, 1), 6);
+  EXPECT_NE(current_situation, again) << "a forced follow installs it again";
+  EXPECT_EQ(current_situation->stale, 0u);
+}
+
+void no_render(UString&, int) {}
+
+TEST_F(Navigation, TheEnteredFindTextIsSearchedForwards) {
+  ReaderSituation* rs = arrive();
+  focus_on(rs, 4);
+  TEXT_ENTRY_SPEECH quiet = {};
+  quiet.render = no_render;
+  set_text_entry_speech(&quiet);
+  ask_find_text();
+  ASSERT_TRUE(text_entry_active());
+  for (char16_t c : std::u16string(u"Bert")) text_entry_key(TEXT_KEY_CHARACTER, c, 0);
+  text_entry_key(TEXT_KEY_ACCEPT, 0, 0);
+  EXPECT_FALSE(text_entry_active());
+  EXPECT_EQ(find_text_command(2, nullptr), 3) << "mode 2: forwards with the entered text";
+  EXPECT_EQ(cursor->placed_at, built.area(3));
+  reset_text_entry();
+  forget_find_texts();
+  set_text_entry_speech(nullptr);
+}
+
+// The reader's own wiring: the focus stage keeps the cursor that navigation made current, and
+// no sticky cursor is chosen while navigation chooses the cursor again itself.
+class CursorChoice : public Navigation {
+ protected:
+  void SetUp() override {
+    Navigation::SetUp();
+    connect_reading_cursors();
+    connect_navigation();
+  }
+  void TearDown() override {
+    set_cursor_switch_probe(nullptr);
+    set_text_selection_probe(nullptr);
+    set_action_executor_links(nullptr);
+    set_operations_engine_links(nullptr);
+    set_option_links(nullptr);
+    set_reader_situation_links(nullptr);
+    Navigation::TearDown();
+  }
+  // The contacts list; carrying the cursors sorted the reading order afresh, so the
+  // fixture's order of the names is laid again.
+  ReaderSituation* arrive_wired() {
+    ReaderSituation* rs = arrive();
+    link_reading_order(built.area(0), {built.area(1), built.area(6)});
+    link_reading_order(built.area(1), {built.area(2), built.area(3), built.area(4), built.area(5)});
+    return rs;
+  }
+};
+
+// A cursor chosen by a find or a follow code stays current when the stages are redone, and
+// the next move is asked of it and read from it.
+TEST_F(CursorChoice, ACursorChosenByNavigationStaysCurrentAcrossTheNextFocusUpdate) {
+  struct Case {
+    const char* name;
+    std::function<int()> choose;
+    bool list_cursor_chosen_before;  // code 2 cycles through the cursors chosen before
+  } cases[] = {
+      {"find in the window",
+       [this] {
+         OPERATION_MARKER search = record(u"Anna", SEARCH_FORWARD, SCOPE_WINDOW);
+         return find_by_text_record(&search, 1);
+       },
+       false},
+      {"follow code 2, the next chosen cursor", [] { return follow_physical_focus(2, 0); }, true},
+      {"follow code 3, the next cursor", [] { return follow_physical_focus(3, 0); }, false},
+      {"follow code 4, the previous cursor", [] { return follow_physical_focus(4, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderSituation* rs = arrive_wired();
+    focus_on(rs, 4);
+    auto* list_cursor = new ScriptedCursor(built.area(1), &rs->reading_cursors);
+    if (c.list_cursor_chosen_before) list_cursor->state |= 1;
+    EXPECT_EQ(c.choose(), 6);
+    EXPECT_EQ(current_situation->current_cursor, list_cursor);
+    EXPECT_EQ(current_situation->current_info.focus, list_cursor) << "the stages were redone";
+    current_situation->update_focus();
+    EXPECT_EQ(current_situation->current_cursor, list_cursor);
+    EXPECT_EQ(current_situation->current_info.focus, list_cursor) << "read from the cursor";
+    list_cursor->answer = 2;
+    EXPECT_EQ(move_reading_cursor(2, 1), 2);
+    EXPECT_EQ(list_cursor->codes, std::vector<DWORD>{2});
+    EXPECT_TRUE(cursor->codes.empty()) << "the window's cursor was not moved";
+    release_reader_situations();
+  }
+}
+
+// Choosing the cursor again for the focus (code 15) from following the focus: while the
+// choice runs the focus's own cursor must not become sticky, so the reading mode seen by the
+// choice stays 0 and the choice counts as made by cycling.
+TEST_F(CursorChoice, NoStickyCursorIsChosenWhileNavigationChoosesTheCursorAgain) {
+  ReaderSituation* rs = arrive_wired();
+  auto* list_cursor = new ScriptedCursor(built.area(1), &rs->reading_cursors);
+  list_cursor->mode = VF_CLAIMS_FOCUS | VF_MAY_BE_CURRENT;
+  rs->current_cursor = list_cursor;
+  rs->mode_flags = 0;
+  EXPECT_EQ(set_reading_cursor(rs, 15), 6);
+  EXPECT_EQ(rs->current_cursor, list_cursor);
+  EXPECT_EQ(rs->mode_flags, 2u);
+
+  // Outside a re-choice the same cursor is sticky and the stage makes it current.
+  rs->current_cursor = cursor;
+  rs->mode_flags = 0;
+  rs->update_focus();
+  EXPECT_EQ(rs->sticky_cursor, list_cursor);
+  EXPECT_EQ(rs->current_cursor, list_cursor);
+  EXPECT_EQ(rs->reading_mode, READ_READING_CURSOR);
 }
 
 }  // namespace

@@ -21,8 +21,12 @@
 #include "reader_dispatch.h"
 #include "reader_links.h"
 #include "reader_state.h"
+#include "char_table_writer.h"
+#include "char_tables.h"
 #include "reader_tables_fixture.h"
+#include "speech_item.h"
 #include "reader_window.h"
+#include "render.h"
 #include "situation.h"
 #include "speech_server_link.h"
 #include "spoken_history.h"
@@ -71,8 +75,10 @@ void serve(WPARAM, LPARAM) { calls.push_back("api request"); }
 const WCHAR* no_name(DWORD) { return nullptr; }
 const WCHAR* key_combination(DWORD) { return combination; }
 
-DWORD fake_append(DWORD, const WCHAR* text, DWORD length, DWORD, const LONG*, DWORD) {
+std::vector<DWORD> run_flags;  // the run kind of each append
+DWORD fake_append(DWORD, const WCHAR* text, DWORD length, DWORD, const LONG*, DWORD flags) {
   heard.append(text, length);
+  run_flags.push_back(flags);
   return 0;
 }
 DWORD fake_speak(DWORD, DWORD, DWORD) {
@@ -433,6 +439,27 @@ TEST_F(ReaderWindow, KeyDescriptionIsQuietThenPausedThenSpokenByTheTimeSinceTheL
   drain();
   EXPECT_EQ(spoken(), u"Alt X");
   EXPECT_EQ(describe_time, GetTickCount());
+}
+
+// A character typed while keys are described is read with the character levels (level row
+// 8), where this table spells letters: the letter goes to the synthesiser as a spelled run.
+TEST_F(ReaderWindow, ACharacterTypedWhileKeysAreDescribedIsReadAsACharacter) {
+  std::vector<BYTE> table = make_char_table({{u'k', 2, 2, u"kilo", u"kilo"}});
+  root.write_file("Lang/Chr00044.udt", std::string(table.begin(), table.end()));
+  CharTableSet characters(u"\\Lang", choose_reading_kind);
+  reader_char_tables = &characters;
+  synth_links.synth_char_class = [](DWORD) -> DWORD { return 0; };  // every letter listed
+  hotkey_mode_now = HOTKEY_MODE_KEY_DESCRIBE;
+  heard.clear();
+  run_flags.clear();
+  describe_char = u'k';
+  post(RSIT_ANNOUNCE_KEY, 0x123);
+  drain();
+  EXPECT_EQ(spoken(), u"k");
+  EXPECT_EQ(run_flags, (std::vector<DWORD>{RUN_SPELLED}));
+  EXPECT_EQ(describe_char, 0);
+  EXPECT_EQ(describe_time, GetTickCount());
+  reader_char_tables = nullptr;
 }
 
 TEST_F(ReaderWindow, WithoutASynthesiserADescribedKeyLeavesTheKeyDescribeMode) {

@@ -9,15 +9,22 @@
 
 #include "area.h"
 #include "detect_filter.h"
+#include "focus_analysis.h"
 #include "focus_stage_links.h"
 #include "host/input_log.h"
 #include "host/system_metrics.h"
 #include "reader_contract.h"
+#include "option_links.h"
+#include "options.h"
+#include "output_map_fixture.h"
+#include "reader_links.h"
+#include "reader_settings.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "test_situations.h"
 #include "text_line_fixture.h"
 #include "text_runs.h"
+#include "wininfo.h"
 
 namespace {
 
@@ -169,6 +176,50 @@ TEST_F(ReadingCursors, AReaderSituationLetsARegisteredReaderGoToTheRegistry) {
   EXPECT_EQ(registered_reader_count(), 0);
 }
 
+TEST_F(ReadingCursors, TheReaderStopEmptiesTheRegistry) {
+  Area* area = area_with_filter(0);
+  auto* owned = new TestCursor(area, 1, nullptr, 101);
+  owned->mode |= VF_REGISTRY_OWNED;
+  register_reader(owned);
+  TestCursor still_in_a_situation(area, 1, &rs.reading_cursors, 101);
+  register_reader(&still_in_a_situation);
+  ASSERT_EQ(registered_reader_count(), 2);
+  connect_reading_cursors();
+  reader_situation_links.delete_kept_control_readers();  // the reader stop's step
+  EXPECT_EQ(registered_reader_count(), 0);
+  // A reader its situation still holds stays there, without the registry's marks.
+  EXPECT_EQ(still_in_a_situation.mode & VF_REGISTERED, 0u);
+  EXPECT_EQ(still_in_a_situation.state & VF_STATUS_REGISTERED, 0u);
+  set_focus_stage_links(nullptr);
+  set_reader_situation_links(nullptr);
+}
+
+// Members in the reading order: the document holds an empty text, a pane and a text; the pane
+// holds an empty text and "in pane".
+TEST_F(ReadingCursors, FirstTextSegmentLooksIntoMembersThatAreNotTexts) {
+  constexpr int k = 2;  // the reading order
+  Area* document = tree.area(DOCUMENT, {0, 0, 240, 300});
+  Area* empty = tree.area(TEXT, {0, 0, 10, 10}, document);
+  Area* pane = tree.area(PANE, {0, 20, 240, 100}, document);
+  Area* after = tree.text(u"after", 0, 120, document);
+  Area* empty_in_pane = tree.area(TEXT, {0, 20, 10, 30}, pane);
+  Area* in_pane = tree.text(u"in pane", 0, 40, pane);
+  document->links[k].first_child = empty;
+  empty->links[k].next = pane;
+  pane->links[k].next = after;
+  pane->links[k].first_child = empty_in_pane;
+  empty_in_pane->links[k].next = in_pane;
+
+  EXPECT_EQ(find_first_text_segment(document), in_pane);
+  EXPECT_EQ(find_first_text_segment_text(document), in_pane->text);
+  pane->links[k].first_child = nullptr;  // an empty pane: the walk goes on after it
+  EXPECT_EQ(find_first_text_segment(document), after);
+  pane->links[k].next = nullptr;
+  EXPECT_EQ(find_first_text_segment(document), nullptr);
+  EXPECT_EQ(find_first_text_segment_text(document), nullptr);
+  EXPECT_EQ(find_first_text_segment(after), nullptr);  // a text's own members only
+}
+
 TEST_F(ReadingCursors, ChooseCursorResults) {
   Area* window_area = area_with_filter(0);
   Area* pane = tree.area(PANE, {0, 100, 240, 200}, window_area);
@@ -269,6 +320,66 @@ TEST_F(LineMoves, WithoutTextRunsNothingMoves) {
   rs.current_info.text_runs = nullptr;
   TestCursor cursor(tree.root, 0, nullptr, 6);
   EXPECT_EQ(move_within_line(&cursor, &rs, 4), 0);
+}
+
+TEST_F(LineMoves, AttributeRunStartGoesBackOverEqualAttributes) {
+  // "ab cd" with "cd" bold.
+  for (long i : {3, 4}) tree.texts[0]->text->Get(i)->weight = 7;
+  ASSERT_EQ(runs.char_at(4)->weight, 7) << "the runs read the segment's characters";
+  struct Case {
+    long index;
+    int result;
+    long index_after;
+  } cases[] = {{4, 4, 3}, {3, 0, 3}, {2, 4, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    TestCursor cursor(tree.root, 0, nullptr, 6);
+    cursor.char_index = c.index;
+    cursor.at_character = 1;
+    rs.movement_unit = 0;
+    EXPECT_EQ(move_within_line(&cursor, &rs, 25), c.result) << c.index;
+    EXPECT_EQ(rs.movement_unit, UNIT_WORD_BEFORE) << c.index;
+    EXPECT_EQ(cursor.char_index, c.index_after) << c.index;
+  }
+}
+
+// A cursor in a table: its cell moves succeed `cells` times, and it counts what it is asked.
+class CellCursor : public TestCursor {
+ public:
+  CellCursor(Area* area, int cells) : TestCursor(area, 0, nullptr, 6), cells(cells) {}
+  int navigate(ReaderSituation*, DWORD code) override {
+    codes.push_back(code);
+    return cells-- > 0 ? 2 : 0;
+  }
+  void ReportAreas() override { ++reports; }
+  void revalidate() override { ++revalidated; }
+  void get_focus_info(FocusInfo* info, DWORD) override { info->caret_index = 42; }
+  int cells;
+  std::vector<DWORD> codes;
+  int reports = 0, revalidated = 0;
+};
+
+TEST_F(LineMoves, FirstAndLastCellRepeatTheCellMoveWhileItSucceeds) {
+  Area* cell = tree.area(CELL, {0, 0, 60, 20});
+  rs.current_info.focus_area = cell;
+  CellCursor last(cell, 2);
+  EXPECT_EQ(move_within_line(&last, &rs, 24), 2);
+  EXPECT_EQ(last.codes, (std::vector<DWORD>{21, 21, 21}));
+  EXPECT_EQ(last.reports, 2);
+  EXPECT_EQ(last.revalidated, 1);
+  EXPECT_EQ(rs.current_info.caret_index, 42);  // filled by the cursor after the moves
+
+  rs.current_info.caret_index = 0;
+  CellCursor first(cell, 0);  // already in the first cell: nothing is redone
+  EXPECT_EQ(move_within_line(&first, &rs, 23), 0);
+  EXPECT_EQ(first.codes, (std::vector<DWORD>{19}));
+  EXPECT_EQ(first.revalidated, 0);
+  EXPECT_EQ(rs.current_info.caret_index, 0);
+
+  rs.current_info.focus_area = tree.area(PANE, {0, 0, 60, 20});  // not a cell
+  CellCursor outside(cell, 3);
+  EXPECT_EQ(move_within_line(&outside, &rs, 23), 0);
+  EXPECT_TRUE(outside.codes.empty());
+  rs.current_info.focus_area = nullptr;
 }
 
 // A cursor whose caret placement answers a given code.
@@ -457,6 +568,217 @@ TEST_F(CarryCursors, ReadersNotTakenOverEnterTheRegistryOnlyBetweenDifferentSitu
   ASSERT_NE(kept_reader, nullptr);
   EXPECT_NE(kept_reader->mode & VF_REGISTRY_OWNED, 0u);
   DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+// The sticky reading cursor: a mail window (its map entry by class "Mail") with a list pane
+// and a message pane; the physical focus lies in the message pane.
+class StickyCursor : public testing::Test {
+ protected:
+  void SetUp() override {
+    TestSituationSpec spec;
+    spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}, nullptr, 0, {}, &mail_window},
+                  {PANE, 0, {0, 20, 240, 100}},
+                  {DOCUMENT, 0, {0, 100, 240, 300}}};
+    spec.window_area = 0;
+    spec.location = {0, 0, 240, 320};
+    built = build_test_situation(spec);
+    rs = new ReaderSituation(built.situation, 1);
+    reader_settings = new ReaderSettings;
+    map = new_output_map(u"Mail map");
+    mail_entry = add_record(map, u"Mail", u"Mail", nullptr);
+    reader_settings->current_map = map;
+    RECT in_message = {10, 150, 100, 170};
+    copy_loc(&focus.loc, &in_message);
+    rs->chosen_focus = &focus;
+  }
+  void TearDown() override {
+    set_cursor_switch_probe(nullptr);
+    rs->chosen_focus = nullptr;
+    delete rs;
+    delete reader_settings;
+    reader_settings = nullptr;
+    delete map;
+    destroy_all_test_situations();
+  }
+  TestCursor* cursor_on(int row, DWORD mode) {
+    auto* c = new TestCursor(built.area(row), 0, &rs->reading_cursors, 6);
+    c->mode = mode;
+    return c;
+  }
+
+  WININFO* mail_window_record() { return built.area(0)->window_record; }
+
+  TestWindow mail_window = {nullptr, u"Mail", u"Inbox", nullptr};
+  BuiltSituation built;
+  ReaderSituation* rs = nullptr;
+  Output_Atlas* map = nullptr;
+  Output_Map* mail_entry = nullptr;
+  TestCursor focus{nullptr, 0, nullptr, 3};
+};
+
+int switching() { return 1; }
+
+TEST_F(StickyCursor, TheFirstCursorHoldingTheFocusBecomesStickyUnlessTheWindowsEntrySaysNo) {
+  cursor_on(1, VF_MAY_BE_CURRENT);           // the list pane does not hold the focus
+  cursor_on(2, VF_CLAIMS_FOCUS);             // may not become current
+  TestCursor* message = cursor_on(2, VF_MAY_BE_CURRENT);
+  cursor_on(0, VF_MAY_BE_CURRENT);           // the whole window, later in the list
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, message);
+  EXPECT_EQ(rs->current_cursor, message);
+
+  // The map's entry for the mail window keeps its cursors from being chosen automatically.
+  rs->sticky_cursor = rs->current_cursor = nullptr;
+  mail_entry->set.vf_flags = 0x4;
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+  // Another window's class: the default entry, which allows it.
+  SetString(&mail_window_record()->class_name, u"Notes");
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, message);
+}
+
+TEST_F(StickyCursor, NoStickyCursorWhenChosenOtherwiseOrWhileNavigationSwitches) {
+  cursor_on(2, VF_MAY_BE_CURRENT);
+  rs->mode_flags = 1;  // chosen by the user
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+  rs->mode_flags = 0;
+  set_cursor_switch_probe(switching);
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+  set_cursor_switch_probe(nullptr);
+  rs->chosen_focus = nullptr;  // no focus
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+}
+
+TEST_F(StickyCursor, AnAreaInsideAFocusOfStatusBitZeroCountsWhenLargerThanHalfOfIt) {
+  TestCursor* message = cursor_on(2, VF_MAY_BE_CURRENT);
+  RECT around = {0, 100, 240, 320};  // the message pane (240 x 200) lies inside
+  copy_loc(&focus.loc, &around);
+  focus.state &= ~1u;
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+  focus.state |= 1;
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, message);
+  rs->sticky_cursor = nullptr;
+  RECT far_larger = {0, 0, 240, 420};  // more than twice the pane
+  copy_loc(&focus.loc, &far_larger);
+  select_reading_cursor(rs, 0);
+  EXPECT_EQ(rs->sticky_cursor, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The remember option and the attribute group read the current situation and its cursor.
+class CurrentFocusView : public ReadingCursors {
+ protected:
+  void SetUp() override {
+    ReadingCursors::SetUp();
+    connect_reading_cursors();
+    current_situation = &rs;
+  }
+  void TearDown() override {
+    current_situation = nullptr;
+    set_option_links(nullptr);
+    set_focus_stage_links(nullptr);
+    set_reader_situation_links(nullptr);
+    ReadingCursors::TearDown();
+  }
+  static LONG remember() {
+    LONG value = -1;
+    return get_option(OPTION_VF_REMEMBER, &value, 0, 0, 0) != 0 ? value : -1;
+  }
+};
+
+TEST_F(CurrentFocusView, TheRememberOptionIsModeBitTwoOfTheCurrentReadingCursor) {
+  EXPECT_EQ(remember(), -1);  // no current reading cursor: no value
+  set_option(OPTION_VF_REMEMBER, 1, 0, 0);  // and setting does nothing
+  TestCursor cursor(tree.root, 0, &rs.reading_cursors, 6);
+  rs.current_cursor = &cursor;
+  EXPECT_EQ(remember(), 0);
+  set_option(OPTION_VF_REMEMBER, 1, 0, 0);
+  EXPECT_EQ(cursor.mode, VF_REMEMBER);
+  EXPECT_EQ(remember(), 1);
+  toggle_option(OPTION_VF_REMEMBER, 0, 0);
+  EXPECT_EQ(cursor.mode, 0u);
+  cursor.mode = VF_CLAIMS_FOCUS;  // a cursor that claims the focus keeps its setting on a toggle
+  toggle_option(OPTION_VF_REMEMBER, 0, 0);
+  EXPECT_EQ(cursor.mode, VF_CLAIMS_FOCUS);
+  set_option(OPTION_VF_REMEMBER, 1, 0, 0);
+  EXPECT_EQ(cursor.mode, VF_CLAIMS_FOCUS | VF_REMEMBER);
+  rs.current_cursor = nullptr;
+}
+
+TEST_F(CurrentFocusView, TheAttributeGroupFollowsTheSituation) {
+  Area* menu = tree.area(MENU, {0, 0, 100, 100});
+  Area* item = tree.area(ITEM, {0, 0, 100, 20}, menu);
+  rs.area_chain[0] = menu;
+  rs.area_chain[1] = item;
+  rs.chain_length = 2;
+  struct Case {
+    DWORD reading_mode, mode_flags, focus_kind, group;
+  } cases[] = {
+      {READ_PHYSICAL_FOCUS, 0, FOCUS_KIND_AREA, 2},          // the menu of the chain
+      {READ_PHYSICAL_FOCUS, 0, FOCUS_KIND_TEXT, 0},          // a text focus
+      {READ_READING_CURSOR, 0, FOCUS_KIND_TEXT, 4},          // the reading cursor's group
+      {READ_READING_CURSOR, MODE_DOCUMENT_READ, FOCUS_KIND_AREA, 3},  // document reading
+  };
+  for (const Case& c : cases) {
+    rs.reading_mode = c.reading_mode;
+    rs.mode_flags = c.mode_flags;
+    rs.current_info.focus_kind = c.focus_kind;
+    EXPECT_EQ(focus_text_kind(), c.group) << c.reading_mode << " " << c.focus_kind;
+  }
+  current_situation = nullptr;
+  EXPECT_EQ(focus_text_kind(), 1u);  // no situation: the label group
+  rs.chain_length = 0;
+  rs.reading_mode = 0;
+  rs.mode_flags = 0;
+  rs.current_info.focus_kind = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A cursor that names its focus line's place itself.
+class FillingCursor : public TestCursor {
+ public:
+  explicit FillingCursor(Area* area) : TestCursor(area, 0, nullptr, 6) {}
+  void get_focus_info(FocusInfo* info, DWORD) override {
+    info->focus_kind = FOCUS_KIND_TEXT;
+    RECT word = {40, 100, 80, 110};
+    copy_loc(&info->loc, &word);
+  }
+};
+
+TEST_F(ReadingCursors, TheFocusAnalysisTakesWhatTheReadingCursorFillsIn) {
+  FillingCursor cursor(tree.root);
+  RECT whole = {0, 0, 240, 300};
+  copy_loc(&cursor.loc, &whole);
+  FocusInfo current, second;
+  current.focus = &cursor;
+  analyse_focus_info(&current, &second);  // before the cursors are connected: its own place
+  EXPECT_EQ(current.loc.rectangle.right, 240);
+  EXPECT_EQ(current.focus_kind, 0u);
+  connect_reading_cursors();
+  analyse_focus_info(&current, &second);
+  EXPECT_EQ(current.focus_kind, static_cast<DWORD>(FOCUS_KIND_TEXT));
+  EXPECT_EQ(current.loc.rectangle.left, 40);
+  EXPECT_EQ(current.loc.rectangle.right, 80);
+  current.focus = nullptr;
+  set_focus_stage_links(nullptr);
+  set_reader_situation_links(nullptr);
+  set_option_links(nullptr);
 }
 
 }  // namespace

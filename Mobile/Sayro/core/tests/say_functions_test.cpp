@@ -12,9 +12,14 @@
 #include "area.h"
 #include "area_extra.h"
 #include "area_reading.h"
+#include "area_reading_links.h"
+#include "description_links.h"
+#include "focus_stage_links.h"
+#include "fonts.h"
 #include "heap_strings.h"
 #include "kernel/internal/clock.h"
 #include "language_prompts.h"
+#include "model_fonts.h"
 #include "mstring.h"
 #include "prompt_elements.h"
 #include "prompt_variables.h"
@@ -24,6 +29,7 @@
 #include "reader_pools.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
+#include "reader_window.h"
 #include "reading_fixture.h"
 #include "say_functions.h"
 #include "test_situations.h"
@@ -47,6 +53,7 @@ class ProviderFocus : public TableFocus {
 };
 
 constexpr int FIELD_PROMPT = 9;  // its text holds a field
+constexpr int FONT_NOW_PROMPT = 14;  // "font [string_a]"
 
 class SayFunctions : public MadeAreas {
  protected:
@@ -57,6 +64,7 @@ class SayFunctions : public MadeAreas {
       if (label == nullptr || *label == 0) continue;
       std::string text = "p" + std::to_string(number);
       if (number == FIELD_PROMPT) text = "before [current_focus] [number_a] after";
+      if (number == FONT_NOW_PROMPT) text = "font [string_a]";
       file += std::string(label, label + std::char_traits<char16_t>::length(label)) + " = " +
               text + "\r\n";
     }
@@ -151,6 +159,81 @@ TEST_F(SayFunctions, StyleChanges) {
   EXPECT_EQ(field(1), "p1092 p1123 p1134");
   changed_attributes.weight = 128;
   EXPECT_EQ(field(1), "p1089");  // mixed
+}
+
+// A font change names the font record's face name, else the stored name of a character
+// without a record; fonts that differ say "mixed".
+TEST_F(SayFunctions, AFontChangeNamesTheFontRecordOrTheStoredName) {
+  connect_area_reading();
+  WCHAR face[] = u"Phone Mono";
+  Base_font record;
+  record.name = face;
+  changed_attributes.bf_status = 1;
+  group_attributes.font_name = u"Stored Sans";
+  EXPECT_EQ(field(2), "font Stored Sans");
+  group_attributes.font = &record;
+  EXPECT_EQ(field(2), "font Phone Mono");
+  changed_attributes.bf_status = 2;
+  EXPECT_EQ(field(2), "p1142");
+  changed_attributes.bf_status = 0;
+  EXPECT_EQ(field(2), "");
+  group_attributes.font = nullptr;
+  record.name = nullptr;  // not the record's to free
+  reset_speech_links();
+  set_description_links(nullptr);
+  set_focus_stage_links(nullptr);
+  set_area_text_speaker(nullptr);
+  set_embedded_area_speaker(nullptr);
+}
+
+// The font record keeps the space size (width << 16 | height) in lfHeight and the average
+// width in lfWidth; the ratio is average width over height.
+TEST(ModelFonts, TheWidthRatioIsTheAverageWidthOverTheFontHeight) {
+  struct Case {
+    const char* name;
+    bool has_record;
+    LONG height_word;
+    LONG average;
+    DWORD ratio;
+  };
+  const Case cases[] = {{"a record", true, 5 << 16 | 10, 4, 4u << 16 | 10},
+                        {"no record", false, 10, 4, 0},
+                        {"an average too wide to keep", true, 10, 0x10000, 0},
+                        {"a negative average", true, 10, -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Base_font record;
+    record.logical.elfLogFont.lfHeight = c.height_word;
+    record.logical.elfLogFont.lfWidth = c.average;
+    MCHAR character = default_mchar;
+    character.font = c.has_record ? &record : nullptr;
+    EXPECT_EQ(model_font_width_ratio(&character), c.ratio);
+  }
+}
+
+// Connected to speech, a space of a 10-pixel font with average width 4 is a gap from 6
+// pixels on (the smallest average counted is 4, and a gap is one and a half of it).
+TEST(ModelFonts, AWideSpaceOfAModelFontIsStoredAsAGap) {
+  pool_startup();
+  connect_area_reading();
+  Base_font record;
+  record.logical.elfLogFont.lfHeight = 10;
+  record.logical.elfLogFont.lfWidth = 4;
+  for (long width : {5L, 6L}) {
+    SCOPED_TRACE(width);
+    MCharRun run;
+    MCHAR space = default_mchar;
+    space.code = u' ';
+    space.rect = {0, 0, width, 10};
+    space.font = &record;
+    ASSERT_TRUE(run.append(&space));
+    EXPECT_EQ(run.chars[0].code, width >= 6 ? static_cast<DWORD>(PRIVATE_GAP) : DWORD(u' '));
+  }
+  reset_speech_links();
+  set_description_links(nullptr);
+  set_focus_stage_links(nullptr);
+  set_area_text_speaker(nullptr);
+  set_embedded_area_speaker(nullptr);
 }
 
 TEST_F(SayFunctions, MeaningHighlightLinkAndWordChanges) {
@@ -394,6 +477,46 @@ TEST_F(SayFunctions, TheFocusItemByItsKind) {
   situation.substitute_focus = &focus;
   EXPECT_EQ(function(18, &situation), "p1064");
   situation.substitute_focus = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
+// The focus area and the control area are read in the order of the situation's sort index:
+// the reading order (2) for a reading cursor, else the area's own (here by segments).
+TEST_F(SayFunctions, TheFocusItemIsReadInTheSituationsSortOrder) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* box = make(CONTAINER, window, {0, 0, 200, 40});
+  box->states[static_cast<int>(AREA_STATE::sort)] = 2;  // by segments: order 0
+  Area* first = make(TEXT, box, {0, 0, 50, 10}, u"first");
+  Area* second = make(TEXT, box, {0, 20, 50, 30}, u"second");
+  box->links[0].first_child = first;
+  first->links[0].next = second;
+  box->links[2].first_child = second;  // the reading order puts the second one first
+  second->links[2].next = first;
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  situation.current_info.focus = &focus;
+  situation.current_info.window_area = window;
+  situation.current_info.loc.rectangle = {0, 0, 200, 100};
+  struct Case {
+    const char* name;
+    DWORD focus_kind;
+    DWORD sort_index;
+    const char* expected;
+  };
+  const Case cases[] = {{"an area focus", FOCUS_KIND_AREA, 0, "first second"},
+                        {"an area focus of a reading cursor", FOCUS_KIND_AREA, 2, "second first"},
+                        {"a control focus", FOCUS_KIND_CONTROL, 0, "first second"},
+                        {"a control focus of a reading cursor", FOCUS_KIND_CONTROL, 2,
+                         "second first"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    situation.current_info.focus_kind = c.focus_kind;
+    situation.current_info.line_scope = c.sort_index;
+    situation.current_info.focus_area = c.focus_kind == FOCUS_KIND_AREA ? box : nullptr;
+    situation.current_info.control_area = c.focus_kind == FOCUS_KIND_CONTROL ? box : nullptr;
+    EXPECT_EQ(function(18, &situation), c.expected);
+  }
+  situation.current_info.focus_area = situation.current_info.control_area = nullptr;
   situation.current_info.focus = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "condition_prompts.h"
@@ -125,6 +126,37 @@ TEST_F(OperationTexts, AnAttributeOptionNamesItsPartAndAttribute) {
   EXPECT_EQ(0u, text_of(step, 1).find(label(PARAM_STYLE_LIST_PROMPT + 2) + " " + label(2847)));
   step->op.param = OPTION_PUNCTUATION;  // not an attribute: the option's own name
   EXPECT_EQ(0u, text_of(step, 1).find(label(option_info_row(OPTION_PUNCTUATION)->name_prompt)));
+}
+
+// The announcement step: attribute b is bit value 1 << b of its mask, setting and forget words;
+// only the attributes its mask fixes (bit clear) are said, each off, on, or on and forgotten.
+TEST_F(OperationTexts, AnAnnouncementStepSaysEachAttributeItsMaskFixes) {
+  constexpr DWORD FONT = 1u << 1, UNDERLINE = 1u << 8, WEIGHT = 1u << 9, REPEATS = 1u << 19;
+  struct Case {
+    DWORD mask, param, value;
+    std::string text;
+  } cases[] = {
+      {~(FONT | UNDERLINE | WEIGHT), UNDERLINE | WEIGHT, WEIGHT,
+       "IDC_FONT OP_VALUE_OFF_ON IDC_UNDERLINE OP_VALUE_OFF_ON1 IDC_WEIGHT IDC_VERB_ATTR"},
+      {~REPEATS, REPEATS, 0, "IDC_REPEATS OP_VALUE_OFF_ON1"},
+      {~(1u | (1u << 20)), 0xFFFFFFFF, 0xFFFFFFFF, ""},  // bits 0 and 20 name no attribute
+      {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, ""},           // nothing fixed, nothing said
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Operation* step = add_step(19);
+    step->op.flags = c.mask;
+    step->op.param = c.param;
+    step->op.value = c.value;
+    EXPECT_EQ(c.text, text_of(step, 1));
+  }
+  Operation* all = add_step(19);
+  all->op.flags = 0;
+  all->op.param = 0;
+  std::string text = text_of(all, 1);  // all nineteen, in bit order, each said off
+  EXPECT_EQ(0u, text.find("IDC_FONT OP_VALUE_OFF_ON IDC_SIZE OP_VALUE_OFF_ON IDC_COLOUR"));
+  EXPECT_EQ(text.size() - 27, text.rfind("IDC_REPEATS OP_VALUE_OFF_ON"));
+  EXPECT_EQ(19 * 2 - 1, std::count(text.begin(), text.end(), ' '));
 }
 
 TEST_F(OperationTexts, ConditionPromptsByKindAndValue) {

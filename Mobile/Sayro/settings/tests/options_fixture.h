@@ -9,6 +9,7 @@
 #include <testing/device_root_fixture.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,8 @@ class OptionsTest : public ::testing::Test {
       std::string name(label, label + std::char_traits<char16_t>::length(label));
       std::string text = name;
       if (number <= 7) text += " [number_a] [number_b]";
+      auto override_text = prompt_overrides.find(name);
+      if (override_text != prompt_overrides.end()) text = override_text->second;
       int entry = number - FIRST_LANGUAGE_NAME_PROMPT;
       if (entry >= 0 && number <= LAST_LANGUAGE_NAME_PROMPT) {
         char digits[8];
@@ -283,6 +286,8 @@ class OptionsTest : public ::testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root{"options"};
+  // Texts given by a derived fixture (in its constructor) in place of the label.
+  std::map<std::string, std::string> prompt_overrides;
   Output_Atlas* map = nullptr;
   SynthUserSettings user{nullptr, nullptr};
   SynthUserSettings dialog_user{nullptr, nullptr};

@@ -13,6 +13,7 @@
 #include "prompt_variables.h"
 #include "reader_settings.h"
 #include "reader_tables_fixture.h"
+#include "speech_links.h"
 #include "synth_languages.h"
 #include "utterance.h"
 
@@ -368,6 +369,54 @@ TEST(BlockSplit, AFailedSplitLeavesTheBlockWhole) {
   EXPECT_EQ(block.count, 1u);
   EXPECT_EQ(block.item(0)->code, static_cast<DWORD>(u'c'));
   delete front;
+}
+
+// Font records go by their names: two records of one name are one font, a record and a
+// stored name compare by name, and a record whose name is unknown is only itself.
+// The link is asked only for a character with a record.
+const WCHAR* record_name(const MCHAR* character) {
+  return *reinterpret_cast<const WCHAR* const*>(character->font);
+}
+
+TEST(CompareAttributes, FontsAreComparedByTheirRecordsNames) {
+  InstalledReaderTables installed;
+  block_links.font_record_name = record_name;
+  // Stand-ins for font records: the link reads the name pointer each one holds.
+  const WCHAR* sans_one = u"Phone Sans";
+  const WCHAR* sans_two = u"Phone Sans";
+  const WCHAR* mono = u"Phone Mono";
+  const WCHAR* unnamed = nullptr;
+  const WCHAR* unnamed_too = nullptr;
+  auto record = [](const WCHAR** name) { return reinterpret_cast<Base_font*>(name); };
+  struct Case {
+    const char* name;
+    Base_font* group_font;
+    Base_font* state_font;
+    const WCHAR* state_stored_name;
+    int announced;
+  };
+  const Case cases[] = {
+      {"two records of one name", record(&sans_one), record(&sans_two), nullptr, 0},
+      {"records of two names", record(&sans_one), record(&mono), nullptr, 1},
+      {"a record and the same stored name", record(&sans_one), nullptr, u"Phone Sans", 0},
+      {"a record and another stored name", record(&mono), nullptr, u"Phone Sans", 1},
+      {"one unnamed record", record(&unnamed), record(&unnamed), nullptr, 0},
+      {"two unnamed records", record(&unnamed), record(&unnamed_too), nullptr, 1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    UString utterance;
+    utterance.current_levels = announcing(ANNOUNCE_FONT);
+    plain_record(&group_attributes);
+    plain_record(&utterance.announced_attributes);
+    group_attributes.font = test.group_font;
+    group_attributes.font_name = nullptr;
+    utterance.announced_attributes.font = test.state_font;
+    utterance.announced_attributes.font_name = test.state_stored_name;
+    EXPECT_EQ(utterance.compare_attributes(), test.announced);
+  }
+  group_attributes.font = nullptr;
+  reset_speech_links();
 }
 
 }  // namespace

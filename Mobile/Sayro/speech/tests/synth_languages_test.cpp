@@ -10,6 +10,7 @@
 
 #include "list_length.h"
 #include "reader_settings.h"
+#include "render.h"
 #include "speech_links.h"
 #include "synth_languages.h"
 
@@ -147,6 +148,32 @@ TEST_F(SynthLanguages, MarkedSpecialCodesAreNumberedFromZero) {
   EXPECT_EQ(0u, synth_special_code(2));
 }
 
+// The renderer reads the current language's special codes as code and value: the code is the
+// first 16 bits of the pair, a value below 0x10000 a pause length; none gives no table.
+TEST_F(SynthLanguages, TheRendererReadsTheSpecialCodesOfTheCurrentLanguage) {
+  install_synth_language_links();
+  DWORD count = 99;
+  EXPECT_EQ(nullptr, render_links.special_codes(&count));
+  EXPECT_EQ(0u, count);
+  charsets[44].kinds[0] = {'a'};
+  charsets[44].specials = {0x70100, 20, 0x101, MARK, 0x102, 100};
+  load_synth_charset(44);
+  settle_special_codes();
+  const SynthSpecialCode* codes = render_links.special_codes(&count);
+  ASSERT_EQ(3u, count);
+  ASSERT_NE(nullptr, codes);
+  EXPECT_EQ(0x100u, codes[0].code);
+  EXPECT_EQ(20u, codes[0].value);
+  EXPECT_EQ(0x101u, codes[1].code);
+  EXPECT_EQ(MARK, codes[1].value);
+  EXPECT_EQ(0x102u, codes[2].code);
+  EXPECT_EQ(100u, codes[2].value);
+  free_synth_charsets();
+  EXPECT_EQ(nullptr, render_links.special_codes(&count));
+  EXPECT_EQ(0u, count);
+  reset_render_links();
+}
+
 TEST_F(SynthLanguages, NoSpecialCodesMeansNone) {
   charsets[44].kinds[0] = {'a'};
   load_synth_charset(44);
@@ -199,6 +226,9 @@ TEST_F(SynthLanguages, VoiceLanguagesArePairedByTheirNames) {
   EXPECT_EQ(7u, substitute_language(7));
   EXPECT_EQ(VOICE_B, reverse_substitute_language(49));
   EXPECT_EQ(33u, reverse_substitute_language(33));
+  // Descriptions from the character table are spoken in the paired voice language.
+  EXPECT_EQ(VOICE_B, render_links.reverse_substitute_language(49));
+  reset_render_links();
 }
 
 TEST_F(SynthLanguages, NoVoiceLanguagesForgetThePairs) {

@@ -15,6 +15,7 @@
 #include "prompt_variables.h"
 #include "qvl_pro_s.h"
 #include "reader_settings.h"
+#include "settings_files.h"
 #include "speech_server_link.h"
 #include "synth_params.h"
 #include "synth_prompt_fields.h"
@@ -248,6 +249,19 @@ TEST_F(VolumeSteps, TheFileHoldsEachSetUnderItsSection) {
   system_.record.speed9[0] = 7;
   init_value_sets(false);
   EXPECT_EQ(2u, system_.record.speed9[0]);
+}
+
+// Without a stand-in the value sets go to "synths.ini" in the settings' defaults folder.
+TEST_F(SynthParams, TheValueSetsFileLiesInTheSettingsDefaultsFolder) {
+  const WCHAR* saved = settings_folders.defaults;
+  settings_folders.defaults = u"\\Windows";
+  reset_synth_param_calls();
+  synth_param_calls.query_param = fake_query_param;
+  synth_param_calls.get_voice = fake_get_voice;
+  open({{range(101, 0, 0)}}, {0});
+  init_value_sets(true);
+  settings_folders.defaults = saved;
+  EXPECT_NE(std::string::npos, ini().find("[ENG_volume_0_100]")) << ini();
 }
 
 TEST_F(SynthParams, ASetOutOfOrderFallsBackAndIsWrittenAnew) {

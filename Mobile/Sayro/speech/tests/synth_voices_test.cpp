@@ -12,6 +12,7 @@
 #include "qvl_pro_s.h"
 #include "list_length.h"
 #include "reader_settings.h"
+#include "render.h"
 #include "speech_server_link.h"
 #include "synth_languages.h"
 #include "synth_open.h"
@@ -158,6 +159,30 @@ TEST_F(SynthVoices, AFirstOpenBuildsEveryLanguagesVoicesAndSetsTheRoles) {
   LONG value = 0;
   EXPECT_EQ(1, get_voice_param(SPEED, &value, 1));
   EXPECT_EQ(3, value);
+}
+
+// The renderer speaks a block with its role's voice: prompts (code 1) with the English
+// prompt voice, text (4), navigation (7) and any other code with the German screen voice; a
+// voice that does not hold a value for every parameter is not handed over.
+TEST_F(SynthVoices, TheRendererGetsTheValuesOfABlocksRoleVoice) {
+  open(true);
+  ASSERT_NE(nullptr, render_links.role_voice);
+  const struct {
+    DWORD code;
+    DWORD language;
+  } cases[] = {{1, 44}, {4, 49}, {7, 49}, {0, 49}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    LONG* values = render_links.role_voice(c.code);
+    ASSERT_NE(nullptr, values);
+    EXPECT_EQ(static_cast<LONG>(c.language), values[LANGUAGE]);
+    EXPECT_EQ(reinterpret_cast<LONG*>(role_voice(role_of_voice_code(c.code))->vblock), values);
+  }
+  SynthVoice* prompt_voice = role_voice(0);
+  --prompt_voice->len;
+  EXPECT_EQ(nullptr, render_links.role_voice(1));
+  ++prompt_voice->len;
+  reset_render_links();
 }
 
 TEST_F(SynthVoices, EqualLanguagesPutSeveralRoleBitsOnOneVoice) {

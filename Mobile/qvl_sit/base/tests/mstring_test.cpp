@@ -5,6 +5,7 @@
 #include <string>
 
 #include "heap_strings.h"
+#include "class_pools.h"
 #include "mstring.h"
 
 namespace {
@@ -89,6 +90,29 @@ TEST(Mstring, CopyHasItsOwnArray) {
   EXPECT_EQ(large_copy.compare(large), 1);
   delete large;
   EXPECT_EQ(reading(large_copy), u"abcdefghijklmnopqrstuvwxyz");
+}
+
+// A copy that cannot get its array is no copy: copy_of answers null and keeps no object.
+// The array of a length past what the address space holds is refused, as a failed malloc.
+TEST(Mstring, ACopyWithoutItsArrayIsReportedAndNotKept) {
+  MSTRING* source = cells(u"abcdefghijklmnopqrstuvwxyz");
+  MSTRING* copy = MSTRING::copy_of(*source);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->compare(source), 1);
+  delete copy;
+
+  const int too_long = 60'000'000;  // 88-byte characters: more than 4 GB
+  EXPECT_EQ(source->set_length(too_long), 0);
+  EXPECT_EQ(source->length, 26) << "a refused length leaves the text as it was";
+  DWORD in_use = class_pools().pool(POOL_MSTRING).in_use;
+  int kept = source->length;
+  source->length = too_long;  // only the copy reads it: it asks for that many characters
+  copy = MSTRING::copy_of(*source);
+  source->length = kept;
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(class_pools().pool(POOL_MSTRING).in_use, in_use);
+  EXPECT_EQ(reading(*source), u"abcdefghijklmnopqrstuvwxyz");
+  delete source;
 }
 
 TEST(Mstring, RightToLeftTextIsReadFromTheLastStoredCharacter) {

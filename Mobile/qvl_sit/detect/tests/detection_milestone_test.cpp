@@ -24,18 +24,42 @@ class DetectionMilestone : public DetectionRoad {
   std::vector<std::string> trees;
 };
 
-// The maps the reader loads on a fresh phone (an empty settings folder, nothing delivered) are
-// the default map alone, whose built-in window rules make areas of top windows, owned top
-// windows and captioned child windows only: the contacts' top window is its application's area.
-// FIXME: the list with its items and texts, and the soft-key bar's texts, need a map whose
-// rules read child windows (the list box and its item parts) and text shapes; no such map is
-// delivered yet, so the default map gives the application's area alone.
-TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsApplication) {
+// The line of the tree that holds `text` in quotes; empty when none.
+std::string line_with(const std::string& tree, const std::string& text) {
+  size_t at = tree.find("\"" + text + "\"");
+  if (at == std::string::npos) return {};
+  size_t start = tree.rfind('\n', at);
+  size_t end = tree.find('\n', at);
+  return tree.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+// The depth of a tree line (two spaces a level).
+size_t depth_of(const std::string& line) { return line.find_first_not_of(' ') / 2; }
+
+const char* const contact_names[] = {"Anna Berger", "Ben Carter",  "Clara Dunn",  "David Ellis", "Eva Fischer",
+                                     "Felix Grant", "Greta Hansen", "Hugo Ibsen", "Ida Jensen",  "Jonas Keller"};
+
+// The maps the reader loads on a fresh phone (an empty settings folder and the delivered maps):
+// the contacts' top window is its application's area; its list box holds the names as texts,
+// and the soft-key bar, drawn by the application inside its top window, gives its texts there.
+TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsListAndSoftKeys) {
   phone::Player player = make_player();
   ASSERT_NE(nullptr, start_contacts(player));
   run_reader_for(1000);
   ASSERT_FALSE(trees.empty()) << "opening the list gave a situation";
-  EXPECT_EQ("ROOT\n  SCREEN \"Desktop\"\n    APPLICATION \"Contacts\" s1=1 s5=1\n", trees.back()) << all_trees();
+  const std::string tree = trees.back();
+  EXPECT_EQ(0u, tree.find("ROOT\n  SCREEN \"Desktop\"\n    APPLICATION \"Contacts\" s1=1 s5=1\n")) << tree;
+  size_t list_at = tree.find("LISTBOX");
+  ASSERT_NE(std::string::npos, list_at) << tree;
+  size_t list_depth = depth_of(tree.substr(tree.rfind('\n', list_at) + 1));
+  for (const char* name : contact_names) {
+    SCOPED_TRACE(name);
+    std::string line = line_with(tree, name);
+    EXPECT_EQ(0u, line.find(std::string(2 * (list_depth + 1), ' ') + "TEXT")) << tree;
+    EXPECT_GT(tree.find(line), list_at) << "inside the list";
+  }
+  for (const char* key : {"Call", "Menu"})
+    EXPECT_EQ("      TEXT \"" + std::string(key) + "\"", line_with(tree, key)) << "a soft key in the top window\n" << tree;
   for (int press = 1; press <= 2; ++press) {
     SCOPED_TRACE("press " + std::to_string(press));
     size_t before = trees.size();
@@ -45,13 +69,33 @@ TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsAppli
   }
 }
 
-// The line of the tree that holds `text` in quotes; empty when none.
-std::string line_with(const std::string& tree, const std::string& text) {
-  size_t at = tree.find("\"" + text + "\"");
-  if (at == std::string::npos) return {};
-  size_t start = tree.rfind('\n', at);
-  size_t end = tree.find('\n', at);
-  return tree.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+// Another program (the phone's run command) reads the situations on the library's list in turn,
+// each after the tick of the one before; the newest is the one the reader took last.
+TEST_F(DetectionMilestone, OtherProgramsReadTheSituationsInTurnUpToTheNewest) {
+  phone::Player player = make_player();
+  ASSERT_NE(nullptr, start_contacts(player));
+  run_reader_for(1000);
+  ASSERT_FALSE(trees.empty());
+  auto next = exports.sit.function<SIT_VIEW_NEXT>("sit_view_next");
+  ASSERT_NE(nullptr, next);
+  DWORD after = 0;
+  DWORD tick = 0;
+  std::vector<char> text(4096);
+  std::string newest;
+  DWORD before_newest = 0;
+  for (int shown = 0; shown < 100; ++shown) {
+    int length = next(after, &tick, text.data(), static_cast<int>(text.size()));
+    if (length < 0) break;
+    EXPECT_GT(static_cast<LONG>(tick - after), 0);
+    before_newest = after;
+    newest.assign(text.data(), static_cast<size_t>(length));
+    after = tick;
+  }
+  EXPECT_EQ(trees.back(), newest);
+  EXPECT_EQ(-1, next(after, &tick, text.data(), static_cast<int>(text.size()))) << "nothing after the newest";
+  char room[8];
+  EXPECT_EQ(static_cast<int>(newest.size()), next(before_newest, &tick, room, sizeof room));
+  EXPECT_EQ(newest.substr(0, 7), std::string(room)) << "a tree longer than the room is cut";
 }
 
 // The settings page in front: its top window is the application's area, with the page's title.
@@ -63,27 +107,60 @@ TEST_F(DetectionMilestone, TheSettingsPageGivesItsApplicationWithItsTitle) {
   EXPECT_NE(std::string::npos, trees.back().find("\n    APPLICATION \"Sound\"")) << all_trees();
 }
 
-// FIXME: the check boxes, radio buttons and combo box of the settings page need a map with rules
-// for the page's child windows (as for the contacts list above); enable this test with it.
-TEST_F(DetectionMilestone, DISABLED_TheSettingsPageGivesItsControlsWithTheirStates) {
+// The settings page's controls need window rules for its check boxes, radio buttons and combo
+// box, which the delivered map does not hold: the milestone's own map (made by milestone_map
+// with the library's map writer) stands in the settings folder, where it takes the delivered
+// map's place.
+class SettingsMilestone : public DetectionMilestone {
+ protected:
+  void SetUp() override {
+    settings_map = (host::testing::built_binaries() / "milestone_maps" / "Default Application.dtp").string();
+    taken_labels = &labels;
+    DetectionMilestone::SetUp();
+  }
+  void TearDown() override {
+    DetectionMilestone::TearDown();
+    taken_labels = nullptr;
+  }
+  std::vector<std::string> labels;
+};
+
+TEST_F(SettingsMilestone, TheSettingsPageGivesItsControlsWithTheirStates) {
   phone::Player player = make_player();
   play(player, "start \\Windows\\settings.exe\n");
   run_reader_for(2000);
   ASSERT_FALSE(trees.empty());
   const std::string& tree = trees.back();
+  // The checked state's codes: 1 not checked, 3 checked; the combo box has none and shows its
+  // choice as its text.
   const std::string checked = " s" + std::to_string(static_cast<int>(AREA_STATE::checked)) + "=";
   struct Row {
     const char* text;
     const char* type;
-    bool checked;
-  } rows[] = {{"Vibrate", "CHECKBOX", true}, {"Key clicks", "CHECKBOX", false}, {"Quiet", "RADIO", false},
-              {"Normal", "RADIO", true},     {"Loud", "RADIO", false},          {"Classic", "POPUP_COMBO", false}};
+    int checked;
+  } rows[] = {{"Vibrate", "CHECKBOX", 3}, {"Key clicks", "CHECKBOX", 1}, {"Quiet", "RADIO", 1},
+              {"Normal", "RADIO", 3},     {"Loud", "RADIO", 1},          {"Classic", "EDIT", 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     std::string line = line_with(tree, row.text);
-    EXPECT_NE(std::string::npos, line.find(row.type)) << tree;
-    EXPECT_EQ(row.checked, line.find(checked) != std::string::npos) << line;
+    ASSERT_FALSE(line.empty()) << tree;
+    EXPECT_EQ(line.find_first_not_of(' '), line.find(std::string(row.type) + " \"" + row.text + "\"")) << tree;
+    if (row.checked == 0) EXPECT_EQ(std::string::npos, line.find(checked)) << line;
+    else EXPECT_NE(std::string::npos, line.find(checked + std::to_string(row.checked) + " ")) << line;
   }
+  // The label stage on the phone: the drop-down list is labelled by the line beside it, the
+  // radio buttons' group by its caption; the check boxes' own texts are their labels.
+  ASSERT_EQ(trees.size(), labels.size());
+  const std::string& pairs = labels.back();
+  EXPECT_NE(std::string::npos, pairs.find("Ring tone -> EDIT Classic\n")) << pairs;
+  EXPECT_NE(std::string::npos, pairs.find("Ring volume -> CONTAINER")) << pairs;
+  EXPECT_EQ(std::string::npos, pairs.find("-> CHECKBOX")) << pairs;
+  // Ticking the second check box gives a new situation in which it is checked.
+  size_t before = trees.size();
+  play(player, "key down\nkey enter\n");
+  run_reader_for(2000);
+  ASSERT_LT(before, trees.size());
+  EXPECT_NE(std::string::npos, line_with(trees.back(), "Key clicks").find(checked + "3 ")) << trees.back();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "osm_escape.h"
 #include "qvlwinhk.h"
 #include "reader_contract.h"
+#include "sit_view.h"
 #include "area.h"
 #include "mstring.h"
 #include "situation.h"
@@ -134,13 +135,12 @@ struct Exports {
     dll_startup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     return process_init();
   }
-  // The reader's maps: its settings folder and the delivered maps' folder, both empty on a
-  // fresh phone, so that the load makes the default map with the built-in window rules.
+  // The reader's maps: its settings folder, empty on a fresh phone, and the folder of the
+  // delivered maps that the phone's installation filled.
   int load_maps() {
     CreateDirectoryW(u"\\Settings", nullptr);
-    CreateDirectoryW(u"\\Defaults", nullptr);
     wcscpy(&sit.data<WCHAR>("settingspath"), u"\\Settings");
-    wcscpy(&sit.data<WCHAR>("defaultspath"), u"\\Defaults");
+    wcscpy(&sit.data<WCHAR>("defaultspath"), u"\\Windows\\Defaults");
     return load_detect_atlas_list(nullptr, 1);
   }
   // The reader's stop: detection, the situations (and with them the model's pools), the
@@ -204,28 +204,37 @@ std::vector<DWORD> keys_of(Situation* situation) {
 // The area tree of each situation the reader took, as text (while a test asks for it).
 std::vector<std::string>* taken_trees = nullptr;
 
-std::string plain(const MSTRING* text) {
+// The situation's area tree as the library writes it for other programs (sit_view.h).
+std::string tree_of(Situation* situation) {
+  auto tree = library->sit.function<SIT_VIEW_TREE>("sit_view_tree");
+  if (tree == nullptr) return "(no sit_view_tree)";
+  std::string text(static_cast<size_t>(tree(situation, nullptr, 0)) + 1, '\0');
+  text.resize(static_cast<size_t>(tree(situation, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The label pairs of each situation the reader took, while a test asks for them: one line per
+// text that labels a control, "<label text> -> <control type> <control text>".
+std::vector<std::string>* taken_labels = nullptr;
+
+std::string plain_text(const Area* area) {
   std::string result;
-  for (int i = 0; text != nullptr && i < text->length; ++i)
-    result += text->text[i].code < 0x80 ? static_cast<char>(text->text[i].code) : '?';
+  for (int i = 0; area->text != nullptr && i < area->text->length; ++i)
+    result += area->text->text[i].code < 0x80 ? static_cast<char>(area->text->text[i].code) : '?';
   return result;
 }
 
-// One line per area, indented by depth: its type, its text in quotes, and its set states.
-void add_area_lines(const Area* area, int depth, std::string& out) {
-  out += std::string(2 * depth, ' ') + (area->type_info->name != nullptr ? area->type_info->name : "?");
-  if (std::string text = plain(area->text); !text.empty()) out += " \"" + text + "\"";
-  for (int state = 0; state < AREA_STATES; ++state)
-    if (area->states[state] != 0) out += " s" + std::to_string(state) + "=" + std::to_string(area->states[state]);
-  out += "\n";
+void add_label_lines(const Area* area, std::string& out) {
+  if (const Area* control = area->labelled_control)
+    out += plain_text(area) + " -> " + control->type_info->name + " " + plain_text(control) + "\n";
   for (const Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
-    add_area_lines(child, depth + 1, out);
+    add_label_lines(child, out);
 }
 
-std::string tree_of(Situation* situation) {
+std::string labels_of(Situation* situation) {
   std::string out;
   library->detect_lock();
-  if (situation->root != nullptr) add_area_lines(situation->root, 0, out);
+  if (situation->root != nullptr) add_label_lines(situation->root, out);
   library->detect_unlock();
   return out;
 }
@@ -238,6 +247,7 @@ LRESULT CALLBACK reader_proc(HWND window, UINT number, WPARAM wparam, LPARAM lpa
   if (situation != nullptr) {
     taken_keys->push_back(keys_of(situation));
     if (taken_trees != nullptr) taken_trees->push_back(tree_of(situation));
+    if (taken_labels != nullptr) taken_labels->push_back(labels_of(situation));
     library->delete_situation(situation);
   }
   return 0;
@@ -273,6 +283,11 @@ class DetectionRoad : public phone_test::BootedPhone {
     ASSERT_TRUE(exports.load());
     started = true;
     ASSERT_EQ(0, exports.start_library());
+    if (!settings_map.empty()) {
+      std::filesystem::create_directories(root_.path() / "Settings");
+      std::filesystem::path from = settings_map;
+      ASSERT_TRUE(std::filesystem::copy_file(from, root_.path() / "Settings" / from.filename()));
+    }
     ASSERT_EQ(1, exports.load_maps());
     ASSERT_EQ(0, exports.osm_startup(nullptr, nullptr, nullptr, 0, 0, 0));
     EXPECT_EQ(1u, exports.sit.data<DWORD>("interceptor_ok"));
@@ -336,6 +351,7 @@ class DetectionRoad : public phone_test::BootedPhone {
   Exports exports = {};
   bool started = false;
   bool real_detection = false;  // the library's own detection step rather than the stand-in
+  std::string settings_map;     // a map file put in the settings folder first; none when empty
   HWND reader = nullptr;
   std::vector<std::vector<DWORD>> taken;
   std::vector<StepCall> calls;

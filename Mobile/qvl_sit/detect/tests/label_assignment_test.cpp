@@ -6,9 +6,8 @@
 #include "label_fixture.h"
 #include "test_focus.h"
 
-// FIXME: the end-to-end case on the booted phone (the settings page's check boxes and drop-down
-// list labelled by the lines beside them and read with them) waits for the detection cycle to
-// run the whole pipeline there; the road tests still hand over a stand-in situation.
+// The end-to-end case on the booted phone (the settings page's drop-down list and radio group
+// labelled by the lines beside them) is in the detection milestone's tests.
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "detection_records.h"
 #include "detection_stages.h"
+#include "pipeline_links.h"
+#include "rule_rects.h"
 #include "situation.h"
 #include "situation_stages.h"
 #include "tests/detection_fixture.h"
@@ -102,6 +104,21 @@ TEST_F(RecordAreas, ARecordOutsideTheAreaIsNotHandedOver) {
   EXPECT_NE(outside->pending_area, nullptr) << "the record keeps its area";
 }
 
+// A record beside a child area, whose pass comes first, makes its area there without fitting;
+// the parent's pass then takes that area (a top window's text beside its list).
+TEST_F(RecordAreas, AnAreaMadeBesideAChildAreaIsHandedToTheParent) {
+  Area* child = placed_area(APPLICATION, RECT{0, 0, 50, 50}, 10, area->filter, parent_record, area);
+  TestRecord* beside = record_with(rule_of(BUTTON), RECT{60, 60, 80, 80});
+  record_areas(parent_record, DETECTOR_WIN, child, &situation);
+  ASSERT_EQ(situation.pending_root->first_child, nullptr);
+  ASSERT_NE(beside->pending_area, nullptr);
+  record_areas(parent_record, DETECTOR_WIN, area, &situation);
+  ASSERT_NE(situation.pending_root->first_child, nullptr);
+  EXPECT_EQ(situation.pending_root->first_child_area()->type, BUTTON);
+  EXPECT_EQ(beside->pending_area, nullptr);
+  EXPECT_EQ(beside->match_state & MATCH_HANDED_OVER, MATCH_HANDED_OVER);
+}
+
 // Virtual objects: a situation rule whose target places a 10 x 10 object at the left top of
 // the area, repeated as asked.
 DetRule* object_rule = nullptr;
@@ -147,6 +164,49 @@ TEST_F(RecordAreas, VirtualObjectsArePlacedAndRepeatedInsideTheirArea) {
       EXPECT_EQ(a->detector, 4u);
       EXPECT_EQ(a->placing_record, parent_record);
       ++count;
+    }
+    EXPECT_EQ(count, c.objects);
+  }
+  set_detection_stages(nullptr);
+}
+
+// The library's own placement: the object's rule rectangle converted against its area (here
+// x 20-60, y 10-30), then cut to it; a rectangle that cannot be converted places nothing.
+TEST_F(RecordAreas, AVirtualObjectLiesWhereItsRuleRectanglePutsItInTheArea) {
+  DETECTION_STAGES stages = {};
+  stages.find_SitDetRule = find_rule;
+  fill_pipeline_links(&stages);
+  set_detection_stages(&stages);
+  struct Case {
+    const char* name;
+    TEST_RECT rule;
+    RECT expected;
+    int objects;
+  };
+  const Case cases[] = {
+      {"from the left top", {5, 2, 15, 12, 0, 0, RULE_RECT_TOP_LEFT, 0}, {25, 12, 35, 22}, 1},
+      {"from the right bottom", {-10, -8, 0, 0, 0, 0, RULE_RECT_BOTTOM_RIGHT, 0}, {50, 22, 60, 30}, 1},
+      {"in proportion", {0, 0, -200, 0, 400, 100, RULE_RECT_PROPORTIONAL, 0}, {20, 10, 40, 30}, 1},
+      {"cut to the area", {30, 0, 60, 10, 0, 0, RULE_RECT_TOP_LEFT, 0}, {50, 10, 60, 20}, 1},
+      {"an unknown mode", {5, 2, 15, 12, 0, 0, 9, 0}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    object_rule = rule_of(BUTTON);
+    (new VirtualObject(&targets.back()->record))->rectangle = c.rule;
+    Situation s(0);
+    s.root = placed_area(ROOT, RECT{0, 0, 240, 320}, 0, nullptr);
+    DetectFilter* group_filter = admitting_filter(&map, GROUP, {});
+    group_filter->record.detector = 1u << DETECTOR_AREA;
+    group_filter->record.filt[DETECTOR_AREA] = area_data[BUTTON].own_set;
+    Area* group = placed_area(GROUP, RECT{20, 10, 60, 30}, 0, group_filter, parent_record, s.root);
+    parent_record->map = &map;
+    virtual_object_stage(&s);
+    int count = 0;
+    for (Area* a = group->first_child_area(); a != nullptr; a = a->next_area(), ++count) {
+      const RECT& r = a->loc.rectangle;
+      EXPECT_EQ(std::vector<long>({r.left, r.top, r.right, r.bottom}),
+                std::vector<long>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}));
     }
     EXPECT_EQ(count, c.objects);
   }

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "applications.h"
+#include "atlas_lists.h"
 #include "detection_lock.h"
 #include "heap_strings.h"
 #include "mchar.h"
+#include "shape_detector.h"
 #include "shape_detrule.h"
 #include "shape_info.h"
 #include "tests/detection_fixture.h"
@@ -338,6 +341,72 @@ TEST_F(ShapeRecordRules, MatchingTakesTheParentsWordAndSearchesTheFamilyOfTheKin
   }
   EXPECT_EQ(nullptr, child->shape_rules[0]) << "a graphic leaves the shape entries alone";
   delete child;
+}
+
+// A graphic that its map chain does not know is matched against the first graphic map of its
+// application's language (the process is named by an ancestor record), and, while graphics
+// are being learnt and still nothing matched, against the map of untrained graphics, which
+// marks the shape.
+TEST_F(ShapeRecordRules, AnUnknownGraphicTriesItsLanguagesGraphicMapThenTheUntrainedOne) {
+  auto any_graphic_rule = [](Detect_Atlas* map) {
+    auto* rule = new GraphicDetRule(map, map->get_rule_head(RULE_TYPE_SHAPE, 1), 0);
+    rule->record.flags = GRAPHIC_RULE_ANY_GRAPHIC;
+    return rule;
+  };
+  auto listed_map = [](DWORD flags, DWORD language) {
+    auto* map = new Detect_Atlas();
+    map->flags |= flags;
+    map->settings.graphic_language = language;
+    map->add();
+    return map;
+  };
+  GraphicDetRule* english = any_graphic_rule(listed_map(ATLAS_GRAPHIC, 44));
+  GraphicDetRule* german = any_graphic_rule(listed_map(ATLAS_GRAPHIC, 49));
+  GraphicDetRule* untrained = any_graphic_rule(listed_map(ATLAS_UNTRAINED, 0));
+  PROCESS_ENTRY_REFERENCES owners = {nullptr, nullptr,
+                                     [](ApplicProcess* entry) { return entry->owner; }};
+  set_process_entry_references(&owners);
+  Applic application(nullptr, "\\windows\\paint.exe", nullptr);
+  ApplicProcess entry(&application, 7, 8);
+  TestRecord window(nullptr, CONTAINER, RECT{0, 0, 300, 300});
+  window.map_count = 2;
+  window.process = &entry;
+  auto* graphic = new SHAPEINFO(&window, 2);
+  graphic->map = &app_;
+  graphic->kind = SHAPE_GRAPHIC;
+  struct Case {
+    const char* name;
+    DWORD language;
+    int learning;
+    DetRule* matched;
+    bool marked;
+  } cases[] = {
+      {"the German graphic map", 49, 1, german, false},
+      {"the English graphic map", 44, 0, english, false},
+      {"no map of the language while learning", 33, 1, untrained, true},
+      {"no map of the language", 33, 0, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    application.language = c.language;
+    shape_graphics_learning = c.learning;
+    graphic->reset_matching();
+    graphic->match_rules();
+    EXPECT_EQ(c.matched, graphic->matched_rule());
+    EXPECT_EQ(c.matched != nullptr ? MATCH_RULE_FOUND : 1, graphic->match_state);
+    EXPECT_EQ(c.marked, (graphic->flags & DETINFO_UNTRAINED_GRAPHIC) != 0);
+  }
+  // A graphic that its own chain knows goes no further.
+  auto own = std::unique_ptr<DetRule>(any_graphic_rule(&app_));
+  graphic->reset_matching();
+  graphic->match_rules();
+  EXPECT_EQ(own.get(), graphic->matched_rule());
+  EXPECT_EQ(0u, graphic->flags & DETINFO_UNTRAINED_GRAPHIC);
+  shape_graphics_learning = 0;
+  delete graphic;
+  window.process = nullptr;
+  set_process_entry_references(nullptr);
+  delete_atlas_list();
 }
 
 }  // namespace

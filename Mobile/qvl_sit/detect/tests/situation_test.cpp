@@ -11,6 +11,10 @@
 #include "model_access.h"
 #include "detection_records.h"
 #include "detection_stages.h"
+#include "agent_client.h"
+#include "applications.h"
+#include "pipeline_links.h"
+#include "wininfo.h"
 #include "heap_strings.h"
 #include "situation.h"
 #include "situation_stages.h"
@@ -421,6 +425,47 @@ TEST(DomFilter, DocumentKindsZeroAndNineAreWrapped) {
     EXPECT_EQ(filter.is_dom(), 0);
     EXPECT_EQ(filter.invalid_dom(), 0);
   }
+}
+
+// The DOM stage's question as the library answers it: the library's own application, or a
+// window whose process entry has an agent.
+TEST(DomOwnership, TheOwnApplicationOrAWindowOfAProcessWithAnAgent) {
+  LIST3 applications = {nullptr, nullptr};
+  auto* own = new Applic(&applications, "\\program files\\reader.exe", nullptr);
+  own->flags |= APPLIC_OWN;
+  auto* other = new Applic(&applications, "\\windows\\contacts.exe", nullptr);
+  auto* entry = new ApplicProcess(other, 7, 0);
+  List2* agents_head = nullptr;
+  List2* agents_tail = nullptr;
+  auto* agent = new HookThread(&agents_head, &agents_tail);
+  WININFO record(nullptr, 0);
+  record.process = entry;
+  struct Case {
+    const char* name;
+    Applic* application;
+    bool window;
+    HookThread* agent;
+    int expected;
+  } cases[] = {{"the own application", own, false, nullptr, 1},
+               {"another application without a window", other, false, agent, 0},
+               {"a window of a process without an agent", other, true, nullptr, 0},
+               {"a window of a process with an agent", other, true, agent, 1},
+               {"no application, a window with an agent", nullptr, true, agent, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Area area(0ul);
+    area.application = c.application;
+    area.window_record = c.window ? &record : nullptr;
+    entry->agent = c.agent;
+    EXPECT_EQ(own_or_agent_application(&area), c.expected);
+    area.application = nullptr;
+    area.window_record = nullptr;
+  }
+  entry->agent = nullptr;
+  record.process = nullptr;
+  delete agent;
+  delete other;
+  delete own;
 }
 
 int own_application(Area*) { return 1; }

@@ -49,6 +49,7 @@ TEST_F(WindowAreas, WithoutARuleATemporaryRuleMakesTheAreaAndIsGoneAfterwards) {
   EXPECT_EQ(0xC0u, area->flags & 0xC0u) << "foreground and focus";
   EXPECT_EQ(record_.window, area->window);
   EXPECT_EQ(&record_, area->window_info);
+  EXPECT_EQ(&record_, area->window_record) << "the shape detector finds the window's shapes through it";
   EXPECT_EQ(0u, area->detector);
   EXPECT_EQ(nullptr, record_.rule_in_use);
   EXPECT_EQ(nullptr, record_.target_in_force);

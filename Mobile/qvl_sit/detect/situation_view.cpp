@@ -1,0 +1,72 @@
+// The situations' area trees as text for another program (sit_view.h).
+#include <sit_view.h>
+
+#include <string.h>
+
+#include <string>
+
+#include "area.h"
+#include "detection_lock.h"
+#include "mstring.h"
+#include "situation.h"
+
+namespace {
+
+void add_text(const MSTRING* text, std::string& out) {
+  if (text == nullptr || text->length <= 0) return;
+  out += " \"";
+  for (int i = 0; i < text->length; ++i)
+    out += text->text[i].code < 0x80 ? static_cast<char>(text->text[i].code) : '?';
+  out += "\"";
+}
+
+void add_area_lines(const Area* area, int depth, std::string& out) {
+  out.append(2 * static_cast<size_t>(depth), ' ');
+  out += area->type_info->name != nullptr ? area->type_info->name : "?";
+  add_text(area->text, out);
+  for (int state = 0; state < AREA_STATES; ++state)
+    if (area->states[state] != 0)
+      out += " s" + std::to_string(state) + "=" + std::to_string(area->states[state]);
+  out += "\n";
+  for (const Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
+    add_area_lines(child, depth + 1, out);
+}
+
+// The tree into the caller's room; the whole tree's length. Under detect_lock.
+int write_tree(const Situation* situation, char* text, int room) {
+  std::string tree;
+  if (situation != nullptr && situation->root != nullptr) add_area_lines(situation->root, 0, tree);
+  if (text != nullptr && room > 0) {
+    size_t kept = tree.size() < static_cast<size_t>(room) ? tree.size() : static_cast<size_t>(room) - 1;
+    memcpy(text, tree.data(), kept);
+    text[kept] = 0;
+  }
+  return static_cast<int>(tree.size());
+}
+
+bool shown(const Situation* situation, DWORD after) {
+  return (situation->flags & SITUATION_DETECTION) != 0 && situation->root != nullptr &&
+         static_cast<LONG>(situation->creation_tick - after) > 0;
+}
+
+}  // namespace
+
+EXTERN_C int sit_view_tree(Situation* situation, char* text, int room) {
+  detect_lock();
+  int length = write_tree(situation, text, room);
+  detect_unlock();
+  return length;
+}
+
+EXTERN_C int sit_view_next(DWORD after, DWORD* tick, char* text, int room) {
+  detect_lock();
+  const Situation* found = first_situation();
+  while (found != nullptr && !shown(found, after)) found = found->next_situation();
+  int length = -1;
+  if (found != nullptr) {
+    if (tick != nullptr) *tick = found->creation_tick;
+    length = write_tree(found, text, room);
+  }
+  detect_unlock();
+  return length;
+}

@@ -1,0 +1,168 @@
+// The delivered default detection map: its readable source of window, shape and focus rules,
+// and the map file, written by the library's own map writer.
+#include "install_data.h"
+
+#include <new>
+
+#include "area_types.h"
+#include "atlas_files.h"
+#include "default_map_windows.h"
+#include "det_rule.h"
+#include "detect_atlas.h"
+#include "detect_filter.h"
+#include "focus_rule_families.h"
+#include "heap_strings.h"
+#include "shape_detrule.h"
+#include "shape_info.h"
+
+namespace {
+
+constexpr WCHAR DEFAULT_MAP_NAME[] = u"Default Application";
+constexpr DWORD LAST_RELATION = 5;
+
+// A focus rule family: its name in the source, the methods it makes and how a rule is made.
+struct RuleFamily {
+  const char* name;
+  DWORD methods[2];
+  FocusRule* (*make)(DWORD method, DetectFilter* filter);
+};
+
+template <class Rule>
+FocusRule* make_rule(DWORD method, DetectFilter* filter) {
+  return new (std::nothrow) Rule(method, filter);
+}
+
+FocusRule* make_outline_rule(DWORD, DetectFilter* filter) {
+  return new (std::nothrow) OSMContourRule(filter);
+}
+
+constexpr RuleFamily families[] = {
+    {"status", {6, 7}, make_rule<AREAStatusRule>},
+    {"outline", {0, 0}, make_outline_rule},
+    {"invert", {4, 5}, make_rule<OSMInvertRule>},
+    {"float", {8, 9}, make_rule<OSMFloatRule>},
+    {"bar", {1, 10}, make_rule<OSMBeamRule>},
+    {"colour", {2, 3}, make_rule<OSMColourRule>},
+};
+
+const RuleFamily* family_named(const std::string& name) {
+  for (const RuleFamily& family : families)
+    if (name == family.name) return &family;
+  return nullptr;
+}
+
+bool type_named(const std::string& name, DWORD& type) {
+  for (int row = ROOT; row < NUM_TYPES; ++row) {
+    if (area_data[row].name != nullptr && name == area_data[row].name) {
+      type = static_cast<DWORD>(row);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool number_in(const std::string& text, int base, DWORD& value) {
+  if (text.empty() || text.size() > 8 + (base == 10 ? 2 : 0)) return false;
+  char* end = nullptr;
+  unsigned long long parsed = strtoull(text.c_str(), &end, base);
+  value = static_cast<DWORD>(parsed);
+  return *end == 0 && parsed <= 0xFFFFFFFFull;
+}
+
+bool parse_window_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
+  rule.kind = MapRuleKind::window;
+  rule.class_pattern = f[1];
+  return f.size() == 4 && !f[1].empty() && number_in(f[2], 10, rule.relation) &&
+         rule.relation <= LAST_RELATION && type_named(f[3], rule.area_type);
+}
+
+bool parse_shape_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
+  rule.kind = MapRuleKind::shape;
+  return f.size() == 3 && number_in(f[1], 10, rule.shape_kind) && rule.shape_kind >= SHAPE_GROUP &&
+         rule.shape_kind <= SHAPE_KINDS && rule.shape_kind != SHAPE_GRAPHIC &&
+         type_named(f[2], rule.area_type);
+}
+
+bool parse_focus_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
+  rule.kind = MapRuleKind::focus;
+  if (f.size() != 5 || !type_named(f[1], rule.area_type)) return false;
+  const RuleFamily* family = family_named(f[2]);
+  if (family == nullptr || !number_in(f[3], 10, rule.method)) return false;
+  if (rule.method != family->methods[0] && rule.method != family->methods[1]) return false;
+  rule.family = family->name;
+  rule.has_colour = !f[4].empty();
+  if (!rule.has_colour) return true;
+  return rule.family == "colour" && f[4].rfind("0x", 0) == 0 && number_in(f[4].substr(2), 16, rule.colour);
+}
+
+bool parse_rule(const std::vector<std::string>& fields, DefaultMapRule& rule) {
+  if (fields[0] == "window") return parse_window_rule(fields, rule);
+  if (fields[0] == "shape") return parse_shape_rule(fields, rule);
+  if (fields[0] == "focus") return parse_focus_rule(fields, rule);
+  return false;
+}
+
+DetectFilter* opened_default_filter(Detect_Atlas* map, DWORD type) {
+  DetectFilter* filter = map->get_default_filter(static_cast<AREA_TYPE>(type));
+  return filter != nullptr ? filter->Open() : nullptr;
+}
+
+void add_shape_rule(Detect_Atlas* map, const DefaultMapRule& source) {
+  auto* rule = new ShapeDetRule(map, map->get_rule_head(RULE_TYPE_SHAPE, 0), RULE_DEFAULTS_ONLY);
+  if (rule == nullptr) return;
+  rule->shape_type = source.shape_kind;
+  DetRuleTarget* target = rule->first_target();
+  if (target == nullptr) return;
+  close_filter(&target->filter);
+  target->filter = opened_default_filter(map, source.area_type);
+}
+
+void add_focus_rule(Detect_Atlas* map, const DefaultMapRule& source) {
+  DetectFilter* filter = map->get_default_filter(static_cast<AREA_TYPE>(source.area_type));
+  if (filter == nullptr) return;
+  FocusRule* rule = family_named(source.family)->make(source.method, filter);
+  if (rule != nullptr && source.has_colour) static_cast<OSMColourRule*>(rule)->record.colour = source.colour;
+}
+
+void add_rule(Detect_Atlas* map, const DefaultMapRule& source) {
+  switch (source.kind) {
+    case MapRuleKind::window: {
+      std::u16string pattern = utf8_to_utf16(source.class_pattern);
+      add_window_rule(map, map->get_rule_head(RULE_TYPE_WINDOW, 0), pattern.c_str(), source.relation,
+                      opened_default_filter(map, source.area_type));
+      break;
+    }
+    case MapRuleKind::shape: add_shape_rule(map, source); break;
+    case MapRuleKind::focus: add_focus_rule(map, source); break;
+  }
+}
+
+}  // namespace
+
+std::vector<DefaultMapRule> read_default_map(const std::string& path,
+                                             std::vector<std::string>& problems) {
+  std::vector<DefaultMapRule> rules;
+  for (const auto& [number, line] : content_lines(path, problems)) {
+    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0};
+    if (parse_rule(fields_of(line, '|'), rule))
+      rules.push_back(rule);
+    else
+      problems.push_back(path + " line " + std::to_string(number) + ": not a map rule");
+  }
+  return rules;
+}
+
+std::string write_default_map(const std::vector<DefaultMapRule>& rules, const WCHAR* folder) {
+  init_area_type_filters();
+  auto* map = new (std::nothrow) Detect_Atlas();
+  if (map == nullptr) return "no memory for the default map";
+  map->flags |= ATLAS_DEFAULT;
+  SetString(&map->name, DEFAULT_MAP_NAME);
+  wcscpy(map->file_name, DEFAULT_MAP_FILE_NAME);
+  builtin_map_guid(map->name, nullptr, &map->settings.guid);
+  get_default_windetrules(map);
+  for (const DefaultMapRule& rule : rules) add_rule(map, rule);
+  int written = write_atlas_file(map, folder);
+  delete map;
+  return written ? std::string() : "the default map not written";
+}

@@ -1,0 +1,23 @@
+// The window rules of the delivered default map. Kept apart from the map's other parts: the
+// window rules' headers and the map's text headers each define a style type of their own.
+#include "default_map_windows.h"
+
+#include "det_rule.h"
+#include "heap_strings.h"
+#include "win_detrule.h"
+
+void add_window_rule(Detect_Atlas* map, LIST3* rules, const WCHAR* class_pattern, DWORD relation,
+                     DetectFilter* opened_filter) {
+  auto* rule = new WinDetRule(map, rules, RULE_NO_TARGET);
+  if (rule == nullptr) return;
+  SetString(&rule->record.classname, class_pattern);
+  rule->record.level = relation;
+  auto* target = new DetRuleTarget(&rule->targets);
+  if (target != nullptr) target->filter = opened_filter;
+}
+
+void window_rule_facts(const DetRule* rule, std::u16string* class_pattern, DWORD* relation) {
+  const WIN_DETRULE& record = static_cast<const WinDetRule*>(rule)->record;
+  *class_pattern = record.classname != nullptr ? record.classname : u"";
+  *relation = record.level;
+}

@@ -1,0 +1,143 @@
+// The delivered default detection map: its source reads as written, and the installed map file,
+// read by the library's own map reader, holds the source's rules after the built-in window rules.
+#include <gtest/gtest.h>
+
+#include <testing/build_paths.h>
+#include <testing/device_root_fixture.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "atlas_files.h"
+#include "boot.h"
+#include "default_map_windows.h"
+#include "det_rule.h"
+#include "detect_atlas.h"
+#include "detect_filter.h"
+#include "focus_rule_families.h"
+#include "install_data.h"
+#include "map_files.h"
+#include "shape_detrule.h"
+
+namespace {
+
+constexpr int BUILT_IN_WINDOW_RULES = 3;
+
+std::vector<DefaultMapRule> source_rules() {
+  std::vector<std::string> problems;
+  std::vector<DefaultMapRule> rules =
+      read_default_map(std::string(PHONE_SOURCE_DIR) + "/tools/install_data/default_map.txt", problems);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  return rules;
+}
+
+DWORD target_type(const DetRule* rule) {
+  const DetRuleTarget* target = rule->first_target();
+  return target != nullptr && target->filter != nullptr ? target->filter->record.type : DWORD{INVALID};
+}
+
+std::vector<const DetRule*> rules_of(const DetRule* first) {
+  std::vector<const DetRule*> rules;
+  for (const DetRule* rule = first; rule != nullptr; rule = static_cast<const DetRule*>(rule->next)) rules.push_back(rule);
+  return rules;
+}
+
+class DefaultMap : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { init_area_type_filters(); }
+  void SetUp() override {
+    ASSERT_EQ(phone::install_installation_data(PHONE_BIN_DIR), "");
+    map_ = load_detect_atlas_file(u"\\Windows\\Defaults", DEFAULT_MAP_FILE_NAME, MAP_KIND_DETECTION, 1, nullptr);
+    ASSERT_NE(map_, nullptr);
+  }
+  void TearDown() override { delete map_; }
+
+  std::vector<DefaultMapRule> of_kind(MapRuleKind kind) const {
+    std::vector<DefaultMapRule> chosen;
+    for (const DefaultMapRule& rule : source_rules())
+      if (rule.kind == kind) chosen.push_back(rule);
+    return chosen;
+  }
+
+  host::testing::TemporaryDeviceRoot root_{"default_map"};
+  Detect_Atlas* map_ = nullptr;
+};
+
+TEST_F(DefaultMap, IsTheDefaultMapWithItsBuiltInIdentity) {
+  EXPECT_NE(map_->flags & ATLAS_DEFAULT, 0u);
+  EXPECT_EQ(std::u16string(map_->name), u"Default Application");
+  GUID built_in = {};
+  ASSERT_TRUE(builtin_map_guid(u"Default Application", nullptr, &built_in));
+  EXPECT_EQ(memcmp(&built_in, &map_->settings.guid, sizeof built_in), 0);
+}
+
+TEST_F(DefaultMap, HoldsTheBuiltInWindowRulesThenTheSourcesInOrder) {
+  std::vector<const DetRule*> rules = rules_of(reinterpret_cast<const DetRule*>(map_->win_rules_head));
+  std::vector<DefaultMapRule> expected = of_kind(MapRuleKind::window);
+  ASSERT_FALSE(expected.empty());
+  ASSERT_EQ(rules.size(), BUILT_IN_WINDOW_RULES + expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::u16string pattern;
+    DWORD relation = 0;
+    window_rule_facts(rules[BUILT_IN_WINDOW_RULES + i], &pattern, &relation);
+    EXPECT_EQ(pattern, utf8_to_utf16(expected[i].class_pattern));
+    EXPECT_EQ(relation, expected[i].relation);
+    EXPECT_EQ(target_type(rules[BUILT_IN_WINDOW_RULES + i]), expected[i].area_type);
+  }
+}
+
+TEST_F(DefaultMap, HoldsTheShapeRulesOfTheSourceWithTheirAreaTypes) {
+  std::vector<const DetRule*> rules = rules_of(reinterpret_cast<const DetRule*>(map_->shape_rules_head));
+  std::vector<DefaultMapRule> expected = of_kind(MapRuleKind::shape);
+  ASSERT_EQ(rules.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    auto* rule = static_cast<const ShapeDetRule*>(rules[i]);
+    EXPECT_EQ(rule->shape_type, expected[i].shape_kind);
+    EXPECT_EQ(rule->button, SHAPE_RULE_ANY_STATE);
+    EXPECT_EQ(target_type(rule), expected[i].area_type);
+  }
+}
+
+// Each filter's focus rules are the source's lines of its type, in order, with their methods;
+// a colour rule without a colour in the source looks for the system highlight colour.
+TEST_F(DefaultMap, EachDefaultFilterHoldsTheFocusRulesOfItsTypeInOrder) {
+  std::vector<DefaultMapRule> expected = of_kind(MapRuleKind::focus);
+  ASSERT_FALSE(expected.empty());
+  std::vector<FocusRule*> seen;
+  for (const DefaultMapRule& line : expected) {
+    DetectFilter* filter = map_->FirstType(static_cast<AREA_TYPE>(line.area_type));
+    ASSERT_NE(filter, nullptr) << line.line_number;
+    FocusRule* rule = filter->first_focus_rule();
+    while (rule != nullptr && std::find(seen.begin(), seen.end(), rule) != seen.end()) rule = rule->next_rule();
+    ASSERT_NE(rule, nullptr) << "line " << line.line_number;
+    seen.push_back(rule);
+    EXPECT_EQ(rule->method(), line.method) << "line " << line.line_number;
+    if (line.family == "colour") {
+      EXPECT_EQ(static_cast<OSMColourRule*>(rule)->record.colour, line.has_colour ? line.colour : 0xC700000Du);
+    }
+  }
+}
+
+TEST(DefaultMapSource, RulesOfAnotherShapeAreNamedByLine) {
+  host::testing::TemporaryDeviceRoot root{"default_map_source"};
+  root.write_file("map.txt",
+                  "# comment\n"
+                  "window | listbox | 3 | LISTBOX\n"
+                  "window | listbox | 9 | LISTBOX\n"
+                  "shape | 16 | GRAPHIC\n"
+                  "focus | NOTATYPE | colour | 3 |\n"
+                  "focus | LISTBOX | bar | 3 |\n"
+                  "focus | LISTBOX | bar | 10 | 0x00FF0000\n"
+                  "focus | LISTBOX | colour | 3 | 0x00FF0000\n"
+                  "label | LISTBOX\n");
+  std::vector<std::string> problems;
+  std::vector<DefaultMapRule> rules = read_default_map((root.path() / "map.txt").string(), problems);
+  ASSERT_EQ(rules.size(), 2u);
+  EXPECT_EQ(rules[1].colour, 0x00FF0000u);
+  ASSERT_EQ(problems.size(), 6u);
+  for (int line : {3, 4, 5, 6, 7, 9})
+    EXPECT_NE(problems[line == 9 ? 5 : line - 3].find("line " + std::to_string(line)), std::string::npos);
+}
+
+}  // namespace
