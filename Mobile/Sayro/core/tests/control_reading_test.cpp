@@ -9,6 +9,7 @@
 #include "area_reading_links.h"
 #include "continuous_reading.h"
 #include "control_reader_fixture.h"
+#include "document_focus.h"
 #include "edit_reader.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
@@ -114,7 +115,6 @@ class ControlReadingOnASituation : public ControlReaderTest {
     release_reader_situations();
     EXPECT_EQ(0, open_situation_count());
     continuous_reading = {};
-    set_reader_focus_info(nullptr);
     set_reading_cursor_makers(nullptr);
     set_focus_change_links(nullptr);
     set_focus_announcement_links(nullptr);
@@ -224,6 +224,62 @@ TEST_F(ControlReadingOnASituation, AKeyLeavesAtTheLineBeingSpokenUnlessCode65Or6
   }
   speech_link = SpeechLinkState{};
   reset_zym_calls();
+}
+
+// ---- A document view ----
+
+TEST_F(ControlReadingOnASituation, AViewThatCannotScrollIsReadObjectByObjectToItsEndOnce) {
+  connect_document_cursor();
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {DOCUMENT, 0, {0, 20, 240, 300}},
+                {TEXT, 1, {0, 20, 100, 30}, u"alpha"},
+                {TEXT, 1, {0, 40, 100, 50}, u"beta"},
+                {TEXT, 1, {0, 60, 100, 70}, u"gamma"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  BuiltSituation built = build_test_situation(spec);
+  built.situation->creation_tick = 1000;
+  take_new_situation(built.situation);
+  Area* view = built.areas[1];
+  // The reading order of the view: each text an object and a line of its own.
+  std::vector<Area*> rows = {built.areas[2], built.areas[3], built.areas[4]};
+  view->links[2].first_child = rows[0];
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (int k : {2, 3}) {
+      AREA_LINK& link = rows[i]->links[k];
+      link.line_start = rows[i];
+      link.link_flags = 1;
+      link.next = i + 1 < rows.size() ? rows[i + 1] : nullptr;
+      link.prev = i > 0 ? rows[i - 1] : nullptr;
+    }
+  }
+  auto* cursor = static_cast<DocumentFocus*>(find_cursor_for_area(current_situation, view, 0));
+  ASSERT_NE(cursor, nullptr);
+  current_situation->continuous_cursor = cursor;
+  current_situation->current_cursor = cursor;
+  current_situation->mode_flags |= MODE_DOCUMENT_READ;
+  continuous_reading.active = 1;
+  continuous_reading.scroll_method = 0;  // the view's end is the text's end
+  continuous_reading.text_mode = 3;
+  continuous_reading.check_ends = 1;
+  current_situation->update_focus();
+  cursor->begin();
+  UString first;
+  EXPECT_EQ(cursor->reposition(&first), 1);
+  std::string said = spoken_text(first);
+  size_t alpha = said.find("alpha");
+  size_t beta = said.find("beta");
+  size_t gamma = said.find("gamma");
+  EXPECT_NE(alpha, std::string::npos) << said;
+  EXPECT_LT(alpha, beta) << said;
+  EXPECT_LT(beta, gamma) << said;
+  EXPECT_NE(said.find("p1400"), std::string::npos) << said;
+  EXPECT_EQ(continuous_reading.finished, 1);
+  UString again;
+  cursor->reposition(&again);
+  EXPECT_EQ(spoken_text(again), "") << "the end is handled once";
+  set_reading_cursor_makers(nullptr);
 }
 
 }  // namespace
