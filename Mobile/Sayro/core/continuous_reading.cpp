@@ -24,8 +24,8 @@
 
 CONTINUOUS_READING continuous_reading = {};
 
-// FIXME: the magnifier's pause and resume of pointer tracking and its forced update at the
-// start, stop and finish of a reading come with the magnifier.
+// FIXME: the magnifier's pause and resume of pointer tracking at the start, stop and finish of
+// a reading come with the magnifier.
 
 namespace {
 
@@ -411,6 +411,7 @@ void finish_continuous_reading() {
   s.active = 0;
   switch_speech_back();
   s.leaving = 0;
+  focus_stage_links().flush_magnifier_update(1);
 }
 
 void continuous_reading_timer() {
