@@ -36,8 +36,8 @@ struct ACTION_EXECUTOR_LINKS {
   // Focus announcement: speaks the change of S (the mode prompt first when mode_changed);
   // 1 when it said something.
   int (*speak_focus_change)(ReaderSituation* situation, UString* utterance, int mode_changed);
-  // Continuous reading on a situation in document-read mode.
-  // FIXME: continuous reading installs these two when it lands (without them reading ends).
+  // Continuous reading on a situation in document-read mode (without them reading ends).
+  // Installed by continuous reading.
   int (*continuous_reading_ends_here)(ReaderSituation* situation);
   void (*keep_reading_cursor_place)(ReaderSituation* situation, UString* utterance);
   // Navigation and activation on the current situation (speak 0: move without speaking).
