@@ -72,7 +72,8 @@ bool holds(const std::vector<std::string>& lines, const std::string& text) {
 // delivered default map finds the list box, its texts and the highlight), and each Down speaks
 // the next name and nothing else. The reader key enters the key mode and says so; there 1 says
 // the focus again and 3 the time; back leaves the mode, so Down moves in the list again. In the
-// message editor the caret of the empty field is the focus.
+// message editor the focus is the draft's field, whose caret waits at the end of the draft: after
+// the application's name the reader says the caret's line.
 TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownTheKeyModesCommandsAndTheEditorsCaret) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
@@ -94,10 +95,14 @@ TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownTheKeyModesCommandsAndTheEd
   EXPECT_TRUE(std::regex_match(time[0], std::regex("[0-9]{1,2} [0-9]{2} (AM|PM)"))) << time[0];
   EXPECT_EQ(after("back"), std::vector<std::string>{});
   EXPECT_EQ(after("down"), std::vector<std::string>{"David Ellis"});
-  // The message editor: the caret of its empty first field is the focus.
+  // The message editor: the recipient's field holds "Anna Berger"; the draft's field below it has
+  // the focus, its caret after "Bring the map.", the draft's last line.
   play(player, "start \\Program Files\\Messages\\messages.exe\n");
   std::vector<std::string> editor = readers_lines(spoken());
-  EXPECT_TRUE(holds(editor, "blank")) << testing::PrintToString(editor);
+  ASSERT_FALSE(editor.empty());
+  EXPECT_EQ(editor.front(), "New message");
+  EXPECT_TRUE(holds(editor, "Bring the map.")) << testing::PrintToString(editor);
+  EXPECT_FALSE(holds(editor, "blank")) << "the caret's line is not empty: " << testing::PrintToString(editor);
   EXPECT_FALSE(holds(editor, "no focus")) << testing::PrintToString(editor);
 }
 

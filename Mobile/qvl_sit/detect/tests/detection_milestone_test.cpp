@@ -3,6 +3,10 @@
 // takes room that one 32-bit process has only so much of).
 #include "detection_road_fixture.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class DetectionMilestone : public DetectionRoad {
@@ -66,6 +70,49 @@ TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsListA
     play(player, "key down\n");
     run_reader_for(2000);
     EXPECT_EQ(before + 1, trees.size()) << all_trees();
+  }
+}
+
+// The line of the tree that holds a text area with exactly `text`, and the line of the area
+// around it (the nearest line above one level less deep); empty when there is none.
+std::pair<std::string, std::string> text_and_parent_lines(const std::string& tree, const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = tree.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(tree.substr(start, end - start));
+  const std::string wanted = "TEXT \"" + text + "\"";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size_t first = lines[i].find_first_not_of(' ');
+    if (first == std::string::npos || lines[i].compare(first, std::string::npos, wanted) != 0) continue;
+    for (size_t j = i; j-- > 0;)
+      if (lines[j].find_first_not_of(' ') != std::string::npos && depth_of(lines[j]) + 1 == depth_of(lines[i]))
+        return {lines[i], lines[j]};
+    return {lines[i], {}};
+  }
+  return {};
+}
+
+// The message editor: each edit field holds the texts drawn inside it, the multi-line draft's
+// lines too: their text areas were made while another area was recorded, before the draft's
+// own field, and reach it only because a made area waits for the areas after it. (Without
+// them the reader found no text at the draft's caret and said its line was blank.)
+TEST_F(DetectionMilestone, TheMessageEditorsFieldsHoldTheTextsDrawnInThem) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Messages\\messages.exe\n");
+  run_reader_for(2000);
+  ASSERT_FALSE(trees.empty());
+  const std::string tree = trees.back();
+  struct Row {
+    const char* text;
+    const char* field;
+  } rows[] = {{"Anna Berger", "EDIT \"Anna Berger\""},
+              {"See you at eight", "EDIT \"See you at eight."},
+              {"Bring the map", "EDIT \"See you at eight."}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    auto [line, parent] = text_and_parent_lines(tree, row.text);
+    ASSERT_FALSE(line.empty()) << tree;
+    ASSERT_FALSE(parent.empty()) << tree;
+    EXPECT_EQ(parent.find_first_not_of(' '), parent.find(row.field)) << tree;
   }
 }
 

@@ -119,6 +119,23 @@ TEST_F(RecordAreas, AnAreaMadeBesideAChildAreaIsHandedToTheParent) {
   EXPECT_EQ(beside->match_state & MATCH_HANDED_OVER, MATCH_HANDED_OVER);
 }
 
+// A record inside the second of two child areas makes its area at the first one's pass,
+// where it does not lie; the second one's pass takes it (the lines of a message's draft,
+// whose field comes after the recipient's).
+TEST_F(RecordAreas, AnAreaMadeAtASiblingsPassIsHandedToItsOwnArea) {
+  Area* first = placed_area(EDIT, RECT{0, 0, 100, 40}, 10, area->filter, parent_record, area);
+  Area* second = placed_area(EDIT, RECT{0, 50, 100, 100}, 10, area->filter, parent_record, area);
+  TestRecord* line = record_with(rule_of(BUTTON), RECT{10, 60, 80, 80});
+  record_areas(parent_record, DETECTOR_WIN, first, &situation);
+  ASSERT_EQ(situation.pending_root->first_child, nullptr) << "not handed to the first field";
+  ASSERT_NE(line->pending_area, nullptr);
+  record_areas(parent_record, DETECTOR_WIN, second, &situation);
+  ASSERT_NE(situation.pending_root->first_child, nullptr);
+  EXPECT_EQ(situation.pending_root->first_child_area()->type, BUTTON);
+  EXPECT_EQ(line->pending_area, nullptr);
+  EXPECT_EQ(line->match_state & MATCH_HANDED_OVER, MATCH_HANDED_OVER);
+}
+
 // Virtual objects: a situation rule whose target places a 10 x 10 object at the left top of
 // the area, repeated as asked.
 DetRule* object_rule = nullptr;
