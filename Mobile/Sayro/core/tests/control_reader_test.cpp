@@ -155,6 +155,25 @@ TEST_F(ControlReaderBase, ACompositionThatNeverFitsIsGivenUpAtTheLimit) {
   delete_cursors();
 }
 
+bool refusing_control(HWND, UINT, void*, DWORD, void*, DWORD, DWORD, DWORD*) { return false; }
+
+// A control that does not answer gives no reader at install: the screen's text stays the focus's
+// and no other focus defers to a reader that would read a line the caret is not on.
+TEST_F(ControlReaderBase, AControlThatDoesNotAnswerItsSelectionGetsNoReaderAtInstall) {
+  BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);
+  auto* other = new TableFocus(3, &built.situation->foci, 0);
+  other->area = built.areas[1];
+  copy_loc(&other->loc, &built.areas[1]->loc);
+  set_control_request_sender(refusing_control);
+  EXPECT_EQ(nullptr, create_control_reader(built.areas[1], built.situation, nullptr));
+  EXPECT_EQ(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+  EXPECT_EQ(other, static_cast<Focus*>(built.situation->foci.last));
+  EXPECT_EQ(built.areas[1], other->area);
+  EXPECT_EQ(0u, other->choice & 8);
+  set_control_request_sender(nullptr);
+  EXPECT_NE(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+}
+
 TEST_F(ControlReaderBase, ACopyForASituationWithoutFlagBitFourLosesTheRangeFlag) {
   BuiltSituation built = edit_situation(u"abc\r\ndef", 1, 6);
   EditReader* reader = make_reader(built.areas[1], 0);
