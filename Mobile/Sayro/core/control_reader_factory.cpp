@@ -98,9 +98,6 @@ int make_readers_for_dom_areas(Situation* situation, Situation* old_situation, A
 }
 
 // ---- Links ----
-// FIXME: the shipped default detection map names no DOM filter (detector bit 3, dom 0) for
-// edit fields yet, so on the phone the message editor is still read from the screen; the
-// end-to-end tests of typing, moving by lines and the password field come with that filter.
 
 namespace {
 
