@@ -57,6 +57,20 @@ class RecordAreas : public ::testing::Test {
     return record;
   }
 
+  // A record at `place` makes its area at the first area's pass without lying in it, keeps it,
+  // and hands it over at the second area's pass.
+  void expect_handed_at_second_pass(Area* first, Area* second, RECT place) {
+    TestRecord* record = record_with(rule_of(BUTTON), place);
+    record_areas(parent_record, DETECTOR_WIN, first, &situation);
+    ASSERT_EQ(situation.pending_root->first_child, nullptr) << "not handed at the first pass";
+    ASSERT_NE(record->pending_area, nullptr);
+    record_areas(parent_record, DETECTOR_WIN, second, &situation);
+    ASSERT_NE(situation.pending_root->first_child, nullptr);
+    EXPECT_EQ(situation.pending_root->first_child_area()->type, BUTTON);
+    EXPECT_EQ(record->pending_area, nullptr);
+    EXPECT_EQ(record->match_state & MATCH_HANDED_OVER, MATCH_HANDED_OVER);
+  }
+
   Detect_Atlas map;
   Situation situation{0};
   TestRecord* parent_record = nullptr;
@@ -108,15 +122,7 @@ TEST_F(RecordAreas, ARecordOutsideTheAreaIsNotHandedOver) {
 // the parent's pass then takes that area (a top window's text beside its list).
 TEST_F(RecordAreas, AnAreaMadeBesideAChildAreaIsHandedToTheParent) {
   Area* child = placed_area(APPLICATION, RECT{0, 0, 50, 50}, 10, area->filter, parent_record, area);
-  TestRecord* beside = record_with(rule_of(BUTTON), RECT{60, 60, 80, 80});
-  record_areas(parent_record, DETECTOR_WIN, child, &situation);
-  ASSERT_EQ(situation.pending_root->first_child, nullptr);
-  ASSERT_NE(beside->pending_area, nullptr);
-  record_areas(parent_record, DETECTOR_WIN, area, &situation);
-  ASSERT_NE(situation.pending_root->first_child, nullptr);
-  EXPECT_EQ(situation.pending_root->first_child_area()->type, BUTTON);
-  EXPECT_EQ(beside->pending_area, nullptr);
-  EXPECT_EQ(beside->match_state & MATCH_HANDED_OVER, MATCH_HANDED_OVER);
+  expect_handed_at_second_pass(child, area, RECT{60, 60, 80, 80});
 }
 
 // A record inside the second of two child areas makes its area at the first one's pass,
@@ -125,15 +131,7 @@ TEST_F(RecordAreas, AnAreaMadeBesideAChildAreaIsHandedToTheParent) {
 TEST_F(RecordAreas, AnAreaMadeAtASiblingsPassIsHandedToItsOwnArea) {
   Area* first = placed_area(EDIT, RECT{0, 0, 100, 40}, 10, area->filter, parent_record, area);
   Area* second = placed_area(EDIT, RECT{0, 50, 100, 100}, 10, area->filter, parent_record, area);
-  TestRecord* line = record_with(rule_of(BUTTON), RECT{10, 60, 80, 80});
-  record_areas(parent_record, DETECTOR_WIN, first, &situation);
-  ASSERT_EQ(situation.pending_root->first_child, nullptr) << "not handed to the first field";
-  ASSERT_NE(line->pending_area, nullptr);
-  record_areas(parent_record, DETECTOR_WIN, second, &situation);
-  ASSERT_NE(situation.pending_root->first_child, nullptr);
-  EXPECT_EQ(situation.pending_root->first_child_area()->type, BUTTON);
-  EXPECT_EQ(line->pending_area, nullptr);
-  EXPECT_EQ(line->match_state & MATCH_HANDED_OVER, MATCH_HANDED_OVER);
+  expect_handed_at_second_pass(first, second, RECT{10, 60, 80, 80});
 }
 
 // Virtual objects: a situation rule whose target places a 10 x 10 object at the left top of
