@@ -266,15 +266,33 @@ TEST_F(ControlReaderBase, TheCompositionRecordTellsWhatChangedAgainstThePrevious
   delete_cursors();
 }
 
-TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineTheFocusText) {
-  host::clock::use_virtual(true);
-  paused = situation_from_key = 0;
-  connect_focus_analysis();
-  connect_reading_cursors();
-  connect_control_readers();
-  BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);  // "sec|ond"
-  built.situation->creation_tick = 1000;
-  take_new_situation(built.situation);
+// A situation over the edit field installed with the reader's links connected.
+class InstalledEditReader : public ControlReaderTest {
+ protected:
+  // The caret after "sec" on the second line.
+  BuiltSituation install_edit_situation() {
+    host::clock::use_virtual(true);
+    paused = situation_from_key = 0;
+    connect_focus_analysis();
+    connect_reading_cursors();
+    connect_control_readers();
+    BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);
+    built.situation->creation_tick = 1000;
+    take_new_situation(built.situation);
+    return built;
+  }
+  void release_installed_situations() {
+    release_reader_situations();
+    EXPECT_EQ(0, open_situation_count());
+    set_reading_cursor_makers(nullptr);
+    set_focus_change_links(nullptr);
+    set_focus_stage_links(nullptr);
+    host::clock::use_virtual(false);
+  }
+};
+
+TEST_F(InstalledEditReader, AnInstalledSituationsEditReaderIsTheFocusAndItsLineTheFocusText) {
+  BuiltSituation built = install_edit_situation();  // "sec|ond"
   ReaderSituation* now = current_situation;
   ASSERT_NE(nullptr, now);
   auto* reader = static_cast<EditReader*>(control_reader_of(now->chosen_focus));
@@ -286,12 +304,7 @@ TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineThe
   EXPECT_EQ(reader->text_area(), now->current_info.line_start);
   EXPECT_EQ(3, now->current_info.caret_index);
   EXPECT_EQ('o', static_cast<char>(now->current_info.text_runs->code_at(3)));
-  release_reader_situations();
-  EXPECT_EQ(0, open_situation_count());
-  set_reading_cursor_makers(nullptr);
-  set_focus_change_links(nullptr);
-  set_focus_stage_links(nullptr);
-  host::clock::use_virtual(false);
+  release_installed_situations();
 }
 
 // An edit reader that answers the slots a page reader fills, and records what it was given.
@@ -332,15 +345,8 @@ TEST_F(ControlReaderBase, TheAnnouncementAsksTheReaderForSamenessAndLineRelation
   set_focus_stage_links(nullptr);
 }
 
-TEST_F(ControlReaderBase, ALinkInAReadersModelIsFollowedByTheReaderThatHoldsIt) {
-  host::clock::use_virtual(true);
-  paused = situation_from_key = 0;
-  connect_focus_analysis();
-  connect_reading_cursors();
-  connect_control_readers();
-  BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);
-  built.situation->creation_tick = 1000;
-  take_new_situation(built.situation);
+TEST_F(InstalledEditReader, ALinkInAReadersModelIsFollowedByTheReaderThatHoldsIt) {
+  BuiltSituation built = install_edit_situation();
   ReaderSituation* rs = current_situation;
   ASSERT_NE(nullptr, rs);
   auto* reader = new LinkingReader(10, 10, built.areas[1], 0, window_owner_id(edit), nullptr, &rs->reading_cursors);
@@ -355,12 +361,7 @@ TEST_F(ControlReaderBase, ALinkInAReadersModelIsFollowedByTheReaderThatHoldsIt) 
   EXPECT_EQ(0, follow_reader_link(installed_reader->model_root));
   EXPECT_EQ(0, follow_reader_link(built.areas[2]));
   EXPECT_EQ(1, reader->followed);
-  release_reader_situations();
-  EXPECT_EQ(0, open_situation_count());
-  set_reading_cursor_makers(nullptr);
-  set_focus_change_links(nullptr);
-  set_focus_stage_links(nullptr);
-  host::clock::use_virtual(false);
+  release_installed_situations();
 }
 
 }  // namespace
