@@ -19,6 +19,9 @@ namespace {
 
 constexpr WCHAR DEFAULT_MAP_NAME[] = u"Default Application";
 constexpr DWORD LAST_RELATION = 5;
+// The reader kinds the detection library reads from a control: 0 edit field, 9 page view.
+constexpr DWORD EDIT_READER_KIND = 0;
+constexpr DWORD PAGE_READER_KIND = 9;
 
 // A focus rule family: its name in the source, the methods it makes and how a rule is made.
 struct RuleFamily {
@@ -95,10 +98,17 @@ bool parse_focus_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
   return rule.family == "colour" && f[4].rfind("0x", 0) == 0 && number_in(f[4].substr(2), 16, rule.colour);
 }
 
+bool parse_dom_filter(const std::vector<std::string>& f, DefaultMapRule& rule) {
+  rule.kind = MapRuleKind::dom;
+  return f.size() == 3 && type_named(f[1], rule.area_type) && number_in(f[2], 10, rule.dom_kind) &&
+         (rule.dom_kind == EDIT_READER_KIND || rule.dom_kind == PAGE_READER_KIND);
+}
+
 bool parse_rule(const std::vector<std::string>& fields, DefaultMapRule& rule) {
   if (fields[0] == "window") return parse_window_rule(fields, rule);
   if (fields[0] == "shape") return parse_shape_rule(fields, rule);
   if (fields[0] == "focus") return parse_focus_rule(fields, rule);
+  if (fields[0] == "dom") return parse_dom_filter(fields, rule);
   return false;
 }
 
@@ -124,6 +134,14 @@ void add_focus_rule(Detect_Atlas* map, const DefaultMapRule& source) {
   if (rule != nullptr && source.has_colour) static_cast<OSMColourRule*>(rule)->record.colour = source.colour;
 }
 
+void name_dom_detector(Detect_Atlas* map, const DefaultMapRule& source) {
+  DetectFilter* filter = map->get_default_filter(static_cast<AREA_TYPE>(source.area_type));
+  if (filter == nullptr) return;
+  filter->record.detector |= DETECTOR_DOM_BIT;
+  filter->record.flags |= FILTER_FLAG_DOM;
+  filter->record.dom = source.dom_kind;
+}
+
 void add_rule(Detect_Atlas* map, const DefaultMapRule& source) {
   switch (source.kind) {
     case MapRuleKind::window: {
@@ -134,6 +152,7 @@ void add_rule(Detect_Atlas* map, const DefaultMapRule& source) {
     }
     case MapRuleKind::shape: add_shape_rule(map, source); break;
     case MapRuleKind::focus: add_focus_rule(map, source); break;
+    case MapRuleKind::dom: name_dom_detector(map, source); break;
   }
 }
 
@@ -143,7 +162,7 @@ std::vector<DefaultMapRule> read_default_map(const std::string& path,
                                              std::vector<std::string>& problems) {
   std::vector<DefaultMapRule> rules;
   for (const auto& [number, line] : content_lines(path, problems)) {
-    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0};
+    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0};
     if (parse_rule(fields_of(line, '|'), rule))
       rules.push_back(rule);
     else

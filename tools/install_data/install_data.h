@@ -101,8 +101,8 @@ constexpr char INSTALLED_SYNTH_SHORT_NAME[] = "Fluvane";
 std::string write_voices_ini(const std::string& linux_folder);
 
 // One rule of the delivered default detection map's source (see default_map.txt): a window
-// rule, a shape rule or a focus rule.
-enum class MapRuleKind { window, shape, focus };
+// rule, a shape rule, a focus rule or a DOM filter.
+enum class MapRuleKind { window, shape, focus, dom };
 struct DefaultMapRule {
   int line_number;
   MapRuleKind kind;
@@ -114,6 +114,7 @@ struct DefaultMapRule {
   DWORD method;               // focus rules
   bool has_colour;            // only the colour family takes a colour
   DWORD colour;
+  DWORD dom_kind;             // DOM filters: the reader kind of the type's areas
 };
 
 // The file the delivered default detection map is read from; the reader reads maps of

@@ -154,6 +154,10 @@ int reader_composition_state(Focus* focus, Focus* previous, DWORD* words, WCHAR*
 // A kept reader that its situation lets go drops its model areas.
 void release_control_reader_areas(Focus* reader);
 
+// ControlReader::follow_link of the current situation's control reader whose model holds the
+// area (navigation's link); 0 when no reader holds it or the reader did nothing.
+int follow_reader_link(Area* area);
+
 // Installs the control readers: the factory into the reading cursors, the install step into
-// the focus stages and the position and label mode into the focus announcement.
+// the focus stages and their links into the focus announcement.
 void connect_control_readers();

@@ -98,9 +98,6 @@ int make_readers_for_dom_areas(Situation* situation, Situation* old_situation, A
 }
 
 // ---- Links ----
-// FIXME: the shipped default detection map names no DOM filter (detector bit 3, dom 0) for
-// edit fields yet, so on the phone the message editor is still read from the screen; the
-// end-to-end tests of typing, moving by lines and the password field come with that filter.
 
 namespace {
 
@@ -127,9 +124,47 @@ DWORD label_mode_of(Focus* focus) {
   return reader != nullptr ? reader->label_mode() : LABELS_SPOKEN;
 }
 
+// A focus that is no control reader leaves sameness to the places: the same control.
+int same_control_of(Focus* focus, Focus* previous, Area* previous_area) {
+  ControlReader* reader = control_reader_of(focus);
+  return reader != nullptr ? reader->same_control(control_reader_of(previous), previous_area) : 1;
+}
+
+DWORD line_relation_of(Focus* focus, Focus*) {
+  ControlReader* reader = control_reader_of(focus);
+  return reader != nullptr ? static_cast<DWORD>(reader->line_relation()) : 0;
+}
+
+bool holds_area(ControlReader* reader, Area* area) {
+  if (reader == nullptr || reader->model_root == nullptr) return false;
+  for (Area* a = area; a != nullptr; a = a->parent_area())
+    if (a == reader->model_root) return true;
+  return false;
+}
+
+ControlReader* reader_in(LIST3* list, Area* area) {
+  for (auto* f = static_cast<Focus*>(list->first); f != nullptr; f = f->Next())
+    if (holds_area(control_reader_of(f), area)) return control_reader_of(f);
+  return nullptr;
+}
+
+// The control reader of the current situation whose model holds the area: among the
+// situation's foci, then among its reading cursors.
+ControlReader* reader_holding(Area* area) {
+  ReaderSituation* rs = current_situation;
+  if (rs == nullptr) return nullptr;
+  ControlReader* reader = rs->situation != nullptr ? reader_in(&rs->situation->foci, area) : nullptr;
+  return reader != nullptr ? reader : reader_in(&rs->reading_cursors, area);
+}
+
 }  // namespace
 
 void release_control_reader_areas(Focus* reader) { release_reader_model(reader); }
+
+int follow_reader_link(Area* area) {
+  ControlReader* reader = reader_holding(area);
+  return reader != nullptr ? reader->follow_link() : 0;
+}
 
 void connect_control_readers() {
   READING_CURSOR_MAKERS makers = {make_document_focus, attach_for_cursors};
@@ -141,5 +176,7 @@ void connect_control_readers() {
   announcement.announce_position = position_of;
   announcement.label_mode = label_mode_of;
   announcement.composition_state = reader_composition_state;
+  announcement.same_control = same_control_of;
+  announcement.line_relation = line_relation_of;
   set_focus_change_links(&announcement);
 }

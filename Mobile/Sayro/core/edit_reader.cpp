@@ -91,7 +91,11 @@ ControlReader* EditReader::create(Area* area, Situation* situation, ControlReade
   DWORD owner = readable_owner(area);
   if (owner == 0 || situation == nullptr || area->window != situation->focus_window) return nullptr;
   DWORD start = 0, end = 0;
-  send_control_request(area->window, EM_GETSEL, &start, sizeof start, &end, sizeof end, SEND_REQUEST, nullptr);
+  // Without the control's selection the reader would read a line the caret is not on: the
+  // area is read from the screen instead until a later situation asks again.
+  if (!send_control_request(area->window, EM_GETSEL, &start, sizeof start, &end, sizeof end, SEND_REQUEST,
+                            nullptr))
+    return nullptr;
   return new EditReader(start, end, area, VC_MADE_AT_INSTALL, owner, edit_reader_of(previous), &situation->foci);
 }
 

@@ -24,9 +24,9 @@ HWND no_dialog() { return nullptr; }
 DWORD no_line_relation(Focus*, Focus*) { return 0; }
 int no_composition(Focus*, Focus*, DWORD*, WCHAR**) { return 0; }
 
-// The hot-key files install the key echo, the key modes the parameter-adjust mode. FIXME: the
-// control readers install same_control, announce_position, label_mode, line_relation and
-// composition_state; the web page reader its page-search dialog.
+// The hot-key files install the key echo, the key modes the parameter-adjust mode, the control
+// readers same_control, announce_position, label_mode, line_relation and composition_state.
+// FIXME: the web page reader installs its page-search dialog once it exists.
 constexpr FOCUS_CHANGE_LINKS default_links = {
     same_control, no_position, labels_spoken, no_key_class, no_key, no_key_mode, no_dialog,
     no_line_relation, no_composition,

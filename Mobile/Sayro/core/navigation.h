@@ -53,7 +53,8 @@ constexpr DWORD MAGNIFIER_HOLD_MS = 200;
 constexpr DWORD WHEEL_NOTCH = 120;
 
 // What this part needs of parts not built beside it. Defaults do nothing (answer 0).
-// FIXME: the magnifier, the page reader and the control readers install these when they land.
+// connect_navigation installs the control readers' follow_link. FIXME: the magnifier and the
+// page reader install theirs when they land.
 struct NAVIGATION_LINKS {
   // The magnifier: stop following the caret; hold its view for a while.
   void (*magnifier_forget_caret)();

@@ -3,6 +3,7 @@
 // the options' refresh and selection entries, the find and menu-letter special commands and
 // the action wait's object search.
 #include "action_executor.h"
+#include "control_reader.h"
 #include "focus_stage_links.h"
 #include "navigation.h"
 #include "operation.h"
@@ -102,6 +103,9 @@ int rechoice_under_way() { return cursor_rechoice_active; }
 
 void connect_navigation() {
   set_cursor_switch_probe(rechoice_under_way);
+  NAVIGATION_LINKS readers = navigation_links();
+  readers.follow_control_link = follow_reader_link;
+  set_navigation_links(&readers);
   install_executor_links();
   install_engine_links();
   install_option_links();

@@ -119,6 +119,23 @@ TEST_F(DefaultMap, EachDefaultFilterHoldsTheFocusRulesOfItsTypeInOrder) {
   }
 }
 
+// The edit fields' filter names the DOM detector with the edit reader's kind; the list's does not.
+TEST_F(DefaultMap, TheDomLinesNameTheDomDetectorAndReaderKindInTheirTypesFilter) {
+  std::vector<DefaultMapRule> expected = of_kind(MapRuleKind::dom);
+  ASSERT_FALSE(expected.empty());
+  for (const DefaultMapRule& line : expected) {
+    DetectFilter* filter = map_->FirstType(static_cast<AREA_TYPE>(line.area_type));
+    ASSERT_NE(filter, nullptr) << line.line_number;
+    EXPECT_NE(filter->record.detector & DETECTOR_DOM_BIT, 0u) << line.line_number;
+    EXPECT_EQ(filter->record.dom, line.dom_kind) << line.line_number;
+    EXPECT_EQ(filter->is_dom(), 1) << line.line_number;
+  }
+  EXPECT_EQ(map_->FirstType(EDIT)->record.dom, 0u);
+  DetectFilter* list = map_->FirstType(LISTBOX);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->record.detector & DETECTOR_DOM_BIT, 0u);
+}
+
 TEST(DefaultMapSource, RulesOfAnotherShapeAreNamedByLine) {
   host::testing::TemporaryDeviceRoot root{"default_map_source"};
   root.write_file("map.txt",
@@ -130,14 +147,23 @@ TEST(DefaultMapSource, RulesOfAnotherShapeAreNamedByLine) {
                   "focus | LISTBOX | bar | 3 |\n"
                   "focus | LISTBOX | bar | 10 | 0x00FF0000\n"
                   "focus | LISTBOX | colour | 3 | 0x00FF0000\n"
-                  "label | LISTBOX\n");
+                  "label | LISTBOX\n"
+                  "dom | EDIT | 0\n"
+                  "dom | EDIT | 3\n"
+                  "dom | NOTATYPE | 0\n"
+                  "dom | EDIT\n"
+                  "dom | LISTBOX | 9\n");
   std::vector<std::string> problems;
   std::vector<DefaultMapRule> rules = read_default_map((root.path() / "map.txt").string(), problems);
-  ASSERT_EQ(rules.size(), 2u);
+  ASSERT_EQ(rules.size(), 4u);
   EXPECT_EQ(rules[1].colour, 0x00FF0000u);
-  ASSERT_EQ(problems.size(), 6u);
-  for (int line : {3, 4, 5, 6, 7, 9})
-    EXPECT_NE(problems[line == 9 ? 5 : line - 3].find("line " + std::to_string(line)), std::string::npos);
+  EXPECT_EQ(rules[2].kind, MapRuleKind::dom);
+  EXPECT_EQ(rules[2].area_type, DWORD{EDIT});
+  EXPECT_EQ(rules[3].dom_kind, 9u);
+  const std::vector<int> wrong = {3, 4, 5, 6, 7, 9, 11, 12, 13};
+  ASSERT_EQ(problems.size(), wrong.size());
+  for (size_t i = 0; i < wrong.size(); ++i)
+    EXPECT_NE(problems[i].find("line " + std::to_string(wrong[i])), std::string::npos) << problems[i];
 }
 
 }  // namespace

@@ -155,6 +155,25 @@ TEST_F(ControlReaderBase, ACompositionThatNeverFitsIsGivenUpAtTheLimit) {
   delete_cursors();
 }
 
+bool refusing_control(HWND, UINT, void*, DWORD, void*, DWORD, DWORD, DWORD*) { return false; }
+
+// A control that does not answer gives no reader at install: the screen's text stays the focus's
+// and no other focus defers to a reader that would read a line the caret is not on.
+TEST_F(ControlReaderBase, AControlThatDoesNotAnswerItsSelectionGetsNoReaderAtInstall) {
+  BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);
+  auto* other = new TableFocus(3, &built.situation->foci, 0);
+  other->area = built.areas[1];
+  copy_loc(&other->loc, &built.areas[1]->loc);
+  set_control_request_sender(refusing_control);
+  EXPECT_EQ(nullptr, create_control_reader(built.areas[1], built.situation, nullptr));
+  EXPECT_EQ(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+  EXPECT_EQ(other, static_cast<Focus*>(built.situation->foci.last));
+  EXPECT_EQ(built.areas[1], other->area);
+  EXPECT_EQ(0u, other->choice & 8);
+  set_control_request_sender(nullptr);
+  EXPECT_NE(0, make_readers_for_dom_areas(built.situation, nullptr, built.situation->root));
+}
+
 TEST_F(ControlReaderBase, ACopyForASituationWithoutFlagBitFourLosesTheRangeFlag) {
   BuiltSituation built = edit_situation(u"abc\r\ndef", 1, 6);
   EditReader* reader = make_reader(built.areas[1], 0);
@@ -247,15 +266,33 @@ TEST_F(ControlReaderBase, TheCompositionRecordTellsWhatChangedAgainstThePrevious
   delete_cursors();
 }
 
-TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineTheFocusText) {
-  host::clock::use_virtual(true);
-  paused = situation_from_key = 0;
-  connect_focus_analysis();
-  connect_reading_cursors();
-  connect_control_readers();
-  BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);  // "sec|ond"
-  built.situation->creation_tick = 1000;
-  take_new_situation(built.situation);
+// A situation over the edit field installed with the reader's links connected.
+class InstalledEditReader : public ControlReaderTest {
+ protected:
+  // The caret after "sec" on the second line.
+  BuiltSituation install_edit_situation() {
+    host::clock::use_virtual(true);
+    paused = situation_from_key = 0;
+    connect_focus_analysis();
+    connect_reading_cursors();
+    connect_control_readers();
+    BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);
+    built.situation->creation_tick = 1000;
+    take_new_situation(built.situation);
+    return built;
+  }
+  void release_installed_situations() {
+    release_reader_situations();
+    EXPECT_EQ(0, open_situation_count());
+    set_reading_cursor_makers(nullptr);
+    set_focus_change_links(nullptr);
+    set_focus_stage_links(nullptr);
+    host::clock::use_virtual(false);
+  }
+};
+
+TEST_F(InstalledEditReader, AnInstalledSituationsEditReaderIsTheFocusAndItsLineTheFocusText) {
+  BuiltSituation built = install_edit_situation();  // "sec|ond"
   ReaderSituation* now = current_situation;
   ASSERT_NE(nullptr, now);
   auto* reader = static_cast<EditReader*>(control_reader_of(now->chosen_focus));
@@ -267,12 +304,64 @@ TEST_F(ControlReaderBase, AnInstalledSituationsEditReaderIsTheFocusAndItsLineThe
   EXPECT_EQ(reader->text_area(), now->current_info.line_start);
   EXPECT_EQ(3, now->current_info.caret_index);
   EXPECT_EQ('o', static_cast<char>(now->current_info.text_runs->code_at(3)));
-  release_reader_situations();
-  EXPECT_EQ(0, open_situation_count());
-  set_reading_cursor_makers(nullptr);
+  release_installed_situations();
+}
+
+// An edit reader that answers the slots a page reader fills, and records what it was given.
+class LinkingReader : public EditReader {
+ public:
+  using EditReader::EditReader;
+  int same_control(ControlReader* other, Area* area) override {
+    given_reader = other;
+    given_area = area;
+    return 1;
+  }
+  int line_relation() override { return LINE_RELATION_SAME_LINE; }
+  int follow_link() override { return ++followed; }
+  ControlReader* given_reader = nullptr;
+  Area* given_area = nullptr;
+  int followed = 0;
+};
+
+TEST_F(ControlReaderBase, TheAnnouncementAsksTheReaderForSamenessAndLineRelationAndOthersKeepTheirDefaults) {
+  connect_control_readers();
+  BuiltSituation built = edit_situation(u"abc", 1, 1);
+  auto* before = make_reader(built.areas[1], 0);
+  auto* now = new LinkingReader(1, 1, built.areas[1], 0, window_owner_id(edit), nullptr, &cursors);
+  const FOCUS_CHANGE_LINKS& links = focus_change_links();
+  EXPECT_EQ(1, links.same_control(now, before, built.areas[2]));
+  EXPECT_EQ(before, now->given_reader);
+  EXPECT_EQ(built.areas[2], now->given_area);
+  EXPECT_EQ(DWORD{LINE_RELATION_SAME_LINE}, links.line_relation(now, before));
+  // The edit reader decides nothing itself; a focus that is no reader is the same control.
+  EXPECT_EQ(0, links.same_control(before, now, built.areas[2]));
+  EXPECT_EQ(0u, links.line_relation(before, now));
+  auto* plain = new TableFocus(3, &built.situation->foci, 0);
+  EXPECT_EQ(1, links.same_control(plain, now, built.areas[2]));
+  EXPECT_EQ(0u, links.line_relation(plain, now));
+  delete_cursors();
   set_focus_change_links(nullptr);
+  set_reading_cursor_makers(nullptr);
   set_focus_stage_links(nullptr);
-  host::clock::use_virtual(false);
+}
+
+TEST_F(InstalledEditReader, ALinkInAReadersModelIsFollowedByTheReaderThatHoldsIt) {
+  BuiltSituation built = install_edit_situation();
+  ReaderSituation* rs = current_situation;
+  ASSERT_NE(nullptr, rs);
+  auto* reader = new LinkingReader(10, 10, built.areas[1], 0, window_owner_id(edit), nullptr, &rs->reading_cursors);
+  reader->ReportAreas();
+  ASSERT_NE(nullptr, reader->text_area());
+  EXPECT_EQ(1, follow_reader_link(reader->text_area()));
+  EXPECT_EQ(1, reader->followed);
+  // The installed reader's own model is not this reader's; an area of the screen is no one's.
+  ControlReader* installed_reader = control_reader_of(rs->chosen_focus);
+  ASSERT_NE(nullptr, installed_reader);
+  ASSERT_NE(nullptr, installed_reader->model_root);
+  EXPECT_EQ(0, follow_reader_link(installed_reader->model_root));
+  EXPECT_EQ(0, follow_reader_link(built.areas[2]));
+  EXPECT_EQ(1, reader->followed);
+  release_installed_situations();
 }
 
 }  // namespace

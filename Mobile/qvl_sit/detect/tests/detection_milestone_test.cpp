@@ -74,7 +74,8 @@ TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsListA
 }
 
 // The line of the tree that holds a text area with exactly `text`, and the line of the area
-// around it (the nearest line above one level less deep); empty when there is none.
+// around it (the nearest line above one level less deep, passing over the containers that wrap
+// the content of a field read from its control); empty when there is none.
 std::pair<std::string, std::string> text_and_parent_lines(const std::string& tree, const std::string& text) {
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = tree.find('\n', start)) != std::string::npos; start = end + 1)
@@ -83,9 +84,13 @@ std::pair<std::string, std::string> text_and_parent_lines(const std::string& tre
   for (size_t i = 0; i < lines.size(); ++i) {
     size_t first = lines[i].find_first_not_of(' ');
     if (first == std::string::npos || lines[i].compare(first, std::string::npos, wanted) != 0) continue;
-    for (size_t j = i; j-- > 0;)
-      if (lines[j].find_first_not_of(' ') != std::string::npos && depth_of(lines[j]) + 1 == depth_of(lines[i]))
-        return {lines[i], lines[j]};
+    size_t depth = depth_of(lines[i]);
+    for (size_t j = i; j-- > 0;) {
+      size_t start = lines[j].find_first_not_of(' ');
+      if (start == std::string::npos || depth_of(lines[j]) + 1 != depth) continue;
+      if (lines[j].compare(start, std::string::npos, "CONTAINER") != 0) return {lines[i], lines[j]};
+      --depth;
+    }
     return {lines[i], {}};
   }
   return {};

@@ -1,0 +1,83 @@
+// The reader installed on the booted phone with the installation data, and what it said, read
+// from the speech transcript a line at a time. The library cannot be started twice in one
+// program: each program that uses this fixture runs one test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <host/speech_engine_test_mode.h>
+#include <host/speech_transcript.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "booted_phone.h"
+#include "reader_program.h"
+
+namespace phone_test {
+
+class ReaderOnThePhone : public BootedPhone {
+ protected:
+  void SetUp() override {
+    BootedPhone::SetUp();
+    if (HasFatalFailure()) return;
+    // The speech server finds its synthesiser driver through the driver file of the device data.
+    constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
+    std::filesystem::create_directories((root_.path() / driver_file).parent_path());
+    root_.write_file(driver_file, source_file(std::string("data/") + driver_file));
+    host::speech_engine::set_timed_silence(1);
+    auto log = [this](const std::string& line) { log_.push_back(line); };
+    ASSERT_TRUE(phone::start_speech_server(log).ok());
+    ASSERT_EQ(phone::start_reader(log), "");
+    player_ = std::make_unique<phone::Player>(shots().string(), log);
+  }
+  void TearDown() override {
+    player_.reset();
+    phone::stop_reader();
+    host::speech_engine::reset_test_mode();
+    BootedPhone::TearDown();
+  }
+
+  // What the reader said, waiting a bounded number of virtual-clock steps for the first line
+  // and for the speech to settle after it.
+  static std::string spoken() {
+    std::string all;
+    for (int step = 0; step < 40; ++step) {
+      Sleep(100);
+      std::string more;
+      for (const host::TranscriptLine& line : host::take_transcript()) more += line.text + "\n";
+      if (more.empty() && !all.empty()) break;
+      all += more;
+    }
+    return all;
+  }
+
+  // What the reader said, a line each without the spaces before it. The speech server says its
+  // own line when its unit opens; every other line is the reader's.
+  static std::vector<std::string> readers_lines(const std::string& spoken) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = spoken.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string line = spoken.substr(start, end - start);
+      size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos && line != "Zym Installed") lines.push_back(line.substr(first));
+    }
+    return lines;
+  }
+
+  // Plays one scenario line and gives the reader's lines that followed it.
+  std::vector<std::string> after(const std::string& step) {
+    play(*player_, step + "\n");
+    return readers_lines(spoken());
+  }
+
+  static bool holds(const std::vector<std::string>& lines, const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+
+  std::unique_ptr<phone::Player> player_;
+};
+
+}  // namespace phone_test
