@@ -371,7 +371,8 @@ DWORD speak_focus_change_step(const Step& s) {
   if ((situation->mode_flags & MODE_DOCUMENT_READ) != 0) {
     bool ends = s.links.continuous_reading_ends_here == nullptr ||
                 s.links.continuous_reading_ends_here(situation);
-    if (ends) return announce_change(s, situation, 0);
+    // A stop installs the situation again: the focus change spoken is the new one's.
+    if (ends) return current_situation != nullptr ? announce_change(s, current_situation, 0) : STEP_DONE;
     if (s.links.keep_reading_cursor_place != nullptr)
       s.links.keep_reading_cursor_place(situation, s.utterance);
     return STEP_DONE;

@@ -30,10 +30,13 @@ constexpr DWORD READER_MODE_CURSOR_KEYS = 0x400;
 
 Area* parent_of(Area* area) { return static_cast<Area*>(area->parent); }
 
+// The application of a window area: its window record's while detection's links are there,
+// else the area's own (a situation handed to the reader has its detection links cleared).
 Applic* application_of(Area* window_area) {
-  if (window_area == nullptr || window_area->window_record == nullptr) return nullptr;
+  if (window_area == nullptr) return nullptr;
+  if (window_area->window_record == nullptr) return window_area->application;
   ApplicProcess* process = window_area->window_record->application;
-  return process != nullptr ? process->owner : nullptr;
+  return process != nullptr ? process->owner : window_area->application;
 }
 
 bool is_window_level(const Area* area) { return (area_data[area->type].level_bits & 0x6) != 0; }

@@ -529,7 +529,9 @@ TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
 
 }  // namespace
 
-// FIXME: end to end on the simulated phone (the viewer read page by page to its last page, the
-// message editor line by line to its end prompt, a key stopping it at the line being spoken,
-// the transcript in order without gaps or repeats) waits for the control reader side and for
-// a shipped map whose rules make the viewer's text a document area.
+// The viewer's page and the message editor's draft read on the simulated phone, a key's stop and
+// the stop by another window: tools/install_data/tests/document_reading_end_to_end_test.cpp.
+// FIXME: the viewer read page by page to its last page on the phone: the shipped map gives the
+// viewer's view no area that tracks its scrolling (the view is drawn in the top window itself,
+// and scrolling is tracked only for children of the top window area whose filter asks for it),
+// so the reading's scope is the window, which does not scroll, and it ends with the visible page.

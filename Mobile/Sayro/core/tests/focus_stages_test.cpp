@@ -295,6 +295,34 @@ TEST_F(FocusStages, AnApplicationChangeClearsTheModeFlagsUnlessTheCursorIsLocked
   delete calendar;
 }
 
+// The situations handed to the reader carry no window records (detection's links are cleared):
+// the window areas' own applications tell the change.
+TEST_F(FocusStages, AnApplicationChangeIsSeenFromTheAreasWithoutWindowRecords) {
+  auto* contacts = new Applic(nullptr, "\\windows\\contacts.exe", "");
+  auto* calendar = new Applic(nullptr, "\\windows\\calendar.exe", "");
+  for (Applic* second : {contacts, calendar}) {
+    SCOPED_TRACE(second == contacts ? "same application" : "another application");
+    BuiltSituation first = build_test_situation(contacts_list());
+    first.area(0)->application = contacts;
+    take_new_situation(first.situation);
+    current_situation->mode_flags = 0x1;
+    situation_from_key = 0;
+    TestSituationSpec spec = contacts_list();
+    spec.creation_tick = 9000;
+    BuiltSituation next = build_test_situation(spec);
+    ASSERT_EQ(next.area(0)->window_record, nullptr);
+    next.area(0)->application = second;
+    take_new_situation(next.situation);
+    bool changed = second != contacts;
+    EXPECT_EQ(situation_from_key, changed ? 1 : 0);
+    EXPECT_EQ(current_situation->mode_flags, changed ? 0u : 0x1u);
+    release_reader_situations();
+  }
+  destroy_all_test_situations();
+  delete contacts;
+  delete calendar;
+}
+
 TEST_F(FocusStages, ModeTwoLeavesWhenTheFocusAreaChangesItsType) {
   TestSituationSpec spec = contacts_list();
   arrive(spec, 1000);
