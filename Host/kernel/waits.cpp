@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace host {
 namespace {
@@ -65,6 +66,20 @@ void block_until_done(KernelGuard& guard, Thread& self, WaitBlock& block) {
   if (!block.done) scheduler_complete(block, WAIT_TIMEOUT);
 }
 
+// A thread past the release of its record is outside the simulation: it is neither counted
+// nor woken by the clock, so it only sleeps for real and cannot wait on objects.
+DWORD wait_after_release(std::span<KernelObject* const> objects, DWORD timeout_ms) {
+  if (!objects.empty()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  // Virtual time does not pass for it: a short real pause lets the holder of what it waits
+  // for go on.
+  DWORD pause_ms = clock::is_virtual() ? std::min<DWORD>(timeout_ms, 1) : timeout_ms;
+  std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+  return WAIT_TIMEOUT;
+}
+
 }  // namespace
 
 void KernelObject::wake_waiters() {
@@ -100,6 +115,7 @@ DWORD wait_for_objects_locked(KernelGuard& guard, std::span<KernelObject* const>
 }
 
 DWORD wait_for_objects(std::span<KernelObject* const> objects, bool wait_all, DWORD timeout_ms) {
+  if (current_thread_released()) return wait_after_release(objects, timeout_ms);
   Thread::current();  // adopt before taking the lock
   KernelGuard guard(kernel_lock());
   return wait_for_objects_locked(guard, objects, wait_all, timeout_ms);

@@ -96,6 +96,10 @@ std::vector<ProcessRef> all_processes();    // lock held; in creation order
 ThreadRef find_thread(DWORD id);            // lock held
 std::vector<ThreadRef> threads_of(const Process& process);  // lock held
 
+// True once the calling thread has released its record at its very end (see Thread::current);
+// its sleeps are then real ones and it waits on no object.
+bool current_thread_released();
+
 // Starts `body` on a new simulated thread of `process`. Returns the thread (not a handle).
 ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, bool suspended);
 
