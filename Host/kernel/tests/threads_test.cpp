@@ -222,4 +222,27 @@ TEST(Threads, AThreadThatSleepsWhileItsRecordIsReleasedEndsCleanly) {
   }
 }
 
+// The kernel's own allocations under its lock reach a program's replaced global allocator,
+// whose lock sleeps while another thread holds it: that sleep returns without taking the
+// kernel lock again, and a wait on an object from there fails instead of blocking the kernel.
+TEST(Threads, ASleepFromInsideTheKernelDoesNotTakeItsLockAgain) {
+  HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  for (bool virtual_clock : {false, true}) {
+    host::clock::use_virtual(virtual_clock);
+    DWORD waited = 0;
+    DWORD error = 0;
+    {
+      host::KernelGuard guard(host::kernel_lock());
+      Sleep(1);  // returns: the lock is not taken again
+      waited = WaitForSingleObject(event, 0);
+      error = GetLastError();
+    }
+    host::clock::use_virtual(false);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_FAILED), waited);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), error);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(event, 0));  // lock given back
+  }
+  CloseHandle(event);
+}
+
 }  // namespace
