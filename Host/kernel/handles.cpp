@@ -6,9 +6,32 @@
 
 namespace host {
 
-std::mutex& kernel_lock() {
+namespace {
+// Plain data: still readable while the thread's other thread-local objects are destroyed.
+thread_local bool kernel_lock_held = false;
+}  // namespace
+
+void KernelMutex::lock() {
+  mutex_.lock();
+  kernel_lock_held = true;
+}
+
+bool KernelMutex::try_lock() {
+  if (!mutex_.try_lock()) return false;
+  kernel_lock_held = true;
+  return true;
+}
+
+void KernelMutex::unlock() {
+  kernel_lock_held = false;
+  mutex_.unlock();
+}
+
+bool KernelMutex::held_by_caller() { return kernel_lock_held; }
+
+KernelMutex& kernel_lock() {
   // Never destroyed: threads may still take it while the program exits.
-  static auto* lock = new std::mutex;
+  static auto* lock = new KernelMutex;
   return *lock;
 }
 

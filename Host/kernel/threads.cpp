@@ -33,6 +33,10 @@ alignas(ThreadRef) unsigned char main_thread_keeper[sizeof(ThreadRef)];
 
 bool is_main_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
 
+// Set once a thread other than the main one has given up its record at its very end. Plain
+// data, so it can be read after the thread's other thread-local objects are gone.
+thread_local bool record_released = false;
+
 struct CurrentThread {
   ThreadRef thread;
   ~CurrentThread() {
@@ -44,10 +48,27 @@ struct CurrentThread {
     if (is_main_thread()) {
       current_pointer_of_main_thread = thread.get();
       new (main_thread_keeper) ThreadRef(std::move(thread));  // kept for the rest of the exit
+      return;
     }
+    // Releasing the record may run the program's own code (a replaced global allocator that
+    // sleeps while its lock is taken): from here on the thread is no longer simulated.
+    record_released = true;
+    thread.reset();
   }
 };
 thread_local CurrentThread current_thread;
+
+// Stands for every thread that has released its record: never registered, never counted by
+// the clock, never destroyed.
+Thread& released_thread_stand_in() {
+  static Thread* stand_in = [] {
+    auto* record = new ThreadRef(std::make_shared<Thread>());
+    (*record)->process = first_process();
+    (*record)->finished = true;
+    return record->get();
+  }();
+  return *stand_in;
+}
 
 // Lets a suspended thread start once its suspend count is zero.
 class ResumeGate : public KernelObject {
@@ -120,8 +141,11 @@ std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
 
 }  // namespace
 
+bool current_thread_released() { return record_released; }
+
 Thread& Thread::current() {
   if (current_pointer_of_main_thread != nullptr && is_main_thread()) return *current_pointer_of_main_thread;
+  if (record_released) return released_thread_stand_in();
   if (!current_thread.thread) {
     auto thread = std::make_shared<Thread>();
     current_thread.thread = thread;

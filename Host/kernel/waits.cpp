@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace host {
 namespace {
@@ -65,6 +66,24 @@ void block_until_done(KernelGuard& guard, Thread& self, WaitBlock& block) {
   if (!block.done) scheduler_complete(block, WAIT_TIMEOUT);
 }
 
+// A wait the kernel cannot block in: by a thread past the release of its record (no longer
+// simulated: neither counted nor woken by the clock), or from inside the kernel with its lock
+// held (the kernel's allocation reached a program's allocator that sleeps). It only sleeps
+// for real and cannot wait on objects.
+bool cannot_block_here() { return current_thread_released() || KernelMutex::held_by_caller(); }
+
+DWORD wait_outside_the_kernel(bool on_objects, DWORD timeout_ms) {
+  if (on_objects) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  // Virtual time does not pass for it: a short real pause lets the holder of what it waits
+  // for go on.
+  DWORD pause_ms = clock::is_virtual() ? std::min<DWORD>(timeout_ms, 1) : timeout_ms;
+  std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+  return WAIT_TIMEOUT;
+}
+
 }  // namespace
 
 void KernelObject::wake_waiters() {
@@ -100,6 +119,7 @@ DWORD wait_for_objects_locked(KernelGuard& guard, std::span<KernelObject* const>
 }
 
 DWORD wait_for_objects(std::span<KernelObject* const> objects, bool wait_all, DWORD timeout_ms) {
+  if (cannot_block_here()) return wait_outside_the_kernel(!objects.empty(), timeout_ms);
   Thread::current();  // adopt before taking the lock
   KernelGuard guard(kernel_lock());
   return wait_for_objects_locked(guard, objects, wait_all, timeout_ms);
@@ -117,6 +137,8 @@ DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL 
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
+  // Looking the handles up takes the kernel lock.
+  if (cannot_block_here()) return wait_outside_the_kernel(true, dwMilliseconds);
   std::vector<ObjectRef> held;  // keeps the objects alive during the wait
   std::vector<KernelObject*> objects;
   for (DWORD i = 0; i < nCount; ++i) {

@@ -5,6 +5,8 @@
 #include <tapi.h>
 #include <windows.h>
 
+#include <host/process_local.h>
+
 #include <new>
 
 #include "fault_log.h"
@@ -29,32 +31,40 @@ struct Monitor {
   LONG changes;
 };
 
-Monitor monitor;
-PhoneCalls* calls;
+// Each process that runs the monitor has its own (two starts of the program are two
+// processes).
+struct MonitorOfProcess {
+  Monitor monitor;
+  PhoneCalls* calls;
+};
+ProcessLocal<MonitorOfProcess> monitor_of_process;
+
+Monitor& monitor() { return monitor_of_process->monitor; }
+PhoneCalls*& calls() { return monitor_of_process->calls; }
 
 void process_line_messages() {
   LINEMESSAGE message;
-  while (lineGetMessage(monitor.app, &message, 0) == 0) calls->on_line_message(message);
+  while (lineGetMessage(monitor().app, &message, 0) == 0) calls()->on_line_message(message);
 }
 
 void refresh_radio_and_line() {
   LINEDEVSTATUS status = {};
   status.dwTotalSize = sizeof status;
   LONG percent = 0;
-  if (lineGetLineDevStatus(monitor.line, &status) == 0)
+  if (lineGetLineDevStatus(monitor().line, &status) == 0)
     percent = LONG(status.dwSignalLevel / kSignalPerPercent);
   if (percent == 0)
     percent = read_state_value(HKEY_LOCAL_MACHINE, TEXT("System\\State\\Phone"),
                                TEXT("Signal Strength"));
-  phone_state.word[PS_SIGNAL_PERCENT] = percent;
+  phone_state().word[PS_SIGNAL_PERCENT] = percent;
 
   LONG support = radio_query_radio_support();
-  if (support == RIL_RADIOSUPPORT_OFF) phone_state.word[PS_RADIO_OFF] = 1;
-  if (support == RIL_RADIOSUPPORT_ON) phone_state.word[PS_RADIO_OFF] = 0;
+  if (support == RIL_RADIOSUPPORT_OFF) phone_state().word[PS_RADIO_OFF] = 1;
+  if (support == RIL_RADIOSUPPORT_ON) phone_state().word[PS_RADIO_OFF] = 0;
   LONG registration = radio_query_registration();
   if (registration >= RIL_REGSTAT_UNREGISTERED && registration <= RIL_REGSTAT_DENIED)
-    phone_state.word[PS_REGISTERED] = 1;
-  if (registration == RIL_REGSTAT_ROAMING) phone_state.word[PS_REGISTERED] = 0;
+    phone_state().word[PS_REGISTERED] = 1;
+  if (registration == RIL_REGSTAT_ROAMING) phone_state().word[PS_REGISTERED] = 0;
 }
 
 void full_refresh() {
@@ -67,18 +77,18 @@ void full_refresh() {
 }
 
 void on_change() {
-  ResetEvent(monitor.change_event);
-  ++monitor.changes;
+  ResetEvent(monitor().change_event);
+  ++monitor().changes;
   LONG missed = read_state_value(HKEY_CURRENT_USER, TEXT("System\\State\\Phone"),
                                  TEXT("Missed Call Count"));
-  calls->apply(phone_state, missed);
+  calls()->apply(phone_state(), missed);
   full_refresh();
-  InterlockedExchange(&monitor.answered, 1);
+  InterlockedExchange(&monitor().answered, 1);
 }
 
 void monitor_loop() {
   process_line_messages();
-  HANDLE events[] = {monitor.line_event, monitor.stop_event, monitor.change_event};
+  HANDLE events[] = {monitor().line_event, monitor().stop_event, monitor().change_event};
   for (;;) {
     DWORD woken = WaitForMultipleObjects(3, events, FALSE, INFINITE);
     if (woken == WAIT_OBJECT_0) process_line_messages();
@@ -94,8 +104,8 @@ PhoneMonitorBody monitor_body = nullptr;
 DWORD WINAPI monitor_thread(LPVOID) {
   run_guarded([](void*) { (monitor_body != nullptr ? monitor_body : monitor_loop)(); }, nullptr,
               __FILE__, "monitor_thread", 0, 0);
-  calls->free_slots();
-  InterlockedExchange(&monitor.running, 0);
+  calls()->free_slots();
+  InterlockedExchange(&monitor().running, 0);
   return 0;
 }
 
@@ -104,9 +114,9 @@ bool open_line(DWORD devices) {
   for (DWORD device = 0; device < devices; ++device) {
     LINEDEVCAPS caps = {};
     caps.dwTotalSize = sizeof caps;
-    if (lineGetDevCaps(monitor.app, device, TAPI_CURRENT_VERSION, 0, &caps) != 0) continue;
+    if (lineGetDevCaps(monitor().app, device, TAPI_CURRENT_VERSION, 0, &caps) != 0) continue;
     if ((caps.dwMediaModes & kVoiceOrData) == 0) continue;
-    return lineOpen(monitor.app, device, &monitor.line, TAPI_CURRENT_VERSION, 0, 0,
+    return lineOpen(monitor().app, device, &monitor().line, TAPI_CURRENT_VERSION, 0, 0,
                     LINECALLPRIVILEGE_MONITOR, caps.dwMediaModes & kVoiceOrData, nullptr) == 0;
   }
   return false;
@@ -118,17 +128,17 @@ void close_handle(HANDLE& handle) {
 }
 
 void close_line() {
-  if (monitor.line != nullptr) lineClose(monitor.line);
-  if (monitor.app != nullptr) lineShutdown(monitor.app);
-  monitor.line = nullptr;
-  monitor.app = nullptr;
-  monitor.line_event = nullptr;  // closed with the application
+  if (monitor().line != nullptr) lineClose(monitor().line);
+  if (monitor().app != nullptr) lineShutdown(monitor().app);
+  monitor().line = nullptr;
+  monitor().app = nullptr;
+  monitor().line_event = nullptr;  // closed with the application
 }
 
 // The SIM words from the start's SIM query (S_OK when it did not fail).
 void set_sim_words(HRESULT sim) {
-  phone_state.word[PS_SIM_NOT_INSERTED] = sim == RIL_E_SIMNOTINSERTED ? 1 : 0;
-  phone_state.word[PS_SIM_FAILED] = FAILED(sim) && sim != RIL_E_SIMNOTINSERTED ? 1 : 0;
+  phone_state().word[PS_SIM_NOT_INSERTED] = sim == RIL_E_SIMNOTINSERTED ? 1 : 0;
+  phone_state().word[PS_SIM_FAILED] = FAILED(sim) && sim != RIL_E_SIMNOTINSERTED ? 1 : 0;
 }
 
 }  // namespace
@@ -136,61 +146,61 @@ void set_sim_words(HRESULT sim) {
 void set_phone_monitor_body(PhoneMonitorBody body) { monitor_body = body; }
 
 int phone_line_start(HINSTANCE instance) {
-  if (monitor.running) return 1;
+  if (monitor().running) return 1;
   phone_line_stop();  // what a monitor whose body ended left behind
   DWORD devices = 0;
   DWORD version = TAPI_CURRENT_VERSION;
   LINEINITIALIZEEXPARAMS params = {};
   params.dwTotalSize = sizeof params;
   params.dwOptions = LINEINITIALIZEEXOPTION_USEEVENT;
-  if (lineInitializeEx(&monitor.app, instance, nullptr, TEXT("QVL_Tapi"), &devices, &version,
+  if (lineInitializeEx(&monitor().app, instance, nullptr, TEXT("QVL_Tapi"), &devices, &version,
                        &params) != 0) {
-    monitor.app = nullptr;
+    monitor().app = nullptr;
     return 0;
   }
-  monitor.line_event = params.Handles.hEvent;
+  monitor().line_event = params.Handles.hEvent;
   if (!open_line(devices)) {
     close_line();
     return 0;
   }
-  if (calls == nullptr) calls = new (std::nothrow) PhoneCalls;
-  if (calls == nullptr) {
+  if (calls() == nullptr) calls() = new (std::nothrow) PhoneCalls;
+  if (calls() == nullptr) {
     close_line();
     return 0;
   }
-  monitor.thread = CreateThread(nullptr, 0, monitor_thread, nullptr, CREATE_SUSPENDED, nullptr);
-  lineSetStatusMessages(monitor.line, LINEDEVSTATE_ALL, 0);
-  monitor.stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  monitor.change_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (monitor.thread == nullptr || monitor.stop_event == nullptr ||
-      monitor.change_event == nullptr) {
-    if (monitor.thread != nullptr) TerminateThread(monitor.thread, 0);
-    close_handle(monitor.thread);
-    close_handle(monitor.stop_event);
-    close_handle(monitor.change_event);
+  monitor().thread = CreateThread(nullptr, 0, monitor_thread, nullptr, CREATE_SUSPENDED, nullptr);
+  lineSetStatusMessages(monitor().line, LINEDEVSTATE_ALL, 0);
+  monitor().stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  monitor().change_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (monitor().thread == nullptr || monitor().stop_event == nullptr ||
+      monitor().change_event == nullptr) {
+    if (monitor().thread != nullptr) TerminateThread(monitor().thread, 0);
+    close_handle(monitor().thread);
+    close_handle(monitor().stop_event);
+    close_handle(monitor().change_event);
     close_line();
     return 0;
   }
-  monitor.running = 1;
-  ResumeThread(monitor.thread);
+  monitor().running = 1;
+  ResumeThread(monitor().thread);
   return 1;
 }
 
 void phone_line_stop() {
-  if (monitor.thread == nullptr) return;
-  SetEvent(monitor.stop_event);
-  WaitForSingleObject(monitor.thread, INFINITE);
-  close_handle(monitor.thread);
-  close_handle(monitor.stop_event);
-  close_handle(monitor.change_event);
+  if (monitor().thread == nullptr) return;
+  SetEvent(monitor().stop_event);
+  WaitForSingleObject(monitor().thread, INFINITE);
+  close_handle(monitor().thread);
+  close_handle(monitor().stop_event);
+  close_handle(monitor().change_event);
   close_line();
-  monitor.running = 0;
+  monitor().running = 0;
 }
 
-bool phone_state_running() { return monitor.running != 0; }
+bool phone_state_running() { return monitor().running != 0; }
 
 int phone_state_start(HINSTANCE instance) {
-  if (!monitor.running) {
+  if (!monitor().running) {
     reset_phone_state();
     bool radio = radio_open();
     if (radio) radio_query_capabilities();
@@ -199,10 +209,10 @@ int phone_state_start(HINSTANCE instance) {
     // Without the radio library the SIM words stay unknown.
     if (radio) set_sim_words(sim);
   }
-  InterlockedExchange(&monitor.answered, 0);
-  SetEvent(monitor.change_event);
-  for (int tries = 0; tries < 200 && monitor.answered == 0; ++tries) Sleep(10);
-  return monitor.running ? 1 : 0;
+  InterlockedExchange(&monitor().answered, 0);
+  SetEvent(monitor().change_event);
+  for (int tries = 0; tries < 200 && monitor().answered == 0; ++tries) Sleep(10);
+  return monitor().running ? 1 : 0;
 }
 
 void phone_state_stop() {

@@ -72,7 +72,8 @@ struct PHONE_STATE {
 static_assert(sizeof(PHONE_STATE) == 47 * 4, "47 words of 32 bits");
 static_assert(offsetof(PHONE_STATE, text) == 43 * 4, "texts are words 43 to 46");
 
-extern PHONE_STATE phone_state;
+// The calling process's phone state.
+PHONE_STATE& phone_state();
 
 // Starts the monitor when it does not run (radio library, SIM query, line); then has it apply
 // the call state and refresh everything, waiting up to 2 s for its answer. 1 while it runs.

@@ -2,13 +2,22 @@
 // the lock and the four texts.
 #include <windows.h>
 
+#include <host/process_local.h>
+
 #include <new>
 
 #include "phone_state_internal.h"
 
-PHONE_STATE phone_state;
-
 namespace {
+
+// Each process keeps its own phone state (two starts of the program are two processes), with
+// the texts it published and the ones they replaced.
+struct PhoneStateOfProcess {
+  PHONE_STATE state;
+  WCHAR* published_texts[PHONE_STATE_TEXTS];
+  WCHAR* replaced_texts[PHONE_STATE_TEXTS];
+};
+ProcessLocal<PhoneStateOfProcess> state_of_process;
 
 const WCHAR kHardwareKey[] = TEXT("System\\State\\Hardware");
 const WCHAR kPhoneKey[] = TEXT("System\\State\\Phone");
@@ -67,8 +76,6 @@ const StateText kTexts[PHONE_STATE_TEXTS] = {
 
 // The buffers behind the published texts and the ones they replaced, which stay valid for
 // readers still holding them until the text changes again.
-WCHAR* published_texts[PHONE_STATE_TEXTS];
-WCHAR* replaced_texts[PHONE_STATE_TEXTS];
 
 // 1 for a known non-zero value, 0 for zero, -1 unknown.
 LONG as_flag(LONG value) { return value < 0 ? -1 : (value != 0 ? 1 : 0); }
@@ -96,20 +103,22 @@ bool same_text(const WCHAR* a, const WCHAR* b) {
 
 // Publishes `text` (null for none) as text `index` unless it is the one published.
 void publish_text(int index, const WCHAR* text) {
-  if (same_text(published_texts[index], text)) return;
+  if (same_text(state_of_process->published_texts[index], text)) return;
   WCHAR* copy = nullptr;
   if (text != nullptr) {
     copy = new (std::nothrow) WCHAR[wcslen(text) + 1];
     if (copy == nullptr) return;
     wcscpy(copy, text);
   }
-  phone_state.text[index] = copy;
-  delete[] replaced_texts[index];
-  replaced_texts[index] = published_texts[index];
-  published_texts[index] = copy;
+  phone_state().text[index] = copy;
+  delete[] state_of_process->replaced_texts[index];
+  state_of_process->replaced_texts[index] = state_of_process->published_texts[index];
+  state_of_process->published_texts[index] = copy;
 }
 
 }  // namespace
+
+PHONE_STATE& phone_state() { return state_of_process->state; }
 
 LONG read_state_value(HKEY root, LPCWSTR key_name, LPCWSTR value) {
   HKEY key = nullptr;
@@ -125,22 +134,22 @@ LONG read_state_value(HKEY root, LPCWSTR key_name, LPCWSTR value) {
 }
 
 void reset_phone_state() {
-  for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state.word[i] = -1;
+  for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state().word[i] = -1;
   for (int i = 0; i < PHONE_STATE_TEXTS; ++i) {
-    phone_state.text[i] = nullptr;
-    delete[] published_texts[i];
-    delete[] replaced_texts[i];
-    published_texts[i] = replaced_texts[i] = nullptr;
+    phone_state().text[i] = nullptr;
+    delete[] state_of_process->published_texts[i];
+    delete[] state_of_process->replaced_texts[i];
+    state_of_process->published_texts[i] = state_of_process->replaced_texts[i] = nullptr;
   }
 }
 
 void refresh_hardware_values() {
   LONG wifi = read_state_value(HKEY_LOCAL_MACHINE, kHardwareKey, TEXT("Wifi"));
-  phone_state.word[PS_WIFI] = wifi < 0 ? -1 : (wifi > 1 ? 1 : 0);
+  phone_state().word[PS_WIFI] = wifi < 0 ? -1 : (wifi > 1 ? 1 : 0);
   for (const StateValue& value : kHardwareSwitches)
-    phone_state.word[value.word] = as_flag(read_state_value(HKEY_LOCAL_MACHINE, kHardwareKey, value.name));
+    phone_state().word[value.word] = as_flag(read_state_value(HKEY_LOCAL_MACHINE, kHardwareKey, value.name));
   LONG bluetooth = read_state_value(HKEY_LOCAL_MACHINE, kHardwareKey, TEXT("Bluetooth"));
-  phone_state.word[PS_BLUETOOTH] = bluetooth < 0 ? -1 : (bluetooth & 1);
+  phone_state().word[PS_BLUETOOTH] = bluetooth < 0 ? -1 : (bluetooth & 1);
 }
 
 void refresh_message_counts() {
@@ -148,25 +157,25 @@ void refresh_message_counts() {
   bool any_waiting = false;
   for (const StateValue& count : kUnreadCounts) {
     LONG unread = read_state_value(HKEY_CURRENT_USER, count.name, TEXT("Count"));
-    phone_state.word[count.word] = unread;
+    phone_state().word[count.word] = unread;
     any_known |= unread >= 0;
     any_waiting |= unread > 0;
   }
-  if (any_known) phone_state.word[PS_MESSAGES_WAITING] = any_waiting ? 1 : 0;
+  if (any_known) phone_state().word[PS_MESSAGES_WAITING] = any_waiting ? 1 : 0;
 
   any_known = any_waiting = false;
   for (const StateValue& line : kVoiceMail) {
     LONG unread = read_state_value(HKEY_CURRENT_USER, line.name, TEXT("Count"));
-    phone_state.word[line.word] = unread;
+    phone_state().word[line.word] = unread;
     any_known |= unread >= 0;
     any_waiting |= unread > 0;
   }
-  if (any_known) phone_state.word[PS_VOICE_MAIL_WAITING] = any_waiting ? 1 : 0;
+  if (any_known) phone_state().word[PS_VOICE_MAIL_WAITING] = any_waiting ? 1 : 0;
 }
 
 void refresh_phone_values() {
   for (const StateValue& value : kPhoneValues)
-    phone_state.word[value.word] = read_state_value(HKEY_LOCAL_MACHINE, kPhoneKey, value.name);
+    phone_state().word[value.word] = read_state_value(HKEY_LOCAL_MACHINE, kPhoneKey, value.name);
 }
 
 void refresh_state_texts() {
@@ -177,16 +186,16 @@ void refresh_state_texts() {
 
 void read_lock_state() {
   LONG lock = read_state_value(HKEY_LOCAL_MACHINE, kStateKey, TEXT("Lock"));
-  phone_state.word[PS_LOCKED] = lock < 0 ? -1 : ((lock >> 1) & 1);
+  phone_state().word[PS_LOCKED] = lock < 0 ? -1 : ((lock >> 1) & 1);
 }
 
 void read_power_status() {
   SYSTEM_POWER_STATUS_EX2 status = {};
   if (GetSystemPowerStatusEx2(&status, sizeof status, TRUE) == 0) return;
   if (status.BatteryFlag < 128)
-    phone_state.word[PS_BATTERY_LOW] =
+    phone_state().word[PS_BATTERY_LOW] =
         (status.BatteryFlag & (BATTERY_FLAG_LOW | BATTERY_FLAG_CRITICAL)) != 0 ? 1 : 0;
   if (status.ACLineStatus == AC_LINE_OFFLINE || status.ACLineStatus == AC_LINE_ONLINE)
-    phone_state.word[PS_AC_LINE] = status.ACLineStatus;
-  phone_state.word[PS_BATTERY_PERCENT_UNKNOWN] = status.BatteryLifePercent > 100 ? 1 : 0;
+    phone_state().word[PS_AC_LINE] = status.ACLineStatus;
+  phone_state().word[PS_BATTERY_PERCENT_UNKNOWN] = status.BatteryLifePercent > 100 ? 1 : 0;
 }

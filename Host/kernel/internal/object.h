@@ -15,9 +15,24 @@ namespace host {
 class Thread;
 struct WaitBlock;
 
+// The kernel lock: a mutex that knows whether the calling thread holds it. The kernel's own
+// allocations under the lock may reach a program's replaced global allocator, which may sleep;
+// such a sleep must not take the lock again.
+class KernelMutex {
+ public:
+  void lock();
+  bool try_lock();
+  void unlock();
+  // True when the calling thread holds the lock.
+  static bool held_by_caller();
+
+ private:
+  std::mutex mutex_;
+};
+
 // Every change of a waitable object's state happens under this lock.
-std::mutex& kernel_lock();
-using KernelGuard = std::unique_lock<std::mutex>;
+KernelMutex& kernel_lock();
+using KernelGuard = std::unique_lock<KernelMutex>;
 
 class KernelObject : public std::enable_shared_from_this<KernelObject> {
  public:

@@ -48,7 +48,7 @@ class Thread : public KernelObject {
   int priority = THREAD_PRIORITY_NORMAL;
   DWORD suspend_count = 0;
   bool started_by_kernel = false;
-  std::condition_variable wakeup;  // waited on with the kernel lock
+  std::condition_variable_any wakeup;  // waited on with the kernel lock
   WaitBlock* pending_wait = nullptr;
   // Thread-local storage by slot: the slot's allocation generation when set, and the value.
   std::map<DWORD, std::pair<uint32_t, void*>> tls_values;
@@ -73,7 +73,7 @@ class Process : public KernelObject {
   // Threads of the process whose code still runs (a terminated thread runs on to its next
   // wait); lock held. The process's memory is freed only once they stopped.
   int running_threads = 0;
-  std::condition_variable threads_stopped;  // waited on with the kernel lock
+  std::condition_variable_any threads_stopped;  // waited on with the kernel lock
   // False when the process was terminated from outside: its libraries are not told.
   bool ending_orderly = true;
 
@@ -95,6 +95,10 @@ ProcessRef find_process(DWORD id);          // lock held
 std::vector<ProcessRef> all_processes();    // lock held; in creation order
 ThreadRef find_thread(DWORD id);            // lock held
 std::vector<ThreadRef> threads_of(const Process& process);  // lock held
+
+// True once the calling thread has released its record at its very end (see Thread::current);
+// its sleeps are then real ones and it waits on no object.
+bool current_thread_released();
 
 // Starts `body` on a new simulated thread of `process`. Returns the thread (not a handle).
 ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, bool suspended);

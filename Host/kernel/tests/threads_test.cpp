@@ -2,9 +2,15 @@
 #include <host/thread_hooks.h>
 #include <windows.h>
 
+#include "kernel/internal/clock.h"
+#include "kernel/internal/thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -161,6 +167,82 @@ TEST(Threads, CurrentThreadIdsDifferAndPseudoHandlesWork) {
   CloseHandle(thread);
   EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(GetCurrentThread(), 0));
   EXPECT_NE(0u, GetCurrentProcessId());
+}
+
+// What the thread's own record, released at the very end of its Linux thread, ran into.
+struct ReleaseWitness {
+  HANDLE go = nullptr;
+  std::atomic<bool> done{false};
+  DWORD sleeper_id = 0;
+  DWORD wait_result = 0;
+  DWORD wait_error = 0;
+};
+
+// Gives the thread's record a part whose release sleeps and waits, as a program's replaced
+// global allocator does when its lock is taken.
+DWORD record_with_sleeping_release(LPVOID param) {
+  auto* witness = static_cast<ReleaseWitness*>(param);
+  HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  host::Thread::current().window_state = std::shared_ptr<void>(witness, [event](void* p) {
+    auto* seen = static_cast<ReleaseWitness*>(p);
+    Sleep(1);
+    seen->sleeper_id = GetCurrentThreadId();
+    SetLastError(0);
+    seen->wait_result = WaitForSingleObject(event, 0);
+    seen->wait_error = GetLastError();
+    CloseHandle(event);
+    seen->done.store(true);
+  });
+  WaitForSingleObject(witness->go, INFINITE);
+  return 0;
+}
+
+// Its handle closed first, the thread's own end drops the record's last hold, after the
+// thread was signalled: on both clocks, since a sleep on the virtual one would wait for
+// every other thread.
+TEST(Threads, AThreadThatSleepsWhileItsRecordIsReleasedEndsCleanly) {
+  for (bool virtual_clock : {false, true}) {
+    host::clock::use_virtual(virtual_clock);
+    ReleaseWitness witness;
+    witness.go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, record_with_sleeping_release, &witness, 0, &id);
+    ASSERT_NE(nullptr, thread);
+    CloseHandle(thread);
+    SetEvent(witness.go);
+    for (int poll = 0; poll < 10000 && !witness.done.load(); ++poll)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    host::clock::use_virtual(false);
+    CloseHandle(witness.go);
+    ASSERT_TRUE(witness.done.load());
+    EXPECT_NE(id, witness.sleeper_id);  // no longer the simulated thread it was
+    EXPECT_NE(GetCurrentThreadId(), witness.sleeper_id);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_FAILED), witness.wait_result);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), witness.wait_error);
+  }
+}
+
+// The kernel's own allocations under its lock reach a program's replaced global allocator,
+// whose lock sleeps while another thread holds it: that sleep returns without taking the
+// kernel lock again, and a wait on an object from there fails instead of blocking the kernel.
+TEST(Threads, ASleepFromInsideTheKernelDoesNotTakeItsLockAgain) {
+  HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  for (bool virtual_clock : {false, true}) {
+    host::clock::use_virtual(virtual_clock);
+    DWORD waited = 0;
+    DWORD error = 0;
+    {
+      host::KernelGuard guard(host::kernel_lock());
+      Sleep(1);  // returns: the lock is not taken again
+      waited = WaitForSingleObject(event, 0);
+      error = GetLastError();
+    }
+    host::clock::use_virtual(false);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_FAILED), waited);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), error);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(event, 0));  // lock given back
+  }
+  CloseHandle(event);
 }
 
 }  // namespace

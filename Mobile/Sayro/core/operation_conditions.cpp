@@ -114,7 +114,7 @@ LONG context_area_placement() {
   return 0;
 }
 
-bool phone_word_set(PHONE_STATE_WORD word) { return phone_state.word[word] > 0; }
+bool phone_word_set(PHONE_STATE_WORD word) { return phone_state().word[word] > 0; }
 
 LONG sim_state_value() {
   operations_engine_links().update_phone_status();
@@ -164,11 +164,11 @@ int reader_variable(DWORD id, const WCHAR* text, LONG* value) {
     case 36: *value = call_state_value(); return 1;
     case 37:
       links.update_power_status();
-      *value = phone_state.word[PS_BATTERY_PERCENT_UNKNOWN] + 1;
+      *value = phone_state().word[PS_BATTERY_PERCENT_UNKNOWN] + 1;
       return 1;
     case 38:
       links.update_phone_status();
-      *value = phone_state.word[PS_RADIO_OFF] + 1;
+      *value = phone_state().word[PS_RADIO_OFF] + 1;
       return 1;
     case 39: *value = one_or_two(device_locked()); return 1;
     case 40: *value = oem_pattern_value(text); return 1;

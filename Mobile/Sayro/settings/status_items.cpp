@@ -42,10 +42,10 @@ constexpr WordTest word_tests[STATUS_ITEM_COUNT] = {
     {NO_WORD, 0, true},  {NO_WORD, 0, true},  {NO_WORD, 0, true},  {2, NO_WORD, true},
     {15, NO_WORD, true}, {NO_WORD, 0, true}};
 
-bool word_is_one(int word) { return phone_state.word[word] == 1; }
+bool word_is_one(int word) { return phone_state().word[word] == 1; }
 
 bool text_present(PHONE_STATE_TEXT which) {
-  const WCHAR* text = phone_state.text[which];
+  const WCHAR* text = phone_state().text[which];
   return text != nullptr && text[0] != 0;
 }
 
@@ -70,7 +70,7 @@ void add_prompt(UString* utterance, int prompt) {
 }
 
 int say_signal_strength(UString* utterance) {
-  LONG signal = phone_state.word[PS_SIGNAL_PERCENT];
+  LONG signal = phone_state().word[PS_SIGNAL_PERCENT];
   if (!text_present(PS_TEXT_OPERATOR_NAME) || signal == -1) return 0;
   prompt_number_a = static_cast<DWORD>(signal);
   add_prompt(utterance, PROMPT_SIGNAL_STRENGTH);
@@ -82,7 +82,7 @@ int say_status_text(DWORD item, UString* utterance) {
   PHONE_STATE_TEXT which = static_cast<PHONE_STATE_TEXT>(item - FIRST_TEXT_ITEM);
   if (!text_present(which)) return 0;
   add_prompt(utterance, SYSTEM_STATUS_TYPE + static_cast<int>(item));
-  if (utterance != nullptr) utterance->add_text(phone_state.text[which], 0);
+  if (utterance != nullptr) utterance->add_text(phone_state().text[which], 0);
   return 1;
 }
 

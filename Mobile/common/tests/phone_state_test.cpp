@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kernel/internal/clock.h"
+#include "kernel/internal/thread.h"
 
 #include "phone_state.h"
 #include "phone_state_internal.h"
@@ -36,7 +37,7 @@ class PhoneStateMonitor : public ::testing::Test {
   // Starts the monitor (or has it refresh) and checks it answered.
   void refresh() { ASSERT_EQ(1, phone_state_start(nullptr)); }
 
-  LONG word(PHONE_STATE_WORD which) const { return phone_state.word[which]; }
+  LONG word(PHONE_STATE_WORD which) const { return phone_state().word[which]; }
 };
 
 TEST_F(PhoneStateMonitor, ARingingCallNeverAnsweredIsMissed) {
@@ -159,8 +160,8 @@ TEST_F(PhoneStateMonitor, WithoutAFittingLineTheMonitorDoesNotStart) {
   phone::set_line_devices({{u"Fax Line", LINEMEDIAMODE_UNKNOWN}});
   EXPECT_EQ(0, phone_state_start(nullptr));
   EXPECT_FALSE(phone_state_running());
-  for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) EXPECT_EQ(-1, phone_state.word[i]) << i;
-  for (int i = 0; i < PHONE_STATE_TEXTS; ++i) EXPECT_EQ(nullptr, phone_state.text[i]) << i;
+  for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) EXPECT_EQ(-1, phone_state().word[i]) << i;
+  for (int i = 0; i < PHONE_STATE_TEXTS; ++i) EXPECT_EQ(nullptr, phone_state().text[i]) << i;
 }
 
 TEST_F(PhoneStateMonitor, TheFirstFittingLineIsMonitored) {
@@ -198,25 +199,57 @@ TEST_F(PhoneStateMonitor, TextsArePublishedAndKeptUntilTheyChange) {
   phone::set_operator_name(u"First Net");
   phone::incoming_call(u"+15550123", u"Ada");
   refresh();
-  ASSERT_NE(nullptr, phone_state.text[PS_TEXT_OPERATOR_NAME]);
-  EXPECT_EQ(std::u16string(u"First Net"), phone_state.text[PS_TEXT_OPERATOR_NAME]);
-  EXPECT_EQ(std::u16string(u"+15550123"), phone_state.text[PS_TEXT_CALLER_NUMBER]);
-  EXPECT_EQ(std::u16string(u"Ada"), phone_state.text[PS_TEXT_CALLER_NAME]);
-  EXPECT_EQ(nullptr, phone_state.text[PS_TEXT_PROFILE]);
+  ASSERT_NE(nullptr, phone_state().text[PS_TEXT_OPERATOR_NAME]);
+  EXPECT_EQ(std::u16string(u"First Net"), phone_state().text[PS_TEXT_OPERATOR_NAME]);
+  EXPECT_EQ(std::u16string(u"+15550123"), phone_state().text[PS_TEXT_CALLER_NUMBER]);
+  EXPECT_EQ(std::u16string(u"Ada"), phone_state().text[PS_TEXT_CALLER_NAME]);
+  EXPECT_EQ(nullptr, phone_state().text[PS_TEXT_PROFILE]);
 
-  const WCHAR* first = phone_state.text[PS_TEXT_OPERATOR_NAME];
+  const WCHAR* first = phone_state().text[PS_TEXT_OPERATOR_NAME];
   refresh();
-  EXPECT_EQ(first, phone_state.text[PS_TEXT_OPERATOR_NAME]);  // unchanged: not rewritten
+  EXPECT_EQ(first, phone_state().text[PS_TEXT_OPERATOR_NAME]);  // unchanged: not rewritten
   phone::set_operator_name(u"Second Net");
   refresh();
-  EXPECT_EQ(std::u16string(u"Second Net"), phone_state.text[PS_TEXT_OPERATOR_NAME]);
+  EXPECT_EQ(std::u16string(u"Second Net"), phone_state().text[PS_TEXT_OPERATOR_NAME]);
   EXPECT_EQ(std::u16string(u"First Net"), first);  // a reader's old pointer stays valid
+}
+
+// Two starts of the program are two processes, each with a monitor, a radio link and a phone
+// state of its own: a second process that starts and stops its monitor leaves this one's
+// running, with its words and texts.
+TEST_F(PhoneStateMonitor, AnotherProcessStartsAndStopsOnlyItsOwnMonitor) {
+  refresh();
+  phone::incoming_call(u"+15550123", u"Ada");
+  refresh();
+  const WCHAR* caller = phone_state().text[PS_TEXT_CALLER_NAME];
+  ASSERT_NE(nullptr, caller);
+  int started_there = -1;
+  bool running_there_after_stop = true;
+  host::ProcessRef other = host::start_builtin_process(u"\\Windows\\second.exe", [&]() -> DWORD {
+    started_there = phone_state_start(nullptr);
+    phone_state_stop();
+    running_there_after_stop = phone_state_running();
+    return 0;
+  });
+  HANDLE ended = host::handle_insert(other);
+  ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(ended, 10000));
+  CloseHandle(ended);
+  EXPECT_EQ(1, started_there);
+  EXPECT_FALSE(running_there_after_stop);
+
+  EXPECT_TRUE(phone_state_running());
+  EXPECT_EQ(1, word(PS_RINGING));
+  EXPECT_EQ(caller, phone_state().text[PS_TEXT_CALLER_NAME]);
+  EXPECT_EQ(std::u16string(u"Ada"), caller);
+  phone::set_radio_on(false);
+  refresh();  // this process's monitor and radio link still answer
+  EXPECT_EQ(1, word(PS_RADIO_OFF));
 }
 
 TEST_F(PhoneStateMonitor, ATextThatDoesNotFitItsBufferIsNull) {
   phone::incoming_call(std::u16string(40, u'9'), u"");  // 82 bytes in a 64-byte buffer
   refresh();
-  EXPECT_EQ(nullptr, phone_state.text[PS_TEXT_CALLER_NUMBER]);
+  EXPECT_EQ(nullptr, phone_state().text[PS_TEXT_CALLER_NUMBER]);
 }
 
 TEST_F(PhoneStateMonitor, TheOwnNumberIsTheCellularLinesAddress) {
@@ -235,7 +268,7 @@ TEST_F(PhoneStateMonitor, TheOwnNumberIsTheCellularLinesAddress) {
 class PhoneStateValues : public ::testing::Test {
  protected:
   void SetUp() override { reset_phone_state(); }
-  LONG word(PHONE_STATE_WORD which) const { return phone_state.word[which]; }
+  LONG word(PHONE_STATE_WORD which) const { return phone_state().word[which]; }
 };
 
 TEST_F(PhoneStateValues, ThreeUnreadTextMessagesAreMessagesWaiting) {
@@ -250,8 +283,8 @@ TEST_F(PhoneStateValues, ThreeUnreadTextMessagesAreMessagesWaiting) {
 
 TEST_F(PhoneStateValues, UnreadableCountsLeaveTheWaitingWords) {
   state_test::seed_registry("");
-  phone_state.word[PS_MESSAGES_WAITING] = 1;
-  phone_state.word[PS_VOICE_MAIL_WAITING] = 0;
+  phone_state().word[PS_MESSAGES_WAITING] = 1;
+  phone_state().word[PS_VOICE_MAIL_WAITING] = 0;
   refresh_message_counts();
   EXPECT_EQ(1, word(PS_MESSAGES_WAITING));
   EXPECT_EQ(0, word(PS_VOICE_MAIL_WAITING));
@@ -262,8 +295,8 @@ TEST_F(PhoneStateValues, ZeroCountsClearTheWaitingWords) {
       "[HKEY_CURRENT_USER\\System\\State\\Messages\\mms\\Unread]\n\"Count\"=dword:00000000\n"
       "[HKEY_CURRENT_USER\\System\\State\\Messages\\vmail\\Line2\\Unread]\n"
       "\"Count\"=dword:00000000\n");
-  phone_state.word[PS_MESSAGES_WAITING] = 1;
-  phone_state.word[PS_VOICE_MAIL_WAITING] = 1;
+  phone_state().word[PS_MESSAGES_WAITING] = 1;
+  phone_state().word[PS_VOICE_MAIL_WAITING] = 1;
   refresh_message_counts();
   EXPECT_EQ(0, word(PS_MESSAGES_WAITING));
   EXPECT_EQ(0, word(PS_VOICE_MAIL_WAITING));

@@ -456,11 +456,11 @@ TEST_F(OperationsEngineTest, PhoneVariablesReadThePhoneStateOnceRefreshed) {
       {"radio off", {{PS_RADIO_OFF, 1}}, 38, 2},
   };
   PHONE_STATE saved = {};
-  for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) saved.word[i] = phone_state.word[i];
+  for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) saved.word[i] = phone_state().word[i];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state.word[i] = 0;
-    for (const auto& [word, value] : c.words) phone_state.word[word] = value;
+    for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state().word[i] = 0;
+    for (const auto& [word, value] : c.words) phone_state().word[word] = value;
     int before = refreshed;
     LONG value = -77;
     OPERATION_KEYTEST condition = when(TEST_VARIABLES, c.variable, 0);
@@ -468,7 +468,7 @@ TEST_F(OperationsEngineTest, PhoneVariablesReadThePhoneStateOnceRefreshed) {
     EXPECT_EQ(value, c.expected);
     EXPECT_EQ(refreshed, before + 1);
   }
-  for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state.word[i] = saved.word[i];
+  for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state().word[i] = saved.word[i];
 }
 
 // ---- Blocks ----

@@ -22,8 +22,8 @@ class StatusItems : public OptionsTest {
   void SetUp() override {
     OptionsTest::SetUp();
     saved_state = copy_state();
-    for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state.word[i] = 0;
-    for (int i = 0; i < PHONE_STATE_TEXTS; ++i) phone_state.text[i] = u"";
+    for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state().word[i] = 0;
+    for (int i = 0; i < PHONE_STATE_TEXTS; ++i) phone_state().text[i] = u"";
     OPERATIONS_ENGINE_LINKS links = operations_engine_links();
     links.update_phone_status = [] { ++phone_refreshes; };
     links.update_power_status = [] { ++power_refreshes; };
@@ -32,15 +32,15 @@ class StatusItems : public OptionsTest {
   }
   void TearDown() override {
     set_operations_engine_links(nullptr);
-    for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state.word[i] = saved_state.word[i];
-    for (int i = 0; i < PHONE_STATE_TEXTS; ++i) phone_state.text[i] = saved_state.text[i];
+    for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state().word[i] = saved_state.word[i];
+    for (int i = 0; i < PHONE_STATE_TEXTS; ++i) phone_state().text[i] = saved_state.text[i];
     progress_percent = 0;
     OptionsTest::TearDown();
   }
   static PHONE_STATE copy_state() {
     PHONE_STATE copy;
-    for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) copy.word[i] = phone_state.word[i];
-    for (int i = 0; i < PHONE_STATE_TEXTS; ++i) copy.text[i] = phone_state.text[i];
+    for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) copy.word[i] = phone_state().word[i];
+    for (int i = 0; i < PHONE_STATE_TEXTS; ++i) copy.text[i] = phone_state().text[i];
     return copy;
   }
   static std::string say(DWORD item, int* result = nullptr) {
@@ -73,18 +73,18 @@ TEST_F(StatusItems, EachItemFollowsItsWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    if (c.second >= 0) phone_state.word[c.second] = c.second_value;
+    if (c.second >= 0) phone_state().word[c.second] = c.second_value;
     int result = -1;
     EXPECT_EQ("", say(c.item, &result));
     EXPECT_EQ(0, result);
-    phone_state.word[c.word] = 1;
+    phone_state().word[c.word] = 1;
     EXPECT_EQ(c.text, say(c.item, &result));
     EXPECT_EQ(1, result);
-    phone_state.word[c.word] = 0;
-    if (c.second >= 0) phone_state.word[c.second] = 0;
+    phone_state().word[c.word] = 0;
+    if (c.second >= 0) phone_state().word[c.second] = 0;
   }
-  phone_state.word[PS_CALL_CONNECTED] = 1;
-  phone_state.word[PS_CALL_PRESENT] = 1;
+  phone_state().word[PS_CALL_CONNECTED] = 1;
+  phone_state().word[PS_CALL_PRESENT] = 1;
   EXPECT_EQ("", say(6));  // a connected call that is present is item 3's
   EXPECT_EQ("", say(26));
 }
@@ -104,19 +104,19 @@ TEST_F(StatusItems, TheTextItemsFollowTheirTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     EXPECT_EQ("", say(c.item));
-    phone_state.text[c.text] = c.value;
+    phone_state().text[c.text] = c.value;
     EXPECT_EQ(c.said, say(c.item));
-    phone_state.text[c.text] = u"";
+    phone_state().text[c.text] = u"";
   }
 }
 
 TEST_F(StatusItems, TheSignalStrengthNeedsAnOperatorAndAKnownLevel) {
-  phone_state.word[PS_SIGNAL_PERCENT] = 70;
+  phone_state().word[PS_SIGNAL_PERCENT] = 70;
   EXPECT_EQ("", say(9));  // an empty operator says nothing
-  phone_state.text[PS_TEXT_OPERATOR_NAME] = u"Tele";
-  phone_state.word[PS_SIGNAL_PERCENT] = -1;
+  phone_state().text[PS_TEXT_OPERATOR_NAME] = u"Tele";
+  phone_state().word[PS_SIGNAL_PERCENT] = -1;
   EXPECT_EQ("", say(9));
-  phone_state.word[PS_SIGNAL_PERCENT] = 70;
+  phone_state().word[PS_SIGNAL_PERCENT] = 70;
   EXPECT_EQ("SYSTEM_SIGNAL_STRENGTH A=70 B=0", say(9).substr(0, 31));
 }
 
@@ -138,7 +138,7 @@ TEST_F(StatusItems, EachItemAsksForItsOwnRefresh) {
 TEST_F(StatusItems, AStatusItemIsAnItemOfItsOwn) {
   UString u;
   u.add_text(u"before", 0);
-  phone_state.word[PS_MISSED_CALL] = 1;
+  phone_state().word[PS_MISSED_CALL] = 1;
   EXPECT_EQ(1, say_status_item(5, &u));
   u.add_text(u"after", 0);
   EXPECT_EQ("before SYSTEM_STATUS_TYPE5 after", spoken(u));
