@@ -181,10 +181,13 @@ class ControlReadingOnASituation : public ControlReaderTest {
     continuous_reading.text_mode = 3;
     continuous_reading.check_ends = 1;
     reader->begin();
+    begun_at = continuous_reading.start_index;
     continuous_reading.start_index =
         start_of_word(current_situation->current_info.text_runs, continuous_reading.start_index);
     return reader;
   }
+
+  long begun_at = 0;  // the start index the reader's begin gave
 
   host::testing::TemporaryDeviceRoot root{"control_reading"};
   AnnouncementSettings settings{root};
@@ -218,31 +221,18 @@ TEST_F(ControlReadingOnASituation, AReadingBegunInsideAWordStartsAtThatWordOfThe
     long want_begin_index;  // the caret's index in its line's runs
     const char* want_first;
   } cases[] = {
-      {14, 14, "eight."},          // inside "eight."
-      {11, 11, "eight."},          // at its first letter
-      {10, 10, "at eight."},       // on the blank after "at": still in "at"
+      {14, 14, "eight."},           // inside "eight."
+      {11, 11, "eight."},           // at its first letter
+      {10, 10, "at eight."},        // on the blank after "at": still in "at"
       {3, 3, "See you at eight."},  // at the end of "See"
       {21, 2, "Bring the map."},    // inside "Bring", on the second line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caret);
     continuous_reading = {};
-    BuiltSituation built = edit_situation(draft, c.caret, c.caret);
-    built.situation->creation_tick = 1000;
-    take_new_situation(built.situation);
-    ControlReader* reader = control_reader_of(current_situation->chosen_focus);
+    ControlReader* reader = start_reading_on(draft, c.caret);
     ASSERT_NE(reader, nullptr);
-    current_situation->continuous_cursor = reader;
-    current_situation->current_cursor = reader;
-    current_situation->mode_flags |= MODE_DOCUMENT_READ;
-    continuous_reading.active = 1;
-    continuous_reading.control_reading = 1;
-    continuous_reading.text_mode = 3;
-    continuous_reading.check_ends = 1;
-    reader->begin();
-    EXPECT_EQ(continuous_reading.start_index, c.want_begin_index);
-    continuous_reading.start_index =
-        start_of_word(current_situation->current_info.text_runs, continuous_reading.start_index);
+    EXPECT_EQ(begun_at, c.want_begin_index);
     UString u;
     reader->reposition(&u);
     std::string said = spoken_text(u);
