@@ -288,7 +288,8 @@ int reading_end_prompt() {
 
 void release_queue_at_end(ReaderSituation* rs, UString* u) {
   if (u->block_count != 0) {
-    u->set_block_flag(0);
+    // No block of the utterance waits for a later start: it is spoken whole when rendered.
+    u->set_block_flag(1);
     release_text_regions(rs);
   } else if (release_text_regions(rs) != 0) {
     start_speaking(current_stretch_serial());

@@ -95,7 +95,7 @@ void ControlReader::begin() {
 // ---- Queueing lines ----
 
 void ControlReader::queue_empty_line(ReaderSituation* rs, UString* u, bool blank_line) {
-  u->set_block_flag(0);
+  u->set_block_flag(1);
   DWORD serial = regions_for_empty_line(rs, &rs->current_info.loc);
   release_text_regions(rs);
   if (blank_line)
@@ -219,7 +219,7 @@ void ControlReader::queue_lines(ReaderSituation* rs, UString* u, int mark_reache
     release_queue_at_end(rs, u);
     u->flush();
     u->add_prompt(reading_end_prompt(), 0);
-    u->set_block_flag(0);
+    u->set_block_flag(1);
     s.finished = 1;
   }
 }

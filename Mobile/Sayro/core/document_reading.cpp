@@ -189,7 +189,7 @@ void DocumentFocus::read_objects(ReaderSituation* rs, UString* u) {
       s.end_prompt = reading_end_prompt();
       u->flush();
       u->add_prompt(s.end_prompt, 0);
-      u->set_block_flag(0);
+      u->set_block_flag(1);
     }
     if (reading_ended(rs)) {
       if (s.finished == 0) {

@@ -203,7 +203,9 @@ void EditReader::get_focus_info(FocusInfo* info, DWORD) {
     if (info->text_runs == nullptr) info->text_runs = new (std::nothrow) TextRuns;
     if (info->text_runs != nullptr) {
       info->text_runs->build_from_line(info, 1);
-      info->caret_index = info->text_runs->set_cursor_in_area(text, static_cast<long>(caret - model_first));
+      // The caret's offset in its line area: where a reading from the caret starts.
+      info->segment_index = static_cast<long>(caret - model_first);
+      info->caret_index = info->text_runs->set_cursor_in_area(text, info->segment_index);
     }
     info->selection_state = selection_state;
   } else {
@@ -212,6 +214,7 @@ void EditReader::get_focus_info(FocusInfo* info, DWORD) {
       delete info->text_runs;
       info->text_runs = nullptr;
     }
+    info->segment_index = 0;
     info->caret_index = 0;
     copy_loc(&info->loc, &empty_line_caret);
   }

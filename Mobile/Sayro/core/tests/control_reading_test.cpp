@@ -19,6 +19,7 @@
 #include "reader_state.h"
 #include "speech_server_link.h"
 #include "reading_cursor.h"
+#include "render.h"
 #include "text_runs.h"
 #include "utterance.h"
 
@@ -32,6 +33,48 @@ DWORD fake_index(DWORD, DWORD* last, DWORD* speaking) {
   return 0;
 }
 DWORD fake_mute(DWORD) { return 0; }
+
+// What a rendered utterance hands the synthesiser: the text appended since the last start,
+// and each start as one entry of what it started.
+struct HeardSpeech {
+  std::u16string pending;
+  std::vector<std::u16string> started;
+};
+HeardSpeech heard_speech;
+DWORD record_append(DWORD, const WCHAR* text, DWORD length, DWORD, const LONG*, DWORD) {
+  heard_speech.pending.append(text, length);
+  return 0;
+}
+DWORD record_speak(DWORD, DWORD, DWORD) {
+  heard_speech.started.push_back(heard_speech.pending);
+  heard_speech.pending.clear();
+  return 0;
+}
+
+// The utterance rendered on an open synthesiser: the text started, and the text left queued
+// without a start (nothing the reading would start later).
+HeardSpeech render_to_synthesiser(UString& u) {
+  heard_speech = HeardSpeech{};
+  speech_link = SpeechLinkState{};
+  speech_link.handle = 9;
+  speech_link.halted = false;
+  zym_calls.append = record_append;
+  zym_calls.speak = record_speak;
+  zym_calls.mute = fake_mute;
+  render_state = RenderState{};
+  u.render(0);
+  HeardSpeech heard = heard_speech;
+  speech_link = SpeechLinkState{};
+  reset_zym_calls();
+  render_state = RenderState{};
+  return heard;
+}
+
+std::string narrow(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+  return out;
+}
 
 class ControlReading : public ControlReaderTest {
  protected:
@@ -122,9 +165,10 @@ class ControlReadingOnASituation : public ControlReaderTest {
     host::clock::use_virtual(false);
     ControlReaderTest::TearDown();
   }
-  // The reading started on the field's reader (as the start does once it chose the cursor).
-  ControlReader* start_reading_on(const std::u16string& text) {
-    BuiltSituation built = edit_situation(text, 0, 0);
+  // The reading started on the field's reader with its caret at `caret` (as the start does
+  // once it chose the cursor: the reader begins, the start goes back to its word's start).
+  ControlReader* start_reading_on(const std::u16string& text, DWORD caret = 0) {
+    BuiltSituation built = edit_situation(text, caret, caret);
     built.situation->creation_tick = 1000;
     take_new_situation(built.situation);
     ControlReader* reader = control_reader_of(current_situation->chosen_focus);
@@ -137,8 +181,13 @@ class ControlReadingOnASituation : public ControlReaderTest {
     continuous_reading.text_mode = 3;
     continuous_reading.check_ends = 1;
     reader->begin();
+    begun_at = continuous_reading.start_index;
+    continuous_reading.start_index =
+        start_of_word(current_situation->current_info.text_runs, continuous_reading.start_index);
     return reader;
   }
+
+  long begun_at = 0;  // the start index the reader's begin gave
 
   host::testing::TemporaryDeviceRoot root{"control_reading"};
   AnnouncementSettings settings{root};
@@ -163,6 +212,51 @@ TEST_F(ControlReadingOnASituation, AFieldIsReadLineByLineFromItsCurrentLineToIts
   UString again;
   reader->reposition(&again);
   EXPECT_EQ(spoken_text(again), "") << "the end is queued once";
+}
+
+TEST_F(ControlReadingOnASituation, AReadingBegunInsideAWordStartsAtThatWordOfTheCaretsLine) {
+  const std::u16string draft = u"See you at eight.\r\nBring the map.";
+  struct Case {
+    DWORD caret;
+    long want_begin_index;  // the caret's index in its line's runs
+    const char* want_first;
+  } cases[] = {
+      {14, 14, "eight."},           // inside "eight."
+      {11, 11, "eight."},           // at its first letter
+      {10, 10, "at eight."},        // on the blank after "at": still in "at"
+      {3, 3, "See you at eight."},  // at the end of "See"
+      {21, 2, "Bring the map."},    // inside "Bring", on the second line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caret);
+    continuous_reading = {};
+    ControlReader* reader = start_reading_on(draft, c.caret);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(begun_at, c.want_begin_index);
+    UString u;
+    reader->reposition(&u);
+    std::string said = spoken_text(u);
+    EXPECT_EQ(said.rfind(c.want_first, 0), 0u) << said;
+    if (c.caret < 19) EXPECT_NE(said.find("Bring the map."), std::string::npos) << said;
+    EXPECT_EQ(said.find("See", 1), std::string::npos) << said;
+    current_situation->continuous_cursor = nullptr;
+    release_reader_situations();  // each case on a field of its own
+  }
+}
+
+TEST_F(ControlReadingOnASituation, TheEndPromptIsSpokenWithTheLastLinesNotHeldForALaterStart) {
+  ControlReader* reader = start_reading_on(u"one\r\ntwo");
+  ASSERT_NE(reader, nullptr);
+  UString u;
+  reader->reposition(&u);
+  ASSERT_EQ(continuous_reading.finished, 1);
+  HeardSpeech heard = render_to_synthesiser(u);
+  EXPECT_EQ(narrow(heard.pending), "") << "text queued that nothing starts";
+  std::string started;
+  for (const std::u16string& part : heard.started) started += narrow(part) + "|";
+  EXPECT_NE(started.find("two"), std::string::npos) << started;
+  EXPECT_NE(started.find("1400"), std::string::npos) << started;
+  EXPECT_LT(started.find("two"), started.find("1400")) << started;
 }
 
 TEST_F(ControlReadingOnASituation, NoMoreThanFiveChunksAreQueuedAheadOfTheSynthesiser) {
@@ -276,6 +370,10 @@ TEST_F(ControlReadingOnASituation, AViewThatCannotScrollIsReadObjectByObjectToIt
   EXPECT_LT(beta, gamma) << said;
   EXPECT_NE(said.find("p1400"), std::string::npos) << said;
   EXPECT_EQ(continuous_reading.finished, 1);
+  HeardSpeech heard = render_to_synthesiser(first);
+  EXPECT_EQ(narrow(heard.pending), "") << "the end prompt is held for a start that never comes";
+  ASSERT_FALSE(heard.started.empty());
+  EXPECT_NE(narrow(heard.started.back()).find("1400"), std::string::npos);
   UString again;
   cursor->reposition(&again);
   EXPECT_EQ(spoken_text(again), "") << "the end is handled once";
