@@ -1,0 +1,42 @@
+// The demonstration scenario of the run command, played on the booted phone with speech that
+// takes as long as the phone's synthesiser needs, so that a step that comes too soon cuts the
+// announcement before it as it does on the phone.
+#include <host/speech_engine_test_mode.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "reader_on_the_phone.h"
+
+namespace {
+
+using phone_test::ReaderOnThePhone;
+
+// About the pace of the phone's synthesiser: "Contacts" takes most of a second.
+constexpr int speech_ms_per_character = 80;
+
+// True when `wanted` occurs in `lines` in this order, other lines allowed between.
+bool in_order(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+  auto at = lines.begin();
+  for (const std::string& text : wanted) {
+    at = std::find(at, lines.end(), text);
+    if (at == lines.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+// A new announcement stops the speech of the one before it, so the demonstration leaves the
+// opening of the contacts list time to be said, its highlighted name included, before Down.
+TEST_F(ReaderOnThePhone, TheDemonstrationSaysTheOpenedListsHighlightedNameAndEachDown) {
+  host::speech_engine::set_timed_silence(speech_ms_per_character);
+  play(*player_, phone_test::source_file("Host/device/scenarios/demo.txt"));
+  std::vector<std::string> lines = readers_lines(spoken());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Contacts");
+  EXPECT_TRUE(in_order(lines, {"Contacts", "Anna Berger", "Ben Carter", "Clara Dunn"}))
+      << testing::PrintToString(lines);
+}
+
+}  // namespace
