@@ -7,6 +7,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "action.h"
@@ -70,15 +71,21 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
   Action* new_situation = reader_settings->default_action_table[90];
   ASSERT_NE(new_situation, nullptr);
   EXPECT_EQ(new_situation->first_operation()->op.id, 21u);
-  // The system status: one status item (type 72) a step, in the source's order.
-  std::vector<DWORD> items;
-  Action* status = reader_settings->default_action_table[578];
-  ASSERT_NE(status, nullptr);
-  for (Operation* step = status->first_operation(); step != nullptr; step = step->next_operation()) {
-    EXPECT_EQ(step->op.id, 72u);
-    items.push_back(step->op.param);
+  // The system status and the incoming call (the caller's number and name): one status item
+  // (type 72) a step, in the source's order.
+  const std::vector<std::pair<int, std::vector<DWORD>>> status_actions = {
+      {578, {7, 8, 9, 5}}, {657, {20, 21}}};
+  for (const auto& [id, wanted] : status_actions) {
+    std::vector<DWORD> items;
+    Action* status = reader_settings->default_action_table[id];
+    ASSERT_NE(status, nullptr) << id;
+    for (Operation* step = status->first_operation(); step != nullptr;
+         step = step->next_operation()) {
+      EXPECT_EQ(step->op.id, 72u) << id;
+      items.push_back(step->op.param);
+    }
+    EXPECT_EQ(items, wanted) << id;
   }
-  EXPECT_EQ(items, (std::vector<DWORD>{7, 8, 9, 5}));
   // A key command passes its key: Down's extended scan code, Ctrl+Tab with the left Ctrl bit.
   for (auto [id, scan, modifiers] : {std::tuple{334, 0xD0u, 0u}, std::tuple{344, 0x0Fu, 1u}}) {
     Action* key = reader_settings->default_action_table[id];

@@ -1,0 +1,30 @@
+// The reader on the phone telling who calls: the right soft key, in the normal hot-key mode,
+// runs the incoming-call action, which says the last caller's number and name as the phone
+// state monitor reads them afresh for the key.
+#include "reader_on_the_phone.h"
+
+namespace {
+
+using phone_test::ReaderOnThePhone;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+// A caller with a name is said with both; the next caller, without a name, only with the number:
+// the name of the call before does not linger.
+TEST_F(ReaderOnThePhone, TheRightSoftKeySaysTheCallersNumberAndName) {
+  after("call +15550123 Ada Lovelace");
+  const std::vector<std::string> named = {"last caller number", "+15550123", "last caller",
+                                          "Ada Lovelace"};
+  std::vector<std::string> said = after("key softright");
+  EXPECT_EQ(said, named);
+  after("answer");
+  said = after("key softright");
+  EXPECT_EQ(said, named) << "while the call is connected";
+  after("hangup");
+
+  after("call 5550199");
+  said = after("key softright");
+  EXPECT_EQ(said, (std::vector<std::string>{"last caller number", "5550199"})) << shown(said);
+}
+
+}  // namespace
