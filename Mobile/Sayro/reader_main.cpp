@@ -18,6 +18,7 @@
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "status_items.h"
+#include "synth_open.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void connect_reading_to_navigation() {
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
+  // Every open of a synthesiser reads its parameters, languages, character sets and voices.
+  install_synth_tables();
   connect_reader_situation();
   connect_operations_engine();
   connect_action_executor();

@@ -75,7 +75,9 @@ bool number_in(const std::string& text, int base, DWORD& value) {
 bool parse_window_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
   rule.kind = MapRuleKind::window;
   rule.class_pattern = f[1];
-  return f.size() == 4 && !f[1].empty() && number_in(f[2], 10, rule.relation) &&
+  if (f.size() == 5) rule.window_kind = window_kind_named(f[4]);
+  if (f.size() == 5 && rule.window_kind == 0) return false;
+  return (f.size() == 4 || f.size() == 5) && !f[1].empty() && number_in(f[2], 10, rule.relation) &&
          rule.relation <= LAST_RELATION && type_named(f[3], rule.area_type);
 }
 
@@ -147,7 +149,7 @@ void add_rule(Detect_Atlas* map, const DefaultMapRule& source) {
     case MapRuleKind::window: {
       std::u16string pattern = utf8_to_utf16(source.class_pattern);
       add_window_rule(map, map->get_rule_head(RULE_TYPE_WINDOW, 0), pattern.c_str(), source.relation,
-                      opened_default_filter(map, source.area_type));
+                      source.window_kind, opened_default_filter(map, source.area_type));
       break;
     }
     case MapRuleKind::shape: add_shape_rule(map, source); break;
@@ -162,7 +164,7 @@ std::vector<DefaultMapRule> read_default_map(const std::string& path,
                                              std::vector<std::string>& problems) {
   std::vector<DefaultMapRule> rules;
   for (const auto& [number, line] : content_lines(path, problems)) {
-    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0};
+    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0, 0};
     if (parse_rule(fields_of(line, '|'), rule))
       rules.push_back(rule);
     else

@@ -115,6 +115,7 @@ struct DefaultMapRule {
   bool has_colour;            // only the colour family takes a colour
   DWORD colour;
   DWORD dom_kind;             // DOM filters: the reader kind of the type's areas
+  DWORD window_kind;          // window rules: the kind row the window is read as; 0 its class's
 };
 
 // The file the delivered default detection map is read from; the reader reads maps of

@@ -64,7 +64,8 @@ struct PROGRAM_STATE {
   WCHAR* language_folder;
   WCHAR* uct_folder;
   WCHAR* import_file_name;
-  DWORD language_number;
+  // The language of file names until the settings name the reader's own: UK English.
+  DWORD language_number = 44;
   DWORD key_statistics_on;
   DWORD build_mode;
   DWORD remote_train;

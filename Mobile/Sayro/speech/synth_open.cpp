@@ -56,11 +56,32 @@ void load_choice_languages(int p) {
 
 void store_pairs_of_open_synth() { store_language_pairs(current_user(), open_synth_signature()); }
 
+// The synthesiser's own value of a reader language when it takes it, else a language it takes.
+DWORD language_it_takes(DWORD unit, int p, DWORD language) {
+  LONG own = static_cast<LONG>(reverse_substitute_language(language));
+  return static_cast<DWORD>(valid_param_value(unit, p, own));
+}
+
+// The user record's languages (and those of the dialogs' copy) become languages of the
+// synthesiser, so that every run names one it speaks and its character set is found.
+void make_user_languages_valid(DWORD unit) {
+  int p = param_index(PARAM_LANGUAGE);
+  if (param_row(p) == nullptr) return;
+  SynthUserSettings* dialog_user = dialog_settings ? dialog_settings->current_synth_user : nullptr;
+  for (SynthUserSettings* user : {current_user(), dialog_user}) {
+    if (user == nullptr) continue;
+    user->record.prompt_language = language_it_takes(unit, p, user->record.prompt_language);
+    user->record.screen_language = language_it_takes(unit, p, user->record.screen_language);
+  }
+}
+
 // A new user record gets the synthesiser's voices; a known one has its voices brought up to
 // date.
 void build_synth_tables(DWORD unit, bool new_user_record) {
   build_param_table(unit);
   load_synth_languages();
+  make_user_languages_valid(unit);
+  select_voice_language(unit, 0);
   if (new_user_record) build_voices(current_user(), true);
   else reconcile_voices(unit, reader_settings);
 }

@@ -84,7 +84,24 @@ TEST_F(DefaultMap, HoldsTheBuiltInWindowRulesThenTheSourcesInOrder) {
     EXPECT_EQ(pattern, utf8_to_utf16(expected[i].class_pattern));
     EXPECT_EQ(relation, expected[i].relation);
     EXPECT_EQ(target_type(rules[BUILT_IN_WINDOW_RULES + i]), expected[i].area_type);
+    DWORD general_kind = 1;
+    EXPECT_EQ(window_rule_kind(rules[BUILT_IN_WINDOW_RULES + i]),
+              expected[i].window_kind != 0 ? expected[i].window_kind : general_kind);
   }
+}
+
+// The phone's edit fields are read as the Edit kind: a password field's mask is known.
+TEST_F(DefaultMap, TheEditFieldsRuleNamesTheEditKind) {
+  std::vector<const DetRule*> rules = rules_of(reinterpret_cast<const DetRule*>(map_->win_rules_head));
+  auto edit = std::find_if(rules.begin(), rules.end(), [](const DetRule* rule) {
+    std::u16string pattern;
+    DWORD relation = 0;
+    window_rule_facts(rule, &pattern, &relation);
+    return pattern == u"edit";
+  });
+  ASSERT_NE(edit, rules.end());
+  ASSERT_NE(window_kind_named("Edit"), 0u);
+  EXPECT_EQ(window_rule_kind(*edit), window_kind_named("Edit"));
 }
 
 TEST_F(DefaultMap, HoldsTheShapeRulesOfTheSourceWithTheirAreaTypes) {
@@ -164,6 +181,24 @@ TEST(DefaultMapSource, RulesOfAnotherShapeAreNamedByLine) {
   ASSERT_EQ(problems.size(), wrong.size());
   for (size_t i = 0; i < wrong.size(); ++i)
     EXPECT_NE(problems[i].find("line " + std::to_string(wrong[i])), std::string::npos) << problems[i];
+}
+
+TEST(DefaultMapSource, AWindowRuleMayNameAKindOfTheLibrarysTable) {
+  host::testing::TemporaryDeviceRoot root{"default_map_kinds"};
+  root.write_file("map.txt",
+                  "window | edit | 3 | EDIT | Edit\n"
+                  "window | edit | 3 | EDIT\n"
+                  "window | edit | 3 | EDIT | Nokind\n"
+                  "window | edit | 3 | EDIT | Edit | more\n");
+  std::vector<std::string> problems;
+  std::vector<DefaultMapRule> rules = read_default_map((root.path() / "map.txt").string(), problems);
+  ASSERT_EQ(rules.size(), 2u);
+  EXPECT_EQ(rules[0].window_kind, window_kind_named("Edit"));
+  EXPECT_NE(rules[0].window_kind, 0u);
+  EXPECT_EQ(rules[1].window_kind, 0u);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("line 3"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("line 4"), std::string::npos) << problems[1];
 }
 
 }  // namespace

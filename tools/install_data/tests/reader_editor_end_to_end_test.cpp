@@ -8,12 +8,14 @@ using phone_test::ReaderOnThePhone;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-// The editor opens with the caret after "Bring the map.", the draft's last line. Up and down move
-// the caret by lines in the draft and each line is said; down from the last line goes to the PIN
-// field, which is said empty; digits typed there are never said, nor the line read out.
-// FIXME: typed characters, the word at their end and the PIN's mask are silent on the phone:
-// the synthesiser stand-in names no language parameter, so the reader loads no character set and
-// speech drops every character description; their checks come with a listed character set.
+// The editor opens with the caret after "Bring the map.", the draft's last line. A move by
+// characters says the character reached and a typed character is said. Up and down move the
+// caret by lines in the draft and each line is said; down from the last line goes to the PIN
+// field, which is said empty; digits typed there are said as the field's mask, never as
+// themselves, nor the line read out.
+// FIXME: a character typed after another is said together with the one before it (the key
+// record of the edit change counts two coded keys), and the word at the end of typed characters
+// is not checked: the keypad gives the editor no blank.
 TEST_F(ReaderOnThePhone, TheEditorsDraftIsReadByLinesAndThePinIsNeverSpoken) {
   std::vector<std::string> opened = after("start \\Program Files\\Messages\\messages.exe");
   ASSERT_FALSE(opened.empty());
@@ -21,18 +23,28 @@ TEST_F(ReaderOnThePhone, TheEditorsDraftIsReadByLinesAndThePinIsNeverSpoken) {
   EXPECT_TRUE(holds(opened, "Bring the map.")) << shown(opened);
   EXPECT_FALSE(holds(opened, "See you at eight.")) << "the caret is not on the first line: " << shown(opened);
 
+  EXPECT_EQ(after("key left"), std::vector<std::string>{"dot"});
+  EXPECT_EQ(after("key left"), std::vector<std::string>{"p"});
+  EXPECT_EQ(after("key right"), std::vector<std::string>{"dot"});
+  after("key right");
+  EXPECT_EQ(after("key 2"), std::vector<std::string>{"2"});
+
   EXPECT_EQ(after("key up"), std::vector<std::string>{"See you at eight."});
+  // The last line now ends in ".2", which is read as a number after the words.
   std::vector<std::string> last = after("key down");
-  ASSERT_EQ(last.size(), 1u) << shown(last);
+  ASSERT_FALSE(last.empty());
   EXPECT_EQ(last[0].rfind("Bring the map", 0), 0u) << last[0];
 
   std::vector<std::string> pin = after("key down");
   EXPECT_EQ(pin, (std::vector<std::string>{"PIN:", "blank"}));
-  for (const char* digit : {"4", "2"}) {
+  EXPECT_EQ(after("key 4"), std::vector<std::string>{"*"});
+  for (const char* digit : {"2", "7"}) {
     std::vector<std::string> typed = after(std::string("key ") + digit);
+    ASSERT_FALSE(typed.empty()) << digit;
     for (const std::string& line : typed) {
+      EXPECT_EQ(line.find_first_not_of('*'), std::string::npos) << shown(typed);
       EXPECT_EQ(line.find(digit), std::string::npos) << shown(typed);
-      EXPECT_EQ(line.find(digit[0] == '4' ? "four" : "two"), std::string::npos) << shown(typed);
+      EXPECT_EQ(line.find(digit[0] == '2' ? "two" : "seven"), std::string::npos) << shown(typed);
     }
   }
   // Back up into the draft: its last line again, the PIN's digits nowhere.
@@ -40,7 +52,7 @@ TEST_F(ReaderOnThePhone, TheEditorsDraftIsReadByLinesAndThePinIsNeverSpoken) {
   EXPECT_TRUE(std::any_of(back.begin(), back.end(),
                           [](const std::string& line) { return line.rfind("Bring the map", 0) == 0; }))
       << shown(back);
-  for (const std::string& line : back) EXPECT_EQ(line.find("42"), std::string::npos) << shown(back);
+  for (const std::string& line : back) EXPECT_EQ(line.find("427"), std::string::npos) << shown(back);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ std::string reached(const std::vector<std::string>& lines) { return lines.empty(
 // it was.
 // FIXME: a found name is not reached here: the keypad gives the find's text entry digits only
 // and the multi-tap input hands its letters to the application's window, not the reader's. Moves
-// by characters are silent like every character description (no character set is listed by the
-// synthesiser stand-in); both checks come when those can be had.
+// by characters are not reached either: left and right go to the contacts list, which says its
+// window and line again. Both checks come when the keypad can give them.
 TEST_F(ReaderOnThePhone, TheReadingCursorMovesByLinesAndAFindThatMissesLeavesItInPlace) {
   std::vector<std::string> opened = after("start \\Program Files\\Contacts\\contacts.exe");
   EXPECT_TRUE(holds(opened, "Anna Berger")) << shown(opened);

@@ -15,6 +15,7 @@
 #include "device_services.h"
 #include "library_startup.h"
 #include "settings_files.h"
+#include "settings_lifecycle.h"
 #include "kernel/internal/clock.h"
 #include "main_kelm.h"
 #include "recording_window.h"
@@ -105,6 +106,15 @@ TEST_F(StartupPieces, AProductKeyWithoutValuesGivesTheFoldersUnderTheProgramFold
   EXPECT_EQ(quorvel_flag, nullptr);
   EXPECT_NE(program_state().instance_mapping, nullptr);
   EXPECT_EQ(narrow(program_state().maintenance_word), "xoratu");
+}
+
+// Until the settings are read the reader's language is UK English: the settings take it for
+// the languages of their synthesiser records.
+TEST_F(StartupPieces, TheStartUpLanguageHandedToTheSettingsIsUkEnglish) {
+  settings_start.language = 0;
+  setup_paths_and_instance();
+  EXPECT_EQ(program_state().language_number, 44u);
+  EXPECT_EQ(settings_start.language, 44u);
 }
 
 TEST_F(StartupPieces, FolderValuesAreUsedOnlyAsTerminatedStringsThatFitAPath) {

@@ -168,4 +168,51 @@ TEST_F(SynthOpen, TheTextLanguageIsTheUnitsLanguageNearestTheWantedOne) {
   EXPECT_EQ(44u, text_language());
 }
 
+// An open makes the user record's languages (and the dialogs' copy of them) languages the
+// synthesiser takes: a language it has stays, any other gives way to the system language when
+// the synthesiser has that, else to its first language.
+TEST_F(SynthOpen, AnOpenMakesTheUserRecordsLanguagesOnesTheSynthesiserTakes) {
+  struct Case {
+    DWORD system, prompt, screen, want_prompt, want_screen;
+  };
+  const Case cases[] = {
+      {44, 0, 0, 44, 44},   // a record that names no language
+      {44, 33, 7, 33, 44},  // one language taken, one not
+      {49, 0, 0, 33, 33},   // the system's language is not taken either
+  };
+  language_choices = {33, 44};
+  choice_texts = {{33, u"French"}, {44, u"English"}};
+  ReaderSettings dialogs;
+  SynthUserSettings dialog_user{nullptr, nullptr};
+  dialogs.current_synth_user = &dialog_user;
+  dialog_settings = &dialogs;
+  for (const Case& c : cases) {
+    reader_settings->global.system_language = c.system;
+    user.record.prompt_language = dialog_user.record.prompt_language = c.prompt;
+    user.record.screen_language = dialog_user.record.screen_language = c.screen;
+    open();
+    for (const SynthUserSettings* record : {&user, &dialog_user}) {
+      EXPECT_EQ(c.want_prompt, record->record.prompt_language) << c.prompt;
+      EXPECT_EQ(c.want_screen, record->record.screen_language) << c.screen;
+    }
+    close();
+  }
+  dialogs.current_synth_user = nullptr;
+  dialog_settings = nullptr;
+}
+
+// A reader language becomes the synthesiser's own value of it through the stored pairs, and
+// the text language becomes the synthesiser's language nearest the system's.
+TEST_F(SynthOpen, AnOpenGivesTheRecordTheSynthesisersOwnValueAndChoosesTheTextLanguage) {
+  select_voice_language(2, 0);  // a unit without languages: 44
+  listed_languages = {33, 44};
+  reader_settings->global.system_language = 33;
+  user.record.prompt_language = 44;
+  user.record.screen_language = 49;
+  open();
+  EXPECT_EQ(static_cast<DWORD>(UK_VOICE), user.record.prompt_language);
+  EXPECT_EQ(static_cast<DWORD>(DE_VOICE), user.record.screen_language);
+  EXPECT_EQ(33u, text_language());
+}
+
 }  // namespace
