@@ -85,6 +85,13 @@ class SayFunctions : public MadeAreas {
     item_kind_table[slot](&u, 0);
     return spoken(u);
   }
+  // The situation's focus info names the focus, its window, its focus area and its location.
+  static void focus_in(ReaderSituation& situation, Focus* focus, Area* window, Area* area, RECT where) {
+    situation.current_info.focus = focus;
+    situation.current_info.window_area = window;
+    situation.current_info.focus_area = area;
+    situation.current_info.loc.rectangle = where;
+  }
   std::string function(int number, ReaderSituation* situation) {
     UString u;
     run_say_function(number, &u, situation);
@@ -450,10 +457,7 @@ TEST_F(SayFunctions, TheFocusItemByItsKind) {
   Area* text = make(TEXT, window, {0, 0, 50, 10}, u"item");
   ReaderSituation situation(nullptr, 1);
   ProviderFocus focus;
-  situation.current_info.focus = &focus;
-  situation.current_info.window_area = window;
-  situation.current_info.focus_area = text;
-  situation.current_info.loc.rectangle = {0, 0, 200, 100};
+  focus_in(situation, &focus, window, text, {0, 0, 200, 100});
   EXPECT_EQ(function(18, &situation), "item");
 
   // Outside the focus location the area says nothing.
@@ -490,10 +494,7 @@ TEST_F(SayFunctions, ATipUnderTheTipBitIsReadThroughItsWindow) {
   tip->links[0].first_child = make(TEXT, tip, {0, 60, 100, 70}, u"tip text");
   ReaderSituation situation(nullptr, 1);
   ProviderFocus focus;
-  situation.current_info.focus = &focus;
-  situation.current_info.window_area = window;
-  situation.current_info.focus_area = tip;
-  situation.current_info.loc.rectangle = {0, 0, 200, 40};
+  focus_in(situation, &focus, window, tip, {0, 0, 200, 40});
   struct Case {
     const char* name;
     AREA_TYPE type;
@@ -541,9 +542,7 @@ TEST_F(SayFunctions, TheFocusItemIsReadInTheSituationsSortOrder) {
   second->links[2].next = first;
   ReaderSituation situation(nullptr, 1);
   ProviderFocus focus;
-  situation.current_info.focus = &focus;
-  situation.current_info.window_area = window;
-  situation.current_info.loc.rectangle = {0, 0, 200, 100};
+  focus_in(situation, &focus, window, nullptr, {0, 0, 200, 100});
   struct Case {
     const char* name;
     DWORD focus_kind;
