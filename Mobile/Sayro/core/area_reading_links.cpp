@@ -24,7 +24,9 @@ const ReaderSituation* previous_of(const ReaderSituation* s) { return s != nullp
 DWORD mode_of(const ReaderSituation* s) { return s != nullptr ? s->reading_mode : 0; }
 Area* focus_area(const FocusInfo* focus) { return focus != nullptr ? focus->focus_area : nullptr; }
 const levels* own_attributes(const FocusInfo*) { return nullptr; }
-// FIXME: the control readers' handlers claim and speak state values once they exist.
+// No focus has a control handler for state values: neither the edit reader nor the web page
+// reader has an operation that claims or speaks one, so every state is said from its
+// verbosity entry.
 int no_claim(const FocusInfo*, DWORD, const Area*) { return 0; }
 int says_nothing(const FocusInfo*, DWORD, const Area*, UString*) { return 0; }
 int shortcut(const ReaderSituation* s, UString* out) { return say_shortcut(out, writable(s)); }

@@ -39,8 +39,11 @@ int whole_segments() { return 0; }
 int map_changed() { return map_changed_mark != 0; }
 void no_cursor_info(Focus*, FocusInfo*) {}
 
-// The focus analysis, reading of areas, focus announcement and reading cursors install theirs.
-// FIXME: the control readers, magnifier and sticky keys install their own links.
+// The focus analysis, reading of areas, focus announcement, reading cursors (with the release of
+// a kept control reader's model), control readers, navigation and continuous reading install
+// theirs.
+// FIXME: the magnifier (flush_magnifier_update) and the sticky keys (cancel_sticky_modes)
+// install their links once they exist; until then neither does anything.
 constexpr FOCUS_STAGE_LINKS default_links = {
     no_change,       carry_nothing,   choose_nothing,        no_document_focus,
     keep_reader,     no_button,       same_document_application, nothing,

@@ -1,6 +1,7 @@
 // The keyboard modes as the rest of the reader reaches them: the reader window's command links,
-// the settings interface's command runner, the operations engine's hot-key links and the
-// deleted-text record that text entry's deletions are spoken from.
+// the settings interface's command runner, the operations engine's hot-key links, the options'
+// prompt of a command row and the deleted-text record that text entry's deletions are spoken
+// from.
 #include "keyboard_links.h"
 
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "keyboard_modes.h"
 #include "operations_engine.h"
+#include "option_links.h"
 #include "reader_levels.h"
 #include "say_functions.h"
 #include "text_entry.h"
@@ -40,6 +42,19 @@ void empty_deleted_text() {
   deleted_run = nullptr;
 }
 
+// The spoken name of a magnifier command's row, which an operation's parameter can name.
+DWORD magnifier_command_prompt(DWORD command) {
+  const HOTKEY_COMMAND* row = find_command(command);
+  return row != nullptr && row->kind == COMMAND_KIND_MAGNIFIER ? row->prompt : 0;
+}
+
+void install_option_links() {
+  static OPTION_LINKS entries;
+  entries = option_links();
+  entries.command_prompt = magnifier_command_prompt;
+  set_option_links(&entries);
+}
+
 }  // namespace
 
 void connect_keyboard_modes() {
@@ -52,4 +67,5 @@ void connect_keyboard_modes() {
   speech.fill_deleted_text = fill_deleted_text;
   speech.empty_deleted_text = empty_deleted_text;
   set_text_entry_speech(&speech);
+  install_option_links();
 }

@@ -33,6 +33,8 @@ enum READING_MODE : DWORD {
   READ_READING_CURSOR = 1,
   READ_PHYSICAL_WITH_CURSOR_KEYS = 2,
 };
+// A reading-mode bit beside the mode: a tip or balloon in focus is read through its window.
+constexpr DWORD READ_TIPS_BY_WINDOW = 0x40;
 
 class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATION> {
  public:

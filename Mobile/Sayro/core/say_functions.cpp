@@ -585,10 +585,19 @@ Area* first_child_of_type(Area* area, AREA_TYPE type) {
   return nullptr;
 }
 
+// Where the focus area is read: the focus location, except that a tip or balloon under the
+// reading mode's tip bit, whose focus has an own area other than the window area, is read
+// through the window area's location.
+const location* focus_area_reading_location(ReaderSituation* s, Area* area) {
+  const FocusInfo& info = s->current_info;
+  if (area->type != TIP && area->type != BALLOON) return &info.loc;
+  if ((s->reading_mode & READ_TIPS_BY_WINDOW) == 0 || info.focus == nullptr) return &info.loc;
+  Area* own = info.focus->area;
+  if (own == nullptr || own == info.window_area || info.window_area == nullptr) return &info.loc;
+  return &info.window_area->loc;
+}
+
 // The area is read in the order of the situation's sort index (its line scope).
-// FIXME: a TIP or BALLOON under focus mode bit 6 whose focus has an own area is read through
-// the window area's location; that mode word and the own area of a focus come with the control
-// readers, so until then a tip is read through the focus location.
 void say_focus_area_item(UString* out, ReaderSituation* s) {
   Area* area = s->current_info.focus_area;
   if (area == nullptr) return;
@@ -598,7 +607,7 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
     return;
   }
   speak_area_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
-                      &s->current_info.loc, nullptr, 0);
+                      focus_area_reading_location(s, area), nullptr, 0);
 }
 
 void say_control_item(UString* out, ReaderSituation* s, bool label_said) {

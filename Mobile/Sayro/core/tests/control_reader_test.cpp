@@ -223,6 +223,31 @@ TEST_F(ControlReaderBase, TheModelRootHangsBelowTheAreasLastChildAndHoldsTheCare
   delete_cursors();
 }
 
+// A registered edit reader that its situation lets go lives on in the registry, but its model
+// leaves the screen's tree with the situation.
+TEST_F(ControlReaderBase, AKeptReaderLetGoByItsSituationTakesItsModelOutOfTheTree) {
+  BuiltSituation built = edit_situation(u"first\r\nsecond line", 9, 9);
+  connect_reading_cursors();
+  EditReader* reader = nullptr;
+  {
+    ReaderSituation own(built.situation, 1);
+    reader = new EditReader(9, 9, built.areas[1], 0, window_owner_id(edit), nullptr, &own.reading_cursors);
+    reader->ReportAreas();
+    ASSERT_NE(nullptr, reader->model_root);
+    ASSERT_EQ(reader->model_root, built.areas[2]->first_child_area());
+    register_reader(reader);
+  }
+  EXPECT_EQ(reader, registered_reader(edit, EDIT_READER_COMPARE_TYPE));
+  EXPECT_EQ(nullptr, reader->list);
+  EXPECT_EQ(nullptr, reader->model_root);
+  EXPECT_EQ(nullptr, built.areas[2]->first_child_area());
+  EXPECT_EQ(nullptr, built.areas[2]->links[0].first_child);
+  clear_reader_registry();
+  EXPECT_EQ(0, registered_reader_count());
+  set_focus_stage_links(nullptr);
+  set_reading_cursor_makers(nullptr);
+}
+
 TEST_F(ControlReaderBase, TheCompositionRecordTellsWhatChangedAgainstThePreviousReader) {
   BuiltSituation built = edit_situation(u"abc", 3, 3);
   ASSERT_TRUE(host::set_input_mode(edit, 0x1));

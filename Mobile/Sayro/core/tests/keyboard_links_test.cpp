@@ -1,5 +1,6 @@
 // The program's connection of the keyboard modes: text entry's deletions reach the say
-// functions' deleted-text record while the prompt "text_delete" is added.
+// functions' deleted-text record while the prompt "text_delete" is added, and an operation's
+// parameter that names a command row gets the row's prompt.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,6 +11,9 @@
 #include "kernel/internal/clock.h"
 #include "mchar.h"
 #include "operations_engine.h"
+#include "option_links.h"
+#include "option_prompts.h"
+#include "options.h"
 #include "reader_links.h"
 #include "say_functions.h"
 #include "text_entry.h"
@@ -54,6 +58,31 @@ TEST(KeyboardLinks, TextEntryDeletionsFillTheDeletedTextRecordForItsPrompt) {
   set_operations_engine_links(nullptr);
   reset_keyboard_modes();
   host::clock::use_virtual(false);
+}
+
+// Parameter type 74 names a command row by its command number: a magnifier command's row gives
+// its prompt, any other row or an unknown number the prompt "null".
+TEST(KeyboardLinks, AParameterNamingAMagnifierCommandRowSpeaksTheRowsPrompt) {
+  reset_keyboard_modes();
+  connect_keyboard_modes();
+  constexpr DWORD COMMAND_ROW_PARAMETER = 74;
+  HOTKEY_COMMAND* row = &working_command_table()[0];
+  const HOTKEY_COMMAND saved = *row;
+  row->kind = COMMAND_KIND_MAGNIFIER;
+  row->command = 4711;
+  row->prompt = 3001;
+  EXPECT_EQ(option_value_prompt(4711, COMMAND_ROW_PARAMETER), 3001u);
+  EXPECT_EQ(option_links().command_prompt(4711), 3001u);
+  row->kind = COMMAND_KIND_OPERATION;
+  EXPECT_EQ(option_links().command_prompt(4711), 0u);
+  EXPECT_EQ(option_value_prompt(4711, COMMAND_ROW_PARAMETER), static_cast<DWORD>(option_prompt::null));
+  EXPECT_EQ(option_value_prompt(99999, COMMAND_ROW_PARAMETER), static_cast<DWORD>(option_prompt::null));
+  *row = saved;
+  set_option_links(nullptr);
+  set_reader_command_links(nullptr);
+  set_operations_engine_links(nullptr);
+  set_text_entry_speech(nullptr);
+  reset_keyboard_modes();
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ class SayFunctions : public MadeAreas {
     item_kind_table[slot](&u, 0);
     return spoken(u);
   }
+  // The situation's focus info names the focus, its window, its focus area and its location.
+  static void focus_in(ReaderSituation& situation, Focus* focus, Area* window, Area* area, RECT where) {
+    situation.current_info.focus = focus;
+    situation.current_info.window_area = window;
+    situation.current_info.focus_area = area;
+    situation.current_info.loc.rectangle = where;
+  }
   std::string function(int number, ReaderSituation* situation) {
     UString u;
     run_say_function(number, &u, situation);
@@ -450,10 +457,7 @@ TEST_F(SayFunctions, TheFocusItemByItsKind) {
   Area* text = make(TEXT, window, {0, 0, 50, 10}, u"item");
   ReaderSituation situation(nullptr, 1);
   ProviderFocus focus;
-  situation.current_info.focus = &focus;
-  situation.current_info.window_area = window;
-  situation.current_info.focus_area = text;
-  situation.current_info.loc.rectangle = {0, 0, 200, 100};
+  focus_in(situation, &focus, window, text, {0, 0, 200, 100});
   EXPECT_EQ(function(18, &situation), "item");
 
   // Outside the focus location the area says nothing.
@@ -480,6 +484,50 @@ TEST_F(SayFunctions, TheFocusItemByItsKind) {
   situation.current_info.focus = nullptr;
 }
 
+// A tip or balloon in focus is read through the window's location when the reading mode's tip
+// bit is set and the focus's own area is not the window; otherwise through the focus location,
+// which here leaves the tip out.
+TEST_F(SayFunctions, ATipUnderTheTipBitIsReadThroughItsWindow) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* list = make(LISTBOX, window, {0, 0, 200, 40});
+  Area* tip = make(TIP, window, {0, 60, 120, 90});
+  tip->links[0].first_child = make(TEXT, tip, {0, 60, 100, 70}, u"tip text");
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  focus_in(situation, &focus, window, tip, {0, 0, 200, 40});
+  struct Case {
+    const char* name;
+    AREA_TYPE type;
+    DWORD reading_mode;
+    Area* own_area;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a tip under the bit", TIP, READ_TIPS_BY_WINDOW, list, "tip text"},
+      {"a balloon under the bit", BALLOON, READ_TIPS_BY_WINDOW, list, "tip text"},
+      {"beside reading mode 2", TIP, READ_TIPS_BY_WINDOW | READ_PHYSICAL_WITH_CURSOR_KEYS, list,
+       "tip text"},
+      {"a tip without the bit", TIP, READ_PHYSICAL_FOCUS, list, ""},
+      {"a focus without an own area", TIP, READ_TIPS_BY_WINDOW, nullptr, ""},
+      {"a focus whose own area is the window", TIP, READ_TIPS_BY_WINDOW, window, ""},
+      {"another area under the bit", CONTAINER, READ_TIPS_BY_WINDOW, list, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tip->SetType(c.type);
+    situation.reading_mode = c.reading_mode;
+    focus.area = c.own_area;
+    EXPECT_EQ(function(18, &situation), c.expected);
+  }
+  // Without a window area the focus location stays.
+  tip->SetType(TIP);
+  situation.reading_mode = READ_TIPS_BY_WINDOW;
+  focus.area = list;
+  situation.current_info.window_area = nullptr;
+  EXPECT_EQ(function(18, &situation), "");
+  situation.current_info.focus = nullptr;
+}
+
 // The focus area and the control area are read in the order of the situation's sort index:
 // the reading order (2) for a reading cursor, else the area's own (here by segments).
 TEST_F(SayFunctions, TheFocusItemIsReadInTheSituationsSortOrder) {
@@ -494,9 +542,7 @@ TEST_F(SayFunctions, TheFocusItemIsReadInTheSituationsSortOrder) {
   second->links[2].next = first;
   ReaderSituation situation(nullptr, 1);
   ProviderFocus focus;
-  situation.current_info.focus = &focus;
-  situation.current_info.window_area = window;
-  situation.current_info.loc.rectangle = {0, 0, 200, 100};
+  focus_in(situation, &focus, window, nullptr, {0, 0, 200, 100});
   struct Case {
     const char* name;
     DWORD focus_kind;
