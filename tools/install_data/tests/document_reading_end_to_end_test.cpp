@@ -78,6 +78,21 @@ size_t count_starting(const std::vector<std::string>& lines, const std::string& 
   }));
 }
 
+// The line numbers heard: the viewer's "Line n." reaches the engine as "Line ", the number
+// spelled on its own and the sentence from its full stop; the number after each "Line ".
+std::vector<std::string> line_numbers(const std::vector<std::string>& lines) {
+  std::vector<std::string> numbers;
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i] == "Line ") numbers.push_back(lines[i + 1]);
+  return numbers;
+}
+
+std::vector<std::string> counted_to(size_t last) {
+  std::vector<std::string> numbers;
+  for (size_t n = 1; n <= last; ++n) numbers.push_back(std::to_string(n));
+  return numbers;
+}
+
 size_t count_of(const std::vector<std::string>& lines, const std::string& text) {
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
 }
@@ -104,6 +119,7 @@ TEST_F(ReadingOnThePhone, ReadsTheViewerAndTheDraftToTheirEndsAndStopsAtAKeyOrAn
   EXPECT_GE(sentences.size(), 12u) << testing::PrintToString(page);
   EXPECT_EQ(in_viewer_order(sentences), sentences.size()) << testing::PrintToString(page);
   EXPECT_EQ(count_starting(page, "Line"), sentences.size()) << testing::PrintToString(page);
+  EXPECT_EQ(line_numbers(page), counted_to(sentences.size())) << testing::PrintToString(page);
   std::vector<std::string> ending(page.end() - std::min<size_t>(3, page.size()), page.end());
   EXPECT_EQ(ending, (std::vector<std::string>{"Close", "Menu", "end of document"}));
   play(player, "key back\n");

@@ -10,10 +10,11 @@ using phone_test::ReaderOnThePhone;
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
 // A caller with a name is said with both; the next caller, without a name, only with the number:
-// the name of the call before does not linger.
+// the name of the call before does not linger. The number is a plain text of the status item,
+// read as it stands: the plus, which the synthesiser lists as punctuation, is not given to it.
 TEST_F(ReaderOnThePhone, TheRightSoftKeySaysTheCallersNumberAndName) {
   after("call +15550123 Ada Lovelace");
-  const std::vector<std::string> named = {"last caller number", "+15550123", "last caller",
+  const std::vector<std::string> named = {"last caller number", "15550123", "last caller",
                                           "Ada Lovelace"};
   std::vector<std::string> said = after("key softright");
   EXPECT_EQ(said, named);

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "char_table_writer.h"
+#include "char_tables.h"
 #include "language_prompts.h"
 #include "qvl_pro_s.h"
 #include "reader_tables_fixture.h"
 #include "render.h"
+#include "speech_links.h"
 #include "speech_server_link.h"
 #include "spoken_history.h"
 #include "utterance.h"
@@ -409,6 +412,97 @@ TEST_F(Rendering, ARenderTextThatCannotGrowSendsWhatItHoldsAndDropsTheRestOfTheR
 }
 
 void say_x(UString* utterance, int) { utterance->add_text(u"X", 0); }
+
+// ---- characters by class and level ----
+
+// The entries of the English character table that the texts below use.
+std::vector<CharTableSourceEntry> english_entries() {
+  std::vector<CharTableSourceEntry> entries = {
+      {u' ', 0, 10, u"space", u"space"},        {u'+', 0, 8, u"plus", u"plus sign"},
+      {u'.', 0, 4, u"full stop", u"full stop or point"}, {0x00A3, 0, 8, u"pound", u"pound sign"},
+      {u'L', 1, 2, u"l", u"lima"},              {u'a', 2, 2, u"a", u"alfa"},
+      {u'b', 2, 2, u"b", u"bravo"},             {u'e', 2, 2, u"e", u"echo"},
+      {u'i', 2, 2, u"i", u"india"},             {u'n', 2, 2, u"n", u"november"},
+  };
+  const char16_t* names[] = {u"zero", u"one", u"two", u"three", u"four",
+                             u"five", u"six", u"seven", u"eight", u"nine"};
+  for (DWORD digit = 0; digit < 10; ++digit)
+    entries.push_back({u'0' + digit, 0, 3, names[digit], std::u16string(u"digit ") + names[digit]});
+  return entries;
+}
+
+// The synthesiser's classes as its default character set gives them: letters and digits
+// alphabetic, sentence marks modifiers, signs such as + punctuation; the pound sign unlisted.
+DWORD default_synth_class(DWORD code) {
+  const std::u16string modifiers = u" !',.:;?";
+  const std::u16string punctuation = u"\"#$%&()*+-/<=>@[\\]^_`{|}~";
+  if ((code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z') ||
+      (code >= u'a' && code <= u'z'))
+    return 0;
+  if (modifiers.find(static_cast<char16_t>(code)) != std::u16string::npos) return 1;
+  if (punctuation.find(static_cast<char16_t>(code)) != std::u16string::npos) return 2;
+  return 255;
+}
+
+class RenderingCharacters : public Rendering {
+ protected:
+  void SetUp() override {
+    Rendering::SetUp();
+    root.write_file("Lang/Chr00044.udt", std::string(reinterpret_cast<const char*>(table.data()),
+                                                    table.size()));
+    reader_char_tables = &set;
+    synth_links.synth_char_class = default_synth_class;
+  }
+
+  // What the synthesiser is given: plain runs as they stand, spelled runs in braces, "|" for
+  // each start of speech.
+  static std::u16string heard() {
+    std::u16string text;
+    for (const Call& call : server.calls) {
+      if (call.what != "append") text += u"|";
+      else if (call.kind == RUN_SPELLED) text += u"{" + call.text + u"}";
+      else text += call.text;
+    }
+    return text;
+  }
+
+  std::vector<BYTE> table = make_char_table(english_entries());
+  host::testing::TemporaryDeviceRoot root{"render_characters"};
+  CharTableSet set{u"\\Lang", choose_reading_kind};
+};
+
+struct CharactersCase {
+  const char16_t* text;
+  const char16_t* as_prompt;  // a plain text of the system's (style 1)
+  const char16_t* as_text;    // a text of the screen in the text style (style 4)
+};
+
+// A prompt-style text reads every class as it stands, so the signs the synthesiser lists as
+// punctuation are left silent and the rest is given to the synthesiser unchanged. The text style
+// names the signs: a sign the synthesiser can say is spelled by it, one it cannot say is
+// described; digits are read as numbers.
+TEST_F(RenderingCharacters, SignsAreSilentInPromptsAndNamedInTexts) {
+  const CharactersCase cases[] = {
+      {u"+15550123", u" 15550123|", u"{+} 15550123|"},
+      {u"Line 1.", u" Line 1.|", u" Line 1 .|"},
+      {u"\u00A35", u" \u00A35|", u" pound 5|"},
+      {u"a+b", u" a b|", u" a{+}b|"},
+  };
+  for (const CharactersCase& test : cases) {
+    SCOPED_TRACE(std::string(test.text, test.text + std::char_traits<char16_t>::length(test.text)));
+    server = StandIn{};
+    UString prompt;
+    prompt.add_text(test.text, 0);
+    prompt.render(0);
+    EXPECT_EQ(heard(), test.as_prompt);
+
+    server = StandIn{};
+    UString screen;
+    screen.add_chars(test.text, &default_style_levels[STYLE_TEXT], 0, 0, 0);
+    screen.render(0);
+    EXPECT_EQ(heard(), test.as_text);
+  }
+}
 
 class PromptRendering : public Rendering {
  protected:
