@@ -659,7 +659,6 @@ TEST(ListElements, TextsTakeBlanksForLineBreaksAndLeaveTheirList) {
 
 }  // namespace
 
-// FIXME: a walk by objects, lines and characters over the simulated phone's owner-drawn screen
-// (a situation from real detection), and the same place found after the screen is drawn again,
-// waits for a shipped default action that takes the reading cursor (the arrows then move it in
-// the reading-cursor mode); in the viewer the keys of mode 0 go to the application.
+// The walk by lines and characters over the simulated phone's self-drawn agenda screen, with
+// the reading cursor taken by the shipped key: tools/install_data/tests/
+// document_walk_end_to_end_test.cpp.
