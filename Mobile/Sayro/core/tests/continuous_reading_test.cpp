@@ -397,7 +397,7 @@ class DocumentReading : public ReadingQueue {
     continuous_reading.object_pending = 0;
     continuous_reading.end_prompt = 1;
   }
-  void page_moved_by(long d) { view->extra->extra_position[1] = old_view->extra->extra_position[1] + d; }
+  void page_moved_by(long d) { view->extra->extra_position[0] = old_view->extra->extra_position[0] + d; }
   int reposition() {
     UString u;
     return cursor->reposition(&u);
