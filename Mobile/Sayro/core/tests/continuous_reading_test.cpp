@@ -530,8 +530,5 @@ TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
 }  // namespace
 
 // The viewer's page and the message editor's draft read on the simulated phone, a key's stop and
-// the stop by another window: tools/install_data/tests/document_reading_end_to_end_test.cpp.
-// FIXME: the viewer read page by page to its last page on the phone: the shipped map gives the
-// viewer's view no area that tracks its scrolling (the view is drawn in the top window itself,
-// and scrolling is tracked only for children of the top window area whose filter asks for it),
-// so the reading's scope is the window, which does not scroll, and it ends with the visible page.
+// the stop by another window: tools/install_data/tests/document_reading_end_to_end_test.cpp; the
+// viewer paged to its last page: tools/install_data/tests/viewer_paging_end_to_end_test.cpp.
