@@ -11,6 +11,11 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // The line a move reached: the last thing said after it (the window's name comes first).
 std::string reached(const std::vector<std::string>& lines) { return lines.empty() ? "" : lines.back(); }
 
+// FIXME: the same place found after the agenda is drawn again is not shown. In the
+// reading-cursor mode the keys stay with the reader, so only another window over the agenda
+// makes it draw again; once that window closes, the reading-cursor keys say nothing until Enter
+// takes the cursor again (seen with the viewer opened and closed over it). Moves by objects have
+// no shipped key.
 // The reader key and Enter take the reading cursor, which says the whole screen in reading
 // order. Down then visits the drawn texts line by line in that order: the title band, the date
 // heading, the column of times (their digits are not said: the synthesiser stand-in lists no

@@ -679,5 +679,5 @@ TEST(ListElements, TextsTakeBlanksForLineBreaksAndLeaveTheirList) {
 }  // namespace
 
 // The walk by lines and characters over the simulated phone's self-drawn agenda screen, with
-// the reading cursor taken by the shipped key: tools/install_data/tests/
-// document_walk_end_to_end_test.cpp.
+// the reading cursor taken by the shipped key, and what is still missing there (the same place
+// after a redraw, moves by objects): tools/install_data/tests/document_walk_end_to_end_test.cpp.
