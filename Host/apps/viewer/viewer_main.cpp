@@ -1,5 +1,6 @@
-// The document viewer: a text of several pages in a view the application draws itself, with
-// a vertical scroll bar at its right edge whose arrows can be clicked. Page Down and Page Up
+// The document viewer: a text of several pages in a view the application draws itself, a child
+// window between the title band and the soft keys that holds the keyboard focus, with a vertical
+// scroll bar at its right edge whose arrows can be clicked. Page Down and Page Up
 // scroll the view by a page, the arrows and the up and down keys by a line; the bar keeps its
 // values in the window system (SetScrollInfo). Started with "-focus" it keeps a highlighted
 // line instead: Page Down first moves the highlight to the last line of the page and scrolls
@@ -17,6 +18,8 @@ constexpr int line_height = 16;
 constexpr int margin = 4;
 constexpr int bar_width = 12;
 constexpr int line_count = 48;
+constexpr int view_id = 1;
+constexpr char16_t view_class[] = u"ViewerPage";
 
 struct ViewState {
   int first_line = 0;   // the line at the view's top
@@ -40,16 +43,30 @@ std::u16string line_text(int line) {
   return u"Line " + number + u". " + sentences[line % 6];
 }
 
+// The view's place in the application's window.
+RECT view_place(HWND application) {
+  RECT client;
+  GetClientRect(application, &client);
+  return RECT{client.left, client.top + apps::title_height, client.right,
+              client.bottom - apps::soft_key_bar_height};
+}
+
+// The view's own client area: the view window is drawn in its own coordinates.
 RECT view_rect(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  return RECT{client.left, client.top + apps::title_height, client.right,
-              client.bottom - apps::soft_key_bar_height};
+  return client;
 }
 
 int lines_per_page(HWND window) {
   RECT r = view_rect(window);
   return (r.bottom - r.top) / line_height;
+}
+
+// A page step keeps the page's last line in view at the top, as document views do.
+int page_step(HWND window) {
+  int page = lines_per_page(window);
+  return page > 1 ? page - 1 : 1;
 }
 
 int last_first_line(HWND window) {
@@ -176,7 +193,7 @@ void page_with_focus(HWND window, int direction) {
 }
 
 void on_vertical_scroll(HWND window, WORD request) {
-  int page = lines_per_page(window);
+  int page = page_step(window);
   switch (request) {
     case SB_LINEUP: scroll_by(window, -1); break;
     case SB_LINEDOWN: scroll_by(window, 1); break;
@@ -211,14 +228,11 @@ void on_tap(HWND window, LPARAM where) {
 void paint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  apps::draw_frame(dc, client);
   draw_view(dc, window);
   EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK viewer_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK view_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       update_scroll_info(window);
@@ -236,7 +250,20 @@ LRESULT CALLBACK viewer_procedure(HWND window, UINT message, WPARAM wParam, LPAR
       on_tap(window, lParam);
       return 0;
   }
-  return apps::frame_procedure(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool create_view(HWND application) {
+  WNDCLASSW view_type{};
+  view_type.lpfnWndProc = view_procedure;
+  view_type.hInstance = GetModuleHandleW(nullptr);
+  view_type.lpszClassName = view_class;
+  if (RegisterClassW(&view_type) == 0) return false;
+  RECT place = view_place(application);
+  HWND view = CreateWindowExW(0, view_class, u"", WS_CHILD | WS_VISIBLE, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, application,
+                              reinterpret_cast<HMENU>(view_id), view_type.hInstance, nullptr);
+  return view != nullptr;
 }
 
 bool has_focus_option(LPCWSTR command_line) {
@@ -249,7 +276,6 @@ bool has_focus_option(LPCWSTR command_line) {
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   view().moves_focus = has_focus_option(command_line);
-  apps::Application viewer{u"Viewer", u"Flood report", u"Close", u"Menu"};
-  viewer.procedure = viewer_procedure;
+  apps::Application viewer{u"Viewer", u"Flood report", u"Close", u"Menu", create_view, view_id};
   return apps::run_application(instance, viewer);
 }

@@ -127,9 +127,10 @@ TEST_F(BootedPhone, AgendaMovesItsOwnHighlightBarAndRedrawsTheRowsItLeaves) {
   EXPECT_EQ(row_colour(before, 0), row_colour(after, 1));
 }
 
-// The viewer's first visible line, as its scroll bar holds it.
+// The viewer's first visible line, as its view's scroll bar holds it.
 int viewer_position() {
-  HWND viewer = FindWindowW(u"Viewer", nullptr);
+  HWND application = FindWindowW(u"Viewer", nullptr);
+  HWND viewer = application != nullptr ? GetDlgItem(application, 1) : nullptr;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_POS | SIF_PAGE;

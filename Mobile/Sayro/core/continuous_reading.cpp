@@ -502,4 +502,7 @@ void connect_continuous_reading() {
   stages.document_read_application = in_reading_window;
   stages.restart_document_read = note_window_changed;
   set_focus_stage_links(&stages);
+  OPERATIONS_ENGINE_LINKS engine = operations_engine_links();
+  engine.release_held_regions = release_held_regions;
+  set_operations_engine_links(&engine);
 }

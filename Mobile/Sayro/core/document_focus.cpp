@@ -18,8 +18,8 @@ void record_area(PathStep* step, Area* area) {
   step->type = area->type;
   copy_loc(&step->loc, &area->loc);
   if ((area->flags & AREA_FLAG_HAS_SCROLL_POSITION) != 0 && area->extra != nullptr) {
-    step->extra_x = area->extra->extra_position[0];
-    step->extra_y = area->extra->extra_position[1];
+    step->extra_x = area->extra->horizontal_scroll();
+    step->extra_y = area->extra->vertical_scroll();
   }
   if (area->type == PANE && area->second_text != nullptr) set_mstring(&step->text, area->second_text);
 }
@@ -189,6 +189,21 @@ void DocumentFocus::go_to(Area* area_to, long position, int, int) {
   }
 }
 
+namespace {
+
+// The scope's content scrolled between the two situations: both carry a scroll offset and the
+// offsets differ.
+bool scrolled_between(const Area* before, const Area* now) {
+  if (before == nullptr || now == nullptr || before->extra == nullptr || now->extra == nullptr)
+    return false;
+  if ((before->flags & AREA_FLAG_SCROLLED) == 0 || (now->flags & AREA_FLAG_SCROLLED) == 0)
+    return false;
+  return before->extra->vertical_scroll() != now->extra->vertical_scroll() ||
+         before->extra->horizontal_scroll() != now->extra->horizontal_scroll();
+}
+
+}  // namespace
+
 VirtualFocus* DocumentFocus::copy_for_situation(Area* new_scope, LIST3* list,
                                                 ReaderSituation* to, ReaderSituation* from,
                                                 int) {
@@ -200,6 +215,14 @@ VirtualFocus* DocumentFocus::copy_for_situation(Area* new_scope, LIST3* list,
   if (now != nullptr && before != nullptr) {
     copy->object = find_area(now->root, before->root, object);
     copy->current = find_area(now->root, before->root, current);
+  }
+  // After a scroll the same spot of the screen shows other text: the place is found by the
+  // path, shifted by the scroll, even for a copy that keeps its position.
+  if (current != nullptr && scrolled_between(scope(), new_scope)) {
+    int moved = 0;
+    copy->current = nullptr;
+    copy->object = nullptr;
+    copy->refind_by_path(&moved);
   }
   return copy;
 }

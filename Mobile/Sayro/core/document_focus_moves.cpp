@@ -242,8 +242,8 @@ int DocumentFocus::refind_by_path(int* moved) {
     if ((at->flags & AREA_FLAG_SCROLLED) != 0 && at->extra != nullptr) {
       PathStep* own = step->next_step();
       if (own != nullptr) {
-        cx += own->extra_x - at->extra->extra_position[0];
-        cy += own->extra_y - at->extra->extra_position[1];
+        cx += own->extra_x - at->extra->horizontal_scroll();
+        cy += own->extra_y - at->extra->vertical_scroll();
       }
     }
     Area* found = nullptr;

@@ -25,7 +25,7 @@ long top_of(const RECT& r) { return r.top; }
 long height_of(const RECT& r) { return r.bottom - r.top; }
 
 long vertical_scroll(Area* scope) {
-  return scope != nullptr && scope->extra != nullptr ? scope->extra->extra_position[1] : 0;
+  return scope != nullptr && scope->extra != nullptr ? scope->extra->vertical_scroll() : 0;
 }
 
 
@@ -176,7 +176,10 @@ void DocumentFocus::read_objects(ReaderSituation* rs, UString* u) {
     if (s.no_more_scrolling == 0 && queue_is_full(rs, 0)) return;
     Area* next = current != nullptr ? next_readable_object(current, scope()) : nullptr;
     if (s.object_pending != 0 && next == nullptr && current != nullptr) {
-      long h = s.measured_step != 0 ? s.measured_step : height_of(current->loc.rectangle);
+      // The last object near the top: the view cannot scroll on. A step larger than the
+      // object (a page) would put every last object "near" the top, so the smaller counts.
+      long h = height_of(current->loc.rectangle);
+      if (s.measured_step != 0 && s.measured_step < h) h = s.measured_step;
       if (top_of(current->loc.rectangle) - top_of(scope()->loc.rectangle) < 2 * h)
         s.no_more_scrolling = 1;
     }

@@ -86,8 +86,8 @@ bool reader_page_search_top(const ReaderSituation* before) {
 void add_scroll_offsets(Comparison& c, const Area* a, const Area* b) {
   if (!(a->flags & AREA_FLAG_SCROLL_POSITION) || !(b->flags & AREA_FLAG_SCROLL_POSITION)) return;
   if (a->extra == nullptr || b->extra == nullptr) return;
-  c.dx += b->extra->extra_position[0] - a->extra->extra_position[0];
-  c.dy += b->extra->extra_position[1] - a->extra->extra_position[1];
+  c.dx += b->extra->horizontal_scroll() - a->extra->horizontal_scroll();
+  c.dy += b->extra->vertical_scroll() - a->extra->vertical_scroll();
 }
 
 void find_unchanged_chain(Comparison& c) {

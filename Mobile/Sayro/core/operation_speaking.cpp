@@ -36,6 +36,7 @@ void nothing() {}
 void no_request(DWORD) {}
 void no_timer(DWORD, UString*) {}
 void no_hotkeys(Area*) {}
+void no_regions(ReaderSituation*) {}
 
 // The phone and power state are refreshed at most once per top-level run (the refresh bits):
 // the status items and the conditions read them through these; the key modes install the
@@ -55,7 +56,7 @@ void refresh_power_once() {
 constexpr OPERATIONS_ENGINE_LINKS default_links = {
     no_execution, answer_0,  answer_0,   answer_0,   no_timer,   refresh_phone_once,
     refresh_power_once, answer_0, nothing, nothing, no_word,    no_request,
-    no_request,   nothing,   no_hotkeys};
+    no_request,   nothing,   no_hotkeys, no_regions};
 OPERATIONS_ENGINE_LINKS installed_links = default_links;
 
 bool has_document_read_mode() {
@@ -131,6 +132,8 @@ void run_operation_and_speak(DWORD id, DWORD* press_count, DWORD key_flag, int s
   bool kept = utterance != nullptr &&
               render_run_output(utterance, result, suppress_repeat, monitor_marks);
   if (!kept) delete utterance;
+  // What the run queued has been rendered: a continuous reading may drop it once it is heard.
+  if (current_situation != nullptr) links.release_held_regions(current_situation);
   spoken_history.replaying = false;
   put_back_speech_switch();
   if (monitor_marks) links.mark_monitored_areas_handled();

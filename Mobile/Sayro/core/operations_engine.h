@@ -114,6 +114,9 @@ struct OPERATIONS_ENGINE_LINKS {
   void (*discard_unshown_elements_list)();
   // Hot keys: rebuilds the dynamic hot keys from a focus area.
   void (*refresh_dynamic_hotkeys)(Area* focus_area);
+  // Continuous reading: after a run's output was rendered, the word regions it queued are no
+  // longer held and may be dropped once heard.
+  void (*release_held_regions)(ReaderSituation* situation);
 };
 
 const OPERATIONS_ENGINE_LINKS& operations_engine_links();

@@ -113,8 +113,8 @@ POINT region_shift(VirtualFocus* old_cursor, VirtualFocus* new_cursor) {
     return shift;
   if ((before->flags & AREA_FLAG_SCROLLED) == 0 || (now->flags & AREA_FLAG_SCROLLED) == 0)
     return shift;
-  shift.x = before->extra->extra_position[1] - now->extra->extra_position[1];
-  shift.y = before->extra->extra_position[0] - now->extra->extra_position[0];
+  shift.x = before->extra->horizontal_scroll() - now->extra->horizontal_scroll();
+  shift.y = before->extra->vertical_scroll() - now->extra->vertical_scroll();
   return shift;
 }
 

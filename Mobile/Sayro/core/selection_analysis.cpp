@@ -91,8 +91,8 @@ bool compensate_scroll(ReaderSituation* rs, Area* area, Area* old_area, location
     area->determine_scroll(old_area, 1);
   }
   if (old_area->extra == nullptr) return true;
-  long dx = old_area->extra->extra_position[0] - area->extra->extra_position[0];
-  long dy = old_area->extra->extra_position[1] - area->extra->extra_position[1];
+  long dx = old_area->extra->horizontal_scroll() - area->extra->horizontal_scroll();
+  long dy = old_area->extra->vertical_scroll() - area->extra->vertical_scroll();
   if (dx == 0 && dy == 0) return true;
   offset_loc(o, dx, dy);
   const RECT& shifted = o->rectangle;

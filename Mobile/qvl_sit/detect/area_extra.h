@@ -37,6 +37,10 @@ class AreaExtra {
   DWORD ex_style = 0;
   DWORD process_id = 0;
   long extra_position[4] = {};  // the first two: the scroll offset
+  // The scroll offset as scroll detection records it: the vertical offset in the first word,
+  // the horizontal (line) offset in the second.
+  long vertical_scroll() const { return extra_position[0]; }
+  long horizontal_scroll() const { return extra_position[1]; }
   long constructor_values[2] = {};
   WCHAR* constructor_texts[2] = {};
   RECT extra_rect = {};

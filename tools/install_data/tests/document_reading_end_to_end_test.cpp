@@ -57,12 +57,20 @@ const char* const viewer_sentences[] = {
     "The baker opened his sh", "Children watched the bo", "The mayor called for sa",
 };
 
-// The sentences heard, each checked against the viewer's order from its first line: the index
-// of the first one out of order, or the count when all follow one another.
-size_t in_viewer_order(const std::vector<std::string>& sentences) {
+// The sentences heard, each checked against the viewer's order from its first line (or from
+// the line whose sentence is `first`): the index of the first one out of order, or the count
+// when all follow one another.
+size_t in_viewer_order(const std::vector<std::string>& sentences, size_t first = 0) {
   for (size_t i = 0; i < sentences.size(); ++i)
-    if (sentences[i].rfind(std::string(". ") + viewer_sentences[i % 6], 0) != 0) return i;
+    if (sentences[i].rfind(std::string(". ") + viewer_sentences[(first + i) % 6], 0) != 0) return i;
   return sentences.size();
+}
+
+// Which of the six sentences a heard one is (6 when none).
+size_t sentence_index(const std::string& sentence) {
+  size_t i = 0;
+  while (i < 6 && sentence.rfind(std::string(". ") + viewer_sentences[i], 0) != 0) ++i;
+  return i;
 }
 
 std::vector<std::string> sentences_of(const std::vector<std::string>& lines) {
@@ -98,10 +106,11 @@ size_t count_of(const std::vector<std::string>& lines, const std::string& text) 
 }
 
 // The reader starts once in a program, so the whole road runs in one test. In the viewer the
-// reading key (the reader key, then down) reads the view line after line from its title, in
-// order and each line once, then the soft keys and the end prompt; the back key leaves the
-// reading. Read again (slower) and stopped by the back key while the third line is spoken,
-// nothing after that line is heard. A third reading is still on at its end prompt when the
+// reading key (the reader key, then down) reads the view line after line, in order and each
+// line once, paging it on to its last line and the end prompt (the paging itself:
+// viewer_paging_end_to_end_test.cpp); the back key leaves the reading, and again closes the
+// viewer. Opened again, read (slower) from the reading cursor's place and stopped by the back
+// key while the third line is spoken, nothing after that line is heard. A third reading is still on when the
 // message editor opens: the reading stops without a key and the editor's opening is said as
 // without a reading (its name and its caret's line, not the whole screen as a document), and up
 // moves the editor's caret again. There the reading key reads the draft line by line from the
@@ -111,18 +120,22 @@ TEST_F(ReadingOnThePhone, ReadsTheViewerAndTheDraftToTheirEndsAndStopsAtAKeyOrAn
   play(player, "start \\Program Files\\Viewer\\viewer.exe\n");
   heard(40, 3);
   play(player, "key home\nkey down\n");
-  std::vector<std::string> page = heard(900, 30);
+  std::vector<std::string> page = heard(3000, 100);
   ASSERT_GE(page.size(), 2u);
   EXPECT_EQ(page[0], "Smart keys mode.");
-  EXPECT_EQ(page[1], "Flood report");
+  EXPECT_EQ(page[1], "Line ");
   std::vector<std::string> sentences = sentences_of(page);
   EXPECT_GE(sentences.size(), 12u) << testing::PrintToString(page);
   EXPECT_EQ(in_viewer_order(sentences), sentences.size()) << testing::PrintToString(page);
   EXPECT_EQ(count_starting(page, "Line"), sentences.size()) << testing::PrintToString(page);
   EXPECT_EQ(line_numbers(page), counted_to(sentences.size())) << testing::PrintToString(page);
-  std::vector<std::string> ending(page.end() - std::min<size_t>(3, page.size()), page.end());
-  EXPECT_EQ(ending, (std::vector<std::string>{"Close", "Menu", "end of document"}));
+  EXPECT_EQ(page.back(), "end of document") << testing::PrintToString(page);
+  // The reading's scope is the view: the title band and the soft keys are not in it.
+  for (const char* outside : {"Flood report", "Close", "Menu"})
+    EXPECT_EQ(count_of(page, outside), 0u) << testing::PrintToString(page);
   play(player, "key back\n");
+  heard(40, 3);
+  play(player, "key back\nstart \\Program Files\\Viewer\\viewer.exe\n");
   heard(40, 3);
 
   // Slower speech, so that the key comes while the third line is spoken.
@@ -136,7 +149,11 @@ TEST_F(ReadingOnThePhone, ReadsTheViewerAndTheDraftToTheirEndsAndStopsAtAKeyOrAn
   ASSERT_EQ(sentences_of(before_key).size(), 3u) << testing::PrintToString(before_key);
   play(player, "key back\n");
   std::vector<std::string> after_key = heard(100, 10);
-  EXPECT_EQ(in_viewer_order(sentences_of(before_key)), 3u) << testing::PrintToString(before_key);
+  // The reopened viewer's reading starts at the reading cursor's place, which need not be the
+  // first line; the lines heard follow one another from there.
+  std::vector<std::string> heard_before = sentences_of(before_key);
+  EXPECT_EQ(in_viewer_order(heard_before, sentence_index(heard_before[0])), 3u)
+      << testing::PrintToString(before_key);
   // Nothing after the line being spoken: no further line, soft key or end prompt.
   EXPECT_TRUE(sentences_of(after_key).empty()) << testing::PrintToString(after_key);
   EXPECT_EQ(count_starting(after_key, "Line"), 0u) << testing::PrintToString(after_key);

@@ -397,7 +397,7 @@ class DocumentReading : public ReadingQueue {
     continuous_reading.object_pending = 0;
     continuous_reading.end_prompt = 1;
   }
-  void page_moved_by(long d) { view->extra->extra_position[1] = old_view->extra->extra_position[1] + d; }
+  void page_moved_by(long d) { view->extra->extra_position[0] = old_view->extra->extra_position[0] + d; }
   int reposition() {
     UString u;
     return cursor->reposition(&u);
@@ -520,6 +520,39 @@ TEST_F(DocumentReading, ALeaveTakesThePlaceOfTheTextBeingSpoken) {
   EXPECT_EQ(cursor->position_valid, 1u);
 }
 
+TEST_F(DocumentReading, TheLastVisibleObjectEndsTheScrollingOnlyWhenItIsNearTheTop) {
+  // The last readable object waits to be read; a step that measured a whole page must not make
+  // every last object count as near the top.
+  struct Case {
+    size_t last;  // the last readable row
+    long step;    // the measured step (0: none yet)
+    bool scrolls;
+  } cases[] = {
+      {2, 0, true},     // 40 pixels below the top; two rows of 10 pixels are 20
+      {2, 180, true},   // a page-sized step counts as the row's height
+      {2, 15, true},
+      {0, 180, false},  // the top row is the last one: the view cannot scroll on
+      {0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.last << " step " << c.step);
+    for (size_t i = 0; i < rows.size(); ++i)
+      rows[i]->flags = i > c.last ? rows[i]->flags | AREA_FLAG_NOT_READABLE
+                                  : rows[i]->flags & ~AREA_FLAG_NOT_READABLE;
+    continuous_reading = {};
+    continuous_reading.scroll_method = 1;
+    continuous_reading.active = 1;
+    cursor->begin();
+    continuous_reading.measured_step = c.step;
+    continuous_reading.scroll_count = c.step != 0 ? 3 : 0;
+    cursor->current = rows[c.last];
+    arrow_clicks.clear();
+    reposition();
+    EXPECT_EQ(arrow_clicks, c.scrolls ? std::vector<int>{1} : std::vector<int>{});
+    EXPECT_EQ(continuous_reading.no_more_scrolling, c.scrolls ? 0 : 1);
+  }
+}
+
 TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
   rows[1]->flags |= AREA_FLAG_NOT_READABLE;
   EXPECT_EQ(next_readable_object(rows[0], view), rows[2]);
@@ -530,8 +563,5 @@ TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
 }  // namespace
 
 // The viewer's page and the message editor's draft read on the simulated phone, a key's stop and
-// the stop by another window: tools/install_data/tests/document_reading_end_to_end_test.cpp.
-// FIXME: the viewer read page by page to its last page on the phone: the shipped map gives the
-// viewer's view no area that tracks its scrolling (the view is drawn in the top window itself,
-// and scrolling is tracked only for children of the top window area whose filter asks for it),
-// so the reading's scope is the window, which does not scroll, and it ends with the visible page.
+// the stop by another window: tools/install_data/tests/document_reading_end_to_end_test.cpp; the
+// viewer paged to its last page: tools/install_data/tests/viewer_paging_end_to_end_test.cpp.

@@ -186,6 +186,25 @@ TEST_F(DocumentCursor, ScrollOfTheDocumentFindsTheSameLineByTheShiftedPath) {
   delete cursor;
 }
 
+TEST_F(DocumentCursor, ACopyForAScrolledDocumentFindsItsLineWhereTheScrollMovedIt) {
+  // The same spot of the screen shows another line after a scroll: the copy for the next
+  // situation takes the line the scroll moved, even when copies keep their position.
+  doc->extra_pos(0, 0);
+  DocumentFocus* cursor = cursor_at(2, LEVEL_LINES);  // "World" at 40
+  Area* scrolled = tree.area(DOCUMENT, {0, 0, 240, 300});
+  std::vector<Area*> moved_rows = {tree.text(u"OK", 0, 0, scrolled, 8, BUTTON),
+                                   tree.text(u"World", 0, 20, scrolled),
+                                   tree.text(u"Cancel", 0, 40, scrolled, 8, BUTTON)};
+  link_reading_order(scrolled, moved_rows);
+  scrolled->extra_pos(20, 0);  // the content moved up by 20 pixels
+  auto* copy = static_cast<DocumentFocus*>(
+      cursor->copy_for_situation(scrolled, &rs.reading_cursors, nullptr, nullptr, 0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->current_area(), moved_rows[1]);
+  delete copy;
+  delete cursor;
+}
+
 TEST_F(DocumentCursor, AnUnchangedDocumentIsFoundWithoutShift) {
   DocumentFocus* cursor = cursor_at(3, LEVEL_LINES);
   cursor->current = nullptr;
@@ -659,7 +678,6 @@ TEST(ListElements, TextsTakeBlanksForLineBreaksAndLeaveTheirList) {
 
 }  // namespace
 
-// FIXME: a walk by objects, lines and characters over the simulated phone's owner-drawn screen
-// (a situation from real detection), and the same place found after the screen is drawn again,
-// waits for a shipped default action that takes the reading cursor (the arrows then move it in
-// the reading-cursor mode); in the viewer the keys of mode 0 go to the application.
+// The walk by lines and characters over the simulated phone's self-drawn agenda screen, with
+// the reading cursor taken by the shipped key, and what is still missing there (the same place
+// after a redraw, moves by objects): tools/install_data/tests/document_walk_end_to_end_test.cpp.

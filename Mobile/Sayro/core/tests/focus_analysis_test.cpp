@@ -393,7 +393,7 @@ TEST_F(FocusAnalysis, ScrollBetweenSituationsIsCompensated) {
     SelectionPair pair(field_with(EDIT, {old_line}, 0, 0), field_with(EDIT, {new_line}, 0, 0));
     Area* new_area = pair.current.current_info.focus_area;
     if (scrolled) {
-      new_area->extra_pos(0, 10);
+      new_area->extra_pos(10, 0);  // scrolled 10 pixels: the vertical offset comes first
       new_area->flags |= AREA_FLAG_SCROLL_POSITION | AREA_FLAG_SCROLLED;
     }
     selection_analysis(&pair.current);

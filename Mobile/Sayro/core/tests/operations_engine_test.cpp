@@ -647,6 +647,24 @@ TEST_F(OperationsEngineTest, InDocumentReadModeTheOutputIsQueuedAndTheHistoryEnt
   EXPECT_EQ(spoken_history.count, 1);
 }
 
+TEST_F(OperationsEngineTest, AReadingsQueuedRegionsAreReleasedOnlyOnceTheRunsOutputIsRendered) {
+  // Continuous reading holds the word regions a run queued until its output was rendered;
+  // what was heard by then tells that the release comes after the rendering.
+  static std::vector<std::u16string> heard_at_release;
+  heard_at_release.clear();
+  OPERATIONS_ENGINE_LINKS links = operations_engine_links();
+  links.release_held_regions = [](ReaderSituation* situation) {
+    EXPECT_EQ(situation, current_situation);
+    heard_at_release.push_back(spoken());
+  };
+  set_operations_engine_links(&links);
+  install(contacts_list());
+  current_situation->mode_flags |= MODE_DOCUMENT_READ;
+  user_action(103, {{SAY, 0, 1, u"a line"}});
+  speak(103);
+  EXPECT_EQ(heard_at_release, std::vector<std::u16string>{u"a line"});
+}
+
 TEST_F(OperationsEngineTest, ARunPutsBackTheUtteranceLevelsAndFiltersItsRestoreWordNames) {
   UString utterance;
   utterance.current_levels.level_row = 4;

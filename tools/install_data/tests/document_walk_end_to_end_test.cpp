@@ -1,0 +1,54 @@
+// The reading cursor walking the agenda's self-drawn screen on the booted phone: the screen has
+// no controls, so the cursor is the document cursor over the texts the detection found.
+#include "reader_on_the_phone.h"
+
+namespace {
+
+using phone_test::ReaderOnThePhone;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+// The line a move reached: the last thing said after it (the window's name comes first).
+std::string reached(const std::vector<std::string>& lines) { return lines.empty() ? "" : lines.back(); }
+
+// FIXME: the same place found after the agenda is drawn again is not shown. In the
+// reading-cursor mode the keys stay with the reader, so only another window over the agenda
+// makes it draw again; once that window closes, the reading-cursor keys say nothing until Enter
+// takes the cursor again (seen with the viewer opened and closed over it). Moves by objects have
+// no shipped key.
+// The reader key and Enter take the reading cursor, which says the whole screen in reading
+// order. Down then visits the drawn texts line by line in that order: the title band, the date
+// heading, the column of times (their digits are not said: the synthesiser stand-in lists no
+// character set), the subjects, the hand-drawn button and the soft keys; Up walks back. Moves
+// by characters stay on their line: Down after them reaches the line after it.
+TEST_F(ReaderOnThePhone, TheReadingCursorWalksTheSelfDrawnAgendaInReadingOrder) {
+  std::vector<std::string> opened = after("start \\Program Files\\Agenda\\agenda.exe");
+  EXPECT_TRUE(holds(opened, "Team meeting")) << shown(opened);
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  std::vector<std::string> screen = after("key enter");
+  const std::vector<std::string> in_order{"Monday ", "December", ": ", ": ", ": ", ": ",
+                                          "Team meeting", "Lunch with Ben", "Dentist",
+                                          "Train home", "New", "Open", "Menu"};
+  ASSERT_GE(screen.size(), in_order.size());
+  EXPECT_EQ(std::vector<std::string>(screen.end() - in_order.size(), screen.end()), in_order)
+      << shown(screen);
+
+  std::vector<std::string> walked;
+  for (int move = 0; move < 12 && (walked.empty() || walked.back() != "Train home"); ++move)
+    walked.push_back(reached(after("key down")));
+  EXPECT_EQ(walked, (std::vector<std::string>{"Agenda", "December", ": ", ": ", ": ", ": ", "Team meeting",
+                                              "Lunch with Ben", "Dentist", "Train home"}))
+      << shown(walked);
+  EXPECT_EQ(reached(after("key up")), "Dentist");
+  EXPECT_EQ(reached(after("key up")), "Lunch with Ben");
+
+  for (int move = 0; move < 3; ++move) {
+    std::vector<std::string> said = after("key right");
+    EXPECT_FALSE(holds(said, "Dentist") || holds(said, "Team meeting")) << shown(said);
+  }
+  EXPECT_EQ(reached(after("key down")), "Dentist");
+  EXPECT_EQ(reached(after("key down")), "Train home");
+  EXPECT_EQ(reached(after("key down")), "New");
+}
+
+}  // namespace
