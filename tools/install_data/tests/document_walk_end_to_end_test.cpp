@@ -18,17 +18,16 @@ std::string reached(const std::vector<std::string>& lines) { return lines.empty(
 // no shipped key.
 // The reader key and Enter take the reading cursor, which says the whole screen in reading
 // order. Down then visits the drawn texts line by line in that order: the title band, the date
-// heading, the column of times (their digits are not said: the synthesiser stand-in lists no
-// character set), the subjects, the hand-drawn button and the soft keys; Up walks back. Moves
+// heading, the column of times (each said as its hours, the colon and its minutes), the subjects, the hand-drawn button and the soft keys; Up walks back. Moves
 // by characters stay on their line: Down after them reaches the line after it.
 TEST_F(ReaderOnThePhone, TheReadingCursorWalksTheSelfDrawnAgendaInReadingOrder) {
   std::vector<std::string> opened = after("start \\Program Files\\Agenda\\agenda.exe");
   EXPECT_TRUE(holds(opened, "Team meeting")) << shown(opened);
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   std::vector<std::string> screen = after("key enter");
-  const std::vector<std::string> in_order{"Monday ", "December", ": ", ": ", ": ", ": ",
-                                          "Team meeting", "Lunch with Ben", "Dentist",
-                                          "Train home", "New", "Open", "Menu"};
+  const std::vector<std::string> in_order{
+      "Monday ", "14", "December", "09", ":", "00", "12", ":", "30", "15", ":", "00", "18", ":", "45",
+      "Team meeting", "Lunch with Ben", "Dentist", "Train home", "New", "Open", "Menu"};
   ASSERT_GE(screen.size(), in_order.size());
   EXPECT_EQ(std::vector<std::string>(screen.end() - in_order.size(), screen.end()), in_order)
       << shown(screen);
@@ -36,7 +35,8 @@ TEST_F(ReaderOnThePhone, TheReadingCursorWalksTheSelfDrawnAgendaInReadingOrder) 
   std::vector<std::string> walked;
   for (int move = 0; move < 12 && (walked.empty() || walked.back() != "Train home"); ++move)
     walked.push_back(reached(after("key down")));
-  EXPECT_EQ(walked, (std::vector<std::string>{"Agenda", "December", ": ", ": ", ": ", ": ", "Team meeting",
+  // A line's last word is what a move reaches: the date's month, each time's minutes.
+  EXPECT_EQ(walked, (std::vector<std::string>{"Agenda", "December", "00", "30", "00", "45", "Team meeting",
                                               "Lunch with Ben", "Dentist", "Train home"}))
       << shown(walked);
   EXPECT_EQ(reached(after("key up")), "Dentist");
