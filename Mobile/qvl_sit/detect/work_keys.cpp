@@ -64,7 +64,10 @@ void WorkKeyItem::get(RSIT_WORKKEYINFO* out, WorkKeyItem* from) {
     merge_info(out, &info, false);
     return;
   }
-  for (WorkKeyItem* item = from; item != nullptr; item = item->next_item()) {
+  // The from item holds the keys that led to the earlier situation, which its own gathering
+  // counted already: the keys since then are those of the items after it.
+  WorkKeyItem* first = from == this ? this : from->next_item();
+  for (WorkKeyItem* item = first; item != nullptr; item = item->next_item()) {
     merge_info(out, &item->info, true);
     if (item == this) break;
   }

@@ -45,8 +45,9 @@ class WorkKeyItem : public List2 {
   WorkKeyItem(const WorkKeyItem&) = delete;
   WorkKeyItem& operator=(const WorkKeyItem&) = delete;
 
-  // Gathers this item's record alone (no from item), or the records from `from` up to this
-  // item, marking their entries taken.
+  // Gathers this item's record alone (no from item, or `from` is this item), or the records of
+  // the items after `from` up to this item (the keys since the situation that holds `from`),
+  // marking their entries taken.
   void get(RSIT_WORKKEYINFO* out, WorkKeyItem* from);
   // Releases the item: free and no longer in use.
   void Free();

@@ -12,10 +12,10 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // characters says the character reached and a typed character is said. Up and down move the
 // caret by lines in the draft and each line is said; down from the last line goes to the PIN
 // field, which is said empty; digits typed there are said as the field's mask, never as
-// themselves, nor the line read out.
-// FIXME: a character typed after another is said together with the one before it (the key
-// record of the edit change counts two coded keys), and the word at the end of typed characters
-// is not checked: the keypad gives the editor no blank.
+// themselves, nor the line read out. Each typed character is said alone, also right after
+// another one.
+// FIXME: the word at the end of typed characters is not checked: the keypad gives the editor no
+// blank.
 TEST_F(ReaderOnThePhone, TheEditorsDraftIsReadByLinesAndThePinIsNeverSpoken) {
   std::vector<std::string> opened = after("start \\Program Files\\Messages\\messages.exe");
   ASSERT_FALSE(opened.empty());
@@ -28,9 +28,10 @@ TEST_F(ReaderOnThePhone, TheEditorsDraftIsReadByLinesAndThePinIsNeverSpoken) {
   EXPECT_EQ(after("key right"), std::vector<std::string>{"dot"});
   after("key right");
   EXPECT_EQ(after("key 2"), std::vector<std::string>{"2"});
+  EXPECT_EQ(after("key 7"), std::vector<std::string>{"7"});
 
   EXPECT_EQ(after("key up"), std::vector<std::string>{"See you at eight."});
-  // The last line now ends in ".2", which is read as a number after the words.
+  // The last line now ends in ".27", which is read as a number after the words.
   std::vector<std::string> last = after("key down");
   ASSERT_FALSE(last.empty());
   EXPECT_EQ(last[0].rfind("Bring the map", 0), 0u) << last[0];
@@ -38,15 +39,9 @@ TEST_F(ReaderOnThePhone, TheEditorsDraftIsReadByLinesAndThePinIsNeverSpoken) {
   std::vector<std::string> pin = after("key down");
   EXPECT_EQ(pin, (std::vector<std::string>{"PIN:", "blank"}));
   EXPECT_EQ(after("key 4"), std::vector<std::string>{"*"});
-  for (const char* digit : {"2", "7"}) {
-    std::vector<std::string> typed = after(std::string("key ") + digit);
-    ASSERT_FALSE(typed.empty()) << digit;
-    for (const std::string& line : typed) {
-      EXPECT_EQ(line.find_first_not_of('*'), std::string::npos) << shown(typed);
-      EXPECT_EQ(line.find(digit), std::string::npos) << shown(typed);
-      EXPECT_EQ(line.find(digit[0] == '2' ? "two" : "seven"), std::string::npos) << shown(typed);
-    }
-  }
+  // Each digit after another is said as one mask alone.
+  for (const char* digit : {"2", "7"})
+    EXPECT_EQ(after(std::string("key ") + digit), std::vector<std::string>{"*"}) << digit;
   // Back up into the draft: its last line again, the PIN's digits nowhere.
   std::vector<std::string> back = after("key up");
   EXPECT_TRUE(std::any_of(back.begin(), back.end(),

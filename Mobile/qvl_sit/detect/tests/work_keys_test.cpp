@@ -119,17 +119,52 @@ TEST_F(WorkKeys, GatheringAloneOrFromAnEarlierItem) {
   EXPECT_EQ(KEYENTRY_TAKEN, second->info.keys[0].flags);
   EXPECT_EQ(0u, first->info.keys[0].flags);
 
+  // From an earlier item: the keys after it, not the ones that led to its own situation.
   second->get(&out, first);
-  EXPECT_EQ((std::vector<DWORD>{0x1000, 0x1100}), entry_keys(out));
+  EXPECT_EQ((std::vector<DWORD>{0x1100}), entry_keys(out));
   EXPECT_EQ(200u, out.time);
   EXPECT_EQ(0x1100u, out.key);
   EXPECT_EQ(1u, out.coded_count);
   EXPECT_EQ(0x42u, out.code);
-  EXPECT_EQ(KEYENTRY_TAKEN, first->info.keys[0].flags);
+  EXPECT_EQ(0u, first->info.keys[0].flags);
 
   init_workkeyinfo(&out);
   EXPECT_EQ(nullptr, out.keys);
   EXPECT_EQ(0u, out.count + out.time + out.key + out.coded_count + out.code);
+}
+
+// Two characters typed one after the other, each leading to a situation of its own: the keys
+// between the two situations are the second character alone, also when a quick later situation
+// without keys replaces the second one and the keys are gathered again from the first.
+TEST_F(WorkKeys, EachSituationGathersOnlyTheKeysSinceTheOneBefore) {
+  WorkKeyItem* start = nullptr;
+  list.get(&start, 0);
+  offer(100, 0x1900, 'p');
+  WorkKeyItem* after_p = nullptr;
+  list.get(&after_p, 0);
+  offer(200, 0x1A00, '2');
+  WorkKeyItem* after_2 = nullptr;
+  list.get(&after_2, 0);
+
+  RSIT_WORKKEYINFO out = {};
+  after_p->get(&out, start);
+  EXPECT_EQ((std::vector<DWORD>{0x1900}), entry_keys(out));
+  EXPECT_EQ(1u, out.coded_count);
+  EXPECT_EQ(DWORD('p'), out.code);
+
+  after_2->get(&out, after_p);
+  EXPECT_EQ((std::vector<DWORD>{0x1A00}), entry_keys(out)) << "the p is counted once only";
+  EXPECT_EQ(1u, out.coded_count);
+  EXPECT_EQ(DWORD('2'), out.code);
+
+  after_2->Free();  // replaced by a later situation that no key led to
+  WorkKeyItem* replacing = nullptr;
+  list.get(&replacing, 0);
+  replacing->get(&out, after_p);
+  EXPECT_EQ((std::vector<DWORD>{0x1A00}), entry_keys(out));
+  EXPECT_EQ(1u, out.coded_count);
+  EXPECT_EQ(DWORD('2'), out.code);
+  init_workkeyinfo(&out);
 }
 
 TEST_F(WorkKeys, ClosingDeletesEveryItem) {
