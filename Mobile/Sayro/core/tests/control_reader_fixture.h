@@ -10,12 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "announcement_links.h"
 #include "applications.h"
+#include "area_reading_links.h"
 #include "area.h"
 #include "control_reader.h"
 #include "detect_filter.h"
 #include "edit_reader.h"
+#include "focus_analysis.h"
+#include "focus_announcement.h"
+#include "focus_stage_links.h"
+#include "kernel/internal/clock.h"
 #include "mstring.h"
+#include "reader_situation.h"
+#include "reader_state.h"
+#include "reading_cursor.h"
 #include "reader_tables_fixture.h"
 #include "test_situations.h"
 
@@ -185,6 +194,32 @@ class ControlReaderTest : public ::testing::Test {
   DetectFilter* filter = nullptr;
   TestWindow window_row;
   LIST3 cursors = {nullptr, nullptr};
+};
+
+// The readers on installed situations: the reader's stages connected, under the virtual clock.
+class ReadersOnSituations : public ControlReaderTest {
+ protected:
+  void SetUp() override {
+    ControlReaderTest::SetUp();
+    host::clock::use_virtual(true);
+    paused = situation_from_key = 0;
+    display_on = 1;
+    connect_area_reading();
+    connect_focus_announcement();
+    connect_focus_analysis();
+    connect_reading_cursors();
+    connect_control_readers();
+  }
+  void TearDown() override {
+    release_reader_situations();
+    EXPECT_EQ(0, open_situation_count());
+    set_reading_cursor_makers(nullptr);
+    set_focus_change_links(nullptr);
+    set_focus_announcement_links(nullptr);
+    set_focus_stage_links(nullptr);
+    host::clock::use_virtual(false);
+    ControlReaderTest::TearDown();
+  }
 };
 
 }  // namespace control_reader_test

@@ -139,31 +139,16 @@ TEST_F(ControlReading, ALeaveWithoutApplyingLeavesTheCaret) {
 }
 
 // The reader on an installed situation whose focus is an edit field read by its edit reader.
-class ControlReadingOnASituation : public ControlReaderTest {
+class ControlReadingOnASituation : public ReadersOnSituations {
  protected:
   void SetUp() override {
-    ControlReaderTest::SetUp();
-    host::clock::use_virtual(true);
-    paused = situation_from_key = 0;
-    display_on = 1;
-    connect_area_reading();
-    connect_focus_announcement();
-    connect_focus_analysis();
-    connect_control_readers();
-    connect_reading_cursors();
+    ReadersOnSituations::SetUp();
     continuous_reading = {};
   }
   void TearDown() override {
     if (current_situation != nullptr) current_situation->continuous_cursor = nullptr;
-    release_reader_situations();
-    EXPECT_EQ(0, open_situation_count());
+    ReadersOnSituations::TearDown();
     continuous_reading = {};
-    set_reading_cursor_makers(nullptr);
-    set_focus_change_links(nullptr);
-    set_focus_announcement_links(nullptr);
-    set_focus_stage_links(nullptr);
-    host::clock::use_virtual(false);
-    ControlReaderTest::TearDown();
   }
   // The reading started on the field's reader with its caret at `caret` (as the start does
   // once it chose the cursor: the reader begins, the start goes back to its word's start).

@@ -370,29 +370,8 @@ TEST_F(EditReaderSpeech, ASelectionOverSeveralLinesSaysItsLineCountWhenTheApplic
 
 // Typing into a field that the edit reader reads: each character is a new situation whose
 // focus is the reader made at its installation.
-class EditReaderTyping : public ControlReaderTest {
+class EditReaderTyping : public ReadersOnSituations {
  protected:
-  void SetUp() override {
-    ControlReaderTest::SetUp();
-    host::clock::use_virtual(true);
-    paused = situation_from_key = 0;
-    display_on = 1;
-    connect_area_reading();
-    connect_focus_announcement();
-    connect_focus_analysis();
-    connect_reading_cursors();
-    connect_control_readers();
-  }
-  void TearDown() override {
-    release_reader_situations();
-    EXPECT_EQ(0, open_situation_count());
-    set_reading_cursor_makers(nullptr);
-    set_focus_change_links(nullptr);
-    set_focus_announcement_links(nullptr);
-    set_focus_stage_links(nullptr);
-    host::clock::use_virtual(false);
-    ControlReaderTest::TearDown();
-  }
   // What is said when the field shows `text` with the caret at `caret` after the key `key`
   // (typing `typed` when not 0).
   std::string arrive(const std::u16string& text, DWORD caret, DWORD key, WCHAR typed, BYTE password = 0) {
