@@ -75,6 +75,16 @@ const bool registered_process_end_hook = [] {
   return true;
 }();
 
+// The topmost visible top-level window that may take the keys (the kernel lock is held).
+HWND next_foreground_window() {
+  for (Window* sibling : desktop()->children) {
+    if (!is_top_level(sibling) || !is_visible(sibling)) continue;
+    if (sibling->destroying || (sibling->style & (WS_DISABLED | WS_MINIMIZE)) != 0) continue;
+    return sibling->handle;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void forget_window(Window* window) {
@@ -150,6 +160,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   Thread& self = Thread::current();
   std::vector<HWND> owned;
   std::vector<HWND> tree;
+  bool was_foreground = false;
   {
     KernelGuard guard(kernel_lock());
     Window* window = find_window(hWnd);
@@ -163,6 +174,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     }
     if (window->destroying) return TRUE;
     window->destroying = true;
+    was_foreground = foreground_window() == hWnd;
     for (Window* other : all_windows())
       if (other->owner == window) owned.push_back(other->handle);
     collect_tree(window, tree);
@@ -170,11 +182,18 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   for (HWND handle : owned) DestroyWindow(handle);
   release_focus_and_activation(hWnd);
   for (HWND handle : tree) call_window(handle, WM_DESTROY, 0, 0);
-  KernelGuard guard(kernel_lock());
-  if (Window* window = find_window(hWnd)) {
-    if (is_visible(window)) uncover_below(window);
-    discard_window(window);
+  HWND next = nullptr;
+  {
+    KernelGuard guard(kernel_lock());
+    if (Window* window = find_window(hWnd)) {
+      if (is_visible(window)) uncover_below(window);
+      discard_window(window);
+    }
+    if (was_foreground && foreground_window() == nullptr) next = next_foreground_window();
   }
+  // The foreground window gone with no owner to take over: the window below it comes forward,
+  // so the keys reach the application the user sees.
+  if (next != nullptr) SetForegroundWindow(next);
   return TRUE;
 }
 

@@ -210,6 +210,35 @@ TEST(Windows, FocusAndForegroundAreReportedInTheForegroundInfo) {
   EXPECT_EQ(nullptr, GetForegroundWindow());
 }
 
+// Another program's window shown over an application and closed: the application's window
+// (of another thread) comes forward and takes the keys again; a hidden window between them does
+// not.
+TEST(Windows, DestroyingTheForegroundWindowBringsTheVisibleWindowBelowForward) {
+  HWND below = nullptr;
+  HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = start_thread([&] {
+    below = make_window(nullptr, WS_VISIBLE);
+    SetEvent(made);
+    MSG message;
+    while (IsWindow(below) && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return DWORD{0};
+  });
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(made, safety_limit_ms));
+  CloseHandle(made);
+  HWND hidden = make_window();
+  HWND top = make_window(nullptr, WS_VISIBLE);
+  ASSERT_EQ(top, GetForegroundWindow());
+  DestroyWindow(top);
+  EXPECT_EQ(below, GetForegroundWindow());
+  GET_FOREGROUND_INFO info{};
+  ASSERT_TRUE(GetForegroundInfo(&info));
+  EXPECT_EQ(below, info.hwndKeyboardDest) << "the keys reach the window below";
+  DestroyWindow(hidden);
+  PostMessageW(below, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(finish_thread(thread));
+  EXPECT_FALSE(IsWindow(below));
+}
+
 TEST(Windows, MinimisingLowersTheWindowAndActivatesTheNextUntilItIsShownAgain) {
   HWND below = make_window(nullptr, WS_VISIBLE);
   HWND top = make_window(nullptr, WS_VISIBLE);

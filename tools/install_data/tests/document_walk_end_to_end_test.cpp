@@ -11,11 +11,10 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // The line a move reached: the last thing said after it (the window's name comes first).
 std::string reached(const std::vector<std::string>& lines) { return lines.empty() ? "" : lines.back(); }
 
-// FIXME: the same place found after the agenda is drawn again is not shown. In the
-// reading-cursor mode the keys stay with the reader, so only another window over the agenda
-// makes it draw again; once that window closes, the reading-cursor keys say nothing until Enter
-// takes the cursor again (seen with the viewer opened and closed over it). Moves by objects have
-// no shipped key.
+// FIXME: the reading cursor's place in the agenda is not kept over another program's window:
+// that window's situation holds no area of the agenda, so no cursor is carried through it and
+// the agenda gets a new one when it shows again; only control readers are kept meanwhile (in
+// the registry of kept readers). Moves by objects have no shipped key.
 // The reader key and Enter take the reading cursor, which says the whole screen in reading
 // order. Down then visits the drawn texts line by line in that order: the title band, the date
 // heading, the column of times (each said as its hours, the colon and its minutes), the subjects, the hand-drawn button and the soft keys; Up walks back. Moves
@@ -49,6 +48,21 @@ TEST_F(ReaderOnThePhone, TheReadingCursorWalksTheSelfDrawnAgendaInReadingOrder) 
   EXPECT_EQ(reached(after("key down")), "Dentist");
   EXPECT_EQ(reached(after("key down")), "Train home");
   EXPECT_EQ(reached(after("key down")), "New");
+
+  // Another program over the agenda ends the reading-cursor mode (an application change); closed
+  // by the back key, it gives the agenda back the keys: its focus is read, Down moves the
+  // agenda's own highlight, and the reader key and Enter take the reading cursor again.
+  std::vector<std::string> viewer = after("start \\Program Files\\Viewer\\viewer.exe");
+  EXPECT_TRUE(holds(viewer, "Flood report")) << shown(viewer);
+  EXPECT_EQ(after("key back"), (std::vector<std::string>{"Agenda", "09", ":", "00", "Team meeting"}));
+  EXPECT_EQ(reached(after("key down")), "Lunch with Ben");
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  std::vector<std::string> again = after("key enter");
+  ASSERT_GE(again.size(), in_order.size());
+  EXPECT_EQ(std::vector<std::string>(again.end() - in_order.size(), again.end()), in_order)
+      << shown(again);
+  EXPECT_EQ(reached(after("key down")), "Agenda");
+  EXPECT_EQ(reached(after("key down")), "December");
 }
 
 }  // namespace
