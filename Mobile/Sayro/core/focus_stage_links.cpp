@@ -38,6 +38,7 @@ DWORD all_attributes() { return 0xFFFFFFFF; }
 int whole_segments() { return 0; }
 int map_changed() { return map_changed_mark != 0; }
 void no_cursor_info(Focus*, FocusInfo*) {}
+DWORD no_mode(const VirtualFocus*) { return 0; }
 
 // The focus analysis, reading of areas, focus announcement, reading cursors (with the release of
 // a kept control reader's model), control readers, navigation and continuous reading install
@@ -50,7 +51,7 @@ constexpr FOCUS_STAGE_LINKS default_links = {
     nothing,         no_flush,        speak_alike,
     locate_by_focus_areas, analyse_nothing, choose_nothing,  no_line,
     no_runs,         track_nothing,   all_attributes,        whole_segments,
-    map_changed,     nothing,         no_cursor_info,
+    map_changed,     nothing,         no_cursor_info,        no_mode,
 };
 
 FOCUS_STAGE_LINKS installed = default_links;

@@ -57,6 +57,8 @@ struct FOCUS_STAGE_LINKS {
   void (*refresh_window_title)();
   // Reading cursors: a reading cursor fills the focus info itself (other foci: nothing).
   void (*reading_cursor_focus_info)(Focus* focus, FocusInfo* info);
+  // Reading cursors: the mode bits of a cursor (claims a focus, remembers the reading mode).
+  DWORD (*reading_cursor_mode)(const VirtualFocus* cursor);
 };
 
 const FOCUS_STAGE_LINKS& focus_stage_links();

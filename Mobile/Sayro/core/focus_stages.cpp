@@ -11,6 +11,7 @@
 #include "reader_links.h"
 #include "reader_state.h"
 #include "reader_situation.h"
+#include "reading_cursor.h"
 #include "focus_stage_links.h"
 #include "situation.h"
 #include "wininfo.h"
@@ -135,10 +136,9 @@ void ReaderSituation::decide_reading_mode() {
     reading_mode = READ_READING_CURSOR;
     current_cursor = sticky_cursor;
   } else {
-    auto* cursor = reinterpret_cast<Focus*>(current_cursor);
-    reading_mode = cursor != nullptr && !(cursor->state & 1) && (cursor->state & 4)
-                       ? READ_READING_CURSOR
-                       : READ_PHYSICAL_FOCUS;
+    // A cursor that claims no focus and remembers the reading-cursor mode keeps the mode on.
+    DWORD mode = current_cursor != nullptr ? focus_stage_links().reading_cursor_mode(current_cursor) : 0;
+    reading_mode = !(mode & VF_CLAIMS_FOCUS) && (mode & VF_REMEMBER) ? READ_READING_CURSOR : READ_PHYSICAL_FOCUS;
   }
 }
 

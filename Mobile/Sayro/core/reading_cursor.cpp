@@ -395,6 +395,8 @@ VirtualFocus* document_focus_over(ReaderSituation* rs, Area* window_area, DWORD 
   return makers.document_focus(rs, window_area, flags);
 }
 
+DWORD cursor_mode(const VirtualFocus* cursor) { return cursor->mode; }
+
 void cursor_focus_info(Focus* focus, FocusInfo* info) {
   if (VirtualFocus* cursor = focus->get_virtualfocus()) cursor->get_focus_info(info, 0);
 }
@@ -408,6 +410,7 @@ void connect_reading_cursors() {
   links.make_document_focus = document_focus_over;
   links.release_kept_reader = release_kept_reader;
   links.reading_cursor_focus_info = cursor_focus_info;
+  links.reading_cursor_mode = cursor_mode;
   set_focus_stage_links(&links);
   READER_SITUATION_LINKS situation = reader_situation_links;
   situation.delete_kept_control_readers = clear_reader_registry;

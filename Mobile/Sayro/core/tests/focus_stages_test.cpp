@@ -30,6 +30,8 @@ int speak_alike_answer = 1;
 int speak_alike(Area*, Area*) { return speak_alike_answer; }
 Focus* cursor_to_offer = nullptr;
 bool offer_as_sticky = false;
+DWORD offered_cursor_mode = 0;  // the offered cursor's mode bits
+DWORD offered_mode(const VirtualFocus*) { return offered_cursor_mode; }
 void offer_cursor(ReaderSituation* situation) {
   auto* cursor = reinterpret_cast<VirtualFocus*>(cursor_to_offer);
   if (offer_as_sticky)
@@ -55,6 +57,7 @@ class FocusStages : public testing::Test {
     links.refresh_window_title = count_title;
     links.areas_speak_alike = speak_alike;
     links.choose_reading_cursor = offer_cursor;
+    links.reading_cursor_mode = offered_mode;
     set_focus_stage_links(&links);
   }
   void TearDown() override {
@@ -228,7 +231,7 @@ TEST_F(FocusStages, TheReadingModeFollowsModeFlagsAndCursors) {
     const char* name;
     DWORD mode_flags;
     DWORD carried_mode;
-    int cursor;  // 0 none, else the cursor's state bits (sticky when `sticky`)
+    int cursor;  // 0 none, else the cursor's mode bits (sticky when `sticky`)
     bool sticky;
     DWORD expected_mode;
     DWORD expected_bits;
@@ -249,7 +252,7 @@ TEST_F(FocusStages, TheReadingModeFollowsModeFlagsAndCursors) {
     SetUp();
     BuiltSituation built = arrive(contacts_list(), 1000);
     TableFocus cursor(11, nullptr, 120);
-    cursor.state = c.cursor;
+    offered_cursor_mode = c.cursor;
     cursor_to_offer = c.cursor != 0 ? &cursor : nullptr;
     offer_as_sticky = c.sticky;
     mode_bits = 0x402;
