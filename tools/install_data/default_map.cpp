@@ -72,13 +72,26 @@ bool number_in(const std::string& text, int base, DWORD& value) {
   return *end == 0 && parsed <= 0xFFFFFFFFull;
 }
 
+// "mask=value" in hexadecimal, the value within the mask.
+bool parse_style_bits(const std::string& text, DefaultMapRule& rule) {
+  size_t equals = text.find('=');
+  if (equals == std::string::npos || text.rfind("0x", 0) != 0 || text.compare(equals + 1, 2, "0x") != 0) return false;
+  return number_in(text.substr(2, equals - 2), 16, rule.style_mask) &&
+         number_in(text.substr(equals + 3), 16, rule.style_value) && (rule.style_value & ~rule.style_mask) == 0;
+}
+
+// window | class pattern | relation | area type [| window kind (may be empty) [| style bits]]
 bool parse_window_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
   rule.kind = MapRuleKind::window;
   rule.class_pattern = f[1];
-  if (f.size() == 5) rule.window_kind = window_kind_named(f[4]);
-  if (f.size() == 5 && rule.window_kind == 0) return false;
-  return (f.size() == 4 || f.size() == 5) && !f[1].empty() && number_in(f[2], 10, rule.relation) &&
-         rule.relation <= LAST_RELATION && type_named(f[3], rule.area_type);
+  if (f.size() < 4 || f.size() > 6) return false;
+  if (f.size() >= 5 && !f[4].empty()) {
+    rule.window_kind = window_kind_named(f[4]);
+    if (rule.window_kind == 0) return false;
+  }
+  if (f.size() == 6 && !parse_style_bits(f[5], rule)) return false;
+  return !f[1].empty() && number_in(f[2], 10, rule.relation) && rule.relation <= LAST_RELATION &&
+         type_named(f[3], rule.area_type);
 }
 
 bool parse_shape_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
@@ -148,8 +161,9 @@ void add_rule(Detect_Atlas* map, const DefaultMapRule& source) {
   switch (source.kind) {
     case MapRuleKind::window: {
       std::u16string pattern = utf8_to_utf16(source.class_pattern);
-      add_window_rule(map, map->get_rule_head(RULE_TYPE_WINDOW, 0), pattern.c_str(), source.relation,
-                      source.window_kind, opened_default_filter(map, source.area_type));
+      add_window_rule(map, map->get_rule_head(RULE_TYPE_WINDOW, 0), {pattern.c_str(), source.relation,
+                      source.window_kind, source.style_mask, source.style_value},
+                      opened_default_filter(map, source.area_type));
       break;
     }
     case MapRuleKind::shape: add_shape_rule(map, source); break;
@@ -164,7 +178,7 @@ std::vector<DefaultMapRule> read_default_map(const std::string& path,
                                              std::vector<std::string>& problems) {
   std::vector<DefaultMapRule> rules;
   for (const auto& [number, line] : content_lines(path, problems)) {
-    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0, 0};
+    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0, 0, 0, 0};
     if (parse_rule(fields_of(line, '|'), rule))
       rules.push_back(rule);
     else

@@ -7,13 +7,15 @@
 #include "win_detrule.h"
 #include "window_kinds.h"
 
-void add_window_rule(Detect_Atlas* map, LIST3* rules, const WCHAR* class_pattern, DWORD relation,
-                     DWORD window_kind, DetectFilter* opened_filter) {
+void add_window_rule(Detect_Atlas* map, LIST3* rules, const WindowRuleFacts& facts, DetectFilter* opened_filter) {
   auto* rule = new WinDetRule(map, rules, RULE_NO_TARGET);
   if (rule == nullptr) return;
-  SetString(&rule->record.classname, class_pattern);
-  rule->record.level = relation;
-  if (window_kind != 0) rule->record.style_set = window_kind;
+  SetString(&rule->record.classname, facts.class_pattern);
+  rule->record.level = facts.relation;
+  if (facts.window_kind != 0) rule->record.style_set = facts.window_kind;
+  STYLE_MASK_VALUE& style = rule->record.style[STYLE_NORMAL];
+  style.mask |= facts.style_mask;
+  style.value = (style.value & ~facts.style_mask) | facts.style_value;
   auto* target = new DetRuleTarget(&rule->targets);
   if (target != nullptr) target->filter = opened_filter;
 }
@@ -22,6 +24,12 @@ void window_rule_facts(const DetRule* rule, std::u16string* class_pattern, DWORD
   const WIN_DETRULE& record = static_cast<const WinDetRule*>(rule)->record;
   *class_pattern = record.classname != nullptr ? record.classname : u"";
   *relation = record.level;
+}
+
+void window_rule_style(const DetRule* rule, DWORD* mask, DWORD* value) {
+  const STYLE_MASK_VALUE& style = static_cast<const WinDetRule*>(rule)->record.style[STYLE_NORMAL];
+  *mask = style.mask;
+  *value = style.value;
 }
 
 DWORD window_rule_kind(const DetRule* rule) { return static_cast<const WinDetRule*>(rule)->record.style_set; }

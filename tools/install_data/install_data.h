@@ -116,6 +116,8 @@ struct DefaultMapRule {
   DWORD colour;
   DWORD dom_kind;             // DOM filters: the reader kind of the type's areas
   DWORD window_kind;          // window rules: the kind row the window is read as; 0 its class's
+  DWORD style_mask;           // window rules: normal style bits the window must have besides
+  DWORD style_value;          //   being visible, and their values
 };
 
 // The file the delivered default detection map is read from; the reader reads maps of

@@ -4,6 +4,7 @@
 namespace {
 
 CONTROL_MESSAGE_SENDER installed_sender = send_control_message_directly;
+DWORD unanswered = 0;
 
 // Within this process a buffer is passed by its address, a value as itself: both are the
 // pointer's value.
@@ -18,7 +19,10 @@ void set_control_message_sender(CONTROL_MESSAGE_SENDER sender) {
 void send_control_message(CONTROL_REQUEST* request, int flags) {
   request->done = 0;
   installed_sender(request, flags);
+  if (request->done == 0) ++unanswered;
 }
+
+DWORD unanswered_control_messages() { return unanswered; }
 
 void send_control_message_directly(CONTROL_REQUEST* request, int) {
   request->done = 0;

@@ -34,6 +34,9 @@ typedef void (*CONTROL_MESSAGE_SENDER)(CONTROL_REQUEST* request, int flags);
 void set_control_message_sender(CONTROL_MESSAGE_SENDER sender);
 // Sends through the installed sender; `done` tells whether it was carried out.
 void send_control_message(CONTROL_REQUEST* request, int flags);
+// How many control messages went unanswered so far (a running count, for telling whether any
+// of a series did).
+DWORD unanswered_control_messages();
 // The direct sender: the message is sent within this process.
 void send_control_message_directly(CONTROL_REQUEST* request, int flags);
 

@@ -118,8 +118,10 @@ void read_real_window(WININFO* record, const RECT* client) {
   if (record->window_kind >= STYLE_SET_ROWS) return;
   DWORD flags = style_set_data[record->window_kind].control_flags;
   ReaderContext context = {record, client != nullptr ? *client : record->window_rect};
+  DWORD unanswered_before = unanswered_control_messages();
   for (int bit = 1; bit < READER_COUNT; ++bit)
     if (flags & (1u << bit)) readers[bit](context);
+  if (unanswered_control_messages() != unanswered_before) record->window_flags |= WIN_STATE_UNANSWERED;
 }
 
 BYTE focus_of(DWORD flags) { return (flags & WIN_PART_FOCUSED) ? 2 : 1; }

@@ -88,6 +88,15 @@ void mark_kept(WININFO* record, Situation* situation) {
     mark_kept(child, situation);
 }
 
+// A record kept takes its whole subtree along: none of it may lack a state that its control
+// did not answer for.
+bool has_unanswered_state(const WININFO* record) {
+  if (record->window_flags & WIN_STATE_UNANSWERED) return true;
+  for (const WININFO* child = record->first_child_window(); child != nullptr; child = child->next_window())
+    if (has_unanswered_state(child)) return true;
+  return false;
+}
+
 bool unknown_entry(const ApplicProcess* entry) {
   return entry != nullptr && (entry->flags & PROCESS_ENTRY_UNKNOWN) != 0;
 }
@@ -103,6 +112,7 @@ int can_keep_previous(const WININFO* record, const WININFO* previous, const Situ
       previous->ex_style != record->ex_style)
     return 0;
   if (unknown_entry(previous->process) || unknown_entry(previous->application)) return 0;
+  if (has_unanswered_state(previous)) return 0;
   if (!EqualRect(&previous->window_rect, &record->window_rect)) return 0;
   HRGN meet = CreateRectRgn(0, 0, 0, 0);
   if (meet == nullptr) return 0;

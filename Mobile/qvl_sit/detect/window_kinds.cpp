@@ -183,8 +183,11 @@ void prepare_row(int index) {
     row.rule_style[word].value = row.required_value[word] & row.rule_style[word].mask;
 }
 
+// The platform takes class names without regard to case ("BUTTON", "Button" and "button" name
+// one class), and a window reports its class under whatever spelling registered it: the index
+// is sorted and searched ignoring case too.
 int compare_index_entries(const void* a, const void* b) {
-  return wcscmp(static_cast<const CLASS_INDEX_ENTRY*>(a)->pattern,
+  return _wcsicmp(static_cast<const CLASS_INDEX_ENTRY*>(a)->pattern,
                 static_cast<const CLASS_INDEX_ENTRY*>(b)->pattern);
 }
 
@@ -217,7 +220,7 @@ int find_style_set(const WCHAR* class_name) {
   int high = class_index_count - 1;
   while (low <= high) {
     int middle = (low + high) / 2;
-    int order = wcscmp(class_name, class_index[middle].pattern);
+    int order = _wcsicmp(class_name, class_index[middle].pattern);
     if (order == 0) return class_index[middle].row;
     if (order < 0)
       high = middle - 1;

@@ -31,6 +31,9 @@ enum WINDOW_FLAG : DWORD {
   WIN_SECOND_FOREGROUND = 0x40000,
   WIN_SINGLE_SPACE = 0x80000,
   WIN_KEPT = 0x100000,
+  // A control message of its state reading went unanswered (its process's agent was not yet
+  // there): the record is read afresh next time rather than kept.
+  WIN_STATE_UNANSWERED = 0x200000,
 };
 
 // Part kinds (window flags bits 0-3).

@@ -87,6 +87,10 @@ TEST_F(DefaultMap, HoldsTheBuiltInWindowRulesThenTheSourcesInOrder) {
     DWORD general_kind = 1;
     EXPECT_EQ(window_rule_kind(rules[BUILT_IN_WINDOW_RULES + i]),
               expected[i].window_kind != 0 ? expected[i].window_kind : general_kind);
+    DWORD mask = 0, value = 0;
+    window_rule_style(rules[BUILT_IN_WINDOW_RULES + i], &mask, &value);
+    EXPECT_EQ(mask, WS_VISIBLE | expected[i].style_mask);
+    EXPECT_EQ(value, WS_VISIBLE | expected[i].style_value);
   }
 }
 
@@ -199,6 +203,30 @@ TEST(DefaultMapSource, AWindowRuleMayNameAKindOfTheLibrarysTable) {
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("line 3"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("line 4"), std::string::npos) << problems[1];
+}
+
+// Style bits narrow a rule to windows of a style: the settings page's check boxes and radio
+// buttons are both of the button class. The kind may be left empty for the class's own.
+TEST(DefaultMapSource, AWindowRuleMayNarrowItselfByStyleBits) {
+  host::testing::TemporaryDeviceRoot root{"default_map_styles"};
+  root.write_file("map.txt",
+                  "window | button | 3 | CHECKBOX | | 0xF=0x3\n"
+                  "window | button | 3 | RADIO | Button | 0xf=0x9\n"
+                  "window | button | 3 | RADIO | | 0xF=0x19\n"
+                  "window | button | 3 | RADIO | | 0xF\n"
+                  "window | button | 3 | RADIO | | F=9\n"
+                  "window | button | 3 | RADIO | | 0xF=0x3 | more\n");
+  std::vector<std::string> problems;
+  std::vector<DefaultMapRule> rules = read_default_map((root.path() / "map.txt").string(), problems);
+  ASSERT_EQ(rules.size(), 2u);
+  EXPECT_EQ(rules[0].window_kind, 0u);
+  EXPECT_EQ(rules[0].style_mask, 0xFu);
+  EXPECT_EQ(rules[0].style_value, 0x3u);
+  EXPECT_EQ(rules[1].window_kind, window_kind_named("Button"));
+  EXPECT_EQ(rules[1].style_value, 0x9u);
+  ASSERT_EQ(problems.size(), 4u);
+  for (size_t i = 0; i < problems.size(); ++i)
+    EXPECT_NE(problems[i].find("line " + std::to_string(i + 3)), std::string::npos) << problems[i];
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ TEST_F(ControlState, ButtonsReadTheirCheckStateByType) {
     read_control_state(button, &client);
     EXPECT_EQ(state_of(button, AREA_STATE::checked), c.checked) << c.style;
     EXPECT_EQ(state_of(button, AREA_STATE::default_control), c.default_control) << c.style;
+    EXPECT_EQ(button->window_flags & WIN_STATE_UNANSWERED, 0u) << c.style;
   }
 }
 
@@ -187,6 +188,8 @@ TEST_F(ControlState, AFailingReaderLeavesItsFieldsAsTheyWere) {
   for (WININFO* r : {trackbar, list}) {
     for (DWORD word : r->values.value_struct) EXPECT_EQ(word, 77u);
     EXPECT_EQ(r->first_child, nullptr);
+    // Unread, the record is not one to keep for the next situation.
+    EXPECT_NE(r->window_flags & WIN_STATE_UNANSWERED, 0u);
   }
 }
 

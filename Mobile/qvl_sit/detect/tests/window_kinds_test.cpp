@@ -80,8 +80,27 @@ TEST_F(WindowKinds, TheClassIndexFindsEveryPatternAndUnknownClassesAreRowOne) {
       EXPECT_EQ(find_style_set(pattern), row);
     }
   EXPECT_EQ(find_style_set(u"NoSuchClass"), 1);
-  EXPECT_EQ(find_style_set(u"static"), 1);  // exact comparison
   EXPECT_EQ(find_style_set(u""), 1);
+}
+
+// The platform takes class names without regard to case, and its own classes report the
+// spelling they were registered under: a button is a Button however its class is spelt.
+TEST_F(WindowKinds, TheClassIndexIgnoresTheCaseOfClassNames) {
+  struct Case {
+    const WCHAR* class_name;
+    int row;
+  } cases[] = {{u"button", 7},          {u"BUTTON", 7},           {u"static", 5},
+               {u"combobox", 9},        {u"listbox", 8},          {u"edit", 6},
+               {u"#32770", 4},          {u"DIALOG", 4},           {u"MSCTLS_STATUSBAR32", 12},
+               {u"msctls_trackbar", 23}, {u"systreeview32", 18},  {u"commmanager", 24},
+               {u"buttons", 1},         {u"butto", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.class_name, c.class_name + wcslen(c.class_name)));
+    EXPECT_EQ(find_style_set(c.class_name), c.row);
+  }
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  EXPECT_EQ(window_style_set(window(u"button", child | BS_AUTOCHECKBOX)), 7);
+  EXPECT_EQ(window_style_set(window(u"combobox", child | CBS_DROPDOWNLIST)), 9);
 }
 
 TEST_F(WindowKinds, AWindowTakesItsClassKindOrTheFirstAcceptingRow) {

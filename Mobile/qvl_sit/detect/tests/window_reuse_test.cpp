@@ -108,6 +108,19 @@ TEST_F(WindowReuse, EachChangedConditionReadsAfresh) {
   }
 }
 
+// A window whose control left a state unanswered (its process's agent not yet there) is read
+// afresh, also when it is a child of an unchanged window, which would take it along.
+TEST_F(WindowReuse, AChildWithAnUnansweredStateIsReadAfreshWithItsParent) {
+  EXPECT_FALSE(kept_after([this](Situation*) {
+    WININFO* child = find_record(static_cast<WININFO*>(first_->window_root), child_);
+    ASSERT_NE(child, nullptr);
+    child->window_flags |= WIN_STATE_UNANSWERED;
+  }));
+  WININFO* child = find_record(static_cast<WININFO*>(next_->window_root), child_);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->window_flags & (WIN_KEPT | WIN_STATE_UNANSWERED), 0u) << "read afresh, and answered";
+}
+
 TEST_F(WindowReuse, EveryFiftiethBuildReadsAfresh) {
   first_ = situation(SITUATION_DETECTION);
   ASSERT_EQ(build_window_tree(first_, 0, nullptr), 0);
