@@ -6,6 +6,8 @@
 #include "detection_thread.h"
 #include "hotkey_command.h"
 #include "library_startup.h"
+#include "model_link.h"
+#include "osmshare.h"
 #include "reader_dialogs.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"
@@ -57,9 +59,23 @@ void set_progress(WPARAM wparam) {
     progress_percent = total > 0 ? value * 100 / total : 0;
 }
 
+// Until the reader is ready the detection hands no situation over and keeps the screen's
+// change for its next cycle, which only new drawing or a key would bring. The reader asks for
+// that cycle at once, as after a change of its own, so that the screen shown while it started
+// (the application opened meanwhile) becomes its first situation.
+void ask_detection_for_the_screen() {
+  if (ReceiveWnd == nullptr) return;
+  osmshare* share = osm_struct;
+  if (share != nullptr) osmshare_raise_keys_in_flight(share);
+  LPARAM drawn = share != nullptr ? share->message_number : 0;
+  if (!PostMessageW(ReceiveWnd, WM_OSM_READER_CHANGE, 0, drawn) && share != nullptr)
+    osmshare_lower_keys_in_flight(share);
+}
+
 void reader_is_ready() {
   reader_ready = 1;
   speech_link.speech_on = true;
+  ask_detection_for_the_screen();
   PostMessageW(reader_windows.reader_window, WM_READER_EVENT, RSIT_STARTED, 0);
 }
 

@@ -15,6 +15,7 @@
 #include "kernel/internal/clock.h"
 #include "language_prompts.h"
 #include "model_link.h"
+#include "osmshare.h"
 #include "qvl_pro_s.h"
 #include "qvlwinhk.h"
 #include "reader_dialogs.h"
@@ -867,6 +868,39 @@ TEST_F(StartCompletion, TheReadyMessageMakesTheReaderReadyAndCompletesTheStart) 
   EXPECT_EQ(reader_ready, 1u);
   EXPECT_TRUE(speech_link.speech_on);
   EXPECT_TRUE(host::take_message_box_calls().empty());
+}
+
+// The detection keeps a screen change seen before the reader was ready for its next cycle:
+// becoming ready asks for that cycle as a change of the reader's own, counted in flight and
+// waiting for the drawing that arrived so far, so that the screen shown during the start is
+// read without waiting for a key. Without a detection window nothing is posted or counted.
+TEST_F(StartCompletion, BecomingReadyAsksTheDetectionForTheScreenAsItStands) {
+  HWND detection = CreateWindowExW(0, u"reader window test", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(detection, nullptr);
+  osmshare share = {};
+  share.message_number = 7;
+  osm_struct = &share;
+  for (HWND detection_window : {detection, HWND{}}) {
+    SCOPED_TRACE(detection_window == nullptr ? "no detection window" : "detection window");
+    share.keys_in_flight = 0;
+    ReceiveWnd = detection_window;
+    reader_ready = 0;
+    reader_window_proc(window, WM_READER_READY, 0, 0);
+    EXPECT_EQ(reader_ready, 1u);
+    MSG notice = {};
+    bool posted = PeekMessageW(&notice, detection, 0, 0, PM_REMOVE) != 0;
+    EXPECT_EQ(posted, detection_window != nullptr);
+    if (posted) {
+      EXPECT_EQ(notice.message, static_cast<UINT>(WM_OSM_READER_CHANGE));
+      EXPECT_EQ(notice.wParam, 0u);
+      EXPECT_EQ(notice.lParam, 7);
+    }
+    EXPECT_EQ(share.keys_in_flight, posted ? 1 : 0);
+    drain();
+  }
+  ReceiveWnd = nullptr;
+  osm_struct = nullptr;
+  DestroyWindow(detection);
 }
 
 TEST_F(StartCompletion, AnInterceptorThatDoesNotWorkAsksToRestartTheDevice) {

@@ -366,6 +366,26 @@ TEST_F(DetectionCycle, AReaderChangeForcesOneDetection) {
   EXPECT_EQ(1u, state.detections.size());
 }
 
+// An application drawn while the reader starts: the cycle keeps the change but hands nothing
+// over before the reader is ready, and no later cycle comes by itself. The reader's notice on
+// becoming ready brings the situation at once (on the virtual clock), not at the next key.
+TEST_F(DetectionCycle, AChangeSeenBeforeTheReaderIsReadyIsDetectedOnItsReadyNotice) {
+  reader_ready = 0;
+  screen_changes();
+  post(WM_OSM_RECORDS);
+  run_for(20);
+  EXPECT_TRUE(state.detections.empty());
+  reader_ready = 1;
+  run_for(3000);
+  EXPECT_TRUE(state.detections.empty()) << "nothing asks for the kept change";
+  EXPECT_EQ(0, state.new_situation_events);
+  post(WM_OSM_READER_CHANGE, 0, osm_struct->message_number);
+  run_for(20);
+  ASSERT_EQ(1u, state.detections.size());
+  EXPECT_EQ(1, state.detections[0].force) << "a new situation although the screen was seen";
+  EXPECT_EQ(1, state.new_situation_events) << "handed over within 20 ms";
+}
+
 TEST_F(DetectionCycle, ADetectionWithoutAUsableSituationIsRepeated) {
   state.verdict = VERDICT_NONE;
   screen_changes();
