@@ -148,14 +148,23 @@ int derived_state_order(int output, int type, DWORD code) {
   return -1;
 }
 
-// The prompts of a state bit's values: speech values first to last, then Braille's first.
+// The prompts of a state-table row after its name prompt (word 0, which names the state and
+// is none of its values): its first and last spoken value and its first Braille value.
+constexpr int FIRST_SPEECH_VALUE = 1;
+constexpr int LAST_SPEECH_VALUE = 2;
+constexpr int FIRST_BRAILLE_VALUE = 3;
+
+// The items of a state bit: one per value of its spoken range, and its base prompt, the first
+// value prompt of the output. Only speech values whose prompt has a text are spoken.
 void fill_state_bit(StateVerb* state, int output, DWORD code) {
   const STATE_INFO& row = state_info[code];
   // FIXME: the area-state rows carry no allowed-value and per-entry override lists yet;
   // every value is allowed and every entry takes the row's prompts.
-  state->base_prompt = output == SPEECH ? row.prompts[0] : row.prompts[2];
+  state->base_prompt =
+      output == SPEECH ? row.prompts[FIRST_SPEECH_VALUE] : row.prompts[FIRST_BRAILLE_VALUE];
   if (output == BRAILLE) state->order = 0;
-  if (!state->make_items(row.prompts[1] - row.prompts[0] + 2) || output == BRAILLE) return;
+  DWORD values = row.prompts[LAST_SPEECH_VALUE] - row.prompts[FIRST_SPEECH_VALUE] + 1;
+  if (!state->make_items(values + 1) || output == BRAILLE) return;
   for (DWORD value = 1; value < state->len; ++value) {
     if (!has_text(state->base_prompt + value - 1)) continue;
     state->items[value].opt = 0;

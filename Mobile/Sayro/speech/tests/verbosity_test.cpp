@@ -1,12 +1,15 @@
 // Verbosity schemes: the state codes, the default records, the entry of an area, the scheme
 // in force, completing a scheme with the defaults, and the dialogs' copies and comparisons.
 #include <gtest/gtest.h>
+#include <testing/device_root_fixture.h>
 
+#include <string>
 #include <vector>
 
 #include "area.h"
 #include "heap_strings.h"
 #include "patterns.h"
+#include "qvl_pro_s.h"
 #include "reader_pools.h"
 #include "reader_settings.h"
 #include "settings_change_links.h"
@@ -42,6 +45,61 @@ class Verbosity : public ::testing::Test {
 
   ReaderSettings* settings = nullptr;
 };
+
+// The default records built while a prompt file is loaded: a state's values speak its value
+// prompts, never the prompt that names the state.
+class VerbosityWithPrompts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pool_startup();
+    init_area_type_filters();
+    setup_settings_tables();
+  }
+  void SetUp() override {
+    // The check state's third value, "partly", has no text in this file.
+    root.write_file("Lang/PRO00044.INI",
+                    "states_checked = check state\r\n"
+                    "states_checked_speak = checked\r\n"
+                    "states_checked_speak1 = not checked\r\n");
+    ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
+    build_default_verbosity();
+  }
+  void TearDown() override {
+    free_default_state_lists();
+    qvlpro_DeletePrompts();
+  }
+
+  static std::string prompt_text(DWORD number) {
+    const WCHAR* text = qvlpro_GetPromptW(static_cast<int>(number));
+    return text == nullptr ? "" : std::string(text, text + std::char_traits<char16_t>::length(text));
+  }
+
+  host::testing::TemporaryDeviceRoot root{"verbosity_prompts"};
+};
+
+TEST_F(VerbosityWithPrompts, TheCheckStateSpeaksCheckedAndNotCheckedButNotItsName) {
+  int check_control = verbosity_entry_index_of_type(CHECKCONTROL);
+  const StateVerb* checked = default_state(0, check_control, 0);
+  ASSERT_NE(checked, nullptr);
+  ASSERT_EQ(checked->len, 4u);  // values 1 to 3, item 0 unused
+  EXPECT_EQ(prompt_text(checked->base_prompt), "checked");
+  EXPECT_EQ(prompt_text(checked->base_prompt + 1), "not checked");
+  EXPECT_EQ(checked->first_value, 1);
+  EXPECT_EQ(checked->items[1].opt, 0);
+  EXPECT_EQ(checked->items[2].opt, 0);
+  EXPECT_EQ(checked->items[3].opt, 1);  // no text: the value says nothing
+  EXPECT_NE(checked->order, 0);
+  // Braille has its own value prompts and speaks no state bit by default.
+  const StateVerb* braille = default_state(1, check_control, 0);
+  ASSERT_NE(braille, nullptr);
+  EXPECT_EQ(braille->base_prompt, state_info[0].prompts[3]);
+  EXPECT_EQ(braille->order, 0);
+  // A state none of whose values has a text is not spoken at all.
+  const StateVerb* greyed = default_state(0, check_control, 1);
+  ASSERT_NE(greyed, nullptr);
+  EXPECT_EQ(greyed->first_value, -1);
+  EXPECT_EQ(greyed->order, 0);
+}
 
 TEST_F(Verbosity, StateCodesAndTheirPrompts) {
   EXPECT_EQ(verbosity_state_code(0), 250u);
