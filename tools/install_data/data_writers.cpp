@@ -71,13 +71,15 @@ std::string write_system_schemes(const WCHAR* folder, const WCHAR* language_fold
   setup_settings_tables();
   build_default_verbosity();
   qvlpro_DeletePrompts();
-  settings_folders = {folder, nullptr, 1, 0, 0};
   reader_settings = new ReaderSettings;
   reader_settings->global.system_language = INSTALLED_LANGUAGE;
-  // No file gives them, so each comes from the built-in defaults and is marked for writing.
+  // Read from no folder (not even the files of an earlier run in `folder`), each comes from
+  // the built-in defaults and is marked for writing.
+  settings_folders = {nullptr, nullptr, 1, 0, 0};
   for (int output = 0; output < 2; ++output)
     for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index)
       load_scheme(index, output, INSTALLED_LANGUAGE);
+  settings_folders = {folder, nullptr, 1, 0, 0};
   save_verbosity_schemes();
   std::string problems;
   for (VerbosityScheme* schemes : {reader_settings->speech_schemes, reader_settings->braille_schemes})

@@ -17,17 +17,27 @@ const BYTE twelve_codes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, END};
 
 constexpr DWORD bit(int state) { return 1u << state; }
 
+// The reader's words for the check state of the kinds that have their own: menu items (verbosity
+// entry 0), check boxes (41, and 63 in a tree) and radio buttons (42, and 64 in a tree).
+const STATE_ENTRY_PROMPTS checked_entry_prompts[] = {
+    {0, 1435, nullptr},  {41, 1438, nullptr}, {63, 1438, nullptr},
+    {42, 1441, nullptr}, {64, 1441, nullptr}, {NO_STATE_ENTRY, 0, nullptr}};
+// An enabled control says nothing of it, a disabled one says so.
+const BYTE greyed_spoken[] = {2, 0};
+// The focus is what the reader follows; it is not said as a state of its own.
+const BYTE focus_spoken[] = {0};
+
 }  // namespace
 
-// FIXME: the four lists of each state that only the reader reads come with the reader.
+// FIXME: the fourth list of a state, which only the reader reads, comes with the reader.
 STATE_INFO state_info[AREA_STATES] = {
-    {{1427, 1432, 1434, 423}, checked_codes, bit(0), {}},
-    {{1447, 1451, 1452, 438}, two_codes, bit(1), {}},
+    {{1427, 1432, 1434, 423}, checked_codes, bit(0), {nullptr, checked_entry_prompts}},
+    {{1447, 1451, 1452, 438}, two_codes, bit(1), {greyed_spoken}},
     {{1453, 1456, 1456, 440}, one_code, bit(2), {}},
     {{1457, 1460, 1460, 441}, one_code, bit(3), {}},
     {{1461, 1465, 1466, 442}, two_codes, bit(4), {}},
     {{1467, 1475, 1480, 444}, scroll_codes, bit(5), {}},
-    {{1481, 1485, 1486, 450}, focus_codes, bit(6), {}},
+    {{1481, 1485, 1486, 450}, focus_codes, bit(6), {focus_spoken}},
     {{1487, 1496, 1502, 452}, seven_codes, bit(7), {}},
     {{1503, 1508, 1510, 459}, three_codes, bit(8), {}},
     {{1511, 1525, 1536, 462}, twelve_codes, bit(9), {}},
