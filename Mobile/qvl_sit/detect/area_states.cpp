@@ -24,8 +24,9 @@ const STATE_ENTRY_PROMPTS checked_entry_prompts[] = {
     {42, 1441, nullptr}, {64, 1441, nullptr}, {NO_STATE_ENTRY, 0, nullptr}};
 // An enabled control says nothing of it, a disabled one says so.
 const BYTE greyed_spoken[] = {2, 0};
-// The focus is what the reader follows; it is not said as a state of its own.
-const BYTE focus_spoken[] = {0};
+// Said by nothing: the focus, which the reader follows; a scrolled area's position, which the
+// reader says of scroll bars; the input mode, which its own key says as it changes.
+const BYTE none_spoken[] = {0};
 
 }  // namespace
 
@@ -36,8 +37,8 @@ STATE_INFO state_info[AREA_STATES] = {
     {{1453, 1456, 1456, 440}, one_code, bit(2), {}},
     {{1457, 1460, 1460, 441}, one_code, bit(3), {}},
     {{1461, 1465, 1466, 442}, two_codes, bit(4), {}},
-    {{1467, 1475, 1480, 444}, scroll_codes, bit(5), {}},
-    {{1481, 1485, 1486, 450}, focus_codes, bit(6), {focus_spoken}},
+    {{1467, 1475, 1480, 444}, scroll_codes, bit(5), {none_spoken}},
+    {{1481, 1485, 1486, 450}, focus_codes, bit(6), {none_spoken}},
     {{1487, 1496, 1502, 452}, seven_codes, bit(7), {}},
     {{1503, 1508, 1510, 459}, three_codes, bit(8), {}},
     {{1511, 1525, 1536, 462}, twelve_codes, bit(9), {}},
@@ -59,7 +60,7 @@ STATE_INFO state_info[AREA_STATES] = {
     {{1577, 1581, 1582, 489}, two_codes, bit(25), {}},
     {{1707, 1711, 1712, 549}, two_codes, bit(26), {}},
     {{1583, 1587, 1588, 491}, two_codes, bit(27), {}},
-    {{1713, 1723, 1730, 551}, eight_codes, bit(28), {}},
+    {{1713, 1723, 1730, 551}, eight_codes, bit(28), {none_spoken}},
     {{1731, 1734, 1734, 559}, one_code, bit(29), {}},
     {{1735, 1740, 1742, 560}, three_codes, bit(30), {}},
 };

@@ -290,8 +290,8 @@ TEST_F(InstalledSchemes, TheFourSystemSchemesOfEachOutputReadBackAsTheBuiltInDef
   }
 }
 
-// A check box's state speaks its value prompts in every system scheme, not the prompt that
-// names the state.
+// A check box's state speaks its own value prompts, which name its kind, in every system
+// scheme, not the prompt that names the state.
 TEST_F(InstalledSchemes, TheCheckStateOfACheckBoxSaysCheckedOrNotChecked) {
   const int check_control = verbosity_entry_index_of_type(CHECKCONTROL);
   for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index) {
@@ -301,15 +301,14 @@ TEST_F(InstalledSchemes, TheCheckStateOfACheckBoxSaysCheckedOrNotChecked) {
     const StateVerb* checked =
         find_state_verb(&reader_settings->speech_schemes[index].entries[check_control], 0);
     ASSERT_NE(checked, nullptr);
-    ASSERT_GE(checked->len, 3u);
+    ASSERT_EQ(checked->len, 4u);  // detection's values 1 not checked, 2 partly, 3 checked
     EXPECT_NE(checked->order, 0);
     EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt))),
-              prompt_of("states_checked_speak"));
-    EXPECT_EQ(prompt_of("states_checked_speak"), "checked");
-    EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt + 1))),
-              "not checked");
+              "check box not checked");
+    EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt + 2))),
+              "check box checked");
     EXPECT_EQ(checked->items[1].opt, 0);
-    EXPECT_EQ(checked->items[2].opt, 0);
+    EXPECT_EQ(checked->items[3].opt, 0);
   }
 }
 

@@ -30,7 +30,7 @@ TEST_F(ReaderOnThePhone, MovingThroughTheSettingsPageSaysEachControlAndTheChosen
   EXPECT_FALSE(holds(group, "Key clicks")) << shown(group);
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Normal", "radio button selected"}));
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Loud", "radio button not selected"}));
-  EXPECT_EQ(after("key down"), (std::vector<std::string>{"Ring tone", "Classic", "at top"}));
+  EXPECT_EQ(after("key down"), (std::vector<std::string>{"Ring tone", "Classic"}));
   EXPECT_EQ(after("key right"), std::vector<std::string>{"Chimes"});
   EXPECT_EQ(after("key up"), (std::vector<std::string>{"Loud", "radio button not selected"}));
 }
