@@ -61,18 +61,25 @@ std::string write_char_table(const std::vector<CharTableSourceEntry>& entries,
   return companion.good() ? std::string() : "cannot write the companion of " + table;
 }
 
-std::string write_system_schemes(const WCHAR* folder) {
+std::string write_system_schemes(const WCHAR* folder, const WCHAR* language_folder) {
+  // A default state speaks those of its values whose prompt has a text, so the defaults are
+  // built while the prompt file is loaded; the files then carry which values are spoken.
+  if (qvlpro_LoadPrompts(INSTALLED_LANGUAGE, language_folder, 0, 0) <= 0)
+    return "the prompt file does not load for the system schemes\n";
   pool_startup();
   init_area_type_filters();
   setup_settings_tables();
   build_default_verbosity();
-  settings_folders = {folder, nullptr, 1, 0, 0};
+  qvlpro_DeletePrompts();
   reader_settings = new ReaderSettings;
   reader_settings->global.system_language = INSTALLED_LANGUAGE;
-  // No file gives them, so each comes from the built-in defaults and is marked for writing.
+  // Read from no folder (not even the files of an earlier run in `folder`), each comes from
+  // the built-in defaults and is marked for writing.
+  settings_folders = {nullptr, nullptr, 1, 0, 0};
   for (int output = 0; output < 2; ++output)
     for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index)
       load_scheme(index, output, INSTALLED_LANGUAGE);
+  settings_folders = {folder, nullptr, 1, 0, 0};
   save_verbosity_schemes();
   std::string problems;
   for (VerbosityScheme* schemes : {reader_settings->speech_schemes, reader_settings->braille_schemes})

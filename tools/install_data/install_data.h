@@ -68,7 +68,9 @@ std::string write_prompt_file(const std::vector<PromptSourceLine>& lines,
 std::string check_prompt_file(const std::vector<PromptSourceLine>& lines, const WCHAR* folder);
 std::string write_char_table(const std::vector<CharTableSourceEntry>& entries,
                              const std::string& linux_folder);
-std::string write_system_schemes(const WCHAR* folder);
+// The system verbosity schemes into `folder`, their states' spoken values from the prompt file
+// in `language_folder`.
+std::string write_system_schemes(const WCHAR* folder, const WCHAR* language_folder);
 
 // One step of the default actions' source: "id | name | restore | type | parameter | value |
 // text | flags | condition" (UTF-8).

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   std::string problem = write_prompt_file(prompts, (out / "Language").string());
   if (problem.empty()) problem = check_prompt_file(prompts, u"\\Language");
   if (problem.empty()) problem = write_char_table(characters, (out / "Language").string());
-  if (problem.empty()) problem = write_system_schemes(u"\\Defaults");
+  if (problem.empty()) problem = write_system_schemes(u"\\Defaults", u"\\Language");
   if (problem.empty()) problem = write_system_file(actions, u"\\Defaults");
   if (problem.empty()) problem = write_voices_ini((out / "Defaults").string());
   if (problem.empty()) problem = write_default_map(map_rules, u"\\Defaults");

@@ -148,16 +148,47 @@ int derived_state_order(int output, int type, DWORD code) {
   return -1;
 }
 
-// The prompts of a state bit's values: speech values first to last, then Braille's first.
-void fill_state_bit(StateVerb* state, int output, DWORD code) {
+// The prompts of a state-table row after its name prompt (word 0, which names the state and
+// is none of its values): its first and last spoken value and its first Braille value.
+constexpr int FIRST_SPEECH_VALUE = 1;
+constexpr int LAST_SPEECH_VALUE = 2;
+constexpr int FIRST_BRAILLE_VALUE = 3;
+
+// The row of `entry` in a state's list of entries with prompts of their own, or null.
+const STATE_ENTRY_PROMPTS* entry_prompts(const void* list, int entry) {
+  for (auto* row = static_cast<const STATE_ENTRY_PROMPTS*>(list);
+       row != nullptr && row->entry != NO_STATE_ENTRY; ++row)
+    if (row->entry == static_cast<DWORD>(entry)) return row;
+  return nullptr;
+}
+
+// Whether a value list (ending with 0; null: every value) holds `value`.
+bool is_spoken_value(const BYTE* values, DWORD value) {
+  if (values == nullptr) return true;
+  for (; *values != 0; ++values)
+    if (*values == value) return true;
+  return false;
+}
+
+// The items of a state bit: one per value of its spoken range, and its base prompt, the first
+// value prompt of the output or of the entry's own prompts. Only speech values in the spoken
+// list whose prompt has a text are spoken.
+void fill_state_bit(StateVerb* state, int output, int entry, DWORD code) {
   const STATE_INFO& row = state_info[code];
-  // FIXME: the area-state rows carry no allowed-value and per-entry override lists yet;
-  // every value is allowed and every entry takes the row's prompts.
-  state->base_prompt = output == SPEECH ? row.prompts[0] : row.prompts[2];
+  const BYTE* spoken = static_cast<const BYTE*>(row.reader_lists[SPOKEN_VALUES]);
+  state->base_prompt =
+      output == SPEECH ? row.prompts[FIRST_SPEECH_VALUE] : row.prompts[FIRST_BRAILLE_VALUE];
+  const STATE_ENTRY_PROMPTS* own = entry_prompts(
+      row.reader_lists[output == SPEECH ? SPEECH_ENTRY_PROMPTS : BRAILLE_ENTRY_PROMPTS], entry);
+  if (own != nullptr) {
+    state->base_prompt = own->base_prompt;
+    if (output == SPEECH && own->spoken_values != nullptr) spoken = own->spoken_values;
+  }
   if (output == BRAILLE) state->order = 0;
-  if (!state->make_items(row.prompts[1] - row.prompts[0] + 2) || output == BRAILLE) return;
+  DWORD values = row.prompts[LAST_SPEECH_VALUE] - row.prompts[FIRST_SPEECH_VALUE] + 1;
+  if (!state->make_items(values + 1) || output == BRAILLE) return;
   for (DWORD value = 1; value < state->len; ++value) {
-    if (!has_text(state->base_prompt + value - 1)) continue;
+    if (!is_spoken_value(spoken, value) || !has_text(state->base_prompt + value - 1)) continue;
     state->items[value].opt = 0;
     state->items[value].prompt_includes_type = 0;
     if (state->first_value < 0) state->first_value = static_cast<int>(value);
@@ -173,7 +204,7 @@ void add_default_state(int output, int entry, DWORD code) {
   if (output == SPEECH && code == 25 && record.area_type == CELL) state->flags = 1;
   state->order = record.order == 0 ? 1 : record.order == 1 ? 2 : 0;
   if (code < AREA_STATES) {
-    fill_state_bit(state, output, code);
+    fill_state_bit(state, output, entry, code);
     return;
   }
   int order = derived_state_order(output, static_cast<int>(record.area_type), code);

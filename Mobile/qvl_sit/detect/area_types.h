@@ -102,6 +102,17 @@ struct STATE_INFO {
   DWORD bit;
   const void* reader_lists[4];
 };
+// The reader's lists of a state row, by their place in `reader_lists`: the values spoken
+// (BYTE values ending with 0; null: every value), and the speech and the Braille prompts of
+// particular verbosity entries (STATE_ENTRY_PROMPTS rows ending with a row of entry
+// NO_STATE_ENTRY; null: none).
+enum STATE_READER_LIST { SPOKEN_VALUES, SPEECH_ENTRY_PROMPTS, BRAILLE_ENTRY_PROMPTS };
+constexpr DWORD NO_STATE_ENTRY = 0xFFFFFFFF;
+struct STATE_ENTRY_PROMPTS {
+  DWORD entry;
+  DWORD base_prompt;
+  const BYTE* spoken_values;  // as the row's own list; speech only
+};
 extern STATE_INFO state_info[AREA_STATES];
 
 // The detectors, as the bits of a filter's `detector` mask and the rows of `detector_data`.

@@ -227,17 +227,18 @@ TEST_F(InstalledCharTable, HigherPunctuationLevelsSpeakMoreSymbolsAndTheFirstTwo
   }
 }
 
-// The system schemes of the defaults folder through the reader's scheme loader.
+// The system schemes of the defaults folder through the reader's scheme loader, beside the
+// built-in defaults built, as the generator builds them, while the English prompts are loaded.
 class InstalledSchemes : public InstalledData {
  protected:
   static void SetUpTestSuite() {
     InstalledData::SetUpTestSuite();
     setup_settings_tables();
-    build_default_verbosity();
   }
-  static void TearDownTestSuite() { free_default_state_lists(); }
   void SetUp() override {
     InstalledData::SetUp();
+    ASSERT_GT(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), 0);
+    build_default_verbosity();
     CreateDirectoryW(u"\\Empty", nullptr);
     reader_settings = new ReaderSettings;
     reader_settings->global.system_language = 44;
@@ -246,6 +247,7 @@ class InstalledSchemes : public InstalledData {
     delete reader_settings;
     reader_settings = nullptr;
     settings_folders = {nullptr, nullptr, 0, 0, 0};
+    free_default_state_lists();
     InstalledData::TearDown();
   }
 };
@@ -285,6 +287,28 @@ TEST_F(InstalledSchemes, TheFourSystemSchemesOfEachOutputReadBackAsTheBuiltInDef
       ASSERT_EQ(load_scheme(index, output, 44), 0);  // the built-in defaults alone
       EXPECT_EQ(installed, scheme_text(*scheme));
     }
+  }
+}
+
+// A check box's state speaks its own value prompts, which name its kind, in every system
+// scheme, not the prompt that names the state.
+TEST_F(InstalledSchemes, TheCheckStateOfACheckBoxSaysCheckedOrNotChecked) {
+  const int check_control = verbosity_entry_index_of_type(CHECKCONTROL);
+  for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index) {
+    SCOPED_TRACE(index);
+    settings_folders = {u"\\Empty", DEFAULTS_FOLDER, 0, 1, 0};
+    ASSERT_EQ(load_scheme(index, 0, 44), 1);
+    const StateVerb* checked =
+        find_state_verb(&reader_settings->speech_schemes[index].entries[check_control], 0);
+    ASSERT_NE(checked, nullptr);
+    ASSERT_EQ(checked->len, 4u);  // detection's values 1 not checked, 2 partly, 3 checked
+    EXPECT_NE(checked->order, 0);
+    EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt))),
+              "check box not checked");
+    EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt + 2))),
+              "check box checked");
+    EXPECT_EQ(checked->items[1].opt, 0);
+    EXPECT_EQ(checked->items[3].opt, 0);
   }
 }
 

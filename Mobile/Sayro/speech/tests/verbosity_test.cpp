@@ -1,12 +1,15 @@
 // Verbosity schemes: the state codes, the default records, the entry of an area, the scheme
 // in force, completing a scheme with the defaults, and the dialogs' copies and comparisons.
 #include <gtest/gtest.h>
+#include <testing/device_root_fixture.h>
 
+#include <string>
 #include <vector>
 
 #include "area.h"
 #include "heap_strings.h"
 #include "patterns.h"
+#include "qvl_pro_s.h"
 #include "reader_pools.h"
 #include "reader_settings.h"
 #include "settings_change_links.h"
@@ -42,6 +45,76 @@ class Verbosity : public ::testing::Test {
 
   ReaderSettings* settings = nullptr;
 };
+
+// The default records built while a prompt file is loaded: a state's values speak its value
+// prompts (or those of the entry's own kind), never the prompt that names the state, and only
+// the values that are spoken at all and have a text.
+class VerbosityWithPrompts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pool_startup();
+    init_area_type_filters();
+    setup_settings_tables();
+  }
+  void SetUp() override {
+    // The check state's value 2, "partly", has no text in this file.
+    root.write_file("Lang/PRO00044.INI",
+                    "states_checked = check state\r\n"
+                    "states_checked_speak = not checked\r\n"
+                    "states_checked_speak2 = checked\r\n"
+                    "states_checkbox_checked_speak = check box not checked\r\n"
+                    "states_checkbox_checked_speak2 = check box checked\r\n"
+                    "states_greyed_speak = available\r\n"
+                    "states_greyed_speak1 = unavailable\r\n"
+                    "states_focus_speak1 = focused\r\n");
+    ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
+    build_default_verbosity();
+  }
+  void TearDown() override {
+    free_default_state_lists();
+    qvlpro_DeletePrompts();
+  }
+
+  static std::string prompt_text(DWORD number) {
+    const WCHAR* text = qvlpro_GetPromptW(static_cast<int>(number));
+    return text == nullptr ? "" : std::string(text, text + std::char_traits<char16_t>::length(text));
+  }
+  // The words of each value of a default speech state, "-" for a value said by nothing.
+  static std::vector<std::string> spoken_values(int entry, DWORD code) {
+    const StateVerb* state = default_state(0, entry, code);
+    if (state == nullptr) return {"(no state)"};
+    std::vector<std::string> words;
+    for (DWORD value = 1; value < state->len; ++value)
+      words.push_back(state->items[value].opt == 0 ? prompt_text(state->base_prompt + value - 1)
+                                                   : "-");
+    return words;
+  }
+
+  host::testing::TemporaryDeviceRoot root{"verbosity_prompts"};
+};
+
+TEST_F(VerbosityWithPrompts, StateValuesSpeakTheirValuePromptsNotTheStatesName) {
+  const int item = verbosity_entry_index_of_type(ITEM);
+  const int check_box = verbosity_entry_index_of_type(CHECKCONTROL);
+  EXPECT_EQ(spoken_values(item, 0), (std::vector<std::string>{"not checked", "-", "checked"}));
+  EXPECT_EQ(spoken_values(check_box, 0),
+            (std::vector<std::string>{"check box not checked", "-", "check box checked"}));
+  EXPECT_EQ(spoken_values(63, 0), spoken_values(check_box, 0));  // a check box in a tree
+  // Only a disabled control says its availability; the focus is never said as a state.
+  EXPECT_EQ(spoken_values(check_box, 1), (std::vector<std::string>{"-", "unavailable"}));
+  EXPECT_EQ(spoken_values(check_box, 6), (std::vector<std::string>{"-", "-"}));
+  const StateVerb* checked = default_state(0, check_box, 0);
+  ASSERT_NE(checked, nullptr);
+  EXPECT_EQ(checked->first_value, 1);
+  EXPECT_NE(checked->order, 0);
+  EXPECT_EQ(default_state(0, check_box, 6)->order, 0);
+  EXPECT_EQ(default_state(0, check_box, 6)->first_value, -1);
+  // Braille has its own value prompts and speaks no state bit by default.
+  const StateVerb* braille = default_state(1, item, 0);
+  ASSERT_NE(braille, nullptr);
+  EXPECT_EQ(braille->base_prompt, state_info[0].prompts[3]);
+  EXPECT_EQ(braille->order, 0);
+}
 
 TEST_F(Verbosity, StateCodesAndTheirPrompts) {
   EXPECT_EQ(verbosity_state_code(0), 250u);
