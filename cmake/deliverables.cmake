@@ -69,7 +69,8 @@ function(phone_tests target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
   target_precompile_headers(${target} REUSE_FROM phone_test_header)
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  phone_program_command(run ${target})
+  add_test(NAME ${target} COMMAND ${run} --gtest_brief=1)
   # Guarded sections install their own fault handler; the sanitizer must leave it in place.
   set_tests_properties(${target} PROPERTIES TIMEOUT 300 ENVIRONMENT
     "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")

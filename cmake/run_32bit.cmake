@@ -1,12 +1,18 @@
 # Can this machine run 32-bit x86 programs directly? If not, tests and the simulated phone
-# run through qemu's user-mode emulator (Debian package qemu-user).
+# run through qemu's user-mode emulator (Debian package qemu-user). PHONE_FORCE_EMULATOR skips
+# the probe and takes the emulator anyway, so that a machine that runs 32-bit programs can
+# check that every step running one of ours goes through it (tools/check_emulator_use.sh).
+option(PHONE_FORCE_EMULATOR "Run 32-bit programs through qemu-i386 even where the kernel runs them" OFF)
 set(probe_dir ${CMAKE_BINARY_DIR}/run32_probe)
 file(WRITE ${probe_dir}/probe.c "int main(void) { return 0; }\n")
 execute_process(COMMAND ${CMAKE_C_COMPILER} -m32 ${probe_dir}/probe.c -o ${probe_dir}/probe
                 RESULT_VARIABLE probe_built OUTPUT_QUIET ERROR_QUIET)
-execute_process(COMMAND ${probe_dir}/probe RESULT_VARIABLE probe_ran OUTPUT_QUIET ERROR_QUIET)
 if(NOT probe_built EQUAL 0)
   message(FATAL_ERROR "cannot build 32-bit programs: install g++-multilib (tools/setup.sh)")
+endif()
+set(probe_ran 1)
+if(NOT PHONE_FORCE_EMULATOR)
+  execute_process(COMMAND ${probe_dir}/probe RESULT_VARIABLE probe_ran OUTPUT_QUIET ERROR_QUIET)
 endif()
 if(probe_ran EQUAL 0)
   set(PHONE_EMULATOR "" CACHE STRING "Runner for 32-bit programs" FORCE)
@@ -15,4 +21,11 @@ else()
   set(PHONE_EMULATOR ${QEMU_I386} CACHE STRING "Runner for 32-bit programs" FORCE)
   message(STATUS "32-bit programs run through ${QEMU_I386}")
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${PHONE_EMULATOR})
+
+# phone_program_command(<variable> <target>): the command words that run program <target> of
+# ours, through the emulator where there is one. Every custom command and test that runs one of
+# our programs starts with these words (CMake adds an emulator by itself only when
+# cross-compiling, which this build is not).
+function(phone_program_command variable target)
+  set(${variable} ${PHONE_EMULATOR} $<TARGET_FILE:${target}> PARENT_SCOPE)
+endfunction()
