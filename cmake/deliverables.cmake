@@ -73,5 +73,5 @@ function(phone_tests target)
   add_test(NAME ${target} COMMAND ${run} --gtest_brief=1)
   # Guarded sections install their own fault handler; the sanitizer must leave it in place.
   set_tests_properties(${target} PROPERTIES TIMEOUT 300 ENVIRONMENT
-    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+    "ASAN_OPTIONS=${PHONE_ASAN_OPTIONS}")
 endfunction()

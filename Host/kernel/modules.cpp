@@ -1,5 +1,6 @@
 // The loader: LoadLibraryW and friends over dlopen, with attach counts per simulated process.
 #include "kernel/internal/modules.h"
+#include "kernel/internal/module_imports.h"
 #include "kernel/internal/process_image.h"
 
 #include <host/device_root.h>
@@ -287,6 +288,55 @@ HMODULE loaded_elsewhere(const std::u16string& device_path) {
   return nullptr;
 }
 
+std::string folder_of(const std::string& linux_path) {
+  size_t slash = linux_path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : linux_path.substr(0, slash);
+}
+
+// The folder of the host's own libraries: where the library holding the loader lies.
+std::string host_library_folder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LoadLibraryW), &info) == 0 || info.dli_fname == nullptr) return {};
+  return folder_of(info.dli_fname);
+}
+
+// A library in memory under this name (its file name or the name it gives itself).
+bool in_memory(const std::string& name) {
+  void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (library == nullptr) return false;
+  dlclose(library);
+  return true;
+}
+
+// Where the platform finds a module's import: the importing module's own folder, then
+// \Windows; after them the host's own libraries. Empty when it is in none of them.
+std::string find_import(const std::string& name, const std::string& importer_folder) {
+  std::vector<std::string> places{importer_folder + "/" + name};
+  std::string windows;
+  if (resolve_device_path(u"\\Windows\\" + widen(name), windows)) places.push_back(windows);
+  places.push_back(host_library_folder() + "/" + name);
+  for (const std::string& place : places)
+    if (file_exists(place)) return place;
+  return {};
+}
+
+// Loads what a module file imports, depth first, before the module itself: the dynamic loader
+// then finds each import in memory by its name and searches none of its own paths, so no
+// module runs a copy from outside the device root. An import found nowhere is left to the
+// dynamic loader, which then fails the module's load.
+void load_imports(const std::string& linux_path, std::set<std::string>& loading) {
+  std::vector<std::string> names;
+  if (!read_imported_names(linux_path, names)) return;
+  std::string folder = folder_of(linux_path);
+  for (const std::string& name : names) {
+    if (in_memory(name) || !loading.insert(name).second) continue;
+    std::string path = find_import(name, folder);
+    if (path.empty()) continue;
+    load_imports(path, loading);
+    dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept: the host never lets go of a module
+  }
+}
+
 HMODULE open_file(const std::u16string& device_path, bool program) {
   if (!program)
     if (HMODULE loaded = loaded_elsewhere(device_path)) return loaded;
@@ -295,6 +345,8 @@ HMODULE open_file(const std::u16string& device_path, bool program) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  std::set<std::string> loading;
+  load_imports(linux_path, loading);
   void* library = dlopen(linux_path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     SetLastError(ERROR_BAD_EXE_FORMAT);
