@@ -27,12 +27,14 @@ endif()
 # our programs starts with these words (CMake adds an emulator by itself only when
 # cross-compiling, which this build is not).
 # Under the emulator a sanitized program is told not to look for leaks at its exit: the leak
-# checker stops the program's threads in a way the emulator cannot, and would wait forever.
+# checker stops the program's threads in a way the emulator cannot, and would wait forever. The
+# sanitizer reads its options from the process's own environment, so they are set around the
+# emulator (its -E option would not reach the sanitizer).
 set(PHONE_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
 function(phone_program_command variable target)
   set(runner ${PHONE_EMULATOR})
   if(PHONE_EMULATOR AND PHONE_SANITIZE)
-    list(APPEND runner -E ASAN_OPTIONS=${PHONE_ASAN_OPTIONS})
+    set(runner ${CMAKE_COMMAND} -E env ASAN_OPTIONS=${PHONE_ASAN_OPTIONS} ${PHONE_EMULATOR})
   endif()
   set(${variable} ${runner} $<TARGET_FILE:${target}> PARENT_SCOPE)
 endfunction()

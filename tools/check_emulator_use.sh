@@ -12,7 +12,8 @@ if [ -z "$emulator" ]; then
   exit 2
 fi
 
-# Each program a command line runs: the first word of every command joined by && or ;.
+# Each program a command line runs: the first word of every command joined by && or ; (after an
+# environment set by "cmake -E env").
 # Prints "<where>: <command>" for a command that runs a program of the build folder directly.
 check_commands() {
   local where=$1
@@ -22,8 +23,12 @@ check_commands() {
       for (i = 1; i <= n; ++i) {
         command = parts[i]
         sub(/^[ \t"]+/, "", command)
-        split(command, words, /[ \t"]+/)
-        if (index(words[1], build) == 1) print where ": " command
+        count = split(command, words, /[ \t"]+/)
+        first = 1
+        # A program started through "cmake -E env NAME=value ...": the program is the word after.
+        if (words[1] ~ /cmake$/ && words[2] == "-E" && words[3] == "env") first = 4
+        while (first <= count && words[first] ~ /^[A-Za-z_][A-Za-z0-9_]*=/) ++first
+        if (index(words[first], build) == 1) print where ": " command
       }
     }'
 }

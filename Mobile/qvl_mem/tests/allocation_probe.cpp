@@ -12,7 +12,16 @@
 
 namespace {
 LONG allocations_left = -1;  // -1: never runs out
+// Each block a probe got is stored here before it is freed: an optimiser may leave out an
+// allocation whose result nothing uses, and the probe would then see no failure.
+char* volatile kept_block = nullptr;
+
+int keep_and_free(char* block) {
+  kept_block = block;
+  delete[] kept_block;
+  return kept_block != nullptr ? 1 : 0;
 }
+}  // namespace
 
 // The stand-in heap: malloc, or null once the allowed allocations are used up.
 void* qvl_new(unsigned size) {
@@ -29,12 +38,10 @@ extern "C" {
 // After `count` more allocations the heap gives null; -1 lets it never run out.
 void probe_allow_allocations(LONG count) { allocations_left = count; }
 
-// 1 when `new char[size]` threw std::bad_alloc, 0 when it gave a block.
+// 1 when `new char[size]` threw std::bad_alloc, 0 when it gave a block, 2 when it gave null.
 int probe_throwing_new_fails(unsigned size) {
   try {
-    char* block = new char[size];
-    delete[] block;
-    return 0;
+    return keep_and_free(new char[size]) ? 0 : 2;
   } catch (const std::bad_alloc&) {
     return 1;
   }
@@ -42,9 +49,7 @@ int probe_throwing_new_fails(unsigned size) {
 
 // 1 when `new (std::nothrow) char[size]` gave a block, 0 when it gave null.
 int probe_nothrow_new_gives_block(unsigned size) {
-  char* block = new (std::nothrow) char[size];
-  delete[] block;
-  return block != nullptr ? 1 : 0;
+  return keep_and_free(new (std::nothrow) char[size]);
 }
 
 BOOL probe_write_ini(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
