@@ -20,7 +20,7 @@
 #   api32_requests  requests of outside programs in the reader's shared settings block
 #                   (Mobile/Sayro/settings)
 #   hotkey_files    the reader's hot-key and keyboard files syv%05d.hk..., kbd%05d.hk...
-#                   (Mobile/Sayro/core)
+#                   (Mobile/Sayro/program)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -210,10 +210,10 @@ build_ucp_files() {
            "$settings/ucp_read_fields.cpp" "$mobile/qvl_mem/global_allocation.cpp")
   includes=("$settings" "$base" "$mobile/qvl_sit" "$mobile/qvl_sit/detect" "$mobile/include"
             "$mobile/qvlwinhk" "$mobile/qvl_mem" "$mobile/common" "$mobile/qvl_osm"
-            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/core" "$mobile/Sayro/device"
+            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/program" "$mobile/Sayro/device"
             "$root/Zym/Core/Zym32" "$root/Zym/Core" "$host/include")
   libraries=(-Wl,--start-group "$libs/Sayro/settings/libSayro_settings.a"
-             "$libs/Sayro/speech/libSayro_speech.a" "$libs/Sayro/core/libSayro_reader_core.a"
+             "$libs/Sayro/speech/libSayro_speech.a" "$libs/Sayro/program/libSayro_reader_core.a"
              "$libs/Sayro/device/libSayro_device.a"
              "$libs/Sayro/speech/libSayro_char_table_layout.a"
              "$libs/qvl_sit/base/libqvl_sit_base.a" "$libs/qvl_sit/detect/libqvl_sit_detect.a"
@@ -279,9 +279,9 @@ build_verbosity_files() {
 # the reader as for the settings files.
 build_hotkey_files() {
   build_ucp_files
-  local core=$mobile/Sayro/core
-  sources=("$core/fuzz/hotkey_file_fuzz.cpp" "$core/hotkey_files.cpp" "$core/hotkey_bindings.cpp"
-           "$core/key_names.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+  local program=$mobile/Sayro/program
+  sources=("$program/fuzz/hotkey_file_fuzz.cpp" "$program/hotkey_files.cpp" "$program/hotkey_bindings.cpp"
+           "$program/key_names.cpp" "$mobile/qvl_mem/global_allocation.cpp")
   includes+=("$mobile/Sayro/settings/fuzz")
   max_len=4096
 }

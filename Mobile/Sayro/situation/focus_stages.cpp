@@ -11,7 +11,7 @@
 #include "reader_links.h"
 #include "reader_state.h"
 #include "reader_situation.h"
-#include "reading_cursor.h"
+#include "reading_cursor_modes.h"
 #include "focus_stage_links.h"
 #include "situation.h"
 #include "wininfo.h"

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "focus.h"
+#include "reading_cursor_modes.h"
 
 class Area;
 class FocusInfo;
@@ -14,16 +15,6 @@ class MSTRING;
 class ReaderSituation;
 class TextRuns;
 class UString;
-
-// Mode bits.
-constexpr DWORD VF_CLAIMS_FOCUS = 0x1;       // claims a focus inside its area
-constexpr DWORD VF_MAY_BE_CURRENT = 0x2;     // may become current for a focus inside
-constexpr DWORD VF_REMEMBER = 0x4;           // the reading-cursor mode stays on
-constexpr DWORD VF_KEEP_POSITION = 0x8;      // the copied position is used as it stands
-constexpr DWORD VF_TO_REGISTRY = 0x20;       // goes to the registry when its situation ends
-constexpr DWORD VF_TAKEN_OVER = 0x40;        // taken over into the next situation
-constexpr DWORD VF_REGISTERED = 0x80;        // entered in the registry
-constexpr DWORD VF_REGISTRY_OWNED = 0x100;   // the registry deletes it
 
 // Creation flags.
 constexpr DWORD VC_NOT_CARRIED = 0x1;

@@ -189,7 +189,6 @@ int start_reader_program() {
   if (make_main_window() != 0) return end_start(START_NO_MAIN_WINDOW);
   reader_windows.main_window = program_state().main_window;
   set_key_statistics(program_state().key_statistics_on);
-  install_hotkey_file_links();
   int broken = load_settings();
   if (broken != 0) {
     settings_fail_box(broken);

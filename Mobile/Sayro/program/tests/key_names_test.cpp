@@ -121,6 +121,18 @@ TEST_F(KeyNames, SpokenKeysFollowTheClassMask) {
   EXPECT_LT(words.find(u"Shift"), words.find(u"A"));
 }
 
+TEST_F(KeyNames, KeyEchoKeepsTheFocusChangeEntriesInstalledBeforeIt) {
+  FOCUS_CHANGE_LINKS readers = focus_change_links();
+  readers.announce_position = [](Focus*, UString*, const levels*) -> DWORD { return 7; };
+  readers.line_relation = [](Focus*, Focus*) -> DWORD { return 3; };
+  set_focus_change_links(&readers);
+  connect_key_echo();
+  EXPECT_EQ(focus_change_links().announce_position(nullptr, nullptr, nullptr), 7u);
+  EXPECT_EQ(focus_change_links().line_relation(nullptr, nullptr), 3u);
+  EXPECT_EQ(focus_change_links().key_echo_class(press(30, LALT)), KEY_CLASS_BREAK);
+  set_focus_change_links(nullptr);
+}
+
 TEST_F(KeyNames, KeyEchoOfTheFocusAnnouncementUsesTheseClasses) {
   connect_key_echo();
   EXPECT_EQ(focus_change_links().key_echo_class(press(30, LALT)), KEY_CLASS_BREAK);

@@ -1,0 +1,89 @@
+// The one place where the reader program installs its links tables. The calls run in the
+// order the installs were proven in: several installs fill the same table (the focus stages,
+// the operations engine, the action executor), and where two give the same entry the later
+// one holds. The comment on each call names the stage of a key's road it serves and the
+// tables it fills.
+#include "reader_wiring.h"
+
+#include "action_executor.h"
+#include "area_reading_links.h"
+#include "continuous_reading.h"
+#include "control_reader.h"
+#include "document_focus.h"
+#include "focus_analysis.h"
+#include "focus_announcement.h"
+#include "hotkey_files.h"
+#include "key_modes.h"
+#include "key_names.h"
+#include "keyboard_links.h"
+#include "navigation.h"
+#include "operation_texts.h"
+#include "operations_engine.h"
+#include "reader_situation.h"
+#include "reading_cursor.h"
+#include "status_items.h"
+#include "synth_open.h"
+
+namespace {
+
+// Continuous reading reaches navigation's scrolling, following and activation.
+int click_arrow_for_reading(Area* scroll_bar, int down) { return click_scroll_arrow(scroll_bar, down ? 0 : 1); }
+void refind_cursor_for_reading(int flag) { refind_reading_cursor(current_situation, flag); }
+
+void connect_reading_to_navigation() {
+  CONTINUOUS_READING_LINKS links = continuous_reading_links();
+  links.click_scroll_arrow = click_arrow_for_reading;
+  links.refind_reading_cursor = refind_cursor_for_reading;
+  links.follow_physical_focus = follow_physical_focus;
+  links.activate_at_focus = activate_at_focus;
+  set_continuous_reading_links(&links);
+}
+
+}  // namespace
+
+void wire_reader() {
+  // Rendering and the speech server link: SynthLinks, VoiceLinks (volume, speed), RenderLinks,
+  // SynthOpenLinks.
+  install_synth_tables();
+  // Situation: READER_SITUATION_LINKS.
+  connect_reader_situation();
+  // Reader window to operations: OPERATIONS_ENGINE_LINKS, READER_COMMAND_LINKS, OPTION_LINKS.
+  connect_operations_engine();
+  // Operations to actions: OPERATIONS_ENGINE_LINKS, ACTION_EXECUTOR_LINKS.
+  connect_action_executor();
+  // Focus stages: FOCUS_STAGE_LINKS (analysis).
+  connect_focus_analysis();
+  // Focus stages and utterance: FOCUS_STAGE_LINKS, DESCRIPTION_LINKS, BlockLinks, the area
+  // speakers.
+  connect_area_reading();
+  // Announcement: FOCUS_STAGE_LINKS, FOCUS_ANNOUNCEMENT_LINKS.
+  connect_focus_announcement();
+  // Situation's cursors: FOCUS_STAGE_LINKS, READER_SITUATION_LINKS, OPTION_LINKS.
+  connect_reading_cursors();
+  // READING_CURSOR_MAKERS (the document cursor), then the control readers' makers,
+  // FOCUS_STAGE_LINKS and FOCUS_CHANGE_LINKS.
+  connect_document_cursor();
+  connect_control_readers();
+  // Reader window keys: the keyboard modes, OPERATIONS_ENGINE_LINKS, OPTION_LINKS, text entry.
+  connect_keyboard_modes();
+  // Announcement of keys: FOCUS_CHANGE_LINKS (key echo).
+  connect_key_echo();
+  // Key modes and status items: READER_SETTINGS_LINKS, OPERATIONS_ENGINE_LINKS,
+  // ACTION_EXECUTOR_LINKS, OPTION_LINKS, FOCUS_CHANGE_LINKS.
+  connect_key_modes();
+  connect_status_items();
+  connect_operation_texts();
+  // Continuous reading: CONTINUOUS_READING_LINKS, READER_COMMAND_LINKS, ACTION_EXECUTOR_LINKS,
+  // FOCUS_STAGE_LINKS, OPERATIONS_ENGINE_LINKS.
+  connect_continuous_reading();
+  // Navigation: NAVIGATION_LINKS, ACTION_EXECUTOR_LINKS, OPERATIONS_ENGINE_LINKS,
+  // FOCUS_STAGE_LINKS, OPTION_LINKS, READER_COMMAND_LINKS, READER_SITUATION_LINKS.
+  connect_navigation();
+  connect_reading_to_navigation();
+  // Reader window: HOTKEY_FILE_LINKS, the hot-key command table and READER_COMMAND_LINKS' key
+  // names and command counts.
+  install_hotkey_file_links();
+  // Installed by the settings load, since they live and end with the loaded settings:
+  // SETTINGS_CHANGE_LINKS, MAP_SELECTION_LINKS, CURRENT_MAP_LINKS, READER_SETTINGS_LINKS (the
+  // external settings interface and the settings menu).
+}
