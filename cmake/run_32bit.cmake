@@ -30,11 +30,14 @@ endif()
 # checker stops the program's threads in a way the emulator cannot, and would wait forever. The
 # sanitizer reads its options from the process's own environment, so they are set around the
 # emulator (its -E option would not reach the sanitizer).
+# It also gets the preload that keeps the emulator's mappings inside the sanitizer's shadow
+# (tools/emulator_support), which the sanitizer must allow to come before its runtime.
 set(PHONE_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
 function(phone_program_command variable target)
   set(runner ${PHONE_EMULATOR})
   if(PHONE_EMULATOR AND PHONE_SANITIZE)
-    set(runner ${CMAKE_COMMAND} -E env ASAN_OPTIONS=${PHONE_ASAN_OPTIONS} ${PHONE_EMULATOR})
+    set(runner ${CMAKE_COMMAND} -E env ASAN_OPTIONS=${PHONE_ASAN_OPTIONS}:verify_asan_link_order=0
+        ${PHONE_EMULATOR} -E LD_PRELOAD=$<TARGET_FILE:sanitizer_address_space>)
   endif()
   set(${variable} ${runner} $<TARGET_FILE:${target}> PARENT_SCOPE)
 endfunction()
