@@ -97,3 +97,7 @@ struct DETECTION_STAGES {
 void set_detection_stages(const DETECTION_STAGES* stages);
 // The installed operations.
 const DETECTION_STAGES& detection_stages();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE detection_stages_table();
