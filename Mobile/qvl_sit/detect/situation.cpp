@@ -122,7 +122,6 @@ void destroy_released_situations() {
 void detect_close() {
   while (situation_list_head != nullptr) delete static_cast<Situation*>(situation_list_head);
   if (installed_stages.close_work_keys != nullptr) installed_stages.close_work_keys();
-  if (installed_stages.free_map_path != nullptr) installed_stages.free_map_path();
   osm_memory_heap_cleanup();
 }
 
@@ -174,13 +173,11 @@ LINKS_TABLE detection_stages_table() {
       LINK_ENTRY_OF(DETECTION_STAGES, in_colourrule),
       LINK_ENTRY_OF(DETECTION_STAGES, rule_text_attribute),
       LINK_ENTRY_OF(DETECTION_STAGES, prompt_text),
-      LINK_ENTRY_OF(DETECTION_STAGES, hook_situation),
       LINK_ENTRY_OF(DETECTION_STAGES, detect_lock),
       LINK_ENTRY_OF(DETECTION_STAGES, detect_unlock),
       LINK_ENTRY_OF(DETECTION_STAGES, process_lock),
       LINK_ENTRY_OF(DETECTION_STAGES, process_unlock),
       LINK_ENTRY_OF(DETECTION_STAGES, free_work_key),
-      LINK_ENTRY_OF(DETECTION_STAGES, close_work_keys),
-      LINK_ENTRY_OF(DETECTION_STAGES, free_map_path)};
+      LINK_ENTRY_OF(DETECTION_STAGES, close_work_keys)};
   return links_table("DETECTION_STAGES", installed_stages, none, entries);
 }
