@@ -21,6 +21,7 @@
 #include "operations_engine.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
+#include "settings_lifecycle.h"
 #include "status_items.h"
 #include "synth_open.h"
 
@@ -45,6 +46,8 @@ void wire_reader() {
   // Rendering and the speech server link: SynthLinks, VoiceLinks (volume, speed), RenderLinks,
   // SynthOpenLinks.
   install_synth_tables();
+  // The synthesiser's close and cycle save the settings: SynthOpenLinks.
+  connect_synth_settings_saving();
   // Situation: READER_SITUATION_LINKS.
   connect_reader_situation();
   // Reader window to operations: OPERATIONS_ENGINE_LINKS, READER_COMMAND_LINKS, OPTION_LINKS.

@@ -1,6 +1,7 @@
 // execute_action: one step of an action by its type. The types with their own reader part
 // go through ACTION_EXECUTOR_LINKS; a type whose part is not linked reports 0.
 #include "action_executor.h"
+#include "links_tables.h"
 
 #include <string.h>
 
@@ -412,4 +413,39 @@ void connect_action_executor() {
   ACTION_EXECUTOR_LINKS own = installed_links;
   own.toggle_key_describe_mode = toggle_key_describe_mode;
   set_action_executor_links(&own);
+}
+
+LINKS_TABLE action_executor_links_table() {
+  // Every entry starts null (skipped) but the two the executor has itself.
+  static constexpr ACTION_EXECUTOR_LINKS none = {};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, speak_focus_change),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, continuous_reading_ends_here),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, keep_reading_cursor_place),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, move_reading_focus),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, follow_physical_focus),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, move_to_marker),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, activate_at_focus),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, move_by_group),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, marker_search),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, run_marked_areas),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, search_step_marker),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, mouse_button_down),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, mouse_button_up),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, speak_reading_place),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, move_focus_live),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, copy_focus_to_clipboard),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, magnifier_follow_situation),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, start_elements_list),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, start_elements_list_by_id),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, collect_elements),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, elements_list_add_focus),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, show_elements_list),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, select_param_mode),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, say_status_item),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, toggle_key_describe_mode),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, operation_text),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, action_id_text),
+      LINK_ENTRY_OF(ACTION_EXECUTOR_LINKS, stop_speech)};
+  return links_table("ACTION_EXECUTOR_LINKS", installed_links, none, entries);
 }

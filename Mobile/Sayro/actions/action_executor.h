@@ -95,3 +95,7 @@ int say_hotkey_mode_help(UString* utterance);
 
 // Installs execute_action as the operations engine's executor.
 void connect_action_executor();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE action_executor_links_table();

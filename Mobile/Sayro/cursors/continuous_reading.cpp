@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "area.h"
+#include "links_tables.h"
 #include "continuous_reading.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
@@ -505,4 +506,19 @@ void connect_continuous_reading() {
   OPERATIONS_ENGINE_LINKS engine = operations_engine_links();
   engine.release_held_regions = release_held_regions;
   set_operations_engine_links(&engine);
+}
+
+LINKS_TABLE continuous_reading_links_table() {
+  // Every entry starts null: nothing is done.
+  static constexpr CONTINUOUS_READING_LINKS none = {};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(CONTINUOUS_READING_LINKS, click_scroll_arrow),
+      LINK_ENTRY_OF(CONTINUOUS_READING_LINKS, refind_reading_cursor),
+      LINK_ENTRY_OF(CONTINUOUS_READING_LINKS, follow_physical_focus),
+      LINK_ENTRY_OF(CONTINUOUS_READING_LINKS, activate_at_focus),
+      LINK_ENTRY_OF(CONTINUOUS_READING_LINKS, set_timer),
+      LINK_ENTRY_OF(CONTINUOUS_READING_LINKS, kill_timer),
+      LINK_ENTRY_OF(CONTINUOUS_READING_LINKS, run_operation_and_speak),
+      LINK_ENTRY_OF(CONTINUOUS_READING_LINKS, leave_wait)};
+  return links_table("CONTINUOUS_READING_LINKS", installed, none, entries);
 }

@@ -186,3 +186,7 @@ const CONTINUOUS_READING_LINKS& continuous_reading_links();
 
 // Installs the reading into the command links, the action executor and the reader window.
 void connect_continuous_reading();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE continuous_reading_links_table();

@@ -1,6 +1,7 @@
 // The reading cursor base, the registry of kept control readers and the making and choosing
 // of a reader situation's cursors.
 #include "reading_cursor.h"
+#include "links_tables.h"
 
 #include <new>
 
@@ -512,4 +513,12 @@ void carry_cursors(ReaderSituation* to, ReaderSituation* from) {
   make_cursors_for_area(to, from, root);
   if (other_situation) register_readers_left_behind(from);
   carry_reading_regions(to, from);
+}
+
+LINKS_TABLE reading_cursor_makers_table() {
+  static constexpr READING_CURSOR_MAKERS stand_ins = {no_cursor, no_reader};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(READING_CURSOR_MAKERS, document_focus),
+      LINK_ENTRY_OF(READING_CURSOR_MAKERS, attach_reader)};
+  return links_table("READING_CURSOR_MAKERS", makers, stand_ins, entries);
 }

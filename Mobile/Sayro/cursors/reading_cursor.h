@@ -152,3 +152,7 @@ MSTRING* find_first_text_segment_text(Area* area);
 void connect_reading_cursors();
 // The options' view of the current situation (part of connect_reading_cursors).
 void connect_current_focus_view();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE reading_cursor_makers_table();

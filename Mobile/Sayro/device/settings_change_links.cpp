@@ -1,5 +1,6 @@
 // The settings-change links and their defaults.
 #include "settings_change_links.h"
+#include "links_tables.h"
 
 namespace {
 
@@ -18,3 +19,11 @@ void set_settings_change_links(const SETTINGS_CHANGE_LINKS* new_links) {
 void mark_settings_changed() { links->mark_settings_changed(); }
 void mark_current_map_changed() { links->mark_current_map_changed(); }
 void apply_settings_and_refresh_menu(int flag) { links->apply_settings_and_refresh_menu(flag); }
+
+LINKS_TABLE settings_change_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(SETTINGS_CHANGE_LINKS, mark_settings_changed),
+      LINK_ENTRY_OF(SETTINGS_CHANGE_LINKS, mark_current_map_changed),
+      LINK_ENTRY_OF(SETTINGS_CHANGE_LINKS, apply_settings_and_refresh_menu)};
+  return links_table("SETTINGS_CHANGE_LINKS", *links, default_links, entries);
+}

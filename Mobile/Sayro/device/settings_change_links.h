@@ -15,3 +15,7 @@ void set_settings_change_links(const SETTINGS_CHANGE_LINKS* links);
 void mark_settings_changed();
 void mark_current_map_changed();
 void apply_settings_and_refresh_menu(int flag);
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE settings_change_links_table();

@@ -132,3 +132,7 @@ void set_marked_area(Area* area, DWORD bits);
 // Installs navigation into the action executor, the operations engine, the options and the
 // reader window's command links.
 void connect_navigation();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE navigation_links_table();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "area.h"
+#include "links_tables.h"
 #include "focus.h"
 #include "focus_info.h"
 #include "navigation.h"
@@ -175,4 +176,14 @@ int focus_move_live(DWORD code) {
   if (result == 7) rs->key_caused = EDIT_MOVE_SENTENCE;
   if (result == 8) rs->key_caused = EDIT_MOVE_PARAGRAPH;
   return result;
+}
+
+LINKS_TABLE navigation_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(NAVIGATION_LINKS, magnifier_forget_caret),
+      LINK_ENTRY_OF(NAVIGATION_LINKS, magnifier_hold),
+      LINK_ENTRY_OF(NAVIGATION_LINKS, page_search_dialog_open),
+      LINK_ENTRY_OF(NAVIGATION_LINKS, forget_page_search_dialog),
+      LINK_ENTRY_OF(NAVIGATION_LINKS, follow_control_link)};
+  return links_table("NAVIGATION_LINKS", installed_links, default_links, entries);
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "main_kelm.h"
+#include "links_tables.h"
 #include "link_records.h"
 #include "option_links.h"
 #include "options.h"
@@ -172,4 +173,25 @@ void connect_operations_engine() {
   option_entries = option_links();
   option_entries.operation_class = engine_operation_class;
   set_option_links(&option_entries);
+}
+
+LINKS_TABLE operations_engine_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, execute_action),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, text_selection_state),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, key_describe_mode),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, command_timer_running),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, restart_command_timer),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, update_phone_status),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, update_power_status),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, pointer_button_held),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, compare_monitor_marks),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, mark_monitored_areas_handled),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, take_magnifier_request),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, magnifier_update),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, set_magnifier_request),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, discard_unshown_elements_list),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, refresh_dynamic_hotkeys),
+      LINK_ENTRY_OF(OPERATIONS_ENGINE_LINKS, release_held_regions)};
+  return links_table("OPERATIONS_ENGINE_LINKS", installed_links, default_links, entries);
 }

@@ -152,3 +152,7 @@ void free_last_output();
 
 // Installs the engine in the reader window's command links and the options' links.
 void connect_operations_engine();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE operations_engine_links_table();

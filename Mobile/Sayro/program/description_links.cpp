@@ -1,6 +1,7 @@
 // The reader core's links for the description of areas, their "nothing" default, and the
 // prompt variables.
 #include "description_links.h"
+#include "links_tables.h"
 
 #include "prompt_variables.h"
 
@@ -35,3 +36,18 @@ void set_description_links(const DESCRIPTION_LINKS* new_links) {
 }
 
 const DESCRIPTION_LINKS& description_links() { return *links; }
+
+LINKS_TABLE description_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, focus_of),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, previous_of),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, mode_of),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, focus_area),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, text_attributes),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, handler_claim),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, handler_say),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, say_shortcut),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, say_x_label),
+      LINK_ENTRY_OF(DESCRIPTION_LINKS, say_y_label)};
+  return links_table("DESCRIPTION_LINKS", *links, default_links, entries);
+}

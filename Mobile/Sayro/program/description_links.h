@@ -32,3 +32,7 @@ struct DESCRIPTION_LINKS {
 // Installs the links; null restores the default.
 void set_description_links(const DESCRIPTION_LINKS* links);
 const DESCRIPTION_LINKS& description_links();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE description_links_table();

@@ -1,5 +1,6 @@
 // The reader core's focus links and their default.
 #include "focus_links.h"
+#include "links_tables.h"
 
 int focus_refresh_flag = 0;
 
@@ -19,4 +20,10 @@ void set_reader_focus_links(const READER_FOCUS_LINKS* new_links) {
 const MCHAR* character_at_reading_position() {
   focus_refresh_flag = 1;
   return links->refocus_and_read_character();
+}
+
+LINKS_TABLE reader_focus_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(READER_FOCUS_LINKS, refocus_and_read_character)};
+  return links_table("READER_FOCUS_LINKS", *links, default_links, entries);
 }

@@ -22,3 +22,7 @@ struct READER_FOCUS_LINKS {
 void set_reader_focus_links(const READER_FOCUS_LINKS* links);
 // Raises focus_refresh_flag and asks the links for the character at the reading position.
 const MCHAR* character_at_reading_position();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE reader_focus_links_table();

@@ -108,3 +108,10 @@ void set_reader_situation_links(const READER_SITUATION_LINKS* links);
 void set_reader_command_links(const READER_COMMAND_LINKS* links);
 void set_reader_device_links(const READER_DEVICE_LINKS* links);
 void set_reader_settings_links(const READER_SETTINGS_LINKS* links);
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE reader_situation_links_table();
+LINKS_TABLE reader_command_links_table();
+LINKS_TABLE reader_device_links_table();
+LINKS_TABLE reader_settings_links_table();

@@ -1,5 +1,6 @@
 // The hot-key links of the settings code, with their do-nothing defaults.
 #include "hotkey_file_links.h"
+#include "links_tables.h"
 
 namespace {
 
@@ -28,4 +29,12 @@ const HOTKEY_FILE_LINKS& hotkey_file_links() { return links; }
 void reload_hotkeys() {
   links.load_current_hotkeys(0);
   links.refresh_hotkey_tables();
+}
+
+LINKS_TABLE hotkey_file_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(HOTKEY_FILE_LINKS, load_current_hotkeys),
+      LINK_ENTRY_OF(HOTKEY_FILE_LINKS, refresh_hotkey_tables),
+      LINK_ENTRY_OF(HOTKEY_FILE_LINKS, is_hotkey_file_in_use)};
+  return links_table("HOTKEY_FILE_LINKS", links, defaults, entries);
 }

@@ -17,3 +17,7 @@ void set_hotkey_file_links(const HOTKEY_FILE_LINKS* links);
 const HOTKEY_FILE_LINKS& hotkey_file_links();
 // Loads the hot keys of the current settings and refreshes the lists.
 void reload_hotkeys();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE hotkey_file_links_table();

@@ -1,5 +1,6 @@
 // The reader words that options set, and the options' links with their defaults.
 #include "option_links.h"
+#include "links_tables.h"
 
 int vf_lock_flag = 0;
 int mode_change_flag = 0;
@@ -35,3 +36,18 @@ void set_option_links(const OPTION_LINKS* new_links) {
 }
 
 const OPTION_LINKS& option_links() { return *links; }
+
+LINKS_TABLE option_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(OPTION_LINKS, current_focus),
+      LINK_ENTRY_OF(OPTION_LINKS, begin_text_selection),
+      LINK_ENTRY_OF(OPTION_LINKS, end_text_selection),
+      LINK_ENTRY_OF(OPTION_LINKS, refresh_current_situation),
+      LINK_ENTRY_OF(OPTION_LINKS, update_focus_after_move),
+      LINK_ENTRY_OF(OPTION_LINKS, announce_value_only),
+      LINK_ENTRY_OF(OPTION_LINKS, operation_class),
+      LINK_ENTRY_OF(OPTION_LINKS, command_prompt),
+      LINK_ENTRY_OF(OPTION_LINKS, element_kind_prompt),
+      LINK_ENTRY_OF(OPTION_LINKS, refresh_reader_menu)};
+  return links_table("OPTION_LINKS", *links, default_links, entries);
+}

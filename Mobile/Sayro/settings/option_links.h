@@ -50,3 +50,7 @@ struct OPTION_LINKS {
 // Installs the links; null restores the defaults.
 void set_option_links(const OPTION_LINKS* links);
 const OPTION_LINKS& option_links();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE option_links_table();

@@ -189,3 +189,7 @@ AtlasRule* find_equal_rule(Atlas* map, const AtlasRule* rule);
 
 // Installs the settings lookup's links to reader_settings' current map and record.
 void install_current_map_links();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE map_selection_links_table();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "applications.h"
+#include "links_tables.h"
 #include "atlas_files.h"
 #include "atlas_lists.h"
 #include "atlas_locks.h"
@@ -138,4 +139,16 @@ AtlasRule* find_equal_rule(Atlas* map, const AtlasRule* rule) {
   for (AtlasRule* own = map->first_atlas_rule(); own != nullptr; own = own->next_rule())
     if (own->compare(rule)) return own;
   return nullptr;
+}
+
+LINKS_TABLE map_selection_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(MAP_SELECTION_LINKS, current_window_class),
+      LINK_ENTRY_OF(MAP_SELECTION_LINKS, current_window_title),
+      LINK_ENTRY_OF(MAP_SELECTION_LINKS, remembered_window_class),
+      LINK_ENTRY_OF(MAP_SELECTION_LINKS, remembered_window_title),
+      LINK_ENTRY_OF(MAP_SELECTION_LINKS, apply_settings),
+      LINK_ENTRY_OF(MAP_SELECTION_LINKS, request_magnifier_update),
+      LINK_ENTRY_OF(MAP_SELECTION_LINKS, magnifier_update)};
+  return links_table("MAP_SELECTION_LINKS", *links, default_links, entries);
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "focus_links.h"
+#include "links_tables.h"
 #include "settings_schema.h"
 
 namespace {
@@ -120,4 +121,12 @@ int setting_lookup(void** address, int* group, int* size, int* limit1, int* limi
   if (limit1 != nullptr) *limit1 = row->limit1;
   if (limit2 != nullptr) *limit2 = row->limit2;
   return 1;
+}
+
+LINKS_TABLE current_map_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(CURRENT_MAP_LINKS, map_identifier),
+      LINK_ENTRY_OF(CURRENT_MAP_LINKS, output_settings),
+      LINK_ENTRY_OF(CURRENT_MAP_LINKS, dialog_twin_output_settings)};
+  return links_table("CURRENT_MAP_LINKS", *map_links, default_map_links, entries);
 }

@@ -47,3 +47,7 @@ void upgrade_braille_system_settings(BRAILLE_SCP_RECORD* record);
 void upgrade_default_actions(ReaderSettings* settings);
 void upgrade_action(Action* action);
 void upgrade_operation(Operation* operation, DWORD file_version);
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE current_map_links_table();

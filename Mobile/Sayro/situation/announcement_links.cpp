@@ -1,5 +1,6 @@
 // The say functions' links to the focus announcement, and their silent defaults.
 #include "announcement_links.h"
+#include "links_tables.h"
 
 namespace {
 
@@ -32,3 +33,13 @@ void set_focus_announcement_links(const FOCUS_ANNOUNCEMENT_LINKS* links) {
 }
 
 const FOCUS_ANNOUNCEMENT_LINKS& focus_announcement_links() { return installed; }
+
+LINKS_TABLE focus_announcement_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(FOCUS_ANNOUNCEMENT_LINKS, speak_focus_text),
+      LINK_ENTRY_OF(FOCUS_ANNOUNCEMENT_LINKS, speak_focus_area),
+      LINK_ENTRY_OF(FOCUS_ANNOUNCEMENT_LINKS, speak_chain_area),
+      LINK_ENTRY_OF(FOCUS_ANNOUNCEMENT_LINKS, speak_chain_label),
+      LINK_ENTRY_OF(FOCUS_ANNOUNCEMENT_LINKS, label_mode)};
+  return links_table("FOCUS_ANNOUNCEMENT_LINKS", installed, default_links, entries);
+}

@@ -22,3 +22,7 @@ struct FOCUS_ANNOUNCEMENT_LINKS {
 // Installs the links; null restores the defaults, a null member keeps its default.
 void set_focus_announcement_links(const FOCUS_ANNOUNCEMENT_LINKS* links);
 const FOCUS_ANNOUNCEMENT_LINKS& focus_announcement_links();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE focus_announcement_links_table();

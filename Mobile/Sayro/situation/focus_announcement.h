@@ -108,3 +108,7 @@ void say_label_after(UString* utterance, ReaderSituation* situation);
 // Installs track_current_application and attribute_filter_mask in the focus stages, and the
 // announcement's routines for the say functions.
 void connect_focus_announcement();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE focus_change_links_table();

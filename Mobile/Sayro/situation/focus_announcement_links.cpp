@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "focus_announcement.h"
+#include "links_tables.h"
 #include "link_records.h"
 #include "say_functions.h"
 
@@ -49,3 +50,17 @@ void say_label_after(UString* utterance, ReaderSituation* situation) {
 }
 
 void set_focus_change_links(const FOCUS_CHANGE_LINKS* links) { install_links(installed, links, default_links); }
+
+LINKS_TABLE focus_change_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, same_control),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, announce_position),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, label_mode),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, key_echo_class),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, speak_key),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, parameter_key_mode),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, page_search_dialog),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, line_relation),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, composition_state)};
+  return links_table("FOCUS_CHANGE_LINKS", installed, default_links, entries);
+}

@@ -1,5 +1,6 @@
 // The default links of the reader situation: nothing is done until the owners install theirs.
 #include "focus_stage_links.h"
+#include "links_tables.h"
 
 #include <string.h>
 
@@ -61,3 +62,31 @@ FOCUS_STAGE_LINKS installed = default_links;
 const FOCUS_STAGE_LINKS& focus_stage_links() { return installed; }
 
 void set_focus_stage_links(const FOCUS_STAGE_LINKS* links) { install_links(installed, links, default_links); }
+
+LINKS_TABLE focus_stage_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, control_readers_changed),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, carry_reading_cursors),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, choose_reading_cursor),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, make_document_focus),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, release_kept_reader),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, pointer_button_held),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, document_read_application),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, restart_document_read),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, cancel_sticky_modes),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, flush_magnifier_update),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, areas_speak_alike),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, locate_focus_area),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, analyse_focus_info),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, selection_analysis),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, build_focus_line),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, delete_text_runs),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, track_application),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, attribute_filter_mask),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, output_map_line_switch),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, output_map_changed),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, refresh_window_title),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, reading_cursor_focus_info),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, reading_cursor_mode)};
+  return links_table("FOCUS_STAGE_LINKS", installed, default_links, entries);
+}

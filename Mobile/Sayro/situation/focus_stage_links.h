@@ -64,3 +64,7 @@ struct FOCUS_STAGE_LINKS {
 const FOCUS_STAGE_LINKS& focus_stage_links();
 // Installs links (null restores the defaults); a null member keeps its default.
 void set_focus_stage_links(const FOCUS_STAGE_LINKS* links);
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE focus_stage_links_table();

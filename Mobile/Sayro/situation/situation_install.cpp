@@ -8,6 +8,7 @@
 #include "reader_links.h"
 #include "reader_state.h"
 #include "reader_pools.h"
+#include "output_map_selection.h"
 #include "reader_situation.h"
 #include "focus_stage_links.h"
 #include "situation.h"
@@ -205,6 +206,8 @@ void release_reader_situations() {
   last_installed = nullptr;
   release_situation(current);
   release_situation(previous);
+  // The window texts the map choice kept go with them: a new start selects afresh.
+  free_focus_text_buffers();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // UString::render and the operations around it: admission, blocks, items, separators, emitting
 // runs and starting speech.
 #include "render.h"
+#include "links_tables.h"
 
 #include <mmsystem.h>
 #include <stdio.h>
@@ -521,4 +522,13 @@ int is_speaking() {
   DWORD speaking = 0;
   if (zym_calls.index(speech_link.handle, &last, &speaking) != 0) return 0;
   return speaking != 0 ? 1 : 0;
+}
+
+LINKS_TABLE render_links_table() {
+  static constexpr RenderLinks stand_ins = {no_role_voice, no_special_codes, same_language};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(RenderLinks, role_voice),
+      LINK_ENTRY_OF(RenderLinks, special_codes),
+      LINK_ENTRY_OF(RenderLinks, reverse_substitute_language)};
+  return links_table("RenderLinks", render_links, stand_ins, entries);
 }

@@ -69,3 +69,7 @@ void start_speaking(DWORD mark);
 // The last index mark reached; -1 with failed = 1 when no synthesiser is open or the call fails.
 LONG last_index_reached(int* failed);
 int is_speaking();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE render_links_table();

@@ -1,5 +1,6 @@
 // The "No Speech" defaults of the links of speech composition.
 #include "speech_links.h"
+#include "links_tables.h"
 
 #include "announcements.h"
 #include "char_tables.h"
@@ -51,4 +52,37 @@ void reset_speech_links() {
   synth_links = no_speech_synth;
   voice_links = no_speech_voice;
   block_links = plain_blocks;
+}
+
+LINKS_TABLE synth_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(SynthLinks, synth_char_class),
+      LINK_ENTRY_OF(SynthLinks, substitute_language),
+      LINK_ENTRY_OF(SynthLinks, select_synth_charset)};
+  return links_table("SynthLinks", synth_links, no_speech_synth, entries);
+}
+
+LINKS_TABLE voice_links_table() {
+  // The languages are read from the settings from the start.
+  static constexpr VoiceLinks stand_ins = {nullptr, nullptr, zero_value, zero_value, speech_is_on};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(VoiceLinks, screen_language),
+      LINK_ENTRY_OF(VoiceLinks, prompt_language),
+      LINK_ENTRY_OF(VoiceLinks, volume),
+      LINK_ENTRY_OF(VoiceLinks, speed),
+      LINK_ENTRY_OF(VoiceLinks, speech_on)};
+  return links_table("VoiceLinks", voice_links, stand_ins, entries);
+}
+
+LINKS_TABLE block_links_table() {
+  // The number grouping and the attribute announcements are the blocks' own from the start.
+  static constexpr BlockLinks stand_ins = {nullptr, nullptr, every_character_passes, no_width_ratio,
+                                           no_font_name};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(BlockLinks, group_numbers),
+      LINK_ENTRY_OF(BlockLinks, announce_attributes),
+      LINK_ENTRY_OF(BlockLinks, match_attribute_rules),
+      LINK_ENTRY_OF(BlockLinks, font_width_ratio),
+      LINK_ENTRY_OF(BlockLinks, font_record_name)};
+  return links_table("BlockLinks", block_links, stand_ins, entries);
 }

@@ -55,3 +55,9 @@ extern BlockLinks block_links;
 
 // Puts back the "No Speech" defaults of every link.
 void reset_speech_links();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE synth_links_table();
+LINKS_TABLE voice_links_table();
+LINKS_TABLE block_links_table();

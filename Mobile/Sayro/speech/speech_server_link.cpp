@@ -1,5 +1,6 @@
 // The speech link state and its operations on the reader thread.
 #include "speech_server_link.h"
+#include "links_tables.h"
 
 #include "heap_strings.h"
 #include "reader_settings.h"
@@ -314,4 +315,17 @@ void reset_no_speech() {
 DWORD synth_capability_flags() {
   if (speech_link.handle == 0) return 0;
   return speech_link.description.capabilities & CAPABILITY_MASK;
+}
+
+LINKS_TABLE synth_open_links_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(SynthOpenLinks, reset_synth_tables),
+      LINK_ENTRY_OF(SynthOpenLinks, build_synth_tables),
+      LINK_ENTRY_OF(SynthOpenLinks, init_value_sets),
+      LINK_ENTRY_OF(SynthOpenLinks, forget_language_pairs),
+      LINK_ENTRY_OF(SynthOpenLinks, choose_role_voices),
+      LINK_ENTRY_OF(SynthOpenLinks, settle_voices),
+      LINK_ENTRY_OF(SynthOpenLinks, save_settings_now),
+      LINK_ENTRY_OF(SynthOpenLinks, menu_note_speech_change)};
+  return links_table("SynthOpenLinks", synth_open_links, no_owners, entries);
 }

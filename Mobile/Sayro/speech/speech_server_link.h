@@ -84,3 +84,7 @@ int cycle_synth(bool forward, const WCHAR* voice_pattern, const char* short_name
 void stop_speech();
 void reset_no_speech();
 DWORD synth_capability_flags();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE synth_open_links_table();

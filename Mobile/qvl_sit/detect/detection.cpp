@@ -187,9 +187,8 @@ unsigned long detect_situation(int force, Situation** result) {
   Situation* situation = new Situation(SITUATION_DETECTION);
   if (situation == nullptr) return VERDICT_NONE;
   situation->display_container = display;
-  // The hook's record as the reader published it when no stage names another.
-  const WINHOOK_SIT* hook = detection_stages().hook_situation;
-  if (hook == nullptr) hook = static_cast<const WINHOOK_SIT*>(winhook_sit);
+  // The hook's record as the reader published it.
+  const WINHOOK_SIT* hook = static_cast<const WINHOOK_SIT*>(winhook_sit);
   if (hook != nullptr) situation->hook = *hook;
   situation->damaged = CreateRectRgn(0, 0, 0, 0);
   if (situation->damaged != nullptr && damaged_region != nullptr)

@@ -77,9 +77,6 @@ struct DETECTION_STAGES {
   // The reader's prompt text of a number (the start-up callback); 0 when there is none.
   int (*prompt_text)(DWORD prompt, WCHAR* text, int room);
 
-  // The hook's record of the foreground situation.
-  const WINHOOK_SIT* hook_situation;
-
   // The locks of the detection thread and of the application list.
   void (*detect_lock)();
   void (*detect_unlock)();
@@ -89,11 +86,13 @@ struct DETECTION_STAGES {
   // Releases the work-key item of a situation; closes the work-key list at close-down.
   void (*free_work_key)(Situation* situation);
   void (*close_work_keys)();
-  // Frees the shared map-path buffer at close-down.
-  void (*free_map_path)();
 };
 
 // Installs the operations (null: none); the record is copied.
 void set_detection_stages(const DETECTION_STAGES* stages);
 // The installed operations.
 const DETECTION_STAGES& detection_stages();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE detection_stages_table();

@@ -1,4 +1,5 @@
 #include "detection_thread.h"
+#include "links_tables.h"
 
 #include <agent_messages.h>
 
@@ -785,4 +786,20 @@ void forget_detection_thread_state() {
   if (waiting != nullptr) delete_situation(waiting);
   cycle = CYCLE_STATE{};
   stop_requested = false;
+}
+
+LINKS_TABLE detection_thread_links_table() {
+  // Every entry starts null: skipped (a test answers "no").
+  static constexpr DETECTION_THREAD_LINKS none = {};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, agent_up),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, agent_down),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, refresh_applications),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, key_statistics),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, stream_output),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, library_stopping),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, system_colours_changed),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, shape_detect_snapshot),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, detection_step)};
+  return links_table("DETECTION_THREAD_LINKS", links, none, entries);
 }

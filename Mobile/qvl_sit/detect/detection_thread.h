@@ -133,3 +133,7 @@ void fill_detection_thread_stages(DETECTION_STAGES* stages);
 // After the thread ended: a situation left in transfer_sit is deleted and the cycle's state
 // starts afresh.
 void forget_detection_thread_state();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE detection_thread_links_table();

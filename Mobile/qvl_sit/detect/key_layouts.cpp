@@ -1,6 +1,7 @@
 // The key layouts: the name table of the keys, the reading of "keyadjust.ini" into the
 // message monitor's adjustment tables, and the layout of the top window passed to the monitor.
 #include "key_layouts.h"
+#include "links_tables.h"
 
 #include "ini_profile.h"
 
@@ -113,4 +114,14 @@ void set_window_key_layout(DWORD layout) {
 void forget_key_layouts() {
   tables_loaded = false;
   last_layout = 0;
+}
+
+LINKS_TABLE key_layout_links_table() {
+  // The monitor's own calls are real from the start; no folder is a stand-in.
+  static constexpr KEY_LAYOUT_LINKS stand_ins = {};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(KEY_LAYOUT_LINKS, defaults_folder),
+      LINK_ENTRY_OF(KEY_LAYOUT_LINKS, load_key_layouts),
+      LINK_ENTRY_OF(KEY_LAYOUT_LINKS, set_key_layout)};
+  return links_table("KEY_LAYOUT_LINKS", installed_links, stand_ins, entries);
 }

@@ -34,3 +34,7 @@ void read_key_adjust(const WCHAR* file, KEY_ADJUST* tables);
 void set_window_key_layout(DWORD layout);
 // Forgets the loaded tables and the layout set last (close-down).
 void forget_key_layouts();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE key_layout_links_table();

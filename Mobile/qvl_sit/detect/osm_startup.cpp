@@ -20,6 +20,7 @@
 #include "model_root.h"
 #include "osm_handler.h"
 #include "shape_detector.h"
+#include "situation.h"
 #include "structure_stream.h"
 #include "system_colours.h"
 #include "work_keys.h"
@@ -58,6 +59,7 @@ void install_thread_links() {
   links.library_stopping = library_is_stopping;
   links.key_statistics = report_command_key;
   links.system_colours_changed = on_system_colour_change;
+  links.detection_step = detect_situation;
   set_detection_thread_links(&links);
   // The shape detector takes the colour change too, and the snapshot; the stream writes it.
   install_shape_detector_links();

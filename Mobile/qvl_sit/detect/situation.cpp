@@ -1,4 +1,5 @@
 #include "situation.h"
+#include "links_tables.h"
 
 #include "container.h"
 #include "detection_stages.h"
@@ -121,7 +122,6 @@ void destroy_released_situations() {
 void detect_close() {
   while (situation_list_head != nullptr) delete static_cast<Situation*>(situation_list_head);
   if (installed_stages.close_work_keys != nullptr) installed_stages.close_work_keys();
-  if (installed_stages.free_map_path != nullptr) installed_stages.free_map_path();
   osm_memory_heap_cleanup();
 }
 
@@ -138,4 +138,46 @@ Area* copy_area(Area* area, Area* parent) {
   if (installed_stages.process_unlock != nullptr) installed_stages.process_unlock();
   if (installed_stages.detect_unlock != nullptr) installed_stages.detect_unlock();
   return copy;
+}
+
+LINKS_TABLE detection_stages_table() {
+  // Every entry starts null: skipped (a test answers "no").
+  static constexpr DETECTION_STAGES none = {};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(DETECTION_STAGES, window_step),
+      LINK_ENTRY_OF(DETECTION_STAGES, shape_open),
+      LINK_ENTRY_OF(DETECTION_STAGES, window_detect),
+      LINK_ENTRY_OF(DETECTION_STAGES, shape_detect),
+      LINK_ENTRY_OF(DETECTION_STAGES, close_detectors),
+      LINK_ENTRY_OF(DETECTION_STAGES, focus_search),
+      LINK_ENTRY_OF(DETECTION_STAGES, focus_compare_type),
+      LINK_ENTRY_OF(DETECTION_STAGES, same_focus),
+      LINK_ENTRY_OF(DETECTION_STAGES, same_focus_region),
+      LINK_ENTRY_OF(DETECTION_STAGES, destroy_status_candidates),
+      LINK_ENTRY_OF(DETECTION_STAGES, structure_pass),
+      LINK_ENTRY_OF(DETECTION_STAGES, menu_ime_pass),
+      LINK_ENTRY_OF(DETECTION_STAGES, build_line_orders),
+      LINK_ENTRY_OF(DETECTION_STAGES, build_screen_order),
+      LINK_ENTRY_OF(DETECTION_STAGES, segment_pass),
+      LINK_ENTRY_OF(DETECTION_STAGES, label_stage),
+      LINK_ENTRY_OF(DETECTION_STAGES, choose_windows),
+      LINK_ENTRY_OF(DETECTION_STAGES, longest_map_chain),
+      LINK_ENTRY_OF(DETECTION_STAGES, reader_map),
+      LINK_ENTRY_OF(DETECTION_STAGES, find_SitDetRule),
+      LINK_ENTRY_OF(DETECTION_STAGES, object_rectangle),
+      LINK_ENTRY_OF(DETECTION_STAGES, determine_scroll),
+      LINK_ENTRY_OF(DETECTION_STAGES, clear_apply_flags),
+      LINK_ENTRY_OF(DETECTION_STAGES, own_or_agent_application),
+      LINK_ENTRY_OF(DETECTION_STAGES, colour_compare),
+      LINK_ENTRY_OF(DETECTION_STAGES, add_colourrule),
+      LINK_ENTRY_OF(DETECTION_STAGES, in_colourrule),
+      LINK_ENTRY_OF(DETECTION_STAGES, rule_text_attribute),
+      LINK_ENTRY_OF(DETECTION_STAGES, prompt_text),
+      LINK_ENTRY_OF(DETECTION_STAGES, detect_lock),
+      LINK_ENTRY_OF(DETECTION_STAGES, detect_unlock),
+      LINK_ENTRY_OF(DETECTION_STAGES, process_lock),
+      LINK_ENTRY_OF(DETECTION_STAGES, process_unlock),
+      LINK_ENTRY_OF(DETECTION_STAGES, free_work_key),
+      LINK_ENTRY_OF(DETECTION_STAGES, close_work_keys)};
+  return links_table("DETECTION_STAGES", installed_stages, none, entries);
 }

@@ -364,6 +364,16 @@ TEST_F(SettingsLifecycle, SavePolicyFollowsItsFlags) {
   EXPECT_EQ(save_requested, 0);
 }
 
+// When the speech server closes the synthesiser, the changed settings are written at once.
+TEST_F(SettingsLifecycle, TheSpeechServersCloseWritesTheChangedSettings) {
+  reader_settings = new ReaderSettings;
+  controls_changed = 1;
+  connect_synth_settings_saving();
+  apply_server_notification(4);
+  EXPECT_TRUE(exists("Settings/controls.ucp"));
+  reset_synth_open_links();
+}
+
 TEST_F(SettingsLifecycle, FinalSaveRunsOnce) {
   reader_settings = new ReaderSettings;
   reader_ready = 1;

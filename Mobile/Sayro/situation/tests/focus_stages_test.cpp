@@ -403,6 +403,25 @@ TEST_F(FocusStages, TheOutputMapIsSelectedAgainWhenTheWindowChanges) {
   delete reader;
 }
 
+// The reader's stop releases its situations with the four window texts the map choice kept:
+// nothing of them is left, and the next start selects the map for the same window afresh.
+TEST_F(FocusStages, TheStopReleasesTheWindowTextsAndTheNextStartSelectsAfresh) {
+  const TestWindow window = {reinterpret_cast<HWND>(7), u"list", u"Contacts", nullptr};
+  arrive(contacts_list(&window), 1000);
+  ASSERT_NE(reader_current_window_class(), nullptr);
+  release_reader_situations();
+  EXPECT_EQ(reader_current_window_class(), nullptr);
+  EXPECT_EQ(reader_current_window_title(), nullptr);
+  EXPECT_EQ(reader_remembered_window_class(), nullptr);
+  EXPECT_EQ(reader_remembered_window_title(), nullptr);
+  int before = titles_refreshed;
+  arrive(contacts_list(&window), 6000);
+  EXPECT_EQ(titles_refreshed - before, 1) << "the same window is selected again after a start";
+  EXPECT_EQ(std::u16string(reader_remembered_window_title()), u"Contacts");
+  release_reader_situations();
+  destroy_all_test_situations();
+}
+
 // Gives a text area's characters 10-pixel cells from its left edge, as detection would.
 void place_characters(Area* text_area) {
   const RECT& where = text_area->loc.rectangle;

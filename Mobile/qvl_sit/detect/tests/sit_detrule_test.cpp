@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "detection_stages.h"
 #include "heap_strings.h"
+#include "map_stages.h"
 #include "patterns.h"
 #include "shape_detrule.h"
 #include "sit_detrule.h"
@@ -103,6 +105,29 @@ TEST_F(SituationRules, TheRecordMadeFromAnAreaMatchesItAndNotAnotherText) {
   EXPECT_EQ(1, compare_string(rule.record.rule_desc, u"*"));
   EXPECT_EQ(nullptr, rule.record.text_test) << "no characters, no text test";
   EXPECT_EQ(DWORD(GROUP), rule.record.type);
+}
+
+// The pipeline's stage, as the library installs it, finds the situation rule that the area
+// matches in its map or in the map's base; an area no rule matches has none.
+TEST_F(SituationRules, TheLibrarysMapStageFindsTheRuleOfTheAreaThroughTheBaseMap) {
+  AreaTree dialog = area_of(POPUP_DIALOG, RECT{0, 0, 200, 100}, u"Save changes?");
+  dialog->rule = &area_rule_;
+  SitDetRule rule(&map_, nullptr, RULE_NO_TARGET);
+  SIT_DETRULE_copy(&rule.record, dialog.get());
+  Detect_Atlas base;
+  SitDetRule* added = nullptr;
+  base.add_SitDetRule(&rule, &added);
+  ASSERT_NE(added, nullptr);
+  Detect_Atlas application_map;
+  application_map.base_map = &base;
+  DETECTION_STAGES stages = {};
+  fill_map_stages(&stages);
+  ASSERT_NE(stages.find_SitDetRule, nullptr);
+  EXPECT_EQ(stages.find_SitDetRule(&application_map, dialog.get()), added);
+  AreaTree other = area_of(POPUP_DIALOG, RECT{0, 0, 200, 100}, u"Delete it?");
+  other->rule = &area_rule_;
+  EXPECT_EQ(stages.find_SitDetRule(&application_map, other.get()), nullptr);
+  application_map.base_map = nullptr;
 }
 
 TEST_F(SituationRules, NewRulesAndObjectRulesHaveTheirDefaults) {

@@ -1,0 +1,140 @@
+// The reader on the phone, once its start-up is done, holds the real function in every entry of
+// every links table of the program and of the situation library: an entry left with its
+// stand-in answers "nothing" and silently kills a feature. The walk runs inside the reader's
+// process through the exports meant for it.
+#include <pkfuncs.h>
+#include <tlhelp32.h>
+
+#include <set>
+#include <sstream>
+
+#include "reader_on_the_phone.h"
+
+namespace {
+
+using phone_test::ReaderOnThePhone;
+
+// The entries that keep their stand-in on purpose, each with why.
+const char* const kept_stand_ins[] = {
+    // Installed by the speech-off mend (another change): drop this line when it lands.
+    "VoiceLinks.speech_on",
+    // The device services (reader menu, dialogs, elements list, magnifier, sticky keys, screen
+    // scale, system tweaks) are not built: nothing can answer for them yet.
+    "READER_DEVICE_LINKS.show_reader_menu",
+    "READER_DEVICE_LINKS.dialog_message",
+    "READER_DEVICE_LINKS.show_information_dialog",
+    "READER_DEVICE_LINKS.close_elements_list",
+    "READER_DEVICE_LINKS.magnifier_start",
+    "READER_DEVICE_LINKS.magnifier_stop",
+    "READER_DEVICE_LINKS.magnifier_set_active",
+    "READER_DEVICE_LINKS.run_sticky_mode_command",
+    "READER_DEVICE_LINKS.read_screen_scale",
+    "READER_DEVICE_LINKS.release_screen_scale",
+    "READER_DEVICE_LINKS.restore_system_tweaks",
+    // The elements list is not built.
+    "ACTION_EXECUTOR_LINKS.start_elements_list",
+    "ACTION_EXECUTOR_LINKS.start_elements_list_by_id",
+    "ACTION_EXECUTOR_LINKS.collect_elements",
+    "ACTION_EXECUTOR_LINKS.elements_list_add_focus",
+    "ACTION_EXECUTOR_LINKS.show_elements_list",
+    "OPERATIONS_ENGINE_LINKS.discard_unshown_elements_list",
+    "OPTION_LINKS.element_kind_prompt",
+    // The magnifier is not built.
+    "ACTION_EXECUTOR_LINKS.magnifier_follow_situation",
+    "FOCUS_STAGE_LINKS.flush_magnifier_update",
+    "NAVIGATION_LINKS.magnifier_forget_caret",
+    "NAVIGATION_LINKS.magnifier_hold",
+    "OPERATIONS_ENGINE_LINKS.magnifier_update",
+    "OPERATIONS_ENGINE_LINKS.set_magnifier_request",
+    "OPERATIONS_ENGINE_LINKS.take_magnifier_request",
+    // The sticky keys are not built.
+    "FOCUS_STAGE_LINKS.cancel_sticky_modes",
+    // The web page reader and its page-search dialog are not built.
+    "FOCUS_CHANGE_LINKS.page_search_dialog",
+    "NAVIGATION_LINKS.page_search_dialog_open",
+    "NAVIGATION_LINKS.forget_page_search_dialog",
+    // The settings menu has no dialog on the phone (its window belongs to the device
+    // services): nothing shows that speech closed.
+    "SynthOpenLinks.menu_note_speech_change",
+    // No application record holds a text attribute for the texts of its rules: they take the
+    // model's default attribute, 0.
+    "DETECTION_STAGES.rule_text_attribute",
+    // FIXME: found by this walk and not mended yet.
+    // The output-map record's line switch and the report that the map changed:
+    "FOCUS_STAGE_LINKS.output_map_line_switch",
+    "FOCUS_STAGE_LINKS.output_map_changed",
+    // The reader window's title after a new map choice:
+    "FOCUS_STAGE_LINKS.refresh_window_title",
+    // The phone state and power status read afresh for a status item or condition:
+    "OPERATIONS_ENGINE_LINKS.update_phone_status",
+    "OPERATIONS_ENGINE_LINKS.update_power_status",
+    // The texts of a key description (the key-describe mode says only the key's name):
+    "READER_COMMAND_LINKS.command_spoken_name",
+    "READER_COMMAND_LINKS.operation_has_actions",
+    "READER_COMMAND_LINKS.operation_description",
+    "READER_COMMAND_LINKS.operation_rule_text",
+    "READER_COMMAND_LINKS.operation_map_text",
+    "READER_COMMAND_LINKS.release_description_texts",
+    // The character at the reading position for the external settings interface:
+    "READER_FOCUS_LINKS.refocus_and_read_character",
+};
+
+struct WalkRequest {
+  const WCHAR* module;  // null: the program itself
+  const char* walk;
+  std::string text;
+  bool found = false;
+};
+
+// Runs in the reader's process: calls the module's walk export into the request's text.
+DWORD walk_in_process(PVOID argument, PVOID, PVOID, PVOID) {
+  auto* request = static_cast<WalkRequest*>(argument);
+  HMODULE module = GetModuleHandleW(request->module);
+  using Walk = int (*)(char* text, int room);
+  auto walk = reinterpret_cast<Walk>(reinterpret_cast<void*>(GetProcAddressA(module, request->walk)));
+  if (walk == nullptr) return 0;
+  request->text.assign(static_cast<size_t>(walk(nullptr, 0)) + 1, '\0');
+  int length = walk(request->text.data(), static_cast<int>(request->text.size()));
+  request->text.resize(static_cast<size_t>(length));
+  request->found = true;
+  return 1;
+}
+
+HANDLE open_reader_process() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  DWORD reader = 0;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (std::u16string(entry.szExeFile) == u"Sayro.exe") reader = entry.th32ProcessID;
+  CloseToolhelp32Snapshot(snapshot);
+  return reader != 0 ? OpenProcess(0, FALSE, reader) : nullptr;
+}
+
+std::set<std::string> walked(HANDLE reader, const WCHAR* module, const char* walk) {
+  WalkRequest request{module, walk, {}};
+  CALLBACKINFO info{reader, reinterpret_cast<FARPROC>(walk_in_process), &request};
+  PerformCallBack4(&info, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(request.found) << walk;
+  std::set<std::string> entries;
+  std::istringstream lines(request.text);
+  for (std::string line; std::getline(lines, line);) entries.insert(line);
+  return entries;
+}
+
+TEST_F(ReaderOnThePhone, EveryLinksTableEntryHoldsItsRealFunctionOnceStartUpIsDone) {
+  readers_lines(spoken());  // the start-up's speech is over
+  HANDLE reader = open_reader_process();
+  ASSERT_NE(reader, nullptr);
+  std::set<std::string> stand_ins = walked(reader, nullptr, "sayro_stand_in_links");
+  std::set<std::string> library = walked(reader, u"qvl_sit.dll", "qvl_sit_stand_in_links");
+  CloseHandle(reader);
+  stand_ins.insert(library.begin(), library.end());
+  for (const char* kept : kept_stand_ins)
+    EXPECT_EQ(stand_ins.erase(kept), 1u) << kept << " holds its real function now: drop its exception";
+  std::string left;
+  for (const std::string& entry : stand_ins) left += entry + "\n";
+  EXPECT_EQ(left, "") << "entries that still hold a stand-in";
+}
+
+}  // namespace
