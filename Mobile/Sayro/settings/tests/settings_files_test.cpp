@@ -394,9 +394,13 @@ TEST_F(SettingsFiles, ResultCodesTellHowFarTheFileWasRead) {
   }
   restart();
   EXPECT_EQ(read_ucp_file(u"missing.ucp", u"\\Settings", SECTION_UCP), UCP_CANNOT_OPEN);
-  // The platform cannot map a file of no bytes.
+  // A file of no bytes holds no main section, like one that ends after the magic; a folder of
+  // that name is no file at all.
   write_bytes("Settings/empty.ucp", {});
-  EXPECT_EQ(read_ucp_file(u"empty.ucp", u"\\Settings", SECTION_UCP), UCP_CANNOT_OPEN);
+  EXPECT_EQ(read_ucp_file(u"empty.ucp", u"\\Settings", SECTION_UCP), UCP_NO_MAIN_SECTION);
+  EXPECT_EQ(read_bytes("Settings/empty.ucp"), Bytes{});
+  ASSERT_TRUE(CreateDirectoryW(u"\\Settings\\folder.ucp", nullptr));
+  EXPECT_EQ(read_ucp_file(u"folder.ucp", u"\\Settings", SECTION_UCP), UCP_CANNOT_OPEN);
 }
 
 TEST_F(SettingsFiles, BrokenFileKeepsWhatWasReadButNotTheHalfReadSynthesiser) {
@@ -413,12 +417,14 @@ TEST_F(SettingsFiles, BrokenFileKeepsWhatWasReadButNotTheHalfReadSynthesiser) {
   EXPECT_EQ(reader_settings->file_version, 0u);
 }
 
-TEST_F(SettingsFiles, MissingOrForeignFileLeavesTheConstructorsSettings) {
+TEST_F(SettingsFiles, MissingForeignOrEmptyFileLeavesTheConstructorsSettings) {
   fill_user_settings(reader_settings);
   std::string entries = describe_user_entries(reader_settings);
   write_bytes("Settings/controls.ucp", FileBytes().magic("VRB!").section(45).end().bytes);
   EXPECT_EQ(read_ucp_file(u"controls.ucp", u"\\Settings", SECTION_UCP), UCP_BAD_MAGIC);
   EXPECT_EQ(read_ucp_file(u"none.ucp", u"\\Settings", SECTION_UCP), UCP_CANNOT_OPEN);
+  write_bytes("Settings/controls.ucp", {});
+  EXPECT_EQ(read_ucp_file(u"controls.ucp", u"\\Settings", SECTION_UCP), UCP_NO_MAIN_SECTION);
   EXPECT_EQ(describe_user_entries(reader_settings), entries);
 }
 
