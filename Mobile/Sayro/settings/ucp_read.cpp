@@ -396,6 +396,16 @@ void open_dump(const WCHAR* path, const WCHAR* file_name) {
   dump_line(u"File: %s\r\n", file_name);
 }
 
+// The platform maps no file of 0 bytes; such a file exists but holds no main section.
+bool is_empty_file(const WCHAR* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD size = GetFileSize(file, nullptr);
+  CloseHandle(file);
+  return size == 0;
+}
+
 void close_dump() {
   if (dump == nullptr) return;
   FastCloseFileWrite(dump);
@@ -425,6 +435,8 @@ int read_ucp_file(const WCHAR* file_name, const WCHAR* folder, WORD expected_sec
   if (file != FAST_FILE_INVALID) {
     code = read_items(file, expected_section);
     FastCloseFile(file);
+  } else if (is_empty_file(path)) {
+    code = UCP_NO_MAIN_SECTION;
   }
   close_dump();
   DeleteString(&path);

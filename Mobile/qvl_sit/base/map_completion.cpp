@@ -5,6 +5,7 @@
 #include "det_rule.h"
 #include "detect_atlas.h"
 #include "map_file_reader.h"
+#include "map_files.h"
 
 namespace {
 
@@ -46,8 +47,13 @@ void add_missing_types(Detect_Atlas* map) {
   map->settings.all_types = all_area_types;
 }
 
+// The types whose filters are never written come last, so that their filters take the top
+// indexes, which the stored count gives back: each read numbers them alike.
 void fill_default_filters(Detect_Atlas* map) {
-  for (int type = ROOT; type < NUM_TYPES; ++type) map->get_default_filter(static_cast<AREA_TYPE>(type));
+  for (bool written : {true, false})
+    for (int type = ROOT; type < NUM_TYPES; ++type)
+      if (is_written_filter_type(static_cast<DWORD>(type)) == written)
+        map->get_default_filter(static_cast<AREA_TYPE>(type));
 }
 
 }  // namespace

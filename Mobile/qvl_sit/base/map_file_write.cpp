@@ -24,7 +24,24 @@ void number_filters(Detect_Atlas* map) {
     if (filter->index == 0) filter->index = map->next_filter_index++;
 }
 
-bool is_written_type(DWORD type) { return type != ROOT && type != SCREEN; }
+bool held_only_by_unwritten_filters(const Detect_Atlas* map, DWORD index) {
+  bool held = false;
+  for (DetectFilter* filter = map->first_filter(); filter != nullptr; filter = filter->next_filter()) {
+    if (filter->index != index) continue;
+    if (is_written_filter_type(filter->record.type)) return false;
+    held = true;
+  }
+  return held;
+}
+
+// The count as stored: the indexes at its top that only unwritten filters hold are given
+// back. A read makes those filters again from the stored count, last and in the same order,
+// so they get the same indexes, and a map saved and read any number of times keeps its count.
+DWORD stored_next_filter_index(const Detect_Atlas* map) {
+  DWORD next = map->next_filter_index;
+  while (next > 1 && held_only_by_unwritten_filters(map, next - 1)) --next;
+  return next;
+}
 
 void save_filter_record(void* file, const DetectFilter* filter) {
   WriteString(file, MAP_FIELD_FILTER_NAME, filter->name);
@@ -41,7 +58,7 @@ void save_filter_record(void* file, const DetectFilter* filter) {
 
 void save_filters(void* file, const Detect_Atlas* map) {
   for (DetectFilter* filter = map->first_filter(); filter != nullptr; filter = filter->next_filter())
-    if (is_written_type(filter->record.type)) save_DetectFilter(file, filter);
+    if (is_written_filter_type(filter->record.type)) save_DetectFilter(file, filter);
 }
 
 void save_rules(void* file, Detect_Atlas* map) {
@@ -61,6 +78,8 @@ void save_context_names(void* file, const Detect_Atlas* map) {
 }
 
 }  // namespace
+
+bool is_written_filter_type(DWORD type) { return type != ROOT && type != SCREEN; }
 
 void save_atlas_header(Atlas* map, void* file) {
   write_dword(file, MAP_FIELD_FILE_VERSION, map->file_version);
@@ -98,7 +117,7 @@ int Detect_Atlas::Save(void* file) {
   WriteString(file, MAP_FIELD_SCRIPT_PATH, script_path);
   if (!is_graphic_kind(this)) {
     number_filters(this);
-    write_dword(file, MAP_FIELD_NEXT_FILTER_INDEX, next_filter_index);
+    write_dword(file, MAP_FIELD_NEXT_FILTER_INDEX, stored_next_filter_index(this));
   }
   save_filters(file, this);
   save_rules(file, this);

@@ -65,6 +65,9 @@ constexpr int DAC_LINE_COUNT = 107;
 extern ATLAS_LINE dac_lines[DAC_LINE_COUNT];
 
 // ---- Writing ----
+// Filters of the types ROOT and SCREEN are never written: a read makes them again as the
+// map's default filters, after every other type's.
+bool is_written_filter_type(DWORD type);
 // The header fields of a map's section.
 void save_atlas_header(Atlas* map, void* file);
 // A filter's section: its index, then either its type as a default filter or its name and

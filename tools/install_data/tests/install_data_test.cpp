@@ -213,9 +213,10 @@ TEST_F(InstalledCharTable, EveryPrintableAsciiCharacterHasTwoDescriptions) {
 
 TEST_F(InstalledCharTable, HigherPunctuationLevelsSpeakMoreSymbolsAndTheFirstTwoAlike) {
   ASSERT_EQ(set_.select(44), 0u);
-  const std::u16string line = u"Mr. Smith's e-mail (home): a@b.com; cost $5 #1!";
-  const char* spoken_by_level[] = {"@$#", "@$#", "@$#", "'()@$#", ".'-():@.;$#!"};
+  const std::u16string line = u"Mr. Smith's e-mail (home): j_smith@b.com; cost $5 #1!";
+  const char* spoken_by_level[] = {"@$#", "@$#", "_@$#", "'()_@$#", ".'-():_@.;$#!"};
   LevelTable table;
+  std::string spoken_below;
   for (DWORD level = 0; level < 5; ++level) {
     SCOPED_TRACE(level);
     ASSERT_EQ(table.select_row(level_row_for_setting(level)), 0);
@@ -224,7 +225,25 @@ TEST_F(InstalledCharTable, HigherPunctuationLevelsSpeakMoreSymbolsAndTheFirstTwo
       if (table.reading_kind(class_of(c)) == READ_FIRST_DESCRIPTION)
         spoken += static_cast<char>(c);
     EXPECT_EQ(spoken, spoken_by_level[level]);
+    // From level 1 on every level names more of the line than the one below it.
+    if (level >= 2) EXPECT_GT(spoken.size(), spoken_below.size());
+    spoken_below = spoken;
   }
+}
+
+// The marks that join names, addresses and codes are what level 2 adds to level 1.
+TEST_F(InstalledCharTable, Level2NamesTheJoiningMarksThatLevel1LeavesOut) {
+  ASSERT_EQ(set_.select(44), 0u);
+  LevelTable table;
+  for (char16_t mark : std::u16string(u"_~|^`\u00A6")) {
+    SCOPED_TRACE(static_cast<int>(mark));
+    ASSERT_EQ(table.select_row(level_row_for_setting(1)), 0);
+    EXPECT_NE(table.reading_kind(class_of(mark)), READ_FIRST_DESCRIPTION);
+    ASSERT_EQ(table.select_row(level_row_for_setting(2)), 0);
+    EXPECT_EQ(table.reading_kind(class_of(mark)), READ_FIRST_DESCRIPTION);
+  }
+  EXPECT_EQ(description(u'_', READ_FIRST_DESCRIPTION), "underline");
+  EXPECT_EQ(description(u'~', READ_FIRST_DESCRIPTION), "tilde");
 }
 
 // The system schemes of the defaults folder through the reader's scheme loader, beside the

@@ -3,6 +3,10 @@
 // back, and what a top-level run speaks. Steps run through a recording executor.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,6 +268,60 @@ TEST(OperationClasses, TheClassesHoldAsManyIdsAsTheirRanges) {
     ++counted[found];
   }
   for (int k = 0; k < 25; ++k) EXPECT_EQ(counted[k], expected[k]) << "class " << k;
+}
+
+// Every id of 1 to 724 has the class that this listing of the classes by id gives: a swapped
+// or shifted range fails here even when the counts stay the same.
+TEST(OperationClasses, EveryIdHasTheClassOfTheListingByClass) {
+  const char* listing[25] = {
+      "2-5,7-10,12-15,17-20,23-26,48-49,53-61,63-66,71-76,78-81,144,210-212,475-476,496-499,"
+      "503-516,579-581,653-655,662",
+      "28-34,90,101-102,455,472,474,501-502,517,582,658-659,661,724",
+      "35-46",
+      "111-139,379-385,389-393,423,454,456-460,473,584",
+      "77,84-89,140-142,145-150,160-162,176-177,213,387-388,461,482-484,494",
+      "178-189,214-251",
+      "68-69,202-209,252-291",
+      "190-201,292-329",
+      "1,6,11,16,21-22,27,47,50-52,62,70,143,578",
+      "82-83,91-98,158-159,167-168,171-172,478-481,485-488,495",
+      "99-100,163-166,169-170,386",
+      "67,103-110,151-157",
+      "330-378,492-493",
+      "173,394-422",
+      "424-453",
+      "462-464,477,500,663-665",
+      "465-471,489-491",
+      "518-557,583",
+      "558-577,666-705",
+      "585-605,652,657",
+      "606-626",
+      "627-647",
+      "648-649,656",
+      "706-719,722-723",
+      "174-175,650-651,660,720-721",
+  };
+  int listed_class[OPERATION_IDS];
+  std::fill(std::begin(listed_class), std::end(listed_class), -1);
+  int ranges = 0;
+  for (int k = 0; k < 25; ++k) {
+    for (const char* at = listing[k]; *at != 0;) {
+      char* end = nullptr;
+      long first = strtol(at, &end, 10);
+      long last = *end == '-' ? strtol(end + 1, &end, 10) : first;
+      ++ranges;
+      for (long id = first; id <= last; ++id) {
+        ASSERT_EQ(listed_class[id], -1) << "id " << id << " listed twice";
+        listed_class[id] = k;
+      }
+      at = *end == ',' ? end + 1 : end;
+    }
+  }
+  EXPECT_EQ(ranges, 112);
+  for (DWORD id = 1; id < OPERATION_IDS; ++id) {
+    ASSERT_NE(listed_class[id], -1) << "id " << id << " is in no listed range";
+    EXPECT_EQ(operation_class(id), static_cast<DWORD>(listed_class[id])) << "id " << id;
+  }
 }
 
 // ---- Lookup ----
@@ -588,7 +646,8 @@ TEST_F(OperationsEngineTest, Type54PutsTheRecordedValuesBackAtOnce) {
 
 TEST_F(OperationsEngineTest, AnOptionThatCannotBeRestoredIsNotRecorded) {
   // Option 7 is not marked restorable in the option table, so neither it nor the two
-  // magnification options it stands for are recorded.
+  // magnification options it stands for are recorded (nor do those two give a value to record,
+  // or take one back: the magnifier keeps them).
   user_action(94, {{STEP_SET_OPTION, OPTION_MAGNIFY_XY, 3, nullptr, 1}});
   run(94);
   EXPECT_EQ(executed, (std::vector<std::string>{"option 7=3"}));

@@ -208,6 +208,24 @@ TEST_F(KeyboardModesTest, ARefreshKeepsTheModeAndHandsTheCustomModifierOver) {
   EXPECT_EQ(get_braille_hotkeylists()->current_mode, 2u);
 }
 
+// A refresh pushes the modes in force and pops them again before it returns, so refreshes one
+// after the other never fill the stack of four: the sixth still gives back its own mode.
+TEST_F(KeyboardModesTest, RefreshesOneAfterTheOtherEachGiveBackTheModeInForceBeforeThem) {
+  const struct {
+    DWORD bits;
+    DWORD mode;
+  } modes[] = {{0x4, 2}, {0x2, 1}, {0x10, 4}, {0x400, 10}, {0x100, 8}, {0, 0}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.mode);
+    set_reader_mode_bits(m.bits, 0xFFFFFFFF);
+    refresh_hotkey_tables();
+    EXPECT_EQ(hotkeys_mode(), m.mode);
+    EXPECT_EQ(current_hotkeys_mode, m.mode);
+    EXPECT_EQ(get_hotkeylists()->current_mode, m.mode);
+    EXPECT_EQ(get_braille_hotkeylists()->current_mode, m.mode);
+  }
+}
+
 TEST_F(KeyboardModesTest, CommandsRunByIdReachTheReaderOrTheModelWindowOrAreRefused) {
   HWND reader = make_window(u"KeyboardReader");
   HWND main_window = make_window(u"KeyboardMain");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,125 @@ TEST_F(SettingsFiles, SystemFileGivesBackTheDefaultsAndColourSchemes) {
   EXPECT_EQ(reader_settings->label_scan[3][2][1].control_point, 9);
 }
 
+// The bytes of a record, or of a part of one, as numbers.
+template <class Record>
+std::string bytes_of(const Record& record, size_t count = sizeof(Record)) {
+  std::string text;
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(&record);
+  for (size_t i = 0; i < count; ++i) text += std::to_string(bytes[i]) + ",";
+  return text;
+}
+
+// Every stored field of a step's records, one line a record, in the order op, mult, attr,
+// marker, area, keytest, wait.
+std::vector<std::string> describe_step(const Operation& step) {
+  const OPERATION_BASE& op = step.op;
+  const OPERATION_MARKER& marker = step.marker;
+  const OPERATION_KEYTEST& keytest = step.keytest;
+  auto number = [](DWORD value) { return std::to_string(value) + " "; };
+  return {
+      "op " + number(op.id) + number(op.param) + number(op.value) + number(op.flags) +
+          number(op.max) + narrow(op.text),
+      "mult " + bytes_of(step.mult),
+      "attr " + bytes_of(step.attr, offsetof(OPERATION_ATTRIBUTES, padding)),
+      "marker " + narrow(marker.marker_tag) + " " + narrow(marker.name) + " " +
+          number(marker.area_type) + number(marker.state) + number(marker.value) +
+          number(marker.scope) + number(marker.direction) + number(marker.type),
+      "area " + bytes_of(step.area, offsetof(OPERATION_AREA, area_types)),
+      "keytest " + number(keytest.test) + number(keytest.id) + number(keytest.condition) +
+          number(keytest.value) + narrow(keytest.text),
+      "wait " + bytes_of(step.wait, offsetof(OPERATION_WAIT, padding)),
+  };
+}
+
+// The records a step of the given kind keeps in a settings file; the others stay as a new
+// step has them.
+struct StoredRecords {
+  DWORD kind;
+  bool multiple, marker, area, attributes, keytest, wait;
+};
+const StoredRecords stored_records[] = {
+    {OPERATION_CODED_VALUE, false, false, false, false, false, false},
+    {OPERATION_MULTIPLE_KIND, true, false, false, false, false, false},
+    {OPERATION_ATTRIBUTES_KIND, false, false, false, true, false, false},
+    {OPERATION_ATTRIBUTES_KIND2, false, false, false, true, false, false},
+    {OPERATION_MARKER_KIND, false, true, false, false, false, false},
+    {OPERATION_MARKER_BY_INDEX, false, true, false, false, false, false},
+    {OPERATION_AREA_KIND, false, false, true, false, false, false},
+    {OPERATION_KEYTEST_KIND, false, false, false, false, true, false},
+    {OPERATION_WAIT_KIND, false, true, false, false, false, true},
+};
+
+// Every record of the step away from a new step's values.
+void fill_every_record(Operation* step, DWORD kind) {
+  step->op = {kind, kind + 100, kind * 3, nullptr, 1, 40 + kind};
+  SetString(&step->op.text, u"step text");
+  step->mult.multcount = 3;
+  for (DWORD i = 0; i < 3; ++i) step->mult.multops[i] = 500 + i;
+  step->attr.flags = 0x12;
+  step->attr.colour = 0x112233;
+  step->attr.bcolour = 0x445566;
+  BYTE* attribute_bytes = &step->attr.highlighted;
+  for (int i = 0; i < 14; ++i) attribute_bytes[i] = static_cast<BYTE>(1 + i % 2);
+  SetString(&step->marker.marker_tag, u"tag");
+  SetString(&step->marker.name, u"mark");
+  step->marker.type = EDIT;
+  step->marker.area_type = kind == OPERATION_MARKER_KIND ? 0 : stored_index_of_type(EDIT);
+  step->marker.state = 3;
+  step->marker.value = 4;
+  step->marker.scope = 1;
+  step->marker.direction = 2;
+  step->area.direction = 1;
+  step->area.scope = 2;
+  step->area.create_new_vf = 1;
+  step->area.area_types[EDIT] = step->area.area_types[BUTTON] = 1;
+  step->area.size_type = 1;
+  step->area.size = 5;
+  step->area.line_chars = 40;
+  step->keytest = {1, 7, 2, 9, nullptr};
+  SetString(&step->keytest.text, u"pattern");
+  step->wait = {100, 2000, 1, {0, 0, 0}};
+}
+
+// A new step's records, with those that `kinds` keeps taken from `written`.
+std::vector<std::string> expected_after_reading(const Operation& written, const StoredRecords& kinds) {
+  std::vector<std::string> fresh = describe_step(Operation(nullptr, nullptr));
+  std::vector<std::string> filled = describe_step(written);
+  const bool kept[] = {true, kinds.multiple, kinds.attributes, kinds.marker,
+                       kinds.area, kinds.keytest, kinds.wait};
+  for (size_t record = 0; record < fresh.size(); ++record)
+    if (kept[record]) fresh[record] = filled[record];
+  return fresh;
+}
+
+// The reader reads the steps of its settings files through its own copies of the library's
+// field tables, while the library's step writer wrote them through the originals: a step of
+// every kind, every record it keeps away from the defaults, comes back field for field.
+TEST_F(SettingsFiles, AStepOfEveryKindComesBackFromTheSystemFileFieldForField) {
+  ReaderSettings* settings = reader_settings;
+  Action* action = add_action(&settings->default_actions_head, &settings->default_actions_tail,
+                              77, u"Every kind", {});
+  action->record.restore = 0x1000021;
+  for (const StoredRecords& kinds : stored_records)
+    fill_every_record(new Operation(&action->operations_head, &action->operations_tail), kinds.kind);
+  write_system_ucp(u"system.ucp", settings);
+  std::vector<std::vector<std::string>> expected;
+  const StoredRecords* kinds = stored_records;
+  for (Operation* step = action->first_operation(); step != nullptr; step = step->next_operation())
+    expected.push_back(expected_after_reading(*step, *kinds++));
+
+  restart();
+  ASSERT_EQ(read_ucp_file(u"system.ucp", u"\\Defaults", SECTION_SYSTEM_UCP), UCP_READ);
+  Action* read = reader_settings->default_action_table[77];
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->record.restore, 0x1000021u);
+  EXPECT_EQ(narrow(read->name), "Every kind");
+  std::vector<std::vector<std::string>> read_steps;
+  for (Operation* step = read->first_operation(); step != nullptr; step = step->next_operation())
+    read_steps.push_back(describe_step(*step));
+  EXPECT_EQ(read_steps, expected);
+}
+
 TEST_F(SettingsFiles, ResultCodesTellHowFarTheFileWasRead) {
   const struct {
     const char* name;
@@ -394,9 +514,13 @@ TEST_F(SettingsFiles, ResultCodesTellHowFarTheFileWasRead) {
   }
   restart();
   EXPECT_EQ(read_ucp_file(u"missing.ucp", u"\\Settings", SECTION_UCP), UCP_CANNOT_OPEN);
-  // The platform cannot map a file of no bytes.
+  // A file of no bytes holds no main section, like one that ends after the magic; a folder of
+  // that name is no file at all.
   write_bytes("Settings/empty.ucp", {});
-  EXPECT_EQ(read_ucp_file(u"empty.ucp", u"\\Settings", SECTION_UCP), UCP_CANNOT_OPEN);
+  EXPECT_EQ(read_ucp_file(u"empty.ucp", u"\\Settings", SECTION_UCP), UCP_NO_MAIN_SECTION);
+  EXPECT_EQ(read_bytes("Settings/empty.ucp"), Bytes{});
+  ASSERT_TRUE(CreateDirectoryW(u"\\Settings\\folder.ucp", nullptr));
+  EXPECT_EQ(read_ucp_file(u"folder.ucp", u"\\Settings", SECTION_UCP), UCP_CANNOT_OPEN);
 }
 
 TEST_F(SettingsFiles, BrokenFileKeepsWhatWasReadButNotTheHalfReadSynthesiser) {
@@ -413,12 +537,14 @@ TEST_F(SettingsFiles, BrokenFileKeepsWhatWasReadButNotTheHalfReadSynthesiser) {
   EXPECT_EQ(reader_settings->file_version, 0u);
 }
 
-TEST_F(SettingsFiles, MissingOrForeignFileLeavesTheConstructorsSettings) {
+TEST_F(SettingsFiles, MissingForeignOrEmptyFileLeavesTheConstructorsSettings) {
   fill_user_settings(reader_settings);
   std::string entries = describe_user_entries(reader_settings);
   write_bytes("Settings/controls.ucp", FileBytes().magic("VRB!").section(45).end().bytes);
   EXPECT_EQ(read_ucp_file(u"controls.ucp", u"\\Settings", SECTION_UCP), UCP_BAD_MAGIC);
   EXPECT_EQ(read_ucp_file(u"none.ucp", u"\\Settings", SECTION_UCP), UCP_CANNOT_OPEN);
+  write_bytes("Settings/controls.ucp", {});
+  EXPECT_EQ(read_ucp_file(u"controls.ucp", u"\\Settings", SECTION_UCP), UCP_NO_MAIN_SECTION);
   EXPECT_EQ(describe_user_entries(reader_settings), entries);
 }
 

@@ -1,15 +1,11 @@
 // The settings field tables after set-up: row counts, offsets as running sums with a text
-// counting 4 and placeholders keeping their width, the label-scan rows, and the copies of the
-// library's tables row by row.
+// counting 4 and placeholders keeping their width, and the label-scan rows. What the copies of
+// the library's tables are for, reading the steps the library wrote, is shown by the settings
+// files' tests.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
-#include <string>
-
-#include "action.h"
-#include "atlas_rule_fields.h"
-#include "operation.h"
 #include "settings_tables.h"
 
 namespace {
@@ -168,33 +164,6 @@ TEST(SettingsDefaults, NewRecordsStartWithTheirDefaults) {
   EXPECT_EQ(detectfiltercp_defaults.action, 1);
   EXPECT_EQ(global_settings_defaults.delim_show_8, 2);
   EXPECT_EQ(global_settings_defaults.sayro_command_timeout, 4);
-}
-
-void expect_same_rows(const ATLAS_LINE* copy, const ATLAS_LINE* library, int rows) {
-  for (int row = 0; row < rows; ++row) {
-    EXPECT_EQ(copy[row].id, library[row].id) << row;
-    EXPECT_EQ(copy[row].type, library[row].type) << row;
-    EXPECT_EQ(copy[row].offset, library[row].offset) << row;
-    EXPECT_EQ(copy[row].limit1, library[row].limit1) << row;
-    EXPECT_EQ(copy[row].limit2, library[row].limit2) << row;
-    EXPECT_EQ(copy[row].flags, library[row].flags) << row;
-    EXPECT_EQ(std::string(copy[row].key ? copy[row].key : "-"),
-              std::string(library[row].key ? library[row].key : "-"))
-        << row;
-  }
-}
-
-TEST_F(SettingsTables, CopiesEqualTheLibrarysTablesRowByRow) {
-  expect_same_rows(atlasrule_lines, ::atlas_rule_lines, 19);
-  expect_same_rows(atlaslog_lines, ::atlas_log_lines, 8);
-  expect_same_rows(sayro::action_lines, ::action_lines, 2);
-  expect_same_rows(sayro::operation_lines, ::operation_lines, 6);
-  expect_same_rows(multioperation_lines, ::operation_multiple_lines, 2);
-  expect_same_rows(textfilter_lines, ::operation_attribute_lines, 18);
-  expect_same_rows(sayro::operation_marker_lines, ::operation_marker_lines, 8);
-  expect_same_rows(operation_move_lines, ::operation_area_lines, 9);
-  expect_same_rows(condition_lines, ::operation_keytest_lines, 5);
-  expect_same_rows(wait_lines, ::operation_wait_lines, 4);
 }
 
 }  // namespace

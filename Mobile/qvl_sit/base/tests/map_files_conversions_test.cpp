@@ -53,7 +53,10 @@ TEST_F(MapFileReading, ARepeatedFilterIndexTakesTheNextOne) {
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(filter_named(map.get(), u"first")->index, 4u);
   EXPECT_EQ(filter_named(map.get(), u"second")->index, 10u);
-  EXPECT_EQ(map->FirstType(ROOT)->index, 11u) << "the first filter the read adds";
+  EXPECT_EQ(map->FirstType(APPLICATION)->index, 11u) << "the first filter the read adds";
+  // The filters that are never written are made last, with the top indexes.
+  EXPECT_EQ(map->FirstType(ROOT)->index, map->next_filter_index - 2);
+  EXPECT_EQ(map->FirstType(SCREEN)->index, map->next_filter_index - 1);
   EXPECT_NE(map->flags & ATLAS_CHANGED, 0u);
 }
 
@@ -67,7 +70,8 @@ TEST_F(MapFileReading, OlderFilesCountFiltersFromZero) {
   EXPECT_EQ(filter_named(map.get(), u"first")->index, 1u);
   EXPECT_EQ(filter_named(map.get(), u"second")->index, 2u);
   EXPECT_EQ(map->sit_rules_head->first_target()->filter, filter_named(map.get(), u"second"));
-  EXPECT_EQ(map->FirstType(ROOT)->index, 3u);
+  EXPECT_EQ(map->FirstType(APPLICATION)->index, 3u);
+  EXPECT_EQ(map->FirstType(ROOT)->index, map->next_filter_index - 2);
   EXPECT_EQ(map->flags & ATLAS_CHANGED, 0u);
 }
 

@@ -48,11 +48,67 @@ TEST_F(MapFiles, AFullMapComesBackEqualAndWritesTheSameBytesAgain) {
   MapHandle again = load(u"Again.dtp");
   ASSERT_NE(again, nullptr);
   wcscpy(again->file_name, u"Third.dtp");
-  // ROOT and SCREEN filters are never written: each read makes them again with new numbers.
-  EXPECT_EQ(again->next_filter_index, read->next_filter_index + 2);
-  again->next_filter_index = read->next_filter_index;
+  // ROOT and SCREEN filters are never written: each read makes them again, with the numbers
+  // they had before.
+  EXPECT_EQ(again->next_filter_index, read->next_filter_index);
+  for (AREA_TYPE type : {ROOT, SCREEN})
+    EXPECT_EQ(again->FirstType(type)->index, read->FirstType(type)->index) << "type " << type;
   ASSERT_TRUE(write_map(again.get(), u"\\Settings"));
   EXPECT_EQ(read_bytes("Settings/Again.dtp"), read_bytes("Settings/Third.dtp"));
+}
+
+// The first read adds the default filters of every type; from then on a read and a save
+// change nothing, also the indexes of the ROOT and SCREEN filters, which are never written.
+TEST_F(MapFiles, AMapSavedAndReadAThousandTimesIsStoredAsAtFirst) {
+  MapHandle made(make_full_map());
+  ASSERT_TRUE(write_map(made.get(), u"\\Settings"));
+  {
+    MapHandle completed = load(u"Calculator.dtp");
+    ASSERT_NE(completed, nullptr);
+    ASSERT_TRUE(write_map(completed.get(), u"\\Settings"));
+  }
+  const Bytes first = read_bytes("Settings/Calculator.dtp");
+  DWORD next_index = 0, root_index = 0, screen_index = 0;
+  for (int round = 0; round < 1000; ++round) {
+    MapHandle map = load(u"Calculator.dtp");
+    ASSERT_NE(map, nullptr) << "round " << round;
+    if (round == 0) {
+      next_index = map->next_filter_index;
+      root_index = map->FirstType(ROOT)->index;
+      screen_index = map->FirstType(SCREEN)->index;
+    }
+    ASSERT_EQ(map->next_filter_index, next_index) << "round " << round;
+    ASSERT_EQ(map->FirstType(ROOT)->index, root_index) << "round " << round;
+    ASSERT_EQ(map->FirstType(SCREEN)->index, screen_index) << "round " << round;
+    ASSERT_TRUE(write_map(map.get(), u"\\Settings")) << "round " << round;
+  }
+  EXPECT_EQ(read_bytes("Settings/Calculator.dtp"), first);
+  MapHandle last = load(u"Calculator.dtp");
+  ASSERT_NE(last, nullptr);
+  expect_same_maps(made.get(), last.get());
+}
+
+// A filter made after a read takes the next index; the map is then stored with it, and
+// the next read gives ROOT and SCREEN the indexes above it.
+TEST_F(MapFiles, AFilterAddedAfterAReadKeepsItsIndexAndTheCountFollowsIt) {
+  MapHandle made(make_full_map());
+  ASSERT_TRUE(write_map(made.get(), u"\\Settings"));
+  MapHandle read = load(u"Calculator.dtp");
+  ASSERT_NE(read, nullptr);
+  const DWORD stored_next = read->FirstType(ROOT)->index;
+  auto* added = new DetectFilter(BUTTON, u"Added", read.get());
+  added->index = read->next_filter_index++;
+  ASSERT_TRUE(write_map(read.get(), u"\\Settings"));
+  MapHandle again = load(u"Calculator.dtp");
+  ASSERT_NE(again, nullptr);
+  DetectFilter* found = nullptr;
+  for (DetectFilter* filter = again->first_filter(); filter != nullptr; filter = filter->next_filter())
+    if (compare_string(filter->name, u"Added")) found = filter;
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->index, stored_next + 2);
+  EXPECT_EQ(again->FirstType(ROOT)->index, stored_next + 3);
+  EXPECT_EQ(again->FirstType(SCREEN)->index, stored_next + 4);
+  EXPECT_EQ(again->next_filter_index, stored_next + 5);
 }
 
 TEST_F(MapFiles, ASmallMapIsStoredAsTheseBytes) {
