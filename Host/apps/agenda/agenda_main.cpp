@@ -1,12 +1,17 @@
 // The agenda: a screen the application draws entirely itself, with no controls. A date
 // heading in a bold font, the day's appointments as rows of a time and a subject with a
-// coloured dot, a thin line under the heading, a hand-drawn "New" button, and a highlight bar
-// that up and down move, redrawing only the two rows that change. The back key closes it.
+// coloured dot, a thin line under the heading, an etched group frame "Actions" in the system's
+// 3D colours holding two small raised buttons with the previous and next day's arrows, a down
+// arrow telling that the day goes on below and the raised buttons "Delete" and "New" (started
+// with the word "actions"; else a plain hand-drawn "New" button), and a highlight bar that up
+// and down move, redrawing only the two rows that change. The back key closes it.
 #include "common/app_frame.h"
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -17,6 +22,8 @@ constexpr int time_width = 56;
 constexpr int dot_size = 8;
 constexpr int button_width = 60;
 constexpr int button_height = 22;
+constexpr int day_button_size = 13;
+constexpr int group_padding = 6;
 
 struct Appointment {
   LPCWSTR time;
@@ -31,6 +38,12 @@ constexpr Appointment appointments[] = {
     {u"18:45", u"Train home", RGB(0, 0, 200)},
 };
 constexpr int appointment_count = sizeof(appointments) / sizeof(appointments[0]);
+
+// Whether the action group replaces the plain "New" button.
+bool& with_action_group() {
+  static bool shown = false;
+  return shown;
+}
 
 int& highlighted() {
   static int row = 0;
@@ -81,8 +94,108 @@ void draw_row(HDC dc, const RECT& client, int row) {
               static_cast<UINT>(std::char_traits<char16_t>::length(item.subject)), nullptr);
 }
 
+void fill(HDC dc, RECT rect, int colour) { FillRect(dc, &rect, GetSysColorBrush(colour)); }
+
+// A raised button as owner-drawn controls draw it: highlight top and left, the face, a shadow
+// and a dark shadow outside it at the right and bottom.
+void draw_raised_button(HDC dc, int x, int y, int width, int height) {
+  fill(dc, {x, y, x + width - 1, y + 1}, COLOR_BTNHIGHLIGHT);
+  fill(dc, {x, y + 1, x + 1, y + height - 1}, COLOR_BTNHIGHLIGHT);
+  fill(dc, {x + 1, y + 1, x + width - 2, y + height - 1}, COLOR_BTNFACE);
+  fill(dc, {x + width - 2, y + 1, x + width - 1, y + height - 1}, COLOR_BTNSHADOW);
+  fill(dc, {x + 1, y + height - 1, x + width - 1, y + height}, COLOR_BTNSHADOW);
+  fill(dc, {x + width - 1, y, x + width, y + height}, COLOR_3DDKSHADOW);
+  fill(dc, {x, y + height, x + width, y + height + 1}, COLOR_3DDKSHADOW);
+}
+
+// An etched frame: a shadow line with a highlight line inside it at the top and left, and
+// outside it at the right and bottom, over the face colour.
+void draw_etched_frame(HDC dc, const RECT& frame) {
+  const int l = frame.left, t = frame.top, r = frame.right, b = frame.bottom;
+  fill(dc, {l, t, r - 1, t + 1}, COLOR_BTNSHADOW);
+  fill(dc, {l, t + 1, l + 1, b - 2}, COLOR_BTNSHADOW);
+  fill(dc, {l + 1, t + 1, r - 2, t + 2}, COLOR_BTNHIGHLIGHT);
+  fill(dc, {l + 1, t + 2, l + 2, b - 2}, COLOR_BTNHIGHLIGHT);
+  fill(dc, {l + 2, t + 2, r - 2, b - 2}, COLOR_BTNFACE);
+  fill(dc, {r - 2, t + 1, r - 1, b - 2}, COLOR_BTNSHADOW);
+  fill(dc, {r - 1, t, r, b - 1}, COLOR_BTNHIGHLIGHT);
+  fill(dc, {l, b - 2, r - 1, b - 1}, COLOR_BTNSHADOW);
+  fill(dc, {l + 1, b - 1, r, b}, COLOR_BTNHIGHLIGHT);
+}
+
+// An arrow as one-pixel rows: rows of `widths` from (x, y) down, each placed by `left`.
+template <class Left>
+void draw_arrow(HDC dc, int x, int y, std::initializer_list<int> widths, Left left) {
+  int row = 0;
+  for (int width : widths) {
+    int row_left = left(x, width, row);
+    fill(dc, {row_left, y + row, row_left + width, y + row + 1}, COLOR_WINDOWTEXT);
+    ++row;
+  }
+}
+
+// The previous and next day's buttons at the group's left, each an arrow in a raised button.
+void draw_day_buttons(HDC dc, const RECT& group) {
+  int top = group.top + group_padding + (button_height - day_button_size) / 2;
+  int previous_left = group.left + group_padding;
+  int next_left = previous_left + day_button_size + 4;
+  draw_raised_button(dc, previous_left, top, day_button_size, day_button_size);
+  draw_raised_button(dc, next_left, top, day_button_size, day_button_size);
+  // The left arrow's tip at its left, the right arrow's at its right; both three pixels wide.
+  draw_arrow(dc, previous_left + 7, top + 4, {1, 2, 3, 2, 1}, [](int x, int w, int) { return x - w; });
+  draw_arrow(dc, next_left + 4, top + 4, {1, 2, 3, 2, 1}, [](int x, int, int) { return x; });
+}
+
+int rows_bottom() { return first_row_top() + appointment_count * row_height; }
+
+// A down arrow after the day's buttons: the day goes on below.
+void draw_more_arrow(HDC dc, const RECT& group) {
+  int left = group.left + group_padding + 2 * day_button_size + 12;
+  draw_arrow(dc, left, group.top + group_padding + button_height / 2 - 1, {5, 3, 1},
+             [](int x, int, int row) { return x + row; });
+}
+
+RECT group_rect(const RECT& client) {
+  int top = rows_bottom() + 2 * margin;
+  return RECT{client.left + margin, top, client.right - margin, top + button_height + 2 * group_padding + 1};
+}
+
+void draw_text_button(HDC dc, int left, int top, LPCWSTR text) {
+  draw_raised_button(dc, left, top, button_width, button_height);
+  RECT face{left + 1, top + 1, left + button_width - 2, top + button_height - 1};
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  DrawTextW(dc, text, -1, &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+// A group box's caption over its top line, on the face colour.
+void draw_caption(HDC dc, const RECT& group, LPCWSTR caption) {
+  SIZE size{};
+  int length = static_cast<int>(std::char_traits<char16_t>::length(caption));
+  GetTextExtentPoint32W(dc, caption, length, &size);
+  RECT band{group.left + 8, group.top - size.cy / 2, group.left + 12 + size.cx, group.top + size.cy / 2 + 1};
+  fill(dc, band, COLOR_BTNFACE);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  ExtTextOutW(dc, group.left + 10, band.top, 0, nullptr, caption, length, nullptr);
+}
+
+// The group of the day's actions: "Delete" and "New" in an etched frame, on a band of the face
+// colour as a dialog's (its outer highlight lines would vanish on the white page).
+void draw_action_group(HDC dc, const RECT& client) {
+  RECT group = group_rect(client);
+  fill(dc, {client.left, group.top - margin, client.right, group.bottom + group_padding},
+       COLOR_BTNFACE);
+  draw_etched_frame(dc, group);
+  draw_caption(dc, group, u"Actions");
+  draw_day_buttons(dc, group);
+  draw_more_arrow(dc, group);
+  int top = group.top + group_padding;
+  int new_left = group.right - group_padding - button_width;
+  draw_text_button(dc, new_left - margin - button_width, top, u"Delete");
+  draw_text_button(dc, new_left, top, u"New");
+}
+
 void draw_new_button(HDC dc, const RECT& client) {
-  int top = first_row_top() + appointment_count * row_height + margin;
+  int top = rows_bottom() + margin;
   RECT button{client.right - margin - button_width, top, client.right - margin, top + button_height};
   HGDIOBJ previous = SelectObject(dc, GetStockObject(WHITE_BRUSH));
   Rectangle(dc, button.left, button.top, button.right, button.bottom);
@@ -100,7 +213,10 @@ void paint(HWND window) {
   SetBkMode(dc, TRANSPARENT);
   draw_heading(dc, client);
   for (int row = 0; row < appointment_count; ++row) draw_row(dc, client, row);
-  draw_new_button(dc, client);
+  if (with_action_group())
+    draw_action_group(dc, client);
+  else
+    draw_new_button(dc, client);
   EndPaint(window, &paint);
 }
 
@@ -133,7 +249,8 @@ LRESULT CALLBACK agenda_procedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
-extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
+  with_action_group() = command_line != nullptr && std::u16string_view(command_line) == u"actions";
   apps::Application agenda{u"Agenda", u"Agenda", u"Open", u"Menu"};
   agenda.procedure = agenda_procedure;
   return apps::run_application(instance, agenda);

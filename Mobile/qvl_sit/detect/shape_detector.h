@@ -106,7 +106,8 @@ void mark_shape_colours_changed();
 void install_shape_detector_links();
 
 // Installs ShapeDetOpen, the level pass's shape step and the close into the pipeline's stages.
-// FIXME: a check on the simulated phone that an owner-drawn screen (raised buttons, a group
-// frame, arrows) reads as areas of those types waits for maps with shape rules from files.
+// FIXME: on the phone, a group frame made a GROUP area by a map's shape rule leaves its window
+// without the focus of its highlighted row (the agenda then says its name alone), so the shipped
+// map has no rule for group frames yet.
 struct DETECTION_STAGES;
 void fill_shape_stages(DETECTION_STAGES* stages);

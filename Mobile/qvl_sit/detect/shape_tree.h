@@ -18,9 +18,6 @@ void fill_text_and_nesting_passes(SHAPE_PASSES* passes);
 
 // The second recognition pass: glyph shapes from the symbol font's characters and text shapes
 // from runs of the other characters, line by line over the model's characters.
-// FIXME: the check on the simulated phone that the sample program symbol_glyphs_app.exe reads
-// as check-box, radio-button and button areas with their states waits, as the shape
-// detector's own check does, for maps with shape rules from files.
 void find_text_shapes();
 
 // Nests, cleans and completes one shape window (after the table detector).

@@ -1,0 +1,111 @@
+// The reader on the phone over screens that programs draw themselves: the agenda's raised
+// buttons, group frame and arrows, and the window-symbol font's check box, radio button and
+// close button, each made an area of its own by the shipped map's shape rules.
+#include "reader_on_the_phone.h"
+
+#include "situation_view.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using phone_test::ReaderOnThePhone;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+// The area trees of the situations made since the last look, one after the other.
+std::string new_trees() {
+  std::string all;
+  for (const phone::SituationTree& tree : phone::new_situation_trees()) all += tree.text + "\n";
+  return all;
+}
+
+// The lines of `tree` from the first that starts (after its indent) with `first`: the area and
+// the lines below it.
+std::vector<std::string> lines_from(const std::string& tree, const std::string& first, size_t count) {
+  std::vector<std::string> lines;
+  std::istringstream text(tree);
+  for (std::string line; std::getline(text, line);) {
+    std::string bare = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    if (lines.empty() && bare.rfind(first, 0) != 0) continue;
+    lines.push_back(bare);
+    if (lines.size() == count) break;
+  }
+  return lines;
+}
+
+class OwnerDrawnScreens : public ReaderOnThePhone {
+ protected:
+  void SetUp() override {
+    ReaderOnThePhone::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(phone::start_situation_view(), "");
+  }
+  void TearDown() override {
+    phone::stop_situation_view();
+    ReaderOnThePhone::TearDown();
+  }
+  // Moves the reading cursor down, a line at a time, until a line says `text`.
+  std::vector<std::string> down_to(const std::string& text) {
+    for (int move = 0; move < 12; ++move) {
+      std::vector<std::string> said = after("key down");
+      if (holds(said, text)) return said;
+    }
+    return {};
+  }
+  // Puts a program of the build into the device's test folder.
+  void install_test_program(const std::string& file) {
+    std::ifstream built(host::testing::built_binaries() / file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << built.rdbuf();
+    ASSERT_FALSE(bytes.str().empty()) << file;
+    std::filesystem::create_directories(root_.path() / "Program Files/Tests");
+    root_.write_file("Program Files/Tests/" + file, bytes.str());
+  }
+};
+
+// The agenda started with its action group draws, under its rows, an etched group frame
+// captioned "Actions" holding two small raised buttons with a left and a right arrow (side by
+// side they are a horizontal scroll bar), a down arrow and the raised buttons "Delete" and
+// "New". Each is an area of its own; the reading cursor says the arrow by its direction, the
+// scroll bar by its orientation and the buttons by their texts.
+// FIXME: the group frame is no GROUP area (the shipped map has no rule for it: see its FIXME),
+// and the buttons' texts are areas beside them rather than inside them.
+TEST_F(OwnerDrawnScreens, TheAgendasButtonsAndArrowsAndTheSymbolFontsControlsAreAreas) {
+  after("start \\Program Files\\Agenda\\agenda.exe actions");
+  std::string tree = new_trees();
+  EXPECT_EQ(lines_from(tree, "SCROLL", 5),
+            (std::vector<std::string>{"SCROLL s4=1", "BUTTON s1=1 s9=3", "BUTTON s1=1 s9=2",
+                                      "SYMBOL s1=1 s16=4", "BUTTON s1=1"}))
+      << tree;
+
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  std::vector<std::string> screen = after("key enter");
+  for (const char* said : {"arrow down", "Delete", "New"})
+    EXPECT_TRUE(holds(screen, said)) << said << " in " << shown(screen);
+  EXPECT_FALSE(holds(screen, "arrow up")) << shown(screen);
+  EXPECT_TRUE(holds(down_to("horizontal"), "horizontal"));
+  EXPECT_TRUE(holds(down_to("arrow down"), "arrow down"));
+
+  // The symbol font's program: a checked check box, a selected radio button and a close glyph,
+  // each control's glyphs drawn one over the other. The check box and the radio button say their
+  // checked state, the close glyph its symbol.
+  // FIXME: the drawn radio button says "checked" as the check box does, not "selected" as the
+  // settings page's radio buttons do.
+  install_test_program("symbol_glyphs_app.exe");
+  new_trees();
+  EXPECT_TRUE(holds(after("start \\Program Files\\Tests\\symbol_glyphs_app.exe window"), "Symbols"));
+  std::string symbols = new_trees();
+  EXPECT_EQ(lines_from(symbols, "APPLICATION \"Symbols\"", 4),
+            (std::vector<std::string>{"APPLICATION \"Symbols\" s1=1 s5=1 s6=2", "CHECKBOX s0=3",
+                                      "RADIO s0=3 s1=1", "SYMBOL s1=1 s16=10"}))
+      << symbols;
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  std::vector<std::string> glyphs = after("key enter");
+  EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), "checked"), 2) << shown(glyphs);
+  EXPECT_TRUE(holds(glyphs, "close")) << shown(glyphs);
+}
+
+}  // namespace
