@@ -478,7 +478,6 @@ TEST_F(OperationsEngineTest, PhoneVariablesReadThePhoneStateOnceRefreshed) {
 // refreshes once per top-level run.
 TEST_F(OperationsEngineTest, SimAndCallVariablesFollowTheScriptedPhone) {
   namespace phone = host::phone;
-  host::clock::use_virtual(false);
   host::testing::TemporaryDeviceRoot root{"operations_engine_phone"};
   ASSERT_TRUE(root.install("ril.dll"));
   host::registry_reset();
