@@ -35,6 +35,37 @@ per_round() {
   echo $(( best / n ))
 }
 
+# marked_run PROGRAM ARGS... : runs a program under the instruction-marks plugin (built on first
+# use, gcc 64-bit, into the cache folder) and prints its "mark LABEL TOTAL" lines.
+marked_run() {
+  local cache=${XDG_CACHE_HOME:-$HOME/.cache}/instruction_marks
+  local plugin=$cache/libinstruction_marks.so
+  if [ ! -f "$plugin" ] || [ "$root/bench/instruction_marks.c" -nt "$plugin" ]; then
+    mkdir -p "$cache"
+    gcc -shared -fPIC -O2 -o "$plugin" "$root/bench/instruction_marks.c"
+  fi
+  local log; log=$(mktemp)
+  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >/dev/null 2>&1 || { rm -f "$log"; return 1; }
+  grep '^mark ' "$log"; rm -f "$log"
+}
+
+# key_stretches MARKS: from the key marks (label = kind + 4 x key; kinds 1 key, 2 first speech
+# request, 3 first audio buffer) prints "request" or "audio" and the instructions from the key,
+# one line a key that reached that point.
+key_stretches() {
+  awk '{ kind = $2 % 4; key = int($2 / 4); if (kind == 1) pressed[key] = $3
+         else if (kind == 2) print "request", $3 - pressed[key]
+         else if (kind == 3) print "audio", $3 - pressed[key] }' <<<"$1"
+}
+
+# percentiles WHAT STRETCHES: "p50 / p95 (keys)" of the stretches of one kind, nearest rank.
+percentiles() {
+  grep "^$1 " <<<"$2" | awk '{print $2}' | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR == 0) { print "none"; exit }
+           p50 = v[int((NR * 50 + 99) / 100)]; p95 = v[int((NR * 95 + 99) / 100)]
+           printf "%d / %d (%d keys)", p50, p95, NR }'
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo "| what | instructions | ratio |"
@@ -57,3 +88,7 @@ for pattern in ring pairs; do
   echo "| heap, $pattern: qvl_new + qvl_delete / malloc + free, per step, loop taken off |" \
        "$heap / $malloc | $(ratio "$heap" "$malloc") |"
 done
+marks=$(marked_run "$bin/key_to_speech_bench") || { echo "key_to_speech_bench failed" >&2; exit 1; }
+stretches=$(key_stretches "$marks")
+echo "| key press to first speech request, p50 / p95, all threads | $(percentiles request "$stretches") | |"
+echo "| key press to first audio buffer, p50 / p95, all threads | $(percentiles audio "$stretches") | |"

@@ -5,7 +5,10 @@
 #include "gwes/internal/window_events.h"
 #include "kernel/internal/clock.h"
 
+#include <host/message_observer.h>
+
 #include <algorithm>
+#include <atomic>
 
 namespace host::gwes {
 namespace {
@@ -72,8 +75,14 @@ bool deliver(KernelGuard& guard, const ThreadRef& target, const SentRef& item, D
   }
 }
 
+namespace {
+std::atomic<SentMessageObserver> sent_message_observer{nullptr};
+}  // namespace
+
 bool send_message(const SendRequest& request, LRESULT& result) {
   result = 0;
+  if (SentMessageObserver observer = sent_message_observer.load(std::memory_order_relaxed))
+    observer(request.window, request.message);
   if (request.window == HWND_BROADCAST) {
     for (HWND window : top_level_windows()) {
       SendRequest one = request;
@@ -168,3 +177,9 @@ BOOL WINAPI ReplyMessage(LRESULT lResult) {
 }
 
 }  // extern "C"
+
+namespace host {
+
+void observe_sent_messages(SentMessageObserver observer) { gwes::sent_message_observer.store(observer); }
+
+}  // namespace host

@@ -1,6 +1,7 @@
 // Real and virtual time, and the scheduler accounting that lets virtual time jump.
 #include "kernel/internal/clock.h"
 #include "kernel/internal/thread.h"
+#include "memory/internal/host_allocator.h"
 
 #include <atomic>
 #include <chrono>
@@ -19,7 +20,9 @@ struct ClockState {
   // Lock held for the rest.
   int live_threads = 0;     // simulated threads that exist
   int blocked_threads = 0;  // of those, the ones in a pending wait
-  std::set<WaitBlock*> pending;
+  // Grows in every wait, under the kernel lock: never through the program's heap, whose lock
+  // waits by sleeping.
+  std::set<WaitBlock*, std::less<WaitBlock*>, HostAllocator<WaitBlock*>> pending;
 };
 
 // Kept in storage of its own, never released: a program that replaces the global allocation
@@ -44,7 +47,7 @@ void advance_if_all_blocked() {
   for (WaitBlock* block : s.pending) earliest = std::min(earliest, block->deadline);
   if (earliest == UINT64_MAX) return;  // all wait forever: nothing can move
   if (earliest > s.virtual_now) s.virtual_now = earliest;
-  std::vector<WaitBlock*> expired;
+  std::vector<WaitBlock*, HostAllocator<WaitBlock*>> expired;
   for (WaitBlock* block : s.pending)
     if (block->deadline <= s.virtual_now) expired.push_back(block);
   for (WaitBlock* block : expired) scheduler_complete(*block, WAIT_TIMEOUT);
@@ -80,7 +83,7 @@ void advance(uint64_t ms) {
   ClockState& s = state();
   if (!s.virtual_mode) return;
   s.virtual_now += ms;
-  std::vector<WaitBlock*> expired;
+  std::vector<WaitBlock*, HostAllocator<WaitBlock*>> expired;
   for (WaitBlock* block : s.pending)
     if (block->deadline <= s.virtual_now) expired.push_back(block);
   for (WaitBlock* block : expired) scheduler_complete(*block, WAIT_TIMEOUT);

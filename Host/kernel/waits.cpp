@@ -89,7 +89,7 @@ DWORD wait_outside_the_kernel(bool on_objects, DWORD timeout_ms) {
 void KernelObject::wake_waiters() {
   // Each satisfied waiter may change this object (an auto-reset event resets), so walk a
   // copy in arrival order and re-check each.
-  std::vector<WaitBlock*> waiting = waiters;
+  auto waiting = waiters;
   for (WaitBlock* block : waiting) {
     if (block->done) continue;
     if (!try_satisfy(*block)) continue;

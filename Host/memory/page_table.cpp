@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "memory/internal/host_allocator.h"
 #include "memory/internal/protection.h"
 
 namespace host::memory {
@@ -23,14 +24,18 @@ struct Reservation {
   uintptr_t base = 0;
   uintptr_t end = 0;
   DWORD allocation_protect = 0;
-  std::vector<Page> pages;
+  std::vector<Page, HostAllocator<Page>> pages;
 
   size_t page_index(uintptr_t address) const { return (address - base) / kPageSize; }
 };
 
+// The table never allocates through the program's heap: that heap commits its pages here while
+// holding its own lock.
 struct Table {
   std::mutex lock;
-  std::map<uintptr_t, Reservation> reservations;  // by base
+  std::map<uintptr_t, Reservation, std::less<uintptr_t>,
+           HostAllocator<std::pair<const uintptr_t, Reservation>>>
+      reservations;  // by base
 };
 
 Table& table() {

@@ -2,6 +2,7 @@
 #include <host/audio_output.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -109,10 +110,15 @@ void keep_buffer(AudioOutput& audio, AudioBuffer buffer) {
   }
 }
 
+std::atomic<PlayedAudioObserver> played_audio_observer{nullptr};
+
 }  // namespace
+
+void observe_played_audio(PlayedAudioObserver observer) { played_audio_observer.store(observer); }
 
 void play_audio(DWORD sample_rate, const int16_t* samples, size_t count) {
   if (count == 0 || sample_rate == 0) return;
+  if (PlayedAudioObserver observer = played_audio_observer.load(std::memory_order_relaxed)) observer(count);
   AudioOutput& audio = output();
   std::lock_guard hold(audio.lock);
   audio.wave_file.append(sample_rate, samples, count);

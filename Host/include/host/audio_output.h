@@ -22,6 +22,11 @@ constexpr size_t audio_output_sample_limit = 1 << 22;
 // Plays a buffer: keeps it for take_audio_output and writes it to the WAV file when one is
 // open.
 void play_audio(DWORD sample_rate, const int16_t* samples, size_t count);
+// Bench hook: a function told of every buffer played (its sample count), on the playing thread
+// before the buffer is kept; null removes it.
+using PlayedAudioObserver = void (*)(size_t count);
+void observe_played_audio(PlayedAudioObserver observer);
+
 // The buffers played since the last call, oldest first; the output is emptied.
 std::vector<AudioBuffer> take_audio_output();
 

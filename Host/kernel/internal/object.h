@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "memory/internal/host_allocator.h"
+
 namespace host {
 
 class Thread;
@@ -54,7 +56,8 @@ class KernelObject : public std::enable_shared_from_this<KernelObject> {
   const std::u16string& name() const { return name_; }
   void set_name(std::u16string name) { name_ = std::move(name); }
 
-  std::vector<WaitBlock*> waiters;  // lock held; in arrival order
+  // Lock held; in arrival order. Grows in a wait, so never through the program's heap.
+  std::vector<WaitBlock*, HostAllocator<WaitBlock*>> waiters;
 
  private:
   std::u16string name_;

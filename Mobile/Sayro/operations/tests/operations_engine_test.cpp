@@ -2,6 +2,9 @@
 // the lookup order, conditions, IF/ELSE/ENDIF blocks, the guard, option values recorded and put
 // back, and what a top-level run speaks. Steps run through a recording executor.
 #include <gtest/gtest.h>
+#include <host/phone_model.h>
+#include <host/registry_store.h>
+#include <testing/device_root_fixture.h>
 
 #include <stdlib.h>
 
@@ -527,6 +530,47 @@ TEST_F(OperationsEngineTest, PhoneVariablesReadThePhoneStateOnceRefreshed) {
     EXPECT_EQ(refreshed, before + 1);
   }
   for (int i = 0; i < PHONE_STATE_NUMBERS; ++i) phone_state().word[i] = saved.word[i];
+}
+
+// The phone of the simulated device, read through the phone state monitor that the engine
+// refreshes once per top-level run.
+TEST_F(OperationsEngineTest, SimAndCallVariablesFollowTheScriptedPhone) {
+  namespace phone = host::phone;
+  host::testing::TemporaryDeviceRoot root{"operations_engine_phone"};
+  ASSERT_TRUE(root.install("ril.dll"));
+  host::registry_reset();
+  phone::reset();
+  phone::set_sim_state(phone::SimState::missing);
+  LONG value = 0;
+  OPERATION_KEYTEST sim = when(TEST_VARIABLES, 35, 0);
+  OPERATION_KEYTEST call = when(TEST_VARIABLES, 36, 0);
+  EXPECT_EQ(evaluate_condition(&sim, 0, &value), 1);
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(operations_engine.refresh_bits & REFRESHED_PHONE, REFRESHED_PHONE);
+  phone_state_stop();
+  phone::set_sim_state(phone::SimState::present);
+  // A new top-level run reads the phone afresh.
+  operations_engine.refresh_bits = 0;
+  EXPECT_EQ(evaluate_condition(&sim, 0, &value), 1);
+  EXPECT_EQ(value, 1);
+  phone::CallId ringing = phone::incoming_call(u"+15550123", u"Anna");
+  // Within one run the phone is not read again.
+  EXPECT_EQ(evaluate_condition(&call, 0, &value), 1);
+  EXPECT_EQ(value, 1);
+  struct Step {
+    void (*act)(phone::CallId);
+    LONG expected;
+  } steps[] = {{[](phone::CallId) {}, 3}, {phone::answer, 4}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.expected);
+    step.act(ringing);
+    operations_engine.refresh_bits = 0;
+    EXPECT_EQ(evaluate_condition(&call, 0, &value), 1);
+    EXPECT_EQ(value, step.expected);
+  }
+  phone::hang_up(ringing);
+  phone_state_stop();
+  phone::reset();
 }
 
 // ---- Blocks ----
