@@ -23,6 +23,7 @@
 namespace {
 
 constexpr DWORD LIST_LEVEL_BIT = 0x200;
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
 constexpr DWORD CHAIN_FLAGS = 4;
 constexpr DWORD CHAIN_FLAGS_LIST_BEFORE_FOCUS = 36;
 constexpr DWORD SENTENCE_END = 0x1000A;
@@ -99,7 +100,9 @@ void speak_chain_label(ReaderSituation* rs, UString* us, DWORD index, DWORD labe
   DWORD saved_mode = us->mode_bits;
   us->mode_bits |= UTTERANCE_MODE_AFTER_FOCUS;
   speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 1);
-  if (label_mode != NO_CHAIN_TEXTS)
+  // A window's label is its title, said when the window was entered.
+  bool window = (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+  if (label_mode != NO_CHAIN_TEXTS && !window)
     speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
   us->flush();
   us->mode_bits = saved_mode;
