@@ -109,12 +109,15 @@ const Area* window_of(const Area* area) {
   return nullptr;
 }
 
-// A text that an application draws as its title band repeats its window's title, which the
-// window's announcement says: it is no label of its own.
+// The window whose title the announcement under way has said.
+const Area* window_title_said = nullptr;
+
+// A text that an application draws as its title band repeats its window's title: once the
+// window's announcement said the title, it is no label of its own.
 bool repeats_window_title(const Area* text) {
   if (text == nullptr || text->type != TEXT) return false;
   const Area* window = window_of(text);
-  return window != nullptr && same_codes(text->text, window->text);
+  return window != nullptr && window == window_title_said && same_codes(text->text, window->text);
 }
 
 }  // namespace
@@ -217,6 +220,8 @@ int speak_area_link(Area* area, ReaderSituation* situation, UString* out, int sl
   if (repeats_window_title(linked)) return 0;
   return speak_linked_chain(area, out, slot, where, record);
 }
+
+void note_window_title_said(const Area* window) { window_title_said = window; }
 
 void say_window_text(Area* window, UString* out) {
   for (Area* text = window->find_first_type_in_loc(TEXT, nullptr, ORDER_READING); text != nullptr;

@@ -83,10 +83,14 @@ void speak_chain_area(ReaderSituation* rs, UString* us, DWORD index, DWORD label
   if (index >= rs->chain_length || quiet_in_reader_menu(rs, index)) return;
   Area* area = rs->area_chain[index];
   DWORD level = us->highest_level;
+  us->flush();
+  DWORD blocks = us->block_count;
   if (label_mode != NO_CHAIN_TEXTS)
     speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
   speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 0);
   us->flush();
+  if ((area_data[area->type].level_bits & WINDOW_LEVEL_BIT) && us->block_count != blocks)
+    note_window_title_said(area);
   if (us->highest_level <= level) return;
   us->add_item(SENTENCE_END, 0);
   us->flush();

@@ -191,8 +191,14 @@ bool same_focus_window(const Comparison& c) {
 
 // Where the user is when the newly shown area holds no focus: a window says its text, a view
 // inside one its first line. True when something was said in place of "no focus".
+bool window_entered(const Comparison& c) {
+  for (DWORD i = c.same; i < c.count; ++i)
+    if (area_data[c.now->area_chain[i]->type].level_bits & WINDOW_LEVEL_BIT) return true;
+  return false;
+}
+
 bool say_where_without_focus(const Comparison& c, UString* us) {
-  if (!c.no_focus || c.same == c.count || c.focus_area == nullptr) return false;
+  if (!c.no_focus || !window_entered(c) || c.focus_area == nullptr) return false;
   us->flush();
   DWORD blocks = us->block_count;
   if (window_entered_as_focus_area(c))
@@ -440,6 +446,7 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
                  focus != nullptr ? links().label_mode(focus) : LABELS_SPOKEN,
                  focus != nullptr && (focus->state & FOCUS_STATUS_OWN_SAMENESS),
                  focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS)};
+    note_window_title_said(nullptr);
     find_unchanged_chain(c);
     compare_focus(c);
     say_areas_left(c, us);
