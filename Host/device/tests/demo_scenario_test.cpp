@@ -1,5 +1,6 @@
 // The demonstration scenario played end to end on a fresh phone under the virtual clock: the
-// contacts list opens, the down key moves its highlight bar, and every screenshot is written.
+// agenda opens, the down key moves its highlight bar, back brings the home screen, and every
+// screenshot is written.
 #include "booted_phone.h"
 #include "../model_view.h"
 
@@ -12,65 +13,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int contacts_list_id = 100;
-// The list's rows as the contacts list lays them out: below a 24-pixel title, 22 pixels each.
-constexpr int first_row_top = 24;
-constexpr int row_height = 22;
-constexpr int blank_column = 220;  // right of every name
+// The agenda's rows as it lays them out: below the title band and its date heading, 24 pixels
+// each; the highlight bar is navy.
+constexpr int first_row_top = 51;
+constexpr int row_height = 24;
+constexpr int blank_column = 230;  // right of every subject
+constexpr uint32_t white = 0xFFFFFF;
 
 using phone_test::BootedPhone;
 using phone_test::source_file;
 
-HWND contacts_list() {
-  HWND window = FindWindowW(u"ContactsList", nullptr);
-  return window != nullptr ? GetDlgItem(window, contacts_list_id) : nullptr;
+// True when the row shows the highlight bar (the display rounds the bar's navy), false when plain.
+bool row_lit(const host::Screen& screen, int row) {
+  return screen.at(blank_column, first_row_top + row * row_height + row_height / 2) != white;
 }
 
-uint32_t row_colour(const host::Screen& screen, int row) {
-  return screen.at(blank_column, first_row_top + row * row_height + row_height / 2);
-}
-
-TEST_F(BootedPhone, DemoScenarioHighlightsTheSecondThenTheThirdNameAndWritesEveryScreenshot) {
+TEST_F(BootedPhone, DemoScenarioMovesTheAgendasHighlightDownTwiceThenShowsTheHomeScreen) {
   phone::Scenario demo = phone::parse_scenario(source_file("Host/device/scenarios/demo.txt"));
   ASSERT_EQ("", demo.error);
   phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
 
-  std::vector<LRESULT> selections;
-  std::vector<uint32_t> highlighted;
-  std::vector<uint32_t> left_behind;
+  std::vector<std::vector<bool>> rows_after_keys;
+  bool agenda_after_back = true;
   for (const phone::Step& step : demo.steps) {
     SCOPED_TRACE("line " + std::to_string(step.line));
     ASSERT_TRUE(player.play_step(step)) << (log_.empty() ? "" : log_.back());
     if (step.kind != phone::StepKind::key) continue;
-    HWND list = contacts_list();
-    ASSERT_NE(nullptr, list);
-    LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
-    selections.push_back(selected);
+    if (FindWindowW(u"Agenda", nullptr) == nullptr) {
+      agenda_after_back = false;
+      continue;
+    }
     host::Screen screen;
     ASSERT_TRUE(host::capture_screen(screen));
-    highlighted.push_back(row_colour(screen, static_cast<int>(selected)));
-    left_behind.push_back(row_colour(screen, static_cast<int>(selected) - 1));
+    rows_after_keys.push_back({row_lit(screen, 0), row_lit(screen, 1), row_lit(screen, 2)});
   }
 
-  EXPECT_EQ((std::vector<LRESULT>{1, 2}), selections);
-  WCHAR name[32] = {};
-  SendMessageW(contacts_list(), LB_GETTEXT, 2, reinterpret_cast<LPARAM>(name));
-  EXPECT_EQ(std::u16string(u"Clara Dunn"), std::u16string(name));
-  // The highlight bar is drawn on the selected row, and the row it left is plain again.
-  for (size_t i = 0; i < highlighted.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(0xFFFFFFu, left_behind[i]);
-    EXPECT_NE(0xFFFFFFu, highlighted[i]);
-  }
-  for (const char* shot : {"1-contacts.png", "2-down.png", "3-down-again.png"}) {
+  // The bar is on the second row, then the third; the row it left is plain again.
+  EXPECT_EQ((std::vector<std::vector<bool>>{{false, true, false}, {false, false, true}}), rows_after_keys);
+  EXPECT_FALSE(agenda_after_back) << "back closes the agenda";
+  EXPECT_NE(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr));
+  for (const char* shot : {"1-agenda.png", "2-down.png", "3-down-again.png", "4-home.png"}) {
     SCOPED_TRACE(shot);
     ASSERT_TRUE(fs::exists(shots() / shot));
     EXPECT_GT(fs::file_size(shots() / shot), 100u);
   }
-  EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), "key down"));
 }
 
-TEST_F(BootedPhone, OffScreenModelHoldsTheNamesTheListDrewWithTheHighlightedOneMarked) {
+TEST_F(BootedPhone, OffScreenModelHoldsTheAppointmentsTheAgendaDrewWithTheHighlightedOneMarked) {
   ASSERT_EQ("", phone::start_model_view());
   phone::Scenario demo = phone::parse_scenario(source_file("Host/device/scenarios/demo.txt"));
   ASSERT_EQ("", demo.error);
@@ -82,16 +71,17 @@ TEST_F(BootedPhone, OffScreenModelHoldsTheNamesTheListDrewWithTheHighlightedOneM
   ASSERT_TRUE(player.play(demo)) << (log_.empty() ? "" : log_.back());
   phone::stop_model_view();
 
-  ASSERT_EQ(2u, seen.size());
-  const char* expected_highlight[] = {"> Ben Carter", "> Clara Dunn"};
-  for (size_t step = 0; step < seen.size(); ++step) {
+  ASSERT_EQ(3u, seen.size());
+  const char* expected_highlight[] = {"> 12:30 Lunch with Ben", "> 15:00 Dentist"};
+  for (size_t step = 0; step < 2; ++step) {
     SCOPED_TRACE(step);
     const auto& lines = seen[step];
-    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  Anna Berger"));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  09:00 Team meeting"));
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected_highlight[step]));
-    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  Jonas Keller"));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  18:45 Train home"));
     EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line[0] == '>'; }));
   }
+  EXPECT_NE(seen[2].end(), std::find(seen[2].begin(), seen[2].end(), "  Home"));
 }
 
 TEST_F(BootedPhone, ACallThatIsNeverAnsweredIsMissedAndAnAnsweredOneIsNot) {

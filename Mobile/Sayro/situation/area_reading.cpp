@@ -93,6 +93,33 @@ struct DepthGuard {
   ~DepthGuard() { --counter; }
 };
 
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
+
+bool same_codes(const MSTRING* a, const MSTRING* b) {
+  if (a == nullptr || b == nullptr || a->length != b->length || a->length == 0) return false;
+  for (int i = 0; i < a->length; ++i)
+    if (a->code_at(i) != b->code_at(i)) return false;
+  return true;
+}
+
+// The window whose title the area's text would repeat: the nearest window-level area above it.
+const Area* window_of(const Area* area) {
+  for (const Area* a = area->parent_area(); a != nullptr; a = a->parent_area())
+    if (area_data[a->type].level_bits & WINDOW_LEVEL_BIT) return a;
+  return nullptr;
+}
+
+// The window whose title the announcement under way has said.
+const Area* window_title_said = nullptr;
+
+// A text that an application draws as its title band repeats its window's title: once the
+// window's announcement said the title, it is no label of its own.
+bool repeats_window_title(const Area* text) {
+  if (text == nullptr || text->type != TEXT) return false;
+  const Area* window = window_of(text);
+  return window != nullptr && window == window_title_said && same_codes(text->text, window->text);
+}
+
 }  // namespace
 
 Area* label_link_of(const Area* area, int slot) {
@@ -190,7 +217,26 @@ int speak_area_link(Area* area, ReaderSituation* situation, UString* out, int sl
     return said;
   }
   if (text_only != 0 && kind != 2) return 0;
+  if (repeats_window_title(linked)) return 0;
   return speak_linked_chain(area, out, slot, where, record);
+}
+
+void note_window_title_said(const Area* window) { window_title_said = window; }
+
+void say_window_text(Area* window, UString* out) {
+  for (Area* text = window->find_first_type_in_loc(TEXT, nullptr, ORDER_READING); text != nullptr;
+       text = window->find_next_type_in_loc(TEXT, nullptr, ORDER_READING, text)) {
+    if (text->first_segment_on_line(ORDER_SEGMENTS) != text || repeats_window_title(text)) continue;
+    speak_line_segments(text, out, ORDER_SEGMENTS, nullptr, nullptr);
+  }
+  out->flush();
+}
+
+void say_first_line(Area* area, UString* out) {
+  Area* text = area->find_first_type_in_loc(TEXT, nullptr, ORDER_READING);
+  if (text == nullptr) return;
+  Area* line_start = text->first_segment_on_line(ORDER_SEGMENTS);
+  speak_line_segments(line_start != nullptr ? line_start : text, out, ORDER_SEGMENTS, nullptr, nullptr);
 }
 
 int speak_area_contents(Area* area, ReaderSituation* situation, UString* out, int sort_index,

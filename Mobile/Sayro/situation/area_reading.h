@@ -29,6 +29,13 @@ DWORD style_from_ancestors(const Area* area);
 int columns_reading_on();
 
 int speak_text_area(Area* area, UString* out, const location* where, const levels* record);
+// The window whose title the announcement under way said (null: none), so that a text drawn
+// in it that repeats the title is not said as a label.
+void note_window_title_said(const Area* window);
+// A window's text line by line, the line that repeats its title left out.
+void say_window_text(Area* window, UString* out);
+// The first line of text in the area.
+void say_first_line(Area* area, UString* out);
 int speak_line_segments(Area* first, UString* out, int order, const location* where,
                         const levels* record);
 int speak_label_chain(Area* first, UString* out, const location* where, const levels* record);

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr DWORD LIST_LEVEL_BIT = 0x200;
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
 constexpr DWORD CHAIN_FLAGS = 4;
 constexpr DWORD CHAIN_FLAGS_LIST_BEFORE_FOCUS = 36;
 constexpr DWORD SENTENCE_END = 0x1000A;
@@ -82,10 +83,14 @@ void speak_chain_area(ReaderSituation* rs, UString* us, DWORD index, DWORD label
   if (index >= rs->chain_length || quiet_in_reader_menu(rs, index)) return;
   Area* area = rs->area_chain[index];
   DWORD level = us->highest_level;
+  us->flush();
+  DWORD blocks = us->block_count;
   if (label_mode != NO_CHAIN_TEXTS)
     speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
   speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 0);
   us->flush();
+  if ((area_data[area->type].level_bits & WINDOW_LEVEL_BIT) && us->block_count != blocks)
+    note_window_title_said(area);
   if (us->highest_level <= level) return;
   us->add_item(SENTENCE_END, 0);
   us->flush();
@@ -99,7 +104,9 @@ void speak_chain_label(ReaderSituation* rs, UString* us, DWORD index, DWORD labe
   DWORD saved_mode = us->mode_bits;
   us->mode_bits |= UTTERANCE_MODE_AFTER_FOCUS;
   speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 1);
-  if (label_mode != NO_CHAIN_TEXTS)
+  // A window's label is its title, said when the window was entered.
+  bool window = (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+  if (label_mode != NO_CHAIN_TEXTS && !window)
     speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
   us->flush();
   us->mode_bits = saved_mode;

@@ -166,8 +166,47 @@ void say_areas_left(const Comparison& c, UString* us) {
   }
 }
 
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
+
+// The focus area is a window that has just come to the front (opened, or shown again when the
+// window over it closed): nothing inside it holds the focus, or the item is a row it draws.
+bool window_entered_as_focus_area(const Comparison& c) {
+  return c.focus_area != nullptr && c.same < c.count && c.count > 0 &&
+         c.now->area_chain[c.count - 1] == c.focus_area &&
+         (area_data[c.focus_area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+}
+
 void say_areas_entered(const Comparison& c, UString* us) {
   for (long i = c.same; i <= long(c.count) - 2; ++i) speak_chain_area(c.now, us, i, c.label_mode);
+  // A window entered as the focus area is said as the chain's windows are: its title, once.
+  if (window_entered_as_focus_area(c)) speak_chain_area(c.now, us, c.count - 1, c.label_mode);
+}
+
+// The focus area is the window that had the keys before: a redraw of it says nothing new.
+bool same_focus_window(const Comparison& c) {
+  const Area* before = c.before->current_info.focus_area;
+  return c.focus_area != nullptr && before != nullptr && c.focus_area->window != nullptr &&
+         c.focus_area->window == before->window;
+}
+
+// Where the user is when the newly shown area holds no focus: a window says its text, a view
+// inside one its first line. True when something was said in place of "no focus".
+bool window_entered(const Comparison& c) {
+  for (DWORD i = c.same; i < c.count; ++i)
+    if (area_data[c.now->area_chain[i]->type].level_bits & WINDOW_LEVEL_BIT) return true;
+  return false;
+}
+
+bool say_where_without_focus(const Comparison& c, UString* us) {
+  if (!c.no_focus || !window_entered(c) || c.focus_area == nullptr) return false;
+  us->flush();
+  DWORD blocks = us->block_count;
+  if (window_entered_as_focus_area(c))
+    say_window_text(c.focus_area, us);
+  else
+    say_first_line(c.focus_area, us);
+  us->flush();
+  return us->block_count != blocks;
 }
 
 // The focus area's description around its item.
@@ -407,16 +446,19 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
                  focus != nullptr ? links().label_mode(focus) : LABELS_SPOKEN,
                  focus != nullptr && (focus->state & FOCUS_STATUS_OWN_SAMENESS),
                  focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS)};
+    note_window_title_said(nullptr);
     find_unchanged_chain(c);
     compare_focus(c);
     say_areas_left(c, us);
     say_areas_entered(c, us);
     Description d = plan_description(c);
     open_description(c, d, us);
-    bool handled = speak_focus_item(c, us);
-    if (announce_no_focus_on() && c.no_focus && (c.focus_changed || c.same != c.count))
+    bool handled = speak_focus_item(c, us) || say_where_without_focus(c, us);
+    if (!handled && announce_no_focus_on() && c.no_focus && (c.focus_changed || c.same != c.count) &&
+        !same_focus_window(c))
       us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
-    if (!handled) speak_unhandled_item(c, us, &spoken);
+    // "no focus" once: the item would say it again.
+    if (!handled && !c.no_focus) speak_unhandled_item(c, us, &spoken);
     close_description(c, d, us);
   }
   us->flush();

@@ -15,6 +15,8 @@
 #include "area_reading.h"
 #include "colour_names.h"
 #include "focus.h"
+#include "link_orders.h"
+#include "location.h"
 #include "prompt_variables.h"
 #include "reader_levels.h"
 #include "reader_settings.h"
@@ -557,6 +559,9 @@ DWORD label_mode_of(ReaderSituation* s) { return announcement().label_mode(s); }
 
 // A control that is its own label: never in reading-cursor mode; else an area linked to itself
 // through its second link, or a check or radio control or box.
+constexpr DWORD WINDOW_LEVEL_BITS = 0x4;
+bool is_window_level(const Area* area) { return (area_data[area->type].level_bits & WINDOW_LEVEL_BITS) != 0; }
+
 bool is_self_labelled_control(ReaderSituation* s, Area* area) {
   if (area == nullptr || s->reading_mode == READ_READING_CURSOR) return false;
   if (label_link_of(area, 1) == area) return true;
@@ -597,6 +602,22 @@ const location* focus_area_reading_location(ReaderSituation* s, Area* area) {
   return &info.window_area->loc;
 }
 
+
+// A row that an application highlights and draws itself on its window (time, subject, a dot,
+// each its own drawing call) leaves the window as the focus area: the row is its texts inside
+// the focus location, in line order. Reading the window's members there would add the
+// window's own groups and title to every row. True when the row was said.
+bool say_row_drawn_on_window(UString* out, ReaderSituation* s, Area* window) {
+  if (!is_window_level(window)) return false;
+  location* row = &s->current_info.loc;
+  if (location_empty(row) || loc_compare_loc(&window->loc, row, 0) == 1) return false;
+  Area* text = window->find_first_type_in_loc(TEXT, row, ORDER_READING);
+  if (text == nullptr) return false;
+  Area* line_start = text->first_segment_on_line(ORDER_SEGMENTS);
+  speak_line_segments(line_start != nullptr ? line_start : text, out, ORDER_SEGMENTS, row, nullptr);
+  return true;
+}
+
 // The area is read in the order of the situation's sort index (its line scope).
 void say_focus_area_item(UString* out, ReaderSituation* s) {
   Area* area = s->current_info.focus_area;
@@ -606,6 +627,7 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
     if (text != nullptr) speak_line_segments(text, out, 0, nullptr, nullptr);
     return;
   }
+  if (say_row_drawn_on_window(out, s, area)) return;
   speak_area_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
                       focus_area_reading_location(s, area), nullptr, 0);
 }
@@ -635,6 +657,9 @@ bool say_own_label_first(UString* out, ReaderSituation* s) {
   bool labels_on = label_mode_of(s) == 0 ||
                    ((area->flags & 0x10000) != 0 && label_link_of(area, 1) == area);
   if (!labels_on || !is_self_labelled_control(s, area)) return false;
+  // A window labelled by its own title: the title belongs to the window's announcement, once,
+  // not to each item found in it.
+  if (is_window_level(area)) return false;
   announcement().speak_focus_area(out, s, 0);
   return true;
 }

@@ -242,6 +242,9 @@ void say_number(const StateCall& call) {
       same_text(area->text, other->text))
     return;
   if (is_list(area)) {
+    // A count that becomes known after the list was announced comes late, on a key that may
+    // have changed nothing: it belongs to the list's first announcement only.
+    if (other != nullptr && area_value(other) == 0) return;
     say_list_count(call);
   } else if (area->type == ITEM) {
     say_item(call);

@@ -27,16 +27,20 @@ bool in_order(const std::vector<std::string>& lines, const std::vector<std::stri
   return true;
 }
 
-// A new announcement stops the speech of the one before it, so the demonstration leaves the
-// opening of the contacts list time to be said, its highlighted name included, before Down.
-TEST_F(ReaderOnThePhone, TheDemonstrationSaysTheOpenedListsHighlightedNameAndEachDown) {
+// A new announcement stops the speech of the one before it, so the demonstration leaves each
+// step time to be said whole: the agenda's title, each appointment as it is highlighted (time
+// and subject), and the home screen's title and text after Back.
+TEST_F(ReaderOnThePhone, TheDemonstrationSaysEachHighlightedAppointmentThenTheHomeScreen) {
   host::speech_engine::set_timed_silence(speech_ms_per_character);
   play(*player_, phone_test::source_file("Host/device/scenarios/demo.txt"));
   std::vector<std::string> lines = readers_lines(spoken());
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front(), "Contacts");
-  EXPECT_TRUE(in_order(lines, {"Contacts", "Anna Berger", "Ben Carter", "Clara Dunn"}))
+  EXPECT_EQ(lines.front(), "Agenda");
+  EXPECT_TRUE(in_order(lines, {"Agenda", "09", ":", "00", "Team meeting", "12", ":", "30", "Lunch with Ben", "15", ":",
+                               "00", "Dentist", "Home", "Running applications:", "none"}))
       << testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Agenda"), 1) << testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "no focus"), 0) << testing::PrintToString(lines);
 }
 
 }  // namespace

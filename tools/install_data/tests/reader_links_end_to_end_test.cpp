@@ -16,8 +16,6 @@ using phone_test::ReaderOnThePhone;
 
 // The entries that keep their stand-in on purpose, each with why.
 const char* const kept_stand_ins[] = {
-    // Installed by the speech-off mend (another change): drop this line when it lands.
-    "VoiceLinks.speech_on",
     // The device services (reader menu, dialogs, elements list, magnifier, sticky keys, screen
     // scale, system tweaks) are not built: nothing can answer for them yet.
     "READER_DEVICE_LINKS.show_reader_menu",
