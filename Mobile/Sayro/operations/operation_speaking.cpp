@@ -169,6 +169,7 @@ void connect_operations_engine() {
   commands.remember_mode_command = remember_mode_command;
   commands.free_last_output = free_last_output;
   set_reader_command_links(&commands);
+  connect_operation_descriptions();
   static OPTION_LINKS option_entries;
   option_entries = option_links();
   option_entries.operation_class = engine_operation_class;
