@@ -55,8 +55,8 @@ void refresh_power_once() {
 }
 
 constexpr OPERATIONS_ENGINE_LINKS default_links = {
-    no_execution, answer_0,  answer_0,   answer_0,   no_timer,   refresh_phone_once,
-    refresh_power_once, answer_0, nothing, nothing, no_word,    no_request,
+    no_execution, answer_0,  answer_0,   answer_0,   no_timer,   nothing,
+    nothing,      answer_0,  nothing,    nothing,    no_word,    no_request,
     no_request,   nothing,   no_hotkeys, no_regions};
 OPERATIONS_ENGINE_LINKS installed_links = default_links;
 
@@ -169,6 +169,11 @@ void connect_operations_engine() {
   commands.remember_mode_command = remember_mode_command;
   commands.free_last_output = free_last_output;
   set_reader_command_links(&commands);
+  connect_operation_descriptions();
+  OPERATIONS_ENGINE_LINKS engine = operations_engine_links();
+  engine.update_phone_status = refresh_phone_once;
+  engine.update_power_status = refresh_power_once;
+  set_operations_engine_links(&engine);
   static OPTION_LINKS option_entries;
   option_entries = option_links();
   option_entries.operation_class = engine_operation_class;

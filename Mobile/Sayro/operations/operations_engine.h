@@ -152,6 +152,8 @@ void free_last_output();
 
 // Installs the engine in the reader window's command links and the options' links.
 void connect_operations_engine();
+// The operation texts of a key description: READER_COMMAND_LINKS.
+void connect_operation_descriptions();
 
 struct LINKS_TABLE;
 // The table's entries and stand-ins, for the walk over the program's links tables.

@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include "atlas_files.h"
+#include "command_table.h"
+#include "qvl_pro_s.h"
 #include "hotkey_files.h"
 #include "reader_settings.h"
 #include "hotkey_file_links.h"
@@ -230,6 +232,12 @@ namespace {
 
 const WCHAR* name_of_pressed_key(DWORD key_press) { return key_name(key_scan_code(key_press)); }
 const WCHAR* combination_of(DWORD key_press) { return describe_key_combination(&key_press); }
+// A command's spoken name is its row's prompt; rows with a prompt from NO_PROMPT on have none.
+const WCHAR* spoken_name_of(const HOTKEY_COMMAND* row) {
+  if (row == nullptr || row->prompt >= NO_PROMPT) return nullptr;
+  return qvlpro_GetPromptW(static_cast<int>(row->prompt));
+}
+void release_combination_text() { describe_key_combination(nullptr); }
 
 }  // namespace
 
@@ -243,6 +251,8 @@ void install_hotkey_file_links() {
   reader_command_links.count_command_use = count_command_use;
   reader_command_links.key_name = name_of_pressed_key;
   reader_command_links.describe_key_combination = combination_of;
+  reader_command_links.command_spoken_name = spoken_name_of;
+  reader_command_links.release_description_texts = release_combination_text;
 }
 
 void release_hotkey_files() {

@@ -1,7 +1,9 @@
 // Selection analysis: what became selected or unselected in the focus area since the previous
 // situation, from the highlighted rectangles that detection found, and what part of it is
 // to be spoken.
+#include "applications.h"
 #include "area.h"
+#include "detect_atlas.h"
 #include "focus.h"
 #include "focus_analysis.h"
 #include "focus_info.h"
@@ -16,6 +18,8 @@ constexpr DWORD KEY_LEFT = 203;
 constexpr DWORD KEY_RIGHT = 205;
 constexpr DWORD KEY_DOWN = 208;
 constexpr DWORD BOTH_SCROLL_FLAGS = AREA_FLAG_SCROLL_POSITION | AREA_FLAG_SCROLLED;
+constexpr DWORD SETTINGS_FROM_BASE = 2;  // a map's base_flags bit 1
+constexpr WORD SHEET_TABLES = 1;         // the sheet mode in which tables are detected
 
 // A location that frees its region when it goes.
 struct OwnedLoc {
@@ -199,9 +203,23 @@ void decide_with_old(SelectionWork& w, location* o, const location* n) {
     copy_loc(&w.fi->loc, &box);
 }
 
-// FIXME: Table mode follows the application's output map to the map whose table switch it
-// inherits; the output map records name no table switch yet, so cells are compared as cells.
-bool table_mode(ReaderSituation*) { return false; }
+// The map whose settings hold for an application's map: up its base chain while a map takes
+// its settings (flags and sheet mode) from its base.
+const Detect_Atlas* map_with_settings(const Detect_Atlas* map) {
+  while (map != nullptr && (map->settings.base_flags & SETTINGS_FROM_BASE) != 0 &&
+         map->base_map != nullptr)
+    map = map->base_map;
+  return map;
+}
+
+// Table mode: the focus's application has its tables detected (sheet mode 1 of the map that
+// holds its settings), so a move between cells of one table compares the tables' highlights.
+bool table_mode(const Area* focus_area) {
+  const Applic* application = focus_area->application;
+  const Detect_Atlas* map =
+      map_with_settings(application != nullptr ? application->detect_atlas : nullptr);
+  return map != nullptr && map->settings.sheet == SHEET_TABLES;
+}
 
 }  // namespace
 
@@ -214,7 +232,7 @@ void selection_analysis(ReaderSituation* rs) {
     return;
   SelectionWork w = {rs, fi, fi->focus_area, previous->current_info.focus_area, false};
   bool tables = false;
-  if (table_mode(rs) && w.old_area->type == CELL && w.old_area->parent_area() != nullptr &&
+  if (table_mode(w.area) && w.old_area->type == CELL && w.old_area->parent_area() != nullptr &&
       w.old_area->parent_area()->type == TABLE && w.area->parent_area() != nullptr &&
       loc_compare_loc(&w.old_area->parent_area()->loc, &w.area->parent_area()->loc, 0) == 1) {
     tables = true;

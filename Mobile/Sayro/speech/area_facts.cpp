@@ -1,15 +1,44 @@
-// The readers of the area facts that areas do not carry yet, and their default.
+// The readers of the area facts that the area record keeps in other fields (item kind, row
+// number, link text), and of those that no detector gives an area (list kind, tab value,
+// description), which answer "none".
 #include "area_facts.h"
 
 namespace {
 
-// FIXME: the model's areas carry no list kind, item kind, tab value, row number, description
-// or link text yet; until detection installs readers of its own every area answers none.
+constexpr int LINE_ORDER = 0;    // link order 0: the segments below an area, in lines
+constexpr DWORD STARTS_LINE = 1;  // link flags bit 0
+
+bool starts_line(const Area* area) {
+  return (area->links[LINE_ORDER].link_flags & STARTS_LINE) != 0;
+}
+
 DWORD no_number(const Area*) { return 0; }
 const MSTRING* no_text(const Area*) { return nullptr; }
 
-constexpr AREA_FACT_READERS default_readers = {no_number, no_number, no_number,
-                                               no_number, no_text,   no_text};
+// An item of an unordered list (1) or an ordered list (2) carries its kind in the `item` state.
+DWORD item_state(const Area* item) {
+  return item->states[static_cast<int>(AREA_STATE::item)];
+}
+
+// The number (from 1) of the line that holds the cell among its parent's lines in link order 0:
+// a table's cells stand in lines, one line a row. 0 when the cell is not in that order.
+DWORD line_of_cell(const Area* cell) {
+  const Area* parent = cell->parent_area();
+  if (parent == nullptr) return 0;
+  DWORD line = 0;
+  for (const Area* at = parent->links[LINE_ORDER].first_child; at != nullptr;
+       at = at->links[LINE_ORDER].next) {
+    if (line == 0 || starts_line(at)) ++line;
+    if (at == cell) return line;
+  }
+  return 0;
+}
+
+// A link's second text is its target, which hypertext fix-ups copy into each text link.
+const MSTRING* link_target(const Area* area) { return area->second_text; }
+
+constexpr AREA_FACT_READERS default_readers = {no_number,   item_state, no_number,
+                                               line_of_cell, no_text,   link_target};
 const AREA_FACT_READERS* readers = &default_readers;
 
 }  // namespace

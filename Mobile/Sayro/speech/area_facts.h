@@ -1,7 +1,8 @@
 // The facts of an area that the reader speaks: colour, value, range and orientation are read
-// from the area's own fields; the facts that areas do not carry yet (list kind, item kind, tab
-// value, row number, description and link text) come through readers that answer "none" until
-// detection installs its own.
+// from the area's own fields; item kind (its `item` state), row number (its line among the
+// table's lines in link order 0) and link text (its second text) through readers that a test
+// may replace. No detector gives an area a list kind, a tab value or a description: those
+// readers answer "none" (list kind 0, tab value 0, no text).
 #pragma once
 
 #include <windows.h>
@@ -30,7 +31,7 @@ struct AREA_FACT_READERS {
   const MSTRING* (*link_text)(const Area* area);
 };
 
-// Installs the readers; null restores the default ("none" for every fact).
+// Installs the readers; null restores the readers of the area record.
 void set_area_fact_readers(const AREA_FACT_READERS* readers);
 
 DWORD area_list_kind(const Area* list);

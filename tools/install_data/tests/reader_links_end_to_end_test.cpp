@@ -63,16 +63,6 @@ const char* const kept_stand_ins[] = {
     "FOCUS_STAGE_LINKS.output_map_changed",
     // The reader window's title after a new map choice:
     "FOCUS_STAGE_LINKS.refresh_window_title",
-    // The phone state and power status read afresh for a status item or condition:
-    "OPERATIONS_ENGINE_LINKS.update_phone_status",
-    "OPERATIONS_ENGINE_LINKS.update_power_status",
-    // The texts of a key description (the key-describe mode says only the key's name):
-    "READER_COMMAND_LINKS.command_spoken_name",
-    "READER_COMMAND_LINKS.operation_has_actions",
-    "READER_COMMAND_LINKS.operation_description",
-    "READER_COMMAND_LINKS.operation_rule_text",
-    "READER_COMMAND_LINKS.operation_map_text",
-    "READER_COMMAND_LINKS.release_description_texts",
     // The character at the reading position for the external settings interface:
     "READER_FOCUS_LINKS.refocus_and_read_character",
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "applications.h"
 #include "area.h"
 #include "detect_atlas.h"
 #include "detect_filter.h"
@@ -959,6 +960,52 @@ TEST_F(OperationsEngineTest, APendingModeCommandRestartsTheCommandTimerWithTheRu
   EXPECT_EQ(option_links().operation_class(173), 13u);
   set_reader_command_links(nullptr);
   set_option_links(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts a key description gives for an operation: found as the focus finds it, the action's
+// name, then the filter (rule) and the map that supplied it.
+TEST_F(OperationsEngineTest, AKeyDescriptionNamesTheOperationAndWhereItWasFound) {
+  BuiltSituation built = install(contacts_list());
+  connect_operations_engine();
+  auto* filter = new DetectFilter(ITEM, u"contact row", nullptr);
+  Action* on_item = make_action(&filter->actions_head, &filter->actions_tail, 40, {{SAY}});
+  SetString(&on_item->name, u"Read the contact");
+  built.area(3)->filter = filter->Open();
+  auto* map = new Detect_Atlas();
+  SetString(&map->name, u"Contacts");
+  map->action_table[41] = make_action(&map->actions_head, &map->actions_tail, 41, {{SAY}});
+  auto* contacts = new Applic(nullptr, "\\windows\\contacts.exe", "");
+  contacts->detect_atlas = map;
+  set_area_application(current_situation->current_info.top_window_area, contacts);
+  user_action(42, {{SAY}});
+  map->action_table[43] = make_action(&map->actions_head, &map->actions_tail, 43, {});  // no steps
+  auto text = [](const WCHAR* t) { return std::u16string(t != nullptr ? t : u"-"); };
+  const struct {
+    DWORD command;
+    int has_actions;
+    const char16_t *description, *rule, *map;
+  } cases[] = {
+      {40, 1, u"Read the contact", u"contact row", u"-"},
+      {41, 1, u"-", u"-", u"Contacts"},
+      {42, 1, u"-", u"-", u"-"},
+      {43, 0, u"-", u"-", u"Contacts"},
+      {44, 0, u"-", u"-", u"-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(reader_command_links.operation_has_actions(c.command), c.has_actions);
+    EXPECT_EQ(text(reader_command_links.operation_description(c.command)), c.description);
+    EXPECT_EQ(text(reader_command_links.operation_rule_text(c.command)), c.rule);
+    EXPECT_EQ(text(reader_command_links.operation_map_text(c.command)), c.map);
+  }
+  set_reader_command_links(nullptr);
+  release_reader_situations();
+  destroy_all_test_situations();  // the last reference deletes the application
+  delete map;
 }
 
 }  // namespace

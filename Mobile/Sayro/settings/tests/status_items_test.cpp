@@ -164,6 +164,7 @@ TEST_F(StatusItems, TheDownloadProgressIsSpokenAtOnceAndLeavesSpeechAsItFoundIt)
 // phone state once; the next run reads it again.
 TEST_F(StatusItems, ThePhoneStateIsReadOncePerOperationRun) {
   set_operations_engine_links(nullptr);
+  connect_operations_engine();  // the engine's phone and power refresh
   host::phone::reset();
   host::phone::set_operator_name(u"First Net");
   operations_engine.refresh_bits = 0;

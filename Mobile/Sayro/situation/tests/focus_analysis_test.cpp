@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "applications.h"
+#include "area.h"
+#include "detect_atlas.h"
 #include "focus_analysis.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
@@ -375,6 +378,73 @@ TEST_F(FocusAnalysis, SelectionStates) {
     if (!IsRectEmpty(&c.clip))
       EXPECT_TRUE(EqualRect(&pair.current.speak_clip.rectangle, &c.clip)) << c.name;
   }
+}
+
+// A row of three cells in a table; the focus moves from one cell to another.
+TestSituationSpec table_row_with(const std::vector<RECT>& highlights) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {TABLE, 0, {0, 0, 300, 20}},
+                {CELL, 1, {0, 0, 100, 20}},
+                {CELL, 1, {100, 0, 200, 20}},
+                {CELL, 1, {200, 0, 300, 20}}};
+  spec.window_area = 0;
+  spec.highlights = highlights;
+  return spec;
+}
+
+// Table mode holds when the map that gives the application's settings (here the base of its
+// map, whose settings it takes) detects tables: the highlights of the whole table are compared.
+TEST_F(FocusAnalysis, CellsOfATableDetectingApplicationAreComparedAsTables) {
+  const RECT cell[] = {{0, 0, 100, 20}, {100, 0, 200, 20}, {200, 0, 300, 20}};
+  auto* base = new Detect_Atlas();
+  auto* own_map = new Detect_Atlas();
+  own_map->base_map = base;
+  own_map->settings.base_flags = 2;
+  auto* sheet = new Applic(nullptr, "\\windows\\sheet.exe", "");
+  sheet->detect_atlas = own_map;
+  struct TableCase {
+    const char* name;
+    WORD sheet_mode;
+    DWORD base_flags;
+    std::vector<RECT> before, now;
+    int from, to;
+    DWORD previous_state, state;
+    RECT clip;
+  } cases[] = {
+      {"the cursor cell alone, after a selection: gone", 1, 2, {cell[0]}, {cell[1]}, 0, 1,
+       SELECTION_SELECTED, SELECTION_GONE, {}},
+      {"the cursor cell alone: nothing", 1, 2, {cell[0]}, {cell[1]}, 0, 1, SELECTION_NOTHING,
+       SELECTION_NOTHING, {}},
+      {"the cursor cell alone, without table mode: selected", 0, 2, {cell[0]}, {cell[1]}, 0, 1,
+       SELECTION_NOTHING, SELECTION_SELECTED, cell[1]},
+      {"the map's own sheet mode, not its base's: selected", 1, 0, {cell[0]}, {cell[1]}, 0, 1,
+       SELECTION_NOTHING, SELECTION_SELECTED, cell[1]},
+      {"a selection shrinking by a cell: that cell unselected", 1, 2,
+       {cell[0], cell[1], cell[2]}, {cell[0], cell[1]}, 2, 1, SELECTION_SELECTED,
+       SELECTION_UNSELECTED, cell[2]},
+      {"the same, cell against cell: nothing changed", 0, 2, {cell[0], cell[1], cell[2]},
+       {cell[0], cell[1]}, 2, 1, SELECTION_SELECTED, SELECTION_SELECTED | SELECTION_NO_CHANGE,
+       {}},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    base->settings.sheet = c.sheet_mode;
+    own_map->settings.base_flags = c.base_flags;
+    SelectionPair pair(table_row_with(c.before), table_row_with(c.now));
+    pair.previous.current_info.focus_area = pair.before.area(2 + c.from);
+    pair.previous.current_info.selection_state = c.previous_state;
+    pair.current.current_info.focus_area = pair.now.area(2 + c.to);
+    set_area_application(pair.now.area(2 + c.to), sheet);
+    selection_analysis(&pair.current);
+    EXPECT_EQ(pair.current.current_info.selection_state, c.state);
+    if (c.clip.right != 0) {
+      EXPECT_TRUE(EqualRect(&pair.current.speak_clip.rectangle, &c.clip));
+    }
+  }
+  destroy_all_test_situations();  // the areas' last reference deletes the application
+  delete own_map;
+  delete base;
 }
 
 TEST_F(FocusAnalysis, HighlightGoneFromAListThatMovedIsNothing) {

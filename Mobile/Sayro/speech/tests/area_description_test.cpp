@@ -15,12 +15,14 @@
 #include "description_links.h"
 #include "heap_strings.h"
 #include "language_prompts.h"
+#include "link_orders.h"
 #include "mstring.h"
 #include "prompt_elements.h"
 #include "prompt_variables.h"
 #include "qvl_pro_s.h"
 #include "reader_pools.h"
 #include "reader_tables_fixture.h"
+#include "situation.h"
 #include "utterance.h"
 
 namespace {
@@ -638,6 +640,113 @@ TEST_F(Describing, TheTypeName) {
     EXPECT_EQ(spoken(u), c.said) << int(c.control);
   }
   DeleteString(&entry.user);
+}
+
+// ---- the facts as the area record gives them ----
+
+class DescribingFromTheAreaRecord : public Describing {
+ protected:
+  void SetUp() override {
+    Describing::SetUp();
+    set_area_fact_readers(nullptr);
+  }
+  Area* make_at(AREA_TYPE type, Area* parent, RECT where) {
+    Area* area = make(type, parent);
+    init_loc(&area->loc, &where);
+    return area;
+  }
+};
+
+TEST_F(DescribingFromTheAreaRecord, AnItemsKindIsItsItemState) {
+  add_state(STATE_NUMBER, 1, 0, 0);
+  Area* group = make(GROUP);
+  const struct {
+    BYTE item_state;
+    const char* said;
+  } cases[] = {{0, ""}, {1, "p26 A=3 B=0"}, {2, "p24 A=3 B=0"}};
+  for (const auto& c : cases) {
+    Area* item = make(ITEM, group);
+    item->value_struct[1] = 3;
+    item->states[static_cast<int>(AREA_STATE::item)] = c.item_state;
+    EXPECT_EQ(area_item_kind(item), c.item_state);
+    EXPECT_EQ(describe(item), c.said) << int(c.item_state);
+  }
+  // In hypertext an ordered list's item is numbered against its list.
+  Area* list = make(CONTAINER, make(HYPERTEXT));
+  list->value_struct[1] = 9;
+  Area* item = make(ITEM, list);
+  item->value_struct[1] = 4;
+  item->states[static_cast<int>(AREA_STATE::item)] = 2;
+  EXPECT_EQ(verbosity_index_of_area(item), 60);
+  entry.index = 60;
+  EXPECT_EQ(describe(item), "p27 A=4 B=9");
+}
+
+// A 3 by 2 table whose cells the library's line order groups into rows.
+TEST_F(DescribingFromTheAreaRecord, ACellsRowIsItsLineInTheTable) {
+  Area* table = make_at(TABLE, nullptr, RECT{0, 0, 100, 60});
+  std::vector<Area*> cells;
+  for (long i = 0; i < 6; ++i) {
+    const long left = (i % 2) * 50, top = (i / 2) * 20;
+    cells.push_back(make_at(CELL, table, RECT{left, top, left + 50, top + 20}));
+  }
+  EXPECT_EQ(area_row_number(cells[0]), 0u);  // before the orders are built
+  Situation situation(0);
+  build_line_orders(&situation, table);
+  const DWORD rows[] = {1, 1, 2, 2, 3, 3};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(area_row_number(cells[i]), rows[i]) << i;
+  EXPECT_EQ(area_row_number(table), 0u);  // no parent
+  table->text = new MSTRING(*text(u"3 rows"));
+  ReaderSituation reader;
+  reader.focus.area = cells[3];
+  UString u;
+  EXPECT_EQ(say_area_state_value(&reader.focus, STATE_TABLE_SIZE, table, &u), 1);
+  EXPECT_EQ(say_area_state_value(&reader.focus, STATE_CELL_POSITION, cells[3], &u), 1);
+  EXPECT_EQ(spoken(u), "p20 A=3 B=2 p21 A=2 B=2");
+}
+
+TEST_F(DescribingFromTheAreaRecord, ALinksTextIsItsTarget) {
+  Area* link = make(LINK);
+  Area* segment = make(TEXTLINK);
+  link->second_text = new MSTRING(*text(u"#Top"));
+  segment->second_text = new MSTRING(*text(u"news"));
+  ReaderSituation reader;
+  const struct {
+    Area* focus;
+    const char* said;
+  } cases[] = {{link, "#Top"}, {segment, "news"}};
+  for (const auto& c : cases) {
+    reader.focus.area = c.focus;
+    UString u;
+    EXPECT_EQ(say_area_state_value(&reader.focus, STATE_URL, c.focus, &u), 1);
+    EXPECT_EQ(spoken(u), c.said);
+  }
+  reader.focus.area = make(LINK);  // a link without a target says nothing
+  UString u;
+  EXPECT_EQ(say_area_state_value(&reader.focus, STATE_URL, reader.focus.area, &u), 0);
+}
+
+// No detector gives an area a list kind, a tab value or a description.
+TEST_F(DescribingFromTheAreaRecord, ListKindTabValueAndDescriptionAreNone) {
+  add_state(STATE_NUMBER, 1, 0, 0);
+  Area* list = make(LISTVIEW);
+  list->value_struct[1] = 1;
+  EXPECT_EQ(area_list_kind(list), 0u);
+  entry.index = 31;
+  EXPECT_EQ(describe(list), "p22 A=1 B=0");  // a count of 1 is spoken
+  Area* pane = make(PANE);
+  pane->second_text = new MSTRING(*text(u"page.htm"));
+  EXPECT_EQ(area_description(pane), nullptr);
+  ReaderSituation reader;
+  reader.focus.area = pane;
+  UString u;
+  EXPECT_EQ(say_area_state_value(&reader.focus, STATE_DESCRIPTION, pane, &u), 0);
+  Area* edit = make(EDIT);
+  EXPECT_EQ(area_tab_value(edit), 0u);
+  while (entry.states.first != nullptr) delete entry.first_state();
+  add_state(STATE_TYPE_HELP, 1, 0, 0);
+  entry.index = 35;
+  EXPECT_EQ(describe(edit, DESCRIBE_COSTLY_FACTS), "p3644");  // type help is spoken
 }
 
 }  // namespace
