@@ -541,6 +541,7 @@ TEST_F(OperationsEngineTest, SimAndCallVariablesFollowTheScriptedPhone) {
   ASSERT_TRUE(root.install("ril.dll"));
   host::registry_reset();
   phone::reset();
+  connect_operations_engine();  // the engine's phone refresh
   phone::set_sim_state(phone::SimState::missing);
   LONG value = 0;
   OPERATION_KEYTEST sim = when(TEST_VARIABLES, 35, 0);
