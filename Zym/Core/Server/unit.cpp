@@ -138,10 +138,12 @@ void Unit::announce() {
                                                &value) == 0 &&
                   value == language;
       }
-      if (offered) values[parameter] = language;
-      else
+      if (offered) {
+        values[parameter] = language;
+      } else {
         zym_debug_print(u"UnitThread no voice for language %d (%s, %d): voice 0 speaks language %d\n",
                         static_cast<int>(language), name, number, static_cast<int>(values[parameter]));
+      }
     }
     const WCHAR* text = zym_server_text(ZYM_TEXT_ZYMINSTALLED);
     driver_->SyndAppend(unit_number_, text, static_cast<DWORD>(wcslen(text)) + 1, 0, values, 0);
