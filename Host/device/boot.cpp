@@ -9,6 +9,7 @@
 #include <host/phone_model.h>
 #include <host/file_version_descriptions.h>
 #include <host/registry_store.h>
+#include <host/speech_engine_voices.h>
 
 #include <filesystem>
 #include <span>
@@ -165,7 +166,15 @@ BootResult start_speech_server(const std::function<void(const std::string&)>& lo
                                        u"Zym Hub", "the speech server");
   if (!problem.empty()) return {problem};
   log("speech server started");
+  for (const std::string& line : speech_engine_log_lines()) log(line);
   return {};
+}
+
+std::vector<std::string> speech_engine_log_lines() {
+  std::vector<std::string> lines;
+  for (const std::string& problem : host::speech_engine::take_missing_voices())
+    lines.push_back("speech engine: " + problem);
+  return lines;
 }
 
 // The speech server's own way to end: a second instance with "/q /s" tells it to quit

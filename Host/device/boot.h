@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace phone {
 
@@ -28,8 +29,12 @@ std::string install_installation_data(const std::string& built_binaries);
 // falls back to its built-in registry), and fails only when there is none to start from.
 BootResult boot(const std::function<void(const std::string&)>& log,
                 const std::string& installed_registry = {});
-// Starts the speech server from its installed folder and waits for its server window.
+// Starts the speech server from its installed folder and waits for its server window; `log`
+// then gets the voices the speech engine found missing (speech_engine_log_lines).
 BootResult start_speech_server(const std::function<void(const std::string&)>& log);
+// The voices the speech engine found missing since the last call, as log lines
+// ("speech engine: no voice for en-GB: <file> is missing"), each once for the run.
+std::vector<std::string> speech_engine_log_lines();
 // Ends the speech server (when started), the shell and the graphics process.
 void shut_down();
 

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
   {
     phone::Player player(options.out, say);
     player.set_after_step([&log, show_model, reader_running](const phone::Step&) {
+      for (const std::string& line : phone::speech_engine_log_lines()) log.line(line);
       if (show_model) log_model(log);
       if (reader_running) log_situations(log);
     });

@@ -2,6 +2,7 @@
 #include "engine_instance.h"
 
 #include "languages.h"
+#include "voice_files.h"
 
 #include <algorithm>
 #include <utility>
@@ -77,6 +78,13 @@ int EngineInstance::get_param(int parameter) {
 
 int EngineInstance::set_param(int parameter, int value) {
   const Setting* setting = find_setting(parameter);
+  // A language whose voice cannot be had is refused, saying which voice: the engine never
+  // speaks it with another language's voice.
+  const EngineLanguage* language = parameter == eci_param_language ? find_language(value) : nullptr;
+  if (language != nullptr && !voice_installed(*language)) {
+    fail(eci_status_parameter, "eciSetParam: " + missing_voice(*language));
+    return -1;
+  }
   if (setting == nullptr || !setting->accepts(value)) {
     fail(eci_status_parameter, "eciSetParam: setting " + std::to_string(parameter) +
                                    " cannot take " + std::to_string(value));

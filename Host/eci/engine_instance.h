@@ -73,8 +73,8 @@ class EngineInstance {
   DWORD output_rate() const { return sample_rate_setting_ == 0 ? 8000 : 11025; }
   SpeechSettings current_settings() const;
   bool speak_text(uint64_t now_us, const std::string& text, const SpeechSettings& settings);
-  bool render(const std::string& spoken_utf8, size_t characters, const SpeechSettings& settings,
-              std::vector<int16_t>& samples);
+  Synthesis render(const std::string& spoken_utf8, size_t characters,
+                   const SpeechSettings& settings, std::vector<int16_t>& samples);
   void deliver_due(uint64_t now_us);
   void play(const PlaybackEvent& event);
   void notify(int message, long value);

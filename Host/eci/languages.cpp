@@ -1,7 +1,7 @@
 #include "languages.h"
 
 #include "eci/internal/engine_hooks.h"
-#include "synthesizer.h"
+#include "voice_files.h"
 
 #include <algorithm>
 
@@ -10,13 +10,13 @@ namespace eci {
 const std::vector<EngineLanguage>& known_languages() {
   // Canadian French has no voice of its own in espeak-ng; it is spoken as French.
   static const std::vector<EngineLanguage> languages = {
-      {0x10000, "en-us", "en-US", 1252}, {0x10001, "en", "en-GB", 1252},
-      {0x20000, "es", "es-ES", 1252},    {0x20001, "es-419", "es-MX", 1252},
-      {0x30000, "fr", "fr-FR", 1252},    {0x30001, "fr", "fr-CA", 1252},
-      {0x40000, "de", "de-DE", 1252},    {0x50000, "it", "it-IT", 1252},
-      {0x60000, "cmn", "zh-CN", 936},    {0x70000, "pt-br", "pt-BR", 1252},
-      {0x80000, "ja", "ja-JP", 932},     {0x90000, "fi", "fi-FI", 1252},
-      {0xA0000, "ko", "ko-KR", 949},
+      {0x10000, "lang/gmw/en-US", "en-US", 1252}, {0x10001, "lang/gmw/en", "en-GB", 1252},
+      {0x20000, "lang/roa/es", "es-ES", 1252},    {0x20001, "lang/roa/es-419", "es-MX", 1252},
+      {0x30000, "lang/roa/fr", "fr-FR", 1252},    {0x30001, "lang/roa/fr", "fr-CA", 1252},
+      {0x40000, "lang/gmw/de", "de-DE", 1252},    {0x50000, "lang/roa/it", "it-IT", 1252},
+      {0x60000, "lang/sit/cmn", "zh-CN", 936},    {0x70000, "lang/roa/pt-BR", "pt-BR", 1252},
+      {0x80000, "lang/jpx/ja", "ja-JP", 932},     {0x90000, "lang/urj/fi", "fi-FI", 1252},
+      {0xA0000, "lang/ko", "ko-KR", 949},
   };
   return languages;
 }
@@ -30,15 +30,12 @@ const EngineLanguage* find_language(int code) {
 
 namespace {
 
-// The installation does not change while the phone runs: its voices are looked at once.
-const std::vector<int>& installed_language_codes() {
-  static const std::vector<int> installed = [] {
-    std::vector<int> codes;
-    for (const EngineLanguage& language : known_languages())
-      if (voice_installed(language.voice)) codes.push_back(language.code);
-    return codes;
-  }();
-  return installed;
+// Looked at on every offer (a file status each): a voice that goes missing is no longer offered.
+std::vector<int> installed_language_codes() {
+  std::vector<int> codes;
+  for (const EngineLanguage& language : known_languages())
+    if (voice_installed(language)) codes.push_back(language.code);
+  return codes;
 }
 
 }  // namespace

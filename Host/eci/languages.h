@@ -1,5 +1,5 @@
 // The engine's languages: each engine language code is spoken by an espeak-ng voice of that
-// language, and its texts come in the code page of that language.
+// language, found by its file, and its texts come in the code page of that language.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +9,10 @@
 namespace eci {
 
 struct EngineLanguage {
-  int code;           // the engine language code (0x10000 US English, ...)
-  const char* voice;  // the espeak-ng voice that speaks it
-  const char* tag;    // its name in the transcript
-  UINT code_page;     // of the 8-bit texts in this language
+  int code;                // the engine language code (0x10000 US English, ...)
+  const char* voice_file;  // the espeak-ng voice that speaks it, in espeak-ng's data folder
+  const char* tag;         // its name in the transcript
+  UINT code_page;          // of the 8-bit texts in this language
 };
 
 // Every language the engine knows, in code order.

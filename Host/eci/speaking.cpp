@@ -6,6 +6,7 @@
 #include "engine_text.h"
 #include "kernel/internal/clock.h"
 #include "languages.h"
+#include "voice_files.h"
 
 #include <host/audio_output.h>
 #include <host/speech_transcript.h>
@@ -73,7 +74,12 @@ bool EngineInstance::speak_text(uint64_t now_us, const std::string& text,
   if (!has_something_to_say(wide)) return true;
   std::string spoken = to_utf8(wide);
   std::vector<int16_t> samples;
-  if (!render(spoken, wide.size(), settings, samples)) {
+  Synthesis synthesis = render(spoken, wide.size(), settings, samples);
+  if (synthesis == Synthesis::voice_missing) {
+    fail(eci_status_synthesis, "eciSynthesize: " + missing_voice(language));
+    return false;
+  }
+  if (synthesis == Synthesis::failed) {
     fail(eci_status_synthesis, "eciSynthesize: the synthesiser cannot speak \"" + spoken + "\"");
     return false;
   }
@@ -93,18 +99,19 @@ bool EngineInstance::speak_text(uint64_t now_us, const std::string& text,
 
 // The samples of a text at the output rate: synthesised, or in the test mode's timed silence
 // a fixed duration a character.
-bool EngineInstance::render(const std::string& spoken_utf8, size_t characters,
-                            const SpeechSettings& settings, std::vector<int16_t>& samples) {
+Synthesis EngineInstance::render(const std::string& spoken_utf8, size_t characters,
+                                 const SpeechSettings& settings, std::vector<int16_t>& samples) {
   int silence_ms = host::speech_engine::timed_silence_ms_per_character();
   if (silence_ms > 0) {
     samples.assign(characters * static_cast<size_t>(silence_ms) * output_rate() / 1000, 0);
-    return true;
+    return Synthesis::spoken;
   }
   std::vector<int16_t> native;
   DWORD native_rate = 0;
-  if (!eci::synthesize(spoken_utf8, settings, native, native_rate)) return false;
-  samples = host::convert_sample_rate(native.data(), native.size(), native_rate, output_rate());
-  return true;
+  Synthesis synthesis = eci::synthesize(spoken_utf8, settings, native, native_rate);
+  if (synthesis == Synthesis::spoken)
+    samples = host::convert_sample_rate(native.data(), native.size(), native_rate, output_rate());
+  return synthesis;
 }
 
 int EngineInstance::stop() {

@@ -2,9 +2,14 @@
 // samples to a callback before it returns.
 #include "synthesizer.h"
 
+#include "voice_files.h"
+
 #include <outside_speech_engine.h>
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace eci {
 namespace {
@@ -39,19 +44,27 @@ bool started() {
 
 // espeak-ng's voice and callback are global to the process, which another copy of the engine
 // may share: both are set again for every synthesis (a tenth of a millisecond).
-bool use_voice(const std::string& name) {
-  return espeak_SetVoiceByName(name.c_str()) == EE_OK;
+// The voice is loaded from its file, never looked up by name: a name is looked up in espeak-ng's
+// voice list, which needs its folders listed. espeak-ng lower-cases the file name it is given
+// and keeps 59 characters of it, so it is handed the open file's short, lower-case name under
+// /proc/self/fd, with the variant after a "+".
+bool load_voice(const std::string& file, const char* variant) {
+  int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  std::string name = "/proc/self/fd/" + std::to_string(descriptor) + variant;
+  bool loaded = espeak_ng_SetVoiceByFile(name.c_str()) == ENS_OK;
+  close(descriptor);
+  return loaded;
 }
 
 // espeak-ng has no head size; a breathy or rough voice takes its whispering or croaking
 // variant, otherwise the gender chooses between the language's own (male) voice and a
 // female variant.
-std::string voice_name(const SpeechSettings& settings) {
-  std::string name = settings.language->voice;
-  if (settings.voice[eci_voice_breathiness] >= 60) return name + "+whisper";
-  if (settings.voice[eci_voice_roughness] >= 60) return name + "+croak";
-  if (settings.voice[eci_voice_gender] == 1) return name + "+f3";
-  return name;
+const char* voice_variant(const VoiceValues& voice) {
+  if (voice[eci_voice_breathiness] >= 60) return "+whisper";
+  if (voice[eci_voice_roughness] >= 60) return "+croak";
+  if (voice[eci_voice_gender] == 1) return "+f3";
+  return "";
 }
 
 void set_parameters(const VoiceValues& voice) {
@@ -111,11 +124,11 @@ std::string spelling_markup(const std::string& utf8_text, bool with_pauses) {
 
 }  // namespace
 
-bool voice_installed(const char* voice) { return started() && use_voice(voice); }
-
-bool synthesize(const std::string& utf8_text, const SpeechSettings& settings,
-                std::vector<int16_t>& samples, DWORD& sample_rate) {
-  if (!started() || !use_voice(voice_name(settings))) return false;
+Synthesis synthesize(const std::string& utf8_text, const SpeechSettings& settings,
+                     std::vector<int16_t>& samples, DWORD& sample_rate) {
+  if (!started()) return Synthesis::failed;
+  if (!load_voice(voice_file_of(*settings.language), voice_variant(settings.voice)))
+    return Synthesis::voice_missing;
   set_parameters(settings.voice);
   bool spelling = settings.text_mode == 2 || settings.text_mode == 3;
   std::string text = spelling ? spelling_markup(utf8_text, settings.text_mode == 3) : utf8_text;
@@ -127,13 +140,19 @@ bool synthesize(const std::string& utf8_text, const SpeechSettings& settings,
       espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
   state.collecting = nullptr;
   sample_rate = static_cast<DWORD>(state.sample_rate);
-  return result == EE_OK;
+  return result == EE_OK ? Synthesis::spoken : Synthesis::failed;
 }
 
 std::string synthesizer_version() {
   if (!started()) return {};
-  const char* data_path = nullptr;
-  return espeak_Info(&data_path);
+  return espeak_Info(nullptr);
+}
+
+std::string synthesizer_data_folder() {
+  if (!started()) return {};
+  const char* data_folder = nullptr;
+  espeak_Info(&data_folder);
+  return data_folder != nullptr ? data_folder : "";
 }
 
 }  // namespace eci

@@ -22,14 +22,16 @@ struct SpeechSettings {
   bool operator==(const SpeechSettings&) const = default;
 };
 
-bool voice_installed(const char* voice);
+enum class Synthesis { spoken, voice_missing, failed };
 
-// Synthesises UTF-8 text into samples at espeak-ng's own rate (returned in `sample_rate`).
-// Returns false when espeak-ng cannot speak it.
-bool synthesize(const std::string& utf8_text, const SpeechSettings& settings,
-                std::vector<int16_t>& samples, DWORD& sample_rate);
+// Synthesises UTF-8 text into samples at espeak-ng's own rate (returned in `sample_rate`), in
+// the voice of the settings' language and no other.
+Synthesis synthesize(const std::string& utf8_text, const SpeechSettings& settings,
+                     std::vector<int16_t>& samples, DWORD& sample_rate);
 
 // espeak-ng's version ("1.51"), or empty when it cannot start.
 std::string synthesizer_version();
+// espeak-ng's data folder (a Linux path), or empty when it cannot start.
+std::string synthesizer_data_folder();
 
 }  // namespace eci

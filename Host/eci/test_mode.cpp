@@ -22,6 +22,7 @@ struct TestMode {
   std::vector<Failure> failures;
   int silence_ms = 0;
   std::optional<std::vector<int>> languages;
+  std::string voice_folder;
 };
 
 TestMode& mode() {
@@ -78,6 +79,12 @@ void reset_test_mode() {
   state.failures.clear();
   state.silence_ms = 0;
   state.languages.reset();
+  state.voice_folder.clear();
+}
+
+void use_voice_folder(const std::string& linux_folder) {
+  std::lock_guard hold(mode().lock);
+  mode().voice_folder = linux_folder;
 }
 
 void offer_languages(const std::vector<int>& codes) {
@@ -111,6 +118,11 @@ int timed_silence_ms_per_character() {
 std::optional<std::vector<int>> offered_languages() {
   std::lock_guard hold(mode().lock);
   return mode().languages;
+}
+
+std::string voice_folder() {
+  std::lock_guard hold(mode().lock);
+  return mode().voice_folder;
 }
 
 }  // namespace host::speech_engine

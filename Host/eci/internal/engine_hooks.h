@@ -19,4 +19,11 @@ int timed_silence_ms_per_character();
 // The language codes chosen by offer_languages; none: the installed languages.
 std::optional<std::vector<int>> offered_languages();
 
+// The folder the test mode chose for the voice files; empty: espeak-ng's data folder.
+std::string voice_folder();
+
+// Notes a voice the engine cannot have ("no voice for en-GB: <file> is missing") for the
+// phone's log; a problem already noted is not noted again.
+void report_missing_voice(const std::string& problem);
+
 }  // namespace host::speech_engine

@@ -23,7 +23,12 @@ void fail_call(const std::string& name, int occurrence = 1);
 // While not 0, synthesis is replaced by silence of this many milliseconds a character.
 void set_timed_silence(int ms_per_character);
 
-// Back to normal: no recording, no failures, real synthesis, the installed languages offered.
+// While not empty, the engine looks for each language's voice file in this Linux folder, at
+// the same place as in espeak-ng's data folder ("<folder>/lang/gmw/en"), instead of there.
+void use_voice_folder(const std::string& linux_folder);
+
+// Back to normal: no recording, no failures, real synthesis, the installed languages offered,
+// the voices of espeak-ng's data folder.
 void reset_test_mode();
 
 }  // namespace host::speech_engine

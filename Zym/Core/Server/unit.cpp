@@ -131,14 +131,18 @@ void Unit::announce() {
       PARAM_DESCRIPTION description = {};
       driver_->SyndQueryParam(unit_number_, static_cast<DWORD>(parameter), &description);
       LONG language = static_cast<LONG>(zym_server().language);
-      for (DWORD choice = 0; choice < description.count; ++choice) {
+      bool offered = false;
+      for (DWORD choice = 0; choice < description.count && !offered; ++choice) {
         LONG value = 0;
-        if (driver_->SyndQueryParamValue(unit_number_, static_cast<DWORD>(parameter), choice,
-                                         &value) == 0 &&
-            value == language) {
-          values[parameter] = value;
-          break;
-        }
+        offered = driver_->SyndQueryParamValue(unit_number_, static_cast<DWORD>(parameter), choice,
+                                               &value) == 0 &&
+                  value == language;
+      }
+      if (offered) {
+        values[parameter] = language;
+      } else {
+        zym_debug_print(u"UnitThread no voice for language %d (%s, %d): voice 0 speaks language %d\n",
+                        static_cast<int>(language), name, number, static_cast<int>(values[parameter]));
       }
     }
     const WCHAR* text = zym_server_text(ZYM_TEXT_ZYMINSTALLED);

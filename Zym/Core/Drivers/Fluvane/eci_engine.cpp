@@ -85,14 +85,22 @@ void EciEngine::VersionText(WCHAR* buffer, int size) {
   buffer[size - 1] = 0;
 }
 
-int EciEngine::CheckEngineResult(const WCHAR* function, int result) {
-  if (result != 0 || instance_ == nullptr) return result;
+void EciEngine::report_failure(const WCHAR* function) {
   last_status_ = functions_.eciProgStatus(instance_);
   functions_.eciErrorMessage(instance_, last_error_);
   last_error_[sizeof(last_error_) - 1] = 0;
   zym_debug_print(u"Fluvane: %s: status %08X, error: \"%S\"\n", function, last_status_, last_error_);
   functions_.eciClearErrors(instance_);
-  return 0;
+}
+
+int EciEngine::CheckEngineResult(const WCHAR* function, int result) {
+  if (result == 0 && instance_ != nullptr) report_failure(function);
+  return result;
+}
+
+int EciEngine::CheckSettingResult(const WCHAR* function, int result) {
+  if (result < 0 && instance_ != nullptr) report_failure(function);
+  return result;
 }
 
 int EciEngine::engine_callback(EciHandle, int message, long value, void* context) {

@@ -36,6 +36,8 @@ class EciEngine : public DevicePort {
   // A result of 0 is a failure: the engine's status and message go to the debug output and
   // the engine's error is cleared. The result is answered unchanged.
   int CheckEngineResult(const WCHAR* function, int result);
+  // The same for a setting, whose failure is a negative result.
+  int CheckSettingResult(const WCHAR* function, int result);
 
   BOOL is_ready() const { return library_ != nullptr && instance_ != nullptr; }
   HMODULE library() const { return library_; }
@@ -50,6 +52,7 @@ class EciEngine : public DevicePort {
 
  private:
   BOOL bind_functions();
+  void report_failure(const WCHAR* function);
   void register_language_modules(BOOL do_register);
 
   BOOL modules_registered_ = FALSE;

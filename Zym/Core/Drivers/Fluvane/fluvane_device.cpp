@@ -2,9 +2,12 @@
 // unit's queued commands with one engine call each.
 #include "fluvane_device.h"
 
+#include "debug_print.h"
 #include "dictionary_editor.h"
 
 #include <stdlib.h>
+
+#include <algorithm>
 
 #include <new>
 
@@ -107,13 +110,16 @@ void FluvaneDevice::CreateUnit(int slot, DevicePort* port) {
   int count = eci.eciGetAvailableLanguages(nullptr, 0);
   int* codes = count > 0 ? static_cast<int*>(calloc(count, sizeof(int))) : nullptr;
   DWORD* numbers = count > 0 ? static_cast<DWORD*>(calloc(count, sizeof(DWORD))) : nullptr;
-  if (unit->construction_failed() || codes == nullptr || numbers == nullptr) {
+  // The engine looks at its voices on each call: the second answer may differ from the first,
+  // and only what fits the array is taken.
+  if (codes != nullptr) count = std::min(count, eci.eciGetAvailableLanguages(codes, count));
+  if (unit->construction_failed() || codes == nullptr || numbers == nullptr || count <= 0) {
+    if (count <= 0) zym_debug_print(u"Fluvane: the engine offers no language: no unit\n");
     free(codes);
     free(numbers);
     delete unit;
     return;
   }
-  count = eci.eciGetAvailableLanguages(codes, count);
   int default_code = codes[0];
   int distinct = 0;
   for (int i = 0; i < count; ++i) {
@@ -131,7 +137,7 @@ void FluvaneDevice::CreateUnit(int slot, DevicePort* port) {
                          static_cast<DWORD>(distinct), 0, ROLE_LANGUAGE);
   for (int d = 0; d < distinct; ++d) unit->set_choice_value(language_parameter, d, static_cast<LONG>(numbers[d]));
   load_dictionaries(codes, count);
-  eci.eciSetParam(engine->instance(), eci_param_language, default_code);
+  engine->CheckSettingResult(u"eciSetParam", eci.eciSetParam(engine->instance(), eci_param_language, default_code));
   code_page_ = speech_code_page(engine_code_to_language(default_code));
   for (int v = 0; v < voice_count; ++v)
     for (int p = 0; p < language_parameter; ++p)
@@ -141,11 +147,15 @@ void FluvaneDevice::CreateUnit(int slot, DevicePort* port) {
   AddUnit(slot, unit, nullptr);
 }
 
+// A language the engine refuses (it says why, naming the voice it lacks) leaves the engine
+// speaking the one before, so the texts keep that language's code page.
 BOOL FluvaneDevice::set_language(int language) {
-  int result = engine_->functions().eciSetParam(engine_->instance(), eci_param_language,
-                                                language_to_engine_code(static_cast<DWORD>(language)));
+  int result = engine_->CheckSettingResult(
+      u"eciSetParam", engine_->functions().eciSetParam(engine_->instance(), eci_param_language,
+                                                       language_to_engine_code(static_cast<DWORD>(language))));
+  if (result < 0) return FALSE;
   code_page_ = speech_code_page(static_cast<DWORD>(language));
-  return result >= 0;
+  return TRUE;
 }
 
 BOOL FluvaneDevice::process_command(SynthContext& unit, const QueuedCommand& command) {

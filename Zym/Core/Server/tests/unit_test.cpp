@@ -2,7 +2,9 @@
 // dispatch of requests and the default voice.
 #include <cstring>
 
+#include "host/debug_sink.h"
 #include "kernel/internal/clock.h"
+#include "kernel/internal/unicode_text.h"
 #include "server_fixture.h"
 
 namespace server_test {
@@ -235,8 +237,10 @@ TEST_F(Units, WithACloseTimeTheUnitAnnouncesItselfAndClosesAtTheFirstTickAfterIt
   server.switches.silent = false;
   server.language = 49;
   host::clock::use_virtual(true);
+  host::debug_sink::clear();
   Unit* speech = synth_unit("test_synth.dll", 5);
   ASSERT_NE(nullptr, speech);
+  EXPECT_EQ(std::u16string::npos, host::debug_sink::contents().find(u"UnitThread no voice"));
   EXPECT_EQ(1, count_calls(state, "SyndOpenSynth"));
   EXPECT_EQ(std::u16string(u"Zym Installed"), state->appended);
   EXPECT_EQ(14u, state->appended_length);
@@ -260,6 +264,17 @@ TEST_F(Units, TheAnnouncementKeepsVoiceZeroWhenNoChoiceIsTheServersLanguage) {
   Unit* speech = synth_unit("test_synth.dll", 5);
   ASSERT_NE(nullptr, speech);
   EXPECT_EQ(44, state->appended_values[TEST_DRIVER_LANGUAGE_PARAM]);
+}
+
+TEST_F(Units, TheUnitSaysWhenItHasNoVoiceForTheServersLanguage) {
+  server.switches.silent = false;
+  server.language = 33;
+  host::debug_sink::clear();
+  ASSERT_NE(nullptr, synth_unit("test_synth.dll", 5));
+  std::u16string output = host::debug_sink::take();
+  EXPECT_NE(std::u16string::npos,
+            output.find(u"UnitThread no voice for language 33 (test_synth, 1): voice 0 speaks language 44\n"))
+      << host::text::utf8_from_utf16(output);
 }
 
 TEST_F(Units, ASilentServerOpensTheUnitButAnnouncesNothing) {

@@ -2,6 +2,7 @@
 // tables, the engine and the settings files beside the driver.
 #include "fluvane_fixture.h"
 
+#include <host/debug_sink.h>
 #include <string.h>
 
 #include <filesystem>
@@ -165,6 +166,15 @@ TEST_F(FluvaneTest, AnEngineWithoutLanguagesGivesNoUnit) {
   start_device();
   EXPECT_EQ(unit(), nullptr);
   EXPECT_EQ(device_->Control(2, 0), 0u);
+}
+
+TEST_F(FluvaneTest, LanguagesThatAreGoneByTheSecondAskingGiveNoUnitAndTheUnitSaysSo) {
+  test_mode::fail_call("eciGetAvailableLanguages", 2);
+  start_device();
+  EXPECT_EQ(unit(), nullptr);
+  EXPECT_EQ(device_->Control(2, 0), 0u);
+  EXPECT_NE(host::debug_sink::contents().find(u"Fluvane: the engine offers no language: no unit\n"),
+            std::u16string::npos);
 }
 
 TEST_F(FluvaneTest, TheBuiltInVoicesComeFromTheEngineVoices) {

@@ -3,6 +3,8 @@
 #include "fluvane_fixture.h"
 
 #include "kernel/internal/clock.h"
+#include "kernel/internal/unicode_text.h"
+#include "testing/voice_folder.h"
 
 #include <host/audio_output.h>
 #include <host/debug_sink.h>
@@ -188,6 +190,36 @@ TEST_F(FluvaneTest, AFailingEngineCallStaysAtTheFrontAndIsDroppedAfterThreeTries
   EXPECT_EQ(take_calls(), Calls{});
   ASSERT_EQ(unit.Append(u"two", 0, 2, nullptr, 0), DRIVER_OK);
   EXPECT_EQ(take_calls(), (Calls{"eciInsertIndex(#I, 2)", "eciAddText(#I, \"two\")"}));
+}
+
+TEST_F(FluvaneTest, ALanguageTheEngineHasNoVoiceForIsLoggedWithTheVoiceAndTextsKeepTheSpokenLanguage) {
+  host::testing::TemporaryVoiceFolder voices;
+  voices.write_voice("lang/gmw/en", "Test English", "en-gb");
+  test_mode::offer_languages({0x10001, 0x80000});
+  write_driver_file("Fvn00044.ini", "[Charset]\r\nAlphabetic=a-z\\00e9\r\n");
+  SynthContext& unit = open_unit();
+  host::debug_sink::clear();
+  LONG values[9];
+  for (LONG& value : values) value = -1;
+  values[8] = 81;  // Japanese, whose texts would be in code page 932
+  ASSERT_EQ(unit.Append(u"\u00e9t\u00e9", 0, 1, values, 0), DRIVER_OK);
+  EXPECT_EQ(take_calls(), (Calls{"eciSetParam(#I, 9, 524288)", "eciProgStatus(#I)", "eciErrorMessage(#I, buffer)",
+                                 "eciClearErrors(#I)"}));
+  std::string refusal = "Fluvane: eciSetParam: status 00000001, error: \"eciSetParam: no voice for ja-JP: " +
+                        voices.file("lang/jpx/ja") + " is missing\"\n";
+  EXPECT_EQ(host::text::utf8_from_utf16(host::debug_sink::take()), refusal);
+
+  // Tried again at the next two polls, then dropped: the text follows in the code page of the
+  // language the engine still speaks.
+  DWORD mark = 0, speaking = 0;
+  unit.Index(&mark, &speaking);
+  unit.Index(&mark, &speaking);
+  Calls calls = take_calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "eciAddText(#I, \"\xE9t\xE9\")");
+  EXPECT_EQ(device_->engine()->functions().eciGetParam(device_->engine()->instance(), eci_param_language), 0x10001);
+  EXPECT_NE(host::text::utf8_from_utf16(host::debug_sink::take()).find(refusal + refusal + "Fluvane: command 1 dropped"),
+            std::string::npos);
 }
 
 TEST_F(FluvaneTest, MuteDropsTheQueueAndPutsTheCurrentValuesBackToTheAppliedOnes) {
