@@ -232,6 +232,13 @@ void say_window_text(Area* window, UString* out) {
   out->flush();
 }
 
+bool window_title_drawn_in(Area* window, location* where) {
+  for (Area* text = window->find_first_type_in_loc(TEXT, where, ORDER_READING); text != nullptr;
+       text = window->find_next_type_in_loc(TEXT, where, ORDER_READING, text))
+    if (window_of(text) == window && same_codes(text->text, window->text)) return true;
+  return false;
+}
+
 void say_first_line(Area* area, UString* out) {
   Area* text = area->find_first_type_in_loc(TEXT, nullptr, ORDER_READING);
   if (text == nullptr) return;

@@ -168,12 +168,25 @@ void say_areas_left(const Comparison& c, UString* us) {
 
 constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
 
+// The physical focus is read: the reading cursor, when it is read, says where it is itself.
+bool physical_focus_read(const Comparison& c) { return c.now->reading_mode != READ_READING_CURSOR; }
+
+// The previous chain held the same window at the focus area's place: only the reading mode
+// changed, the window did not come to the front.
+bool window_was_in_front(const Comparison& c) {
+  DWORD index = c.count - 1;
+  if (index >= c.before->chain_length) return false;
+  const Area* before = c.before->area_chain[index];
+  return before->type == c.focus_area->type && before->window == c.focus_area->window;
+}
+
 // The focus area is a window that has just come to the front (opened, or shown again when the
 // window over it closed): nothing inside it holds the focus, or the item is a row it draws.
 bool window_entered_as_focus_area(const Comparison& c) {
-  return c.focus_area != nullptr && c.same < c.count && c.count > 0 &&
+  return physical_focus_read(c) && c.focus_area != nullptr && c.same < c.count && c.count > 0 &&
          c.now->area_chain[c.count - 1] == c.focus_area &&
-         (area_data[c.focus_area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+         (area_data[c.focus_area->type].level_bits & WINDOW_LEVEL_BIT) != 0 &&
+         !window_was_in_front(c);
 }
 
 void say_areas_entered(const Comparison& c, UString* us) {
@@ -198,7 +211,8 @@ bool window_entered(const Comparison& c) {
 }
 
 bool say_where_without_focus(const Comparison& c, UString* us) {
-  if (!c.no_focus || !window_entered(c) || c.focus_area == nullptr) return false;
+  if (!c.no_focus || !physical_focus_read(c) || !window_entered(c) || c.focus_area == nullptr)
+    return false;
   us->flush();
   DWORD blocks = us->block_count;
   if (window_entered_as_focus_area(c))
@@ -250,8 +264,17 @@ void describe_group(const Comparison& c, const Description& d, UString* us, DWOR
                              d.previous_same, group, position, EVERY_STATE);
 }
 
+// A reading cursor over a whole window reads the title the window draws with the rest of its
+// text: the window's label before it would say the title twice.
+bool title_read_with_item(const Comparison& c) {
+  Area* fa = c.focus_area;
+  return !physical_focus_read(c) && fa != nullptr &&
+         (area_data[fa->type].level_bits & WINDOW_LEVEL_BIT) != 0 &&
+         window_title_drawn_in(fa, &c.now->current_info.loc);
+}
+
 void open_description(const Comparison& c, const Description& d, UString* us) {
-  if (c.same != c.count) say_label_before(us, c.now);
+  if (c.same != c.count && !title_read_with_item(c)) say_label_before(us, c.now);
   if (d.describe) describe_group(c, d, us, 1, ANY_POSITION);
   if (d.type_name) say_area_type_name(us, d.entry, c.focus_area, 0);
   if (d.describe) describe_group(c, d, us, 2, 0);
@@ -413,6 +436,12 @@ DWORD echo_mask_for(ReaderSituation* rs, ReaderSituation* before, const OutputSe
   return mask;
 }
 
+// The focus whose item is read (the physical focus or the reading cursor) is missing.
+bool item_focus_missing(const Comparison& c) {
+  const Focus* focus = c.now->current_info.focus;
+  return focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS) != 0;
+}
+
 bool announce_no_focus_on() {
   return reader_settings != nullptr && reader_settings->global.announce_no_focus != 0;
 }
@@ -457,8 +486,9 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
     if (!handled && announce_no_focus_on() && c.no_focus && (c.focus_changed || c.same != c.count) &&
         !same_focus_window(c))
       us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
-    // "no focus" once: the item would say it again.
-    if (!handled && !c.no_focus) speak_unhandled_item(c, us, &spoken);
+    // "no focus" once: an item without a focus would say it again. A reading cursor is read
+    // even where the application shows no focus.
+    if (!handled && !item_focus_missing(c)) speak_unhandled_item(c, us, &spoken);
     close_description(c, d, us);
   }
   us->flush();

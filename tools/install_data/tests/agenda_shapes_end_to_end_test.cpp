@@ -82,7 +82,12 @@ TEST_F(OwnerDrawnScreens, TheAgendasButtonsAndArrowsAndTheSymbolFontsControlsAre
       << tree;
 
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  // Taking the reading cursor names the mode first; the title the agenda draws is read with
+  // its text, once.
   std::vector<std::string> screen = after("key enter");
+  ASSERT_FALSE(screen.empty());
+  EXPECT_EQ(screen.front(), "reading cursor") << shown(screen);
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), "Agenda"), 1) << shown(screen);
   for (const char* said : {"arrow down", "Delete", "New"})
     EXPECT_TRUE(holds(screen, said)) << said << " in " << shown(screen);
   EXPECT_FALSE(holds(screen, "arrow up")) << shown(screen);
@@ -103,9 +108,17 @@ TEST_F(OwnerDrawnScreens, TheAgendasButtonsAndArrowsAndTheSymbolFontsControlsAre
                                       "RADIO s0=3 s1=1", "SYMBOL s1=1 s16=10"}))
       << symbols;
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  // The window shows no focus: the reading cursor still reads its areas, after the window's
+  // title said once and "no focus" at most once.
   std::vector<std::string> glyphs = after("key enter");
   EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), "checked"), 2) << shown(glyphs);
   EXPECT_TRUE(holds(glyphs, "close")) << shown(glyphs);
+  EXPECT_EQ(std::vector<std::string>(glyphs.begin(), glyphs.begin() + std::min<size_t>(2, glyphs.size())),
+            (std::vector<std::string>{"reading cursor", "Symbols"}))
+      << shown(glyphs);
+  EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), "Symbols"), 1) << shown(glyphs);
+  EXPECT_LE(std::count(glyphs.begin(), glyphs.end(), "no focus"), 1) << shown(glyphs);
+  EXPECT_FALSE(holds(glyphs, "web page")) << shown(glyphs);
 }
 
 }  // namespace
