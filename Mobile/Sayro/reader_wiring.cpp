@@ -22,10 +22,15 @@
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "settings_lifecycle.h"
+#include "speech_links.h"
+#include "speech_server_link.h"
 #include "status_items.h"
 #include "synth_open.h"
 
 namespace {
+
+// Each block's voice takes the user's speech switch, so that rendering keeps speech off.
+DWORD users_speech_switch() { return speech_link.speech_on ? 1 : 0; }
 
 // Continuous reading reaches navigation's scrolling, following and activation.
 int click_arrow_for_reading(Area* scroll_bar, int down) { return click_scroll_arrow(scroll_bar, down ? 0 : 1); }
@@ -48,6 +53,7 @@ void wire_reader() {
   install_synth_tables();
   // The synthesiser's close and cycle save the settings: SynthOpenLinks.
   connect_synth_settings_saving();
+  voice_links.speech_on = users_speech_switch;
   // Situation: READER_SITUATION_LINKS.
   connect_reader_situation();
   // Reader window to operations: OPERATIONS_ENGINE_LINKS, READER_COMMAND_LINKS, OPTION_LINKS.
