@@ -1,44 +1,22 @@
-// The reader on the phone driven by another program through its external settings interface:
-// the test client, copied into the device root after the boot, sends one request a run and
-// writes the reader's answer to a file of the device root.
+// The reader on the phone driven by another program through its external settings interface.
 #include "reader_on_the_phone.h"
-
-#include <fstream>
+#include "settings_client_on_the_phone.h"
 
 namespace {
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
-
-constexpr DWORD client_limit_ms = 30000;
 
 class ExternalSettingsOnThePhone : public phone_test::ReaderOnThePhone {
  protected:
   void SetUp() override {
     ReaderOnThePhone::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(root_.install("api32_client.exe", ""));
+    ASSERT_TRUE(phone_test::install_settings_client(root_));
   }
-
-  // Runs the client with a request (kind id length value) and gives its answer file (a line
-  // "status length", then the data as hexadecimal pairs).
-  std::string request(const std::string& numbers) {
-    std::filesystem::remove(root_.path() / "api32_answer.txt");
-    std::string line = numbers + " 7 7 \\api32_answer.txt";
-    std::u16string arguments(line.begin(), line.end());
-    PROCESS_INFORMATION process{};
-    EXPECT_TRUE(CreateProcessW(u"\\api32_client.exe", arguments.data(), nullptr, nullptr, FALSE,
-                               0, nullptr, nullptr, nullptr, &process));
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, client_limit_ms));
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    std::ifstream file(root_.path() / "api32_answer.txt");
-    std::ostringstream answer;
-    answer << file.rdbuf();
-    return answer.str();
-  }
+  std::string request(const std::string& numbers) { return phone_test::ask_reader(root_, numbers); }
 };
 
-constexpr WORD FIELD_VOICE_ON = 1906;
+using phone_test::FIELD_VOICE_ON;
 constexpr int CMD_SYSTEM_STATUS = 832;
 constexpr int CMD_SMART_QUORVEL = 934;  // the reader key: the key-timeout mode
 constexpr int CMD_SMART_BACK = 851;     // leaves the key-timeout mode
@@ -51,8 +29,8 @@ struct Step {
   std::vector<std::string> heard;
 };
 
-std::string command(int id) { return "9 " + std::to_string(id) + " 0 0"; }
-std::string get_byte(WORD field) { return "7 " + std::to_string(field) + " 1 0"; }
+std::string command(int id) { return phone_test::reader_command(id); }
+std::string get_byte(WORD field) { return phone_test::get_byte_setting(field); }
 
 // Another program switches speech off and on and asks for the system status, as the reader's
 // commands: with speech off the user hears nothing, not even the key-timeout mode or the
