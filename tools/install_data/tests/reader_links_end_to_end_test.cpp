@@ -2,13 +2,11 @@
 // every links table of the program and of the situation library: an entry left with its
 // stand-in answers "nothing" and silently kills a feature. The walk runs inside the reader's
 // process through the exports meant for it.
-#include <pkfuncs.h>
-#include <tlhelp32.h>
-
 #include <set>
 #include <sstream>
 
 #include "reader_on_the_phone.h"
+#include "reader_process_call.h"
 
 namespace {
 
@@ -67,52 +65,16 @@ const char* const kept_stand_ins[] = {
     "READER_FOCUS_LINKS.refocus_and_read_character",
 };
 
-struct WalkRequest {
-  const WCHAR* module;  // null: the program itself
-  const char* walk;
-  std::string text;
-  bool found = false;
-};
-
-// Runs in the reader's process: calls the module's walk export into the request's text.
-DWORD walk_in_process(PVOID argument, PVOID, PVOID, PVOID) {
-  auto* request = static_cast<WalkRequest*>(argument);
-  HMODULE module = GetModuleHandleW(request->module);
-  using Walk = int (*)(char* text, int room);
-  auto walk = reinterpret_cast<Walk>(reinterpret_cast<void*>(GetProcAddressA(module, request->walk)));
-  if (walk == nullptr) return 0;
-  request->text.assign(static_cast<size_t>(walk(nullptr, 0)) + 1, '\0');
-  int length = walk(request->text.data(), static_cast<int>(request->text.size()));
-  request->text.resize(static_cast<size_t>(length));
-  request->found = true;
-  return 1;
-}
-
-HANDLE open_reader_process() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  DWORD reader = 0;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-    if (std::u16string(entry.szExeFile) == u"Sayro.exe") reader = entry.th32ProcessID;
-  CloseToolhelp32Snapshot(snapshot);
-  return reader != 0 ? OpenProcess(0, FALSE, reader) : nullptr;
-}
-
 std::set<std::string> walked(HANDLE reader, const WCHAR* module, const char* walk) {
-  WalkRequest request{module, walk, {}};
-  CALLBACKINFO info{reader, reinterpret_cast<FARPROC>(walk_in_process), &request};
-  PerformCallBack4(&info, nullptr, nullptr, nullptr);
-  EXPECT_TRUE(request.found) << walk;
   std::set<std::string> entries;
-  std::istringstream lines(request.text);
+  std::istringstream lines(phone_test::text_from_reader(reader, module, walk));
   for (std::string line; std::getline(lines, line);) entries.insert(line);
   return entries;
 }
 
 TEST_F(ReaderOnThePhone, EveryLinksTableEntryHoldsItsRealFunctionOnceStartUpIsDone) {
   readers_lines(spoken());  // the start-up's speech is over
-  HANDLE reader = open_reader_process();
+  HANDLE reader = phone_test::open_reader_process();
   ASSERT_NE(reader, nullptr);
   std::set<std::string> stand_ins = walked(reader, nullptr, "sayro_stand_in_links");
   std::set<std::string> library = walked(reader, u"qvl_sit.dll", "qvl_sit_stand_in_links");

@@ -1,0 +1,68 @@
+// The reader on the phone driven by another program through its external settings interface.
+#include "reader_on_the_phone.h"
+#include "settings_client_on_the_phone.h"
+
+namespace {
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+class ExternalSettingsOnThePhone : public phone_test::ReaderOnThePhone {
+ protected:
+  void SetUp() override {
+    ReaderOnThePhone::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(phone_test::install_settings_client(root_));
+  }
+  std::string request(const std::string& numbers) { return phone_test::ask_reader(root_, numbers); }
+};
+
+using phone_test::FIELD_VOICE_ON;
+constexpr int CMD_SYSTEM_STATUS = 832;
+constexpr int CMD_SMART_QUORVEL = 934;  // the reader key: the key-timeout mode
+constexpr int CMD_SMART_BACK = 851;     // leaves the key-timeout mode
+constexpr int CMD_SMART_0 = 853;        // speech off or on, in the key-timeout mode
+
+struct Step {
+  const char* what;
+  std::string request;  // kind id length value
+  std::string answer;
+  std::vector<std::string> heard;
+};
+
+std::string command(int id) { return phone_test::reader_command(id); }
+std::string get_byte(WORD field) { return phone_test::get_byte_setting(field); }
+
+// Another program switches speech off and on and asks for the system status, as the reader's
+// commands: with speech off the user hears nothing, not even the key-timeout mode or the
+// status; the speech switch reads back as the setting the request changed; a command of the
+// key-timeout mode is turned away outside it, and an unknown command is named so.
+TEST_F(ExternalSettingsOnThePhone, SpeechSwitchedOffAndOnAndTheSystemStatusAskedByAnotherProgram) {
+  after("signal 60");
+  after("call 5550199");
+  after("hangup");
+  const std::vector<std::string> status = {"signal strength", "60", "percent", "missed calls"};
+  const Step steps[] = {
+      {"the status", command(CMD_SYSTEM_STATUS), "0 0\n\n", status},
+      {"speech reads on", get_byte(FIELD_VOICE_ON), "0 1\n01\n", {}},
+      {"speech switch outside its mode", command(CMD_SMART_0), "4 0\n\n", {}},
+      {"an unknown command", command(9999), "2 0\n\n", {}},
+      {"the reader key", command(CMD_SMART_QUORVEL), "0 0\n\n", {"Smart keys mode."}},
+      {"speech off", command(CMD_SMART_0), "0 0\n\n", {"speech off"}},
+      {"speech reads off", get_byte(FIELD_VOICE_ON), "0 1\n00\n", {}},
+      {"leaving the mode while off", command(CMD_SMART_BACK), "0 0\n\n", {}},
+      {"the status while off", command(CMD_SYSTEM_STATUS), "0 0\n\n", {}},
+      {"the reader key while off", command(CMD_SMART_QUORVEL), "0 0\n\n", {}},
+      {"speech on", command(CMD_SMART_0), "0 0\n\n", {"speech on"}},
+      {"speech reads on again", get_byte(FIELD_VOICE_ON), "0 1\n01\n", {}},
+      {"leaving the mode", command(CMD_SMART_BACK), "0 0\n\n", {}},
+      {"the status again", command(CMD_SYSTEM_STATUS), "0 0\n\n", status},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(request(step.request), step.answer);
+    std::vector<std::string> heard = readers_lines(spoken());
+    EXPECT_EQ(heard, step.heard) << shown(heard);
+  }
+}
+
+}  // namespace
