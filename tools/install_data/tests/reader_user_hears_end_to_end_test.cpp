@@ -16,17 +16,35 @@ struct HeardStep {
   const char* step;
   std::vector<std::string> in_order;
   std::vector<std::string> never;
+  // Where not empty: what the speech engine receives for the step's focus, one after another
+  // with nothing between (its texts, its spelling switches and the start of synthesis).
+  std::vector<std::string> engine = {};
 };
+
+// The engine's calls for a highlighted agenda row: the time's digits each said by itself (the
+// default reading of numbers spells them, so the engine is switched to spelling and back), the
+// subject as plain text, all started by one synthesis.
+std::vector<std::string> engine_for_row(const char* hours, const char* minutes,
+                                        const char* subject) {
+  auto text = [](const std::string& said) { return "eciAddText(#1, \"" + said + "\")"; };
+  const std::string spelling = "eciSetParam(#1, 2, 2)", plain = "eciSetParam(#1, 2, 0)";
+  return {spelling, text(hours),   plain, text(":"), spelling, text(minutes),
+          plain,    text(std::string(" ") + subject), "eciSynthesize(#1)"};
+}
 
 const HeardStep steps[] = {
     // The agenda: its title once, then the highlighted row whole, time and subject.
-    {"start \\Program Files\\Agenda\\agenda.exe", {"Agenda", "09", ":", "00", "Team meeting"}, {"no focus"}},
-    {"key down", {"12", ":", "30", "Lunch with Ben"}, {"Agenda", "Team meeting"}},
-    {"key down", {"15", ":", "00", "Dentist"}, {"Agenda", "Lunch with Ben"}},
+    {"start \\Program Files\\Agenda\\agenda.exe", {"Agenda", "09", ":", "00", "Team meeting"}, {"no focus"},
+     engine_for_row("09", "00", "Team meeting")},
+    {"key down", {"12", ":", "30", "Lunch with Ben"}, {"Agenda", "Team meeting"},
+     engine_for_row("12", "30", "Lunch with Ben")},
+    {"key down", {"15", ":", "00", "Dentist"}, {"Agenda", "Lunch with Ben"},
+     engine_for_row("15", "00", "Dentist")},
     // The viewer over the agenda: its title once, then its first line.
     {"start \\Program Files\\Viewer\\viewer.exe", {"Flood report", "Line ", "1"}, {"no focus", "Agenda"}},
     // Closing it gives the agenda back: its title and its highlighted row.
-    {"key back", {"Agenda", "15", ":", "00", "Dentist"}, {"no focus", "Flood report"}},
+    {"key back", {"Agenda", "15", ":", "00", "Dentist"}, {"no focus", "Flood report"},
+     engine_for_row("15", "00", "Dentist")},
     // Back closes the agenda: the home screen says its title and text.
     {"key back", {"Home", "Running applications:", "none"}, {"no focus", "Agenda"}},
     // The contacts list: its title once, the highlighted name.
@@ -72,6 +90,21 @@ bool in_order(const std::vector<std::string>& lines, const std::vector<std::stri
   return true;
 }
 
+// True when `wanted` occurs in `lines` whole, one after another.
+bool contiguous(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+  return std::search(lines.begin(), lines.end(), wanted.begin(), wanted.end()) != lines.end();
+}
+
+// The engine calls that carry what is said: texts, the spelling switch and synthesis starts.
+std::vector<std::string> engine_speech_calls() {
+  std::vector<std::string> kept;
+  for (const std::string& call : host::speech_engine::take_calls())
+    if (call.starts_with("eciAddText") || call.starts_with("eciSynthesize") ||
+        call.find("eciSetParam(#1, 2, ") == 0)
+      kept.push_back(call);
+  return kept;
+}
+
 size_t count_of(const std::vector<std::string>& lines, const std::string& text) {
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
 }
@@ -81,10 +114,17 @@ TEST_F(ReaderOnThePhone, EachStepOverTheSampleApplicationsAndTheShellSaysWhatThe
   int row = 0;
   for (const HeardStep& s : steps) {
     ++row;
+    host::speech_engine::record_calls(true);
     std::vector<std::string> said = after(s.step);
+    std::vector<std::string> engine = engine_speech_calls();
+    host::speech_engine::record_calls(false);
     std::string where = "row " + std::to_string(row) + " \"" + s.step + "\": expected " +
                         testing::PrintToString(s.in_order) + ", said " + testing::PrintToString(said);
     EXPECT_TRUE(in_order(said, s.in_order)) << where;
+    if (!s.engine.empty())
+      EXPECT_TRUE(contiguous(engine, s.engine))
+          << "row " << row << " \"" << s.step << "\": the engine was to receive "
+          << testing::PrintToString(s.engine) << ", received " << testing::PrintToString(engine);
     for (const std::string& word : s.never) EXPECT_EQ(count_of(said, word), 0u) << "\"" << word << "\" in " << where;
     // A window's title is said once.
     for (const char* title : {"Agenda", "Contacts", "Flood report", "Sound", "New message", "Home"})
