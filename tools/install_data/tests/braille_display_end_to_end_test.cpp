@@ -160,8 +160,10 @@ class BrailleDisplayOnThePhone : public phone_test::ReaderOnThePhone {
 TEST_F(BrailleDisplayOnThePhone, TheDisplayShowsTheHighlightedContactBeforeAndAfterDown) {
   // The client asks for strips: the emulation describes the old display as strips.
   BRAILLE_DESCRIPTION_EX strips{};
+  int described_before = calls_named("BrldQueryBraille");
   ASSERT_EQ(0u, client_.query_strips(FIRST_UNIT, &strips, sizeof strips, 0));
   EXPECT_EQ(2u, strips.strip_count);  // the main display line and the status cells
+  EXPECT_EQ(described_before + 1, calls_named("BrldQueryBraille"));  // from the old description
   STRIP_DESCRIPTION main_strip{};
   ASSERT_EQ(0u, client_.query_strip(FIRST_UNIT, 0, &main_strip, sizeof main_strip, 0));
   EXPECT_EQ(static_cast<DWORD>(ZYM_STRIP_MAIN_CELLS), main_strip.kind);
