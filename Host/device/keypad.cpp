@@ -15,14 +15,17 @@ constexpr KeyName keys[] = {
     {"enter", 0x0D},    {"back", 0x1B},      {"home", 0x5B},      {"softleft", 0x70},
     {"softright", 0x71}, {"talk", 0x72},     {"end", 0x73},       {"star", 0x77},
     {"hash", 0x78},
-    // Not on the phone's keypad: the page keys a connected keyboard gives.
-    {"pagedown", 0x22}, {"pageup", 0x21},
+    // Not on the phone's keypad: keys a connected keyboard gives (its letters are named by
+    // themselves, a to z).
+    {"pagedown", 0x22}, {"pageup", 0x21}, {"space", 0x20},
 };
 
 }  // namespace
 
 uint8_t virtual_key_of(const std::string& name) {
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<uint8_t>(name[0]);
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+    return static_cast<uint8_t>(name[0] - 'a' + 'A');
   for (const KeyName& key : keys)
     if (name == key.name) return key.virtual_key;
   return 0;

@@ -35,6 +35,18 @@ bool same_ignoring_case(const WCHAR* a, const WCHAR* b) {
   return *a == *b;
 }
 
+// The text holds the part, compared in any case; an empty part is in every text.
+bool holds_ignoring_case(const WCHAR* text, const WCHAR* part) {
+  if (text == nullptr || part == nullptr) return false;
+  for (const WCHAR* start = text;; ++start) {
+    const WCHAR* a = start;
+    const WCHAR* b = part;
+    while (*b != 0 && *a != 0 && towlower(*a) == towlower(*b)) ++a, ++b;
+    if (*b == 0) return true;
+    if (*start == 0) return false;
+  }
+}
+
 // The anchor of a link target: the text after its last '#'; null when it has none.
 const WCHAR* anchor_of(const WCHAR* target) {
   const WCHAR* last = nullptr;
@@ -327,9 +339,11 @@ int DocumentFocus::text_matches(Area* candidate, void* record) {
   const MSTRING* text = is_text_level(candidate) ? nullptr : label_text(candidate);
   if (text == nullptr) text = candidate->text;
   WCHAR* plain = plain_text(text);
-  int matched = plain != nullptr && MatchPattern(plain, wanted->pattern, nullptr) != 0 ? 1 : 0;
+  bool matched = wanted->flags == TEXT_SEARCH_PART_ANY_CASE
+                     ? holds_ignoring_case(plain, wanted->pattern)
+                     : plain != nullptr && MatchPattern(plain, wanted->pattern, nullptr) != 0;
   DeleteString(&plain);
-  return matched;
+  return matched ? 1 : 0;
 }
 
 // ---- Choosing from a list ----

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "focus.h"
+#include "reader_situation.h"
 #include "reading_cursor_modes.h"
 
 class Area;
@@ -26,19 +27,6 @@ constexpr DWORD VC_RANGE = 0x40;
 
 constexpr DWORD VF_STATUS_CARRIED = 0x40;  // the focus status bit of a carried cursor
 constexpr DWORD VF_STATUS_REGISTERED = 0x80;  // the focus status bit of a registered reader
-
-// Movement units left for the speaking step.
-enum MOVEMENT_UNIT : DWORD {
-  UNIT_LINE = 1,
-  UNIT_CHAR_BEFORE = 5,
-  UNIT_CHAR_AFTER = 6,
-  UNIT_LINE_START = 7,
-  UNIT_LINE_END = 8,
-  UNIT_WORD_BEFORE = 9,
-  UNIT_WORD_AFTER = 10,
-  UNIT_OBJECT = 13,
-  UNIT_FIRST_CHAR = 15,
-};
 
 class VirtualFocus : public Focus {
  public:

@@ -27,6 +27,7 @@ struct LineMove {
   void set(long index) { cursor->set_char_position(runs, index); }
   int unit(DWORD value, int result) {
     rs->movement_unit = value;
+    rs->movement_moved = result != 0;
     return result;
   }
   bool blank(long index) const { return is_blank_code(runs->code_at(index)); }

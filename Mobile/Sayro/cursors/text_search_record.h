@@ -7,8 +7,13 @@
 
 #include <stddef.h>
 
+// The flags word of a record the find command builds for the text the user entered: that text
+// is sought as a part of an area's text, in any case. Records from the maps carry their tag's
+// pointer or 0 in this word, never this value.
+constexpr DWORD TEXT_SEARCH_PART_ANY_CASE = 1;
+
 struct TEXT_SEARCH_RECORD {
-  DWORD flags;           // 0 when built by the find command
+  DWORD flags;           // TEXT_SEARCH_PART_ANY_CASE, else 0 (a map marker's tag)
   WCHAR* pattern;        // the text sought; a trailing "*" is a wildcard
   WCHAR* exact_text;     // when set, the area's second text must be exactly this
   long state_index;      // an area state byte to test; -1 none
@@ -21,6 +26,6 @@ static_assert(sizeof(TEXT_SEARCH_RECORD) == 32);
 static_assert(offsetof(TEXT_SEARCH_RECORD, scope) == 20 && offsetof(TEXT_SEARCH_RECORD, type) == 28);
 
 // A record as the find command builds it: the pattern over any area, forward or backward.
-inline TEXT_SEARCH_RECORD text_search_for(WCHAR* pattern, DWORD direction) {
-  return {0, pattern, nullptr, -1, -1, 1, direction, -1};
+inline TEXT_SEARCH_RECORD text_search_for(WCHAR* pattern, DWORD direction, DWORD flags = 0) {
+  return {flags, pattern, nullptr, -1, -1, 1, direction, -1};
 }

@@ -17,6 +17,7 @@
 #include "reading_cursor.h"
 #include "situation.h"
 #include "text_entry.h"
+#include "text_search_record.h"
 #include "utterance.h"
 
 namespace {
@@ -115,8 +116,11 @@ int find_text_command(DWORD number, const OPERATION_MARKER* record) {
     return run_find(&remembered);
   }
   if (entered_text == nullptr || entered_text[0] == 0) return 0;
-  OPERATION_MARKER built = text_record(entered_text, number);
-  return run_find(&built);
+  // The entered text is sought as a part of a text, in any case: the phone's keys type neither
+  // capitals nor the whole of a name.
+  TEXT_SEARCH_RECORD built = text_search_for(entered_text, number, TEXT_SEARCH_PART_ANY_CASE);
+  static_assert(sizeof built == sizeof(OPERATION_MARKER));
+  return run_find(reinterpret_cast<OPERATION_MARKER*>(&built));
 }
 
 void ask_find_text() {

@@ -19,6 +19,7 @@ OPERATION_AREA* criteria_search_slot = nullptr;
 namespace {
 
 constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
+constexpr DWORD TEXT_LEVEL_BIT = 0x2000;
 
 DWORD search_direction() {
   if (object_search_slot != nullptr) return object_search_slot->direction;
@@ -165,6 +166,12 @@ int place_cursor_at_found(ReaderSituation* rs, Area* found, DWORD mode, DWORD sc
   FocusInfo info;
   info.focus_area = found;
   copy_loc(&info.loc, &found->loc);
+  // A text found becomes the cursor's line, so that the next line move goes on from it.
+  if (found->type > INVALID && found->type < AREA_TYPE_ROWS &&
+      (area_data[found->type].level_bits & TEXT_LEVEL_BIT) != 0) {
+    info.focus_kind = FOCUS_KIND_TEXT;
+    info.text_segment = found;
+  }
   rs->current_cursor->follow_focus(&info, mode);
   rs->edit_movement = 1;
   return rs->current_cursor == before ? 3 : 6;

@@ -468,7 +468,9 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
   DWORD level_before = us->highest_level;
   int spoken = 1;
   Focus* focus = rs->chosen_focus;
-  if (rs->situation != nullptr && before != nullptr && before->situation != nullptr) {
+  bool moved_within_line = speak_cursor_move_within_line(rs, us);
+  if (!moved_within_line && rs->situation != nullptr && before != nullptr &&
+      before->situation != nullptr) {
     memcpy(&us->announced_attributes, rs->attribute_state, sizeof rs->attribute_state);
     us->announced_valid = rs->attribute_word;
     Comparison c{rs, before, rs->current_info.focus_area, rs->chain_length,

@@ -17,3 +17,7 @@ bool situation_texts_differ(ReaderSituation* now, ReaderSituation* before);
 DWORD typed_word_count(const ReaderSituation* situation);
 // Prompt text_delete over the characters first..end of the runs (nothing without runs).
 void say_deleted_text(UString* utterance, TextRuns* runs, long first, long end);
+// In reading mode 1, after a reading-cursor movement within a line: says what its movement unit
+// asks (the character, the word, the line's edge) and consumes the unit; false for any other
+// announcement.
+bool speak_cursor_move_within_line(ReaderSituation* situation, UString* utterance);

@@ -33,6 +33,20 @@ enum READING_MODE : DWORD {
   READ_READING_CURSOR = 1,
   READ_PHYSICAL_WITH_CURSOR_KEYS = 2,
 };
+// What the last reading-cursor movement asks to be said (`movement_unit`).
+enum MOVEMENT_UNIT : DWORD {
+  UNIT_NONE = 0,
+  UNIT_LINE = 1,
+  UNIT_CHAR_BEFORE = 5,
+  UNIT_CHAR_AFTER = 6,
+  UNIT_LINE_START = 7,
+  UNIT_LINE_END = 8,
+  UNIT_WORD_BEFORE = 9,
+  UNIT_WORD_AFTER = 10,
+  UNIT_OBJECT = 13,
+  UNIT_FIRST_CHAR = 15,
+};
+
 // A reading-mode bit beside the mode: a tip or balloon in focus is read through its window.
 constexpr DWORD READ_TIPS_BY_WINDOW = 0x40;
 
@@ -76,7 +90,9 @@ class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATIO
   FocusInfo second_info;
   Applic* application = nullptr;
   Focus* chosen_focus = nullptr;  // not owned
-  DWORD spare_word = 0;
+  // The last reading-cursor movement within a line moved (0: it stayed at the line's edge);
+  // kept in the situation's spare word.
+  DWORD movement_moved = 0;
   Area* area_chain[AREA_CHAIN_LENGTH] = {};
   DWORD chain_length = 0;
   Focus* substitute_focus = nullptr;  // owned

@@ -19,11 +19,8 @@ std::string reached(std::vector<std::string> lines) {
 // The reader key and Enter take the reading cursor, which says the whole screen; Down and Up
 // then move it by lines, each line said, and the list's names come one a line. Hash in the
 // key-timeout mode asks for the text to find; a text that no line holds leaves the cursor where
-// it was.
-// FIXME: a found name is not reached here: the keypad gives the find's text entry digits only
-// and the multi-tap input hands its letters to the application's window, not the reader's. Moves
-// by characters are not reached either: left and right go to the contacts list, which says its
-// window and line again. Both checks come when the keypad can give them.
+// it was. (A found name and moves by characters have programs of their own: the find and the
+// characters end-to-end tests.)
 TEST_F(ReaderOnThePhone, TheReadingCursorMovesByLinesAndAFindThatMissesLeavesItInPlace) {
   std::vector<std::string> opened = after("start \\Program Files\\Contacts\\contacts.exe");
   EXPECT_TRUE(holds(opened, "Anna Berger")) << shown(opened);

@@ -631,6 +631,33 @@ TEST_F(DocumentCursor, TextRecordsMatchByExactTextTypeStateAndPattern) {
   delete cursor;
 }
 
+// The find command's own record seeks the entered text as a part of an area's text, in any
+// case; the same text as a pattern must match the whole text in its case.
+TEST_F(DocumentCursor, TheFindCommandsRecordMatchesAPartOfTheTextInAnyCase) {
+  Area* button = rows[3];  // "Cancel"
+  struct Case {
+    const char16_t* entered;
+    DWORD flags;
+    int want;
+  } cases[] = {
+      {u"anc", TEXT_SEARCH_PART_ANY_CASE, 1},     // inside the text
+      {u"CANCEL", TEXT_SEARCH_PART_ANY_CASE, 1},  // the whole text, another case
+      {u"cel", TEXT_SEARCH_PART_ANY_CASE, 1},     // at its end
+      {u"cancels", TEXT_SEARCH_PART_ANY_CASE, 0}, // longer than the text
+      {u"cl", TEXT_SEARCH_PART_ANY_CASE, 0},      // not one stretch
+      {u"anc", 0, 0},                             // a pattern: the whole text
+      {u"cancel", 0, 0},                          // a pattern: in its case
+  };
+  DocumentFocus* cursor = cursor_at(0, LEVEL_LINES);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    TEXT_SEARCH_RECORD record = text_search_for(
+        const_cast<WCHAR*>(reinterpret_cast<const WCHAR*>(c.entered)), 2, c.flags);
+    EXPECT_EQ(cursor->text_matches(button, &record), c.want);
+  }
+  delete cursor;
+}
+
 TEST_F(DocumentCursor, SelectingAListElementMovesThereAndClicksItsCentre) {
   struct Case {
     long action;

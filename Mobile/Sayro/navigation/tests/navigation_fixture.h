@@ -18,6 +18,7 @@
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "test_situations.h"
+#include "text_search_record.h"
 
 class ScriptedCursor : public VirtualFocus {
  public:
@@ -29,6 +30,7 @@ class ScriptedCursor : public VirtualFocus {
   }
   int text_matches(Area* area, void* record) override {
     auto* marker = static_cast<OPERATION_MARKER*>(record);
+    asked_flags = static_cast<TEXT_SEARCH_RECORD*>(record)->flags;
     if (area->text == nullptr || marker->name == nullptr) return 0;
     WCHAR* text = nullptr;
     area->text->Get(&text);
@@ -65,6 +67,7 @@ class ScriptedCursor : public VirtualFocus {
   std::vector<DWORD> codes;
   Area* placed_at = nullptr;
   DWORD placed_how = 0;
+  DWORD asked_flags = 0xFFFFFFFF;  // the flags word of the last record an area was tested with
   POINT point = {-1, -1};
   int synced = 0;
   int scrolled = 0;

@@ -223,6 +223,7 @@ TEST_F(Navigation, FindNextAndPreviousUseTheRememberedText) {
   OPERATION_MARKER search = record(u"Bert", SEARCH_FORWARD);
   EXPECT_EQ(find_text_command(0, &search), 3);
   EXPECT_EQ(cursor->placed_at, built.area(3));
+  EXPECT_EQ(cursor->asked_flags, 0u) << "a map's record is a pattern";
   ASSERT_NE(remembered_find_text(), nullptr);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(remembered_find_text())), u"Bert");
   cursor->placed_at = nullptr;
@@ -403,6 +404,7 @@ TEST_F(Navigation, TheEnteredFindTextIsSearchedForwards) {
   EXPECT_FALSE(text_entry_active());
   EXPECT_EQ(find_text_command(2, nullptr), 3) << "mode 2: forwards with the entered text";
   EXPECT_EQ(cursor->placed_at, built.area(3));
+  EXPECT_EQ(cursor->asked_flags, TEXT_SEARCH_PART_ANY_CASE) << "a part of a text, in any case";
   reset_text_entry();
   forget_find_texts();
   set_text_entry_speech(nullptr);

@@ -242,6 +242,42 @@ TEST_F(EditChanges, AWordMoveSaysItsWordOnceAndTheReadingCursorTurningSaysTheBou
   }
 }
 
+// The reading cursor moved within the line "ab cd" (no key reached the application): what its
+// movement unit asks is said once, the character or word reached or the edge where it stayed,
+// not the line. The physical focus read (mode 0) leaves the unit unread.
+TEST_F(EditChanges, AReadingCursorMoveWithinALineSaysWhatItsMovementUnitAsks) {
+  struct Case {
+    const char* name;
+    DWORD reading_mode;
+    DWORD unit;
+    DWORD moved;
+    long caret;
+    std::string said;
+  } cases[] = {
+      {"next character", 1, UNIT_CHAR_AFTER, 1, 1, "b"},
+      {"previous character", 1, UNIT_CHAR_BEFORE, 1, 0, "a"},
+      {"first character from line level", 1, UNIT_FIRST_CHAR, 1, 0, "a"},
+      {"next character at the line's end", 1, UNIT_CHAR_AFTER, 0, 4, "p1075"},
+      {"previous character at the line's start", 1, UNIT_CHAR_BEFORE, 0, 0, "p1077"},
+      {"line start", 1, UNIT_LINE_START, 1, 0, "p1077 a"},
+      {"line end", 1, UNIT_LINE_END, 1, 4, "p1075 d"},
+      {"next word", 1, UNIT_WORD_AFTER, 1, 3, "cd"},
+      {"next word at the line's end", 1, UNIT_WORD_AFTER, 0, 3, "p1075"},
+      {"the physical focus read", 0, UNIT_CHAR_AFTER, 1, 1, ""},
+  };
+  announcement_output.echo_type = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrive(u"ab cd", c.caret);
+    ReaderSituation* rs = arrive(u"ab cd", c.caret);
+    rs->reading_mode = rs->previous->reading_mode = c.reading_mode;
+    rs->movement_unit = c.unit;
+    rs->movement_moved = c.moved;
+    EXPECT_EQ(announce(), c.said);
+    EXPECT_EQ(rs->movement_unit, c.reading_mode == 1 ? DWORD(UNIT_NONE) : c.unit);
+  }
+}
+
 // A multi-line edit followed as an area focus: the caret's own cell is the focus, so a caret
 // move is a new focus in the same field.
 TEST_F(EditChanges, AMultiLineEditReadsTheTextTheCaretPassedOrTookBack) {

@@ -1,0 +1,54 @@
+// The reader on the phone finding a text with the reading cursor: a part of a contact's name
+// typed on a connected keyboard, and the minutes of an appointment typed on the keypad.
+#include "reader_on_the_phone.h"
+
+namespace {
+
+using phone_test::ReaderOnThePhone;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+// The line a move reached: the last thing said after it (the window's name may come first),
+// leaving out the count of the list it entered ("10", "items").
+std::string reached(std::vector<std::string> lines) {
+  if (lines.size() >= 2 && lines.back() == "items") lines.resize(lines.size() - 2);
+  return lines.empty() ? "" : lines.back();
+}
+
+// Hash in the key-timeout mode asks for the text to find (the text found last is read); each
+// key typed is said, and Enter moves the reading cursor to the next line that holds the text in
+// any case ("ens" in "Ida Jensen", "45" in "18:45"), which is said; Down goes on from there.
+TEST_F(ReaderOnThePhone, TheFindReachesTheLineThatHoldsTheTypedTextInAnyCase) {
+  after("start \\Program Files\\Contacts\\contacts.exe");
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  after("key enter");
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  EXPECT_EQ(after("key hash"), std::vector<std::string>{"Find"});
+  for (const char* letter : {"e", "n", "s"})
+    EXPECT_EQ(after(std::string("key ") + letter), std::vector<std::string>{letter});
+  std::vector<std::string> found = after("key enter");
+  EXPECT_EQ(reached(found), "Ida Jensen") << shown(found);
+  EXPECT_EQ(reached(after("key down")), "Jonas Keller");
+
+  // "J" typed in lower case finds the first name after the cursor with a j in it, wrapping.
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  EXPECT_EQ(after("key hash"), (std::vector<std::string>{"Find", "ens"}));
+  EXPECT_EQ(after("key j"), std::vector<std::string>{"j"});
+  EXPECT_EQ(reached(after("key enter")), "Ida Jensen");
+
+  after("key back");
+  after("start \\Program Files\\Agenda\\agenda.exe");
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  after("key enter");
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+  EXPECT_EQ(after("key hash"), (std::vector<std::string>{"Find", "j"}));
+  after("key 4");
+  after("key 5");
+  std::vector<std::string> time = after("key enter");
+  ASSERT_GE(time.size(), 3u) << shown(time);
+  EXPECT_EQ(std::vector<std::string>(time.end() - 3, time.end()),
+            (std::vector<std::string>{"18", ":", "45"}));
+  EXPECT_EQ(reached(after("key down")), "Team meeting");
+}
+
+}  // namespace
