@@ -35,6 +35,8 @@ enum READING_MODE : DWORD {
   READ_PHYSICAL_WITH_CURSOR_KEYS = 2,
 };
 // A reading-mode bit beside the mode: a tip or balloon in focus is read through its window.
+// The stages give the reading mode only the values 0 to 2, so nothing here sets the bit; the
+// reading honours it where a mode word carries it.
 constexpr DWORD READ_TIPS_BY_WINDOW = 0x40;
 
 class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATION> {
