@@ -3,10 +3,31 @@
 #include "gwes/internal/queue.h"
 #include "gwes/internal/window_events.h"
 
+#include <host/window_switches.h>
+
 #include <algorithm>
+#include <atomic>
+
+namespace host {
+namespace {
+
+std::atomic<int> client_rect_failures{0};
+
+}  // namespace
+
+void fail_next_client_rect_reads(int count) { client_rect_failures.store(count > 0 ? count : 0); }
+
+}  // namespace host
 
 namespace host::gwes {
 namespace {
+
+bool client_rect_read_fails() {
+  int left = client_rect_failures.load();
+  while (left > 0)
+    if (client_rect_failures.compare_exchange_weak(left, left - 1)) return true;
+  return false;
+}
 
 Window* lookup_or_fail(HWND hwnd) {
   Window* window = find_window(hwnd);
@@ -101,6 +122,10 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
+  if (client_rect_read_fails()) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
   KernelGuard guard(kernel_lock());
   Window* window = lookup_or_fail(hWnd);
   if (window == nullptr || lpRect == nullptr) return FALSE;

@@ -12,6 +12,8 @@
 #include "document_focus.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
+#include "focus_links.h"
+#include "focus_stage_links.h"
 #include "hotkey_files.h"
 #include "key_modes.h"
 #include "key_names.h"
@@ -19,6 +21,7 @@
 #include "navigation.h"
 #include "operation_texts.h"
 #include "operations_engine.h"
+#include "output_atlas.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "settings_lifecycle.h"
@@ -43,6 +46,17 @@ void connect_reading_to_navigation() {
   links.follow_physical_focus = follow_physical_focus;
   links.activate_at_focus = activate_at_focus;
   set_continuous_reading_links(&links);
+}
+
+// The focus stages reach the settings: a replaced map selects a record again, and the main
+// window's title follows. The external settings interface reaches the focus.
+void connect_focus_to_settings() {
+  FOCUS_STAGE_LINKS stages = focus_stage_links();
+  stages.output_map_changed = current_map_replaced;
+  stages.refresh_window_title = refresh_main_window_title;
+  set_focus_stage_links(&stages);
+  static constexpr READER_FOCUS_LINKS focus = {refocus_and_read_character};
+  set_reader_focus_links(&focus);
 }
 
 }  // namespace
@@ -89,6 +103,9 @@ void wire_reader() {
   // FOCUS_STAGE_LINKS, OPTION_LINKS, READER_COMMAND_LINKS, READER_SITUATION_LINKS.
   connect_navigation();
   connect_reading_to_navigation();
+  // Focus stages to settings and back: FOCUS_STAGE_LINKS (the replaced map, the main window's
+  // title), READER_FOCUS_LINKS (the character at the reading position).
+  connect_focus_to_settings();
   // Reader window: HOTKEY_FILE_LINKS, the hot-key command table and READER_COMMAND_LINKS' key
   // names and command counts.
   install_hotkey_file_links();

@@ -2,6 +2,7 @@
 #include "gwes_test_support.h"
 
 #include <host/system_metrics.h>
+#include <host/window_switches.h>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,26 @@ TEST(Windows, ClientAreaLiesInsideBorderAndCaption) {
   ScreenToClient(top, &p);
   EXPECT_EQ(5, p.x);
   EXPECT_EQ(6, p.y);
+  DestroyWindow(top);
+}
+
+TEST(Windows, TheClientRectangleSwitchFailsTheNextReadsOnly) {
+  HWND top = CreateWindowExW(0, plain_class(), u"", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr,
+                             nullptr, nullptr);
+  host::fail_next_client_rect_reads(2);
+  for (int failing = 0; failing < 2; ++failing) {
+    RECT client = {7, 7, 7, 7};
+    SetLastError(0xDEAD);
+    EXPECT_FALSE(GetClientRect(top, &client));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(client.right, 7) << "the output is left alone";
+  }
+  RECT client = {};
+  EXPECT_TRUE(GetClientRect(top, &client));
+  EXPECT_EQ(client.right, 40);
+  host::fail_next_client_rect_reads(1);
+  host::fail_next_client_rect_reads(0);
+  EXPECT_TRUE(GetClientRect(top, &client)) << "a count of 0 ends the failures";
   DestroyWindow(top);
 }
 

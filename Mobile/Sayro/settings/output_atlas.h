@@ -141,6 +141,9 @@ inline Output_Atlas* first_output_atlas() { return static_cast<Output_Atlas*>(ou
 
 // Set when the current map was replaced; cleared once the next record selection acted on it.
 extern int map_changed_mark;
+// 1 while the current map's replacement waits for a record selection to act on it: the focus
+// stages then select a record even for the same window.
+int current_map_replaced();
 
 // What the map selection reaches of the reader core, the settings lifecycle and the magnifier.
 // Installed by their owners; until then the window names are null, applying does nothing and

@@ -16,6 +16,8 @@
 
 int map_changed_mark = 0;
 
+int current_map_replaced() { return map_changed_mark != 0 ? 1 : 0; }
+
 namespace {
 
 constexpr DWORD ALL_SELECTION_BITS = 0xFFFFFFFF;

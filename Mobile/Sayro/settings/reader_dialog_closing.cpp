@@ -86,16 +86,18 @@ void close_reader_dialogs() {
   if (reader_windows.ok_dialog != nullptr) send_command(reader_windows.ok_dialog, IDOK);
 }
 
+void refresh_main_window_title() {
+  if (reader_windows.main_window == nullptr) return;
+  WCHAR title[256] = {};
+  if (active_dialog != nullptr) GetWindowTextW(active_dialog, title, 256);
+  const WCHAR* text = active_dialog != nullptr ? title : qvlpro_GetPromptW(PROMPT_MAIN_WINDOW_TITLE);
+  SetWindowTextW(reader_windows.main_window, text != nullptr ? text : u"");
+}
+
 BOOL end_reader_dialog(HWND dialog, int result) {
   if (dialog != nullptr && dialog == active_dialog) {
     active_dialog = owner_of(dialog);
-    if (reader_windows.main_window != nullptr) {
-      WCHAR title[256] = {};
-      if (active_dialog != nullptr) GetWindowTextW(active_dialog, title, 256);
-      const WCHAR* text =
-          active_dialog != nullptr ? title : qvlpro_GetPromptW(PROMPT_MAIN_WINDOW_TITLE);
-      SetWindowTextW(reader_windows.main_window, text);
-    }
+    refresh_main_window_title();
   }
   return EndDialog(dialog, result);
 }

@@ -81,6 +81,9 @@ HWND find_owned_dialog(HWND window);
 void close_owned_dialog(HWND window);
 void close_reader_dialogs();
 BOOL end_reader_dialog(HWND dialog, int result);
+// The main window's title follows the active dialog's, or is the reader's own title when no
+// dialog is open.
+void refresh_main_window_title();
 
 // ---- Other services ----
 // Holds a reference to the application (null: the current one), releasing the one held.

@@ -8,7 +8,6 @@
 #include "focus.h"
 #include "focus_info.h"
 #include "link_records.h"
-#include "output_atlas.h"
 #include "situation.h"
 
 namespace {
@@ -37,7 +36,7 @@ void no_runs(TextRuns*) {}
 void track_nothing(ReaderSituation*, Area*) {}
 DWORD all_attributes() { return 0xFFFFFFFF; }
 int whole_segments() { return 0; }
-int map_changed() { return map_changed_mark != 0; }
+int no_map_replaced() { return 0; }
 void no_cursor_info(Focus*, FocusInfo*) {}
 DWORD no_mode(const VirtualFocus*) { return 0; }
 
@@ -52,7 +51,7 @@ constexpr FOCUS_STAGE_LINKS default_links = {
     nothing,         no_flush,        speak_alike,
     locate_by_focus_areas, analyse_nothing, choose_nothing,  no_line,
     no_runs,         track_nothing,   all_attributes,        whole_segments,
-    map_changed,     nothing,         no_cursor_info,        no_mode,
+    no_map_replaced, nothing,         no_cursor_info,        no_mode,
 };
 
 FOCUS_STAGE_LINKS installed = default_links;

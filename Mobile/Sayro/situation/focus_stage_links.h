@@ -50,7 +50,8 @@ struct FOCUS_STAGE_LINKS {
   void (*track_application)(ReaderSituation* situation, Area* top_window_area);
   DWORD (*attribute_filter_mask)();
   // Output maps: 1 when the current record asks for whole lines; 1 when the settings report
-  // that the application's output map changed (the report is taken).
+  // that the application's output map was replaced (the next record selection takes the
+  // report).
   int (*output_map_line_switch)();
   int (*output_map_changed)();
   // Reader windows: refreshes the reader window title.

@@ -14,6 +14,7 @@
 #include "reading_cursor_modes.h"
 #include "focus_stage_links.h"
 #include "situation.h"
+#include "text_runs.h"
 #include "wininfo.h"
 
 namespace {
@@ -261,4 +262,16 @@ void ReaderSituation::focus_chain() {
   for (DWORD i = 0; i < steps; ++i) area_chain[i] = walk[steps - 1 - i];
   chain_length = steps;
   focus_stage = 3;
+}
+
+const MCHAR* refocus_and_read_character() {
+  ReaderSituation* rs = current_situation;
+  if (rs == nullptr) return nullptr;
+  rs->focus_locate();
+  rs->focus_chain();
+  const FocusInfo& info = rs->current_info;
+  const TextRuns* runs = info.text_runs;
+  if (info.focus_kind != FOCUS_KIND_TEXT || runs == nullptr) return nullptr;
+  if (info.caret_index < 0 || info.caret_index >= runs->char_count) return nullptr;
+  return runs->char_at(info.caret_index);
 }

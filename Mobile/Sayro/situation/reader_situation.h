@@ -14,6 +14,7 @@
 #include "work_keys.h"
 
 class Applic;
+struct MCHAR;
 class Area;
 class Focus;
 class Situation;
@@ -48,6 +49,8 @@ enum MOVEMENT_UNIT : DWORD {
 };
 
 // A reading-mode bit beside the mode: a tip or balloon in focus is read through its window.
+// The stages give the reading mode only the values 0 to 2, so nothing here sets the bit; the
+// reading honours it where a mode word carries it.
 constexpr DWORD READ_TIPS_BY_WINDOW = 0x40;
 
 class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATION> {
@@ -151,6 +154,11 @@ void reset_focus_links(ReaderSituation* situation);
 
 // Releases the current and the previous situation (reader stop).
 void release_reader_situations();
+
+// For an outside request: runs focus stages 1 and 2 of the current situation again; the
+// character at the focus info's caret index when the focus is text and the index lies inside
+// its text runs, else null.
+const MCHAR* refocus_and_read_character();
 
 // Hands the reader window its situation entries: take, quiet install, release and queries.
 void connect_reader_situation();

@@ -55,14 +55,9 @@ const char* const kept_stand_ins[] = {
     // No application record holds a text attribute for the texts of its rules: they take the
     // model's default attribute, 0.
     "DETECTION_STAGES.rule_text_attribute",
-    // FIXME: found by this walk and not mended yet.
-    // The output-map record's line switch and the report that the map changed:
+    // No setting of an output-map record asks for whole lines (its flags word marks only the
+    // default record): the focus reads its text segment, list-like areas their own value.
     "FOCUS_STAGE_LINKS.output_map_line_switch",
-    "FOCUS_STAGE_LINKS.output_map_changed",
-    // The reader window's title after a new map choice:
-    "FOCUS_STAGE_LINKS.refresh_window_title",
-    // The character at the reading position for the external settings interface:
-    "READER_FOCUS_LINKS.refocus_and_read_character",
 };
 
 std::set<std::string> walked(HANDLE reader, const WCHAR* module, const char* walk) {

@@ -236,16 +236,19 @@ TEST_F(ApplicationMaps, ASwitchMakesTheApplicationsMapsCurrentAndTheNextSelectio
   ASSERT_EQ(mail_application_, applic_now());
   reader_settings->current_map = default_map_;
 
+  EXPECT_EQ(0, current_map_replaced());
   switch_application_settings(0);
   EXPECT_EQ(mail_, reader_settings->current_map);
   EXPECT_EQ(detection_map, reader_settings->current_detect_map);
   EXPECT_EQ(1, map_changed_mark);
+  EXPECT_EQ(1, current_map_replaced()) << "the focus stages are told to select again";
   EXPECT_TRUE(SelectionRecorder::calls.empty()) << "without reselect nothing is applied yet";
 
   // The record in force stays (no hook areas anywhere), yet the new map is applied in full.
   EXPECT_EQ(107, select_output_map(SELECT_REQUEST_MAGNIFIER, u"Button", u"x"));
   EXPECT_EQ((std::vector<std::string>{"apply", "request 7"}), SelectionRecorder::calls);
   EXPECT_EQ(0, map_changed_mark);
+  EXPECT_EQ(0, current_map_replaced()) << "the selection took the report";
   SelectionRecorder::calls.clear();
   EXPECT_EQ(mail_->first_record(), reinterpret_cast<Output_Map*>(select_output_map(0, u"Button", u"x")));
   EXPECT_TRUE(SelectionRecorder::calls.empty());

@@ -642,3 +642,29 @@ TEST_F(ReaderDialogClosing, EndingTheActiveDialogMovesToItsOwnerAndTheTitleFollo
 }
 
 }  // namespace
+
+namespace {
+
+// A record selection for a new window refreshes the main window's title: it shows the open
+// dialog's title, or the reader's own once no dialog is open; without a main window nothing
+// happens.
+TEST_F(ReaderDialogClosing, ARefreshGivesTheMainWindowTheActiveDialogsTitleOrTheReaders) {
+  ASSERT_EQ(load_settings(), 0);
+  auto main_title = [this] {
+    WCHAR title[64] = {};
+    GetWindowTextW(main_window, title, 64);
+    return std::u16string(title);
+  };
+  active_dialog = make(main_window, u"Voice settings", 0, true);
+  refresh_main_window_title();
+  EXPECT_EQ(main_title(), u"Voice settings");
+  active_dialog = nullptr;
+  refresh_main_window_title();
+  EXPECT_EQ(main_title(), u"Reader");
+  SetWindowTextW(main_window, u"kept");
+  reader_windows.main_window = nullptr;
+  refresh_main_window_title();
+  EXPECT_EQ(main_title(), u"kept");
+}
+
+}  // namespace

@@ -8,12 +8,15 @@
 #include "applications.h"
 #include "focus_analysis.h"
 #include "focus_classes.h"
+#include "focus_links.h"
 #include "focus_stage_links.h"
 #include "kernel/internal/clock.h"
 #include "link_orders.h"
 #include "options.h"
+#include "output_atlas.h"
 #include "output_map_selection.h"
 #include "reader_links.h"
+#include "reader_settings.h"
 #include "reader_situation.h"
 #include "reader_state.h"
 #include "test_situations.h"
@@ -403,6 +406,46 @@ TEST_F(FocusStages, TheOutputMapIsSelectedAgainWhenTheWindowChanges) {
   delete reader;
 }
 
+// A replaced map (an application switch) is reported by the settings: the same window then
+// selects its record again and the main window's title follows, once; the selection takes the
+// report.
+TEST_F(FocusStages, AReplacedMapSelectsARecordForTheSameWindowOnce) {
+  FOCUS_STAGE_LINKS links = focus_stage_links();
+  links.output_map_changed = current_map_replaced;
+  set_focus_stage_links(&links);
+  reader_settings = new ReaderSettings;
+  auto* map = new Output_Atlas();
+  map->current = new Output_Map(&map->records_head, &map->records_tail);
+  reader_settings->current_map = map;
+  const TestWindow window = {reinterpret_cast<HWND>(7), u"list", u"Contacts", nullptr};
+  struct Step {
+    const char* name;
+    int map_replaced;
+    bool selects;
+  };
+  const Step steps[] = {
+      {"the first window", 0, true},
+      {"the same window", 0, false},
+      {"the same window after its map was replaced", 1, true},
+      {"the same window once more", 0, false},
+  };
+  DWORD tick = 1000;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.map_replaced) map_changed_mark = 1;
+    int before = titles_refreshed;
+    arrive(contacts_list(&window), tick += 5000);
+    EXPECT_EQ(titles_refreshed - before, step.selects ? 1 : 0);
+    EXPECT_EQ(current_map_replaced(), 0);
+  }
+  release_reader_situations();
+  destroy_all_test_situations();
+  delete map;
+  delete reader_settings;
+  reader_settings = nullptr;
+  map_changed_mark = 0;
+}
+
 // The reader's stop releases its situations with the four window texts the map choice kept:
 // nothing of them is left, and the next start selects the map for the same window afresh.
 TEST_F(FocusStages, TheStopReleasesTheWindowTextsAndTheNextStartSelectsAfresh) {
@@ -476,6 +519,46 @@ TEST_F(FocusStages, AnAreaFocusOnAMultiLineFieldBuildsItsLineWithTheCaretAtTheEn
     EXPECT_EQ(run_codes(*info.text_runs), c.line);
     EXPECT_EQ(info.caret_index, c.caret_index);
   }
+}
+
+// An outside request for the character at the reading position runs the stages 1 and 2 again,
+// so that it reads where the caret is now; an area focus, or no situation, has no character.
+TEST_F(FocusStages, AnOutsideRequestReadsTheCharacterAtTheCaretAsItIsNow) {
+  connect_focus_analysis();
+  READER_FOCUS_LINKS focus_links = {refocus_and_read_character};
+  set_reader_focus_links(&focus_links);
+  focus_refresh_flag = 0;
+  EXPECT_EQ(character_at_reading_position(), nullptr) << "no situation yet";
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {EDIT, 0, {0, 20, 240, 40}},
+                {TEXT, 1, {0, 20, 90, 40}, u"Dear Anna"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  constexpr DWORD CARET = 10;
+  spec.foci = {{CARET, {20, 20, 21, 40}, 1, 1}};  // before the 'a'
+  spec.creation_tick = 1000;
+  BuiltSituation built = build_test_situation(spec);
+  place_characters(built.area(2));
+  build_line_orders(built.situation, built.situation->root);
+  take_new_situation(built.situation);
+  ASSERT_NE(current_situation, nullptr);
+  const MCHAR* character = character_at_reading_position();
+  ASSERT_NE(character, nullptr);
+  EXPECT_EQ(character->code, static_cast<DWORD>(u'a'));
+  EXPECT_EQ(focus_refresh_flag, 1);
+  EXPECT_EQ(built.foci[0]->reserved2, 0xFFFFFFFFu) << "the refreshed focus reads every attribute";
+  // The caret moved without a new situation: the request finds it where it is now.
+  RECT moved = {50, 20, 51, 40};  // before the 'A'
+  copy_loc(&built.foci[0]->loc, &moved);
+  character = character_at_reading_position();
+  ASSERT_NE(character, nullptr);
+  EXPECT_EQ(character->code, static_cast<DWORD>(u'A'));
+  // A focus on an area rather than a caret has no character.
+  built.foci[0]->method = 0;
+  EXPECT_EQ(character_at_reading_position(), nullptr);
+  set_reader_focus_links(nullptr);
+  focus_refresh_flag = 0;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "render.h"
 #include "speech_links.h"
 #include "speech_server_link.h"
+#include "synth_params.h"
 #include "spoken_history.h"
 #include "utterance.h"
 
@@ -409,6 +410,146 @@ TEST_F(Rendering, ARenderTextThatCannotGrowSendsWhatItHoldsAndDropsTheRestOfTheR
                                              append(u"z"), speak()}));
   EXPECT_EQ(memory_error, MEMORY_ERROR);
   memory_error = 0;
+}
+
+TEST_F(Rendering, BrailleCellsAreSkippedWithoutAWordBreak) {
+  UString utterance;
+  block_of(utterance, {u'a', 0x10600, 0x107FF, u'b', 0x10800, u'c'});
+  utterance.render(0);
+  // The code just past the cells is another special code: a word break.
+  EXPECT_EQ(server.calls, (std::vector<Call>{append(u" ab c"), speak()}));
+}
+
+// An item's own text read by description (kinds 6 and 7) or as its own text (kind 3) keeps
+// only what the synthesiser can say, classes 0 and 1; read as it is, the text goes whole.
+// (A description goes in a run of its own language, so its word break may be a run apart.)
+TEST_F(Rendering, DescriptionTextsKeepOnlyTheCharactersTheSynthesiserCanSay) {
+  synth_links.synth_char_class = [](DWORD code) -> DWORD {
+    if (code == u'!') return 2;       // punctuation
+    if (code == 0x00B7) return 255;   // not listed
+    return code == u'.' ? 1 : 0;      // a modifier, else alphabetic
+  };
+  const struct {
+    DWORD kind;
+    const char16_t* sent;
+  } cases[] = {{READ_FIRST_DESCRIPTION, u" x.y"},
+               {READ_SECOND_DESCRIPTION, u" x.y"},
+               {READ_OWN_TEXT, u" x.y"},
+               {READ_AS_IS, u" x.\u00B7y!"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.kind);
+    server = StandIn{};
+    UString utterance;
+    ItemBlock* block = block_of(utterance, {u'q'});
+    SetString(&block->items[0]->own_text, u"x.\u00B7y!");
+    block->items[0]->reading_kind = test.kind;
+    utterance.render(0);
+    std::u16string sent;
+    for (const Call& call : server.calls) sent += call.text;
+    EXPECT_EQ(sent, test.sent);
+    EXPECT_EQ(server.calls.back(), speak());
+  }
+  reset_speech_links();
+}
+
+// A description is spoken in the synthesiser language of the character table in use (the
+// reverse substitution); other items keep the block's language. A change of language ends the
+// run.
+TEST_F(Rendering, DescriptionsTakeTheReverseSubstitutedLanguageOfTheCharacterTable) {
+  static DWORD asked = 0xFFFF;
+  render_links.reverse_substitute_language = [](DWORD table_language) -> DWORD {
+    asked = table_language;
+    return 31;
+  };
+  synth_links.synth_char_class = [](DWORD) -> DWORD { return 0; };
+  speech_link.param_index[PARAM_LANGUAGE] = PARAM_LANGUAGE;
+  const DWORD table_language = reader_char_tables != nullptr ? reader_char_tables->current_language : 0;
+  const struct {
+    DWORD kind;
+    bool substituted;
+  } cases[] = {{READ_FIRST_DESCRIPTION, true}, {READ_SECOND_DESCRIPTION, true}, {READ_OWN_TEXT, false}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.kind);
+    server = StandIn{};
+    asked = 0xFFFF;
+    UString utterance;
+    ItemBlock* block = block_of(utterance, {u'a', u'q', u'b'});
+    SetString(&block->items[1]->own_text, u"alfa");
+    block->items[1]->reading_kind = test.kind;
+    utterance.render(0);
+    std::vector<LONG> languages;
+    for (const std::vector<LONG>& values : server.values) languages.push_back(values[PARAM_LANGUAGE]);
+    if (test.substituted) {
+      EXPECT_EQ(asked, table_language);
+      const LONG block_language = languages.empty() ? -1 : languages.front();
+      EXPECT_EQ(server.calls, (std::vector<Call>{append(u" a "), append(u"alfa "), append(u"b"), speak()}));
+      EXPECT_EQ(languages, (std::vector<LONG>{block_language, 31, block_language}));
+      EXPECT_NE(block_language, 31);
+    } else {
+      EXPECT_EQ(asked, 0xFFFFu) << "no substitution asked";
+      EXPECT_EQ(server.calls, (std::vector<Call>{append(u" a alfa b"), speak()}));
+    }
+  }
+  reset_speech_links();
+}
+
+// With a voice-language parameter, language choice 1, or choice 2 naming the prompt language
+// where it is not the screen language, speaks with the prompt voice (role 1); otherwise the
+// block's style decides (here the text voice, role 4).
+TEST_F(Rendering, LanguageChoicesOneAndTwoTakeThePromptVoice) {
+  static LONG prompt_voice[PARAMS] = {0, 0, 101, 0, 0, 0};
+  static LONG text_voice[PARAMS] = {0, 0, 104, 0, 0, 0};
+  render_links.role_voice = [](DWORD role) -> LONG* {
+    return role == 1 ? prompt_voice : role == 4 ? text_voice : nullptr;
+  };
+  static DWORD screen = 7;
+  voice_links.prompt_language = [] { return DWORD{9}; };
+  voice_links.screen_language = [] { return screen; };
+  struct RoleCase {
+    const char* name;
+    bool voice_language_parameter;
+    DWORD choice;
+    DWORD language;
+    DWORD screen_language;
+    LONG voice;  // 101 prompt, 104 text
+  };
+  const RoleCase cases[] = {
+      {"no choice", true, 0, 0, 7, 104},
+      {"choice 1", true, LANGUAGE_CHOICE_PROMPT, 0, 7, 101},
+      {"choice 2 naming the prompt language", true, LANGUAGE_CHOICE_GIVEN, 9, 7, 101},
+      {"choice 2 naming the screen language", true, LANGUAGE_CHOICE_GIVEN, 7, 7, 104},
+      {"choice 2 where prompt and screen agree", true, LANGUAGE_CHOICE_GIVEN, 9, 9, 104},
+      {"choice 1 without a voice-language parameter", false, LANGUAGE_CHOICE_PROMPT, 0, 7, 104},
+  };
+  for (const RoleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    server = StandIn{};
+    screen = c.screen_language;
+    speech_link.param_index[PARAM_VOICELANG] = c.voice_language_parameter ? PARAM_VOICELANG : -1;
+    UString utterance;
+    ItemBlock* block = block_of(utterance, codes_of(u"t"));
+    block->record.style = STYLE_TEXT;
+    block->record.language_choice = c.choice;
+    block->record.language = c.language;
+    utterance.render(0);
+    ASSERT_EQ(server.values.size(), 1u);
+    EXPECT_EQ(server.values[0][2], c.voice);
+  }
+  reset_speech_links();
+}
+
+// A block whose voice has speech off sends nothing; the blocks around it are spoken and the
+// utterance still ends with a start of speech.
+TEST_F(Rendering, ASpeechOffBlockInsideAnUtteranceIsLeftOut) {
+  UString utterance;
+  block_of(utterance, codes_of(u"one"));
+  block_of(utterance, codes_of(u"two"))->voice.speech_on = 0;
+  block_of(utterance, codes_of(u"three"));
+  speech_link.speech_on = true;
+  utterance.render(0);
+  EXPECT_EQ(server.calls, (std::vector<Call>{append(u" one"), append(u" three"), speak()}));
+  EXPECT_TRUE(speech_link.speech_on) << "the switch is given back";
+  EXPECT_FALSE(speech_link.idle) << "the start of speech succeeded";
 }
 
 void say_x(UString* utterance, int) { utterance->add_text(u"X", 0); }

@@ -45,6 +45,40 @@ HWND child_of_class(HWND parent, const WCHAR* wanted) {
   return nullptr;
 }
 
+// The list box's rows as the window system shows them: each row from the top index whose
+// rectangle meets the client area, its text, and "selected" for the current selection.
+std::vector<std::string> rows_shown(HWND list) {
+  std::vector<std::string> rows;
+  RECT client;
+  GetClientRect(list, &client);
+  LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  LRESULT selection = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  for (LRESULT index = SendMessageW(list, LB_GETTOPINDEX, 0, 0); index < count; ++index) {
+    RECT row, inside;
+    SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+    if (!IntersectRect(&inside, &row, &client)) break;
+    WCHAR text[64] = {};
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+    std::u16string name(text);
+    rows.push_back(std::string(name.begin(), name.end()) + (index == selection ? " selected focused" : ""));
+  }
+  return rows;
+}
+
+// The list-item part records of a list box's record, in the same form.
+std::vector<std::string> list_item_parts(WININFO* list_record) {
+  std::vector<std::string> rows;
+  for (WININFO* part = list_record->first_child_window(); part != nullptr; part = part->next_window()) {
+    if (part->part_kind() != PART_LIST_ITEM) continue;
+    std::u16string name(part->window_text != nullptr ? part->window_text : u"");
+    std::string row(name.begin(), name.end());
+    if (part->values.states[static_cast<int>(AREA_STATE::selected)] == 2) row += " selected";
+    if (part->values.states[static_cast<int>(AREA_STATE::focus)] == 2) row += " focused";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // The window tree of the phone with the contacts list in front; again with nothing drawn
 // (every window taken over) and after a key that moves the highlight (the list read afresh).
 TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
@@ -80,6 +114,12 @@ TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
   ASSERT_NE(nullptr, list_record);
   EXPECT_EQ(static_cast<DWORD>(RELATION_CHILD), list_record->relation);
   EXPECT_NE(0u, list_record->window_flags & WIN_FOCUS);
+  // One list-item part per visible row, with the names as the list holds them; the
+  // highlighted row selected and focused.
+  std::vector<std::string> shown = rows_shown(list);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ("Anna Berger selected focused", shown[0]);
+  EXPECT_EQ(shown, list_item_parts(list_record));
 
   // Nothing drawn since: the windows are taken over, children with them.
   Situation* unchanged = build(first);
@@ -99,6 +139,10 @@ TEST_F(DetectionRoad, TheContactsListsWindowTreeAndItsUnchangedWindowsKept) {
   WININFO* second_list = record_of(second_root, list);
   ASSERT_NE(nullptr, second_list);
   EXPECT_EQ(0u, second_list->window_flags & WIN_KEPT);
+  std::vector<std::string> moved = rows_shown(list);
+  ASSERT_GE(moved.size(), 3u);
+  EXPECT_EQ("Ben Carter selected focused", moved[1]);
+  EXPECT_EQ(moved, list_item_parts(second_list)) << "the highlight moved to the second row";
   // The first tree stays whole beside the second.
   EXPECT_EQ(top, record_of(root, contacts));
   EXPECT_EQ(list_record, record_of(top, list));

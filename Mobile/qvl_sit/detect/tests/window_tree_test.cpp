@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <host/system_metrics.h>
+#include <host/window_switches.h>
 
 #include <algorithm>
 #include <string>
@@ -462,6 +463,44 @@ TEST_F(WindowTree, CaretUnknownWhenTheCallIsMissing) {
   RECT caret = {1, 2, 3, 4};
   EXPECT_EQ(read_caret(&caret), nullptr);
   EXPECT_TRUE(IsRectEmpty(&caret));
+}
+
+// A window read that fails (the window went while the tree was read) makes the tree be read
+// again from the desktop, up to the retries given; when every try fails the situation is
+// marked failed and holds no tree.
+TEST_F(WindowTree, AFailedWindowReadIsRetriedThenTheSituationIsMarkedFailed) {
+  HWND top = window(u"TreeTestWindow", u"Contacts", WS_POPUP);
+  struct Case {
+    const char* name;
+    int retries;
+    int failing_reads;
+    bool built;
+  };
+  const Case cases[] = {
+      {"one failure, two retries", 2, 1, true},
+      {"two failures, two retries", 2, 2, true},
+      {"three failures, two retries", 2, 3, false},
+      {"one failure, no retry", 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete situation_;
+    situation_ = new Situation(0);
+    host::fail_next_client_rect_reads(c.failing_reads);
+    int result = build_window_tree(situation_, c.retries, nullptr);
+    host::fail_next_client_rect_reads(0);
+    auto* root = static_cast<WININFO*>(situation_->window_root);
+    if (c.built) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(situation_->window_step_failed, 0u);
+      ASSERT_NE(root, nullptr);
+      EXPECT_NE(find_record(root, top), nullptr) << "the window is read on the try that succeeds";
+    } else {
+      EXPECT_EQ(result, static_cast<int>(WINDOW_TREE_FAILED));
+      EXPECT_EQ(situation_->window_step_failed, 1u);
+      EXPECT_EQ(root, nullptr);
+    }
+  }
 }
 
 TEST(WindowTreeRefreshes, AtMostThreeWithinTenSeconds) {
