@@ -26,7 +26,8 @@
 #
 # The host and the libraries a reader links are built as usual (g++); the reader's own sources
 # and the fuzz target are compiled by clang, 32-bit, with the fuzzer and AddressSanitizer.
-# Not part of the CMake build or of the test run. Targets run two at a time, each for the
+# Not part of the CMake build or of the test run; CI builds every target (.ci/run) and runs
+# none. The clang compiles go through ccache. Targets run two at a time, each for the
 # given time; each leaves its log (with the executions made) in its work folder. Exits
 # non-zero when a target finds a crash, a sanitizer report or a hang; the input that caused
 # it is left in that target's findings folder.
@@ -72,7 +73,7 @@ done
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONE_BENCHMARKS=OFF \
   >/dev/null
-cmake --build "$build" -j "$jobs" --target coredll phone_test_support common common_state \
+cmake --build "$build" -j "$jobs" --target coredll phone_test_support phone_build_paths common common_state \
   qvl_pool_engine qvl_mem qvl_string32 host_display qvlwinhk \
   zym_test_plain_synth_driver zym_test_single_braille_driver zym_test_strip_braille_driver \
   qvl_sit_base qvl_sit_detect qvl_osm
@@ -81,6 +82,11 @@ host=$root/Host
 mobile=$root/Mobile
 base=$mobile/qvl_sit/base
 libs=$build/Mobile
+# The device-root fixture of the tests and the build folders it names.
+test_support=("$build/Host/testing/libphone_test_support.a" "$build/Host/testing/libphone_build_paths.a")
+# The fuzz compiler goes through the compiler cache, as the build does.
+cxx=(clang++)
+command -v ccache >/dev/null && cxx=(ccache clang++)
 
 # Each build_<target> sets the target's sources (compiled by clang), its include folders, the
 # g++-built libraries it links and the longest input.
@@ -105,7 +111,7 @@ build_ini_profile() {
   sources=("$mobile/common/fuzz/ini_profile_fuzz.cpp" "$mobile/common/ini_lines.cpp"
            "$mobile/common/ini_profile.cpp" "$mobile/common/ini_profile_write.cpp")
   includes=("$mobile/common" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a")
+  libraries=("${test_support[@]}")
   max_len=4096
 }
 build_prompt_files() {
@@ -116,7 +122,7 @@ build_prompt_files() {
     sources+=("$folder/$file.cpp")
   done
   includes=("$folder" "$base" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a" "$libs/qvl_sit/base/libqvl_string32.a")
+  libraries=("${test_support[@]}" "$libs/qvl_sit/base/libqvl_string32.a")
   max_len=8192
 }
 build_prompt_markup() {
@@ -149,7 +155,7 @@ build_record_pump() {
     esac
   done
   includes=("$folder" "$mobile/include" "$mobile/common" "$mobile/qvl_mem" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a" "$libs/common/libcommon_state.a"
+  libraries=("${test_support[@]}" "$libs/common/libcommon_state.a"
              "$libs/common/libcommon.a" "$libs/qvl_mem/libqvl_pool_engine.a" -l:qvl_mem.dll)
   max_len=8192
 }
@@ -183,8 +189,7 @@ build_remote_requests() {
     sources+=("$detect/$file.cpp")
   done
   includes=("$detect" "$base" "$mobile/include" "$mobile/qvlwinhk" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a"
-             "$build/Host/testing/libphone_build_paths.a")
+  libraries=("${test_support[@]}")
   max_len=8192
 }
 
@@ -193,7 +198,7 @@ build_char_tables() {
   sources=("$speech/fuzz/char_table_fuzz.cpp" "$speech/char_table.cpp" "$speech/char_classes.cpp"
            "$speech/char_table_layout.cpp" "$speech/table_writer/char_table_writer.cpp"
            "$base/heap_strings.cpp" "$mobile/common/ini_profile.cpp" "$mobile/common/ini_lines.cpp")
-  includes=("$speech" "$speech/table_writer" "$mobile/common" "$base")
+  includes=("$speech" "$speech/table_writer" "$mobile/common" "$base" "$mobile/qvl_mem")
   libraries=()
   max_len=8192
 }
@@ -249,7 +254,7 @@ build_map_files() {
             "$mobile/qvl_mem" "$host")
   libraries=(-Wl,--start-group "$libs/qvl_sit/base/libqvl_sit_base.a"
              "$libs/qvl_sit/detect/libqvl_sit_detect.a" -Wl,--end-group
-             "$build/Host/testing/libphone_test_support.a" "$build/Host/testing/libphone_build_paths.a"
+             "${test_support[@]}"
              "$libs/common/libcommon_state.a" "$libs/common/libcommon.a"
              "$libs/qvl_mem/libqvl_pool_engine.a" "$libs/qvl_sit/base/libqvl_string32.a" -l:qvl_osm.dll -l:qvlwinhk.dll -l:qvl_mem.dll)
   max_len=8192
@@ -294,19 +299,29 @@ seed_hotkey_files() {
   seed hotkey_files keyboard '\x00UCP!\x38\x00\x39\x0a\xc4\x04\x00abcd\x00\x00'
 }
 
+# Compiles the target's sources, up to $jobs at once, and links it; non-zero when any step fails.
 compile_target() {
   local target=$1 work=$build/$1
-  "build_$target"
+  "build_$target" || return 1
   mkdir -p "$work/corpus" "$work/findings" "$work/objects"
   local flags=(-m32 -std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer
                -Wall -Wextra -I "$host/include")
   for folder in "${includes[@]}"; do flags+=(-I "$folder"); done
-  local objects=()
+  local objects=() running=0 failed=0
   for source in "${sources[@]}"; do
     local object=$work/objects/$(basename "${source%.cpp}").o
-    clang++ "${flags[@]}" -c "$source" -o "$object"
+    "${cxx[@]}" "${flags[@]}" -c "$source" -o "$object" &
     objects+=("$object")
+    if (( ++running >= jobs )); then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
   done
+  while (( running > 0 )); do
+    wait -n || failed=1
+    running=$((running - 1))
+  done
+  [ "$failed" = 0 ] || return 1
   clang++ -m32 -fsanitize=fuzzer,address "${objects[@]}" "${libraries[@]}" \
     -L "$build/bin" -lcoredll -Wl,-rpath,"$build/bin" -o "$work/${target}_fuzz"
 }
@@ -445,7 +460,16 @@ run_target() {
 # qemu, whose 32-bit stack sits low.
 export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:quarantine_size_mb=8
 
-for target in "${chosen[@]}"; do compile_target "$target"; done
+# Every target is built even when one fails, so that one run names every target that no longer
+# builds.
+unbuilt=()
+for target in "${chosen[@]}"; do
+  compile_target "$target" || unbuilt+=("$target")
+done
+if [ ${#unbuilt[@]} -gt 0 ]; then
+  echo "fuzz targets that do not build: ${unbuilt[*]}" >&2
+  exit 1
+fi
 # PHONE_FUZZ_BUILD_ONLY=1 stops once the targets are built.
 [ "${PHONE_FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
