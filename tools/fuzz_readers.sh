@@ -27,11 +27,16 @@
 # The host and the libraries a reader links are built as usual (g++); the reader's own sources
 # and the fuzz target are compiled by clang, 32-bit, with the fuzzer and AddressSanitizer.
 # Not part of the CMake build or of the test run; CI builds every target (.ci/run) and runs
-# none. The clang compiles go through ccache. Targets run two at a time, each for the
-# given time; each leaves its log (with the executions made) in its work folder. Exits
+# none. The clang compiles go through ccache. Targets run PHONE_FUZZ_PARALLEL at a time (two
+# by default), each for the given time; each leaves its log (with the executions made) in its
+# work folder. Exits
 # non-zero when a target finds a crash, a sanitizer report or a hang; the input that caused
 # it is left in that target's findings folder.
+# Each run is bounded from outside: a target still running two minutes after its time is
+# reported as hung. Under the emulator a small preload (tools/fuzz/reserve_address_space.c)
+# keeps the sanitizer's allocator inside the memory it knows.
 #   PHONE_FUZZ_EMULATOR=1    runs the targets under qemu-i386 even where they could run directly
+#   PHONE_FUZZ_PARALLEL=n    runs n targets at a time (2)
 #   PHONE_FUZZ_BUILD_ONLY=1  builds the targets and runs none
 #   PHONE_FUZZ_BUILD=folder  the build folder (build/fuzz)
 set -euo pipefail
@@ -429,17 +434,31 @@ seed_verbosity_files() {
     >/dev/null 2>&1 || true
 }
 
-run_target() {
-  local target=$1 work=$build/$1
-  local executable=$work/${target}_fuzz
+# Under the emulator every run of a target carries the address-space reservation (see
+# tools/fuzz/reserve_address_space.c); each run is bounded from outside.
+reservation=$build/reserve_address_space.so
+runner_of() {
+  local executable=$1
   # 32-bit programs run directly where the kernel allows it, else under the emulator;
   # PHONE_FUZZ_EMULATOR=1 runs them under the emulator in any case. The emulator hands out
   # addresses up to 4 GB, where the sanitizer of a 32-bit program knows memory only up to
   # 3 GB; a view mapped above that reads as a wild pointer. The guest is kept below 3 GB.
-  local runner=()
+  runner=()
   if [ "${PHONE_FUZZ_EMULATOR:-0}" = 1 ] || ! "$executable" -help=1 >/dev/null 2>&1; then
-    runner=(qemu-i386 -R 0xc0000000)
+    runner=(qemu-i386 -R 0xc0000000 -E LD_PRELOAD="$reservation")
   fi
+}
+
+# The wall time a target may take beyond its fuzzing time: loading the seeds, the final
+# statistics. A run still going after that hangs.
+hang_margin=120
+hang_status=124
+
+run_target() {
+  local target=$1 work=$build/$1
+  local executable=$work/${target}_fuzz
+  runner_of "$executable"
+  runner=(timeout -k 10 $((seconds + hang_margin)) "${runner[@]}")
   if declare -F "seed_$target" >/dev/null; then
     "seed_$target"
   else
@@ -463,6 +482,8 @@ export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:quara
 # Every target is built even when one fails, so that one run names every target that no longer
 # builds.
 unbuilt=()
+clang -m32 -O1 -shared -fPIC -Wall -Wextra "$root/tools/fuzz/reserve_address_space.c" \
+  -o "$reservation" || unbuilt+=(reserve_address_space)
 for target in "${chosen[@]}"; do
   compile_target "$target" || unbuilt+=("$target")
 done
@@ -479,17 +500,27 @@ pids=()
 names=()
 report() {
   local target=$1 status=$2 log=$build/$1/log.txt
-  local executions
-  executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  if [ "$status" -eq 0 ]; then
-    echo "$target: ${executions:-?} executions in ${seconds} s, nothing found"
+  local executions coverage
+  executions=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  coverage=$(grep -ao 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
+  local counts="${executions:-?} executions, coverage ${coverage:-?}"
+  if grep -aq 'CHECK failed' "$log"; then
+    echo "$target: the sanitizer STOPPED ON ITS OWN CHECK after $counts; see $log"
+    failed=1
+  elif [ "$status" -eq "$hang_status" ] || [ "$status" -eq 137 ]; then
+    echo "$target: HUNG (still running $hang_margin s after its ${seconds} s) after $counts; see $log"
+    failed=1
+  elif [ "$status" -eq 0 ]; then
+    echo "$target: $counts in ${seconds} s, nothing found"
   else
-    echo "$target: FOUND a fault after ${executions:-?} executions; see $log and $build/$target/findings"
+    echo "$target: FOUND a fault after $counts; see $log and $build/$target/findings"
     failed=1
   fi
 }
+# Targets run PHONE_FUZZ_PARALLEL at a time (2 by default).
+parallel=${PHONE_FUZZ_PARALLEL:-2}
 for target in "${chosen[@]}"; do
-  if [ "${#pids[@]}" -ge 2 ]; then
+  if [ "${#pids[@]}" -ge "$parallel" ]; then
     status=0
     wait "${pids[0]}" || status=$?
     report "${names[0]}" "$status"
