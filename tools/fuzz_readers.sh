@@ -371,15 +371,26 @@ seed_unit_window() {
 # A valid table, written by the table writer inside the target, besides two small inputs.
 # Requests with the link's magic ("QVML"): a version request, a listing with contents and a
 # transfer, their path fields padded to 520 bytes.
+# Each opens with the four bytes that seed the receives' piece sizes. The last is the store
+# whose folder part of 258 characters once ran its temporary path over the fields after it.
 seed_remote_requests() {
   local corpus=$build/remote_requests/corpus
+  local split='\x2a\x00\x00\x00'
   local settings='\\\x00S\x00e\x00t\x00t\x00i\x00n\x00g\x00s\x00\\\x00'
-  seed remote_requests version 'QVML\x01\x00\x00\x00QVML\x00\x00\x00\x00'
-  { printf 'QVML\x05\x00\x00\x00'; printf "$settings*\x00"; head -c 496 /dev/zero; } \
+  seed remote_requests version "${split}QVML\x01\x00\x00\x00QVML\x00\x00\x00\x00"
+  { printf "${split}QVML\x05\x00\x00\x00"; printf "$settings*\x00"; head -c 496 /dev/zero; } \
     > "$corpus/listing"
-  { printf 'QVML\x06\x00\x00\x00\x00\x00\x00\x00'; printf "${settings}b\x00"; head -c 496 /dev/zero
-    head -c 24 /dev/zero; printf '\x20\x00\x00\x00\x05\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00hello'
+  { printf "${split}QVML\x06\x00\x00\x00\x00\x00\x00\x00"; printf "${settings}b\x00"
+    head -c 496 /dev/zero; head -c 24 /dev/zero
+    printf '\x20\x00\x00\x00\x05\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00hello'
   } > "$corpus/transfer"
+  { printf "${split}QVML\x06\x00\x00\x00\x00\x00\x00\x00"; printf "$settings"
+    for _ in $(seq 248); do printf '\\\x00'; done
+    printf 'x\x00\x00\x00'; head -c 24 /dev/zero
+    printf '\x20\x00\x00\x00\x05\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00hello'
+  } > "$corpus/long_folder"
+  { printf "${split}QVML\x09\x00\x00\x00"; printf "${settings}i\x00"; head -c 496 /dev/zero
+    printf 'QVML\x01\x00\x00\x00'; } > "$corpus/import"
 }
 
 seed_char_tables() {
