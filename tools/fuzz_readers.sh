@@ -81,7 +81,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONE_
 cmake --build "$build" -j "$jobs" --target coredll phone_test_support phone_build_paths common common_state \
   qvl_pool_engine qvl_mem qvl_string32 host_display qvlwinhk \
   zym_test_plain_synth_driver zym_test_single_braille_driver zym_test_strip_braille_driver \
-  qvl_sit_base qvl_sit_detect qvl_osm
+  qvl_sit_base qvl_sit_detect qvl_osm install_data
 
 host=$root/Host
 mobile=$root/Mobile
@@ -333,6 +333,41 @@ compile_target() {
 
 # Seeds of the targets whose seeds are text or a few bytes; the others write their own.
 seed() { printf "$3" > "$build/$1/corpus/$2"; }
+
+# The files the phone installs are seeds too: target, the byte that opens the target's input
+# before the file (empty when the file is the whole input), installed files.
+installed=$build/bin/install_data
+seed_installed() {
+  local target=$1 opening=$2
+  shift 2
+  for file in "$@"; do
+    { printf "$opening"; cat "$installed/$file"; } > "$build/$target/corpus/installed_$(basename "$file")"
+  done
+}
+installed_seeds_settings_files() {
+  seed_installed settings_files '' Defaults/system.ucp Defaults/menu.ucp Defaults/SYS00044.VS001 \
+    Defaults/SYS00044.VB001 "Defaults/Default Application.dtp"
+}
+installed_seeds_ucp_files() { seed_installed ucp_files '\x00' Defaults/system.ucp
+                              seed_installed ucp_files '\x02' Defaults/menu.ucp; }
+installed_seeds_verbosity_files() { seed_installed verbosity_files '\x00' Defaults/SYS00044.VS001
+                                    seed_installed verbosity_files '\x01' Defaults/SYS00044.VB001; }
+installed_seeds_hotkey_files() {
+  seed_installed hotkey_files '\x00' Defaults/syv00044.hkA1 Defaults/kbd00044.hkA
+}
+installed_seeds_char_tables() { seed_installed char_tables '\x00' Language/Chr00044.udt; }
+installed_seeds_prompt_files() { seed_installed prompt_files '' Language/PRO00044.INI; }
+installed_seeds_ini_profile() {
+  seed_installed ini_profile '' Defaults/voices.ini Language/Chr00044.INI
+}
+installed_seeds_map_files() { seed_installed map_files '' "Defaults/Default Application.dtp"; }
+
+# The longest input of a target: at least its own limit, and room for its largest seed.
+fitting_max_len() {
+  local largest
+  largest=$(find "$1" -type f -printf '%s\n' | sort -n | tail -n 1)
+  echo $(( ${largest:-0} > max_len ? largest : max_len ))
+}
 seed_settings_files() {
   seed settings_files empty 'UCP!'
   seed settings_files record 'UCP!\x2d\x00\x82\x05\x04\x01\x00\x00\x00\x01\x05\xc0\x04\x00a\x00b\x00\x03\x05\xc3\x00\x00'
@@ -475,6 +510,8 @@ run_target() {
   else
     PHONE_FUZZ_SEEDS=$work/corpus "${runner[@]}" "$executable"
   fi
+  if declare -F "installed_seeds_$target" >/dev/null; then "installed_seeds_$target"; fi
+  max_len=$(fitting_max_len "$work/corpus")
   # Under qemu the fuzzer cannot list folders, so the seeds and the inputs kept from earlier
   # runs are named one by one; the entropic schedule stops on a floating-point trap there.
   local seeds
