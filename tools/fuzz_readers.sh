@@ -89,6 +89,13 @@ base=$mobile/qvl_sit/base
 libs=$build/Mobile
 # The device-root fixture of the tests and the build folders it names.
 test_support=("$build/Host/testing/libphone_test_support.a" "$build/Host/testing/libphone_build_paths.a")
+fuzz=$root/tools/fuzz
+# Every object from malloc, in the targets of the reader and of the libraries on the shared heap.
+unpooled_allocation=("$fuzz/malloc_allocation.cpp" "$fuzz/unpooled_reader_pools.cpp")
+# The tagged file reader that every settings, map, scheme and hot-key file goes through,
+# instrumented in each target that reads such files.
+tagged_reader=("$base/tagged_file_read.cpp" "$base/tagged_file_values.cpp"
+               "$base/tagged_file_fields.cpp" "$base/tagged_file_dump.cpp")
 # The fuzz compiler goes through the compiler cache, as the build does.
 cxx=(clang++)
 command -v ccache >/dev/null && cxx=(ccache clang++)
@@ -152,7 +159,8 @@ build_record_pump() {
   local folder=$mobile/qvl_osm
   # The model's objects come from malloc here (fuzz/unpooled_model.cpp), where the sanitizer
   # sees their overruns.
-  sources=("$folder/fuzz/record_pump_fuzz.cpp" "$folder/fuzz/unpooled_model.cpp")
+  sources=("$folder/fuzz/record_pump_fuzz.cpp" "$folder/fuzz/unpooled_model.cpp"
+           "$fuzz/malloc_allocation.cpp")
   for file in "$folder"/*.cpp; do
     case $(basename "$file") in
       dll_entry.cpp | model_pools.cpp) ;;
@@ -208,16 +216,17 @@ build_char_tables() {
   max_len=8192
 }
 
-# The settings reader's own files are compiled by clang; the rest of the reader, built by
-# g++, comes from its static libraries and the deliverables it imports. New and delete go to
-# the shared heap, as in the program, since the library releases what the reader makes.
+# The settings reader's own files and the tagged file reader are compiled by clang; the rest of
+# the reader, built by g++, comes from its static libraries and the deliverables it imports.
+# New, delete, the shared heap and the reader's pools all go to malloc, here and in the
+# libraries, which release what the reader makes.
 build_ucp_files() {
   local settings=$mobile/Sayro/settings
   cmake --build "$build" -j "$jobs" --target Sayro_settings Sayro_speech Sayro_reader_core \
     Sayro_device Sayro_char_table_layout qvl_sit_base qvl_sit_detect common_reader_pools \
     zym_protocol qvl_sit qvl_osm qvl_pro_s Zym32 >/dev/null
   sources=("$settings/fuzz/settings_file_fuzz.cpp" "$settings/ucp_read.cpp"
-           "$settings/ucp_read_fields.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+           "$settings/ucp_read_fields.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
   includes=("$settings" "$base" "$mobile/qvl_sit" "$mobile/qvl_sit/detect" "$mobile/include"
             "$mobile/qvlwinhk" "$mobile/qvl_mem" "$mobile/common" "$mobile/qvl_osm"
             "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/core" "$mobile/Sayro/device"
@@ -242,7 +251,7 @@ build_atl_files() {
   sources=("$settings/fuzz/atl_file_fuzz.cpp" "$settings/output_atlas_read.cpp"
            "$settings/output_atlas_read_fields.cpp" "$settings/output_atlas_corrections.cpp"
            "$settings/output_atlas_file.cpp" "$settings/output_map.cpp"
-           "$settings/settings_dump.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+           "$settings/settings_dump.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
 }
 
 # The map reader's own sources are instrumented; the rest of the foundation library and of
@@ -252,9 +261,10 @@ build_map_files() {
   sources=("$base/fuzz/map_file_fuzz.cpp")
   for file in map_file_read map_file_sections map_file_fields map_pattern_sections \
               map_window_rules map_completion map_file_defaults map_file_write map_file_dump \
-              dac_fields tagged_file_read tagged_file_values tagged_file_fields tagged_file_dump; do
+              dac_fields; do
     sources+=("$base/$file.cpp")
   done
+  sources+=("${tagged_reader[@]}" "$fuzz/malloc_allocation.cpp")
   includes=("$base" "$mobile/qvl_sit/detect" "$mobile/qvlwinhk" "$mobile/include" "$mobile/common"
             "$mobile/qvl_mem" "$host")
   libraries=(-Wl,--start-group "$libs/qvl_sit/base/libqvl_sit_base.a"
@@ -280,7 +290,7 @@ build_verbosity_files() {
   build_ucp_files
   local speech=$mobile/Sayro/speech
   sources=("$speech/fuzz/verbosity_file_fuzz.cpp" "$speech/verbosity_files.cpp"
-           "$mobile/qvl_mem/global_allocation.cpp")
+           "${tagged_reader[@]}" "${unpooled_allocation[@]}")
   includes+=("$mobile/Sayro/settings/fuzz")
   max_len=8192
 }
@@ -291,7 +301,7 @@ build_hotkey_files() {
   build_ucp_files
   local core=$mobile/Sayro/core
   sources=("$core/fuzz/hotkey_file_fuzz.cpp" "$core/hotkey_files.cpp" "$core/hotkey_bindings.cpp"
-           "$core/key_names.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+           "$core/key_names.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
   includes+=("$mobile/Sayro/settings/fuzz")
   max_len=4096
 }
@@ -458,8 +468,7 @@ seed_atl_files() {
 build_api32_requests() {
   build_ucp_files
   local settings=$mobile/Sayro/settings
-  sources=("$settings/fuzz/api32_fuzz.cpp" "$settings/api32.cpp"
-           "$mobile/qvl_mem/global_allocation.cpp")
+  sources=("$settings/fuzz/api32_fuzz.cpp" "$settings/api32.cpp" "${unpooled_allocation[@]}")
   max_len=256
 }
 
