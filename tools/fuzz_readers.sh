@@ -21,6 +21,8 @@
 #                   (Mobile/Sayro/settings)
 #   hotkey_files    the reader's hot-key and keyboard files syv%05d.hk..., kbd%05d.hk...
 #                   (Mobile/Sayro/core)
+#   settings_import the import of a file received by the maintenance link: maps, settings,
+#                   schemes, hot keys and scripts by their names (Mobile/Sayro/settings)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -52,7 +54,7 @@ if [ "$seconds" -eq 0 ]; then
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
-         verbosity_files api32_requests hotkey_files)
+         verbosity_files api32_requests hotkey_files settings_import)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -470,6 +472,29 @@ build_api32_requests() {
   local settings=$mobile/Sayro/settings
   sources=("$settings/fuzz/api32_fuzz.cpp" "$settings/api32.cpp" "${unpooled_allocation[@]}")
   max_len=256
+}
+
+# The import of a received file, with the reader's libraries as for ucp_files; the readers of
+# the settings, maps and schemes it reaches are instrumented.
+build_settings_import() {
+  build_ucp_files
+  local settings=$mobile/Sayro/settings
+  sources=("$settings/fuzz/settings_import_fuzz.cpp" "$settings/settings_import.cpp"
+           "$settings/ucp_read.cpp" "$settings/ucp_read_fields.cpp"
+           "$settings/output_atlas_read.cpp" "$settings/output_atlas_read_fields.cpp"
+           "${tagged_reader[@]}" "${unpooled_allocation[@]}")
+  max_len=8192
+}
+
+# Each installed file under the name the import gives its kind, from the import folder.
+seed_settings_import() {
+  local corpus=$build/settings_import/corpus
+  seed settings_import script '\x08\x00-- a script\n'
+  { printf '\x00\x00'; cat "$installed/Defaults/Default Application.dtp"; } > "$corpus/detection"
+  { printf '\x03\x00'; cat "$installed/Defaults/system.ucp"; } > "$corpus/system"
+  { printf '\x04\x00'; cat "$installed/Defaults/menu.ucp"; } > "$corpus/menu"
+  { printf '\x05\x01'; cat "$installed/Defaults/SYS00044.VS001"; } > "$corpus/scheme"
+  { printf '\x07\x00'; cat "$installed/Defaults/syv00044.hkA1"; } > "$corpus/hotkeys"
 }
 
 # A get, a set of a limited field, a set of a text and the synthesiser, and a command.
