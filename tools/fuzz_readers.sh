@@ -23,6 +23,8 @@
 #                   (Mobile/Sayro/core)
 #   settings_import the import of a file received by the maintenance link: maps, settings,
 #                   schemes, hot keys and scripts by their names (Mobile/Sayro/settings)
+#   map_folder_scan the maps of the settings and defaults folders loaded at start-up, the
+#                   delivered ones over the user's, one default of each kind (Mobile/qvl_sit/base)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -54,7 +56,7 @@ if [ "$seconds" -eq 0 ]; then
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
-         verbosity_files api32_requests hotkey_files settings_import)
+         verbosity_files api32_requests hotkey_files settings_import map_folder_scan)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -92,6 +94,15 @@ libs=$build/Mobile
 # The device-root fixture of the tests and the build folders it names.
 test_support=("$build/Host/testing/libphone_test_support.a" "$build/Host/testing/libphone_build_paths.a")
 fuzz=$root/tools/fuzz
+# The reader's core is being sorted into sub-folders: its files are found by name anywhere
+# under Mobile/Sayro/core, its headers in every folder there, its library wherever the build
+# put it. These are the only places that name the core's folder.
+reader_core=$mobile/Sayro/core
+core_file() { find "$reader_core" -name "$1" -not -path '*/tests/*' | head -n 1; }
+core_include_folders() {
+  find "$reader_core" -type d -not -path '*/tests' -not -path '*/tests/*' -not -path '*/fuzz'
+}
+core_library() { find "$libs/Sayro" -name libSayro_reader_core.a | head -n 1; }
 # Every object from malloc, in the targets of the reader and of the libraries on the shared heap.
 unpooled_allocation=("$fuzz/malloc_allocation.cpp" "$fuzz/unpooled_reader_pools.cpp")
 # The tagged file reader that every settings, map, scheme and hot-key file goes through,
@@ -231,10 +242,11 @@ build_ucp_files() {
            "$settings/ucp_read_fields.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
   includes=("$settings" "$base" "$mobile/qvl_sit" "$mobile/qvl_sit/detect" "$mobile/include"
             "$mobile/qvlwinhk" "$mobile/qvl_mem" "$mobile/common" "$mobile/qvl_osm"
-            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/core" "$mobile/Sayro/device"
+            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/device"
             "$root/Zym/Core/Zym32" "$root/Zym/Core" "$host/include")
+  mapfile -t -O "${#includes[@]}" includes < <(core_include_folders)
   libraries=(-Wl,--start-group "$libs/Sayro/settings/libSayro_settings.a"
-             "$libs/Sayro/speech/libSayro_speech.a" "$libs/Sayro/core/libSayro_reader_core.a"
+             "$libs/Sayro/speech/libSayro_speech.a" "$(core_library)"
              "$libs/Sayro/device/libSayro_device.a"
              "$libs/Sayro/speech/libSayro_char_table_layout.a"
              "$libs/qvl_sit/base/libqvl_sit_base.a" "$libs/qvl_sit/detect/libqvl_sit_detect.a"
@@ -277,6 +289,28 @@ build_map_files() {
   max_len=8192
 }
 
+# The map folder scan at start-up, with the map reader and the scan instrumented; the rest as
+# for map_files.
+build_map_folder_scan() {
+  build_map_files
+  sources[0]=$base/fuzz/map_folder_scan_fuzz.cpp
+  sources+=("$base/map_list_load.cpp" "$base/map_folder_scan.cpp")
+  max_len=65536
+}
+
+# The installed default map in the defaults folder, alone and under a user copy of it.
+seed_map_folder_scan() {
+  local corpus=$build/map_folder_scan/corpus map=$installed/Defaults/Default\ Application.dtp
+  local size
+  size=$(stat -c %s "$map")
+  local length
+  length=$(printf '\\x%02x\\x%02x' $((size & 255)) $((size >> 8)))
+  { printf '\x01\x01'; printf "$length"; cat "$map"; } > "$corpus/delivered"
+  { printf '\x01\x01'; printf "$length"; cat "$map"; printf '\x00'; printf "$length"; cat "$map"
+  } > "$corpus/user_copy"
+  seed map_folder_scan empty '\x00'
+}
+
 # A map written by the library's writer, and two small hand-made ones.
 seed_map_files() {
   seed map_files bare 'ATL!\xbb\x06\x04\x02\x00\x00\x00\x2b\x00\x00\x00'
@@ -301,9 +335,9 @@ build_verbosity_files() {
 # the reader as for the settings files.
 build_hotkey_files() {
   build_ucp_files
-  local core=$mobile/Sayro/core
-  sources=("$core/fuzz/hotkey_file_fuzz.cpp" "$core/hotkey_files.cpp" "$core/hotkey_bindings.cpp"
-           "$core/key_names.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
+  sources=("$(core_file hotkey_file_fuzz.cpp)" "$(core_file hotkey_files.cpp)"
+           "$(core_file hotkey_bindings.cpp)" "$(core_file key_names.cpp)" "${tagged_reader[@]}"
+           "${unpooled_allocation[@]}")
   includes+=("$mobile/Sayro/settings/fuzz")
   max_len=4096
 }
@@ -534,11 +568,25 @@ runner_of() {
 hang_margin=120
 hang_status=124
 
+# The fuzzer's own scheduling stops now and then on a floating-point trap under the emulator
+# (in its choice of the next input, with no input to blame): true when the run logged from
+# line `from` on ended so.
+stopped_on_scheduler_trap() {
+  tail -n +"$2" "$1" | grep -aq 'FPE.*piecewise_constant_distribution'
+}
+
 run_target() {
   local target=$1 work=$build/$1
   local executable=$work/${target}_fuzz
   runner_of "$executable"
-  runner=(timeout -k 10 $((seconds + hang_margin)) "${runner[@]}")
+  # libFuzzer's own limit per input works by a timer signal; under the emulator, with the
+  # sanitizer, a library's thread-local block of the main thread can move after a signal, and
+  # the host's state there is lost (record_pump then stops within seconds). There the limit
+  # from outside alone finds a hang.
+  local unit_timeout=20
+  if [ ${#runner[@]} -gt 0 ]; then unit_timeout=0; fi
+  local emulated=("${runner[@]}")
+  runner=(timeout -k 10 $((seconds + hang_margin)) "${emulated[@]}")
   if declare -F "seed_$target" >/dev/null; then
     "seed_$target"
   else
@@ -546,14 +594,29 @@ run_target() {
   fi
   if declare -F "installed_seeds_$target" >/dev/null; then "installed_seeds_$target"; fi
   max_len=$(fitting_max_len "$work/corpus")
-  # Under qemu the fuzzer cannot list folders, so the seeds and the inputs kept from earlier
-  # runs are named one by one; the entropic schedule stops on a floating-point trap there.
-  local seeds
-  seeds=$(printf '%s,' "$work"/corpus/*)
   cd "$work/findings"
-  "${runner[@]}" "$executable" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
-    -rss_limit_mb=2048 -entropic=0 -print_final_stats=1 -seed_inputs="${seeds%,}" \
-    "$work/corpus" > "$work/log.txt" 2>&1
+  : > "$work/log.txt"
+  # A run stopped by the scheduler's trap goes on from the corpus for the time left.
+  local started=$SECONDS left=$seconds status from
+  for _ in $(seq 20); do
+    # Under qemu the fuzzer cannot list folders, so the seeds and the inputs kept from
+    # earlier runs are named one by one; the entropic schedule traps more often there.
+    local seeds
+    seeds=$(printf '%s,' "$work"/corpus/*)
+    from=$(( $(wc -l < "$work/log.txt") + 1 ))
+    status=0
+    timeout -k 10 $((left + hang_margin)) "${emulated[@]}" "$executable" -max_total_time="$left" \
+      -max_len="$max_len" -timeout="$unit_timeout" -rss_limit_mb=2048 -entropic=0 \
+      -print_final_stats=1 -seed_inputs="${seeds%,}" "$work/corpus" >> "$work/log.txt" 2>&1 ||
+      status=$?
+    left=$(( seconds - (SECONDS - started) ))
+    if [ "$status" -eq 0 ] || [ "$left" -lt 5 ] ||
+       ! stopped_on_scheduler_trap "$work/log.txt" "$from"; then
+      return "$status"
+    fi
+    echo "== the fuzzer's scheduling trapped; going on for $left s" >> "$work/log.txt"
+  done
+  return "$status"
 }
 
 # Guarded sections of the host install their own fault handler; the sanitizer leaves it.
@@ -583,9 +646,13 @@ names=()
 report() {
   local target=$1 status=$2 log=$build/$1/log.txt
   local executions coverage
-  executions=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  executions=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' |
+               awk '{ sum += $1 } END { if (NR) print sum }' || true)
   coverage=$(grep -ao 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
   local counts="${executions:-?} executions, coverage ${coverage:-?}"
+  local restarts
+  restarts=$(grep -c "scheduling trapped" "$log" || true)
+  [ "${restarts:-0}" -gt 0 ] && counts+=" ($restarts restarts after the scheduler's trap)"
   if grep -aq 'CHECK failed' "$log"; then
     echo "$target: the sanitizer STOPPED ON ITS OWN CHECK after $counts; see $log"
     failed=1

@@ -4,6 +4,7 @@
 // and its allocator stops on its own check when it recycles such a block.
 #define _GNU_SOURCE
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ static unsigned long hex_at(const char** at) {
 }
 
 __attribute__((constructor)) static void reserve_free_address_space(void) {
+  // The programs that the target starts (the symboliser, a 64-bit program) are not preloaded.
+  unsetenv("LD_PRELOAD");
   int file = open("/proc/self/maps", O_RDONLY);
   if (file < 0) return;
   size_t length = 0;
