@@ -25,6 +25,8 @@
 #                   schemes, hot keys and scripts by their names (Mobile/Sayro/settings)
 #   map_folder_scan the maps of the settings and defaults folders loaded at start-up, the
 #                   delivered ones over the user's, one default of each kind (Mobile/qvl_sit/base)
+#   server_requests clients' attach, detach and configuration requests to the speech server,
+#                   with the common block they may write (Zym/Core/Program)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -56,7 +58,8 @@ if [ "$seconds" -eq 0 ]; then
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
-         verbosity_files api32_requests hotkey_files settings_import map_folder_scan)
+         verbosity_files api32_requests hotkey_files settings_import map_folder_scan
+         server_requests)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -206,6 +209,27 @@ build_unit_window() {
   cp "$build/bin/test_single_braille.dll" "$zym/Single/"
   cp "$build/bin/test_strip_braille.dll" "$zym/Strips/"
   export ZYM_FUZZ_DEVICE_ROOT=$device
+}
+
+# The speech server's window requests: the program's client and window files are
+# instrumented, the rest of the server comes from its g++-built libraries.
+build_server_requests() {
+  local core=$root/Zym/Core
+  cmake --build "$build" -j "$jobs" --target zym_program zym_server zym_protocol >/dev/null
+  sources=("$core/Program/fuzz/server_requests_fuzz.cpp" "$core/Program/clients.cpp"
+           "$core/Program/server_window.cpp" "$core/common_block.cpp")
+  includes=("$core/Program" "$core" "$core/Server" "$mobile/common" "$host")
+  libraries=(-Wl,--start-group "$build/Zym/Core/Program/libzym_program.a"
+             "$build/Zym/Core/Server/libzym_server.a" "$build/Zym/Core/libzym_protocol.a"
+             "$libs/common/libcommon.a" -Wl,--end-group "${test_support[@]}")
+  max_len=4096
+}
+
+# An attach, a detach of it, a forged list head and a walk over it, a configuration request.
+seed_server_requests() {
+  seed server_requests attach '\x01\x02\x00\x00\x00\x00'
+  seed server_requests forged '\x01\x00\x00\x3c\x04\x01\x00\x00\x00\x00\x04\x05\x06\x00'
+  seed server_requests config '\x03\x05\x01\x00\x00\x00\x03\x02\x00\x00\x00\x00'
 }
 
 build_remote_requests() {
