@@ -39,8 +39,9 @@
 # non-zero when a target finds a crash, a sanitizer report or a hang; the input that caused
 # it is left in that target's findings folder.
 # Each run is bounded from outside: a target still running two minutes after its time is
-# reported as hung. Under the emulator a small preload (tools/fuzz/reserve_address_space.c)
-# keeps the sanitizer's allocator inside the memory it knows.
+# reported as hung. Under the emulator a small preload
+# (tools/emulator_support/sanitizer_address_space.c) keeps the sanitizer's allocator inside
+# the memory it knows.
 #   PHONE_FUZZ_EMULATOR=1    runs the targets under qemu-i386 even where they could run directly
 #   PHONE_FUZZ_PARALLEL=n    runs n targets at a time (2)
 #   PHONE_FUZZ_BUILD_ONLY=1  builds the targets and runs none
@@ -574,7 +575,7 @@ seed_verbosity_files() {
 }
 
 # Under the emulator every run of a target carries the address-space reservation (see
-# tools/fuzz/reserve_address_space.c); each run is bounded from outside.
+# tools/emulator_support/sanitizer_address_space.c); each run is bounded from outside.
 reservation=$build/reserve_address_space.so
 runner_of() {
   local executable=$1
@@ -652,7 +653,7 @@ export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:quara
 # Every target is built even when one fails, so that one run names every target that no longer
 # builds.
 unbuilt=()
-clang -m32 -O1 -shared -fPIC -Wall -Wextra "$root/tools/fuzz/reserve_address_space.c" \
+clang -m32 -O1 -shared -fPIC -Wall -Wextra "$root/tools/emulator_support/sanitizer_address_space.c" \
   -o "$reservation" || unbuilt+=(reserve_address_space)
 for target in "${chosen[@]}"; do
   compile_target "$target" || unbuilt+=("$target")
