@@ -224,33 +224,32 @@ bool is_agent_window(HWND window, DWORD process_id) {
   return seen == expected && owner_process == process_id;
 }
 
-// True when the window was a genuine agent's and was registered.
-bool register_agent(HWND window, DWORD process_id) {
-  if (links.agent_up == nullptr || !is_agent_window(window, process_id)) return false;
-  links.agent_up(window, process_id);
-  return true;
+void register_agent(HWND window, DWORD process_id) {
+  if (links.agent_up != nullptr && is_agent_window(window, process_id)) links.agent_up(window, process_id);
 }
 
-bool walk_agent_windows() {
-  bool registered = false;
+void walk_agent_windows() {
   for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr;
        window = GetWindow(window, GW_HWNDNEXT)) {
     if (!class_begins_with_agent_prefix(window)) continue;
     DWORD process_id = 0;
     GetWindowThreadProcessId(window, &process_id);
-    registered |= register_agent(window, process_id);
+    register_agent(window, process_id);
   }
-  return registered;
 }
 
 void hook_up(const MSG& message, bool walk) {
   mark_screen_changed(1);
-  bool registered = message.wParam == 0 && walk
-                        ? walk_agent_windows()
-                        : register_agent(reinterpret_cast<HWND>(message.wParam), static_cast<DWORD>(message.lParam));
-  // A program's agent comes up a little after its first window: the situation read before it
-  // lacks the states its controls could not give, and nothing else may change on the screen.
-  if (registered && cycle.states_unanswered != 0) ask_redetection(REDETECT_MS);
+  if (message.wParam == 0 && walk) walk_agent_windows();
+  else register_agent(reinterpret_cast<HWND>(message.wParam), static_cast<DWORD>(message.lParam));
+}
+
+// A program's agent announces itself just after the program's first window, often while the
+// drawing of that window is on its way to a detection: the agents waiting in the queue are
+// registered first, so the detection reads their controls' states rather than none.
+void register_waiting_agents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_HOOK_UP, WM_HOOK_UP, PM_REMOVE)) hook_up(message, true);
 }
 
 void hook_down(const MSG& message) {
@@ -465,6 +464,7 @@ void check_caret() {
 }
 
 void detect(Situation** made, unsigned long* verdict) {
+  register_waiting_agents();
   cycle.changed = winhook_changed();
   winhook_get_sit(0);
   const WINHOOK_SIT* hook = static_cast<const WINHOOK_SIT*>(winhook_sit);
@@ -484,9 +484,7 @@ void detect(Situation** made, unsigned long* verdict) {
   if (reader_quit_flag == 0) {
     int force = has_keys(cycle.confirmed_change) || refreshed || cycle.reader_change_pending != 0;
     auto step = links.detection_step != nullptr ? links.detection_step : detect_situation;
-    DWORD unanswered_before = unanswered_control_messages();
     *verdict = step(force ? 1 : 0, made);
-    cycle.states_unanswered = unanswered_control_messages() != unanswered_before ? 1 : 0;
   }
   detect_unlock();
   if (display != nullptr) display->change_bits = 0;

@@ -96,9 +96,6 @@ struct CYCLE_STATE {
   WORKKEYINFO pending_change;
   WORKKEYINFO confirmed_change;
   DWORD beam_deadline;
-  // The last detection read a control whose state went unanswered (its process's agent was not
-  // yet up): an agent coming up asks for a detection again.
-  DWORD states_unanswered;
 };
 extern CYCLE_STATE cycle;
 

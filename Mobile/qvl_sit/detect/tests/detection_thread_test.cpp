@@ -125,7 +125,6 @@ class DetectionCycle : public ::testing::Test {
 
   void TearDown() override {
     destroy_detection_window();
-    OSM_NT_running = FALSE;
     set_control_message_sender(nullptr);
     DestroyWindow(ReaderWnd);
     UnregisterClassW(u"detection_test_reader", nullptr);
@@ -498,12 +497,10 @@ TEST_F(DetectionCycle, OnlyAGenuineAgentWindowIsRegistered) {
   UnregisterClassW(forged.c_str(), nullptr);
 }
 
-// A program's agent comes up a little after its first window. A detection that read a control
-// before then lacked its state; the agent's coming up brings a detection again on the
-// redetection timer, with nothing else changing on the screen, and it reads the state. An
-// agent coming up when nothing was lacking brings no detection.
-TEST_F(DetectionCycle, AnAgentComingUpAfterAControlLackedItsStateBringsADetection) {
-  OSM_NT_running = TRUE;
+// A program's agent announces itself just after the program's first window, while the window's
+// drawing is on its way: the agent is registered before the detection of that drawing, which
+// reads the state of the program's control through it.
+TEST_F(DetectionCycle, AnAgentThatAnnouncedItselfIsRegisteredBeforeTheDetection) {
   set_control_message_sender(send_through_agent_once_up);
   HWND check_box = CreateWindowExW(0, u"button", u"Vibrate", BS_AUTOCHECKBOX, 0, 0, 80, 20, nullptr,
                                    nullptr, nullptr, nullptr);
@@ -515,21 +512,11 @@ TEST_F(DetectionCycle, AnAgentComingUpAfterAControlLackedItsStateBringsADetectio
   ASSERT_NE(nullptr, agent);
   screen_changes();
   post(WM_OSM_RECORDS);
+  PostThreadMessageW(GetCurrentThreadId(), WM_HOOK_UP, reinterpret_cast<WPARAM>(agent), GetCurrentProcessId());
   run_for(20);
   ASSERT_EQ(1u, state.detections.size());
-  EXPECT_EQ(STATE_UNANSWERED, state.detections[0].checked);
-  run_for(3000);
-  EXPECT_EQ(1u, state.detections.size()) << "nothing else asks for a detection";
-  DWORD up_tick = GetTickCount();
-  PostThreadMessageW(GetCurrentThreadId(), WM_HOOK_UP, reinterpret_cast<WPARAM>(agent), GetCurrentProcessId());
-  run_for(REDETECT_MS + 100);
-  ASSERT_EQ(2u, state.detections.size());
-  EXPECT_EQ(static_cast<DWORD>(BST_CHECKED), state.detections[1].checked);
-  EXPECT_GE(state.detections[1].tick - up_tick, REDETECT_MS);
-  EXPECT_EQ(2, state.new_situation_events);
-  PostThreadMessageW(GetCurrentThreadId(), WM_HOOK_UP, reinterpret_cast<WPARAM>(agent), GetCurrentProcessId());
-  run_for(3000);
-  EXPECT_EQ(2u, state.detections.size()) << "no state was lacking";
+  EXPECT_EQ(static_cast<DWORD>(BST_CHECKED), state.detections[0].checked);
+  EXPECT_EQ((std::vector<HWND>{agent}), state.agents_up) << "registered once";
   DestroyWindow(agent);
   DestroyWindow(check_box);
   UnregisterClassW(agent_class.c_str(), nullptr);
