@@ -71,7 +71,14 @@ function(phone_tests target)
   target_precompile_headers(${target} REUSE_FROM phone_test_header)
   phone_program_command(run ${target})
   add_test(NAME ${target} COMMAND ${run} --gtest_brief=1)
+  # The time-out is a safety limit for a hung test, not a measure of speed: under the emulator
+  # a program runs several times slower, and the longest test programs take minutes of
+  # processor time, so it stretches with it.
+  set(limit 300)
+  if(PHONE_EMULATOR)
+    set(limit 1800)
+  endif()
   # Guarded sections install their own fault handler; the sanitizer must leave it in place.
-  set_tests_properties(${target} PROPERTIES TIMEOUT 300 ENVIRONMENT
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${limit} ENVIRONMENT
     "ASAN_OPTIONS=${PHONE_ASAN_OPTIONS}")
 endfunction()

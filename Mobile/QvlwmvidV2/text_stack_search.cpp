@@ -7,16 +7,17 @@ namespace {
 
 constexpr size_t longest_string = 0x8000;
 
-// The reads below take any word of a stack as an address: the guard catches a read that faults.
-// They are left out of the address sanitizer's checks, which would read the shadow of an address
-// outside the program's memory (under the emulator, some other mapping) and report it.
-__attribute__((no_sanitize_address)) void copy_words(const uint32_t* at, uint32_t* out, size_t count) {
+// The raw reads of words that may point anywhere, each run under a guard that takes the fault
+// of an unreadable address. They are left out of the address sanitizer's checks: for an
+// address outside the memory it covers (as under the emulator, above 0xc0000000) its check
+// reads a shadow byte that is no shadow at all and reports the read as a fault of its own.
+__attribute__((noinline, no_sanitize_address)) void copy_words(const uint32_t* at, uint32_t* out, size_t count) {
   for (size_t i = 0; i < count; ++i) out[i] = at[i];
 }
 
-__attribute__((no_sanitize_address)) size_t bounded_length(const WCHAR* string) {
+__attribute__((noinline, no_sanitize_address)) size_t bounded_length(const WCHAR* string, size_t limit) {
   size_t n = 0;
-  while (n < longest_string && string[n] != 0) ++n;
+  while (n < limit && string[n] != 0) ++n;
   return n;
 }
 
@@ -30,7 +31,7 @@ long string_length(uint32_t address) {
   const auto* string = reinterpret_cast<const WCHAR*>(address);
   long length = -1;
   host::guarded([&] {
-    size_t n = bounded_length(string);
+    size_t n = bounded_length(string, longest_string);
     if (n < longest_string) length = static_cast<long>(n);
   });
   return length;

@@ -245,6 +245,14 @@ void hook_up(const MSG& message, bool walk) {
   else register_agent(reinterpret_cast<HWND>(message.wParam), static_cast<DWORD>(message.lParam));
 }
 
+// A program's agent announces itself just after the program's first window, often while the
+// drawing of that window is on its way to a detection: the agents waiting in the queue are
+// registered first, so the detection reads their controls' states rather than none.
+void register_waiting_agents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_HOOK_UP, WM_HOOK_UP, PM_REMOVE)) hook_up(message, true);
+}
+
 void hook_down(const MSG& message) {
   mark_screen_changed(2);
   if (links.agent_down != nullptr) links.agent_down(message.wParam);
@@ -457,6 +465,7 @@ void check_caret() {
 }
 
 void detect(Situation** made, unsigned long* verdict) {
+  register_waiting_agents();
   cycle.changed = winhook_changed();
   winhook_get_sit(0);
   const WINHOOK_SIT* hook = static_cast<const WINHOOK_SIT*>(winhook_sit);

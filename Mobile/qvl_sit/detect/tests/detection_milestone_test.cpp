@@ -3,6 +3,8 @@
 // takes room that one 32-bit process has only so much of).
 #include "detection_road_fixture.h"
 
+#include <osmshare.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +176,32 @@ class SettingsMilestone : public DetectionMilestone {
     DetectionMilestone::TearDown();
     taken_labels = nullptr;
   }
+
+  // The program's agent comes up a little after its first window (when its first look for the
+  // window comes too early, it looks again 100 ms later), and a situation read before then has
+  // no states of the program's controls. Waits, on the virtual clock, until the agent of the
+  // window's process is listed; false when it is not within `ms`.
+  bool wait_for_agent_of(HWND window, DWORD ms) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    for (DWORD waited = 0; process != 0 && waited < ms; waited += 50) {
+      exports.process_lock();
+      bool listed = exports.find_hook_thread(process) != nullptr;
+      exports.process_unlock();
+      if (listed) return true;
+      run_reader_for(50);
+    }
+    return false;
+  }
+
+  // Asks for a detection of the screen as it stands, as the reader does after a change of its own.
+  void ask_detection() {
+    osmshare* share = exports.osm.data<osmshare*>("osm_struct");
+    ASSERT_NE(nullptr, share);
+    osmshare_raise_keys_in_flight(share);
+    ASSERT_TRUE(PostMessageW(exports.sit.data<HWND>("ReceiveWnd"), WM_OSM_READER_CHANGE, 0, share->message_number));
+  }
+
   std::vector<std::string> labels;
 };
 
@@ -181,7 +209,11 @@ TEST_F(SettingsMilestone, TheSettingsPageGivesItsControlsWithTheirStates) {
   phone::Player player = make_player();
   play(player, "start \\Windows\\settings.exe\n");
   run_reader_for(2000);
-  ASSERT_FALSE(trees.empty());
+  ASSERT_TRUE(wait_for_agent_of(FindWindowW(u"SoundSettings", nullptr), 2000));
+  size_t before_agent = trees.size();
+  ask_detection();
+  run_reader_for(2000);
+  ASSERT_LT(before_agent, trees.size()) << "a situation read with the agent listed";
   const std::string& tree = trees.back();
   // The checked state's codes: 1 not checked, 3 checked; the combo box has none and shows its
   // choice as its text.

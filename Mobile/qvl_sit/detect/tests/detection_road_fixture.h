@@ -66,6 +66,8 @@ struct Exports {
   void (*gather_keys)(WorkKeyItem*, RSIT_WORKKEYINFO*, WorkKeyItem*);
   void (*detect_lock)();
   void (*detect_unlock)();
+  void (*process_lock)();
+  void (*process_unlock)();
   int (*osm_init_buffers)(const WCHAR*, const WCHAR*, const void*, int);
   void (*osm_init)(int, long, long);
   int (*osm_nt_initilise)(int, HWND, osm_version*);
@@ -102,6 +104,8 @@ struct Exports {
     gather_keys = sit.function<decltype(gather_keys)>("_ZN11WorkKeyItem3getEP16RSIT_WORKKEYINFOPS_");
     detect_lock = sit.function<decltype(detect_lock)>("_Z11detect_lockv");
     detect_unlock = sit.function<decltype(detect_unlock)>("_Z13detect_unlockv");
+    process_lock = sit.function<decltype(process_lock)>("_Z12process_lockv");
+    process_unlock = sit.function<decltype(process_unlock)>("_Z14process_unlockv");
     process_init = sit.function<decltype(process_init)>("_Z12process_initv");
     refresh_applications = sit.function<decltype(refresh_applications)>("_Z20refresh_applicationsv");
     process_cleanup = sit.function<decltype(process_cleanup)>("_Z15process_cleanupv");
@@ -124,6 +128,7 @@ struct Exports {
     delete_atlas_list = sit.function<decltype(delete_atlas_list)>("_Z17delete_atlas_listv");
     return dll_startup && dll_closedown && osm_startup && osm_shutdown && links && set_links && detect_close && delete_situation &&
            construct_situation && init_workkeyinfo && gather_keys && detect_lock && detect_unlock &&
+           process_lock && process_unlock &&
            osm_init_buffers && osm_init && osm_nt_initilise && connect_osm_to_winhook && osm_close &&
            osm_close_buffers && init_winhook && close_winhook && hotkeylists && dynamic_hotkeylists &&
            adjust && dynamic_adjust && agent.module && process_init && process_cleanup && refresh_applications &&

@@ -10,9 +10,12 @@
 #include <agent_messages.h>
 
 #include <atomic>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "container.h"
+#include "control_messages.h"
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "kernel/internal/clock.h"
@@ -31,6 +34,7 @@ struct Detection {
   int force;
   DWORD tick;
   WORKKEYINFO confirmed;
+  DWORD checked;  // the control's check state as read, BST_INDETERMINATE + 1 when unanswered
 };
 
 struct Seen {
@@ -40,12 +44,21 @@ struct Seen {
   std::vector<DWORD> command_ids;
   std::vector<HWND> agents_up;
   std::vector<DWORD> streamed_modes;
+  HWND control = nullptr;  // a control whose state each detection reads, when set
 };
 Seen* seen = nullptr;
 
+constexpr DWORD STATE_UNANSWERED = BST_INDETERMINATE + 1;
+
+DWORD read_check_state(HWND control) {
+  DWORD checked = 0;
+  if (control == nullptr) return 0;
+  return control_value(control, BM_GETCHECK, 0, 0, &checked) ? checked : STATE_UNANSWERED;
+}
+
 // Stands in for the detection step: an empty situation made by detection.
 unsigned long stand_in_detection(int force, Situation** result) {
-  seen->detections.push_back({force, GetTickCount(), cycle.confirmed_change});
+  seen->detections.push_back({force, GetTickCount(), cycle.confirmed_change, read_check_state(seen->control)});
   *result = nullptr;
   if (seen->verdict == VERDICT_NEW) *result = new Situation(SITUATION_DETECTION);
   return seen->verdict;
@@ -53,6 +66,28 @@ unsigned long stand_in_detection(int force, Situation** result) {
 
 void count_command(DWORD command_id) { seen->command_ids.push_back(command_id); }
 void agent_up(HWND window, DWORD) { seen->agents_up.push_back(window); }
+
+// The control readers' way to another process's control: its agent answers once it is up.
+void send_through_agent_once_up(CONTROL_REQUEST* request, int flags) {
+  if (!seen->agents_up.empty()) send_control_message_directly(request, flags);
+}
+
+// A window of the agent class, genuine when the class name ends with the window's own thread.
+std::u16string agent_class_name(DWORD thread_id) {
+  char suffix[9];
+  snprintf(suffix, sizeof suffix, "%08X", static_cast<unsigned>(thread_id));
+  std::u16string name = AGENT_CLASS_PREFIX;
+  for (char digit : std::string_view(suffix)) name += static_cast<char16_t>(digit);
+  return name;
+}
+
+HWND make_agent_window(const std::u16string& class_name) {
+  WNDCLASSW agent_class = {};
+  agent_class.lpfnWndProc = DefWindowProcW;
+  agent_class.lpszClassName = class_name.c_str();
+  RegisterClassW(&agent_class);
+  return CreateWindowExW(0, class_name.c_str(), u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+}
 void stream(Situation*, DWORD mode) { seen->streamed_modes.push_back(mode); }
 
 LRESULT CALLBACK reader_proc(HWND window, UINT number, WPARAM wparam, LPARAM lparam) {
@@ -90,6 +125,7 @@ class DetectionCycle : public ::testing::Test {
 
   void TearDown() override {
     destroy_detection_window();
+    set_control_message_sender(nullptr);
     DestroyWindow(ReaderWnd);
     UnregisterClassW(u"detection_test_reader", nullptr);
     ReaderWnd = nullptr;
@@ -441,20 +477,10 @@ TEST_F(DetectionCycle, AnInjectedKeyCarriesTheSystemMarker) {
 }
 
 TEST_F(DetectionCycle, OnlyAGenuineAgentWindowIsRegistered) {
-  char suffix[9];
-  snprintf(suffix, sizeof suffix, "%08X", static_cast<unsigned>(GetCurrentThreadId()));
-  std::u16string genuine = AGENT_CLASS_PREFIX;
-  for (char digit : std::string_view(suffix)) genuine += static_cast<char16_t>(digit);
+  std::u16string genuine = agent_class_name(GetCurrentThreadId());
   std::u16string forged = std::u16string(AGENT_CLASS_PREFIX) + u"00000001";
   std::vector<HWND> windows;
-  for (const std::u16string& name : {genuine, forged}) {
-    WNDCLASSW agent_class = {};
-    agent_class.lpfnWndProc = DefWindowProcW;
-    agent_class.lpszClassName = name.c_str();
-    RegisterClassW(&agent_class);
-    windows.push_back(CreateWindowExW(0, name.c_str(), u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                      nullptr));
-  }
+  for (const std::u16string& name : {genuine, forged}) windows.push_back(make_agent_window(name));
   DWORD process = GetCurrentProcessId();
   PostThreadMessageW(GetCurrentThreadId(), WM_HOOK_UP, reinterpret_cast<WPARAM>(windows[1]), process);
   PostThreadMessageW(GetCurrentThreadId(), WM_HOOK_UP, reinterpret_cast<WPARAM>(windows[0]), process + 1);
@@ -469,6 +495,31 @@ TEST_F(DetectionCycle, OnlyAGenuineAgentWindowIsRegistered) {
   for (HWND window : windows) DestroyWindow(window);
   UnregisterClassW(genuine.c_str(), nullptr);
   UnregisterClassW(forged.c_str(), nullptr);
+}
+
+// A program's agent announces itself just after the program's first window, while the window's
+// drawing is on its way: the agent is registered before the detection of that drawing, which
+// reads the state of the program's control through it.
+TEST_F(DetectionCycle, AnAgentThatAnnouncedItselfIsRegisteredBeforeTheDetection) {
+  set_control_message_sender(send_through_agent_once_up);
+  HWND check_box = CreateWindowExW(0, u"button", u"Vibrate", BS_AUTOCHECKBOX, 0, 0, 80, 20, nullptr,
+                                   nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, check_box);
+  SendMessageW(check_box, BM_SETCHECK, BST_CHECKED, 0);
+  state.control = check_box;
+  std::u16string agent_class = agent_class_name(GetCurrentThreadId());
+  HWND agent = make_agent_window(agent_class);
+  ASSERT_NE(nullptr, agent);
+  screen_changes();
+  post(WM_OSM_RECORDS);
+  PostThreadMessageW(GetCurrentThreadId(), WM_HOOK_UP, reinterpret_cast<WPARAM>(agent), GetCurrentProcessId());
+  run_for(20);
+  ASSERT_EQ(1u, state.detections.size());
+  EXPECT_EQ(static_cast<DWORD>(BST_CHECKED), state.detections[0].checked);
+  EXPECT_EQ((std::vector<HWND>{agent}), state.agents_up) << "registered once";
+  DestroyWindow(agent);
+  DestroyWindow(check_box);
+  UnregisterClassW(agent_class.c_str(), nullptr);
 }
 
 TEST_F(DetectionCycle, AStreamRequestWaitsUntilTheReaderIsReady) {
