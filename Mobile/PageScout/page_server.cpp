@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <string.h>
 
+#include <initializer_list>
+
 #include "page_lock.h"
 
 PageServer::PageServer(const PAGE_HANDLERS& handlers) : handlers_(handlers) {
@@ -114,12 +116,12 @@ void PageServer::dispatch() {
   memcpy(&request_, const_cast<const PAGE_BLOCK*>(block_), sizeof(request_));
   if (request_.status != 0) return;
   reply_written_ = false;
-  int served = 0;
   bool well_formed = request_.total_length == request_.chunk_length &&
                      request_.chunk_length <= PAGE_CHUNK_SIZE;
   PageHandler handler = well_formed ? handler_for(request_.command, request_.client_id) : nullptr;
-  if (handler != nullptr) served = handler(*this, request_.client_id);
-  // Exactly one reply: a handler that failed, or claimed success without answering, is refused.
+  if (handler != nullptr) handler(*this, request_.client_id);
+  // Exactly one reply: a handler that failed (it writes nothing), or claimed success without
+  // answering, is refused.
   if (!reply_written_)
     write_reply(request_.client_id, request_.command, PAGE_STATUS_REFUSED, nullptr, 0);
 }
