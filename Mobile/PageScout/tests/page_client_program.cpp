@@ -1,8 +1,8 @@
 // A program outside the page server that uses the reader's client end of the page channel,
 // with its own process id as client id. Command line: "<rounds> <bytes>": it registers without
-// a window, then asks <rounds> times for the status and for a reply of <bytes> bytes of the
-// pattern (none when 0), and checks each answer. Ends with one of the codes of
-// page_client_program.h.
+// a window and asks for the status once, then <rounds> times for a reply of <bytes> bytes of
+// the pattern (for the status again when <bytes> is 0), and checks each answer. Ends with one
+// of the codes of page_client_program.h.
 #include <windows.h>
 
 #include "page_client.h"
@@ -25,15 +25,23 @@ bool reply_is_pattern(const PAGE_REPLY& reply, DWORD bytes) {
   return true;
 }
 
+bool status_answered(PageChannel& channel) {
+  PAGE_REPLY reply;
+  if (!channel.request(PAGE_CMD_STATUS, nullptr, 0, &reply)) return false;
+  bool fits = reply.status == PAGE_STATUS_DONE && reply.length == 4;
+  qvl_delete(reply.data);
+  return fits;
+}
+
 int ask(PageChannel& channel, DWORD rounds, DWORD bytes) {
   if (!channel.register_client(nullptr)) return page_client_not_registered;
+  if (!status_answered(channel)) return page_client_wrong_status;
   for (DWORD round = 0; round < rounds; ++round) {
+    if (bytes == 0) {
+      if (!status_answered(channel)) return page_client_wrong_status;
+      continue;
+    }
     PAGE_REPLY reply;
-    if (!channel.request(PAGE_CMD_STATUS, nullptr, 0, &reply)) return page_client_wrong_status;
-    bool status_fits = reply.status == PAGE_STATUS_DONE && reply.length == 4;
-    qvl_delete(reply.data);
-    if (!status_fits) return page_client_wrong_status;
-    if (bytes == 0) continue;
     if (!channel.request(page_client_sized_code, nullptr, 0, &reply))
       return page_client_wrong_reply;
     bool fits = reply_is_pattern(reply, bytes);

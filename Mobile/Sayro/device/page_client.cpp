@@ -28,31 +28,43 @@ class MutexHold {
   bool held_ = false;
 };
 
-// The reply collected so far: its total and status fixed by the first chunk taken.
-struct Collection {
-  bool started = false;
-  DWORD total = 0;
-  DWORD status = 0;
-  DWORD received = 0;
-  BYTE* data = nullptr;
-};
+}  // namespace
 
-// Whether a chunk belongs to the reply being collected and fits what remains of it.
-bool chunk_fits(const PAGE_BLOCK& chunk, DWORD client_id, DWORD command,
-                const Collection& collection) {
-  if (chunk.client_id != client_id || chunk.command != command) return false;
+ReplyCollector::~ReplyCollector() { qvl_delete(data_); }
+
+bool ReplyCollector::fits(const PAGE_BLOCK& chunk) const {
+  if (chunk.client_id != client_id_ || chunk.command != command_) return false;
   if (chunk.status != PAGE_STATUS_DONE && chunk.status != PAGE_STATUS_REFUSED) return false;
   if (chunk.total_length > PAGE_REPLY_LIMIT || chunk.chunk_length > PAGE_CHUNK_SIZE) return false;
-  if (collection.started &&
-      (chunk.total_length != collection.total || chunk.status != collection.status))
-    return false;
-  DWORD remaining = chunk.total_length - collection.received;
+  if (started_ && (chunk.total_length != total_ || chunk.status != status_)) return false;
+  DWORD remaining = chunk.total_length - received_;
   if (chunk.chunk_length > remaining) return false;
-  // A last chunk must complete the reply.
   return chunk.last_chunk == 0 || chunk.chunk_length == remaining;
 }
 
-}  // namespace
+// The buffer is made from the checked total of the first chunk taken; each chunk's data goes
+// to the running position, never beyond that total.
+ReplyCollector::Outcome ReplyCollector::take(const PAGE_BLOCK& chunk) {
+  if (!fits(chunk)) return SKIPPED;
+  if (!started_) {
+    started_ = true;
+    total_ = chunk.total_length;
+    status_ = chunk.status;
+    if (total_ != 0) {
+      data_ = static_cast<BYTE*>(qvl_new(total_));
+      if (data_ == nullptr) return OUT_OF_MEMORY;
+    }
+  }
+  if (chunk.chunk_length != 0) memcpy(data_ + received_, chunk.data, chunk.chunk_length);
+  received_ += chunk.chunk_length;
+  return chunk.last_chunk != 0 ? COMPLETE : TAKEN;
+}
+
+PAGE_REPLY ReplyCollector::hand_over() {
+  PAGE_REPLY reply{data_, total_, status_};
+  data_ = nullptr;
+  return reply;
+}
 
 PageChannel::PageChannel() : client_id_(GetCurrentProcessId()) {}
 
@@ -112,40 +124,25 @@ bool PageChannel::write_request(DWORD command, const void* data, DWORD length) {
 bool PageChannel::read_reply(DWORD command, PAGE_REPLY* reply) {
   *reply = PAGE_REPLY{};
   if (!is_open()) return false;
-  Collection collection;
-  for (;;) {
+  ReplyCollector collector(client_id_, command);
+  ReplyCollector::Outcome outcome = ReplyCollector::SKIPPED;
+  while (outcome != ReplyCollector::COMPLETE) {
     // Skipped chunks do not lengthen the wait for the chunk that is due.
     DWORD deadline = GetTickCount() + PAGE_CLIENT_WAIT_MS;
-    PAGE_BLOCK chunk;
-    for (;;) {
-      DWORD now = GetTickCount();
-      DWORD left = static_cast<LONG>(deadline - now) > 0 ? deadline - now : 0;
-      if (WaitForSingleObject(reply_event_, left) != WAIT_OBJECT_0) {
-        qvl_delete(collection.data);
-        return false;
-      }
+    do {
+      DWORD left = deadline - GetTickCount();
+      if (static_cast<LONG>(left) < 0) left = 0;
+      if (WaitForSingleObject(reply_event_, left) != WAIT_OBJECT_0) return false;
       // One copy of the whole block, checked after: the view is never read beyond its size,
       // nor twice for one chunk.
+      PAGE_BLOCK chunk;
       memcpy(&chunk, const_cast<const PAGE_BLOCK*>(block_), sizeof(chunk));
-      bool fits = chunk_fits(chunk, client_id_, command, collection);
+      outcome = collector.take(chunk);
       SetEvent(copied_event_);
-      if (fits) break;
-    }
-    if (!collection.started) {
-      collection.started = true;
-      collection.total = chunk.total_length;
-      collection.status = chunk.status;
-      if (collection.total != 0) {
-        collection.data = static_cast<BYTE*>(qvl_new(collection.total));
-        if (collection.data == nullptr) return false;
-      }
-    }
-    if (chunk.chunk_length != 0)
-      memcpy(collection.data + collection.received, chunk.data, chunk.chunk_length);
-    collection.received += chunk.chunk_length;
-    if (chunk.last_chunk != 0) break;
+    } while (outcome == ReplyCollector::SKIPPED);
+    if (outcome == ReplyCollector::OUT_OF_MEMORY) return false;
   }
-  *reply = PAGE_REPLY{collection.data, collection.total, collection.status};
+  *reply = collector.hand_over();
   return true;
 }
 

@@ -15,6 +15,34 @@ struct PAGE_REPLY {
   DWORD status;
 };
 
+// The chunks of one reply as they arrive: each taken only when it carries the request's client
+// id and command, a status, a total within PAGE_REPLY_LIMIT (the same in every chunk) and a
+// chunk length within what remains; a last chunk must complete the reply.
+class ReplyCollector {
+ public:
+  enum Outcome { SKIPPED, TAKEN, COMPLETE, OUT_OF_MEMORY };
+  ReplyCollector(DWORD client_id, DWORD command) : client_id_(client_id), command_(command) {}
+  // Releases a reply that was not handed over.
+  ~ReplyCollector();
+  ReplyCollector(const ReplyCollector&) = delete;
+  ReplyCollector& operator=(const ReplyCollector&) = delete;
+
+  Outcome take(const PAGE_BLOCK& chunk);
+  // The complete reply, now the caller's.
+  PAGE_REPLY hand_over();
+
+ private:
+  bool fits(const PAGE_BLOCK& chunk) const;
+
+  DWORD client_id_;
+  DWORD command_;
+  bool started_ = false;
+  DWORD total_ = 0;
+  DWORD status_ = 0;
+  DWORD received_ = 0;
+  BYTE* data_ = nullptr;
+};
+
 class PageChannel {
  public:
   // The client id is the process's id: one value for every page reader of the process.
