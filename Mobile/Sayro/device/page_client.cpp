@@ -37,9 +37,11 @@ bool ReplyCollector::fits(const PAGE_BLOCK& chunk) const {
   if (chunk.status != PAGE_STATUS_DONE && chunk.status != PAGE_STATUS_REFUSED) return false;
   if (chunk.total_length > PAGE_REPLY_LIMIT || chunk.chunk_length > PAGE_CHUNK_SIZE) return false;
   if (started_ && (chunk.total_length != total_ || chunk.status != status_)) return false;
+  // As the server cuts a reply: full chunks while more than one chunk remains, then the rest.
   DWORD remaining = chunk.total_length - received_;
-  if (chunk.chunk_length > remaining) return false;
-  return chunk.last_chunk == 0 || chunk.chunk_length == remaining;
+  if (chunk.last_chunk == 0)
+    return chunk.chunk_length == PAGE_CHUNK_SIZE && remaining > PAGE_CHUNK_SIZE;
+  return chunk.chunk_length == remaining;
 }
 
 // The buffer is made from the checked total of the first chunk taken; each chunk's data goes

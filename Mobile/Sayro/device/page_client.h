@@ -16,8 +16,8 @@ struct PAGE_REPLY {
 };
 
 // The chunks of one reply as they arrive: each taken only when it carries the request's client
-// id and command, a status, a total within PAGE_REPLY_LIMIT (the same in every chunk) and a
-// chunk length within what remains; a last chunk must complete the reply.
+// id and command, a status, a total within PAGE_REPLY_LIMIT (the same in every chunk) and the
+// chunk length the server cuts: PAGE_CHUNK_SIZE while more remains, then exactly the rest.
 class ReplyCollector {
  public:
   enum Outcome { SKIPPED, TAKEN, COMPLETE, OUT_OF_MEMORY };
@@ -67,10 +67,9 @@ class PageChannel {
   // The steps of a request, with the mutex held: zero the block, write the request, set the
   // request event (a stale reply signal is cleared first).
   bool write_request(DWORD command, const void* data, DWORD length);
-  // Collects the chunks of the reply to `command`: each taken only when it carries this
-  // client's id and that command, a total within PAGE_REPLY_LIMIT and a chunk length within
-  // what remains; others are acknowledged and skipped. Each chunk is awaited at most
-  // PAGE_CLIENT_WAIT_MS.
+  // Collects the chunks of the reply to `command` through a ReplyCollector; every chunk is
+  // acknowledged, taken or skipped. Each chunk is awaited at most PAGE_CLIENT_WAIT_MS from
+  // the one before; skipped chunks do not lengthen that wait.
   bool read_reply(DWORD command, PAGE_REPLY* reply);
 
   // PAGE_CMD_REGISTER with the window's 4-byte handle; true when done.
