@@ -92,7 +92,7 @@ for pattern in ring pairs; do
        "$heap / $malloc | $(ratio "$heap" "$malloc") |"
 done
 for kind in roundtrip reply; do
-  rounds=200; [ "$kind" = reply ] && rounds=50
+  rounds=2000; [ "$kind" = reply ] && rounds=300
   cost=$(per_round $rounds all "$bin/page_channel_bench" $kind)
   what="page channel, status round trip across two processes"
   [ "$kind" = reply ] && what="page channel, 10 KB reply across two processes"
