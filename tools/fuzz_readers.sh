@@ -24,16 +24,29 @@
 #   page_channel    the page channel's block: requests into the page server's dispatch
 #                   (Mobile/PageScout) and reply chunks into the reader's collection
 #                   (Mobile/Sayro/device)
+#   settings_import the import of a file received by the maintenance link: maps, settings,
+#                   schemes, hot keys and scripts by their names (Mobile/Sayro/settings)
+#   map_folder_scan the maps of the settings and defaults folders loaded at start-up, the
+#                   delivered ones over the user's, one default of each kind (Mobile/qvl_sit/base)
+#   server_requests clients' attach, detach and configuration requests to the speech server,
+#                   with the common block they may write (Zym/Core/Program)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
 # The host and the libraries a reader links are built as usual (g++); the reader's own sources
 # and the fuzz target are compiled by clang, 32-bit, with the fuzzer and AddressSanitizer.
-# Not part of the CMake build or of the test run. Targets run two at a time, each for the
-# given time; each leaves its log (with the executions made) in its work folder. Exits
+# Not part of the CMake build or of the test run; CI builds every target (.ci/run) and runs
+# none. The clang compiles go through ccache. Targets run PHONE_FUZZ_PARALLEL at a time (two
+# by default), each for the given time; each leaves its log (with the executions made) in its
+# work folder. Exits
 # non-zero when a target finds a crash, a sanitizer report or a hang; the input that caused
 # it is left in that target's findings folder.
+# Each run is bounded from outside: a target still running two minutes after its time is
+# reported as hung. Under the emulator a small preload
+# (tools/emulator_support/sanitizer_address_space.c) keeps the sanitizer's allocator inside
+# the memory it knows.
 #   PHONE_FUZZ_EMULATOR=1    runs the targets under qemu-i386 even where they could run directly
+#   PHONE_FUZZ_PARALLEL=n    runs n targets at a time (2)
 #   PHONE_FUZZ_BUILD_ONLY=1  builds the targets and runs none
 #   PHONE_FUZZ_BUILD=folder  the build folder (build/fuzz)
 set -euo pipefail
@@ -49,7 +62,8 @@ if [ "$seconds" -eq 0 ]; then
 fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
-         verbosity_files api32_requests hotkey_files page_channel)
+         verbosity_files api32_requests hotkey_files settings_import map_folder_scan
+         server_requests page_channel)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -75,15 +89,37 @@ done
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONE_BENCHMARKS=OFF \
   >/dev/null
-cmake --build "$build" -j "$jobs" --target coredll phone_test_support common common_state \
+cmake --build "$build" -j "$jobs" --target coredll phone_test_support phone_build_paths common common_state \
   qvl_pool_engine qvl_mem qvl_string32 host_display qvlwinhk \
   zym_test_plain_synth_driver zym_test_single_braille_driver zym_test_strip_braille_driver \
-  qvl_sit_base qvl_sit_detect qvl_osm
+  qvl_sit_base qvl_sit_detect qvl_osm install_data
 
 host=$root/Host
 mobile=$root/Mobile
 base=$mobile/qvl_sit/base
 libs=$build/Mobile
+# The device-root fixture of the tests and the build folders it names.
+test_support=("$build/Host/testing/libphone_test_support.a" "$build/Host/testing/libphone_build_paths.a")
+fuzz=$root/tools/fuzz
+# The reader's core, in its folders under Mobile/Sayro: its files are found by name in them,
+# its headers in each of them, its library wherever the build put it. These are the only places
+# that name the core's folders.
+reader_core=()
+for folder in program situation operations actions keyboard_links cursors navigation; do
+  reader_core+=("$mobile/Sayro/$folder")
+done
+core_file() { find "${reader_core[@]}" -name "$1" -not -path '*/tests/*' | head -n 1; }
+core_include_folders() { printf '%s\n' "${reader_core[@]}"; }
+core_library() { find "$libs/Sayro" -name libSayro_reader_core.a | head -n 1; }
+# Every object from malloc, in the targets of the reader and of the libraries on the shared heap.
+unpooled_allocation=("$fuzz/malloc_allocation.cpp" "$fuzz/unpooled_reader_pools.cpp")
+# The tagged file reader that every settings, map, scheme and hot-key file goes through,
+# instrumented in each target that reads such files.
+tagged_reader=("$base/tagged_file_read.cpp" "$base/tagged_file_values.cpp"
+               "$base/tagged_file_fields.cpp" "$base/tagged_file_dump.cpp")
+# The fuzz compiler goes through the compiler cache, as the build does.
+cxx=(clang++)
+command -v ccache >/dev/null && cxx=(ccache clang++)
 
 # Each build_<target> sets the target's sources (compiled by clang), its include folders, the
 # g++-built libraries it links and the longest input.
@@ -108,7 +144,7 @@ build_ini_profile() {
   sources=("$mobile/common/fuzz/ini_profile_fuzz.cpp" "$mobile/common/ini_lines.cpp"
            "$mobile/common/ini_profile.cpp" "$mobile/common/ini_profile_write.cpp")
   includes=("$mobile/common" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a")
+  libraries=("${test_support[@]}")
   max_len=4096
 }
 build_prompt_files() {
@@ -119,7 +155,7 @@ build_prompt_files() {
     sources+=("$folder/$file.cpp")
   done
   includes=("$folder" "$base" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a" "$libs/qvl_sit/base/libqvl_string32.a")
+  libraries=("${test_support[@]}" "$libs/qvl_sit/base/libqvl_string32.a")
   max_len=8192
 }
 build_prompt_markup() {
@@ -144,7 +180,8 @@ build_record_pump() {
   local folder=$mobile/qvl_osm
   # The model's objects come from malloc here (fuzz/unpooled_model.cpp), where the sanitizer
   # sees their overruns.
-  sources=("$folder/fuzz/record_pump_fuzz.cpp" "$folder/fuzz/unpooled_model.cpp")
+  sources=("$folder/fuzz/record_pump_fuzz.cpp" "$folder/fuzz/unpooled_model.cpp"
+           "$fuzz/malloc_allocation.cpp")
   for file in "$folder"/*.cpp; do
     case $(basename "$file") in
       dll_entry.cpp | model_pools.cpp) ;;
@@ -152,7 +189,7 @@ build_record_pump() {
     esac
   done
   includes=("$folder" "$mobile/include" "$mobile/common" "$mobile/qvl_mem" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a" "$libs/common/libcommon_state.a"
+  libraries=("${test_support[@]}" "$libs/common/libcommon_state.a"
              "$libs/common/libcommon.a" "$libs/qvl_mem/libqvl_pool_engine.a" -l:qvl_mem.dll)
   max_len=8192
 }
@@ -179,6 +216,27 @@ build_unit_window() {
   export ZYM_FUZZ_DEVICE_ROOT=$device
 }
 
+# The speech server's window requests: the program's client and window files are
+# instrumented, the rest of the server comes from its g++-built libraries.
+build_server_requests() {
+  local core=$root/Zym/Core
+  cmake --build "$build" -j "$jobs" --target zym_program zym_server zym_protocol >/dev/null
+  sources=("$core/Program/fuzz/server_requests_fuzz.cpp" "$core/Program/clients.cpp"
+           "$core/Program/server_window.cpp" "$core/common_block.cpp")
+  includes=("$core/Program" "$core" "$core/Server" "$mobile/common" "$host")
+  libraries=(-Wl,--start-group "$build/Zym/Core/Program/libzym_program.a"
+             "$build/Zym/Core/Server/libzym_server.a" "$build/Zym/Core/libzym_protocol.a"
+             "$libs/common/libcommon.a" -Wl,--end-group "${test_support[@]}")
+  max_len=4096
+}
+
+# An attach, a detach of it, a forged list head and a walk over it, a configuration request.
+seed_server_requests() {
+  seed server_requests attach '\x01\x02\x00\x00\x00\x00'
+  seed server_requests forged '\x01\x00\x00\x3c\x04\x01\x00\x00\x00\x00\x04\x05\x06\x00'
+  seed server_requests config '\x03\x05\x01\x00\x00\x00\x03\x02\x00\x00\x00\x00'
+}
+
 build_remote_requests() {
   local detect=$mobile/qvl_sit/detect
   sources=("$detect/fuzz/remote_requests_fuzz.cpp")
@@ -186,8 +244,7 @@ build_remote_requests() {
     sources+=("$detect/$file.cpp")
   done
   includes=("$detect" "$base" "$mobile/include" "$mobile/qvlwinhk" "$host")
-  libraries=("$build/Host/testing/libphone_test_support.a"
-             "$build/Host/testing/libphone_build_paths.a")
+  libraries=("${test_support[@]}")
   max_len=8192
 }
 
@@ -196,27 +253,29 @@ build_char_tables() {
   sources=("$speech/fuzz/char_table_fuzz.cpp" "$speech/char_table.cpp" "$speech/char_classes.cpp"
            "$speech/char_table_layout.cpp" "$speech/table_writer/char_table_writer.cpp"
            "$base/heap_strings.cpp" "$mobile/common/ini_profile.cpp" "$mobile/common/ini_lines.cpp")
-  includes=("$speech" "$speech/table_writer" "$mobile/common" "$base")
+  includes=("$speech" "$speech/table_writer" "$mobile/common" "$base" "$mobile/qvl_mem")
   libraries=()
   max_len=8192
 }
 
-# The settings reader's own files are compiled by clang; the rest of the reader, built by
-# g++, comes from its static libraries and the deliverables it imports. New and delete go to
-# the shared heap, as in the program, since the library releases what the reader makes.
+# The settings reader's own files and the tagged file reader are compiled by clang; the rest of
+# the reader, built by g++, comes from its static libraries and the deliverables it imports.
+# New, delete, the shared heap and the reader's pools all go to malloc, here and in the
+# libraries, which release what the reader makes.
 build_ucp_files() {
   local settings=$mobile/Sayro/settings
   cmake --build "$build" -j "$jobs" --target Sayro_settings Sayro_speech Sayro_reader_core \
     Sayro_device Sayro_char_table_layout qvl_sit_base qvl_sit_detect common_reader_pools \
     zym_protocol qvl_sit qvl_osm qvl_pro_s Zym32 >/dev/null
   sources=("$settings/fuzz/settings_file_fuzz.cpp" "$settings/ucp_read.cpp"
-           "$settings/ucp_read_fields.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+           "$settings/ucp_read_fields.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
   includes=("$settings" "$base" "$mobile/qvl_sit" "$mobile/qvl_sit/detect" "$mobile/include"
             "$mobile/qvlwinhk" "$mobile/qvl_mem" "$mobile/common" "$mobile/qvl_osm"
-            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/program" "$mobile/Sayro/device"
+            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/device"
             "$root/Zym/Core/Zym32" "$root/Zym/Core" "$host/include")
+  mapfile -t -O "${#includes[@]}" includes < <(core_include_folders)
   libraries=(-Wl,--start-group "$libs/Sayro/settings/libSayro_settings.a"
-             "$libs/Sayro/speech/libSayro_speech.a" "$libs/Sayro/program/libSayro_reader_core.a"
+             "$libs/Sayro/speech/libSayro_speech.a" "$(core_library)"
              "$libs/Sayro/device/libSayro_device.a"
              "$libs/Sayro/speech/libSayro_char_table_layout.a"
              "$libs/qvl_sit/base/libqvl_sit_base.a" "$libs/qvl_sit/detect/libqvl_sit_detect.a"
@@ -235,7 +294,7 @@ build_atl_files() {
   sources=("$settings/fuzz/atl_file_fuzz.cpp" "$settings/output_atlas_read.cpp"
            "$settings/output_atlas_read_fields.cpp" "$settings/output_atlas_corrections.cpp"
            "$settings/output_atlas_file.cpp" "$settings/output_map.cpp"
-           "$settings/settings_dump.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+           "$settings/settings_dump.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
 }
 
 # The map reader's own sources are instrumented; the rest of the foundation library and of
@@ -245,17 +304,40 @@ build_map_files() {
   sources=("$base/fuzz/map_file_fuzz.cpp")
   for file in map_file_read map_file_sections map_file_fields map_pattern_sections \
               map_window_rules map_completion map_file_defaults map_file_write map_file_dump \
-              dac_fields tagged_file_read tagged_file_values tagged_file_fields tagged_file_dump; do
+              dac_fields; do
     sources+=("$base/$file.cpp")
   done
+  sources+=("${tagged_reader[@]}" "$fuzz/malloc_allocation.cpp")
   includes=("$base" "$mobile/qvl_sit/detect" "$mobile/qvlwinhk" "$mobile/include" "$mobile/common"
             "$mobile/qvl_mem" "$host")
   libraries=(-Wl,--start-group "$libs/qvl_sit/base/libqvl_sit_base.a"
              "$libs/qvl_sit/detect/libqvl_sit_detect.a" -Wl,--end-group
-             "$build/Host/testing/libphone_test_support.a" "$build/Host/testing/libphone_build_paths.a"
+             "${test_support[@]}"
              "$libs/common/libcommon_state.a" "$libs/common/libcommon.a"
              "$libs/qvl_mem/libqvl_pool_engine.a" "$libs/qvl_sit/base/libqvl_string32.a" -l:qvl_osm.dll -l:qvlwinhk.dll -l:qvl_mem.dll)
   max_len=8192
+}
+
+# The map folder scan at start-up, with the map reader and the scan instrumented; the rest as
+# for map_files.
+build_map_folder_scan() {
+  build_map_files
+  sources[0]=$base/fuzz/map_folder_scan_fuzz.cpp
+  sources+=("$base/map_list_load.cpp" "$base/map_folder_scan.cpp")
+  max_len=65536
+}
+
+# The installed default map in the defaults folder, alone and under a user copy of it.
+seed_map_folder_scan() {
+  local corpus=$build/map_folder_scan/corpus map=$installed/Defaults/Default\ Application.dtp
+  local size
+  size=$(stat -c %s "$map")
+  local length
+  length=$(printf '\\x%02x\\x%02x' $((size & 255)) $((size >> 8)))
+  { printf '\x01\x01'; printf "$length"; cat "$map"; } > "$corpus/delivered"
+  { printf '\x01\x01'; printf "$length"; cat "$map"; printf '\x00'; printf "$length"; cat "$map"
+  } > "$corpus/user_copy"
+  seed map_folder_scan empty '\x00'
 }
 
 # A map written by the library's writer, and two small hand-made ones.
@@ -273,7 +355,7 @@ build_verbosity_files() {
   build_ucp_files
   local speech=$mobile/Sayro/speech
   sources=("$speech/fuzz/verbosity_file_fuzz.cpp" "$speech/verbosity_files.cpp"
-           "$mobile/qvl_mem/global_allocation.cpp")
+           "${tagged_reader[@]}" "${unpooled_allocation[@]}")
   includes+=("$mobile/Sayro/settings/fuzz")
   max_len=8192
 }
@@ -282,9 +364,9 @@ build_verbosity_files() {
 # the reader as for the settings files.
 build_hotkey_files() {
   build_ucp_files
-  local program=$mobile/Sayro/program
-  sources=("$program/fuzz/hotkey_file_fuzz.cpp" "$program/hotkey_files.cpp" "$program/hotkey_bindings.cpp"
-           "$program/key_names.cpp" "$mobile/qvl_mem/global_allocation.cpp")
+  sources=("$(core_file hotkey_file_fuzz.cpp)" "$(core_file hotkey_files.cpp)"
+           "$(core_file hotkey_bindings.cpp)" "$(core_file key_names.cpp)" "${tagged_reader[@]}"
+           "${unpooled_allocation[@]}")
   includes+=("$mobile/Sayro/settings/fuzz")
   max_len=4096
 }
@@ -302,7 +384,7 @@ build_page_channel() {
   local server=$mobile/PageScout
   sources=("$server/fuzz/page_channel_fuzz.cpp" "$server/page_lock.cpp" "$server/page_server.cpp"
            "$server/page_clients.cpp" "$server/page_handlers.cpp"
-           "$mobile/Sayro/device/page_client.cpp")
+           "$mobile/Sayro/device/page_client.cpp" "$fuzz/malloc_allocation.cpp")
   includes=("$server" "$mobile/Sayro/device" "$mobile/include" "$mobile/qvl_mem")
   libraries=()
   max_len=4096
@@ -319,25 +401,70 @@ seed_page_channel() {
   } > "$corpus/two_chunks"
 }
 
+# Compiles the target's sources, up to $jobs at once, and links it; non-zero when any step fails.
 compile_target() {
   local target=$1 work=$build/$1
-  "build_$target"
+  "build_$target" || return 1
   mkdir -p "$work/corpus" "$work/findings" "$work/objects"
   local flags=(-m32 -std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer
                -Wall -Wextra -I "$host/include")
   for folder in "${includes[@]}"; do flags+=(-I "$folder"); done
-  local objects=()
+  local objects=() running=0 failed=0
   for source in "${sources[@]}"; do
     local object=$work/objects/$(basename "${source%.cpp}").o
-    clang++ "${flags[@]}" -c "$source" -o "$object"
+    "${cxx[@]}" "${flags[@]}" -c "$source" -o "$object" &
     objects+=("$object")
+    if (( ++running >= jobs )); then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
   done
+  while (( running > 0 )); do
+    wait -n || failed=1
+    running=$((running - 1))
+  done
+  [ "$failed" = 0 ] || return 1
   clang++ -m32 -fsanitize=fuzzer,address "${objects[@]}" "${libraries[@]}" \
     -L "$build/bin" -lcoredll -Wl,-rpath,"$build/bin" -o "$work/${target}_fuzz"
 }
 
 # Seeds of the targets whose seeds are text or a few bytes; the others write their own.
 seed() { printf "$3" > "$build/$1/corpus/$2"; }
+
+# The files the phone installs are seeds too: target, the byte that opens the target's input
+# before the file (empty when the file is the whole input), installed files.
+installed=$build/bin/install_data
+seed_installed() {
+  local target=$1 opening=$2
+  shift 2
+  for file in "$@"; do
+    { printf "$opening"; cat "$installed/$file"; } > "$build/$target/corpus/installed_$(basename "$file")"
+  done
+}
+installed_seeds_settings_files() {
+  seed_installed settings_files '' Defaults/system.ucp Defaults/menu.ucp Defaults/SYS00044.VS001 \
+    Defaults/SYS00044.VB001 "Defaults/Default Application.dtp"
+}
+installed_seeds_ucp_files() { seed_installed ucp_files '\x00' Defaults/system.ucp
+                              seed_installed ucp_files '\x02' Defaults/menu.ucp; }
+installed_seeds_verbosity_files() { seed_installed verbosity_files '\x00' Defaults/SYS00044.VS001
+                                    seed_installed verbosity_files '\x01' Defaults/SYS00044.VB001; }
+installed_seeds_hotkey_files() {
+  seed_installed hotkey_files '\x00' Defaults/syv00044.hkA1 Defaults/kbd00044.hkA
+}
+installed_seeds_char_tables() { seed_installed char_tables '\x00' Language/Chr00044.udt; }
+installed_seeds_prompt_files() { seed_installed prompt_files '' Language/PRO00044.INI; }
+installed_seeds_ini_profile() {
+  seed_installed ini_profile '' Defaults/voices.ini Language/Chr00044.INI
+}
+installed_seeds_map_files() { seed_installed map_files '' "Defaults/Default Application.dtp"; }
+
+# The longest input of a target: at least its own limit, and room for its largest seed.
+fitting_max_len() {
+  local largest
+  largest=$(find "$1" -type f -printf '%s\n' | sort -n | tail -n 1)
+  echo $(( ${largest:-0} > max_len ? largest : max_len ))
+}
 seed_settings_files() {
   seed settings_files empty 'UCP!'
   seed settings_files record 'UCP!\x2d\x00\x82\x05\x04\x01\x00\x00\x00\x01\x05\xc0\x04\x00a\x00b\x00\x03\x05\xc3\x00\x00'
@@ -376,15 +503,26 @@ seed_unit_window() {
 # A valid table, written by the table writer inside the target, besides two small inputs.
 # Requests with the link's magic ("QVML"): a version request, a listing with contents and a
 # transfer, their path fields padded to 520 bytes.
+# Each opens with the four bytes that seed the receives' piece sizes. The last is the store
+# whose folder part of 258 characters once ran its temporary path over the fields after it.
 seed_remote_requests() {
   local corpus=$build/remote_requests/corpus
+  local split='\x2a\x00\x00\x00'
   local settings='\\\x00S\x00e\x00t\x00t\x00i\x00n\x00g\x00s\x00\\\x00'
-  seed remote_requests version 'QVML\x01\x00\x00\x00QVML\x00\x00\x00\x00'
-  { printf 'QVML\x05\x00\x00\x00'; printf "$settings*\x00"; head -c 496 /dev/zero; } \
+  seed remote_requests version "${split}QVML\x01\x00\x00\x00QVML\x00\x00\x00\x00"
+  { printf "${split}QVML\x05\x00\x00\x00"; printf "$settings*\x00"; head -c 496 /dev/zero; } \
     > "$corpus/listing"
-  { printf 'QVML\x06\x00\x00\x00\x00\x00\x00\x00'; printf "${settings}b\x00"; head -c 496 /dev/zero
-    head -c 24 /dev/zero; printf '\x20\x00\x00\x00\x05\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00hello'
+  { printf "${split}QVML\x06\x00\x00\x00\x00\x00\x00\x00"; printf "${settings}b\x00"
+    head -c 496 /dev/zero; head -c 24 /dev/zero
+    printf '\x20\x00\x00\x00\x05\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00hello'
   } > "$corpus/transfer"
+  { printf "${split}QVML\x06\x00\x00\x00\x00\x00\x00\x00"; printf "$settings"
+    for _ in $(seq 248); do printf '\\\x00'; done
+    printf 'x\x00\x00\x00'; head -c 24 /dev/zero
+    printf '\x20\x00\x00\x00\x05\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00hello'
+  } > "$corpus/long_folder"
+  { printf "${split}QVML\x09\x00\x00\x00"; printf "${settings}i\x00"; head -c 496 /dev/zero
+    printf 'QVML\x01\x00\x00\x00'; } > "$corpus/import"
 }
 
 seed_char_tables() {
@@ -417,9 +555,31 @@ seed_atl_files() {
 build_api32_requests() {
   build_ucp_files
   local settings=$mobile/Sayro/settings
-  sources=("$settings/fuzz/api32_fuzz.cpp" "$settings/api32.cpp"
-           "$mobile/qvl_mem/global_allocation.cpp")
+  sources=("$settings/fuzz/api32_fuzz.cpp" "$settings/api32.cpp" "${unpooled_allocation[@]}")
   max_len=256
+}
+
+# The import of a received file, with the reader's libraries as for ucp_files; the readers of
+# the settings, maps and schemes it reaches are instrumented.
+build_settings_import() {
+  build_ucp_files
+  local settings=$mobile/Sayro/settings
+  sources=("$settings/fuzz/settings_import_fuzz.cpp" "$settings/settings_import.cpp"
+           "$settings/ucp_read.cpp" "$settings/ucp_read_fields.cpp"
+           "$settings/output_atlas_read.cpp" "$settings/output_atlas_read_fields.cpp"
+           "${tagged_reader[@]}" "${unpooled_allocation[@]}")
+  max_len=8192
+}
+
+# Each installed file under the name the import gives its kind, from the import folder.
+seed_settings_import() {
+  local corpus=$build/settings_import/corpus
+  seed settings_import script '\x08\x00-- a script\n'
+  { printf '\x00\x00'; cat "$installed/Defaults/Default Application.dtp"; } > "$corpus/detection"
+  { printf '\x03\x00'; cat "$installed/Defaults/system.ucp"; } > "$corpus/system"
+  { printf '\x04\x00'; cat "$installed/Defaults/menu.ucp"; } > "$corpus/menu"
+  { printf '\x05\x01'; cat "$installed/Defaults/SYS00044.VS001"; } > "$corpus/scheme"
+  { printf '\x07\x00'; cat "$installed/Defaults/syv00044.hkA1"; } > "$corpus/hotkeys"
 }
 
 # A get, a set of a limited field, a set of a text and the synthesiser, and a command.
@@ -439,30 +599,75 @@ seed_verbosity_files() {
     >/dev/null 2>&1 || true
 }
 
-run_target() {
-  local target=$1 work=$build/$1
-  local executable=$work/${target}_fuzz
+# Under the emulator every run of a target carries the address-space reservation (see
+# tools/emulator_support/sanitizer_address_space.c); each run is bounded from outside.
+reservation=$build/reserve_address_space.so
+runner_of() {
+  local executable=$1
   # 32-bit programs run directly where the kernel allows it, else under the emulator;
   # PHONE_FUZZ_EMULATOR=1 runs them under the emulator in any case. The emulator hands out
   # addresses up to 4 GB, where the sanitizer of a 32-bit program knows memory only up to
   # 3 GB; a view mapped above that reads as a wild pointer. The guest is kept below 3 GB.
-  local runner=()
+  runner=()
   if [ "${PHONE_FUZZ_EMULATOR:-0}" = 1 ] || ! "$executable" -help=1 >/dev/null 2>&1; then
-    runner=(qemu-i386 -R 0xc0000000)
+    runner=(qemu-i386 -R 0xc0000000 -E LD_PRELOAD="$reservation")
   fi
+}
+
+# The wall time a target may take beyond its fuzzing time: loading the seeds, the final
+# statistics. A run still going after that hangs.
+hang_margin=120
+hang_status=124
+
+# The fuzzer's own scheduling stops now and then on a floating-point trap under the emulator
+# (in its choice of the next input, with no input to blame): true when the run logged from
+# line `from` on ended so.
+stopped_on_scheduler_trap() {
+  tail -n +"$2" "$1" | grep -aq 'FPE.*piecewise_constant_distribution'
+}
+
+run_target() {
+  local target=$1 work=$build/$1
+  local executable=$work/${target}_fuzz
+  runner_of "$executable"
+  # libFuzzer's own limit per input works by a timer signal; under the emulator, with the
+  # sanitizer, a library's thread-local block of the main thread can move after a signal, and
+  # the host's state there is lost (record_pump then stops within seconds). There the limit
+  # from outside alone finds a hang.
+  local unit_timeout=20
+  if [ ${#runner[@]} -gt 0 ]; then unit_timeout=0; fi
+  local emulated=("${runner[@]}")
+  runner=(timeout -k 10 $((seconds + hang_margin)) "${emulated[@]}")
   if declare -F "seed_$target" >/dev/null; then
     "seed_$target"
   else
     PHONE_FUZZ_SEEDS=$work/corpus "${runner[@]}" "$executable"
   fi
-  # Under qemu the fuzzer cannot list folders, so the seeds and the inputs kept from earlier
-  # runs are named one by one; the entropic schedule stops on a floating-point trap there.
-  local seeds
-  seeds=$(printf '%s,' "$work"/corpus/*)
+  if declare -F "installed_seeds_$target" >/dev/null; then "installed_seeds_$target"; fi
+  max_len=$(fitting_max_len "$work/corpus")
   cd "$work/findings"
-  "${runner[@]}" "$executable" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
-    -rss_limit_mb=2048 -entropic=0 -print_final_stats=1 -seed_inputs="${seeds%,}" \
-    "$work/corpus" > "$work/log.txt" 2>&1
+  : > "$work/log.txt"
+  # A run stopped by the scheduler's trap goes on from the corpus for the time left.
+  local started=$SECONDS left=$seconds status from
+  for _ in $(seq 20); do
+    # Under qemu the fuzzer cannot list folders, so the seeds and the inputs kept from
+    # earlier runs are named one by one; the entropic schedule traps more often there.
+    local seeds
+    seeds=$(printf '%s,' "$work"/corpus/*)
+    from=$(( $(wc -l < "$work/log.txt") + 1 ))
+    status=0
+    timeout -k 10 $((left + hang_margin)) "${emulated[@]}" "$executable" -max_total_time="$left" \
+      -max_len="$max_len" -timeout="$unit_timeout" -rss_limit_mb=2048 -entropic=0 \
+      -print_final_stats=1 -seed_inputs="${seeds%,}" "$work/corpus" >> "$work/log.txt" 2>&1 ||
+      status=$?
+    left=$(( seconds - (SECONDS - started) ))
+    if [ "$status" -eq 0 ] || [ "$left" -lt 5 ] ||
+       ! stopped_on_scheduler_trap "$work/log.txt" "$from"; then
+      return "$status"
+    fi
+    echo "== the fuzzer's scheduling trapped; going on for $left s" >> "$work/log.txt"
+  done
+  return "$status"
 }
 
 # Guarded sections of the host install their own fault handler; the sanitizer leaves it.
@@ -470,7 +675,18 @@ run_target() {
 # qemu, whose 32-bit stack sits low.
 export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:quarantine_size_mb=8
 
-for target in "${chosen[@]}"; do compile_target "$target"; done
+# Every target is built even when one fails, so that one run names every target that no longer
+# builds.
+unbuilt=()
+clang -m32 -O1 -shared -fPIC -Wall -Wextra "$root/tools/emulator_support/sanitizer_address_space.c" \
+  -o "$reservation" || unbuilt+=(reserve_address_space)
+for target in "${chosen[@]}"; do
+  compile_target "$target" || unbuilt+=("$target")
+done
+if [ ${#unbuilt[@]} -gt 0 ]; then
+  echo "fuzz targets that do not build: ${unbuilt[*]}" >&2
+  exit 1
+fi
 # PHONE_FUZZ_BUILD_ONLY=1 stops once the targets are built.
 [ "${PHONE_FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
@@ -480,17 +696,31 @@ pids=()
 names=()
 report() {
   local target=$1 status=$2 log=$build/$1/log.txt
-  local executions
-  executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  if [ "$status" -eq 0 ]; then
-    echo "$target: ${executions:-?} executions in ${seconds} s, nothing found"
+  local executions coverage
+  executions=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' |
+               awk '{ sum += $1 } END { if (NR) print sum }' || true)
+  coverage=$(grep -ao 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
+  local counts="${executions:-?} executions, coverage ${coverage:-?}"
+  local restarts
+  restarts=$(grep -c "scheduling trapped" "$log" || true)
+  [ "${restarts:-0}" -gt 0 ] && counts+=" ($restarts restarts after the scheduler's trap)"
+  if grep -aq 'CHECK failed' "$log"; then
+    echo "$target: the sanitizer STOPPED ON ITS OWN CHECK after $counts; see $log"
+    failed=1
+  elif [ "$status" -eq "$hang_status" ] || [ "$status" -eq 137 ]; then
+    echo "$target: HUNG (still running $hang_margin s after its ${seconds} s) after $counts; see $log"
+    failed=1
+  elif [ "$status" -eq 0 ]; then
+    echo "$target: $counts in ${seconds} s, nothing found"
   else
-    echo "$target: FOUND a fault after ${executions:-?} executions; see $log and $build/$target/findings"
+    echo "$target: FOUND a fault after $counts; see $log and $build/$target/findings"
     failed=1
   fi
 }
+# Targets run PHONE_FUZZ_PARALLEL at a time (2 by default).
+parallel=${PHONE_FUZZ_PARALLEL:-2}
 for target in "${chosen[@]}"; do
-  if [ "${#pids[@]}" -ge 2 ]; then
+  if [ "${#pids[@]}" -ge "$parallel" ]; then
     status=0
     wait "${pids[0]}" || status=$?
     report "${names[0]}" "$status"

@@ -24,12 +24,17 @@ thread_local DWORD last_error = 0;
 
 // Who the calling thread is. Threads the kernel did not start are adopted on first use and
 // finished when the Linux thread ends.
-// The program's main thread is the exception: libraries' destructors still run on it after its
-// thread-local objects are gone, and still ask who they run on, so its record stays.
+// The program's main thread is the exception: its record is also kept in plain storage. Its
+// thread-local slot is only a shortcut to it: libraries' destructors still run on it after its
+// thread-local objects are gone and still ask who they run on; and under the emulator with the
+// address sanitizer, the main thread's thread-local block of a library can move after a signal,
+// which leaves an empty slot that would make the main thread a stranger to its own windows.
 Thread* current_pointer_of_main_thread = nullptr;
 // Where the main thread's record is kept: storage that is never destroyed, so that the record
 // stays reachable to the end.
 alignas(ThreadRef) unsigned char main_thread_keeper[sizeof(ThreadRef)];
+// Set once the main thread's thread-local objects are gone, at the exit.
+bool main_thread_slot_gone = false;
 
 bool is_main_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
 
@@ -45,9 +50,8 @@ struct CurrentThread {
       KernelGuard guard(kernel_lock());
       thread_finished(guard, *thread, 0);
     }
-    if (is_main_thread()) {
-      current_pointer_of_main_thread = thread.get();
-      new (main_thread_keeper) ThreadRef(std::move(thread));  // kept for the rest of the exit
+    if (thread.get() == current_pointer_of_main_thread) {
+      main_thread_slot_gone = true;  // the record stays in its keeper for the rest of the exit
       return;
     }
     // Releasing the record may run the program's own code (a replaced global allocator that
@@ -139,19 +143,36 @@ std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
   return thread;
 }
 
+// The main thread's record, made on first use, and put into its thread-local slot. The slot
+// holds it so that the thread is finished when its thread-local objects go at the exit.
+Thread& main_thread_record() {
+  if (current_pointer_of_main_thread == nullptr) {
+    auto thread = std::make_shared<Thread>();
+    current_pointer_of_main_thread = thread.get();
+    new (main_thread_keeper) ThreadRef(thread);
+    adopt_into_first_process(thread);
+  }
+  current_thread.thread = *std::launder(reinterpret_cast<ThreadRef*>(main_thread_keeper));
+  return *current_pointer_of_main_thread;
+}
+
 }  // namespace
+
+void forget_thread_local_record() {
+  if (is_main_thread()) current_thread.thread.reset();
+}
 
 bool current_thread_released() { return record_released; }
 
 Thread& Thread::current() {
-  if (current_pointer_of_main_thread != nullptr && is_main_thread()) return *current_pointer_of_main_thread;
+  if (main_thread_slot_gone && is_main_thread()) return *current_pointer_of_main_thread;
   if (record_released) return released_thread_stand_in();
-  if (!current_thread.thread) {
-    auto thread = std::make_shared<Thread>();
-    current_thread.thread = thread;
-    adopt_into_first_process(thread);
-  }
-  return *current_thread.thread;
+  if (current_thread.thread) return *current_thread.thread;
+  if (is_main_thread()) return main_thread_record();
+  auto thread = std::make_shared<Thread>();
+  current_thread.thread = thread;
+  adopt_into_first_process(thread);
+  return *thread;
 }
 
 ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, bool suspended) {

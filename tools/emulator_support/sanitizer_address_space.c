@@ -1,39 +1,72 @@
-/* Preloaded into a sanitized 32-bit program run by qemu-i386 (never on the device): the
- * emulator gives a 32-bit guest the whole 4 GiB, and places its mappings from the top down,
- * but AddressSanitizer's shadow covers only the addresses below 0xc0000000 and above its own
- * low boundary; a block, stack or library placed outside them stops the program on the
- * sanitizer's own CHECK. Before the program's main runs, every range still free there is
- * reserved (no access, no memory behind it), so later mappings land where the shadow covers. */
+// Preloaded into a sanitized 32-bit program (a test, a build step or a fuzz target) that runs
+// under the emulator, never on the device: reserves the free address space below 16 MiB and
+// above 0xbfe00000 before the program's own code runs. The emulator hands out addresses there,
+// from the top down, that the address sanitizer of a 32-bit program does not count as memory,
+// and it stops on its own check when a block, stack or library lies there.
 #define _GNU_SOURCE
-#include <stdio.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
-static const unsigned long low_end = 0x01000000ul;   /* below 16 MiB */
-static const unsigned long high_start = 0xbfe00000ul; /* the top of the covered range */
-static const unsigned long page = 0x1000ul;
+static const unsigned long page = 0x1000;
+static const unsigned long lowest_mappable = page;  // the emulator maps below 64 KiB too
+static const unsigned long low_end = 0x1000000;
+static const unsigned long high_start = 0xbfe00000;
 
+static char maps[1 << 16];
+
+// Maps [start, end), free in the listing read just before, inaccessible. The emulator knows no
+// request that fails where something is mapped already, so the listing decides. A range the
+// emulator refuses (beyond the guest's space) is tried again in halves, down to a page.
 static void reserve(unsigned long start, unsigned long end) {
-  if (start < page) start = page;
-  if (end <= start) return;
-  mmap((void*)start, end - start, PROT_NONE,
-       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
+  if (start >= end) return;
+  void* got = mmap((void*)start, end - start, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+  if (got != MAP_FAILED || end - start <= page) return;
+  unsigned long middle = start + ((end - start) / 2 & ~(page - 1));
+  reserve(start, middle);
+  reserve(middle, end);
 }
 
-/* The gaps between the mappings /proc/self/maps lists, cut to the two ranges. */
-static void reserve_free_ranges(void) {
-  FILE* maps = fopen("/proc/self/maps", "r");
-  if (maps == NULL) return;
-  unsigned long gap_start = 0, start = 0, end = 0;
-  char line[512];
-  while (fgets(line, sizeof line, maps) != NULL) {
-    if (sscanf(line, "%lx-%lx", &start, &end) != 2) continue;
-    if (gap_start < low_end) reserve(gap_start, start < low_end ? start : low_end);
-    if (start > high_start) reserve(gap_start > high_start ? gap_start : high_start, start);
-    gap_start = end;
+// Reserves the gap [from, to) where it overlaps one of the two ranges.
+static void reserve_gap(unsigned long from, unsigned long to) {
+  reserve(from > lowest_mappable ? from : lowest_mappable, to < low_end ? to : low_end);
+  if (to > high_start) reserve(from > high_start ? from : high_start, to);
+}
+
+static unsigned long hex_at(const char** at) {
+  unsigned long value = 0;
+  for (;; ++*at) {
+    char c = **at;
+    if (c >= '0' && c <= '9') value = value * 16 + (unsigned long)(c - '0');
+    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned long)(c - 'a' + 10);
+    else return value;
   }
-  fclose(maps);
-  if (gap_start != 0 && gap_start < 0xfffff000ul)
-    reserve(gap_start > high_start ? gap_start : high_start, 0xfffff000ul);
 }
 
-__attribute__((constructor)) static void reserve_uncovered_address_space(void) { reserve_free_ranges(); }
+__attribute__((constructor)) static void reserve_free_address_space(void) {
+  // The programs that the target starts (the symboliser, a 64-bit program) are not preloaded.
+  unsetenv("LD_PRELOAD");
+  int file = open("/proc/self/maps", O_RDONLY);
+  if (file < 0) return;
+  size_t length = 0;
+  for (ssize_t got; length + 1 < sizeof maps &&
+                    (got = read(file, maps + length, sizeof maps - 1 - length)) > 0;)
+    length += (size_t)got;
+  close(file);
+  maps[length] = 0;
+  // The listing is in address order: each line's start ends the gap that the line before left.
+  unsigned long previous_end = 0;
+  for (const char* at = maps; *at != 0;) {
+    unsigned long start = hex_at(&at);
+    if (*at != '-') break;
+    ++at;
+    unsigned long end = hex_at(&at);
+    reserve_gap(previous_end, start);
+    previous_end = end;
+    while (*at != 0 && *at != '\n') ++at;
+    if (*at == '\n') ++at;
+  }
+  reserve_gap(previous_end, 0xFFFFF000ul);
+}

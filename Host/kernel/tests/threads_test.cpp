@@ -225,6 +225,18 @@ TEST(Threads, AThreadThatSleepsWhileItsRecordIsReleasedEndsCleanly) {
 // The kernel's own allocations under its lock reach a program's replaced global allocator,
 // whose lock sleeps while another thread holds it: that sleep returns without taking the
 // kernel lock again, and a wait on an object from there fails instead of blocking the kernel.
+// The test runs on the program's main thread, whose record does not live in its thread-local
+// slot: a lost slot changes neither its id nor what it owns.
+TEST(Threads, TheMainThreadKeepsItsIdentityWhenItsThreadLocalRecordIsLost) {
+  const DWORD before = GetCurrentThreadId();
+  HANDLE mutex = CreateMutexW(nullptr, TRUE, nullptr);
+  ASSERT_NE(nullptr, mutex);
+  host::forget_thread_local_record();
+  EXPECT_EQ(before, GetCurrentThreadId());
+  EXPECT_TRUE(ReleaseMutex(mutex)) << "the mutex is still the main thread's";
+  CloseHandle(mutex);
+}
+
 TEST(Threads, ASleepFromInsideTheKernelDoesNotTakeItsLockAgain) {
   HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   for (bool virtual_clock : {false, true}) {

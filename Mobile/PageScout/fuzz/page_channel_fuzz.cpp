@@ -5,7 +5,8 @@
 //  odd:  the rest is a sequence of chunks, each a 24-byte header and as many data bytes as its
 //        chunk length says (what the input holds of them); the client's collection takes them
 //        for client 0x100 and command 9 until a reply is complete, which must fit its total.
-// Reply buffers come from malloc here, where the sanitizer sees their bounds. Built by
+// Reply buffers come from malloc here (tools/fuzz/malloc_allocation.cpp), where the sanitizer
+// sees their bounds. Built by
 // tools/fuzz_readers.sh, not by CMake.
 #include <stddef.h>
 #include <stdint.h>
@@ -15,9 +16,6 @@
 #include "page_client.h"
 #include "page_server.h"
 #include "qvl_mem.h"
-
-extern "C" void* qvl_new(unsigned size) { return size == 0 ? nullptr : malloc(size); }
-extern "C" void qvl_delete(void* pointer) { free(pointer); }
 
 namespace {
 

@@ -46,12 +46,11 @@ bool is_acceptable_name(const WCHAR* name, int wildcards_allowed) {
   return true;
 }
 
-// The file `name` in the folder of `pattern`.
-void path_in_folder(const WCHAR* pattern, const WCHAR* name, WCHAR* path) {
-  folder_of(pattern, path);
-  size_t length = wcslen(path);
-  for (size_t i = 0; name[i] != 0 && length + 1 < MAX_PATH; ++i) path[length++] = name[i];
-  path[length] = 0;
+// Two separators in a row: the folder policy compares folders as written, so it refuses them.
+bool has_repeated_separator(const WCHAR* from, const WCHAR* to) {
+  for (const WCHAR* at = from; at < to; ++at)
+    if (at[0] == u'\\' && at[1] == u'\\') return true;
+  return false;
 }
 
 void fill_entry(REMOTE_FILE_ENTRY& entry, const WIN32_FIND_DATAW& found) {
@@ -95,11 +94,15 @@ void send_content(const WCHAR* path) {
 
 }  // namespace
 
-void folder_of(const WCHAR* path, WCHAR* folder) {
+int path_in_folder(const WCHAR* path, const WCHAR* name, WCHAR* joined) {
+  joined[0] = 0;
   const WCHAR* last = wcsrchr(path, u'\\');
-  size_t length = last == nullptr ? 0 : static_cast<size_t>(last - path) + 1;
-  std::memcpy(folder, path, length * sizeof(WCHAR));
-  folder[length] = 0;
+  size_t folder = last == nullptr ? 0 : static_cast<size_t>(last - path) + 1;
+  size_t name_length = wcslen(name);
+  if (folder + name_length + 1 > MAX_PATH) return 0;
+  std::memcpy(joined, path, folder * sizeof(WCHAR));
+  std::memcpy(joined + folder, name, (name_length + 1) * sizeof(WCHAR));
+  return 1;
 }
 
 int take_program_path(const BYTE* field, WCHAR* path, int wildcards_allowed) {
@@ -107,7 +110,7 @@ int take_program_path(const BYTE* field, WCHAR* path, int wildcards_allowed) {
   std::memcpy(taken, field, REMOTE_PATH_BYTES);
   taken[REMOTE_PATH_CHARACTERS - 1] = 0;  // a field without its zero ends at its end
   const WCHAR* last = wcsrchr(taken, u'\\');
-  if (last == nullptr) return 0;
+  if (last == nullptr || has_repeated_separator(taken, last)) return 0;
   if (!is_program_folder(taken, static_cast<size_t>(last - taken))) return 0;
   if (!is_acceptable_name(last + 1, wildcards_allowed)) return 0;
   wcscpy(path, taken);
@@ -133,7 +136,7 @@ int remote_list(int with_contents) {
       if (!with_contents) continue;
       WCHAR path[MAX_PATH];
       path_in_folder(pattern, found.cFileName, path);
-      send_content(path);
+      send_content(path);  // a path too long to build is empty: sent as a file not opened
     } while (FindNextFileW(search, &found));
     FindClose(search);
   }
@@ -155,7 +158,10 @@ int remote_delete() {
       do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         WCHAR path[MAX_PATH];
-        path_in_folder(pattern, found.cFileName, path);
+        if (!path_in_folder(pattern, found.cFileName, path)) {
+          outcome = 0;
+          break;
+        }
         SetFileAttributesW(path, FILE_ATTRIBUTE_ARCHIVE);
         if (!DeleteFileW(path)) {
           outcome = 0;

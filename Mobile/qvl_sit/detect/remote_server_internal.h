@@ -82,11 +82,12 @@ void drop_request();
 int remote_client_connected();
 
 // The folder policy: copies the path field (a zero forced at its end) into `path` and checks it
-// lies in the settings or defaults folder; wildcards in the name part only when allowed.
-// Returns 1 when the path may be used.
+// lies directly in the settings, defaults or import folder, written without repeated
+// separators; wildcards in the name part only when allowed. Returns 1 when the path may be used.
 int take_program_path(const BYTE* field, WCHAR* path, int wildcards_allowed);
-// The folder part of a checked path, with its trailing backslash, into `folder` (MAX_PATH).
-void folder_of(const WCHAR* path, WCHAR* folder);
+// The file `name` in the folder of `path` (its part up to the last backslash) into `joined`
+// (MAX_PATH). 0, with `joined` empty, when the two do not fit.
+int path_in_folder(const WCHAR* path, const WCHAR* name, WCHAR* joined);
 
 // Command handlers (server thread), their result as remote_dispatch's.
 int remote_list(int with_contents);

@@ -89,8 +89,9 @@ int begin_transfer() {
   REMOTE_TRANSFER_STATE& state = transfer();
   if (!take_program_path(reinterpret_cast<const BYTE*>(record.target), state.target, 0)) return 0;
   if (record.size > 0 && record.chunk_size == 0) return 0;
-  folder_of(state.target, state.temporary);
-  wcscat(state.temporary, u"remote.tmp");
+  // A target whose folder leaves no room for the temporary name is refused as one outside the
+  // folders.
+  if (!path_in_folder(state.target, u"remote.tmp", state.temporary)) return 0;
   state.target_attributes = GetFileAttributesW(state.target);
   state.target_existed = state.target_attributes != INVALID_FILE_ATTRIBUTES;
   state.write_failed = 0;

@@ -40,6 +40,8 @@ TEST_F(RemoteFiles, PathsMustNameAFileDirectlyInOneOfTheProgramFolders) {
       {u"", 0, 0},
       {u"\\Temp\\quorvel_imports\\a.atl", 0, 1},  // the reader's import folder
       {u"\\Temp\\a.atl", 0, 0},
+      {SETTINGS_FOLDER u"\\\\a.dmp", 0, 0},  // repeated separators
+      {u"\\Sayro\\\\Settings\\a.dmp", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
@@ -291,6 +293,98 @@ TEST_F(RemoteFiles, RefusedTransfersCloseTheClientAndKeepTheOldFile) {
   }
   EXPECT_EQ("old", read_device_file(target));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"\\Windows\\keep.dmp"));
+}
+
+// A store's temporary path is its target's folder followed by "remote.tmp". A folder part that
+// leaves no room for that name, or that repeats its separator, is refused as a path outside the
+// folders (the client is closed); the fields beside the temporary path stay as they were. The
+// longest target that leaves room is stored.
+TEST_F(RemoteFiles, AStoreTargetWhoseFolderLeavesNoRoomForTheTemporaryIsRefused) {
+  const std::u16string folder = SETTINGS_FOLDER u"\\";
+  const size_t field_characters = REMOTE_PATH_CHARACTERS - 1;  // the longest the field keeps
+  std::u16string backslashes = SETTINGS_FOLDER;
+  backslashes.append(field_characters - 1 - backslashes.size(), u'\\');
+  backslashes += u"x";
+  std::u16string longest = folder;
+  longest.append(field_characters - folder.size(), u'n');
+  struct Case {
+    const char* name;
+    std::u16string target;
+    bool stored;
+  } cases[] = {
+      {"a folder part of 258 characters, nearly all backslashes", backslashes, false},
+      {"a doubled separator before the name", SETTINGS_FOLDER u"\\\\twice.dmp", false},
+      {"a doubled separator inside the folder", u"\\Sayro\\\\Settings\\inside.dmp", false},
+      {"the longest name the field keeps", longest, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto client = connect();
+    // A listing leaves its pattern in the import path, which the store must not touch.
+    const std::u16string pattern = SETTINGS_FOLDER u"\\*.none";
+    ASSERT_TRUE(client->send_request(REMOTE_LIST));
+    ASSERT_TRUE(client->send_path(pattern));
+    EXPECT_TRUE(read_listing(*client, nullptr).empty());
+    ASSERT_TRUE(send_transfer(*client, transfer_record(c.target, 3, 3, 0), "abc"));
+    if (c.stored) {
+      REMOTE_ANSWER answer = {};
+      ASSERT_TRUE(client->receive_answer(&answer));
+      EXPECT_EQ(1u, answer.word);
+      EXPECT_EQ("abc", read_device_file(c.target));
+      EXPECT_EQ(folder + u"remote.tmp", std::u16string(remote_server.transfer.temporary));
+    } else {
+      EXPECT_TRUE(client->closed_by_server());
+      const WCHAR* temporary = remote_server.transfer.temporary;
+      EXPECT_NE(temporary + MAX_PATH, std::find(temporary, temporary + MAX_PATH, 0))
+          << "the temporary path ends inside its field";
+    }
+    EXPECT_EQ(0, remote_server.import_pending);
+    EXPECT_EQ(pattern, std::u16string(remote_server.import_path));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(SETTINGS_FOLDER u"\\remote.tmp"));
+  }
+}
+
+// With a settings folder of 248 characters the temporary path fills MAX_PATH exactly; one more
+// character and a store there is refused.
+TEST_F(RemoteFiles, AStoreIsRefusedWhenTheProgramFolderItselfLeavesNoRoomForTheTemporary) {
+  struct Case {
+    size_t folder_characters;
+    bool stored;
+  } cases[] = {{248, true}, {249, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder_characters);
+    std::u16string folder = u"\\Sayro\\";
+    folder.append(c.folder_characters - folder.size(), u'L');
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    wcscpy(settingspath, folder.c_str());
+    const std::u16string target = folder + u"\\a";
+    auto client = connect();
+    ASSERT_TRUE(send_transfer(*client, transfer_record(target, 3, 3, 0), "abc"));
+    if (c.stored) {
+      EXPECT_EQ(REMOTE_LINK_MAGIC, client->receive_word());
+      EXPECT_EQ(1u, client->receive_word());
+      EXPECT_EQ("abc", read_device_file(target));
+      EXPECT_EQ(static_cast<size_t>(MAX_PATH - 1),
+                std::char_traits<char16_t>::length(remote_server.transfer.temporary));
+    } else {
+      EXPECT_TRUE(client->closed_by_server());
+      EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(target.c_str()));
+    }
+    EXPECT_EQ(0, remote_server.import_pending);
+  }
+}
+
+// Listing and deleting refuse repeated separators as they refuse paths outside the folders.
+TEST_F(RemoteFiles, ListingAndDeletingRefuseRepeatedSeparators) {
+  write_device_file(SETTINGS_FOLDER u"\\a.dmp", "a");
+  auto client = connect();
+  ASSERT_TRUE(client->send_request(REMOTE_LIST));
+  ASSERT_TRUE(client->send_path(SETTINGS_FOLDER u"\\\\*.dmp"));
+  EXPECT_TRUE(read_listing(*client, nullptr).empty());
+  ASSERT_TRUE(client->send_request(REMOTE_DELETE));
+  ASSERT_TRUE(client->send_path(SETTINGS_FOLDER u"\\\\*.dmp"));
+  EXPECT_EQ((std::vector<DWORD>{0}), read_deletion(*client));
+  EXPECT_EQ("a", read_device_file(SETTINGS_FOLDER u"\\a.dmp"));
 }
 
 TEST_F(RemoteFiles, AFailedWriteAnswersZeroKeepsTheOldFileAndLeavesNoTemporary) {
