@@ -135,8 +135,10 @@ bool PageServer::newer_request_waits() {
   return true;
 }
 
+// A request gets one reply: a second write of the same request is refused.
 bool PageServer::write_reply(DWORD client_id, DWORD command, DWORD status, const void* data,
                              DWORD length) {
+  if (reply_written_) return false;
   reply_written_ = true;
   if (block_ == nullptr) return false;
   bool fits = length <= PAGE_REPLY_LIMIT && (data != nullptr || length == 0);

@@ -31,6 +31,8 @@ int scripted(PageServer& server, DWORD client_id) {
   if (script.answers)
     script.last_write_result = server.write_reply(client_id, SCRIPTED, PAGE_STATUS_DONE,
                                                   text.data(), static_cast<DWORD>(text.size()));
+  if (script.answers && script.answers_twice)
+    script.last_write_result = server.write_reply(client_id, SCRIPTED, PAGE_STATUS_DONE, "again", 5);
   script.finished_at = GetTickCount();
   if (script.finished != nullptr) SetEvent(script.finished);
   return script.result;

@@ -36,6 +36,7 @@ struct ScriptedStatus : PageStatusSource {
 struct HandlerScript {
   int result = 1;                // what the handler returns
   bool answers = true;           // whether it writes a reply
+  bool answers_twice = false;    // whether it tries a second reply
   std::string text = "answer";  // the reply data
   DWORD delay_ms = 0;            // slept before answering (virtual clock)
   bool last_write_result = false;

@@ -91,6 +91,7 @@ TEST_F(ChannelTest, ServiceRulesAsOneTable) {
       {"a code of the table not built yet", PAGE_CMD_NEXT, true, false, 1, true,
        PAGE_STATUS_REFUSED, {}},
   };
+  script.answers_twice = true;  // the second is never sent
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
     status.busy = c.busy;
@@ -110,6 +111,17 @@ TEST_F(ChannelTest, ServiceRulesAsOneTable) {
     // A stranger's register or unregister changes the registrations; put them back.
     server->unregister_client(STRANGER_ID);
   }
+}
+
+TEST_F(ChannelTest, AReplyAboveTheLimitIsRefused) {
+  start_server();
+  reply_bytes = PAGE_REPLY_LIMIT + 1;
+  std::vector<PAGE_BLOCK> chunks = raw_exchange(client, SIZED_REPLY);
+  ASSERT_EQ(1u, chunks.size());
+  EXPECT_EQ(PAGE_STATUS_REFUSED, chunks[0].status);
+  EXPECT_EQ(0u, chunks[0].total_length);
+  EXPECT_FALSE(script.last_write_result);
+  EXPECT_FALSE(reply_signal_pending());
 }
 
 TEST_F(ChannelTest, StatusAnswersBusyThenCompatibleThenTheReadyState) {
