@@ -17,7 +17,8 @@ thread_counts() {
 }
 
 # per_round N WHICH PROGRAM ARGS... : instructions per round of the drawing thread (WHICH
-# drawing: the thread that grows most from N to 2N rounds) or of the last thread (WHICH last).
+# drawing: the thread that grows most from N to 2N rounds), of the last thread (WHICH last) or
+# of all threads together (WHICH all).
 per_round() {
   local n=$1 which=$2; shift 2
   local one two
@@ -27,6 +28,8 @@ per_round() {
   if [ "$which" = last ]; then
     i=$(( ${#two[@]} - 1 ))
     best=$(( two[i] - one[i] ))
+  elif [ "$which" = all ]; then
+    for i in "${!two[@]}"; do best=$(( best + two[i] - ${one[i]:-0} )); done
   else
     for i in "${!two[@]}"; do
       (( two[i] - one[i] > best )) && best=$(( two[i] - one[i] ))
@@ -87,6 +90,13 @@ for pattern in ring pairs; do
   malloc=$(( $(per_round $steps drawing "$bin/qvl_mem_bench" $pattern malloc) - loop ))
   echo "| heap, $pattern: qvl_new + qvl_delete / malloc + free, per step, loop taken off |" \
        "$heap / $malloc | $(ratio "$heap" "$malloc") |"
+done
+for kind in roundtrip reply; do
+  rounds=2000; [ "$kind" = reply ] && rounds=300
+  cost=$(per_round $rounds all "$bin/page_channel_bench" $kind)
+  what="page channel, status round trip across two processes"
+  [ "$kind" = reply ] && what="page channel, 10 KB reply across two processes"
+  echo "| $what, all threads | $cost | |"
 done
 marks=$(marked_run "$bin/key_to_speech_bench") || { echo "key_to_speech_bench failed" >&2; exit 1; }
 stretches=$(key_stretches "$marks")

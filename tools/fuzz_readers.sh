@@ -21,6 +21,9 @@
 #                   (Mobile/Sayro/settings)
 #   hotkey_files    the reader's hot-key and keyboard files syv%05d.hk..., kbd%05d.hk...
 #                   (Mobile/Sayro/program)
+#   page_channel    the page channel's block: requests into the page server's dispatch
+#                   (Mobile/PageScout) and reply chunks into the reader's collection
+#                   (Mobile/Sayro/device)
 #   settings_import the import of a file received by the maintenance link: maps, settings,
 #                   schemes, hot keys and scripts by their names (Mobile/Sayro/settings)
 #   map_folder_scan the maps of the settings and defaults folders loaded at start-up, the
@@ -60,7 +63,7 @@ fi
 targets=(settings_files registry_text ini_profile prompt_files prompt_markup hotkey_tables
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
          verbosity_files api32_requests hotkey_files settings_import map_folder_scan
-         server_requests)
+         server_requests page_channel)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -374,6 +377,28 @@ seed_hotkey_files() {
   seed hotkey_files user '\x02UCP!\x28\x00\xdd\x04\x04\xff\xff\x00\x00\xd7\x06\x08\x51\x03\x00\x00\x80\x6d\x00\x00\x4b\x07\x01\x3a\x00\x00'
   seed hotkey_files old '\x01UCP!\x28\x00\xaa\x04\x08\x51\x03\x00\x00\x90\x07\x00\x00\x00\x00'
   seed hotkey_files keyboard '\x00UCP!\x38\x00\x39\x0a\xc4\x04\x00abcd\x00\x00'
+}
+
+# Both ends of the page channel, compiled whole by clang; the host only is g++-built.
+build_page_channel() {
+  local server=$mobile/PageScout
+  sources=("$server/fuzz/page_channel_fuzz.cpp" "$server/page_lock.cpp" "$server/page_server.cpp"
+           "$server/page_clients.cpp" "$server/page_handlers.cpp"
+           "$mobile/Sayro/device/page_client.cpp" "$fuzz/malloc_allocation.cpp")
+  includes=("$server" "$mobile/Sayro/device" "$mobile/include" "$mobile/qvl_mem")
+  libraries=()
+  max_len=4096
+}
+
+# A status request, a registration with its window, and a reply of two chunks.
+seed_page_channel() {
+  local corpus=$build/page_channel/corpus
+  seed page_channel status '\x02\x00\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x1a\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+  seed page_channel register '\x02\x00\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x0b\x00\x00\x00\x04\x00\x00\x00\x04\x00\x00\x00\x34\x12\x00\x00'
+  { printf '\x01\x00\x01\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x09\x00\x00\x00\xe9\x03\x00\x00\xe8\x03\x00\x00'
+    head -c 1000 /dev/zero | tr '\0' 'a'
+    printf '\x00\x01\x00\x00\x01\x00\x00\x00\x03\x00\x00\x00\x09\x00\x00\x00\xe9\x03\x00\x00\x01\x00\x00\x00z'
+  } > "$corpus/two_chunks"
 }
 
 # Compiles the target's sources, up to $jobs at once, and links it; non-zero when any step fails.

@@ -19,6 +19,7 @@
 #include "model_root.h"
 #include "osm_handler.h"
 #include "output_atlas.h"
+#include "page_client.h"
 #include "qvl_pro_s.h"
 #include "keyboard_modes.h"
 #include "qvlwinhk.h"
@@ -280,6 +281,7 @@ void reader_stop() {
   save_settings_at_exit();
   reader_device_links.restore_system_tweaks(static_cast<int>(end_session));
   reader_settings_links.api32_close();
+  close_reader_page_channel();
   end_speech_and_settings();
   reader_command_links.free_last_output();
   DWORD remote = RemoteServerStatus();
