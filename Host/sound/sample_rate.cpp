@@ -5,6 +5,7 @@
 #include <host/audio_output.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace host {
 namespace {
@@ -109,6 +110,27 @@ std::vector<int16_t> convert_sample_rate(const int16_t* samples, size_t count, D
   if (from_rate == to_rate) return std::vector<int16_t>(samples, samples + count);
   return from_rate > to_rate ? lower_rate(samples, count, from_rate, to_rate)
                              : raise_rate(samples, count, from_rate, to_rate);
+}
+
+PieceRateConverter::PieceRateConverter(DWORD from_rate, DWORD to_rate)
+    : from_rate_(from_rate), to_rate_(to_rate), period_(0) {
+  if (from_rate != 0 && to_rate != 0 && from_rate >= to_rate)
+    period_ = from_rate / std::gcd(from_rate, to_rate);
+}
+
+void PieceRateConverter::add(const int16_t* samples, size_t count, std::vector<int16_t>& out) {
+  waiting_.insert(waiting_.end(), samples, samples + count);
+  if (period_ != 0) convert(waiting_.size() - waiting_.size() % period_, out);
+}
+
+void PieceRateConverter::finish(std::vector<int16_t>& out) { convert(waiting_.size(), out); }
+
+void PieceRateConverter::convert(size_t count, std::vector<int16_t>& out) {
+  if (count == 0) return;
+  std::vector<int16_t> converted =
+      convert_sample_rate(waiting_.data(), count, from_rate_, to_rate_);
+  out.insert(out.end(), converted.begin(), converted.end());
+  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 }  // namespace host

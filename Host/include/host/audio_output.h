@@ -43,4 +43,25 @@ void stop_writing_audio_output();
 std::vector<int16_t> convert_sample_rate(const int16_t* samples, size_t count, DWORD from_rate,
                                          DWORD to_rate);
 
+// Converts a run of samples handed over in pieces, giving the same samples as
+// convert_sample_rate on the whole run: when lowering the rate, each piece's whole periods of
+// the two rates are converted at once; when raising it, the last sample of a piece blends with
+// the next piece's first, so everything waits for the end of the run.
+class PieceRateConverter {
+ public:
+  PieceRateConverter(DWORD from_rate, DWORD to_rate);
+  // Appends to `out` the converted samples that no later piece changes.
+  void add(const int16_t* samples, size_t count, std::vector<int16_t>& out);
+  // Appends the rest, at the end of the run.
+  void finish(std::vector<int16_t>& out);
+
+ private:
+  void convert(size_t count, std::vector<int16_t>& out);
+
+  DWORD from_rate_;
+  DWORD to_rate_;
+  size_t period_;  // input samples converted together; 0 when the run converts at its end
+  std::vector<int16_t> waiting_;
+};
+
 }  // namespace host

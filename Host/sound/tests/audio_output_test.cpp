@@ -183,4 +183,28 @@ TEST(SampleRateConversion, GivesTheSamplesOfPlainDivisionOnTheEnginesRatesAndOth
   }
 }
 
+TEST(SampleRateConversion, PiecesGiveTheSamplesOfTheWholeRun) {
+  const DWORD rates[][2] = {{22050, 11025}, {22050, 8000}, {11025, 8000}, {11025, 11025},
+                            {8000, 11025},  {11025, 22050}};
+  std::vector<int16_t> in = test_signal(9000);
+  for (const auto& rate : rates) {
+    for (size_t piece : {1u, 7u, 441u, 512u, 4000u}) {
+      SCOPED_TRACE(std::to_string(rate[0]) + " to " + std::to_string(rate[1]) + ", pieces of " +
+                   std::to_string(piece));
+      host::PieceRateConverter converter(rate[0], rate[1]);
+      std::vector<int16_t> out;
+      size_t given_before_end = 0;
+      for (size_t at = 0; at < in.size(); at += piece) {
+        converter.add(in.data() + at, std::min(piece, in.size() - at), out);
+        if (at + piece < in.size()) given_before_end = out.size();
+      }
+      converter.finish(out);
+      EXPECT_EQ(out, host::convert_sample_rate(in.data(), in.size(), rate[0], rate[1]));
+      if (rate[0] >= rate[1] && piece >= 441) {
+        EXPECT_GT(given_before_end, out.size() / 2) << "lowering gives samples as they come";
+      }
+    }
+  }
+}
+
 }  // namespace
