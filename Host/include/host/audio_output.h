@@ -19,15 +19,19 @@ struct AudioBuffer {
 // The most samples kept for take_audio_output; the oldest buffers go first.
 constexpr size_t audio_output_sample_limit = 1 << 22;
 
-// Plays a buffer: keeps it for take_audio_output and writes it to the WAV file when one is
-// open.
+// Plays a buffer: keeps it for take_audio_output while a test asks for that, and writes it
+// to the WAV file when one is open.
 void play_audio(DWORD sample_rate, const int16_t* samples, size_t count);
 // Bench hook: a function told of every buffer played (its sample count), on the playing thread
 // before the buffer is kept; null removes it.
 using PlayedAudioObserver = void (*)(size_t count);
 void observe_played_audio(PlayedAudioObserver observer);
 
-// The buffers played since the last call, oldest first; the output is emptied.
+// Test switch: from now on keep (true) or do not keep (false, as on the phone, whose run
+// would otherwise hold all its speech) the buffers played for take_audio_output. Switching
+// off drops what is kept.
+void keep_played_audio(bool keep);
+// The buffers played and kept since the last call, oldest first; the output is emptied.
 std::vector<AudioBuffer> take_audio_output();
 
 // Writes every later buffer to a 16-bit mono WAV file at a Linux path, which is valid after

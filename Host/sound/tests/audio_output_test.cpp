@@ -33,8 +33,12 @@ int16_t sample_at(const std::string& bytes, size_t index) {
 
 class AudioOutput : public ::testing::Test {
  protected:
-  void SetUp() override { host::take_audio_output(); }
+  void SetUp() override {
+    host::keep_played_audio(true);
+    host::take_audio_output();
+  }
   void TearDown() override {
+    host::keep_played_audio(false);
     host::stop_writing_audio_output();
     std::filesystem::remove(path_);
   }
@@ -56,6 +60,21 @@ TEST_F(AudioOutput, KeepsTheBuffersInTheOrderPlayed) {
   EXPECT_EQ(played[1].sample_rate, 8000u);
   EXPECT_EQ(played[1].samples, (std::vector<int16_t>{-4, -5}));
   EXPECT_TRUE(host::take_audio_output().empty()) << "taking the output empties it";
+}
+
+TEST_F(AudioOutput, KeepsNothingUnlessATestAsksAndStillWritesTheWavFile) {
+  const int16_t samples[] = {1, 2, 3};
+  host::play_audio(11025, samples, 3);
+  host::keep_played_audio(false);
+  ASSERT_TRUE(host::write_audio_output_to(path_.string()));
+  host::play_audio(11025, samples, 3);
+  EXPECT_TRUE(host::take_audio_output().empty()) << "switching off drops what was kept";
+  EXPECT_EQ(u32_at(read_bytes(path_), 40), 6u) << "the WAV file has the buffer";
+  host::keep_played_audio(true);
+  host::play_audio(11025, samples, 2);
+  auto played = host::take_audio_output();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].samples, (std::vector<int16_t>{1, 2}));
 }
 
 TEST_F(AudioOutput, KeepsOnlyTheMostRecentSamples) {
