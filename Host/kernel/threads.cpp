@@ -37,9 +37,14 @@ bool is_main_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid
 // data, so it can be read after the thread's other thread-local objects are gone.
 thread_local bool record_released = false;
 
+// The calling thread's record while it lives, for the look-up every kernel call makes: plain
+// data in the static thread-local block, read without a call into the dynamic loader.
+[[gnu::tls_model("initial-exec")]] thread_local Thread* current_record = nullptr;
+
 struct CurrentThread {
   ThreadRef thread;
   ~CurrentThread() {
+    current_record = nullptr;
     if (!thread) return;
     if (!thread->started_by_kernel) {
       KernelGuard guard(kernel_lock());
@@ -89,6 +94,7 @@ std::map<Thread*, std::shared_ptr<ResumeGate>>& gates() {
 
 void run_thread(ThreadRef thread, std::function<DWORD()> body) {
   current_thread.thread = thread;
+  current_record = thread.get();
   DWORD code = 0;
   try {
     std::shared_ptr<ResumeGate> gate;
@@ -144,11 +150,13 @@ std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
 bool current_thread_released() { return record_released; }
 
 Thread& Thread::current() {
+  if (Thread* record = current_record) return *record;
   if (current_pointer_of_main_thread != nullptr && is_main_thread()) return *current_pointer_of_main_thread;
   if (record_released) return released_thread_stand_in();
   if (!current_thread.thread) {
     auto thread = std::make_shared<Thread>();
     current_thread.thread = thread;
+    current_record = thread.get();
     adopt_into_first_process(thread);
   }
   return *current_thread.thread;
