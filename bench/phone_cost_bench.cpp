@@ -2,6 +2,7 @@
 // instructions (the marks of instruction_marks.h) or read from the process:
 //   startup          boots the phone and the speech server, then marks the reader's start
 //                    (1) and the first audio buffer played after it (2);
+//   boot             boots the phone and the speech server only (the base of a start-up profile);
 //   idle SECONDS     boots the phone with the reader, lets its greetings end, then marks (1)
 //                    and (2) around SECONDS of virtual time with nothing on the screen changing;
 //   synthesis ROUNDS speaks a sentence ROUNDS times through the speech engine alone, each played
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
   std::string problem;
   if (mode == "startup") {
     problem = on_booted_phone(start_up);
+  } else if (mode == "boot") {
+    problem = on_booted_phone([](std::vector<std::string>&) { return std::string(); });
   } else if (mode == "idle" && count > 0) {
     problem = on_booted_phone([count](std::vector<std::string>& log) { return idle(log, count); });
   } else if (mode == "resident" && count >= 20) {
@@ -197,7 +200,7 @@ int main(int argc, char** argv) {
     problem = synthesis(count);
   } else {
     std::fprintf(stderr,
-                 "usage: phone_cost_bench startup | idle SECONDS | synthesis ROUNDS | "
+                 "usage: phone_cost_bench startup | boot | idle SECONDS | synthesis ROUNDS | "
                  "resident KEYS (at least 20)\n");
     return 2;
   }
