@@ -30,6 +30,7 @@ class OneBoot : public phone_test::ReaderOnThePhone {
     SetUp();
     if (!HasFatalFailure()) {
       EXPECT_TRUE(phone_test::install_settings_client(root_));
+      spoken();  // what the reader says of the home screen as it starts, when it is quick enough
       steps(*this);
     }
     TearDown();
