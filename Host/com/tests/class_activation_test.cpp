@@ -179,8 +179,11 @@ TEST_F(InProcessServers, ActivationErrorsAreThePlatformsResultCodes) {
     SCOPED_TRACE(c.what);
     void* object = poison;
     EXPECT_EQ(c.expected, CoCreateInstance(*c.clsid, c.outer, c.context, *c.iid, &object));
-    if (FAILED(c.expected)) EXPECT_EQ(nullptr, object);
-    if (SUCCEEDED(c.expected) && object != nullptr) static_cast<IUnknown*>(object)->Release();
+    if (FAILED(c.expected)) {
+      EXPECT_EQ(nullptr, object);
+    } else if (object != nullptr) {
+      static_cast<IUnknown*>(object)->Release();
+    }
   }
   void* object = poison;
   COSERVERINFO* remote = reinterpret_cast<COSERVERINFO*>(poison);

@@ -6,6 +6,7 @@
 #include <host/module_resources.h>
 #include <objbase.h>
 #include <oleauto.h>
+#include <olectl.h>
 
 #include <string>
 
