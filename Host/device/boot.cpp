@@ -172,6 +172,7 @@ std::string install_programs(const std::string& built_binaries, std::span<const 
 void register_installed_servers(const std::function<void(const std::string&)>& log) {
   HRESULT classes = host::register_host_classes();
   if (FAILED(classes)) log("cannot register the host's COM classes (" + hex(classes) + ")");
+  if (installed_servers().empty()) return;
   HKEY record = nullptr;
   RegCreateKeyExW(HKEY_LOCAL_MACHINE, registered_servers_key, 0, nullptr, 0, 0, nullptr, &record, nullptr);
   bool registered_any = false;

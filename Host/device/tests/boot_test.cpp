@@ -86,7 +86,9 @@ class ServerRegistrationBoot : public testing::Test {
   void SetUp() override {
     host::clock::use_virtual(true);
     root_.write_file("registry.txt", installed_registry());
-    ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string(), servers_));
+  }
+  void install(std::span<const phone::InstalledFile> servers) {
+    ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string(), servers));
   }
   void TearDown() override {
     phone::shut_down();
@@ -119,11 +121,12 @@ class ServerRegistrationBoot : public testing::Test {
     return result == ERROR_SUCCESS ? std::u16string(value) : u"<none>";
   }
 
-  static constexpr phone::InstalledFile servers_[] = {{"com_test_server.dll", "Windows", true}};
   host::testing::TemporaryDeviceRoot root_{"phone_server_registration"};
 };
 
 TEST_F(ServerRegistrationBoot, AServerIsRegisteredAtTheFirstBootAndItsKeysStayForTheNextWithoutRegisteringAgain) {
+  static constexpr phone::InstalledFile servers[] = {{"com_test_server.dll", "Windows", true}};
+  install(servers);
   LONG before = registrations();
   ASSERT_GE(before, 0);
   std::vector<std::string> first = boot_once();
@@ -144,6 +147,20 @@ TEST_F(ServerRegistrationBoot, AServerIsRegisteredAtTheFirstBootAndItsKeysStayFo
                                    reinterpret_cast<void**>(&object)));
   object->Release();
   CoFreeUnusedLibraries();
+}
+
+// A module without DllRegisterServer fails its registration; the failure is logged, not
+// recorded, and tried again at the next boot. The phone still comes up.
+TEST_F(ServerRegistrationBoot, AFailedRegistrationIsLoggedAndTriedAgainAtTheNextBoot) {
+  static constexpr phone::InstalledFile servers[] = {{"attach_counter.dll", "Windows", true}};
+  install(servers);
+  const std::string failure = "cannot register \\Windows\\attach_counter.dll (0x800401F9)";
+  for (int boot = 1; boot <= 2; ++boot) {
+    SCOPED_TRACE("boot " + std::to_string(boot));
+    host::registry_reset();
+    std::vector<std::string> log = boot_once();
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), failure));
+  }
 }
 
 }  // namespace
