@@ -51,7 +51,9 @@ EXTERN_C HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, CO
 EXTERN_C HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid,
                                          LPVOID* ppv);
 // Asks every module that COM loaded into the calling process whether it can be unloaded
-// (DllCanUnloadNow) and frees COM's reference to those that answer S_OK.
+// (DllCanUnloadNow) and frees COM's reference to those that answer S_OK. A module without
+// DllCanUnloadNow stays; CoUninitialize frees no module here (COM's references end with
+// CoFreeUnusedLibraries or with the process).
 EXTERN_C void WINAPI CoFreeUnusedLibraries(void);
 
 // What an in-process server exports.
