@@ -39,6 +39,7 @@ class OneBoot : public phone_test::ReaderOnThePhone {
   }
 
   using ReaderOnThePhone::after;
+  using ReaderOnThePhone::after_opening;
   std::string ask(const std::string& request) { return phone_test::ask_reader(root_, request); }
 
  private:
@@ -75,7 +76,7 @@ const std::vector<std::vector<std::string>> words = {nothing, nothing, {"ab,"}};
 // The first boot echoes each typed character, as the shipped setting says; another program
 // switches the echo to words, and the comma then ends the word "ab," which is said whole.
 void first_boot(OneBoot& phone) {
-  phone.after("start \\Program Files\\Messages\\messages.exe");
+  phone.after_opening("start \\Program Files\\Messages\\messages.exe");
   std::vector<std::vector<std::string>> heard = typed_ab_comma(phone);
   EXPECT_EQ(heard, characters) << testing::PrintToString(heard);
   EXPECT_EQ(phone.ask(phone_test::get_byte_setting(FIELD_ECHO_TYPE)), "0 1\n00\n");
@@ -88,7 +89,7 @@ void first_boot(OneBoot& phone) {
 // typing is said as a word again.
 void second_boot(OneBoot& phone) {
   EXPECT_EQ(phone.ask(phone_test::get_byte_setting(FIELD_ECHO_TYPE)), "0 1\n01\n");
-  phone.after("start \\Program Files\\Messages\\messages.exe");
+  phone.after_opening("start \\Program Files\\Messages\\messages.exe");
   std::vector<std::vector<std::string>> heard = typed_ab_comma(phone);
   EXPECT_EQ(heard, words) << testing::PrintToString(heard);
 }

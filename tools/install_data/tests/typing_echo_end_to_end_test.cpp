@@ -15,7 +15,7 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // has no way yet to switch it to words before typing (the external settings interface from a
 // program on the phone would).
 TEST_F(ReaderOnThePhone, TypedCharactersAreEchoedAndTheHistoryReplaysTheNewestUtterance) {
-  std::vector<std::string> opened = after("start \\Program Files\\Messages\\messages.exe");
+  std::vector<std::string> opened = after_opening("start \\Program Files\\Messages\\messages.exe");
   EXPECT_EQ(after("type g"), std::vector<std::string>{"g"});
   EXPECT_EQ(after("type o"), std::vector<std::string>{"o"});
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
