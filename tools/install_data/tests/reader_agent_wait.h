@@ -47,11 +47,6 @@ inline DWORD ask_detection_in_reader_process(PVOID, PVOID, PVOID, PVOID) {
   return 0;
 }
 
-inline DWORD call_in(HANDLE reader, DWORD (*function)(PVOID, PVOID, PVOID, PVOID), void* argument) {
-  CALLBACKINFO info{reader, reinterpret_cast<FARPROC>(function), argument};
-  return PerformCallBack4(&info, nullptr, nullptr, nullptr);
-}
-
 // Waits on the virtual clock, up to `ms`, until the library lists the agent of the process of
 // the foreground window; false when it does not.
 inline bool wait_for_agent_of_foreground(HANDLE reader, DWORD ms) {

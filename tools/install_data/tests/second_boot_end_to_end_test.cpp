@@ -30,6 +30,7 @@ class OneBoot : public phone_test::ReaderOnThePhone {
     SetUp();
     if (!HasFatalFailure()) {
       EXPECT_TRUE(phone_test::install_settings_client(root_));
+      EXPECT_TRUE(phone_test::wait_for_external_settings(5000)) << "the reader's external settings";
       steps(*this);
     }
     TearDown();
