@@ -14,6 +14,10 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // FIXME: the word echo is not checked: the shipped echo setting speaks characters, and the phone
 // has no way yet to switch it to words before typing (the external settings interface from a
 // program on the phone would).
+// FIXME: when the editor's agent came up after the opening situation was read, the detection
+// asked for once it is listed reads the draft's line again ("Bring the map."), and that
+// utterance, not the opening, is the one before "g" in the history: the second 7 then fails.
+// The opening's situation needs to wait for an agent the library knows is coming.
 TEST_F(ReaderOnThePhone, TypedCharactersAreEchoedAndTheHistoryReplaysTheNewestUtterance) {
   std::vector<std::string> opened = after_opening("start \\Program Files\\Messages\\messages.exe");
   EXPECT_EQ(after("type g"), std::vector<std::string>{"g"});
