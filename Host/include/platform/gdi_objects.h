@@ -93,6 +93,13 @@ typedef struct tagRGBQUAD {
   BYTE rgbReserved;
 } RGBQUAD, *LPRGBQUAD;
 
+typedef struct tagPALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+} PALETTEENTRY, *PPALETTEENTRY, *LPPALETTEENTRY;
+
 typedef struct tagBITMAPINFOHEADER {
   DWORD biSize;
   LONG biWidth;
@@ -125,6 +132,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
 static_assert(sizeof(DIBSECTION) == 84, "DIBSECTION is 84 bytes");
 
 EXTERN_C HGDIOBJ WINAPI GetStockObject(int fnObject);
+EXTERN_C UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStartIndex, UINT nEntries, LPPALETTEENTRY lppe);
 EXTERN_C HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj);
 EXTERN_C int WINAPI GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject);
 EXTERN_C HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT uObjectType);

@@ -1,0 +1,183 @@
+// The drawing utilities: colour models, raster-operation names, palette entries, bitmap bits,
+// gradient fill and window centring.
+#include <gtest/gtest.h>
+#include <host/display_settings.h>
+#include <host/system_metrics.h>
+
+#include <memory>
+#include <string>
+
+#include "device_root_fixture.h"
+#include "qvl_pro_s.h"
+#include "version.h"
+
+namespace {
+
+TEST(ColourModels, RgbToHslOfTheEdgeColours) {
+  struct Case {
+    COLORREF colour;
+    int hue, lightness, saturation;
+  };
+  const Case cases[] = {
+      {RGB(255, 0, 0), 1536, 127, 255},   // red: the full circle
+      {RGB(255, 255, 0), 256, 127, 255},  // yellow
+      {RGB(0, 255, 0), 512, 127, 255},    {RGB(0, 255, 255), 768, 127, 255},
+      {RGB(0, 0, 255), 1024, 127, 255},   {RGB(255, 0, 255), 1280, 127, 255},
+      {RGB(128, 128, 128), 0, 128, 0},    // grey
+      {RGB(0, 0, 0), 0, 0, 0},
+      {RGB(200, 100, 50), 86, 125, 153},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.colour);
+    int hue = -1, lightness = -1, saturation = -1;
+    rgb_to_hsl(c.colour, &hue, &lightness, &saturation);
+    EXPECT_EQ(c.hue, hue);
+    EXPECT_EQ(c.lightness, lightness);
+    EXPECT_EQ(c.saturation, saturation);
+  }
+}
+
+TEST(ColourModels, HslToRgbOfTheSixSectorStartsAndBlack) {
+  struct Case {
+    int hue, lightness, saturation;
+    COLORREF colour;
+  };
+  const Case cases[] = {
+      {0, 128, 255, RGB(255, 1, 1)},      {256, 128, 255, RGB(255, 255, 1)},  {512, 128, 255, RGB(1, 255, 1)},
+      {768, 128, 255, RGB(1, 255, 255)},  {1024, 128, 255, RGB(1, 1, 255)},   {1280, 128, 255, RGB(255, 1, 255)},
+      {1536, 128, 255, RGB(255, 1, 1)},   {384, 128, 255, RGB(128, 255, 1)},  {0, 0, 255, RGB(0, 0, 0)},
+      {1792, 128, 255, RGB(0, 0, 0)},     {700, 128, 0, RGB(128, 128, 128)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hue " << c.hue << " lightness " << c.lightness);
+    EXPECT_EQ(c.colour, hsl_to_rgb(c.hue, c.lightness, c.saturation));
+  }
+}
+
+class DrawingWithPrompts : public testing::Test {
+ protected:
+  void SetUp() override {
+    root.write_file("Lang/PRO00044.INI",
+                    "rop_SRCCOPY = source copy\r\n"
+                    "rop_BLACKNESS = blackness\r\n"
+                    "any_invert = any invert\r\n"
+                    "rop_type3 = source and pattern\r\n");
+    ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
+  }
+  void TearDown() override {
+    qvlpro_DeletePrompts();
+    host::clear_device_caps_values();
+    host::reset_system_settings();
+  }
+  host::testing::TemporaryDeviceRoot root{"drawing_utilities"};
+};
+
+std::u16string taken(WCHAR* text) {
+  std::unique_ptr<WCHAR[]> owned(text);
+  return text != nullptr ? std::u16string(text) : u"(null)";
+}
+
+TEST_F(DrawingWithPrompts, RasterOperationNamesByByteAndKind) {
+  struct Case {
+    BYTE operation, kind;
+    const char16_t* name;
+  };
+  const Case cases[] = {{0xCC, 0, u"source copy"}, {0x00, 0, u"blackness"}, {0x12, 0, u"0X12"},
+                        {0xCC, 128, u"any invert"}, {0x00, 3, u"source and pattern"}, {0xCC, 200, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.operation) << " kind " << int(c.kind));
+    EXPECT_EQ(std::u16string(c.name), taken(rop_name(c.operation, c.kind)));
+    EXPECT_EQ(std::u16string(c.name), taken(rop_name(static_cast<DWORD>(c.operation | (c.kind << 8)))));
+  }
+}
+
+TEST_F(DrawingWithPrompts, PaletteEntriesOfAFourBitDeviceAreTheBuiltInSixteen) {
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  PALETTEENTRY entries[16];
+  EXPECT_EQ(0u, device_palette_entries(screen, 0, 16, entries)) << "a 16-bit display has no settable palette";
+  host::set_device_caps_value(BITSPIXEL, 4);
+  host::set_device_caps_value(PLANES, 1);
+  EXPECT_EQ(16u, device_palette_entries(screen, 0, 0, nullptr));
+  memset(entries, 0xAB, sizeof(entries));
+  ASSERT_EQ(16u, device_palette_entries(screen, 0, 16, entries));
+  const COLORREF expected[16] = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+                                 RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),
+                                 RGB(192, 192, 192), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+                                 RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(expected[i], RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue));
+  }
+  ASSERT_EQ(2u, device_palette_entries(screen, 14, 5, entries));
+  EXPECT_EQ(RGB(255, 255, 255), RGB(entries[1].peRed, entries[1].peGreen, entries[1].peBlue));
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(DrawingWithPrompts, BitmapBitsOriginFollowsTheRowOrder) {
+  HDC screen = GetDC(nullptr);
+  for (LONG height : {4L, -4L}) {
+    SCOPED_TRACE(height);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    BYTE* start = nullptr;
+    int stride = 0;
+    ASSERT_TRUE(bitmap_bits_origin(bitmap, &start, &stride));
+    EXPECT_EQ(height > 0 ? -12 : 12, stride);
+    EXPECT_EQ(static_cast<BYTE*>(bits) + (height > 0 ? 36 : 0), start);
+    DeleteObject(bitmap);
+  }
+  HBITMAP device_bitmap = CreateCompatibleBitmap(screen, 4, 4);
+  BYTE* start = nullptr;
+  int stride = 0;
+  EXPECT_FALSE(bitmap_bits_origin(device_bitmap, &start, &stride));
+  DeleteObject(device_bitmap);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(DrawingWithPrompts, GradientFillNeedsAMsimg32LibraryAndUsesItsFunction) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  TRIVERTEX corners[2] = {{0, 0, 0xFF00, 0, 0, 0}, {8, 8, 0xFF00, 0, 0, 0}};
+  GRADIENT_RECT rect = {0, 1};
+  EXPECT_FALSE(gradient_fill(memory, corners, 2, &rect, 1, GRADIENT_FILL_RECT_H));
+  EXPECT_NE(RGB(255, 0, 0), GetPixel(memory, 4, 4));
+  ASSERT_TRUE(root.install("msimg32.dll"));
+  EXPECT_TRUE(gradient_fill(memory, corners, 2, &rect, 1, GRADIENT_FILL_RECT_H));
+  EXPECT_EQ(RGB(255, 0, 0), GetPixel(memory, 4, 4));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(DrawingWithPrompts, CentreWindowPlacesTheWindowInTheMiddleOfTheWorkArea) {
+  struct Case {
+    RECT work;
+    int width, height;
+    POINT expected;
+  };
+  const Case cases[] = {{{0, 26, 240, 294}, 100, 60, {70, 130}}, {{10, 0, 110, 100}, 40, 20, {40, 40}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work.top);
+    RECT work = c.work;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0));
+    HWND window = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 3, 5, c.width, c.height, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    centre_window(window, FALSE);
+    RECT placed = {};
+    GetWindowRect(window, &placed);
+    EXPECT_EQ(c.expected.x, placed.left);
+    EXPECT_EQ(c.expected.y, placed.top);
+    EXPECT_EQ(c.width, placed.right - placed.left);
+    DestroyWindow(window);
+  }
+}
+
+}  // namespace
