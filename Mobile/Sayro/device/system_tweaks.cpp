@@ -159,8 +159,10 @@ void create_missing_value(HKEY key, const TWEAK_ROW& row, TWEAK_RUN& run) {
   const WCHAR* data = run.on ? on_data_of(row) : row.data_off;
   if (data == nullptr) return;
   if (write_tweak_value(key, row.value_name, 0, row.create_type, data, data_size(row.create_type, data)) ==
-      ERROR_SUCCESS)
+      ERROR_SUCCESS) {
     run.created = true;
+    run.found_type = row.create_type;
+  }
 }
 
 void apply_registry_value(int index) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device_root_fixture.h"
+#include <testing/device_root_fixture.h>
 #include "qvl_pro_s.h"
 #include "version.h"
 

@@ -2,12 +2,14 @@
 // gradient fill and window centring.
 #include <gtest/gtest.h>
 #include <host/display_settings.h>
+#include <host/graphics_process.h>
+#include <host/registry_store.h>
 #include <host/system_metrics.h>
 
 #include <memory>
 #include <string>
 
-#include "device_root_fixture.h"
+#include <testing/device_root_fixture.h>
 #include "qvl_pro_s.h"
 #include "version.h"
 
@@ -57,6 +59,11 @@ TEST(ColourModels, HslToRgbOfTheSixSectorStartsAndBlack) {
 class DrawingWithPrompts : public testing::Test {
  protected:
   void SetUp() override {
+    // The display: its driver in the graphics process, as the phone boots it.
+    ASSERT_TRUE(root.install("host_display.dll"));
+    host::registry_reset();
+    ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\System\\GDI\\Drivers]\n\"Display\"=\"host_display.dll\"\n").ok());
+    ASSERT_TRUE(host::start_graphics_process()) << "error " << GetLastError();
     root.write_file("Lang/PRO00044.INI",
                     "rop_SRCCOPY = source copy\r\n"
                     "rop_BLACKNESS = blackness\r\n"
@@ -65,6 +72,8 @@ class DrawingWithPrompts : public testing::Test {
     ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
   }
   void TearDown() override {
+    host::stop_graphics_process();
+    host::registry_reset();
     qvlpro_DeletePrompts();
     host::clear_device_caps_values();
     host::reset_system_settings();
@@ -92,7 +101,7 @@ TEST_F(DrawingWithPrompts, RasterOperationNamesByByteAndKind) {
 }
 
 TEST_F(DrawingWithPrompts, PaletteEntriesOfAFourBitDeviceAreTheBuiltInSixteen) {
-  HDC screen = GetDC(nullptr);
+  HDC screen = CreateCompatibleDC(nullptr);
   ASSERT_NE(screen, nullptr);
   PALETTEENTRY entries[16];
   EXPECT_EQ(0u, device_palette_entries(screen, 0, 16, entries)) << "a 16-bit display has no settable palette";
@@ -111,11 +120,11 @@ TEST_F(DrawingWithPrompts, PaletteEntriesOfAFourBitDeviceAreTheBuiltInSixteen) {
   }
   ASSERT_EQ(2u, device_palette_entries(screen, 14, 5, entries));
   EXPECT_EQ(RGB(255, 255, 255), RGB(entries[1].peRed, entries[1].peGreen, entries[1].peBlue));
-  ReleaseDC(nullptr, screen);
+  DeleteDC(screen);
 }
 
 TEST_F(DrawingWithPrompts, BitmapBitsOriginFollowsTheRowOrder) {
-  HDC screen = GetDC(nullptr);
+  HDC screen = CreateCompatibleDC(nullptr);
   for (LONG height : {4L, -4L}) {
     SCOPED_TRACE(height);
     BITMAPINFO info = {};
@@ -130,18 +139,23 @@ TEST_F(DrawingWithPrompts, BitmapBitsOriginFollowsTheRowOrder) {
     EXPECT_EQ(static_cast<BYTE*>(bits) + (height > 0 ? 36 : 0), start);
     DeleteObject(bitmap);
   }
-  HBITMAP device_bitmap = CreateCompatibleBitmap(screen, 4, 4);
+  HBITMAP device_bitmap = CreateBitmap(4, 4, 1, 16, nullptr);
+  ASSERT_NE(device_bitmap, nullptr);
   BYTE* start = nullptr;
   int stride = 0;
-  EXPECT_FALSE(bitmap_bits_origin(device_bitmap, &start, &stride));
+  EXPECT_FALSE(bitmap_bits_origin(device_bitmap, &start, &stride)) << "not a DIB section";
+  EXPECT_FALSE(bitmap_bits_origin(nullptr, &start, &stride));
   DeleteObject(device_bitmap);
-  ReleaseDC(nullptr, screen);
+  DeleteDC(screen);
 }
 
 TEST_F(DrawingWithPrompts, GradientFillNeedsAMsimg32LibraryAndUsesItsFunction) {
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+  HDC memory = CreateCompatibleDC(nullptr);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
   HGDIOBJ old = SelectObject(memory, bitmap);
   TRIVERTEX corners[2] = {{0, 0, 0xFF00, 0, 0, 0}, {8, 8, 0xFF00, 0, 0, 0}};
   GRADIENT_RECT rect = {0, 1};
@@ -153,7 +167,6 @@ TEST_F(DrawingWithPrompts, GradientFillNeedsAMsimg32LibraryAndUsesItsFunction) {
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
 }
 
 TEST_F(DrawingWithPrompts, CentreWindowPlacesTheWindowInTheMiddleOfTheWorkArea) {

@@ -6,6 +6,7 @@
 #include <host/system_metrics.h>
 
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,26 @@ class SystemTweaks : public testing::Test {
     DWORD screen_reader, lcd_parameter, suggestions_parameter;
     std::optional<Value> lcd, suggestions, make_fit, acb_control, compatibility;
     bool operator==(const Snapshot&) const = default;
+    friend void PrintTo(const Snapshot& s, std::ostream* out) {
+      auto value = [out](const std::optional<Value>& v) {
+        if (!v) {
+          *out << " missing";
+          return;
+        }
+        *out << " type " << v->type << ":";
+        for (BYTE b : v->bytes) *out << ' ' << int(b);
+      };
+      *out << "parameters " << s.screen_reader << ' ' << s.lcd_parameter << ' ' << s.suggestions_parameter << "; LCD";
+      value(s.lcd);
+      *out << "; SUGGWORDS";
+      value(s.suggestions);
+      *out << "; MakeFit";
+      value(s.make_fit);
+      *out << "; AcbControl";
+      value(s.acb_control);
+      *out << "; Compatibility Flags";
+      value(s.compatibility);
+    }
   };
   static Snapshot snapshot() {
     return {parameter(70),

@@ -6,6 +6,6 @@ extern "C" BOOL WINAPI GradientFill(HDC device, PTRIVERTEX vertices, ULONG verte
   using FILL = BOOL(WINAPI*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
   HMODULE platform = GetModuleHandleW(u"coredll.dll");
   FILL fill = reinterpret_cast<FILL>(reinterpret_cast<void*>(GetProcAddressW(platform, u"GradientFill")));
-  if (fill == nullptr || fill == &GradientFill) return FALSE;
+  if (fill == nullptr) return FALSE;
   return fill(device, vertices, vertex_count, mesh, mesh_count, mode);
 }
