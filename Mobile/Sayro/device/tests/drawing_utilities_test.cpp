@@ -6,7 +6,9 @@
 #include <host/registry_store.h>
 #include <host/system_metrics.h>
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <testing/device_root_fixture.h>
@@ -191,6 +193,123 @@ TEST_F(DrawingWithPrompts, CentreWindowPlacesTheWindowInTheMiddleOfTheWorkArea) 
     EXPECT_EQ(c.width, placed.right - placed.left);
     DestroyWindow(window);
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr PALETTEENTRY target_colours[4] = {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 255, 0}, {255, 255, 255, 0}};
+
+HPALETTE palette_of(std::initializer_list<PALETTEENTRY> colours) {
+  alignas(LOGPALETTE) BYTE storage[sizeof(LOGPALETTE) + 16 * sizeof(PALETTEENTRY)];
+  auto* logical = reinterpret_cast<LOGPALETTE*>(storage);
+  logical->palVersion = 0x300;
+  logical->palNumEntries = static_cast<WORD>(colours.size());
+  std::copy(colours.begin(), colours.end(), logical->palPalEntry);
+  return CreatePalette(logical);
+}
+
+// A memory DC holding a DIB of `bits` per pixel whose colour table is the four target colours.
+struct DibDc {
+  explicit DibDc(WORD bits) {
+    dc = CreateCompatibleDC(nullptr);
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colours[256];
+    } format = {};
+    format.header = {sizeof(BITMAPINFOHEADER), 4, 4, 1, bits, BI_RGB, 0, 0, 0, bits <= 8 ? 4u : 0u, 0};
+    for (int i = 0; i < 4; ++i)
+      format.colours[i] = {target_colours[i].peBlue, target_colours[i].peGreen, target_colours[i].peRed, 0};
+    void* pixels = nullptr;
+    bitmap = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &pixels, nullptr, 0);
+    old = SelectObject(dc, bitmap);
+  }
+  ~DibDc() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+};
+
+TEST_F(DrawingWithPrompts, PaletteIndexMapFindsTheNearestColourOfTheTarget) {
+  HPALETTE palette = palette_of({{10, 10, 200, 0}, {240, 250, 250, 0}, {120, 0, 0, 0}, {200, 30, 30, 0}});
+  DibDc eight_bits(8);
+  BYTE map[8] = {};
+  ASSERT_EQ(4, palette_index_map(eight_bits.dc, palette, map));
+  EXPECT_EQ((std::vector<BYTE>{2, 3, 0, 1}), std::vector<BYTE>(map, map + 4));
+  memset(map, 0, sizeof(map));
+  ASSERT_EQ(4, guarded_palette_index_map(eight_bits.dc, palette, map));
+  EXPECT_EQ((std::vector<BYTE>{2, 3, 0, 1}), std::vector<BYTE>(map, map + 4));
+  DibDc true_colour(32);
+  EXPECT_EQ(0, guarded_palette_index_map(true_colour.dc, palette, map)) << "more than 8 bits per pixel";
+  EXPECT_EQ(0, guarded_palette_index_map(eight_bits.dc, nullptr, map));
+  // Against a 4-bit device the target is its 16 built-in colours: pale blue is nearest blue (12).
+  host::set_device_caps_value(BITSPIXEL, 4);
+  host::set_device_caps_value(PLANES, 1);
+  HDC device = CreateCompatibleDC(nullptr);
+  ASSERT_EQ(4, palette_index_map(device, palette, map));
+  EXPECT_EQ((std::vector<BYTE>{12, 15, 1, 9}), std::vector<BYTE>(map, map + 4));
+  DeleteDC(device);
+  DeleteObject(palette);
+}
+
+TEST_F(DrawingWithPrompts, ColourTablesComeFromThePaletteOrTheDevice) {
+  HPALETTE palette = palette_of({{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}});
+  DibDc eight_bits(8);
+  ASSERT_EQ(3u, copy_palette_to_dib(eight_bits.dc, nullptr, palette));
+  RGBQUAD table[4] = {};
+  ASSERT_EQ(4u, GetDIBColorTable(eight_bits.dc, 0, 4, table));
+  EXPECT_EQ(3, table[0].rgbBlue);
+  EXPECT_EQ(1, table[0].rgbRed);
+  EXPECT_EQ(9, table[2].rgbBlue);
+  EXPECT_EQ(255, table[3].rgbRed) << "the entries after the palette's stay";
+
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } format = {};
+  auto* info = reinterpret_cast<BITMAPINFO*>(&format);
+  format.header.biBitCount = 4;
+  EXPECT_EQ(3u, colour_table_from_palette(nullptr, palette, info));
+  EXPECT_EQ(6, info->bmiColors[1].rgbBlue);
+  format.header.biBitCount = 24;
+  EXPECT_EQ(0u, colour_table_from_palette(nullptr, palette, info)) << "no colour table";
+  host::set_device_caps_value(BITSPIXEL, 4);
+  host::set_device_caps_value(PLANES, 1);
+  HDC device = CreateCompatibleDC(nullptr);
+  format.header.biBitCount = 8;
+  EXPECT_EQ(16u, colour_table_from_palette(device, nullptr, info)) << "the device's 16 colours";
+  EXPECT_EQ(192, info->bmiColors[8].rgbGreen);
+  DeleteDC(device);
+  DeleteObject(palette);
+}
+
+TEST_F(DrawingWithPrompts, DeviceDibSectionTakesTheDevicesFormat) {
+  HDC device = CreateCompatibleDC(nullptr);
+  struct Case {
+    int bits;
+    DWORD image_size;
+  };
+  for (const Case& c : {Case{16, 5 * 3 * 2}, Case{32, 5 * 3 * 4}}) {
+    SCOPED_TRACE(c.bits);
+    host::set_device_caps_value(BITSPIXEL, c.bits);
+    host::set_device_caps_value(PLANES, 1);
+    void* bits = nullptr;
+    HBITMAP section = device_dib_section(device, nullptr, 5, 3, &bits);
+    ASSERT_NE(section, nullptr);
+    EXPECT_NE(bits, nullptr);
+    DIBSECTION seen = {};
+    ASSERT_EQ(static_cast<int>(sizeof(seen)), GetObjectW(section, sizeof(seen), &seen));
+    EXPECT_EQ(c.bits, seen.dsBmih.biBitCount);
+    EXPECT_EQ(5, seen.dsBm.bmWidth);
+    EXPECT_EQ(3, seen.dsBm.bmHeight);
+    DeleteObject(section);
+  }
+  DeleteDC(device);
 }
 
 }  // namespace
