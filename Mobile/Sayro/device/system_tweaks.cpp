@@ -48,6 +48,13 @@ void log_failure(const char* what, const WCHAR* name, LONG code) {
   log_write(line);
 }
 
+void log_parameter_failure(const char* what, UINT action) {
+  char line[128];
+  snprintf(line, sizeof(line), "system tweaks: %s %u failed (%lu)\r\n", what, action,
+           static_cast<unsigned long>(GetLastError()));
+  log_write(line);
+}
+
 const TWEAK_ROW& row_of(int index) { return system_tweaks_table[index]; }
 bool is_handled(int index) { return (state.rows[index].mask & state.mask) != 0; }
 bool has_parameter(const TWEAK_ROW& row) { return row.set_code != 0 && row.get_code != 0; }
@@ -108,12 +115,12 @@ void choose_switches() {
 // --- System parameters ----------------------------------------------------------------------
 
 void set_parameter(const TWEAK_ROW& row, DWORD value, UINT flags) {
-  if (!SystemParametersInfoW(row.set_code, value, nullptr, flags)) log_failure("set parameter", u"", row.set_code);
+  if (!SystemParametersInfoW(row.set_code, value, nullptr, flags)) log_parameter_failure("set parameter", row.set_code);
   DWORD now = value + 1;
   if (SystemParametersInfoW(row.get_code, 0, &now, 0) && now == value) return;
   DWORD by_reference = value;
   if (!SystemParametersInfoW(row.set_code, 0, &by_reference, flags))
-    log_failure("set parameter by reference", u"", row.set_code);
+    log_parameter_failure("set parameter by reference", row.set_code);
 }
 
 void apply_parameter(int index) {
@@ -121,7 +128,7 @@ void apply_parameter(int index) {
   TWEAK_RUN& run = state.rows[index];
   if (state.first_apply && !run.originals_loaded &&
       !SystemParametersInfoW(row.get_code, 0, &run.saved_parameter, 0))
-    log_failure("read parameter", u"", row.get_code);
+    log_parameter_failure("read parameter", row.get_code);
   set_parameter(row, run.on ? row.value_on : row.value_off, SPIF_SENDWININICHANGE);
 }
 
