@@ -6,6 +6,7 @@
 #include <host/system_metrics.h>
 
 #include <array>
+#include <map>
 
 namespace host::gwes {
 namespace {
@@ -20,7 +21,22 @@ struct Settings {
   std::u16string platform_type;
   BOOL font_smoothing = TRUE;
   LONG dialog_base_units = MAKELONG(4, 8);
+  // The numeric parameters by their get code (screen reader flag and the two device codes).
+  std::map<UINT, DWORD> numbers;
+  UINT by_reference_only = 0;  // a set code that ignores its integer argument
 };
+
+// The numeric parameters: set code, get code.
+struct NumberCodes {
+  UINT set, get;
+};
+constexpr NumberCodes number_codes[] = {{71, 70}, {4161, 4160}, {4163, 4162}};
+
+const NumberCodes* number_codes_of(UINT action) {
+  for (const NumberCodes& codes : number_codes)
+    if (codes.set == action || codes.get == action) return &codes;
+  return nullptr;
+}
 
 void set_defaults(Settings& s) {
   s.metrics.fill(0);
@@ -54,6 +70,25 @@ void set_defaults(Settings& s) {
   s.oem_info = u"Host Phone";
   s.platform_type = u"SmartPhone";
   s.font_smoothing = TRUE;
+  s.numbers.clear();
+  for (const NumberCodes& codes : number_codes) s.numbers[codes.get] = 0;
+  s.by_reference_only = 0;
+}
+
+// Sets or reads one numeric parameter: set through the integer argument or, when it is 0 or
+// the code takes its value only so, by reference (a code that takes it only so keeps its value
+// without one). False without a place to read into.
+bool numeric_parameter(Settings& s, const NumberCodes& codes, UINT action, UINT integer, PVOID reference) {
+  DWORD& number = s.numbers[codes.get];
+  if (action == codes.get) {
+    if (reference == nullptr) return false;
+    *static_cast<DWORD*>(reference) = number;
+    return true;
+  }
+  bool integer_taken = s.by_reference_only != action;
+  if (integer_taken && (integer != 0 || reference == nullptr)) number = integer;
+  else if (reference != nullptr) number = *static_cast<const DWORD*>(reference);
+  return true;
 }
 
 Settings& settings() {
@@ -94,6 +129,17 @@ void set_system_metric(int index, int value) {
 void reset_system_settings() {
   std::lock_guard guard(kernel_lock());
   gwes::set_defaults(gwes::settings());
+}
+
+DWORD system_parameter_number(unsigned get_code) {
+  std::lock_guard guard(kernel_lock());
+  auto found = gwes::settings().numbers.find(get_code);
+  return found != gwes::settings().numbers.end() ? found->second : 0;
+}
+
+void set_parameter_taken_by_reference_only(unsigned set_code) {
+  std::lock_guard guard(kernel_lock());
+  gwes::settings().by_reference_only = set_code;
 }
 
 void set_oem_info(const std::u16string& text) {
@@ -159,16 +205,25 @@ BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UI
       case SPI_SETFONTSMOOTHING:
         s.font_smoothing = uiParam != 0;
         break;
-      default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+      default: {
+        const NumberCodes* codes = number_codes_of(uiAction);
+        if (codes == nullptr) {
+          SetLastError(ERROR_INVALID_PARAMETER);
+          return FALSE;
+        }
+        ok = numeric_parameter(s, *codes, uiAction, uiParam, pvParam);
+        break;
+      }
     }
   }
   if (!ok) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (uiAction == SPI_SETWORKAREA || uiAction == SPI_SETFONTSMOOTHING) {
+  const NumberCodes* numeric = number_codes_of(uiAction);
+  bool is_set = uiAction == SPI_SETWORKAREA || uiAction == SPI_SETFONTSMOOTHING ||
+                (numeric != nullptr && numeric->set == uiAction);
+  if (is_set) {
     if (fWinIni & SPIF_SENDCHANGE) SendNotifyMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, uiAction, 0);
   }
   return TRUE;

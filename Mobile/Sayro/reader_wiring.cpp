@@ -9,6 +9,7 @@
 #include "area_reading_links.h"
 #include "continuous_reading.h"
 #include "control_reader.h"
+#include "device_services.h"
 #include "document_focus.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
@@ -18,10 +19,12 @@
 #include "key_modes.h"
 #include "key_names.h"
 #include "keyboard_links.h"
+#include "main_kelm.h"
 #include "navigation.h"
 #include "operation_texts.h"
 #include "operations_engine.h"
 #include "output_atlas.h"
+#include "reader_links.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "settings_lifecycle.h"
@@ -29,6 +32,8 @@
 #include "speech_server_link.h"
 #include "status_items.h"
 #include "synth_open.h"
+#include "system_tweaks.h"
+#include "version.h"
 
 namespace {
 
@@ -57,6 +62,22 @@ void connect_focus_to_settings() {
   set_focus_stage_links(&stages);
   static constexpr READER_FOCUS_LINKS focus = {refocus_and_read_character};
   set_reader_focus_links(&focus);
+}
+
+// The device services: the component checks read the platform of the start-up's version
+// record; the tweaks keep the user's values under the product key until a complete restore.
+DWORD platform_read_at_start() { return program_state().os_version.dwPlatformId; }
+void apply_tweaks_at_start() { apply_system_tweaks(); }
+
+void connect_device_services() {
+  static constexpr DEVICE_SERVICES services = {check_core_component_versions, check_all_component_versions,
+                                               apply_tweaks_at_start, nullptr};
+  set_device_services(&services);
+  set_component_platform_source(platform_read_at_start);
+  set_tweak_originals_home(PRODUCT_KEY);
+  READER_DEVICE_LINKS links = reader_device_links;
+  links.restore_system_tweaks = restore_system_tweaks;
+  set_reader_device_links(&links);
 }
 
 }  // namespace
@@ -109,6 +130,9 @@ void wire_reader() {
   // Reader window: HOTKEY_FILE_LINKS, the hot-key command table and READER_COMMAND_LINKS' key
   // names and command counts.
   install_hotkey_file_links();
+  // Start-up and stop: DEVICE_SERVICES (component checks, system tweaks) and
+  // READER_DEVICE_LINKS' restore of the tweaks.
+  connect_device_services();
   // Installed by the settings load, since they live and end with the loaded settings:
   // SETTINGS_CHANGE_LINKS, MAP_SELECTION_LINKS, CURRENT_MAP_LINKS, READER_SETTINGS_LINKS (the
   // external settings interface and the settings menu).

@@ -2,8 +2,13 @@
 
 #include "small_block_heap.h"
 
+// The build makes a variant of another version for the reader's component check.
+#ifndef QVL_MEM_VERSION
+#define QVL_MEM_VERSION 2007
+#endif
+
 namespace {
-constexpr LONG COMPONENT_BUILD = 2007;
+constexpr LONG COMPONENT_BUILD = QVL_MEM_VERSION;
 }
 
 void* qvl_new(unsigned size) { return process_heap().allocate(size); }

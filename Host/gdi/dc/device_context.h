@@ -29,6 +29,7 @@ struct DcState {
   Selected<BrushObject> brush;
   Selected<FontObject> font;
   Selected<BitmapObject> bitmap;  // memory device contexts
+  HPALETTE palette = nullptr;     // SelectPalette's; null: the default palette
   std::optional<Region> clip;   // device units, relative to the window origin
   COLORREF text_color = RGB(0, 0, 0);
   COLORREF background_color = RGB(255, 255, 255);

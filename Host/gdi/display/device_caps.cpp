@@ -53,3 +53,10 @@ int WINAPI GetDeviceCaps(HDC hdc, int nIndex) {
   if (!dc->device) return 0;
   return driver_value(dc->device->caps, nIndex);
 }
+
+// The host's displays have no settable palette (their drivers run at 16 or more bits per
+// pixel): the call fails, as it does on such a device.
+UINT WINAPI GetSystemPaletteEntries(HDC, UINT, UINT, LPPALETTEENTRY) {
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "gdi/objects/palette.h"
 #include "gdi/text/font_object.h"
 
 namespace host::gdi {
@@ -43,6 +44,7 @@ GdiObjectRef make_stock(int index) {
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT:
     case DEFAULT_GUI_FONT: return font(u"Phone Sans", 14);
+    case DEFAULT_PALETTE: return make_default_palette();
     default: return nullptr;
   }
 }

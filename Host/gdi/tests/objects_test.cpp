@@ -164,3 +164,63 @@ TEST(Objects, MonochromeBitmapsTakeColoursByTheBackgroundColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// A logical palette of three colours: its entries read back, the nearest colour found, and
+// selected into a memory DC in place of the stock default palette; errors pinned.
+TEST(Palettes, LogicalPaletteEntriesNearestIndexAndSelection) {
+  alignas(LOGPALETTE) BYTE storage[sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY)];
+  auto* logical = reinterpret_cast<LOGPALETTE*>(storage);
+  logical->palVersion = 0x300;
+  logical->palNumEntries = 3;
+  const PALETTEENTRY colours[3] = {{0, 0, 0, 0}, {250, 10, 10, 0}, {20, 20, 240, 0}};
+  std::memcpy(logical->palPalEntry, colours, sizeof(colours));
+  HPALETTE palette = CreatePalette(logical);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(static_cast<DWORD>(OBJ_PAL), GetObjectType(palette));
+  WORD count = 0;
+  EXPECT_EQ(static_cast<int>(sizeof(WORD)), GetObjectW(palette, sizeof(count), &count));
+  EXPECT_EQ(3, count);
+
+  EXPECT_EQ(3u, GetPaletteEntries(palette, 0, 0, nullptr));
+  PALETTEENTRY read[3];
+  std::memset(read, 0xAB, sizeof(read));
+  ASSERT_EQ(2u, GetPaletteEntries(palette, 1, 5, read));
+  EXPECT_EQ(250, read[0].peRed);
+  EXPECT_EQ(240, read[1].peBlue);
+  EXPECT_EQ(0xAB, read[2].peRed) << "nothing written past the entries";
+  EXPECT_EQ(0u, GetPaletteEntries(palette, 3, 1, read));
+
+  struct Case {
+    COLORREF colour;
+    UINT index;
+  };
+  for (const Case& c : {Case{RGB(255, 0, 0), 1}, Case{RGB(0, 0, 200), 2}, Case{RGB(30, 30, 30), 0}}) {
+    SCOPED_TRACE(c.colour);
+    EXPECT_EQ(c.index, GetNearestPaletteIndex(palette, c.colour));
+  }
+
+  HDC memory = CreateCompatibleDC(nullptr);
+  HPALETTE stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(16u, GetPaletteEntries(stock, 0, 0, nullptr));
+  EXPECT_EQ(stock, SelectPalette(memory, palette, FALSE));
+  EXPECT_EQ(0u, RealizePalette(memory)) << "no settable palette: nothing mapped";
+  EXPECT_EQ(palette, SelectPalette(memory, stock, FALSE));
+
+  SetLastError(0xBEEF);
+  EXPECT_EQ(CLR_INVALID, GetNearestPaletteIndex(nullptr, 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  logical->palVersion = 0x200;
+  SetLastError(0xBEEF);
+  EXPECT_EQ(nullptr, CreatePalette(logical));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  EXPECT_EQ(nullptr, SelectPalette(memory, reinterpret_cast<HPALETTE>(memory), FALSE));
+  PALETTEENTRY system[4];
+  EXPECT_EQ(0u, GetSystemPaletteEntries(memory, 0, 4, system));
+  DeleteDC(memory);
+  DeleteObject(palette);
+}
+
+}  // namespace

@@ -347,6 +347,42 @@ TEST(SystemSettings, MetricsAreSettableAndColoursTakeTheDeviceIndexFlag) {
   host::reset_system_settings();
 }
 
+// The numeric parameters: set through the integer or by reference, read back by their get
+// code; a code switched to "by reference only" ignores its integer.
+TEST(SystemSettings, NumericParametersAreSetByIntegerOrByReferenceAndReadBack) {
+  struct Case {
+    UINT set, get;
+    UINT integer;
+    bool pass_reference;
+    DWORD referenced;
+    UINT reference_only_code;
+    DWORD expected;
+  };
+  const Case cases[] = {
+      {71, 70, 1, false, 0, 0, 1},        {4161, 4160, 7, false, 0, 0, 7},
+      {4163, 4162, 0, true, 5, 0, 5},     {4161, 4160, 3, false, 0, 4161, 0},
+      {4161, 4160, 3, true, 9, 4161, 9},  {71, 70, 1, false, 0, 4161, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "set code " << c.set << ", only by reference " << c.reference_only_code);
+    host::reset_system_settings();
+    host::set_parameter_taken_by_reference_only(c.reference_only_code);
+    DWORD referenced = c.referenced;
+    ASSERT_TRUE(SystemParametersInfoW(c.set, c.integer, c.pass_reference ? &referenced : nullptr, 0));
+    DWORD read = 0xDEADBEEF;
+    ASSERT_TRUE(SystemParametersInfoW(c.get, 0, &read, 0));
+    EXPECT_EQ(c.expected, read);
+    EXPECT_EQ(c.expected, host::system_parameter_number(c.get));
+  }
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(SystemParametersInfoW(70, 0, nullptr, 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(SystemParametersInfoW(4164, 1, nullptr, 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  host::reset_system_settings();
+}
+
 }  // namespace
 
 namespace {

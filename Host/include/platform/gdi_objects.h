@@ -93,6 +93,19 @@ typedef struct tagRGBQUAD {
   BYTE rgbReserved;
 } RGBQUAD, *LPRGBQUAD;
 
+typedef struct tagPALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+} PALETTEENTRY, *PPALETTEENTRY, *LPPALETTEENTRY;
+
+typedef struct tagLOGPALETTE {
+  WORD palVersion;
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+} LOGPALETTE, *PLOGPALETTE, *LPLOGPALETTE;
+
 typedef struct tagBITMAPINFOHEADER {
   DWORD biSize;
   LONG biWidth;
@@ -125,6 +138,12 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
 static_assert(sizeof(DIBSECTION) == 84, "DIBSECTION is 84 bytes");
 
 EXTERN_C HGDIOBJ WINAPI GetStockObject(int fnObject);
+EXTERN_C HPALETTE WINAPI CreatePalette(const LOGPALETTE* lplgpl);
+EXTERN_C UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStartIndex, UINT nEntries, LPPALETTEENTRY lppe);
+EXTERN_C UINT WINAPI GetNearestPaletteIndex(HPALETTE hpal, COLORREF crColor);
+EXTERN_C HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hpal, BOOL bForceBackground);
+EXTERN_C UINT WINAPI RealizePalette(HDC hdc);
+EXTERN_C UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStartIndex, UINT nEntries, LPPALETTEENTRY lppe);
 EXTERN_C HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj);
 EXTERN_C int WINAPI GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject);
 EXTERN_C HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT uObjectType);

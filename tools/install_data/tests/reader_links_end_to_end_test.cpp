@@ -15,7 +15,7 @@ using phone_test::ReaderOnThePhone;
 // The entries that keep their stand-in on purpose, each with why.
 const char* const kept_stand_ins[] = {
     // The device services (reader menu, dialogs, elements list, magnifier, sticky keys, screen
-    // scale, system tweaks) are not built: nothing can answer for them yet.
+    // scale) are not built: nothing can answer for them yet.
     "READER_DEVICE_LINKS.show_reader_menu",
     "READER_DEVICE_LINKS.dialog_message",
     "READER_DEVICE_LINKS.show_information_dialog",
@@ -26,7 +26,6 @@ const char* const kept_stand_ins[] = {
     "READER_DEVICE_LINKS.run_sticky_mode_command",
     "READER_DEVICE_LINKS.read_screen_scale",
     "READER_DEVICE_LINKS.release_screen_scale",
-    "READER_DEVICE_LINKS.restore_system_tweaks",
     // The elements list is not built.
     "ACTION_EXECUTOR_LINKS.start_elements_list",
     "ACTION_EXECUTOR_LINKS.start_elements_list_by_id",
