@@ -394,5 +394,28 @@ TEST_F(ProgramTest, FoundListThatLoopsGivesEachRecordOneChannel) {
   EXPECT_FALSE(zym_any_client_attached());
 }
 
+// A client that writes another window into the unit words does not redirect a configuration
+// request: it reaches the server's own unit.
+TEST_F(ProgramTest, ConfigurationRequestGoesToTheServersUnitNotToAForgedWindowWord) {
+  install_driver("Synth", "test_synth.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+  TestDriverState* state = state_of("Synth", "test_synth.dll");
+  state->call_count = 0;
+  server.block->synth_windows[1] = client_window;
+  server.block->synth_windows[2] = client_window;
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_DRIVER, 1));
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_DRIVER, 2));
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_BRAILLE_DRIVER, 1));
+  MSG message;
+  EXPECT_FALSE(PeekMessageW(&message, client_window, WM_ZYM_CONFIG, WM_ZYM_CONFIG, PM_NOREMOVE));
+  pump();
+  int configure_calls = 0;
+  for (int i = 0; i < state->call_count; ++i)
+    if (strcmp(state->calls[i].name, "SyndControl") == 0 && state->calls[i].argument == 3)
+      ++configure_calls;
+  EXPECT_EQ(configure_calls, 1);
+}
+
 }  // namespace
 }  // namespace program_test
