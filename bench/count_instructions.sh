@@ -39,7 +39,8 @@ per_round() {
 }
 
 # marked_run PROGRAM ARGS... : runs a program under the instruction-marks plugin (built on first
-# use, gcc 64-bit, into the cache folder) and prints its "mark LABEL TOTAL" lines.
+# use, gcc 64-bit, into the cache folder) and prints its "mark LABEL TOTAL" lines; the program's
+# own output goes to $program_output when that is set.
 marked_run() {
   local cache=${XDG_CACHE_HOME:-$HOME/.cache}/instruction_marks
   local plugin=$cache/libinstruction_marks.so
@@ -48,7 +49,8 @@ marked_run() {
     gcc -shared -fPIC -O2 -o "$plugin" "$root/bench/instruction_marks.c"
   fi
   local log; log=$(mktemp)
-  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >/dev/null 2>&1 || { rm -f "$log"; return 1; }
+  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"${program_output:-/dev/null}" 2>&1 ||
+    { rm -f "$log"; return 1; }
   grep '^mark ' "$log"; rm -f "$log"
 }
 
@@ -71,17 +73,23 @@ percentiles() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-echo "| what | instructions | ratio |"
-echo "|---|---|---|"
+# stretch MARKS: the instructions from mark 1 to mark 2.
+stretch() { awk '$2 == 1 {b = $3} $2 == 2 {e = $3} END {print e - b}' <<<"$1"; }
+
+# keys_of WHAT OUTPUT: the numbers of the keys whose printed line names WHAT ("contacts list, down").
+keys_of() { grep -F "($1)" "$2" | awk '{print $2}'; }
+
+echo "| what | instructions | ratio | goal |"
+echo "|---|---|---|---|"
 for screen in text list contacts; do
   rounds=20; [ "$screen" = list ] && rounds=50; [ "$screen" = contacts ] && rounds=40
   plain=$(per_round $rounds drawing "$bin/interceptor_bench" $screen plain)
   recording=$(per_round $rounds drawing "$bin/interceptor_bench" $screen recording)
   applying=$(per_round $rounds last "$bin/interceptor_bench" $screen applying)
   echo "| $screen: drawn with the interceptor recording / not loaded | $recording / $plain |" \
-       "$(ratio "$recording" "$plain") |"
+       "$(ratio "$recording" "$plain") | |"
   echo "| $screen: records fetched and applied to the model / drawn | $applying / $plain |" \
-       "$(ratio "$applying" "$plain") |"
+       "$(ratio "$applying" "$plain") | |"
 done
 for pattern in ring pairs; do
   steps=100000
@@ -89,16 +97,44 @@ for pattern in ring pairs; do
   heap=$(( $(per_round $steps drawing "$bin/qvl_mem_bench" $pattern heap) - loop ))
   malloc=$(( $(per_round $steps drawing "$bin/qvl_mem_bench" $pattern malloc) - loop ))
   echo "| heap, $pattern: qvl_new + qvl_delete / malloc + free, per step, loop taken off |" \
-       "$heap / $malloc | $(ratio "$heap" "$malloc") |"
+       "$heap / $malloc | $(ratio "$heap" "$malloc") | |"
 done
 for kind in roundtrip reply; do
   rounds=2000; [ "$kind" = reply ] && rounds=300
   cost=$(per_round $rounds all "$bin/page_channel_bench" $kind)
   what="page channel, status round trip across two processes"
   [ "$kind" = reply ] && what="page channel, 10 KB reply across two processes"
-  echo "| $what, all threads | $cost | |"
+  echo "| $what, all threads | $cost | | |"
 done
+poll=$(per_round 2000 drawing "$bin/interceptor_bench" poll recording)
+echo "| empty poll escape (host and interceptor), per poll | $poll | | a few thousand |"
+program_output=$(mktemp)
 marks=$(marked_run "$bin/key_to_speech_bench") || { echo "key_to_speech_bench failed" >&2; exit 1; }
 stretches=$(key_stretches "$marks")
-echo "| key press to first speech request, p50 / p95, all threads | $(percentiles request "$stretches") | |"
-echo "| key press to first audio buffer, p50 / p95, all threads | $(percentiles audio "$stretches") | |"
+echo "| key press to first speech request, p50 / p95, all threads | $(percentiles request "$stretches") | | |"
+echo "| key press to first audio buffer, p50 / p95, all threads | $(percentiles audio "$stretches") | | |"
+downs=$(keys_of "contacts list, down" "$program_output")
+down_stretches=$(awk 'NR == FNR {down[$1] = 1; next}
+  { kind = $2 % 4; key = int($2 / 4); if (!(key in down)) next
+    if (kind == 1) pressed[key] = $3
+    else if (kind == 2) print "request", $3 - pressed[key]
+    else if (kind == 3) print "audio", $3 - pressed[key] }' <(echo "$downs") <(echo "$marks"))
+echo "| contacts Down to first speech request (painting included), p50 / p95 | $(percentiles request "$down_stretches") | | 2 M without the painting |"
+echo "| contacts Down to first audio buffer, p50 / p95 | $(percentiles audio "$down_stretches") | | 20 M |"
+unset program_output
+startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
+echo "| reader start-up on the booted phone to its first speech | $startup | | 100 M |"
+idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5)")
+idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10)")
+echo "| idle, nothing changing, per second | $(( (idle_2n - idle_n) / 5 )) | | 0.3 M |"
+synthesis_output=$(mktemp)
+"$counter" "$bin/phone_cost_bench" synthesis 3 >"$synthesis_output" 2>&1
+one=$(awk '/^instructions:/ {print $2}' "$synthesis_output")
+seconds=$(awk '/^seconds of audio a round:/ {print $6}' "$synthesis_output")
+two=$("$counter" "$bin/phone_cost_bench" synthesis 6 2>/dev/null | awk '/^instructions:/ {print $2}')
+rm -f "$synthesis_output"
+echo "| synthesis and resampling, per second of audio | $(awk -v d=$((two - one)) -v s="$seconds" 'BEGIN {printf "%d", d / 3 / s}') | | 13 M |"
+# The resident size is read natively where the kernel runs 32-bit programs (under the emulator
+# it would be the emulator's).
+resident=$("$bin/phone_cost_bench" resident 200 2>/dev/null || qemu-i386 "$bin/phone_cost_bench" resident 200)
+echo "| resident size (kB) after 20 keys / after 200 keys, settings page | $(awk '{print $6 " / " $10}' <<<"$resident" | tr -d ,) | | within 1 MB |"

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "eci.dll is not built\n");
     return 1;
   }
+  host::keep_played_audio(true);
   HMODULE library = LoadLibraryW(u"\\Windows\\eci.dll");
   if (library == nullptr || !bind_engine(library)) {
     std::fprintf(stderr, "eci.dll cannot be loaded and bound\n");

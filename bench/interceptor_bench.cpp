@@ -8,12 +8,14 @@
 //   contacts: the contacts list of the sample applications (title, list box with its
 //         highlight bar, soft-key bar), repainted whole from this thread; the application's
 //         own thread draws it.
+//   poll: nothing drawn; each round is the model's poll escape finding no records (with
+//         "recording", the interceptor loaded).
 //   plain:     the interceptor not loaded;
 //   recording: loaded and recording; after the rounds another thread fetches the records;
 //   applying:  as recording, and that thread also applies them to the model.
 // The rounds are drawn on thread 0 (contacts: the application's thread); the fetch (and
 // application) runs on the last thread.
-// Usage: interceptor_bench text|list|contacts plain|recording|applying ROUNDS
+// Usage: interceptor_bench text|list|contacts|poll plain|recording|applying ROUNDS
 // (bench/count_instructions.sh runs it under the counter and prints the ratios).
 #include <windows.h>
 
@@ -110,6 +112,12 @@ HWND start_contacts(host::testing::TemporaryDeviceRoot& root) {
   return window;
 }
 
+// The poll thread's question: do records wait? Here none do.
+void poll_once() {
+  DWORD answer[3] = {};
+  send_osm_command(OSM_CMD_POLL, 0, 0, sizeof(answer), answer);
+}
+
 void repaint_whole(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
@@ -123,7 +131,7 @@ bool parse_mode(const char* name, Mode& mode) {
 }
 
 int usage() {
-  fprintf(stderr, "usage: interceptor_bench text|list|contacts plain|recording|applying ROUNDS\n");
+  fprintf(stderr, "usage: interceptor_bench text|list|contacts|poll plain|recording|applying ROUNDS\n");
   return 2;
 }
 
@@ -134,9 +142,11 @@ int main(int argc, char** argv) {
   bool text = strcmp(argv[1], "text") == 0;
   bool list = strcmp(argv[1], "list") == 0;
   bool contacts = strcmp(argv[1], "contacts") == 0;
+  bool poll = strcmp(argv[1], "poll") == 0;
   Mode mode;
   long rounds = atol(argv[3]);
-  if ((!text && !list && !contacts) || !parse_mode(argv[2], mode) || rounds <= 0) return usage();
+  if ((!text && !list && !contacts && !poll) || !parse_mode(argv[2], mode) || rounds <= 0)
+    return usage();
 
   host::testing::TemporaryDeviceRoot root("interceptor_bench");
   if (!start_phone_display(root)) {
@@ -175,7 +185,8 @@ int main(int argc, char** argv) {
   for (long round = 0; round < rounds; ++round) {
     if (text) draw_screen_of_text(screen);
     else if (list) draw_list_screen(application);
-    else repaint_whole(contacts_window);
+    else if (contacts) repaint_whole(contacts_window);
+    else poll_once();
   }
   ReleaseDC(nullptr, screen);
   if (contacts_window != nullptr) PostMessageW(contacts_window, WM_CLOSE, 0, 0);

@@ -8,9 +8,12 @@
 #include <host/graphics_process.h>
 #include <host/phone_model.h>
 #include <host/file_version_descriptions.h>
+#include <host/com_servers.h>
 #include <host/registry_store.h>
 #include <host/speech_engine_voices.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -20,10 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Installed {
-  const char* file;
-  const char* device_folder;
-};
+using Installed = InstalledFile;
 
 // Where the setup puts each program of the phone.
 constexpr Installed programs[] = {
@@ -112,6 +112,38 @@ std::string start_and_wait(const char16_t* path, PROCESS_INFORMATION& started, c
   return what + " shows no window";
 }
 
+// The self-registering servers of the last install, as device paths.
+std::vector<std::u16string>& installed_servers() {
+  static auto* servers = new std::vector<std::u16string>;
+  return *servers;
+}
+
+std::u16string device_path_of(const Installed& item) {
+  std::string path = std::string("\\") + item.device_folder + "\\" + item.file;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return std::u16string(path.begin(), path.end());
+}
+
+void remember_servers(std::span<const Installed> table) {
+  for (const Installed& item : table)
+    if (item.self_registering) installed_servers().push_back(device_path_of(item));
+}
+
+// Where the phone records the servers it registered: one value per server's device path.
+constexpr char16_t registered_servers_key[] = u"Software\\Host\\Registered servers";
+
+bool is_recorded(HKEY record, const std::u16string& path) {
+  return record != nullptr && RegQueryValueExW(record, path.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::string narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+std::string hex(HRESULT result) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+  return text;
+}
+
 // Copies each file of the table from the build to its device folder under the same name.
 std::string install_table(std::span<const Installed> table, const std::string& built_binaries) {
   for (const Installed& item : table) {
@@ -127,9 +159,38 @@ std::string install_table(std::span<const Installed> table, const std::string& b
 
 }  // namespace
 
-std::string install_programs(const std::string& built_binaries) {
+std::string install_programs(const std::string& built_binaries, std::span<const InstalledFile> more) {
+  installed_servers().clear();
   std::string problem = install_table(programs, built_binaries);
-  return problem.empty() ? install_installation_data(built_binaries) : problem;
+  if (problem.empty()) problem = install_table(more, built_binaries);
+  if (!problem.empty()) return problem;
+  remember_servers(programs);
+  remember_servers(more);
+  return install_installation_data(built_binaries);
+}
+
+void register_installed_servers(const std::function<void(const std::string&)>& log) {
+  HRESULT classes = host::register_host_classes();
+  if (FAILED(classes)) log("cannot register the host's COM classes (" + hex(classes) + ")");
+  if (installed_servers().empty()) return;
+  HKEY record = nullptr;
+  RegCreateKeyExW(HKEY_LOCAL_MACHINE, registered_servers_key, 0, nullptr, 0, 0, nullptr, &record, nullptr);
+  bool registered_any = false;
+  for (const std::u16string& path : installed_servers()) {
+    if (is_recorded(record, path)) continue;
+    HRESULT result = host::register_server_module(path);
+    if (FAILED(result)) {
+      log("cannot register " + narrow(path) + " (" + hex(result) + ")");
+      continue;
+    }
+    DWORD done = 1;
+    if (record != nullptr)
+      RegSetValueExW(record, path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&done), sizeof done);
+    registered_any = true;
+    log("registered " + narrow(path));
+  }
+  if (record != nullptr) RegCloseKey(record);
+  if (registered_any) RegFlushKey(HKEY_CLASSES_ROOT);
 }
 
 std::string install_installation_data(const std::string& built_binaries) {
@@ -147,6 +208,7 @@ BootResult boot(const std::function<void(const std::string&)>& log,
       return {"registry damaged and no installed registry to start from: " + loaded.message};
     log("registry started again from the installation's registry");
   }
+  register_installed_servers(log);
   std::string versions = host::load_file_versions();
   if (!versions.empty()) return {"version descriptions damaged: " + versions};
   host::phone::reset();  // the telephone as it boots, with its state values

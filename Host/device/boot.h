@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,34 @@ struct BootResult {
   bool ok() const { return problem.empty(); }
 };
 
+// A file of the install table: where the setup puts it ("Windows", "Program Files/X"), and
+// whether it is a self-registering COM server that the installer registers.
+struct InstalledFile {
+  const char* file;
+  const char* device_folder;
+  bool self_registering = false;
+};
+
 // Copies the built programs and the reader's installation data (from `built_binaries`, a Linux
-// folder) to where the phone keeps them in the device root. Returns an empty string, or what
-// is missing.
-std::string install_programs(const std::string& built_binaries);
+// folder) to where the phone keeps them in the device root, with `more` files (a test's own
+// server). Returns an empty string, or what is missing. The self-registering servers among
+// them are the ones the boot registers.
+std::string install_programs(const std::string& built_binaries, std::span<const InstalledFile> more = {});
 // Only the reader's installation data: the language files into \Windows\Language and the
 // system verbosity schemes into \Windows\Defaults, the reader's folders under its program
 // folder.
 std::string install_installation_data(const std::string& built_binaries);
 
-// Loads the registry, starts the graphics process and the shell; `log` gets a line a stage.
+// Registers the self-registering servers of the last install (DllRegisterServer, as the
+// device's installer does) that the registry does not record as registered yet, records them
+// and flushes the registry to its file, so that a later boot on the same device root keeps
+// their keys without registering again; writes the keys of the host's own COM classes too.
+// `log` gets a line for each server registered or failing (a failed one is tried again at the
+// next boot).
+void register_installed_servers(const std::function<void(const std::string&)>& log);
+
+// Loads the registry, registers the installed servers (register_installed_servers), starts the
+// graphics process and the shell; `log` gets a line a stage.
 // A damaged registry file loads as an empty registry (the file is kept aside as damaged); the
 // phone then starts from `installed_registry`, the registry the installation wrote (as a device
 // falls back to its built-in registry), and fails only when there is none to start from.

@@ -72,9 +72,18 @@ class EngineInstance {
   static const Setting* find_setting(int parameter);
   DWORD output_rate() const { return sample_rate_setting_ == 0 ? 8000 : 11025; }
   SpeechSettings current_settings() const;
+  // The audio of one text on its way to the playback timeline.
+  struct TextAudio {
+    uint64_t start_us;
+    std::string transcript_text;  // carried by the first buffer
+    std::string transcript_language;
+    bool has_first_buffer = false;
+    std::vector<int16_t> output;  // samples at the output rate not yet in a buffer
+  };
   bool speak_text(uint64_t now_us, const std::string& text, const SpeechSettings& settings);
   Synthesis render(const std::string& spoken_utf8, size_t characters,
-                   const SpeechSettings& settings, std::vector<int16_t>& samples);
+                   const SpeechSettings& settings, TextAudio& audio);
+  void queue_buffers(TextAudio& audio, bool text_ended);
   void deliver_due(uint64_t now_us);
   void play(const PlaybackEvent& event);
   void notify(int message, long value);
@@ -95,6 +104,7 @@ class EngineInstance {
   EciCallback callback_ = nullptr;
   void* callback_context_ = nullptr;
   int delivering_ = 0;
+  int stops_ = 0;  // eciStop calls so far: a synthesis ends when one comes from a report
 
   std::vector<OwnedDictionary> dictionaries_;
   std::map<int, Dictionary*> current_dictionaries_;  // by language code

@@ -12,6 +12,7 @@
 #include <host/speech_transcript.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace eci {
@@ -22,6 +23,10 @@ uint64_t now_us() { return host::clock::now_ms() * 1000; }
 bool has_something_to_say(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > u' '; });
 }
+
+// Set while espeak-ng synthesises: its buffers reach the callback as they are made, and
+// espeak-ng, one for the whole process, cannot start another synthesis from that callback.
+bool synthesis_running = false;
 
 }  // namespace
 
@@ -45,11 +50,18 @@ void EngineInstance::register_callback(EciCallback callback, void* context) {
 }
 
 int EngineInstance::synthesize() {
+  if (synthesis_running) {
+    fail(eci_status_synthesis,
+         "eciSynthesize: called from a report while a synthesis runs; the text stays queued");
+    return 0;
+  }
   uint64_t now = now_us();
+  int stops = stops_;
   std::deque<Queued> queued = std::exchange(queued_, {});
   bool spoken = true;
-  // Texts queued one after another with the same settings are spoken as one.
-  for (size_t at = 0; at < queued.size();) {
+  // Texts queued one after another with the same settings are spoken as one. A stop from a
+  // report during the synthesis drops the rest.
+  for (size_t at = 0; at < queued.size() && stops == stops_;) {
     if (queued[at].is_mark) {
       playback_.add_mark(now, queued[at++].mark);
       continue;
@@ -73,8 +85,8 @@ bool EngineInstance::speak_text(uint64_t now_us, const std::string& text,
     wide = replace_words(wide, *dictionary->second, language.code_page);
   if (!has_something_to_say(wide)) return true;
   std::string spoken = to_utf8(wide);
-  std::vector<int16_t> samples;
-  Synthesis synthesis = render(spoken, wide.size(), settings, samples);
+  TextAudio audio{now_us, spoken, language.tag, false, {}};
+  Synthesis synthesis = render(spoken, wide.size(), settings, audio);
   if (synthesis == Synthesis::voice_missing) {
     fail(eci_status_synthesis, "eciSynthesize: " + missing_voice(language));
     return false;
@@ -83,38 +95,63 @@ bool EngineInstance::speak_text(uint64_t now_us, const std::string& text,
     fail(eci_status_synthesis, "eciSynthesize: the synthesiser cannot speak \"" + spoken + "\"");
     return false;
   }
-  // Buffers of a tenth of a second; the first carries the text for the transcript.
-  size_t buffer_size = output_rate() / 10;
-  for (size_t at = 0; at < samples.size(); at += buffer_size) {
-    size_t end = std::min(samples.size(), at + buffer_size);
-    std::vector<int16_t> buffer(samples.begin() + static_cast<long>(at),
-                                samples.begin() + static_cast<long>(end));
-    if (at == 0)
-      playback_.add_audio(now_us, std::move(buffer), output_rate(), spoken, language.tag);
-    else
-      playback_.add_audio(now_us, std::move(buffer), output_rate());
-  }
+  queue_buffers(audio, true);
   return true;
 }
 
+// Puts the text's samples on the timeline in buffers of a tenth of a second, the first
+// carrying the text for the transcript; the last may be shorter once the text has ended.
+void EngineInstance::queue_buffers(TextAudio& audio, bool text_ended) {
+  size_t buffer_size = output_rate() / 10;
+  size_t at = 0;
+  while (audio.output.size() - at >= buffer_size || (text_ended && at < audio.output.size())) {
+    size_t end = std::min(audio.output.size(), at + buffer_size);
+    std::vector<int16_t> buffer(audio.output.begin() + static_cast<long>(at),
+                                audio.output.begin() + static_cast<long>(end));
+    if (!audio.has_first_buffer)
+      playback_.add_audio(audio.start_us, std::move(buffer), output_rate(),
+                          audio.transcript_text, audio.transcript_language);
+    else
+      playback_.add_audio(audio.start_us, std::move(buffer), output_rate());
+    audio.has_first_buffer = true;
+    at = end;
+  }
+  audio.output.erase(audio.output.begin(), audio.output.begin() + static_cast<long>(at));
+}
+
 // The samples of a text at the output rate: synthesised, or in the test mode's timed silence
-// a fixed duration a character.
+// a fixed duration a character. Synthesised buffers go on the timeline as they are made, and
+// what is due reaches the callback at once, so that the first audio does not wait for the
+// whole text; a stop from a report ends the synthesis.
 Synthesis EngineInstance::render(const std::string& spoken_utf8, size_t characters,
-                                 const SpeechSettings& settings, std::vector<int16_t>& samples) {
+                                 const SpeechSettings& settings, TextAudio& audio) {
   int silence_ms = host::speech_engine::timed_silence_ms_per_character();
   if (silence_ms > 0) {
-    samples.assign(characters * static_cast<size_t>(silence_ms) * output_rate() / 1000, 0);
+    audio.output.assign(characters * static_cast<size_t>(silence_ms) * output_rate() / 1000, 0);
     return Synthesis::spoken;
   }
-  std::vector<int16_t> native;
-  DWORD native_rate = 0;
-  Synthesis synthesis = eci::synthesize(spoken_utf8, settings, native, native_rate);
-  if (synthesis == Synthesis::spoken)
-    samples = host::convert_sample_rate(native.data(), native.size(), native_rate, output_rate());
+  std::optional<host::PieceRateConverter> converter;
+  int stops = stops_;
+  auto hand_on = [&](const int16_t* samples, size_t count, DWORD native_rate) {
+    if (!converter) converter.emplace(native_rate, output_rate());
+    converter->add(samples, count, audio.output);
+    queue_buffers(audio, false);
+    deliver_due(now_us());
+    return stops == stops_;
+  };
+  synthesis_running = true;
+  Synthesis synthesis = eci::synthesize(spoken_utf8, settings, hand_on);
+  synthesis_running = false;
+  if (stops != stops_) {
+    audio.output.clear();
+    return Synthesis::spoken;
+  }
+  if (converter) converter->finish(audio.output);
   return synthesis;
 }
 
 int EngineInstance::stop() {
+  ++stops_;
   queued_.clear();
   playback_.stop(now_us());
   return 1;

@@ -18,7 +18,7 @@ constexpr char spelling_pause[] = "<break time=\"250ms\"/>";
 
 struct Espeak {
   int sample_rate = 0;  // 0 until started; negative when it cannot start
-  std::vector<int16_t>* collecting = nullptr;
+  const SampleSink* sink = nullptr;
 };
 
 Espeak& espeak() {
@@ -26,10 +26,13 @@ Espeak& espeak() {
   return state;
 }
 
-int collect_samples(short* samples, int count, espeak_EVENT*) {
-  if (samples != nullptr && count > 0 && espeak().collecting != nullptr)
-    espeak().collecting->insert(espeak().collecting->end(), samples, samples + count);
-  return 0;
+// espeak-ng's synchronous callback: 1 stops the synthesis.
+int hand_on_samples(short* samples, int count, espeak_EVENT*) {
+  Espeak& state = espeak();
+  if (samples == nullptr || count <= 0 || state.sink == nullptr) return 0;
+  return (*state.sink)(samples, static_cast<size_t>(count), static_cast<DWORD>(state.sample_rate))
+             ? 0
+             : 1;
 }
 
 bool started() {
@@ -125,7 +128,7 @@ std::string spelling_markup(const std::string& utf8_text, bool with_pauses) {
 }  // namespace
 
 Synthesis synthesize(const std::string& utf8_text, const SpeechSettings& settings,
-                     std::vector<int16_t>& samples, DWORD& sample_rate) {
+                     const SampleSink& sink) {
   if (!started()) return Synthesis::failed;
   if (!load_voice(voice_file_of(*settings.language), voice_variant(settings.voice)))
     return Synthesis::voice_missing;
@@ -134,12 +137,11 @@ Synthesis synthesize(const std::string& utf8_text, const SpeechSettings& setting
   std::string text = spelling ? spelling_markup(utf8_text, settings.text_mode == 3) : utf8_text;
   unsigned int flags = espeakCHARS_UTF8 | (spelling ? espeakSSML : 0);
   Espeak& state = espeak();
-  state.collecting = &samples;
-  espeak_SetSynthCallback(collect_samples);
+  state.sink = &sink;
+  espeak_SetSynthCallback(hand_on_samples);
   espeak_ERROR result =
       espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
-  state.collecting = nullptr;
-  sample_rate = static_cast<DWORD>(state.sample_rate);
+  state.sink = nullptr;
   return result == EE_OK ? Synthesis::spoken : Synthesis::failed;
 }
 

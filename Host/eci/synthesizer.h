@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,15 @@ struct SpeechSettings {
 
 enum class Synthesis { spoken, voice_missing, failed };
 
-// Synthesises UTF-8 text into samples at espeak-ng's own rate (returned in `sample_rate`), in
-// the voice of the settings' language and no other.
+// Takes the samples of a synthesis as they are made, at espeak-ng's own rate; false stops
+// the synthesis.
+using SampleSink = std::function<bool(const int16_t* samples, size_t count, DWORD sample_rate)>;
+
+// Synthesises UTF-8 text in the voice of the settings' language and no other, handing the
+// samples to `sink` piece by piece (espeak-ng makes them in pieces of a few milliseconds)
+// before it returns.
 Synthesis synthesize(const std::string& utf8_text, const SpeechSettings& settings,
-                     std::vector<int16_t>& samples, DWORD& sample_rate);
+                     const SampleSink& sink);
 
 // espeak-ng's version ("1.51"), or empty when it cannot start.
 std::string synthesizer_version();

@@ -1,4 +1,5 @@
-// Resources of a module: rows of the table the module publishes, found by type and id.
+// Resources of a module: rows of the table the module publishes, found by type (a number or a
+// name) and id.
 #include "kernel/internal/modules.h"
 
 #include <host/module_resources.h>
@@ -11,6 +12,41 @@ bool is_numeric(LPCWSTR name) { return name != nullptr && IS_INTRESOURCE(name); 
 
 WORD number_of(LPCWSTR name) { return static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)); }
 
+char16_t upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+
+// A type or id as FindResourceW takes it: a number (MAKEINTRESOURCE, or a string "#101"), or
+// a name compared without regard to case.
+struct ResourceKey {
+  bool valid = false;
+  WORD number = 0;           // when name is null
+  LPCWSTR name = nullptr;
+
+  bool matches(WORD row_number, LPCWSTR row_name) const {
+    if (name == nullptr) return row_name == nullptr && row_number == number;
+    if (row_name == nullptr) return false;
+    size_t i = 0;
+    for (; name[i] != 0 && row_name[i] != 0; ++i)
+      if (upper(name[i]) != upper(row_name[i])) return false;
+    return name[i] == 0 && row_name[i] == 0;
+  }
+};
+
+ResourceKey key_of(LPCWSTR text) {
+  if (text == nullptr) return {};
+  if (is_numeric(text)) return {true, number_of(text), nullptr};
+  if (text[0] == 0) return {};
+  if (text[0] != u'#') return {true, 0, text};
+  DWORD value = 0;
+  for (LPCWSTR c = text + 1; *c != 0; ++c) {
+    if (*c < u'0' || *c > u'9' || value > 0xFFFF) return {};
+    value = value * 10 + (*c - u'0');
+  }
+  if (text[1] == 0 || value > 0xFFFF) return {};
+  return {true, static_cast<WORD>(value), nullptr};
+}
+
+bool is_table_end(const HOST_MODULE_RESOURCE& row) { return row.type == 0 && row.type_name == nullptr; }
+
 }  // namespace
 
 extern "C" {
@@ -21,9 +57,12 @@ HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  if (table != nullptr && is_numeric(lpName) && is_numeric(lpType)) {
-    for (const HOST_MODULE_RESOURCE* row = table; row->type != 0; ++row)
-      if (row->type == number_of(lpType) && row->id == number_of(lpName))
+  ResourceKey type = key_of(lpType);
+  ResourceKey name = key_of(lpName);
+  // Ids are numbers in every table; a named id finds nothing.
+  if (table != nullptr && type.valid && name.valid && name.name == nullptr) {
+    for (const HOST_MODULE_RESOURCE* row = table; !is_table_end(*row); ++row)
+      if (type.matches(row->type, row->type_name) && row->id == name.number)
         return reinterpret_cast<HRSRC>(const_cast<HOST_MODULE_RESOURCE*>(row));
   }
   SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

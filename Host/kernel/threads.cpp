@@ -42,9 +42,14 @@ bool is_main_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid
 // data, so it can be read after the thread's other thread-local objects are gone.
 thread_local bool record_released = false;
 
+// The calling thread's record while it lives, for the look-up every kernel call makes: plain
+// data in the static thread-local block, read without a call into the dynamic loader.
+[[gnu::tls_model("initial-exec")]] thread_local Thread* current_record = nullptr;
+
 struct CurrentThread {
   ThreadRef thread;
   ~CurrentThread() {
+    current_record = nullptr;
     if (!thread) return;
     if (!thread->started_by_kernel) {
       KernelGuard guard(kernel_lock());
@@ -93,6 +98,7 @@ std::map<Thread*, std::shared_ptr<ResumeGate>>& gates() {
 
 void run_thread(ThreadRef thread, std::function<DWORD()> body) {
   current_thread.thread = thread;
+  current_record = thread.get();
   DWORD code = 0;
   try {
     std::shared_ptr<ResumeGate> gate;
@@ -159,20 +165,28 @@ Thread& main_thread_record() {
 }  // namespace
 
 void forget_thread_local_record() {
-  if (is_main_thread()) current_thread.thread.reset();
+  if (!is_main_thread()) return;
+  current_thread.thread.reset();
+  current_record = nullptr;
 }
 
 bool current_thread_released() { return record_released; }
 
 Thread& Thread::current() {
+  if (Thread* record = current_record) return *record;
   if (main_thread_slot_gone && is_main_thread()) return *current_pointer_of_main_thread;
   if (record_released) return released_thread_stand_in();
-  if (current_thread.thread) return *current_thread.thread;
-  if (is_main_thread()) return main_thread_record();
-  auto thread = std::make_shared<Thread>();
-  current_thread.thread = thread;
-  adopt_into_first_process(thread);
-  return *thread;
+  if (!current_thread.thread) {
+    if (is_main_thread()) {
+      current_record = &main_thread_record();
+      return *current_record;
+    }
+    auto thread = std::make_shared<Thread>();
+    current_thread.thread = thread;
+    adopt_into_first_process(thread);
+  }
+  current_record = current_thread.thread.get();
+  return *current_record;
 }
 
 ThreadRef start_thread(const ProcessRef& process, std::function<DWORD()> body, bool suspended) {

@@ -1,4 +1,5 @@
-// The audio output: buffers kept for tests, and the WAV file of the simulated phone.
+// The audio output: buffers kept for tests that ask for them, and the WAV file of the
+// simulated phone.
 #include <host/audio_output.h>
 
 #include <algorithm>
@@ -90,6 +91,7 @@ class WaveFile {
 
 struct AudioOutput {
   std::mutex lock;
+  bool keeping = false;
   std::deque<AudioBuffer> buffers;
   size_t kept_samples = 0;
   WaveFile wave_file;
@@ -122,8 +124,18 @@ void play_audio(DWORD sample_rate, const int16_t* samples, size_t count) {
   AudioOutput& audio = output();
   std::lock_guard hold(audio.lock);
   audio.wave_file.append(sample_rate, samples, count);
-  keep_buffer(audio,
-              {sample_rate, std::vector<int16_t>(samples, samples + count), GetCurrentProcessId()});
+  if (audio.keeping)
+    keep_buffer(audio, {sample_rate, std::vector<int16_t>(samples, samples + count),
+                        GetCurrentProcessId()});
+}
+
+void keep_played_audio(bool keep) {
+  AudioOutput& audio = output();
+  std::lock_guard hold(audio.lock);
+  audio.keeping = keep;
+  if (keep) return;
+  audio.buffers.clear();
+  audio.kept_samples = 0;
 }
 
 std::vector<AudioBuffer> take_audio_output() {

@@ -6,21 +6,15 @@
 void PowerCue::remember_current() {
   BYTE line_status = AC_LINE_UNKNOWN;
   if (!read_line_status(line_status)) return;
-  ScopedLock hold(lock_);
-  line_status_ = line_status;
-  has_reading_ = true;
+  InterlockedExchange(&line_reading_, static_cast<LONG>(line_status) + 1);
 }
 
 void PowerCue::play_if_changed() {
   BYTE line_status = AC_LINE_UNKNOWN;
   if (!read_line_status(line_status)) return;
-  {
-    ScopedLock hold(lock_);
-    bool changed = has_reading_ && line_status != line_status_;
-    line_status_ = line_status;
-    has_reading_ = true;
-    if (!changed) return;
-  }
+  LONG reading = static_cast<LONG>(line_status) + 1;
+  LONG previous = InterlockedExchange(&line_reading_, reading);
+  if (previous == 0 || previous == reading) return;
   if (line_status == AC_LINE_OFFLINE) play(u"type.wav");
   else if (line_status == AC_LINE_ONLINE) play(u"Alarm1.wav");
 }

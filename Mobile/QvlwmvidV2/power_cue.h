@@ -22,7 +22,8 @@ class PowerCue {
   void play(const WCHAR* file_name);
 
   CriticalSection lock_;
-  bool has_reading_ = false;
-  BYTE line_status_ = AC_LINE_UNKNOWN;
+  // The last line status read plus one; 0 before the first reading. Exchanged atomically, so
+  // that a poll that finds no change takes no lock.
+  LONG line_reading_ = 0;
   WCHAR windows_folder_[MAX_PATH] = u"\\Windows";
 };

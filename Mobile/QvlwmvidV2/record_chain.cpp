@@ -34,6 +34,7 @@ bool RecordChain::append(const RecordPart* parts, int count, bool force) {
   }
   copy_into_head(parts, count);
   if (read_ == nullptr) read_ = head_;
+  note_waiting();
   return true;
 }
 
@@ -120,13 +121,16 @@ bool RecordChain::fetch(void* out, size_t out_size) {
   header[0] = read_ != nullptr ? 1 : 0;
   memcpy(out, header, sizeof(header));
   overflow_ = false;
+  note_waiting();
   return true;
 }
 
-bool RecordChain::has_waiting_records() {
-  ScopedLock hold(lock_);
-  return read_ != nullptr && read_->used > read_->read_offset;
+void RecordChain::note_waiting() {
+  bool waiting = read_ != nullptr && read_->used > read_->read_offset;
+  InterlockedExchange(&waiting_, waiting ? 1 : 0);
 }
+
+bool RecordChain::has_waiting_records() { return InterlockedCompareExchange(&waiting_, 0, 0) != 0; }
 
 void RecordChain::reset() {
   ScopedLock hold(lock_);
@@ -134,12 +138,14 @@ void RecordChain::reset() {
   recording_ = true;
   overflow_ = false;
   if (make_head()) read_ = head_;
+  note_waiting();
 }
 
 void RecordChain::clear() {
   ScopedLock hold(lock_);
   while (head_ != nullptr) destroy(head_);
   read_ = nullptr;
+  note_waiting();
 }
 
 void RecordChain::set_recording(bool on) {

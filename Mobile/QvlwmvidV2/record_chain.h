@@ -86,12 +86,16 @@ class RecordChain {
   void destroy(Node* node);
   void copy_into_head(const RecordPart* parts, int count);
   size_t records_fitting(const Node& node, size_t room, size_t& bytes) const;
+  // Lock held: notes whether the oldest node holds unread records.
+  void note_waiting();
 
   HookLock lock_;
   Node* head_ = nullptr;  // newest, being written
   Node* read_ = nullptr;  // oldest, being handed out
   bool recording_ = false;
   bool overflow_ = false;
+  // 1 while records wait, read without the lock: a poll that finds none takes no lock.
+  LONG waiting_ = 0;
   int nodes_ = 0;
   DataAllocator allocate_;
   DataRelease release_;

@@ -12,7 +12,7 @@ constexpr int PROMPT_VALUE_LIMIT = 2047;
 
 template <class Char>
 struct PromptLine {
-  const Char* label;      // the start of the line; null once a prompt has taken the line
+  const Char* label;      // the start of the line
   const Char* value;      // after the equals sign or the S marker, and the blanks after it
   const Char* value_end;  // the next variant marker on a variant line, else the line's end
 };

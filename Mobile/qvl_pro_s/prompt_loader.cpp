@@ -6,6 +6,7 @@
 #include <new>
 
 #include "lead_bytes.h"
+#include "prompt_label_matching.h"
 #include "prompt_labels.h"
 #include "prompt_lines.h"
 #include "prompt_markup.h"
@@ -73,25 +74,19 @@ int store_line(PromptSet& set, int number, const PromptLine<Char>& line) {
   return store_prompt(set, number, wide, keeps_codes ? codes : nullptr) ? 1 : 0;
 }
 
-// Gives each label in number order the first untaken line that carries it, searching from
-// the line after the one the previous label took and wrapping round; a file in label order
-// is matched in one sweep.
+// Stores the prompt of every label that takes a line, in number order.
 template <class Char>
-int match_labels(PromptSet& set, PromptLine<Char>* lines, int line_count) {
+int match_labels(PromptSet& set, const PromptLine<Char>* lines, int line_count) {
+  auto* line_of_label = new (std::nothrow) int[prompt_label_count];
+  if (line_of_label == nullptr) return 0;
   int prompts_set = 0;
-  int untaken = line_count;
-  int start = 0;
-  for (int number = 0; number < prompt_label_count && untaken > 0; ++number) {
-    for (int visited = 0, i = start; visited < line_count; ++visited, i = (i + 1) % line_count) {
-      if (lines[i].label == nullptr || !line_has_label(lines[i], prompt_labels[number]))
-        continue;
-      prompts_set += store_line(set, number, lines[i]);
-      lines[i].label = nullptr;
-      --untaken;
-      start = (i + 1) % line_count;
-      break;
+  if (match_prompt_labels(lines, line_count, line_of_label)) {
+    for (int number = 0; number < prompt_label_count; ++number) {
+      if (line_of_label[number] >= 0)
+        prompts_set += store_line(set, number, lines[line_of_label[number]]);
     }
   }
+  delete[] line_of_label;
   return prompts_set;
 }
 

@@ -1,5 +1,6 @@
 // The boot over a damaged registry: the damaged file is kept aside and the phone starts from
-// the installation's registry, or stops and says why when it has none.
+// the installation's registry, or stops and says why when it has none. The registration of the
+// install table's COM servers at the first boot of a device root, kept for the next boots.
 #include "../boot.h"
 
 #include <testing/build_paths.h>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <objbase.h>
+
+#include <host/registry_store.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -69,6 +73,94 @@ TEST_F(DamagedRegistryBoot, WithoutAnInstalledRegistryTheBootStopsAndSaysWhy) {
   EXPECT_FALSE(booted.ok());
   EXPECT_EQ(0u, booted.problem.rfind("registry damaged", 0)) << booted.problem;
   EXPECT_EQ(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr));
+}
+
+// The test server's class {5C3F0E41-7A2B-4D3C-9E1F-0A1B2C3D4E41}, with its interface's methods
+// of IUnknown only.
+const CLSID test_value_class = {0x5C3F0E41, 0x7A2B, 0x4D3C, {0x9E, 0x1F, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x41}};
+constexpr char16_t test_server_path[] = u"\\Windows\\com_test_server.dll";
+constexpr char16_t test_server_key[] = u"CLSID\\{5C3F0E41-7A2B-4D3C-9E1F-0A1B2C3D4E41}\\InprocServer32";
+
+class ServerRegistrationBoot : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    root_.write_file("registry.txt", installed_registry());
+  }
+  void install(std::span<const phone::InstalledFile> servers) {
+    ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string(), servers));
+  }
+  void TearDown() override {
+    phone::shut_down();
+    host::clock::use_virtual(false);
+  }
+  // Boots, keeping the log, and shuts down again.
+  std::vector<std::string> boot_once() {
+    std::vector<std::string> log;
+    phone::BootResult booted = phone::boot([&log](const std::string& line) { log.push_back(line); });
+    EXPECT_TRUE(booted.ok()) << booted.problem;
+    phone::shut_down();
+    return log;
+  }
+  // How often the server's DllRegisterServer ran in this test program.
+  static LONG registrations() {
+    HMODULE module = LoadLibraryW(test_server_path);
+    if (module == nullptr) return -1;
+    auto count = reinterpret_cast<LONG (*)()>(reinterpret_cast<void*>(GetProcAddress(module, u"test_registration_count")));
+    LONG result = count != nullptr ? count() : -1;
+    FreeLibrary(module);
+    return result;
+  }
+  static std::u16string registered_server() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, test_server_key, 0, 0, &key) != ERROR_SUCCESS) return u"<none>";
+    char16_t value[MAX_PATH] = {};
+    DWORD size = sizeof(value) - sizeof(char16_t);
+    LONG result = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS ? std::u16string(value) : u"<none>";
+  }
+
+  host::testing::TemporaryDeviceRoot root_{"phone_server_registration"};
+};
+
+TEST_F(ServerRegistrationBoot, AServerIsRegisteredAtTheFirstBootAndItsKeysStayForTheNextWithoutRegisteringAgain) {
+  static constexpr phone::InstalledFile servers[] = {{"com_test_server.dll", "Windows", true}};
+  install(servers);
+  LONG before = registrations();
+  ASSERT_GE(before, 0);
+  std::vector<std::string> first = boot_once();
+  EXPECT_NE(first.end(), std::find(first.begin(), first.end(), "registered \\Windows\\com_test_server.dll"));
+  EXPECT_EQ(before + 1, registrations());
+  EXPECT_EQ(u"\\Windows\\com_test_server.dll", registered_server());
+
+  // The next boot reads the registry file again: the keys are there, the server is not asked.
+  host::registry_reset();
+  EXPECT_EQ(u"<none>", registered_server());
+  std::vector<std::string> second = boot_once();
+  EXPECT_EQ(second.end(), std::find_if(second.begin(), second.end(),
+                                       [](const std::string& line) { return line.rfind("registered ", 0) == 0; }));
+  EXPECT_EQ(before + 1, registrations());
+  EXPECT_EQ(u"\\Windows\\com_test_server.dll", registered_server());
+  IUnknown* object = nullptr;
+  ASSERT_EQ(S_OK, CoCreateInstance(test_value_class, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   reinterpret_cast<void**>(&object)));
+  object->Release();
+  CoFreeUnusedLibraries();
+}
+
+// A module without DllRegisterServer fails its registration; the failure is logged, not
+// recorded, and tried again at the next boot. The phone still comes up.
+TEST_F(ServerRegistrationBoot, AFailedRegistrationIsLoggedAndTriedAgainAtTheNextBoot) {
+  static constexpr phone::InstalledFile servers[] = {{"attach_counter.dll", "Windows", true}};
+  install(servers);
+  const std::string failure = "cannot register \\Windows\\attach_counter.dll (0x800401F9)";
+  for (int boot = 1; boot <= 2; ++boot) {
+    SCOPED_TRACE("boot " + std::to_string(boot));
+    host::registry_reset();
+    std::vector<std::string> log = boot_once();
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), failure));
+  }
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(BootedPhone, SpeechEngineIsInstalledBesideTheSynthesiserDriverAndSpeaks) 
       reinterpret_cast<void*>(GetProcAddressA(engine, "eciSpeakText")));
   ASSERT_NE(speak_text, nullptr);
   host::take_transcript();
+  host::keep_played_audio(true);
   host::take_audio_output();
 
   EXPECT_NE(speak_text("Hello", 0), 0);

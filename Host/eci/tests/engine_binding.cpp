@@ -72,6 +72,7 @@ void EngineTest::SetUp() {
   ASSERT_NE(library_, nullptr);
   host::speech_engine::reset_test_mode();
   host::clock::use_virtual(true);
+  host::keep_played_audio(true);
   host::take_audio_output();
   host::take_transcript();
 }

@@ -4,6 +4,10 @@
 
 #include "kernel/internal/clock.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <host/speech_engine_test_mode.h>
 
 namespace eci_test {
@@ -97,7 +101,7 @@ TEST_F(Speaking, StopDropsWhatIsQueuedAndNoMarkArrivesAfterIt) {
 // A callback that stops its instance at the first mark and tries to delete it.
 struct StoppingAtFirstMark {
   Engine* engine = nullptr;
-  std::vector<long> marks;
+  std::vector<long> marks{};
   EciHandle refused_delete = nullptr;
   static int on_report(EciHandle instance, int message, long value, void* context) {
     auto* self = static_cast<StoppingAtFirstMark*>(context);
@@ -181,6 +185,103 @@ TEST_F(Speaking, TextInTheLanguagesCodePageReachesTheTranscriptAsUnicode) {
     ASSERT_EQ(transcript.size(), 1u);
     EXPECT_EQ(transcript[0].text, c.spoken);
     EXPECT_EQ(transcript[0].language, c.tag);
+  }
+}
+
+constexpr char long_text[] =
+    "The first buffer of a long text is heard while the rest of it is still being made, "
+    "sentence by sentence, to the end.";
+
+// A callback that acts at the first waveform report: it asks for another synthesis of its
+// instance (refused while one runs) or stops the instance.
+struct ActingAtFirstBuffer {
+  enum class Act { synthesize, stop } act;
+  Engine* engine = nullptr;
+  int buffers = 0;
+  std::vector<long> marks{};
+  int synthesis_answer = -1;
+  std::string error{};
+  static int on_report(EciHandle instance, int message, long value, void* context) {
+    auto* self = static_cast<ActingAtFirstBuffer*>(context);
+    if (message == eci_message_index_mark) self->marks.push_back(value);
+    if (message != eci_message_waveform || self->buffers++ > 0) return 1;
+    if (self->act == Act::stop) {
+      self->engine->eciStop(instance);
+      return 1;
+    }
+    self->engine->eciAddText(instance, "more");
+    self->synthesis_answer = self->engine->eciSynthesize(instance);
+    char message_text[eci_error_message_size] = {};
+    self->engine->eciErrorMessage(instance, message_text);
+    self->error = message_text;
+    self->engine->eciClearErrors(instance);
+    return 1;
+  }
+};
+
+TEST_F(Speaking, TheFirstBufferIsReportedWhileTheTextIsStillBeingSynthesised) {
+  EciHandle instance = make_instance();
+  ActingAtFirstBuffer reports{ActingAtFirstBuffer::Act::synthesize, &engine_};
+  engine_.eciRegisterCallback(instance, &ActingAtFirstBuffer::on_report, &reports);
+  engine_.eciInsertIndex(instance, 1);
+  engine_.eciAddText(instance, long_text);
+  engine_.eciInsertIndex(instance, 2);
+  ASSERT_NE(engine_.eciSynthesize(instance), 0);
+  EXPECT_EQ(reports.synthesis_answer, 0) << "the report came while the synthesiser ran";
+  EXPECT_NE(reports.error.find("while a synthesis runs"), std::string::npos) << reports.error;
+  play_to_end(instance);
+  EXPECT_EQ(reports.marks, (std::vector<long>{1, 2}));
+  EXPECT_GT(reports.buffers, 20) << "the whole text was spoken";
+
+  ASSERT_NE(engine_.eciSynthesize(instance), 0) << "the refused text stayed queued";
+  play_to_end(instance);
+  auto transcript = host::take_transcript();
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].text, long_text);
+  EXPECT_EQ(transcript[1].text, "more");
+}
+
+TEST_F(Speaking, AStopFromTheFirstBuffersReportEndsTheSynthesis) {
+  EciHandle instance = make_instance();
+  ActingAtFirstBuffer reports{ActingAtFirstBuffer::Act::stop, &engine_};
+  engine_.eciRegisterCallback(instance, &ActingAtFirstBuffer::on_report, &reports);
+  engine_.eciAddText(instance, long_text);
+  engine_.eciInsertIndex(instance, 1);
+  engine_.eciAddText(instance, "never said");
+  ASSERT_NE(engine_.eciSynthesize(instance), 0);
+  EXPECT_EQ(engine_.eciSpeaking(instance), 0) << "silent at once";
+  host::clock::advance(10000);
+  engine_.eciSpeaking(instance);
+  EXPECT_EQ(reports.buffers, 1);
+  EXPECT_TRUE(reports.marks.empty());
+  EXPECT_EQ(take_played().samples.size(), 1102u) << "one tenth of a second at 11025 Hz";
+  auto transcript = host::take_transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].text, long_text);
+
+  EXPECT_GT(speak(instance, "again").seconds(), 0.2) << "the instance speaks on";
+}
+
+TEST_F(Speaking, BuffersAreATenthOfASecondExceptEachTextsLast) {
+  EciHandle instance = make_instance();
+  engine_.eciAddText(instance, long_text);
+  engine_.eciInsertIndex(instance, 1);
+  engine_.eciAddText(instance, "and a short one");
+  ASSERT_NE(engine_.eciSynthesize(instance), 0);
+  play_to_end(instance);
+  std::vector<int> sizes;
+  for (const CallbackEvent& event : recorder_.events)
+    sizes.push_back(event.message == eci_message_waveform ? event.sample_count : -1);
+  auto mark = std::find(sizes.begin(), sizes.end(), -1);
+  ASSERT_NE(mark, sizes.end());
+  ASSERT_GT(mark - sizes.begin(), 2);
+  for (auto size = sizes.begin(); size != sizes.end(); ++size) {
+    bool last_of_text = size + 1 == sizes.end() || size[1] == -1;
+    if (*size == -1) continue;
+    if (last_of_text)
+      EXPECT_LE(*size, 1102);
+    else
+      EXPECT_EQ(*size, 1102) << "buffer " << size - sizes.begin();
   }
 }
 

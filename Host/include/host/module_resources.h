@@ -14,19 +14,21 @@
 //   HOST_MODULE_RESOURCES(zym32_resources)
 //
 // The bytes are in the platform's resource formats, so LockResource gives what a program
-// on the device would read.
+// on the device would read. A type may also be given by name ("REGISTRY", "TYPELIB"), as a
+// resource script names its own types: table.named("REGISTRY", 101, bytes).
 #pragma once
 
 #include <windows.h>
 
 typedef struct HOST_MODULE_RESOURCE {
-  WORD type;        // RT_DIALOG, RT_MENU, RT_STRING, RT_BITMAP, RT_RCDATA, ...; 0 ends the table
+  WORD type;        // RT_DIALOG, RT_MENU, RT_STRING, RT_BITMAP, RT_RCDATA, ...; 0 for a named type
   WORD id;
   const void* data;
   DWORD size;
+  LPCWSTR type_name;  // the type's name in capitals ("REGISTRY") when type is 0, else null
 } HOST_MODULE_RESOURCE;
 
-// What a module exports: its table, ending with a row of type 0.
+// What a module exports: its table, ending with a row of type 0 without a name.
 typedef const HOST_MODULE_RESOURCE* (*HOST_MODULE_RESOURCES_FUNCTION)(void);
 
 #ifdef __cplusplus
@@ -150,8 +152,24 @@ class Table {
  public:
   Table& add(WORD type, WORD id, Bytes bytes) {
     storage_.push_back(std::move(bytes));
-    rows_.push_back({type, id, storage_.back().data(), static_cast<DWORD>(storage_.back().size())});
+    rows_.push_back({type, id, storage_.back().data(), static_cast<DWORD>(storage_.back().size()), nullptr});
     return *this;
+  }
+  // A resource of a type given by name; the name is kept in capitals, as a resource compiler
+  // stores it, and FindResourceW compares names without regard to case.
+  Table& named(const std::u16string& type_name, WORD id, Bytes bytes) {
+    std::u16string upper = type_name;
+    for (char16_t& c : upper)
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    names_.push_back(upper);
+    add(0, id, std::move(bytes));
+    rows_.back().type_name = names_.back().c_str();
+    return *this;
+  }
+  // Text (a registration script, a type library in the host's text form) as its bytes,
+  // without an end mark.
+  Table& named_text(const std::u16string& type_name, WORD id, const std::string& text) {
+    return named(type_name, id, Bytes(text.begin(), text.end()));
   }
   Table& dialog(WORD id, const DialogScript& script) { return add(5, id, script.bytes()); }
   Table& menu(WORD id, const MenuScript& script) { return add(4, id, script.bytes()); }
@@ -186,12 +204,14 @@ class Table {
     return add(2, id, out.bytes());
   }
   const HOST_MODULE_RESOURCE* rows() {
-    if (rows_.empty() || rows_.back().type != 0) rows_.push_back({0, 0, nullptr, 0});
+    if (rows_.empty() || rows_.back().type != 0 || rows_.back().type_name != nullptr)
+      rows_.push_back({0, 0, nullptr, 0, nullptr});
     return rows_.data();
   }
 
  private:
   std::deque<Bytes> storage_;
+  std::deque<std::u16string> names_;
   std::vector<HOST_MODULE_RESOURCE> rows_;
 };
 

@@ -12,7 +12,8 @@
 #define RT_RCDATA MAKEINTRESOURCEW(10)
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 
-// Only numeric ids and types are found; a module without such a resource fails with
+// Types are numbers (RT_...) or names ("REGISTRY", compared without regard to case; "#101" is
+// the number 101); ids are numbers. A module without such a resource fails with
 // ERROR_RESOURCE_NAME_NOT_FOUND, an unknown module with ERROR_INVALID_HANDLE.
 EXTERN_C HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
 EXTERN_C HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);

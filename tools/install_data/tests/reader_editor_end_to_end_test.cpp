@@ -17,7 +17,7 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // FIXME: the word at the end of typed characters is not checked: the keypad gives the editor no
 // blank.
 TEST_F(ReaderOnThePhone, TheEditorsDraftIsReadByLinesAndThePinIsNeverSpoken) {
-  std::vector<std::string> opened = after("start \\Program Files\\Messages\\messages.exe");
+  std::vector<std::string> opened = after_opening("start \\Program Files\\Messages\\messages.exe");
   ASSERT_FALSE(opened.empty());
   EXPECT_EQ(opened.front(), "New message");
   EXPECT_TRUE(holds(opened, "Bring the map.")) << shown(opened);

@@ -23,14 +23,10 @@ TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownTheKeyModesCommandsAndTheEd
   std::vector<std::string> opened = after("start \\Program Files\\Contacts\\contacts.exe");
   EXPECT_TRUE(holds(opened, "Anna Berger")) << testing::PrintToString(opened);
   EXPECT_FALSE(holds(opened, "no focus")) << testing::PrintToString(opened);
-  // The list box is read as a list box, its items and their count from the control: the first
-  // Down may add the count of the list it enters.
-  // FIXME: the count belongs to the opening: the list box is first read before the contacts'
-  // process agent is there to answer for its items, so they are known from the next situation.
-  std::vector<std::string> first = after("key down");
-  EXPECT_TRUE(first == std::vector<std::string>{"Ben Carter"} ||
-              first == (std::vector<std::string>{"Ben Carter", "10", "items"}))
-      << testing::PrintToString(first);
+  // The list box is read as a list box, its items and their count from the control. The count
+  // belongs to the opening: a Down says the name it reaches and nothing else, also when the
+  // contacts' process agent answered for the items only after the list was first read.
+  EXPECT_EQ(after("key down"), std::vector<std::string>{"Ben Carter"});
   EXPECT_EQ(after("key down"), std::vector<std::string>{"Clara Dunn"});
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   EXPECT_EQ(after("key 1"), std::vector<std::string>{"Clara Dunn"});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "booted_phone.h"
+#include "reader_agent_wait.h"
 #include "reader_program.h"
 
 namespace phone_test {
@@ -71,6 +72,16 @@ class ReaderOnThePhone : public BootedPhone {
   std::vector<std::string> after(const std::string& step) {
     play(*player_, step + "\n");
     return readers_lines(spoken());
+  }
+
+  // Opens a program with a scenario line and gives the reader's lines that followed; then, once
+  // the program's agent is listed, has the library detect again and lets what that says pass, so
+  // that the program's controls have their states before the test types into them.
+  std::vector<std::string> after_opening(const std::string& step) {
+    std::vector<std::string> lines = after(step);
+    EXPECT_TRUE(detect_with_agent(2000)) << "the agent of the program opened by " << step;
+    spoken();
+    return lines;
   }
 
   static bool holds(const std::vector<std::string>& lines, const std::string& text) {

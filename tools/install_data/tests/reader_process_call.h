@@ -46,11 +46,16 @@ inline HANDLE open_reader_process() {
   return reader != 0 ? OpenProcess(0, FALSE, reader) : nullptr;
 }
 
+// Runs `function` with `argument` in the reader's process and gives what it returned.
+inline DWORD call_in(HANDLE reader, DWORD (*function)(PVOID, PVOID, PVOID, PVOID), void* argument) {
+  CALLBACKINFO info{reader, reinterpret_cast<FARPROC>(function), argument};
+  return PerformCallBack4(&info, nullptr, nullptr, nullptr);
+}
+
 // The export's text; a test failure when the export is missing.
 inline std::string text_from_reader(HANDLE reader, const WCHAR* module, const char* name) {
   ReaderCallRequest request{module, name, {}};
-  CALLBACKINFO info{reader, reinterpret_cast<FARPROC>(call_in_reader_process), &request};
-  PerformCallBack4(&info, nullptr, nullptr, nullptr);
+  call_in(reader, call_in_reader_process, &request);
   EXPECT_TRUE(request.found) << name;
   return request.text;
 }

@@ -30,6 +30,8 @@ class OneBoot : public phone_test::ReaderOnThePhone {
     SetUp();
     if (!HasFatalFailure()) {
       EXPECT_TRUE(phone_test::install_settings_client(root_));
+      EXPECT_TRUE(phone_test::wait_for_external_settings(5000)) << "the reader's external settings";
+      spoken();  // what the reader says of the home screen as it starts, when it is quick enough
       steps(*this);
     }
     TearDown();
@@ -39,6 +41,7 @@ class OneBoot : public phone_test::ReaderOnThePhone {
   }
 
   using ReaderOnThePhone::after;
+  using ReaderOnThePhone::after_opening;
   std::string ask(const std::string& request) { return phone_test::ask_reader(root_, request); }
 
  private:
@@ -75,7 +78,7 @@ const std::vector<std::vector<std::string>> words = {nothing, nothing, {"ab,"}};
 // The first boot echoes each typed character, as the shipped setting says; another program
 // switches the echo to words, and the comma then ends the word "ab," which is said whole.
 void first_boot(OneBoot& phone) {
-  phone.after("start \\Program Files\\Messages\\messages.exe");
+  phone.after_opening("start \\Program Files\\Messages\\messages.exe");
   std::vector<std::vector<std::string>> heard = typed_ab_comma(phone);
   EXPECT_EQ(heard, characters) << testing::PrintToString(heard);
   EXPECT_EQ(phone.ask(phone_test::get_byte_setting(FIELD_ECHO_TYPE)), "0 1\n00\n");
@@ -84,11 +87,23 @@ void first_boot(OneBoot& phone) {
   EXPECT_EQ(heard, words) << testing::PrintToString(heard);
 }
 
+// The reader opens its external settings interface late in its start, after its window has
+// appeared: the request is asked again, a tenth of a second later, while the client finds no
+// interface (status 1001), for at most five seconds.
+std::string ask_once_open(OneBoot& phone, const std::string& request) {
+  std::string answer = phone.ask(request);
+  for (int step = 0; step < 50 && answer.rfind("1001 ", 0) == 0; ++step) {
+    Sleep(100);
+    answer = phone.ask(request);
+  }
+  return answer;
+}
+
 // The second boot reads the settings files: the echo setting reads back as words and the same
 // typing is said as a word again.
 void second_boot(OneBoot& phone) {
-  EXPECT_EQ(phone.ask(phone_test::get_byte_setting(FIELD_ECHO_TYPE)), "0 1\n01\n");
-  phone.after("start \\Program Files\\Messages\\messages.exe");
+  EXPECT_EQ(ask_once_open(phone, phone_test::get_byte_setting(FIELD_ECHO_TYPE)), "0 1\n01\n");
+  phone.after_opening("start \\Program Files\\Messages\\messages.exe");
   std::vector<std::vector<std::string>> heard = typed_ab_comma(phone);
   EXPECT_EQ(heard, words) << testing::PrintToString(heard);
 }

@@ -7,6 +7,7 @@
 
 #include <testing/device_root_fixture.h>
 
+#include <api32_share.h>
 #include <windows.h>
 
 #include <filesystem>
@@ -39,6 +40,27 @@ inline std::string ask_reader(const host::testing::TemporaryDeviceRoot& root,
   std::ostringstream answer;
   answer << file.rdbuf();
   return answer.str();
+}
+
+// Waits on the virtual clock, up to `ms`, until the reader has opened its external settings
+// interface (its reader window appears a little before it opens the interface); false when it
+// has not.
+inline bool wait_for_external_settings(DWORD ms) {
+  for (DWORD waited = 0; waited < ms; waited += 50) {
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, API32_SHARE_NAME);
+    HANDLE event = OpenEventW(EVENT_ALL_ACCESS, FALSE, API32_EVENT_NAME);
+    bool open = false;
+    if (mapping != nullptr && event != nullptr) {
+      auto* block = static_cast<API32_SHARE*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(API32_SHARE)));
+      open = block != nullptr && block->opened != 0 && block->reader_window != 0;
+      if (block != nullptr) UnmapViewOfFile(block);
+    }
+    if (event != nullptr) CloseHandle(event);
+    if (mapping != nullptr) CloseHandle(mapping);
+    if (open) return true;
+    Sleep(50);
+  }
+  return false;
 }
 
 inline std::string reader_command(int id) { return "9 " + std::to_string(id) + " 0 0"; }

@@ -63,6 +63,7 @@ class SpeechServerOnThePhone : public phone_test::BootedPhone {
     fs::create_directories(out_);
     ASSERT_EQ("", phone::start_speech_output(out_.string()));
     host::take_transcript();
+    host::keep_played_audio(true);
     host::take_audio_output();
     library_ = LoadLibraryW(u"Zym32.dll");
     ASSERT_NE(library_, nullptr);

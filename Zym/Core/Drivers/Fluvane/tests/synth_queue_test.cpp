@@ -313,6 +313,7 @@ TEST_F(FluvaneTest, TheDriverLibrarySpeaksTheTextAndReportsTheMarksInOrder) {
   ASSERT_EQ(initialise(fluvane_key_path, 0), DRIVER_OK);
   ASSERT_EQ(open(1), DRIVER_OK);
   host::take_transcript();
+  host::keep_played_audio(true);
   host::take_audio_output();
   host::clock::use_virtual(true);
   ASSERT_EQ(append(1, u"Hello", 0, 1, nullptr, 0), DRIVER_OK);
