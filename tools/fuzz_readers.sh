@@ -197,7 +197,7 @@ build_record_pump() {
 build_unit_window() {
   local core=$root/Zym/Core
   sources=("$core/Server/fuzz/unit_window_fuzz.cpp")
-  for file in server_list server_core driver unit unit_requests braille_emulation braille_keys; do
+  for file in server_list server_core server_clients driver unit unit_requests braille_emulation braille_keys; do
     sources+=("$core/Server/$file.cpp")
   done
   sources+=("$core/common_block.cpp" "$core/debug_print.cpp" "$mobile/common/ini_profile.cpp"

@@ -4,21 +4,18 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "debug_print.h"
 
 namespace {
 
-DWORD as_word(const void* pointer) {
-  return static_cast<DWORD>(reinterpret_cast<uintptr_t>(pointer));
-}
-
-// Creates and maps the channel of the record's thread and sets the server's words of the
-// record; false when the channel cannot be made.
-bool open_server_channel(ZYM_CLIENT& record) {
+// Creates and maps the channel of a client thread and holds it in the server's table at
+// `slot`; false when the channel cannot be made.
+bool open_channel(int slot, DWORD thread_id, DWORD process_id) {
   WCHAR name[32];
-  zym_channel_name(record.thread_id, name);
+  zym_channel_name(thread_id, name);
   HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                       sizeof(ZYM_CHANNEL), name);
   if (mapping == nullptr) return false;
@@ -28,22 +25,16 @@ bool open_server_channel(ZYM_CLIENT& record) {
     CloseHandle(mapping);
     return false;
   }
-  record.server_channel = as_word(channel);
-  record.server_data = as_word(channel->data);
-  record.server_voice = as_word(channel->voice);
-  record.server_mapping = as_word(mapping);
-  record.attach_answer = record.server_mapping;
-  record.reserved1 = 0;
+  zym_hold_client(slot, mapping, channel, thread_id, process_id);
   return true;
 }
 
-void close_server_channel(ZYM_CLIENT& record) {
-  if (record.server_channel != 0)
-    UnmapViewOfFile(reinterpret_cast<void*>(static_cast<uintptr_t>(record.server_channel)));
-  if (record.server_mapping != 0)
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(record.server_mapping)));
-  record.server_channel = record.server_data = record.server_voice = 0;
-  record.server_mapping = 0;
+// Unmaps and closes what the server itself opened for the slot, and frees the slot.
+void close_channel(int slot) {
+  ZymServerClient& held = zym_server().clients[slot];
+  if (held.channel != nullptr) UnmapViewOfFile(held.channel);
+  if (held.mapping != nullptr) CloseHandle(held.mapping);
+  zym_forget_client(slot);
 }
 
 // The owner of a thread, or 0 when no such thread runs.
@@ -72,9 +63,17 @@ bool process_has_ended(DWORD process_id) {
   return ended;
 }
 
-void detach_record(ZYM_COMMON_BLOCK* block, ZYM_CLIENT* record) {
-  close_server_channel(*record);
-  zym_unlink_client(block, zym_offset_of(block, record));
+int slot_of(DWORD offset) { return static_cast<int>(offset / sizeof(ZYM_CLIENT)); }
+
+// The walk of the block's list collects first: a forged list may name a record more than once.
+int listed_slots_oldest_first(ZYM_COMMON_BLOCK* block, int (&slots)[ZYM_MAX_CLIENTS]) {
+  int count = 0;
+  zym_find_client(block, [&](ZYM_CLIENT* record) {
+    slots[count++] = slot_of(zym_offset_of(block, record));
+    return false;
+  });
+  std::reverse(slots, slots + count);
+  return count;
 }
 
 }  // namespace
@@ -87,37 +86,37 @@ LRESULT zym_attach(DWORD thread_id, DWORD process_id) {
     zym_debug_print(u"Attachement failed\n");
     return 0;
   }
-  if (zym_first_free_slot(block) < 0) zym_detach_dead_clients();
+  if (zym_free_client_slot() < 0) zym_detach_dead_clients();
   ZymSemaphoreLock lock(server.semaphore);
   if (!lock.held()) return 0;
-  int slot = zym_first_free_slot(block);
-  if (slot < 0 || zym_client_of_thread(block, thread_id) != nullptr) {
+  int slot = zym_free_client_slot();
+  if (slot < 0 || zym_held_slot_of_thread(thread_id) >= 0) {
     zym_debug_print(u"Attachement failed\n");
     return 0;
   }
-  ZYM_CLIENT& record = block->clients[slot];
-  record = ZYM_CLIENT{};
-  record.thread_id = thread_id;
-  record.process_id = process_id;
-  if (!open_server_channel(record)) {
-    record = ZYM_CLIENT{};
+  block->clients[slot] = ZYM_CLIENT{};
+  if (!open_channel(slot, thread_id, process_id)) {
     zym_debug_print(u"Attachement failed\n");
     return 0;
   }
-  zym_link_client(block, slot);
+  zym_publish_clients(block);
   zym_debug_print(u"Client Attached\n");
-  return static_cast<LRESULT>(record.attach_answer);
+  return reinterpret_cast<LRESULT>(zym_server().clients[slot].mapping);
 }
 
+// Only a slot the server holds is let go, and only what the server opened for it is closed.
 void zym_detach(DWORD offset) {
   zym_debug_print(u"Detach32 Request...\n");
   ZymServer& server = zym_program();
   ZymSemaphoreLock lock(server.semaphore);
-  if (!lock.held() || !zym_is_listed(server.common.block, offset)) return;
-  detach_record(server.common.block, zym_record_at(server.common.block, offset));
+  if (!lock.held() || zym_held_client(offset) == nullptr) return;
+  close_channel(slot_of(offset));
+  zym_publish_clients(server.common.block);
   zym_debug_print(u"Client Detatched\n");
 }
 
+// The records of an earlier server's list get channels of this server, in the list's order;
+// a slot or thread that already has one is not given a second.
 void zym_reset_found_clients() {
   ZymServer& server = zym_program();
   ZYM_COMMON_BLOCK* block = server.common.block;
@@ -126,39 +125,35 @@ void zym_reset_found_clients() {
     zym_debug_print(u"resetting clients skipped: semaphore not free\n");
     return;
   }
-  // The walk collects first: a record without a channel leaves the list.
-  ZYM_CLIENT* found[ZYM_MAX_CLIENTS] = {};
-  int count = 0;
-  zym_find_client(block, [&](ZYM_CLIENT* record) {
-    found[count++] = record;
-    return false;
-  });
+  int slots[ZYM_MAX_CLIENTS];
+  int count = listed_slots_oldest_first(block, slots);
   for (int i = 0; i < count; ++i) {
-    ZYM_CLIENT* record = found[i];
-    record->server_channel = record->server_mapping = 0;
-    if (!open_server_channel(*record)) zym_unlink_client(block, zym_offset_of(block, record));
+    const ZYM_CLIENT& record = block->clients[slots[i]];
+    if (zym_server().clients[slots[i]].channel != nullptr ||
+        zym_held_slot_of_thread(record.thread_id) >= 0)
+      continue;
+    open_channel(slots[i], record.thread_id, record.process_id);
   }
+  zym_publish_clients(block);
 }
 
 int zym_detach_dead_clients() {
   ZymServer& server = zym_program();
-  ZYM_COMMON_BLOCK* block = server.common.block;
   ZymSemaphoreLock lock(server.semaphore);
   if (!lock.held()) return 0;
   int detached = 0;
-  while (ZYM_CLIENT* dead = zym_find_client(
-             block, [](ZYM_CLIENT* record) { return process_has_ended(record->process_id); })) {
-    zym_debug_print(u"Client of ended process %08X detached\n", dead->process_id);
-    detach_record(block, dead);
+  for (int slot = 0; slot < ZYM_MAX_CLIENTS; ++slot) {
+    const ZymServerClient& held = zym_server().clients[slot];
+    if (held.channel == nullptr || !process_has_ended(held.process_id)) continue;
+    zym_debug_print(u"Client of ended process %08X detached\n", held.process_id);
+    close_channel(slot);
     ++detached;
   }
+  if (detached > 0) zym_publish_clients(server.common.block);
   return detached;
 }
 
-bool zym_any_client_attached() {
-  ZymServer& server = zym_program();
-  return server.common.block->first_client != ZYM_NO_OFFSET;
-}
+bool zym_any_client_attached() { return zym_holds_any_client(); }
 
 void NotifyAllClients(DWORD code, LPARAM lparam) {
   zym_debug_print(u"NotifyAllClients()\n");
@@ -172,12 +167,13 @@ void NotifyAllClients(DWORD code, LPARAM lparam) {
       zym_debug_print(u"NotifyAllClients skipped: semaphore not free\n");
       return;
     }
-    zym_find_client(server.common.block, [&](ZYM_CLIENT* record) {
-      windows[count] = record->window;
-      messages[count] = record->message;
-      ++count;
-      return false;
-    });
+    int slots[ZYM_MAX_CLIENTS];
+    count = zym_held_slots_newest_first(slots);
+    for (int i = 0; i < count; ++i) {
+      const ZYM_CLIENT& record = server.common.block->clients[slots[i]];
+      windows[i] = record.window;
+      messages[i] = record.message;
+    }
   }
   for (int i = 0; i < count; ++i)
     if (windows[i] != nullptr) PostMessageW(windows[i], messages[i], code, lparam);

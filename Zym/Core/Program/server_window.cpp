@@ -26,12 +26,19 @@ void refresh_configuration() {
   if (core.refresh_configuration != nullptr) core.refresh_configuration();
 }
 
+// A unit's configuration goes to the server's own unit window of that number, never to a
+// window word of the common block, which any client can write.
+void configure_unit(bool synth, LPARAM number) {
+  if (number < static_cast<LPARAM>(ZYM_FIRST_UNIT) || number > static_cast<LPARAM>(ZYM_LAST_UNIT))
+    return;
+  HWND unit = zym_numbered_unit_window(synth, static_cast<DWORD>(number));
+  WPARAM kind = synth ? ZYM_CONFIG_SYNTH_DRIVER : ZYM_CONFIG_BRAILLE_DRIVER;
+  if (unit != nullptr) PostMessageW(unit, WM_ZYM_CONFIG, kind, UNIT_CONFIGURE_LPARAM);
+}
+
 LRESULT configuration_request(WPARAM code, LPARAM lparam) {
   zym_debug_print(u"Configuration Request...\n");
   ZymServer& server = zym_program();
-  ZYM_COMMON_BLOCK* block = server.common.block;
-  bool in_range = lparam >= static_cast<LPARAM>(ZYM_FIRST_UNIT) &&
-                  lparam <= static_cast<LPARAM>(ZYM_LAST_UNIT);
   switch (code) {
     case ZYM_CONFIG_SYNTH_COUNT:
       return server.synth_count;
@@ -41,14 +48,10 @@ LRESULT configuration_request(WPARAM code, LPARAM lparam) {
       zym_open_configuration_dialog();
       return 0;
     case ZYM_CONFIG_SYNTH_DRIVER:
-      if (in_range && block->synth_windows[lparam] != nullptr)
-        PostMessageW(block->synth_windows[lparam], WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_DRIVER,
-                     UNIT_CONFIGURE_LPARAM);
+      configure_unit(true, lparam);
       return 0;
     case ZYM_CONFIG_BRAILLE_DRIVER:
-      if (in_range && block->braille_windows[lparam] != nullptr)
-        PostMessageW(block->braille_windows[lparam], WM_ZYM_CONFIG, ZYM_CONFIG_BRAILLE_DRIVER,
-                     UNIT_CONFIGURE_LPARAM);
+      configure_unit(false, lparam);
       return 0;
     default:
       return 0;

@@ -49,6 +49,23 @@ void clear_unit_words(ZYM_COMMON_BLOCK* block) {
   }
 }
 
+// Visits each unit with its synthesiser and Braille numbers (0: none), counted in the order of
+// the unit list up to the last unit number.
+template <class Visit>
+void for_each_numbered_unit(Visit visit) {
+  DWORD synthesisers = 0;
+  DWORD displays = 0;
+  for_each_node<Unit>(zym_server().units, [&](Unit* unit) {
+    DWORD synth_number = 0;
+    DWORD braille_number = 0;
+    if ((unit->type() & UNIT_SERVES_SYNTH) && synthesisers < ZYM_LAST_UNIT)
+      synth_number = ++synthesisers;
+    if ((unit->type() & UNIT_SERVES_BRAILLE) && displays < ZYM_LAST_UNIT)
+      braille_number = ++displays;
+    visit(unit, synth_number, braille_number);
+  });
+}
+
 // Numbers the units in the order of the unit list into the common block's unit words.
 void number_units() {
   ZymServer& server = zym_program();
@@ -56,16 +73,16 @@ void number_units() {
   clear_unit_words(block);
   int synthesisers = 0;
   int displays = 0;
-  for_each_node<Unit>(zym_server().units, [&](Unit* unit) {
-    if ((unit->type() & UNIT_SERVES_SYNTH) && synthesisers < static_cast<int>(ZYM_LAST_UNIT)) {
-      ++synthesisers;
-      block->synth_windows[synthesisers] = unit->window();
-      block->synth_param_counts[synthesisers] = unit->synth_description().param_count;
+  for_each_numbered_unit([&](Unit* unit, DWORD synth_number, DWORD braille_number) {
+    if (synth_number != 0) {
+      synthesisers = static_cast<int>(synth_number);
+      block->synth_windows[synth_number] = unit->window();
+      block->synth_param_counts[synth_number] = unit->synth_description().param_count;
     }
-    if ((unit->type() & UNIT_SERVES_BRAILLE) && displays < static_cast<int>(ZYM_LAST_UNIT)) {
-      ++displays;
+    if (braille_number != 0) {
+      displays = static_cast<int>(braille_number);
       unit->set_braille_number(displays);
-      block->braille_windows[displays] = unit->window();
+      block->braille_windows[braille_number] = unit->window();
     }
   });
   server.synth_count = synthesisers;
@@ -111,6 +128,14 @@ void InstallAllUnits(bool set_enabled) {
   ZymServerCore& core = zym_server();
   if (core.refresh_configuration != nullptr) core.refresh_configuration();
   zym_debug_print(u"exiting InstallAllUnits()\n");
+}
+
+HWND zym_numbered_unit_window(bool synth, DWORD number) {
+  HWND found = nullptr;
+  for_each_numbered_unit([&](Unit* unit, DWORD synth_number, DWORD braille_number) {
+    if (number != 0 && (synth ? synth_number : braille_number) == number) found = unit->window();
+  });
+  return found;
 }
 
 void zym_delete_all_units() {

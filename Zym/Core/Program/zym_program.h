@@ -92,6 +92,8 @@ void NotifyAllClients(DWORD code, LPARAM lparam);
 // Units.
 void InstallAllUnits(bool set_enabled);
 void zym_delete_all_units();
+// The window of synthesiser (or Braille) unit `number` as the server numbered it, or null.
+HWND zym_numbered_unit_window(bool synth, DWORD number);
 void zym_reinstall_all_units();
 // True while some unit is open by a client.
 bool zym_units_busy();

@@ -30,17 +30,21 @@ void unit_key_callback(void* context, DWORD value, DWORD code) {
   if (context != nullptr) static_cast<Unit*>(context)->key_reported(value, code);
 }
 
-// The client of the foreground window's process, else the first kind-1 client.
+// Among the clients the server holds, newest first: the client of the foreground window's
+// process (as the server accepted it at attach), else the first kind-1 client.
 ZYM_CLIENT* Unit::key_target() const {
   ZYM_COMMON_BLOCK* block = zym_server().block;
   HWND foreground = GetForegroundWindow();
   if (block == nullptr || foreground == nullptr) return nullptr;
   DWORD process = 0;
   GetWindowThreadProcessId(foreground, &process);
-  ZYM_CLIENT* target = zym_first_client_of_process(block, process);
-  if (target != nullptr) return target;
-  return zym_find_client(block,
-                         [](ZYM_CLIENT* client) { return client->kind == ZYM_KIND_PRIMARY; });
+  int slots[ZYM_MAX_CLIENTS];
+  int count = zym_held_slots_newest_first(slots);
+  for (int i = 0; i < count; ++i)
+    if (zym_server().clients[slots[i]].process_id == process) return &block->clients[slots[i]];
+  for (int i = 0; i < count; ++i)
+    if (block->clients[slots[i]].kind == ZYM_KIND_PRIMARY) return &block->clients[slots[i]];
+  return nullptr;
 }
 
 // A strip driver's key in the old form: routing keys become codes 9 to 12 with the position

@@ -3,6 +3,7 @@
 // The server program fills it at start; until it does, everything has its default.
 #pragma once
 
+#include "server_clients.h"
 #include "server_list.h"
 #include "zym_protocol.h"
 
@@ -38,6 +39,9 @@ struct ZymServerCore {
   WCHAR texts[ZYM_TEXT_COUNT][ZYM_TEXT_CHARS] = {};
   ServerListNode* drivers = nullptr;
   ServerListNode* units = nullptr;
+  // The attached clients as the server itself opened them, by slot (server_clients.h).
+  ZymServerClient clients[ZYM_MAX_CLIENTS] = {};
+  DWORD last_attach_order = 0;
   // Set by the server program: delete and make again every unit, telling the clients.
   void (*reinstall_units)() = nullptr;
   // Set by the server program: refresh the configuration dialog's list when it is open.

@@ -13,15 +13,10 @@ constexpr DWORD DROPPED_WITHOUT_CAPABILITY = 16;  // output flag of text a unit 
 constexpr DWORD CAPABILITY_FLAG_16 = 0x40;
 constexpr DWORD KEY_EVENT_BYTES = 12;
 
-// The channel of the client whose record lies at `offset`: only a slot of the common block
-// that is in use, with a channel the server made.
+// The channel of the client whose record lies at `offset`: the server's own view, never the
+// pointer words of the record, which any client can write.
 ZYM_CHANNEL* channel_of_record(LPARAM offset) {
-  ZYM_COMMON_BLOCK* block = zym_server().block;
-  if (block == nullptr) return nullptr;
-  ZYM_CLIENT* record = zym_record_at(block, static_cast<DWORD>(offset));
-  if (record == nullptr) return nullptr;
-  if (block->slot_in_use[static_cast<DWORD>(offset) / sizeof(ZYM_CLIENT)] != 1) return nullptr;
-  return reinterpret_cast<ZYM_CHANNEL*>(static_cast<uintptr_t>(record->server_channel));
+  return zym_held_channel(static_cast<DWORD>(offset));
 }
 
 WCHAR* text_buffer(ZYM_CHANNEL& channel) {

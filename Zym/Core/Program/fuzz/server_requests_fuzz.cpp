@@ -7,19 +7,14 @@
 //   3  configuration: a code byte and an lparam word (the dialog is left out)
 //   4  detach the clients of ended processes; 5 give the listed records new channels;
 //   6  notify every client
-// After each input the listed clients are detached, the channels the server made for records
-// that left the list (a forged list, new channels over old ones) are closed, and the block is
-// made fresh again.
+// After each input every client the server holds is detached through the window, which must
+// leave the server holding nothing (else the target stops: a channel the server would keep
+// open), and the block is made fresh again.
 // Built by tools/fuzz_readers.sh, not by CMake.
-// FIXME: after some 50,000 inputs of several steps (natively) the target runs out of address
-// space, while single steps repeated do not: channels that the cleanup here misses, or a leak
-// of the server's; not yet found which.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "testing/device_root_fixture.h"
@@ -29,14 +24,6 @@ namespace {
 
 host::testing::TemporaryDeviceRoot* root = nullptr;
 std::vector<BYTE> fresh_block;
-// The channels (mapping, view) that the server made during the input.
-std::set<std::pair<DWORD, DWORD>> channels_made;
-
-void note_channels_made() {
-  for (const ZYM_CLIENT& record : zym_program().common.block->clients)
-    if (record.server_mapping != 0) channels_made.insert({record.server_mapping, record.server_channel});
-}
-
 struct Reader {
   const uint8_t* data;
   size_t size;
@@ -78,30 +65,22 @@ void step(uint8_t opening, Reader& input) {
       } else {
         request(WM_ZYM_ATTACH, GetCurrentThreadId(), static_cast<LPARAM>(GetCurrentProcessId()));
       }
-      note_channels_made();
       break;
     case 2: request(WM_ZYM_DETACH, 0, static_cast<LPARAM>(input.word())); break;
     case 3: configuration(input); break;
     case 4: zym_detach_dead_clients(); break;
-    case 5:
-      zym_reset_found_clients();
-      note_channels_made();
-      break;
+    case 5: zym_reset_found_clients(); break;
     default: NotifyAllClients(input.byte(), 0); break;
   }
 }
 
-// Detaches what is listed (closing the channels made), then the block as it was at the start.
+// Detaches every client the server holds, then puts the block back as it was at the start.
 void make_block_fresh() {
+  for (int slot = 0; slot < ZYM_MAX_CLIENTS; ++slot)
+    if (zym_server().clients[slot].channel != nullptr)
+      request(WM_ZYM_DETACH, 0, static_cast<LPARAM>(slot * sizeof(ZYM_CLIENT)));
+  if (zym_any_client_attached()) abort();
   ZYM_COMMON_BLOCK* block = zym_program().common.block;
-  for (int i = 0; i < ZYM_MAX_CLIENTS && block->first_client != ZYM_NO_OFFSET; ++i)
-    request(WM_ZYM_DETACH, 0, static_cast<LPARAM>(block->first_client));
-  // Those the server closed already fail here without harm.
-  for (const auto& [mapping, view] : channels_made) {
-    UnmapViewOfFile(reinterpret_cast<void*>(static_cast<uintptr_t>(view)));
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(mapping)));
-  }
-  channels_made.clear();
   memcpy(block, fresh_block.data(), fresh_block.size());
 }
 

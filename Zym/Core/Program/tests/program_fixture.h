@@ -24,6 +24,7 @@ class ProgramTest : public server_test::ServerTest {
     ServerTest::SetUp();
     if (HasFatalFailure()) return;
     // The driver fixture's own record stands for no client here.
+    zym_forget_client(static_cast<int>(client_offset / sizeof(ZYM_CLIENT)));
     zym_unlink_client(server.block, client_offset);
     ZymServer& program = zym_program();
     program = ZymServer();
@@ -50,11 +51,9 @@ class ProgramTest : public server_test::ServerTest {
   void TearDown() override {
     zym_delete_all_units();
     ZymServer& program = zym_program();
-    zym_find_client(server.block, [&](ZYM_CLIENT* record) {
-      attached.push_back(zym_offset_of(server.block, record));
-      return false;
-    });
-    for (DWORD offset : attached) zym_detach(offset);
+    for (int slot = 0; slot < ZYM_MAX_CLIENTS; ++slot)
+      if (server.clients[slot].channel != nullptr)
+        zym_detach(static_cast<DWORD>(slot * sizeof(ZYM_CLIENT)));
     if (program.progress_dialog != nullptr) DestroyWindow(program.progress_dialog);
     DestroyWindow(window);
     DestroyWindow(client_window);
@@ -97,7 +96,6 @@ class ProgramTest : public server_test::ServerTest {
 
   HWND window = nullptr;
   HWND client_window = nullptr;
-  std::vector<DWORD> attached;
 
  private:
   static LRESULT CALLBACK client_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

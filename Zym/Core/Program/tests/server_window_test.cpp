@@ -21,6 +21,69 @@ std::string device_file(const WCHAR* path) {
 }
 
 
+DWORD WINAPI wait_for_event(LPVOID event) {
+  WaitForSingleObject(static_cast<HANDLE>(event), INFINITE);
+  return 0;
+}
+
+// A second thread of the test's process that stays until the fixture's end, as another client.
+class OtherThread {
+ public:
+  OtherThread() {
+    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, wait_for_event, stop_, 0, &id_);
+  }
+  ~OtherThread() {
+    SetEvent(stop_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(stop_);
+  }
+  DWORD id() const { return id_; }
+
+ private:
+  HANDLE stop_ = nullptr;
+  HANDLE thread_ = nullptr;
+  DWORD id_ = 0;
+};
+
+// The client's own view of a thread's channel, as the client library opens it by name.
+class ClientChannel {
+ public:
+  explicit ClientChannel(DWORD thread_id) {
+    WCHAR name[32];
+    zym_channel_name(thread_id, name);
+    mapping_ = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, name);
+    if (mapping_ != nullptr)
+      view_ = static_cast<ZYM_CHANNEL*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  }
+  ~ClientChannel() { close(); }
+  void close() {
+    if (view_ != nullptr) UnmapViewOfFile(view_);
+    if (mapping_ != nullptr) CloseHandle(mapping_);
+    view_ = nullptr;
+    mapping_ = nullptr;
+  }
+  ZYM_CHANNEL* view() const { return view_; }
+
+ private:
+  HANDLE mapping_ = nullptr;
+  ZYM_CHANNEL* view_ = nullptr;
+};
+
+// True while some handle or view of the thread's channel is still open anywhere.
+bool channel_exists(DWORD thread_id) {
+  WCHAR name[32];
+  zym_channel_name(thread_id, name);
+  HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, name);
+  if (mapping == nullptr) return false;
+  CloseHandle(mapping);
+  return true;
+}
+
+DWORD word_of(const void* pointer) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(pointer)); }
+
+
 TEST_F(ProgramTest, AttachAcceptsOnlyAThreadOfTheGivenProcessAndOnlyOnce) {
   EXPECT_EQ(0, SendMessageW(window, WM_ZYM_ATTACH, GetCurrentThreadId(), GetCurrentProcessId() + 1));
   DWORD offset = attach_client();
@@ -206,6 +269,152 @@ TEST_F(ProgramTest, FoundClientsGetANewChannelAndRecordsWithoutOneGo) {
   NotifyAllClients(ZYM_NOTIFY_SERVER_RESTARTED, 0);
   pump();
   EXPECT_EQ(notifications(), (std::vector<WPARAM>{ZYM_NOTIFY_SERVER_RESTARTED}));
+}
+
+// A client writes the words of another client's channel, its thread and process, and links
+// that loop into its own record, hides the other from the list, then asks and detaches: the
+// request reaches its own channel, the detach closes only its own channel, and the other
+// client stays listed, served and notified.
+TEST_F(ProgramTest, ForgedRecordOfADetachingClientClosesOnlyItsOwnChannel) {
+  install_driver("Synth", "test_synth.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+  TestDriverState* state = state_of("Synth", "test_synth.dll");
+  HWND unit_window = server.block->synth_windows[1];
+  ASSERT_NE(unit_window, nullptr);
+  OtherThread other;
+  ASSERT_NE(0, SendMessageW(window, WM_ZYM_ATTACH, other.id(), GetCurrentProcessId()));
+  ZYM_CLIENT* kept = zym_client_of_thread(server.block, other.id());
+  ASSERT_NE(kept, nullptr);
+  DWORD kept_offset = zym_offset_of(server.block, kept);
+  kept->window = client_window;
+  kept->message = CLIENT_MESSAGE;
+  const ZYM_CLIENT kept_before = *kept;
+  DWORD forger_offset = attach_client();
+  ASSERT_NE(forger_offset, ZYM_NO_OFFSET);
+  ZYM_CLIENT* forger = zym_record_at(server.block, forger_offset);
+  ClientChannel forger_channel(GetCurrentThreadId());
+  ClientChannel kept_channel(other.id());
+  ASSERT_NE(forger_channel.view(), nullptr);
+  ASSERT_NE(kept_channel.view(), nullptr);
+
+  ZYM_CHANNEL decoy{};
+  forger->server_channel = word_of(&decoy);
+  forger->server_data = word_of(decoy.data);
+  forger->server_voice = word_of(decoy.voice);
+  forger->server_mapping = kept->server_mapping;
+  forger->thread_id = kept->thread_id;
+  forger->process_id = 0x7FFF0000;
+  forger->next = forger_offset;
+  forger->previous = ZYM_NO_OFFSET;
+  server.block->first_client = forger_offset;
+  server.block->slot_in_use[kept_offset / sizeof(ZYM_CLIENT)] = 0;
+
+  forger_channel.view()->header.result = 77;
+  decoy.header.result = 77;
+  int mutes = count_calls(state, "SyndMute");
+  forger_channel.view()->header.code = ZYM_REQ_MUTE;
+  EXPECT_EQ(0, SendMessageW(unit_window, WM_ZYM_SYNTH_REQUEST, 0, forger_offset));
+  EXPECT_EQ(0u, forger_channel.view()->header.result);
+  EXPECT_EQ(77u, decoy.header.result);
+  forger->server_channel = kept->server_channel;  // now the other client's view
+
+  forger_channel.close();
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_DETACH, 0, forger_offset));
+  EXPECT_FALSE(channel_exists(GetCurrentThreadId()));
+  EXPECT_FALSE(zym_is_listed(server.block, forger_offset));
+
+  EXPECT_EQ(server.block->first_client, kept_offset);
+  EXPECT_EQ(server.block->slot_in_use[kept_offset / sizeof(ZYM_CLIENT)], 1);
+  EXPECT_EQ(kept->server_channel, kept_before.server_channel);
+  EXPECT_EQ(kept->server_mapping, kept_before.server_mapping);
+  kept_channel.view()->header.result = 77;
+  kept_channel.view()->header.code = ZYM_REQ_MUTE;
+  EXPECT_EQ(0, SendMessageW(unit_window, WM_ZYM_SYNTH_REQUEST, 0, kept_offset));
+  EXPECT_EQ(0u, kept_channel.view()->header.result);
+  EXPECT_EQ(mutes + 2, count_calls(state, "SyndMute"));
+  NotifyAllClients(ZYM_NOTIFY_ARE_YOU_THERE, 0);
+  pump();
+  EXPECT_EQ(notifications(), (std::vector<WPARAM>{ZYM_NOTIFY_ARE_YOU_THERE}));
+
+  kept_channel.close();
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_DETACH, 0, kept_offset));
+  EXPECT_FALSE(channel_exists(other.id()));
+  EXPECT_EQ(server.block->first_client, ZYM_NO_OFFSET);
+}
+
+// Offsets and indexes that name nothing the server holds change nothing; a forged process of
+// a live client, or a list emptied by a client, does not make the server let it go.
+TEST_F(ProgramTest, ForgedOffsetsIndexesAndProcessesAreRefused) {
+  DWORD offset = attach_client();
+  ASSERT_NE(offset, ZYM_NO_OFFSET);
+  ZYM_CLIENT* record = zym_record_at(server.block, offset);
+  const DWORD unheld = offset == 0 ? sizeof(ZYM_CLIENT) : 0;
+  const DWORD forged_offsets[] = {5, unheld, ZYM_MAX_CLIENTS * sizeof(ZYM_CLIENT), ZYM_NO_OFFSET,
+                                  offset + 4};
+  server.block->slot_in_use[unheld / sizeof(ZYM_CLIENT)] = 1;  // a slot a client marked
+  for (DWORD forged : forged_offsets) {
+    SCOPED_TRACE(forged);
+    EXPECT_EQ(0, SendMessageW(window, WM_ZYM_DETACH, 0, forged));
+    EXPECT_TRUE(channel_exists(GetCurrentThreadId()));
+    EXPECT_TRUE(zym_any_client_attached());
+  }
+  const DWORD forged_threads[] = {0, 0x7FFF1234};
+  for (DWORD thread : forged_threads) {
+    SCOPED_TRACE(thread);
+    EXPECT_EQ(0, SendMessageW(window, WM_ZYM_ATTACH, thread, GetCurrentProcessId()));
+  }
+
+  record->process_id = 0x7FFF0000;  // a process that does not run
+  server.block->first_client = ZYM_NO_OFFSET;
+  EXPECT_EQ(0, zym_detach_dead_clients());
+  EXPECT_EQ(1, SendMessageW(window, WM_ZYM_QUIT_REQUEST, 0, 0));
+  EXPECT_TRUE(channel_exists(GetCurrentThreadId()));
+  // A second attach of the same thread is still refused: the server knows it.
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_ATTACH, GetCurrentThreadId(), GetCurrentProcessId()));
+}
+
+// An earlier server's list that loops through one record gives that record one channel, and
+// its detach leaves nothing of it open.
+TEST_F(ProgramTest, FoundListThatLoopsGivesEachRecordOneChannel) {
+  OtherThread other;
+  const int slot = 3;
+  ZYM_CLIENT& found = server.block->clients[slot];
+  found = ZYM_CLIENT{};
+  found.thread_id = other.id();
+  found.process_id = GetCurrentProcessId();
+  zym_link_client(server.block, slot);
+  DWORD offset = zym_offset_of(server.block, &found);
+  found.next = offset;
+  zym_reset_found_clients();
+  EXPECT_TRUE(channel_exists(other.id()));
+  EXPECT_EQ(found.next, ZYM_NO_OFFSET);
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_DETACH, 0, offset));
+  EXPECT_FALSE(channel_exists(other.id()));
+  EXPECT_FALSE(zym_any_client_attached());
+}
+
+// A client that writes another window into the unit words does not redirect a configuration
+// request: it reaches the server's own unit.
+TEST_F(ProgramTest, ConfigurationRequestGoesToTheServersUnitNotToAForgedWindowWord) {
+  install_driver("Synth", "test_synth.dll");
+  SearchDriverFiles();
+  InstallAllUnits(true);
+  TestDriverState* state = state_of("Synth", "test_synth.dll");
+  state->call_count = 0;
+  server.block->synth_windows[1] = client_window;
+  server.block->synth_windows[2] = client_window;
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_DRIVER, 1));
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_DRIVER, 2));
+  EXPECT_EQ(0, SendMessageW(window, WM_ZYM_CONFIG, ZYM_CONFIG_BRAILLE_DRIVER, 1));
+  MSG message;
+  EXPECT_FALSE(PeekMessageW(&message, client_window, WM_ZYM_CONFIG, WM_ZYM_CONFIG, PM_NOREMOVE));
+  pump();
+  int configure_calls = 0;
+  for (int i = 0; i < state->call_count; ++i)
+    if (strcmp(state->calls[i].name, "SyndControl") == 0 && state->calls[i].argument == 3)
+      ++configure_calls;
+  EXPECT_EQ(configure_calls, 1);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ bool set_up() {
   zym_link_client(view.block, slot);
   client_offset = static_cast<DWORD>(slot * sizeof(ZYM_CLIENT));
   channel = new ZYM_CHANNEL();
-  view.block->clients[slot].server_channel = static_cast<DWORD>(reinterpret_cast<uintptr_t>(channel));
+  zym_hold_client(slot, nullptr, channel, GetCurrentThreadId(), GetCurrentProcessId());
   driver* synth = load_driver(u"Synth", u"\\Program Files\\Quorvel\\Zym\\Synth\\test_plain_synth.dll");
   driver* single = load_driver(u"Single", u"\\Program Files\\Quorvel\\Zym\\Single\\test_single_braille.dll");
   driver* strips = load_driver(u"Strips", u"\\Program Files\\Quorvel\\Zym\\Strips\\test_strip_braille.dll");

@@ -417,12 +417,14 @@ TEST_F(BrailleEmulation, KeysGoToTheForegroundProcessesClientElseTheScreenReader
   int slot = zym_first_free_slot(server.block);
   ASSERT_GE(slot, 0);
   zym_link_client(server.block, slot);
+  ZYM_CHANNEL reader_channel{};
+  zym_hold_client(slot, nullptr, &reader_channel, GetCurrentThreadId() + 1,
+                  GetCurrentProcessId() + 1);
   ZYM_CLIENT& reader = server.block->clients[slot];
   HWND reader_window = CreateWindowExW(0, ZYM_UNIT_CLASS, u"reader", 0, 0, 0, 10, 10, nullptr,
                                        nullptr, server.instance, nullptr);
   reader.window = reader_window;
   reader.message = NOTIFY_MESSAGE;
-  reader.process_id = GetCurrentProcessId() + 1;
   reader.kind = ZYM_KIND_PRIMARY;
   reader.braille_open[BRAILLE_NUMBER] = 1;
   auto reader_posts = [&] {
@@ -442,7 +444,8 @@ TEST_F(BrailleEmulation, KeysGoToTheForegroundProcessesClientElseTheScreenReader
   EXPECT_EQ(0u, notifications().size());
   EXPECT_EQ(0, reader_posts());
 
-  client().process_id = GetCurrentProcessId() + 2;  // no client of the foreground process
+  // No client of the foreground process.
+  server.clients[client_offset / sizeof(ZYM_CLIENT)].process_id = GetCurrentProcessId() + 2;
   report_cell_key(0, {1, 0, 1});
   EXPECT_EQ(1, reader_posts());
 
@@ -462,6 +465,7 @@ TEST_F(BrailleEmulation, KeysGoToTheForegroundProcessesClientElseTheScreenReader
   report_cell_key(0, {1, 0, 1});
   EXPECT_EQ(0, reader_posts());
 
+  zym_forget_client(slot);
   zym_unlink_client(server.block, static_cast<DWORD>(slot * sizeof(ZYM_CLIENT)));
   DestroyWindow(reader_window);
 }

@@ -25,8 +25,7 @@ void ServerTest::SetUp() {
   zym_link_client(view_.block, slot);
   client_offset = static_cast<DWORD>(slot * sizeof(ZYM_CLIENT));
   channel = new ZYM_CHANNEL();
-  view_.block->clients[slot].server_channel =
-      static_cast<DWORD>(reinterpret_cast<uintptr_t>(channel));
+  zym_hold_client(slot, nullptr, channel, GetCurrentThreadId(), GetCurrentProcessId());
   server_window = CreateWindowExW(0, ZYM_UNIT_CLASS, u"server", 0, 0, 0, 10, 10, nullptr, nullptr,
                                   server.instance, nullptr);
   server.window = server_window;
