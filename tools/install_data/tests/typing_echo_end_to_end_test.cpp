@@ -13,9 +13,8 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // before it and 9 the one after it; at the newest, 9 says it again. The walk stays among the
 // typed characters: what the history holds before them depends on when the editor's agent came
 // up (a late agent's situation reads the draft's line once more).
-// FIXME: the word echo is not checked: the shipped echo setting speaks characters, and the phone
-// has no way yet to switch it to words before typing (the external settings interface from a
-// program on the phone would).
+// The word echo, after the echo type is switched to words through the external settings
+// interface, is heard in second_boot_end_to_end_test.cpp.
 TEST_F(ReaderOnThePhone, TypedCharactersAreEchoedAndTheHistoryReplaysTheNewestUtterance) {
   spoken();  // what the reader says of the home screen as it starts, when it is quick enough
   after_opening("start \\Program Files\\Messages\\messages.exe");
