@@ -151,7 +151,8 @@ build_prompt_files() {
   local folder=$mobile/qvl_pro_s
   sources=("$folder/fuzz/prompt_file_fuzz.cpp")
   for file in prompt_elements markup_parser wide_form prompt_text lead_bytes prompt_labels \
-              text_region prompt_store prompt_lines prompt_loader qvl_pro_s_exports; do
+              text_region prompt_store prompt_lines prompt_label_matching prompt_loader \
+              qvl_pro_s_exports; do
     sources+=("$folder/$file.cpp")
   done
   includes=("$folder" "$base" "$host")
