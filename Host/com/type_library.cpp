@@ -119,20 +119,21 @@ bool parse_library(const std::string& text, LibraryText& library) {
 
 BSTR copy_string(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
 
-class TextTypeLibrary;
-
-class InterfaceTypeInfo final : public ITypeInfo {
+// IUnknown of an object that offers one interface: counted references, deleted at the last
+// release.
+template <class Interface>
+class OneInterfaceObject : public Interface {
  public:
-  InterfaceTypeInfo(TextTypeLibrary* library, UINT index);
-  ~InterfaceTypeInfo();
+  explicit OneInterfaceObject(const IID& offered) : offered_(offered) {}
+  virtual ~OneInterfaceObject() = default;
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
     if (object == nullptr) return E_POINTER;
-    if (riid != IID_IUnknown && riid != IID_ITypeInfo) {
+    if (riid != IID_IUnknown && riid != offered_) {
       *object = nullptr;
       return E_NOINTERFACE;
     }
-    *object = static_cast<ITypeInfo*>(this);
+    *object = static_cast<Interface*>(this);
     AddRef();
     return S_OK;
   }
@@ -142,6 +143,19 @@ class InterfaceTypeInfo final : public ITypeInfo {
     if (left == 0) delete this;
     return left;
   }
+
+ private:
+  const IID& offered_;
+  std::atomic<ULONG> references_{1};
+};
+
+class TextTypeLibrary;
+
+class InterfaceTypeInfo final : public OneInterfaceObject<ITypeInfo> {
+ public:
+  InterfaceTypeInfo(TextTypeLibrary* library, UINT index);
+  ~InterfaceTypeInfo() override;
+
   STDMETHODIMP GetTypeAttr(TYPEATTR** attributes) override;
   STDMETHODIMP GetTypeComp(ITypeComp**) override { return E_NOTIMPL; }
   STDMETHODIMP GetFuncDesc(UINT, FUNCDESC**) override { return TYPE_E_ELEMENTNOTFOUND; }
@@ -172,33 +186,16 @@ class InterfaceTypeInfo final : public ITypeInfo {
   STDMETHODIMP_(void) ReleaseVarDesc(VARDESC*) override {}
 
  private:
-  std::atomic<ULONG> references_{1};
   TextTypeLibrary* library_;
   UINT index_;
 };
 
-class TextTypeLibrary final : public ITypeLib {
+class TextTypeLibrary final : public OneInterfaceObject<ITypeLib> {
  public:
-  explicit TextTypeLibrary(LibraryText text) : text_(std::move(text)) {}
+  explicit TextTypeLibrary(LibraryText text) : OneInterfaceObject(IID_ITypeLib), text_(std::move(text)) {}
 
   const LibraryText& text() const { return text_; }
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid != IID_IUnknown && riid != IID_ITypeLib) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<ITypeLib*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   STDMETHODIMP_(UINT) GetTypeInfoCount() override { return static_cast<UINT>(text_.interfaces.size()); }
   STDMETHODIMP GetTypeInfo(UINT index, ITypeInfo** info) override {
     if (info == nullptr) return E_INVALIDARG;
@@ -248,11 +245,11 @@ class TextTypeLibrary final : public ITypeLib {
   STDMETHODIMP_(void) ReleaseTLibAttr(TLIBATTR* attributes) override { delete attributes; }
 
  private:
-  std::atomic<ULONG> references_{1};
   LibraryText text_;
 };
 
-InterfaceTypeInfo::InterfaceTypeInfo(TextTypeLibrary* library, UINT index) : library_(library), index_(index) {
+InterfaceTypeInfo::InterfaceTypeInfo(TextTypeLibrary* library, UINT index)
+    : OneInterfaceObject(IID_ITypeInfo), library_(library), index_(index) {
   library_->AddRef();
 }
 
