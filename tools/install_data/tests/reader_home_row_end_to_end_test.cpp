@@ -18,10 +18,7 @@ class ReaderOnTheHomeRow : public ReaderOnThePhone {
   }
 };
 
-// FIXME: off until the shipped map can give the home window alone its invert focus rule (see
-// tools/install_data/default_map.txt); with the rule for every application window the reader
-// menu's radio rows lose their focus.
-TEST_F(ReaderOnTheHomeRow, DISABLED_RightOnTheHomeRowSaysTheSecondProgramsName) {
+TEST_F(ReaderOnTheHomeRow, RightOnTheHomeRowSaysTheSecondProgramsName) {
   readers_lines(spoken());  // the start-up's speech is over
   after("start \\Program Files\\Contacts\\contacts.exe");
   after("start \\Program Files\\Agenda\\agenda.exe");
