@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,30 +31,14 @@ inline std::vector<std::string> scenario_step_lines(const std::string& text) {
   return lines;
 }
 
-enum class Heard {
-  exactly,   // the reader's lines are these, no more
-  in_order,  // these lines come in this order, others allowed between
-};
-
-// One check: the scenario lines played together (joined by '\n'), what the reader says after
-// them, and what else must hold then (a check of the screen, when speech cannot show it).
+// One check: the scenario lines played together (joined by '\n'), the reader's lines after
+// them, all of them in order, and what else must hold then (a check of the screen, where speech
+// cannot show it).
 struct ScenarioCheck {
   std::string steps;
-  Heard match;
   std::vector<std::string> heard;
   std::function<void()> then = nullptr;
 };
-
-// True when `wanted` occurs in `lines` in this order, other lines allowed between.
-inline bool heard_in_order(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
-  auto at = lines.begin();
-  for (const std::string& text : wanted) {
-    at = std::find(at, lines.end(), text);
-    if (at == lines.end()) return false;
-    ++at;
-  }
-  return true;
-}
 
 class ScenarioOnThePhone : public ReaderOnThePhone {
  protected:
@@ -71,9 +54,7 @@ class ScenarioOnThePhone : public ReaderOnThePhone {
     for (const ScenarioCheck& check : checks) {
       SCOPED_TRACE(scenario_file + ", step \"" + check.steps + "\"");
       std::vector<std::string> said = after(check.steps);
-      bool matched = check.match == Heard::exactly ? said == check.heard : heard_in_order(said, check.heard);
-      EXPECT_TRUE(matched) << (check.match == Heard::exactly ? "expected exactly " : "expected in order ")
-                           << testing::PrintToString(check.heard) << "\n  heard " << testing::PrintToString(said);
+      EXPECT_EQ(said, check.heard) << "the reader's lines after the step, against those expected";
       if (check.then) check.then();
     }
   }

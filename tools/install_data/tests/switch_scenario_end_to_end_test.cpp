@@ -6,7 +6,6 @@
 
 namespace {
 
-using phone_test::Heard;
 using phone_test::ScenarioCheck;
 using phone_test::ScenarioOnThePhone;
 
@@ -34,16 +33,18 @@ void contacts_in_front() {
 TEST_F(ScenarioOnThePhone, TheSwitchScenarioSaysEachEntryAndTheChosenProgramWithItsFocus) {
   play_checked("switch.txt",
                {
-                   {"start \\Program Files\\Contacts\\contacts.exe\nwait 3000", Heard::in_order,
-                    {"Contacts", "Anna Berger"}},
-                   {"start \\Program Files\\Messages\\messages.exe\nwait 3000", Heard::in_order, {"New message"}},
-                   {"hold alt", Heard::exactly, {}},
-                   {"key tab\nwait 2000", Heard::exactly, {"Running programs", "Contacts"}, [] { switcher_shows(1); }},
-                   {"key tab\nwait 1000", Heard::exactly, {"Home"}, [] { switcher_shows(2); }},
-                   {"hold shift\nkey tab\nrelease shift\nwait 1000", Heard::exactly, {"Contacts"},
+                   {"start \\Program Files\\Contacts\\contacts.exe\nwait 3000",
+                    {"Contacts", "Anna Berger", "10", "items"}},
+                   {"start \\Program Files\\Messages\\messages.exe\nwait 3000",
+                    {"New message", "Bring the map."}},
+                   {"hold alt", {}},
+                   {"key tab\nwait 2000", {"Running programs", "Contacts"}, [] { switcher_shows(1); }},
+                   {"key tab\nwait 1000", {"Home"}, [] { switcher_shows(2); }},
+                   {"hold shift\nkey tab\nrelease shift\nwait 1000", {"Contacts"},
                     [] { switcher_shows(1); }},
-                   {"release alt\nwait 3000", Heard::in_order, {"Contacts", "Anna Berger"}, contacts_in_front},
-                   {"end", Heard::exactly, {}},
+                   {"release alt\nwait 3000", {"Contacts", "Anna Berger", "10", "items"},
+                    contacts_in_front},
+                   {"end", {}},
                });
 }
 
