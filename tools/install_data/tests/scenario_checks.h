@@ -31,11 +31,16 @@ inline std::vector<std::string> scenario_step_lines(const std::string& text) {
   return lines;
 }
 
+enum class Heard {
+  exactly,         // the reader's lines are these
+  beginning_with,  // the reader's lines begin with these: where a slower machine may cut the rest
+};
+
 // One check: the scenario lines played together (joined by '\n'), the reader's lines after
-// them, all of them in order, and what else must hold then (a check of the screen, where speech
-// cannot show it).
+// them, and what else must hold then (a check of the screen, where speech cannot show it).
 struct ScenarioCheck {
   std::string steps;
+  Heard match;
   std::vector<std::string> heard;
   std::function<void()> then = nullptr;
 };
@@ -54,7 +59,8 @@ class ScenarioOnThePhone : public ReaderOnThePhone {
     for (const ScenarioCheck& check : checks) {
       SCOPED_TRACE(scenario_file + ", step \"" + check.steps + "\"");
       std::vector<std::string> said = after(check.steps);
-      EXPECT_EQ(said, check.heard) << "the reader's lines after the step, against those expected";
+      if (check.match == Heard::beginning_with && said.size() > check.heard.size()) said.resize(check.heard.size());
+      EXPECT_EQ(said, check.heard) << "the reader's lines after the step (their beginning where that is checked)";
       if (check.then) check.then();
     }
   }

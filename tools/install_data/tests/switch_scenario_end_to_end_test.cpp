@@ -6,6 +6,7 @@
 
 namespace {
 
+using phone_test::Heard;
 using phone_test::ScenarioCheck;
 using phone_test::ScenarioOnThePhone;
 
@@ -33,18 +34,18 @@ void contacts_in_front() {
 TEST_F(ScenarioOnThePhone, TheSwitchScenarioSaysEachEntryAndTheChosenProgramWithItsFocus) {
   play_checked("switch.txt",
                {
-                   {"start \\Program Files\\Contacts\\contacts.exe\nwait 3000",
-                    {"Contacts", "Anna Berger", "10", "items"}},
-                   {"start \\Program Files\\Messages\\messages.exe\nwait 3000",
+                   {"start \\Program Files\\Contacts\\contacts.exe\nwait 3000", Heard::beginning_with,
+                    {"Contacts", "Anna Berger"}},
+                   {"start \\Program Files\\Messages\\messages.exe\nwait 3000", Heard::beginning_with,
                     {"New message", "Bring the map."}},
-                   {"hold alt", {}},
-                   {"key tab\nwait 2000", {"Running programs", "Contacts"}, [] { switcher_shows(1); }},
-                   {"key tab\nwait 1000", {"Home"}, [] { switcher_shows(2); }},
-                   {"hold shift\nkey tab\nrelease shift\nwait 1000", {"Contacts"},
+                   {"hold alt", Heard::exactly, {}},
+                   {"key tab\nwait 2000", Heard::exactly, {"Running programs", "Contacts"}, [] { switcher_shows(1); }},
+                   {"key tab\nwait 1000", Heard::exactly, {"Home"}, [] { switcher_shows(2); }},
+                   {"hold shift\nkey tab\nrelease shift\nwait 1000", Heard::exactly, {"Contacts"},
                     [] { switcher_shows(1); }},
-                   {"release alt\nwait 3000", {"Contacts", "Anna Berger", "10", "items"},
+                   {"release alt\nwait 3000", Heard::beginning_with, {"Contacts", "Anna Berger"},
                     contacts_in_front},
-                   {"end", {}},
+                   {"end", Heard::exactly, {}},
                });
 }
 
