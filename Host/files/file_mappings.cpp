@@ -2,6 +2,7 @@
 // file. Each view is its own Linux mapping of the same memory, so every view of a mapping,
 // in any simulated process, sees the same bytes. Named mappings live in the one name space
 // of kernel objects.
+#include "kernel/internal/call_trace.h"
 #include "files/internal/platform.h"
 
 #include <sys/mman.h>
@@ -108,6 +109,7 @@ std::shared_ptr<FileMapping> find_named(const std::u16string& name, DWORD& error
 extern "C" HANDLE WINAPI CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES,
                                             DWORD flProtect, DWORD dwMaximumSizeHigh,
                                             DWORD dwMaximumSizeLow, LPCWSTR lpName) {
+  host::trace_call("CreateFileMappingW", [&] { return host::trace_text(lpName) + " " + host::trace_number(dwMaximumSizeLow); });
   if (take_injected_mapping_failure()) return nullptr;
   DWORD protection = flProtect & 0xFF;
   if (protection != PAGE_READONLY && protection != PAGE_READWRITE && protection != PAGE_WRITECOPY)

@@ -1,4 +1,5 @@
 // SetWindowsHookExW for low-level keyboard hooks, and the calls along their chain.
+#include "kernel/internal/call_trace.h"
 #include "gwes/internal/hooks.h"
 #include "gwes/internal/messaging.h"
 
@@ -61,6 +62,7 @@ using namespace host::gwes;
 extern "C" {
 
 HHOOK WINAPI SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId) {
+  host::trace_call("SetWindowsHookExW", [&] { return host::trace_number(idHook); });
   if (idHook != WH_KEYBOARD_LL) {
     SetLastError(ERROR_INVALID_HOOK_FILTER);
     return nullptr;
@@ -83,6 +85,7 @@ HHOOK WINAPI SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThr
 }
 
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk) {
+  host::trace_call("UnhookWindowsHookEx");
   KernelGuard guard(kernel_lock());
   auto& list = hooks();
   auto found = std::find_if(list.begin(), list.end(), [&](const Hook& h) { return h.handle == hhk; });

@@ -1,4 +1,5 @@
 // The loader: LoadLibraryW and friends over dlopen, with attach counts per simulated process.
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/modules.h"
 #include "kernel/internal/module_imports.h"
 #include "kernel/internal/process_image.h"
@@ -586,6 +587,7 @@ using namespace host;
 extern "C" {
 
 HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
+  host::trace_call("LoadLibraryW", [&] { return host::trace_text(lpLibFileName); });
   if (lpLibFileName == nullptr || *lpLibFileName == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -612,6 +614,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE, DWORD) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
+  host::trace_call("FreeLibrary", [&] { return host::trace_hex(reinterpret_cast<uintptr_t>(hLibModule)); });
   std::lock_guard guard(loader_lock());
   Module* module = lookup(hLibModule);
   DWORD process = current_process_id();
@@ -647,6 +650,7 @@ FARPROC WINAPI GetProcAddressA(HMODULE hModule, LPCSTR lpProcName) {
 }
 
 FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName) {
+  host::trace_call("GetProcAddressW", [&] { return host::trace_text(lpProcName); });
   if (IS_INTRESOURCE(lpProcName))
     return GetProcAddressA(hModule, reinterpret_cast<LPCSTR>(lpProcName));
   std::string name = narrow(lpProcName);
