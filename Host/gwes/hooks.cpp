@@ -3,7 +3,28 @@
 #include "gwes/internal/hooks.h"
 #include "gwes/internal/messaging.h"
 
+#include <host/window_switches.h>
+
 #include <algorithm>
+#include <atomic>
+
+namespace host {
+namespace {
+
+std::atomic<int> hook_installation_failures{0};
+
+bool hook_installation_fails() {
+  int left = hook_installation_failures.load();
+  while (left > 0)
+    if (hook_installation_failures.compare_exchange_weak(left, left - 1)) return true;
+  return false;
+}
+
+}  // namespace
+
+void fail_next_hook_installations(int count) { hook_installation_failures.store(count > 0 ? count : 0); }
+
+}  // namespace host
 
 namespace host::gwes {
 namespace {
@@ -73,6 +94,10 @@ HHOOK WINAPI SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThr
   }
   if (dwThreadId != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (hook_installation_fails()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   Thread& self = Thread::current();

@@ -5,6 +5,7 @@
 #include "kernel/internal/process_image.h"
 
 #include <host/device_root.h>
+#include <host/loader_switches.h>
 #include <host/module_ordinals.h>
 #include <host/module_resources.h>
 
@@ -170,6 +171,25 @@ bool same_name(const std::u16string& a, const std::u16string& b) {
 std::u16string file_name_of(const std::u16string& path) {
   size_t slash = path.find_last_of(u"\\/");
   return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+struct ArmedLoadFailure {
+  std::u16string file_name;  // empty: none armed
+  DWORD error = 0;
+};
+
+ArmedLoadFailure& armed_load_failure() {  // loader lock held
+  static auto* armed = new ArmedLoadFailure;
+  return *armed;
+}
+
+// Loader lock held: true, with the armed error set, when this load must fail.
+bool take_armed_load_failure(const std::u16string& name) {
+  ArmedLoadFailure& armed = armed_load_failure();
+  if (armed.file_name.empty() || !same_name(armed.file_name, file_name_of(name))) return false;
+  SetLastError(armed.error);
+  armed.file_name.clear();
+  return true;
 }
 
 struct ImageRange {
@@ -458,6 +478,11 @@ HMODULE host_library_module() {
 
 }  // namespace
 
+void fail_next_library_load(const char16_t* file_name, DWORD error) {
+  std::lock_guard guard(loader_lock());
+  armed_load_failure() = {file_name != nullptr ? std::u16string(file_name) : std::u16string(), error};
+}
+
 bool is_loaded_module_file(const LoadedFile& file) {
   std::lock_guard guard(loaded_files_lock());
   return loaded_files().count(file) != 0;
@@ -594,6 +619,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
   }
   std::u16string name(lpLibFileName);
   std::lock_guard guard(loader_lock());
+  if (take_armed_load_failure(name)) return nullptr;
   DWORD process = current_process_id();
   HMODULE handle = names_host_library(name) ? host_library_module() : find_attached(name, process);
   if (handle == nullptr) {
