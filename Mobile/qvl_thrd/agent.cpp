@@ -175,7 +175,10 @@ void agent_process_detach() {
   if (InterlockedDecrement(&state.attach_count) <= 0) state.serial = -1;
   if (state.thread == nullptr) return;
   PostThreadMessageW(state.thread_id, WM_HOOK_QUIT, 0, 0);
-  WaitForSingleObject(state.thread, unload_wait_ms);
+  bool thread_ended = WaitForSingleObject(state.thread, unload_wait_ms) == WAIT_OBJECT_0;
   CloseHandle(state.thread);
   state.thread = nullptr;
+  // A process that ends stops its threads before its libraries hear of it: an agent stopped so
+  // never ended itself, and what it held (its event, class and block) is released here.
+  if (thread_ended) end_agent(false);
 }
