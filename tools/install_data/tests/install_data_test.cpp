@@ -109,6 +109,19 @@ TEST_F(InstalledData, FormatPromptsHoldExactlyTheConversionsTheirCallersPass) {
   EXPECT_EQ(prompt_of("SETTINGS_FAIL"), "Failed to load %s%s%s");
 }
 
+// The reader shows one of these when its start fails at that step: each names the step's cause.
+TEST_F(InstalledData, StartErrorMessagesNameWhatFailed) {
+  ASSERT_GT(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), 0);
+  const struct {
+    const char* label;
+    const char* cause;
+  } cases[] = {{"ERROR_UDT1", "character table"}, {"ERROR_UDT23", "character table"},
+               {"ERROR_UDT4", "character table"}, {"ERROR_OSM", "detection"},
+               {"ERROR_READER33", "keyboard hook"}};
+  for (const auto& c : cases)
+    EXPECT_NE(prompt_of(c.label).find(c.cause), std::string::npos) << c.label << ": " << prompt_of(c.label);
+}
+
 TEST_F(InstalledData, PromptsWithVariablesNameTheirFields) {
   ASSERT_GT(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), 0);
   const struct {
