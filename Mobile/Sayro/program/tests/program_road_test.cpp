@@ -7,6 +7,7 @@
 #include "../reader_program.h"
 
 #include <host/debug_sink.h>
+#include <host/handle_table.h>
 #include <host/message_box_script.h>
 #include <host/speech_engine_test_mode.h>
 #include <host/speech_transcript.h>
@@ -77,6 +78,20 @@ class ReaderOnThePhone : public phone_test::BootedPhone {
   DWORD run(const WCHAR* arguments) {
     return host::testing::run_program_to_end(phone::reader_program_path, arguments, PROGRAM_LIMIT_MS);
   }
+  // As run, and what the started program left open: a handle a line.
+  DWORD run_and_see_what_is_left(const WCHAR* arguments, std::string& left) {
+    std::u16string line = arguments != nullptr ? arguments : u"";
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(phone::reader_program_path, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        nullptr, &started))
+      return 0xFFFFFFFF;
+    CloseHandle(started.hThread);
+    DWORD code = 0xFFFFFFFF;
+    if (WaitForSingleObject(started.hProcess, PROGRAM_LIMIT_MS) == WAIT_OBJECT_0) GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hProcess);
+    for (const host::OpenHandle& handle : host::open_handles_of(started.dwProcessId)) left += host::describe(handle) + "\n";
+    return code;
+  }
 
   PROCESS_INFORMATION reader_{};
 };
@@ -86,7 +101,9 @@ TEST_F(ReaderOnThePhone, StartsWithTheInstalledDataAndASecondStartOpensItsMenu) 
   ASSERT_TRUE(start_reader());
   EXPECT_TRUE(host::take_message_box_calls().empty());
   spoken_lines();  // the home screen, as the reader starts
-  EXPECT_EQ(run(nullptr), 502u);
+  std::string left;
+  EXPECT_EQ(run_and_see_what_is_left(nullptr, left), 502u);
+  EXPECT_EQ(left, "") << "handles the second start left open";
   // The menu request reached the running reader's window, which opened its menu dialog (made
   // first, then titled as it shows its start node).
   HWND menu = nullptr;
