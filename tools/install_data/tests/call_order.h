@@ -58,16 +58,19 @@ inline std::string actual_order(const std::vector<host::CallTraceEntry>& trace,
 }
 
 // Empty when the steps appear in order, else which step is missing, the expected order and the
-// actual one. `process_of_step` gives the traced process of each step.
+// actual one. `process_of_step` gives the traced process of each step; `matched`, when given,
+// gets the trace position of each step found.
 template <class ProcessOfStep>
 std::string check_call_order(const std::vector<host::CallTraceEntry>& trace,
-                             std::span<const ExpectedCall> expected, ProcessOfStep process_of_step) {
+                             std::span<const ExpectedCall> expected, ProcessOfStep process_of_step,
+                             std::vector<size_t>* matched = nullptr) {
   size_t position = 0;
   for (size_t index = 0; index < expected.size(); ++index) {
     const TracedProcess process = process_of_step(expected[index]);
     size_t found = position;
     while (found < trace.size() && !matches(expected[index], trace[found], process)) ++found;
     if (found < trace.size()) {
+      if (matched != nullptr) matched->push_back(found);
       position = found + 1;
       continue;
     }
@@ -79,6 +82,13 @@ std::string check_call_order(const std::vector<host::CallTraceEntry>& trace,
     return text + actual_order(trace, expected, process.process_id);
   }
   return {};
+}
+
+// The same for steps all in one process.
+inline std::string check_call_order(const std::vector<host::CallTraceEntry>& trace,
+                                    std::span<const ExpectedCall> expected, const TracedProcess& process,
+                                    std::vector<size_t>* matched = nullptr) {
+  return check_call_order(trace, expected, [&](const ExpectedCall&) { return process; }, matched);
 }
 
 }  // namespace phone_test
