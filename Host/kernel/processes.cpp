@@ -199,7 +199,9 @@ extern "C" {
 BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
                            LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags, LPVOID, LPCWSTR,
                            LPSTARTUPINFOW, LPPROCESS_INFORMATION lpProcessInformation) {
-  host::trace_call("CreateProcessW", [&] { return host::trace_text(lpApplicationName) + " " + host::trace_text(lpCommandLine); });
+  host::trace_call("CreateProcessW", [&] {
+    return host::trace_text(lpApplicationName) + " " + host::trace_text(lpCommandLine);
+  });
   // As on the device, the command line holds only the arguments when a program is named.
   std::u16string arguments = copy_string(lpCommandLine);
   std::u16string name = copy_string(lpApplicationName);

@@ -178,7 +178,7 @@ void agent_process_detach() {
   bool thread_ended = WaitForSingleObject(state.thread, unload_wait_ms) == WAIT_OBJECT_0;
   CloseHandle(state.thread);
   state.thread = nullptr;
-  // A process that ends stops its threads before its libraries hear of it: an agent stopped so
-  // never ended itself, and what it held (its event, class and block) is released here.
+  // A thread stopped from outside (the process's end stops its other threads before its
+  // libraries hear of it) never ran its own end: what it held is given back here.
   if (thread_ended) end_agent(false);
 }

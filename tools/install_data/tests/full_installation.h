@@ -1,6 +1,7 @@
-// A fresh simulated phone with only its own programs, the system's package read from the build
-// and restarts allowed: a test installs the package through the device's installer as the user
-// would, and the phone restarts and starts the reader through its start-up list.
+// A fresh simulated phone on which the system is installed as the user's would be: the device's
+// installer installs the package around its setup library SetupJoint.dll, which registers the
+// launcher, the agent and the interceptor's table and restarts the phone; at the restart the
+// start-up list starts the launcher StartupSayro.exe, which starts the reader.
 #pragma once
 
 #include "booted_phone.h"
@@ -10,10 +11,8 @@
 #include "restart.h"
 #include "startup_list.h"
 
-#include <host/registry_store.h>
 #include <host/speech_engine_test_mode.h>
 #include <host/speech_transcript.h>
-#include <host/start_signals.h>
 
 #include <algorithm>
 #include <functional>
@@ -23,10 +22,7 @@
 
 namespace phone_test {
 
-namespace fs = std::filesystem;
-
-// Where the setup library installs the start-up launcher.
-constexpr char16_t launcher[] = u"\\Windows\\StartupSayro.EXE";
+constexpr char16_t autostart_key[] = u"Software\\Quorvel\\AutoStart";
 
 class FullInstallation : public testing::Test {
  protected:
@@ -35,7 +31,7 @@ class FullInstallation : public testing::Test {
     root_.write_file("registry.txt", source_file("data/registry.txt"));
     root_.write_file("file_versions.txt", source_file("data/file_versions.txt"));
     constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
-    fs::create_directories((root_.path() / driver_file).parent_path());
+    std::filesystem::create_directories((root_.path() / driver_file).parent_path());
     root_.write_file(driver_file, source_file(std::string("data/") + driver_file));
     host::speech_engine::set_timed_silence(1);
     std::string built = host::testing::built_binaries().string();
@@ -52,6 +48,15 @@ class FullInstallation : public testing::Test {
     phone::shut_down();
     host::speech_engine::reset_test_mode();
     host::clock::use_virtual(false);
+  }
+
+  // Installs the package, waits for the restart it asks for and for the reader that the
+  // start-up list's launcher starts; fails the test when a step does not come.
+  void install_and_wait_for_the_reader() {
+    ASSERT_EQ("SetupJoint.dll", package_.setup_library);
+    ASSERT_EQ("", phone::install_package(package_, phone::default_install_folder, log()));
+    ASSERT_TRUE(phone::wait_for_requested_restarts(60000)) << "the setup library restarts the phone";
+    ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000)) << "the reader's window after the restart";
   }
 
   std::function<void(const std::string&)> log() {
@@ -76,23 +81,10 @@ class FullInstallation : public testing::Test {
     RegCloseKey(key);
     return true;
   }
-  static std::string inject_list() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\Kernel", 0, 0, &key) != ERROR_SUCCESS) return "missing";
-    char16_t data[512] = {};
-    DWORD size = sizeof data - 4;
-    std::string text = "missing";
-    if (RegQueryValueExW(key, u"InjectDll", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS) {
-      text.clear();
-      for (DWORD i = 0; i < size / 2; ++i) text += data[i] == 0 ? '|' : static_cast<char>(data[i]);
-    }
-    RegCloseKey(key);
-    return text;
-  }
-  static bool launcher_registered() {
-    for (const phone::LaunchEntry& entry : phone::read_startup_list())
-      if (entry.number == 99 && entry.program == launcher && entry.depends == std::vector<DWORD>{30, 50}) return true;
-    return false;
+  // Waits a bounded number of virtual-clock steps for the reader to delete its marker key.
+  static bool autostart_deleted() {
+    for (int step = 0; step < 50 && has_key(HKEY_CURRENT_USER, autostart_key); ++step) Sleep(100);
+    return !has_key(HKEY_CURRENT_USER, autostart_key);
   }
   // What was spoken, waiting a bounded number of virtual-clock steps for it to settle.
   static std::vector<std::string> spoken_lines() {

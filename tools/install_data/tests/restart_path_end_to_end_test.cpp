@@ -17,8 +17,6 @@ namespace {
 
 using phone_test::FullInstallation;
 
-constexpr const char16_t* AUTOSTART_KEY = u"Software\\Quorvel\\AutoStart";
-
 std::string narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 std::string describe(const std::vector<host::RestartRequest>& requests) {
@@ -76,8 +74,7 @@ TEST_F(FullInstallation, AcceptingTheDisplayDriverQuestionEndsTheReaderAndRestar
   ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000)) << "the reader's window after the second restart";
   EXPECT_EQ(2u, phone::restarts_done());
   EXPECT_EQ(2, launcher_starts()) << "once a boot after the installation";
-  for (int step = 0; step < 50 && has_key(HKEY_CURRENT_USER, AUTOSTART_KEY); ++step) Sleep(100);
-  EXPECT_FALSE(has_key(HKEY_CURRENT_USER, AUTOSTART_KEY));
+  EXPECT_TRUE(autostart_deleted());
   spoken_lines();
   EXPECT_TRUE(host::take_message_box_calls().empty()) << "the interceptor works now: no question";
 }

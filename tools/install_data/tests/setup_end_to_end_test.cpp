@@ -6,19 +6,40 @@
 // the installation added, except what is left behind on purpose (the interceptor's table).
 #include "full_installation.h"
 
+#include <host/start_signals.h>
 #include <shellapi.h>
 
 namespace {
 
-using phone_test::FullInstallation;
-using phone_test::launcher;
-
+constexpr char16_t launcher[] = u"\\Windows\\StartupSayro.EXE";
 constexpr const char16_t* shortcuts[] = {
     u"\\Windows\\Start Menu\\Sayro.lnk", u"\\Windows\\Start Menu\\Pellor\\Configure Zym.lnk",
     u"\\Windows\\Start Menu\\Pellor\\Quit Zym.lnk", u"\\Program Files\\Pellor\\Sayro\\Train.lnk",
     u"\\Program Files\\Pellor\\Sayro\\Quit.lnk"};
 
 std::string narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+std::string inject_list() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\Kernel", 0, 0, &key) != ERROR_SUCCESS) return "missing";
+  char16_t data[512] = {};
+  DWORD size = sizeof data - 4;
+  std::string text = "missing";
+  if (RegQueryValueExW(key, u"InjectDll", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS) {
+    text.clear();
+    for (DWORD i = 0; i < size / 2; ++i) text += data[i] == 0 ? '|' : static_cast<char>(data[i]);
+  }
+  RegCloseKey(key);
+  return text;
+}
+
+bool launcher_registered() {
+  for (const phone::LaunchEntry& entry : phone::read_startup_list())
+    if (entry.number == 99 && entry.program == launcher && entry.depends == std::vector<DWORD>{30, 50}) return true;
+  return false;
+}
+
+using phone_test::FullInstallation;
 
 TEST_F(FullInstallation, InstallsRestartsStartsTheReaderThroughTheLauncherAndRemovesItAgain) {
   ASSERT_EQ("SetupJoint.dll", package_.setup_library);
@@ -37,8 +58,7 @@ TEST_F(FullInstallation, InstallsRestartsStartsTheReaderThroughTheLauncherAndRem
   std::vector<std::string> spoken = spoken_lines();
   EXPECT_EQ((std::vector<std::string>{"Home", "Running applications:", "none"}), spoken);
   // The reader deletes the marker once its start is complete.
-  for (int step = 0; step < 50 && has_key(HKEY_CURRENT_USER, u"Software\\Quorvel\\AutoStart"); ++step) Sleep(100);
-  EXPECT_FALSE(has_key(HKEY_CURRENT_USER, u"Software\\Quorvel\\AutoStart")) << "the reader deleted the marker";
+  EXPECT_TRUE(autostart_deleted()) << "the reader deleted the marker";
 
   // What the setup library registered and made.
   EXPECT_EQ("\\Windows\\qvl_thrd.dll||", inject_list());
