@@ -113,7 +113,9 @@ class OneRow : public phone_test::BootedPhone {
 
  private:
   void check(const StartupFault& fault) {
-    if (fault.interceptor_installed) ASSERT_TRUE(phone::run_interceptor_installer());
+    if (fault.interceptor_installed) {
+      ASSERT_TRUE(phone::run_interceptor_installer());
+    }
     HKEY marker = nullptr;  // as the launcher leaves it
     RegCreateKeyExW(HKEY_CURRENT_USER, AUTOSTART_KEY, 0, nullptr, 0, 0, nullptr, &marker, nullptr);
     RegCloseKey(marker);
