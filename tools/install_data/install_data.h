@@ -102,6 +102,9 @@ constexpr char INSTALLED_SYNTH_SHORT_NAME[] = "Fluvane";
 // language 2C (44), with no voice pattern.
 std::string write_voices_ini(const std::string& linux_folder);
 
+// The area type of that name (as the area-type table spells it, "HEADING"); false for none.
+bool area_type_named(const std::string& name, DWORD& type);
+
 // One rule of the delivered default detection map's source (see default_map.txt): a window
 // rule, a shape rule, a focus rule or a DOM filter.
 enum class MapRuleKind { window, shape, focus, dom };
