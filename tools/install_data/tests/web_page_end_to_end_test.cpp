@@ -147,7 +147,9 @@ TEST_F(WebPages, DISABLED_OpeningAPageAndFollowingALinkSayThePageTitles) {
 // stays there: the reader says that element. Next link then reaches the link said before it and
 // says nothing. The sameness test of the focus announcement asks same_control of the pages'
 // readers that the new situations make as focus candidates; they never build their model, so
-// their element index stays 0 and any two of them count as the same element.
+// their element index stays 0 and any two of them count as the same element. Giving them the
+// server's index as they are made is no mend alone: every move is then said twice, once by the
+// move and once by the new situation after it.
 TEST_F(WebPages, DISABLED_AfterAFailedMoveTheNextMoveIsSaid) {
   after("start \\Windows\\browser.exe http://news/");
   after("page 10000");
