@@ -87,7 +87,8 @@ struct DefaultActionStep {
 };
 
 // Reads the default actions' source; '#' starts a comment line. Malformed lines, ids out of
-// range and conditions (none is supported yet) go to `problems`.
+// range, conditions (none is supported yet) and searches by area type (type 27) without known
+// type names or a direction go to `problems`.
 std::vector<DefaultActionStep> read_default_actions(const std::string& path,
                                                     std::vector<std::string>& problems);
 // Appends the steps as actions (one per run of equal ids) to the list.
