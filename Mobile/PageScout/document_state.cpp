@@ -32,19 +32,6 @@ std::optional<RECT> current_rect(IHTMLElement2* element) {
   return rect;
 }
 
-SIZE screen_size(IHTMLDocument2* document) {
-  SIZE size{0, 0};
-  ComRef<IHTMLWindow2> window;
-  ComRef<IHTMLScreen> screen;
-  if (FAILED(document->get_parentWindow(window.out())) || !window || FAILED(window->get_screen(screen.out())) ||
-      !screen) {
-    return size;
-  }
-  if (FAILED(screen->get_width(&size.cx))) size.cx = 0;
-  if (FAILED(screen->get_height(&size.cy))) size.cy = 0;
-  return size;
-}
-
 // The body's scroll extent.
 SIZE body_extent(IHTMLDocument2* document) {
   SIZE size{0, 0};
@@ -113,9 +100,11 @@ void DocumentState::measure_page() {
       extent.cy = std::max(extent.cy, rect->bottom);
     }
   }
-  SIZE screen = screen_size(htmlDocument.get());
-  pageWidth = std::max(extent.cx, screen.cx);
-  pageHeight = std::max(extent.cy, screen.cy);
+  // The browser scrolls its window over the content only, so a page shorter than the window
+  // is as large as the window: were it the screen's size, the view would move past where the
+  // browser can scroll and pointer events would land beside their targets.
+  pageWidth = std::max(extent.cx, viewRight - viewLeft);
+  pageHeight = std::max(extent.cy, viewBottom - viewTop);
 }
 
 void DocumentState::go_to_url_anchor() {

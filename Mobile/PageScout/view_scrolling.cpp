@@ -99,8 +99,6 @@ void press_at(POINT point, bool with_button_down) {
   simulate_mouse(POINTER_UP, point.x, point.y, 0);
 }
 
-// FIXME: the page's extent is at least the screen's, so on a page shorter than the screen the
-// view moves where the browser cannot scroll and the pointer events land above their target.
 void move_view_after_scroll(DocumentState& state, LONG x, LONG y) {
   LONG width = state.viewRight - state.viewLeft, height = state.viewBottom - state.viewTop;
   state.viewLeft = view_start(x, state.pageWidth, width);

@@ -3,10 +3,13 @@
 #include "install_data.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "action.h"
 #include "heap_strings.h"
+#include "operation.h"
 #include "area.h"
+#include "area_types.h"
 #include "reader_pools.h"
 #include "reader_settings.h"
 #include "settings_files.h"
@@ -27,14 +30,35 @@ bool parse_number(const std::string& field, DWORD& number) {
   return true;
 }
 
+// The area types a search step names in its text, separated by blanks; false when it names
+// none or an unknown one.
+bool named_area_types(const std::string& text, std::vector<DWORD>& types) {
+  types.clear();
+  std::istringstream names(text);
+  for (std::string name; names >> name;) {
+    DWORD type = 0;
+    if (!area_type_named(name, type)) return false;
+    types.push_back(type);
+  }
+  return !types.empty();
+}
+
+// A search step: area types in the text, the direction (1 backwards, 2 forwards) in the
+// parameter, the scope in the value.
+bool is_area_search_step_sound(const DefaultActionStep& step) {
+  std::vector<DWORD> types;
+  return named_area_types(step.text, types) && (step.parameter == 1 || step.parameter == 2);
+}
+
 bool parse_step(const std::vector<std::string>& fields, DefaultActionStep& step) {
   if (fields.size() != STEP_FIELDS || !fields[8].empty()) return false;
   step.name = fields[1];
   step.text = fields[6];
-  return parse_number(fields[0], step.id) && parse_number(fields[2], step.restore) &&
-         parse_number(fields[3], step.type) && parse_number(fields[4], step.parameter) &&
-         parse_number(fields[5], step.value) && parse_number(fields[7], step.flags) &&
-         step.id < ACTION_IDS && !fields[0].empty() && !fields[3].empty();
+  bool read = parse_number(fields[0], step.id) && parse_number(fields[2], step.restore) &&
+              parse_number(fields[3], step.type) && parse_number(fields[4], step.parameter) &&
+              parse_number(fields[5], step.value) && parse_number(fields[7], step.flags) &&
+              step.id < ACTION_IDS && !fields[0].empty() && !fields[3].empty();
+  return read && (step.type != OPERATION_AREA_KIND || is_area_search_step_sound(step));
 }
 
 WCHAR* new_text(const std::string& utf8) {
@@ -51,7 +75,24 @@ void append_step(Action* action, const DefaultActionStep& step) {
   operation->op.param = step.parameter;
   operation->op.value = step.value;
   operation->op.flags = step.flags;
-  operation->op.text = new_text(step.text);
+  if (step.type != OPERATION_AREA_KIND) {
+    operation->op.text = new_text(step.text);
+    return;
+  }
+  std::vector<DWORD> types;
+  named_area_types(step.text, types);
+  operation->area.direction = step.parameter;
+  operation->area.scope = step.value;
+  // The type bytes, and the stored type bits that the settings file keeps of them.
+  TYPE_FILTER stored = {};
+  for (DWORD type : types) {
+    operation->area.area_types[type] = 1;
+    TYPE_FILTER own;
+    set_type_filter(&own, stored_index_of_type(static_cast<int>(type)));
+    or_type_filter(&stored, &own);
+  }
+  operation->area.bitfield[0] = stored.x[0];
+  operation->area.bitfield[1] = stored.x[1];
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ const RuleFamily* family_named(const std::string& name) {
   return nullptr;
 }
 
-bool type_named(const std::string& name, DWORD& type) {
+}  // namespace
+
+bool area_type_named(const std::string& name, DWORD& type) {
   for (int row = ROOT; row < NUM_TYPES; ++row) {
     if (area_data[row].name != nullptr && name == area_data[row].name) {
       type = static_cast<DWORD>(row);
@@ -73,6 +75,8 @@ bool type_named(const std::string& name, DWORD& type) {
   }
   return false;
 }
+
+namespace {
 
 bool number_in(const std::string& text, int base, DWORD& value) {
   if (text.empty() || text.size() > 8 + (base == 10 ? 2 : 0)) return false;
@@ -101,14 +105,14 @@ bool parse_window_rule(const std::vector<std::string>& f, DefaultMapRule& rule) 
   }
   if (f.size() == 6 && !parse_style_bits(f[5], rule)) return false;
   return !f[1].empty() && number_in(f[2], 10, rule.relation) && rule.relation <= LAST_RELATION &&
-         type_named(f[3], rule.area_type);
+         area_type_named(f[3], rule.area_type);
 }
 
 bool parse_shape_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
   rule.kind = MapRuleKind::shape;
   return f.size() == 3 && number_in(f[1], 10, rule.shape_kind) && rule.shape_kind >= SHAPE_GROUP &&
          rule.shape_kind <= SHAPE_KINDS && rule.shape_kind != SHAPE_GRAPHIC &&
-         type_named(f[2], rule.area_type);
+         area_type_named(f[2], rule.area_type);
 }
 
 bool hexadecimal_in(const std::string& text, DWORD& value) {
@@ -124,7 +128,7 @@ bool parse_rop_class(const std::string& text, const RuleFamily& family, DefaultM
 // focus | area type | family | method | colour [| raster-operation class]
 bool parse_focus_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
   rule.kind = MapRuleKind::focus;
-  if ((f.size() != 5 && f.size() != 6) || !type_named(f[1], rule.area_type)) return false;
+  if ((f.size() != 5 && f.size() != 6) || !area_type_named(f[1], rule.area_type)) return false;
   const RuleFamily* family = family_named(f[2]);
   if (family == nullptr || !number_in(f[3], 10, rule.method)) return false;
   if (rule.method != family->methods[0] && rule.method != family->methods[1]) return false;
@@ -136,7 +140,7 @@ bool parse_focus_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
 
 bool parse_dom_filter(const std::vector<std::string>& f, DefaultMapRule& rule) {
   rule.kind = MapRuleKind::dom;
-  return f.size() == 3 && type_named(f[1], rule.area_type) && number_in(f[2], 10, rule.dom_kind) &&
+  return f.size() == 3 && area_type_named(f[1], rule.area_type) && number_in(f[2], 10, rule.dom_kind) &&
          (rule.dom_kind == EDIT_READER_KIND || rule.dom_kind == PAGE_READER_KIND);
 }
 

@@ -87,7 +87,8 @@ struct DefaultActionStep {
 };
 
 // Reads the default actions' source; '#' starts a comment line. Malformed lines, ids out of
-// range and conditions (none is supported yet) go to `problems`.
+// range, conditions (none is supported yet) and searches by area type (type 27) without known
+// type names or a direction go to `problems`.
 std::vector<DefaultActionStep> read_default_actions(const std::string& path,
                                                     std::vector<std::string>& problems);
 // Appends the steps as actions (one per run of equal ids) to the list.
@@ -101,6 +102,9 @@ constexpr char INSTALLED_SYNTH_SHORT_NAME[] = "Fluvane";
 // "voices.ini" into a Linux folder: section "00044" whose first key names that synthesiser and
 // language 2C (44), with no voice pattern.
 std::string write_voices_ini(const std::string& linux_folder);
+
+// The area type of that name (as the area-type table spells it, "HEADING"); false for none.
+bool area_type_named(const std::string& name, DWORD& type);
 
 // One rule of the delivered default detection map's source (see default_map.txt): a window
 // rule, a shape rule, a focus rule or a DOM filter.

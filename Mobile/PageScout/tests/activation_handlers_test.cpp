@@ -210,21 +210,26 @@ TEST_F(ActivationTest, AButtonIsPressedWithThePointerAtItsCentreWithoutMovingThe
   EXPECT_EQ(view_top, documentState->viewTop);
 }
 
+// On a page taller than the view the browser scrolls to the field; on a short one it cannot
+// scroll at all. Either way the view follows the browser, and the press lands on the field.
 TEST_F(ActivationTest, ATextFieldIsScrolledToPressedAndKeepsItsValue) {
-  std::string html = "<body>";
-  for (int i = 0; i < 30; ++i) html += "<p>line " + std::to_string(i) + "</p>";
-  load(html + "<input id=name value=Ann>" + "<p>end</p></body>");
-  go_to(u"name");
-  RECT rect = documentState->model().current()->rect;
-  EXPECT_EQ(0, answer(PAGE_CMD_ACTIVATE));
-  LONG view_top = documentState->viewTop;
-  EXPECT_EQ(std::min<LONG>(rect.top, documentState->pageHeight - 280), view_top);
-  LONG x = 0, y = 0;
-  ASSERT_TRUE(host::html_scroll_position(page.get(), &x, &y));
-  EXPECT_EQ(view_top, y);
-  EXPECT_EQ(click_at((rect.right - rect.left) / 2 + rect.left, (rect.bottom - rect.top) / 2 - view_top + rect.top + 20),
-            pointer_events());
-  EXPECT_EQ(u"Ann", field_value(u"name"));
+  std::string tall;
+  for (int i = 0; i < 30; ++i) tall += "<p>line " + std::to_string(i) + "</p>";
+  for (const std::string& before : {tall, std::string("<p>one line</p><p>and another</p>")}) {
+    SCOPED_TRACE(before.size() > 100 ? "tall page" : "short page");
+    load("<body>" + before + "<input id=name value=Ann>" + "<p>end</p></body>");
+    go_to(u"name");
+    RECT rect = documentState->model().current()->rect;
+    EXPECT_EQ(0, answer(PAGE_CMD_ACTIVATE));
+    LONG view_top = documentState->viewTop;
+    LONG x = 0, y = 0;
+    ASSERT_TRUE(host::html_scroll_position(page.get(), &x, &y));
+    EXPECT_EQ(view_top, y) << "the view where the browser scrolled";
+    EXPECT_EQ(std::min<LONG>(rect.top, std::max<LONG>(documentState->pageHeight - 280, 0)), view_top);
+    EXPECT_EQ(click_at((rect.right - rect.left) / 2 + rect.left, (rect.bottom - rect.top) / 2 - view_top + rect.top + 20),
+              pointer_events());
+    EXPECT_EQ(u"Ann", field_value(u"name"));
+  }
 }
 
 TEST_F(ActivationTest, FollowingAFieldReleasesThePointerOverItAndOtherElementsAreRefused) {

@@ -116,21 +116,21 @@ TEST_F(DocumentStateTest, TheUrlsFragmentPutsTheCursorOnTheAnchorOfThatName) {
   }
 }
 
-TEST_F(DocumentStateTest, TheViewIsTheBrowserWindowAndThePageAtLeastTheScreen) {
+TEST_F(DocumentStateTest, TheViewIsTheBrowserWindowAndThePageAtLeastTheView) {
   MoveWindow(browser, 0, 26, 240, 270, FALSE);
   struct {
     const char* name;
     std::string html;
     LONG at_least_width, at_least_height;
   } cases[] = {
-      {"a short page is the screen's size", "<p>short</p>", 240, 320},
+      {"a short page is the view's size", "<p>short</p>", 240, 270},
       {"a long page is its height", std::string(60, 'x') + "<p>a</p><p>b</p><p>c</p><p>d</p>" + [] {
          std::string many;
          for (int i = 0; i < 40; ++i) many += "<p>line " + std::to_string(i) + "</p>";
          return many;
-       }(), 240, 321},
+       }(), 240, 271},
       {"an element placed far right widens it",
-       "<p>a</p><span style=\"position:absolute;left:1000px;top:5px\">far</span>", 1001, 320},
+       "<p>a</p><span style=\"position:absolute;left:1000px;top:5px\">far</span>", 1001, 270},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +146,7 @@ TEST_F(DocumentStateTest, TheViewIsTheBrowserWindowAndThePageAtLeastTheScreen) {
       EXPECT_LE(record->rect.right, state.pageWidth) << narrow(record->text);
       EXPECT_LE(record->rect.bottom, state.pageHeight) << narrow(record->text);
     }
-    if (c.at_least_height == 320) EXPECT_EQ(320, state.pageHeight);
+    if (c.at_least_height == 270) EXPECT_EQ(270, state.pageHeight) << "not the screen's 320";
   }
 }
 

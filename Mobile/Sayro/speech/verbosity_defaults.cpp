@@ -297,6 +297,8 @@ void merge_scheme_defaults(VerbosityScheme* scheme) {
   }
 }
 
-// FIXME: the area-type table carries no name index of its own yet; the type's number stands
-// for it.
-DWORD area_type_name_index(int type) { return static_cast<DWORD>(type); }
+// The type-name prompts follow the area-type table's own numbering of the types (a PANE is
+// "Pane", not the name at its place in the enumeration); an unknown type is "Unknown".
+DWORD area_type_name_index(int type) {
+  return type > INVALID && type < NUM_TYPES ? area_data[type].stored_index : 0;
+}

@@ -86,6 +86,19 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
     }
     EXPECT_EQ(items, wanted) << id;
   }
+  // The page keys' heading moves: a search by area type for headings in the window, forwards
+  // and backwards, read back from the file's stored type bits.
+  for (auto [id, direction] : {std::pair{621, 2u}, std::pair{620, 1u}}) {
+    Action* heading = reader_settings->default_action_table[id];
+    ASSERT_NE(heading, nullptr) << id;
+    Operation* search = heading->first_operation()->next_operation();
+    ASSERT_NE(search, nullptr) << id;
+    EXPECT_EQ(search->op.id, 27u) << id;
+    EXPECT_EQ(search->area.direction, direction) << id;
+    EXPECT_EQ(search->area.scope, 2u) << id;
+    for (int type = 0; type < NUM_TYPES; ++type)
+      EXPECT_EQ(search->area.area_types[type], type == HEADING ? 1 : 0) << id << " " << area_data[type].name;
+  }
   // A key command passes its key: Down's extended scan code, Ctrl+Tab with the left Ctrl bit.
   for (auto [id, scan, modifiers] : {std::tuple{334, 0xD0u, 0u}, std::tuple{344, 0x0Fu, 1u}}) {
     Action* key = reader_settings->default_action_table[id];
@@ -104,15 +117,37 @@ TEST_F(DefaultActions, MalformedStepsAreNamedByLine) {
                    "725 | id out of range | 0 | 1 | 0 | 0 | | 0 |\n"
                    "91 | a condition | 0 | 1 | 0 | 0 | | 0 | mode 16\n"
                    "92 | letters | 0 | x | 0 | 0 | | 0 |\n"
-                   "93 | Spoken | 0 | 1 | 0 | 0 | hello there | 0 |\n");
+                   "93 | Spoken | 0 | 1 | 0 | 0 | hello there | 0 |\n"
+                   "94 | Search | 0 | 27 | 2 | 2 | HEADING EDIT | 0 |\n"
+                   "95 | no type | 0 | 27 | 2 | 2 | | 0 |\n"
+                   "96 | unknown type | 0 | 27 | 2 | 2 | HEADING SHELF | 0 |\n"
+                   "97 | no direction | 0 | 27 | 0 | 2 | HEADING | 0 |\n");
   std::vector<std::string> problems;
   std::vector<DefaultActionStep> steps =
       read_default_actions((root_.path() / "actions.txt").string(), problems);
-  ASSERT_EQ(steps.size(), 2u);
+  ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[1].text, "hello there");
-  ASSERT_EQ(problems.size(), 4u);
-  for (int line : {3, 4, 5, 6})
-    EXPECT_NE(problems[line - 3].find("line " + std::to_string(line)), std::string::npos);
+  EXPECT_EQ(steps[2].text, "HEADING EDIT");
+  ASSERT_EQ(problems.size(), 7u);
+  for (int line : {3, 4, 5, 6, 9, 10, 11})
+    EXPECT_NE(problems[line < 9 ? line - 3 : line - 5].find("line " + std::to_string(line)), std::string::npos)
+        << line;
+  // A search names its types in the operation's type bytes, not as a text.
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  build_default_actions({steps[2]}, &head, &tail);
+  Operation* search = static_cast<Action*>(head)->first_operation();
+  EXPECT_EQ(search->op.text, nullptr);
+  EXPECT_EQ(search->area.area_types[HEADING], 1);
+  EXPECT_EQ(search->area.area_types[EDIT], 1);
+  EXPECT_EQ(search->area.area_types[TEXT], 0);
+  EXPECT_EQ(search->area.direction, 2u);
+  TYPE_FILTER both = {{search->area.bitfield[0], search->area.bitfield[1]}}, heading = {}, edit = {};
+  set_type_filter(&heading, stored_index_of_type(HEADING));
+  set_type_filter(&edit, stored_index_of_type(EDIT));
+  EXPECT_NE(subset_type_filter(&heading, &both), 0) << "the stored bits hold both types";
+  EXPECT_NE(subset_type_filter(&edit, &both), 0);
+  while (head != nullptr) delete head;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "settings_lifecycle.h"
 #include "settings_schema.h"
 #include "speech_item.h"
+#include "verbosity.h"
 #include "verbosity_files.h"
 
 namespace {
@@ -380,6 +381,15 @@ TEST_F(FreshDeviceRoot, LoadSettingsFindsThePromptsTheCharacterTableAndTheSystem
   ASSERT_NE(reader_settings, nullptr);
   EXPECT_EQ(loaded_prompt_language, 44u);
   EXPECT_EQ(prompt_of("AREA_SPEAKc"), "button");  // the spoken name of stored index 12
+  // Each area type is said by its own name, the prompt of its index in the area-type table.
+  const std::pair<AREA_TYPE, const char*> type_names[] = {
+      {PANE, "pane"},         {EDIT, "edit"},     {BUTTON, "button"},   {CHECKCONTROL, "check box"},
+      {HEADING, "heading"},   {WINDOW, "window"}, {TEXTLINK, "link"},   {HYPERTEXT, "web page"}};
+  for (const auto& [type, name] : type_names)
+    EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(prompt_number_of_label("AREA_SPEAK") +
+                                                         area_type_name_index(type)))),
+              name)
+        << area_data[type].name;
   CharTableSet set(LANGUAGE_FOLDER, choose_reading_kind);
   EXPECT_EQ(set.select(loaded_prompt_language), 0u);
   for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index) {

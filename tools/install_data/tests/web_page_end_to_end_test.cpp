@@ -1,0 +1,162 @@
+// The web page reader on the phone: the scenario Host/device/scenarios/web.txt played a line at
+// a time on the installed reader, with what the reader says after each line checked. The pages
+// come from tools/install_data/tests/pages/news and are served as http://news/.
+#include "reader_on_the_phone.h"
+
+#include <sstream>
+
+namespace {
+
+using phone_test::ReaderOnThePhone;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+// How the reader's lines after a step are checked.
+enum class Said {
+  anything,  // not checked
+  exactly,   // these lines, in order
+  holds,     // this line among them
+  typed,     // typed text: each line a prefix of it (the echo as it grew), the last the whole
+};
+
+struct StepCheck {
+  std::string step;
+  Said said;
+  std::string text;  // for `exactly`, lines separated by '|'
+  const char* what;
+};
+
+const char smart_keys[] = "Smart keys mode.";
+const char page_keys[] = "Extended keys mode.";
+
+// The scenario's steps in order, each with what the reader says after it.
+const StepCheck web_checks[] = {
+    {"start \\Windows\\browser.exe http://news/", Said::holds, "Rain is expected this afternoon.",
+     "the page opened: its first element"},
+    {"page 10000", Said::anything, "", "the page complete"},
+    {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
+    {"key enter", Said::exactly, "reading cursor|Rain is expected this afternoon.", "the reading cursor taken"},
+    {"key down", Said::exactly, "The market opens at nine.", "the next element"},
+    {"key up", Said::exactly, "Rain is expected this afternoon.", "the previous element"},
+    {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
+    {"key right", Said::exactly, "Weather details", "the next link, past a plain text"},
+    {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
+    {"key up", Said::exactly, page_keys, "the page keys"},
+    {"key down", Said::exactly, "Sign in", "the next heading, past a plain text"},
+    {"key down", Said::exactly, "Name", "the field's label"},
+    {"key down", Said::anything, "", "the empty field"},
+    {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
+    {"key up", Said::exactly, page_keys, "the page keys"},
+    {"key enter", Said::anything, "", "the field activated"},
+    {"type Ann", Said::typed, "Ann", "the typed text"},
+    {"key down", Said::exactly, "Password", "the password field's label"},
+    {"key down", Said::anything, "", "the empty password field"},
+    {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
+    {"key up", Said::exactly, page_keys, "the page keys"},
+    {"key enter", Said::anything, "", "the password field activated"},
+    {"type abcd", Said::typed, "****", "the password typed: stars only"},
+    {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
+    {"key left", Said::exactly, "Name|Ann", "the previous control: the name field, its label and text"},
+    {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
+    {"key left", Said::exactly, "Weather details", "the previous link"},
+    {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
+    {"key up", Said::exactly, page_keys, "the page keys"},
+    {"key enter", Said::holds, "Sunny spells after the rain.", "the link followed: the next page's first element"},
+    {"page 10000", Said::anything, "", "the next page complete"},
+};
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, '|');) parts.push_back(part);
+  return parts;
+}
+
+// Why the lines do not pass the check; empty when they do.
+std::string mismatch(const StepCheck& check, const std::vector<std::string>& lines) {
+  switch (check.said) {
+    case Said::anything:
+      return "";
+    case Said::exactly:
+      return lines == split(check.text) ? "" : "expected " + shown(split(check.text));
+    case Said::holds:
+      return std::find(lines.begin(), lines.end(), check.text) != lines.end() ? "" : "expected \"" + check.text + "\" among them";
+    case Said::typed:
+      for (const std::string& line : lines)
+        if (check.text.compare(0, line.size(), line) != 0 || line.empty()) return "\"" + line + "\" is no part of \"" + check.text + "\"";
+      return !lines.empty() && lines.back() == check.text ? "" : "expected \"" + check.text + "\" last";
+  }
+  return "unknown check";
+}
+
+// The scenario's step lines, without comments and blank lines.
+std::vector<std::string> scenario_steps(const std::string& file) {
+  std::vector<std::string> steps;
+  std::istringstream in(phone_test::source_file(file));
+  for (std::string line; std::getline(in, line);) {
+    size_t comment = line.find(" #");
+    if (comment != std::string::npos) line.erase(comment);
+    if (!line.empty() && line[0] == '#') continue;
+    line.erase(line.find_last_not_of(" \t\r") + 1);
+    if (!line.empty()) steps.push_back(line);
+  }
+  return steps;
+}
+
+class WebPages : public ReaderOnThePhone {
+ protected:
+  void SetUp() override {
+    ReaderOnThePhone::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* page : {"index.html", "weather.html"})
+      root_.write_file(std::string("Web/news/") + page,
+                       phone_test::source_file(std::string("tools/install_data/tests/pages/news/") + page));
+    readers_lines(spoken());  // the start-up's speech is over
+  }
+};
+
+// Every step of the scenario, in the file's order, and what the reader says after each: the
+// page's first element, the next and previous element, the next link and heading, the typed
+// text of a field and the stars of a password, the previous control and link, and the next
+// page's first element once the link is followed.
+TEST_F(WebPages, TheWebScenarioIsReadStepByStep) {
+  std::vector<std::string> steps = scenario_steps("Host/device/scenarios/web.txt");
+  ASSERT_EQ(steps.size(), std::size(web_checks)) << "the scenario and its checks differ in length";
+  for (size_t index = 0; index < steps.size(); ++index) {
+    const StepCheck& check = web_checks[index];
+    ASSERT_EQ(steps[index], check.step) << "step " << index + 1 << " of web.txt is not the checked step";
+    std::vector<std::string> lines = after(check.step);
+    EXPECT_EQ(mismatch(check, lines), "") << "step " << index + 1 << " \"" << check.step << "\" (" << check.what
+                                          << ") said " << shown(lines);
+  }
+}
+
+// FIXME: the reader says no page title. The page reader puts the title in a PANE area above the
+// element, but the shipped verbosity schemes keep a PANE silent (its type's default speech mode
+// in the area-type table), and nothing else says the title when a page opens or a link leads
+// to another page: the browser's window says only "Browser".
+TEST_F(WebPages, DISABLED_OpeningAPageAndFollowingALinkSayThePageTitles) {
+  EXPECT_TRUE(holds(after("start \\Windows\\browser.exe http://news/"), "Town News"));
+  after("page 10000");
+  for (const char* step : {"key home", "key enter", "key home", "key right", "key home", "key up"}) after(step);
+  EXPECT_TRUE(holds(after("key enter"), "Weather"));
+}
+
+// FIXME: a move back to the element said before the last one can be silent. Previous link with
+// no link before the cursor fails, and the server's cursor, stepped back to the first element,
+// stays there: the reader says that element. Next link then reaches the link said before it and
+// says nothing. The sameness test of the focus announcement asks same_control of the pages'
+// readers that the new situations make as focus candidates; they never build their model, so
+// their element index stays 0 and any two of them count as the same element. Giving them the
+// server's index as they are made is no mend alone: every move is then said twice, once by the
+// move and once by the new situation after it.
+TEST_F(WebPages, DISABLED_AfterAFailedMoveTheNextMoveIsSaid) {
+  after("start \\Windows\\browser.exe http://news/");
+  after("page 10000");
+  for (const char* step : {"key home", "key enter", "key home", "key right", "key home"}) after(step);
+  EXPECT_EQ(after("key left"), std::vector<std::string>{"Rain is expected this afternoon."});
+  after("key home");
+  EXPECT_EQ(after("key right"), std::vector<std::string>{"Weather details"});
+}
+
+}  // namespace
