@@ -1,6 +1,6 @@
 // The web page reader on the phone: the scenario Host/device/scenarios/web.txt played a line at
 // a time on the installed reader, with what the reader says after each line checked. The pages
-// come from tools/install_data/tests/pages/news and are served as http://news/.
+// come from data/Web/news, the phone's own pages, and are served as http://news/.
 #include "reader_on_the_phone.h"
 
 #include <sstream>
@@ -110,7 +110,7 @@ class WebPages : public ReaderOnThePhone {
     if (HasFatalFailure()) return;
     for (const char* page : {"index.html", "weather.html"})
       root_.write_file(std::string("Web/news/") + page,
-                       phone_test::source_file(std::string("tools/install_data/tests/pages/news/") + page));
+                       phone_test::source_file(std::string("data/Web/news/") + page));
     readers_lines(spoken());  // the start-up's speech is over
   }
 };
