@@ -1,11 +1,9 @@
 // comctl32.dll on the host: InitCommonControlsEx is recorded; a record of the wrong size
 // fails, as the platform checks it.
-#include "kernel/internal/call_trace.h"
 #include <commctrl.h>
 #include <host/common_controls_log.h>
 
 extern "C" BOOL WINAPI InitCommonControlsEx(LPINITCOMMONCONTROLSEX lpInitCtrls) {
-  host::trace_call("InitCommonControlsEx", [&] { return lpInitCtrls != nullptr ? host::trace_hex(lpInitCtrls->dwICC) : std::string(); });
   if (lpInitCtrls == nullptr) {
     host::record_common_controls_call({"InitCommonControlsEx", 0, 0, GetCurrentProcessId()});
     return FALSE;
