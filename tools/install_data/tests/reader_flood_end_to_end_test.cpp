@@ -10,6 +10,7 @@
 
 #include <model_link.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ uint16_t records_received() {
   return number;
 }
 
+// The scenario's step lines, without comments and blank lines.
+std::vector<std::string> scenario_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream input(text);
+  for (std::string line; std::getline(input, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  return lines;
+}
+
 class FloodOnThePhone : public ReaderOnThePhone {
  protected:
   struct Move {
@@ -46,7 +56,7 @@ class FloodOnThePhone : public ReaderOnThePhone {
     TraceEntries trace;
   };
 
-  Move move(const char* key) {
+  Move move(const std::string& key) {
     uint16_t start = records_received();
     host::set_call_trace(true);
     Move moved;
@@ -60,7 +70,7 @@ class FloodOnThePhone : public ReaderOnThePhone {
   // A move in the flooding list: ten times the records of a usual move, one situation handed to
   // the reader, the name said once; the paints that come while the detection thread waits are
   // announced by the poll thread and fetched by the detection thread.
-  void flood_move(const char* key, const char* name, int usual_records) {
+  void flood_move(const std::string& key, const char* name, int usual_records) {
     const Move flood = move(key);
     const std::string listing = "\ncall trace:\n" + trace_listing(flood.trace);
     const DWORD detection_thread = window_thread(model_window_class);
@@ -89,16 +99,21 @@ TEST_F(FloodOnThePhone, TenTimesTheDrawingOfAMoveGivesOneSituationOneUtteranceAn
   for (int moved = 0; moved < moves_to_fill_the_history; ++moved) after(moved % 2 == 0 ? "key up" : "key down");
   after("key back");
 
-  std::vector<std::string> opened = after("start \\Program Files\\Contacts\\contacts.exe flood");
+  // The flood scenario, a line at a time: it opens the flooding list, then two rounds of Down
+  // and Up. The first round brings the reader to what it holds for this list with the focus on
+  // its first name (a move holds other records than an opening); the second must leave it
+  // exactly there.
+  std::vector<std::string> lines = scenario_lines(source_file("Host/device/scenarios/flood.txt"));
+  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines[0], "start \\Program Files\\Contacts\\contacts.exe flood");
+  std::vector<std::string> opened = after(lines[0]);
   ASSERT_TRUE(holds(opened, "Anna Berger")) << testing::PrintToString(opened);
-  // Two rounds of flooded moves, Down and Up again: the first brings the reader to what it holds
-  // for this list with the focus on its first name (a move holds other records than an opening),
-  // the second must leave it exactly there.
   LiveBlocks after_round[2];
   for (int round = 0; round < 2; ++round) {
-    for (const char* key : {"key down", "key up"}) {
-      SCOPED_TRACE(std::string("round ") + std::to_string(round + 1) + ", " + key);
-      flood_move(key, key == std::string("key down") ? "Ben Carter" : "Anna Berger", usual.records);
+    for (int step = 0; step < 2; ++step) {
+      const std::string& key = lines[1 + round * 2 + step];
+      SCOPED_TRACE("round " + std::to_string(round + 1) + ", " + key);
+      flood_move(key, key == "key down" ? "Ben Carter" : "Anna Berger", usual.records);
     }
     after_round[round] = reader_live_blocks();
   }
