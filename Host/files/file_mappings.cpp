@@ -109,7 +109,9 @@ std::shared_ptr<FileMapping> find_named(const std::u16string& name, DWORD& error
 extern "C" HANDLE WINAPI CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES,
                                             DWORD flProtect, DWORD dwMaximumSizeHigh,
                                             DWORD dwMaximumSizeLow, LPCWSTR lpName) {
-  host::trace_call("CreateFileMappingW", [&] { return host::trace_text(lpName) + " " + host::trace_number(dwMaximumSizeLow); });
+  host::trace_call("CreateFileMappingW", [&] {
+    return host::trace_text(lpName) + " " + host::trace_number(dwMaximumSizeLow);
+  });
   if (take_injected_mapping_failure()) return nullptr;
   DWORD protection = flProtect & 0xFF;
   if (protection != PAGE_READONLY && protection != PAGE_READWRITE && protection != PAGE_WRITECOPY)

@@ -146,6 +146,9 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
                                    UINT uTimeout, DWORD_PTR* lpdwResult) {
+  // WM_NULL with a time-out is how a program makes every process run once (a window scan).
+  if (is_traced_message(Msg) || Msg == WM_NULL)
+    trace_call("SendMessageTimeoutW", [&] { return trace_message(hWnd, Msg, wParam, lParam); });
   LRESULT result = 0;
   bool ok = send_message({hWnd, Msg, wParam, lParam, SendMode::timeout, fuFlags, uTimeout}, result);
   if (ok && lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(result);

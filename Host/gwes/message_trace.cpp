@@ -14,7 +14,9 @@ std::string trace_window_class(HWND handle) {
 }
 
 std::string trace_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  std::string target = window != nullptr ? trace_window_class(window) : std::string();
+  std::string target = window == HWND_BROADCAST ? std::string("broadcast")
+                       : window != nullptr     ? trace_window_class(window)
+                                               : std::string();
   return target + " " + trace_number(message) + " " + trace_hex(wparam) + " " +
          trace_hex(static_cast<unsigned long>(lparam));
 }

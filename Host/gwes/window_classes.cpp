@@ -91,7 +91,9 @@ using namespace host::gwes;
 extern "C" {
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass) {
-  host::trace_call("RegisterClassW", [&] { return lpWndClass != nullptr ? host::trace_text(lpWndClass->lpszClassName) : std::string(); });
+  host::trace_call("RegisterClassW", [&] {
+    return lpWndClass != nullptr ? host::trace_text(lpWndClass->lpszClassName) : std::string();
+  });
   if (lpWndClass == nullptr || lpWndClass->lpszClassName == nullptr ||
       IS_INTRESOURCE(lpWndClass->lpszClassName) || *lpWndClass->lpszClassName == 0 ||
       lpWndClass->cbWndExtra < 0 || lpWndClass->cbClsExtra < 0) {

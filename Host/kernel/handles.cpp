@@ -1,5 +1,6 @@
 // The handle table and the name space of named kernel objects.
 #include "kernel/internal/object.h"
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/thread.h"
 #include "kernel/internal/unicode_text.h"
 
@@ -131,12 +132,17 @@ KernelObject* handle_lookup_locked(HANDLE handle, Thread* self) {
 bool handle_close(HANDLE handle) {
   if (handle == current_thread_pseudo || handle == current_process_pseudo) return true;
   ObjectRef released;  // destroyed after the lock is given back
-  std::lock_guard guard(kernel_lock());
-  auto& entries = handles().entries;
-  auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
-  if (found == entries.end()) return false;
-  released = std::move(found->second.object);
-  entries.erase(found);
+  {
+    std::lock_guard guard(kernel_lock());
+    auto& entries = handles().entries;
+    auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
+    if (found == entries.end()) return false;
+    released = std::move(found->second.object);
+    entries.erase(found);
+  }
+  // The close of a named object (a shared block, an instance check) marks a program's step.
+  if (!released->name().empty())
+    trace_call("CloseHandle", [&] { return text::utf8_from_utf16(released->name()); });
   return true;
 }
 

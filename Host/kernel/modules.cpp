@@ -614,7 +614,9 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE, DWORD) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
-  host::trace_call("FreeLibrary", [&] { return host::trace_hex(reinterpret_cast<uintptr_t>(hLibModule)); });
+  host::trace_call("FreeLibrary", [&] {
+    return host::trace_hex(reinterpret_cast<uintptr_t>(hLibModule));
+  });
   std::lock_guard guard(loader_lock());
   Module* module = lookup(hLibModule);
   DWORD process = current_process_id();

@@ -151,8 +151,6 @@ void end_process(const ProcessRef& process, DWORD exit_code, bool orderly) {
   {
     KernelGuard guard(kernel_lock());
     if (process->exited || process->exit_code != STILL_ACTIVE) return;
-    trace_call(orderly ? "ExitProcess" : "TerminateProcess",
-               [&] { return trace_number(process->id) + " " + trace_number(exit_code); });
     process->exit_code = exit_code;
     process->ending_orderly = orderly;
     Thread* self = &Thread::current();
@@ -164,6 +162,8 @@ void end_process(const ProcessRef& process, DWORD exit_code, bool orderly) {
       thread->wakeup.notify_all();
     }
   }
+  trace_call(orderly ? "ExitProcess" : "TerminateProcess",
+             [&] { return trace_number(process->id) + " " + trace_number(exit_code); });
   wait_for_threads_to_stop(*process);
   run_end_hooks(*process);
   destroy_locals(*process);
@@ -199,7 +199,9 @@ extern "C" {
 BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
                            LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags, LPVOID, LPCWSTR,
                            LPSTARTUPINFOW, LPPROCESS_INFORMATION lpProcessInformation) {
-  host::trace_call("CreateProcessW", [&] { return host::trace_text(lpApplicationName) + " " + host::trace_text(lpCommandLine); });
+  host::trace_call("CreateProcessW", [&] {
+    return host::trace_text(lpApplicationName) + " " + host::trace_text(lpCommandLine);
+  });
   // As on the device, the command line holds only the arguments when a program is named.
   std::u16string arguments = copy_string(lpCommandLine);
   std::u16string name = copy_string(lpApplicationName);

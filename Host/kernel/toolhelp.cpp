@@ -150,7 +150,9 @@ using namespace host;
 extern "C" {
 
 HANDLE WINAPI CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
-  host::trace_call("CreateToolhelp32Snapshot", [&] { return host::trace_hex(dwFlags) + " " + host::trace_number(th32ProcessID); });
+  host::trace_call("CreateToolhelp32Snapshot", [&] {
+    return host::trace_hex(dwFlags) + " " + host::trace_number(th32ProcessID);
+  });
   if (snapshot_should_fail()) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return INVALID_HANDLE_VALUE;

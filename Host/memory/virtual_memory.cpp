@@ -109,14 +109,18 @@ bool is_bad_range(uintptr_t address, UINT size, bool write) {
 
 LPVOID WINAPI VirtualAlloc(LPVOID lpAddress, DWORD dwSize, DWORD flAllocationType,
                            DWORD flProtect) {
-  // Reservations and releases mark the start and end of a program's pools and heaps.
-  if (flAllocationType & MEM_RESERVE)
-    trace_call("VirtualAlloc",
-               [&] { return trace_number(dwSize) + " " + trace_hex(flAllocationType); });
   const uintptr_t address = reinterpret_cast<uintptr_t>(lpAddress);
   if (DWORD error = check_alloc(address, dwSize, flAllocationType, flProtect)) return fail(error);
   if ((flAllocationType & MEM_RESERVE) || address == 0) {
-    return reserve_and_commit(address, dwSize, flAllocationType, flProtect);
+    LPVOID reserved = reserve_and_commit(address, dwSize, flAllocationType, flProtect);
+    // Reservations and releases mark the start and end of a program's pools and heaps: the
+    // entry ends with the address, which the release names.
+    if (flAllocationType & MEM_RESERVE)
+      trace_call("VirtualAlloc", [&] {
+        return trace_number(dwSize) + " " + trace_hex(flAllocationType) + " " +
+               trace_hex(reinterpret_cast<uintptr_t>(reserved));
+      });
+    return reserved;
   }
   const memory::PageRange range = pages_of(address, dwSize);
   if (DWORD error = memory::commit(range, flProtect)) return fail(error);

@@ -8,7 +8,9 @@ using namespace host::gdi;
 
 int WINAPI ExtEscape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInData, int cbOutput,
                      LPSTR lpszOutData) {
-  host::trace_call("ExtEscape", [&] { return host::trace_number(nEscape) + " " + host::trace_number(cbInput); });
+  host::trace_call("ExtEscape", [&] {
+    return host::trace_hex(static_cast<unsigned>(nEscape)) + " " + host::trace_number(cbInput);
+  });
   GraphicsCall call;
   DcRef dc = dc_from_handle(hdc);
   if (!dc) return 0;

@@ -1,0 +1,107 @@
+// A fresh simulated phone on which the system is installed as the user's would be: the device's
+// installer installs the package around its setup library SetupJoint.dll, which registers the
+// launcher, the agent and the interceptor's table and restarts the phone; at the restart the
+// start-up list starts the launcher StartupSayro.exe, which starts the reader.
+#pragma once
+
+#include "booted_phone.h"
+
+#include "installer.h"
+#include "reader_program.h"
+#include "restart.h"
+#include "startup_list.h"
+
+#include <host/speech_engine_test_mode.h>
+#include <host/speech_transcript.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace phone_test {
+
+constexpr char16_t autostart_key[] = u"Software\\Quorvel\\AutoStart";
+
+class FullInstallation : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    root_.write_file("registry.txt", source_file("data/registry.txt"));
+    root_.write_file("file_versions.txt", source_file("data/file_versions.txt"));
+    constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
+    std::filesystem::create_directories((root_.path() / driver_file).parent_path());
+    root_.write_file(driver_file, source_file(std::string("data/") + driver_file));
+    host::speech_engine::set_timed_silence(1);
+    std::string built = host::testing::built_binaries().string();
+    ASSERT_EQ("", phone::install_phone_programs(built)) << "the phone's own programs, without the system";
+    ASSERT_EQ("", phone::read_package(built + "/package", built, package_));
+    phone::BootResult booted = phone::boot(log());
+    ASSERT_TRUE(booted.ok()) << booted.problem;
+    phone::allow_restarts(log());
+    host::take_transcript();
+  }
+  void TearDown() override {
+    phone::disallow_restarts();
+    phone::stop_reader();
+    phone::shut_down();
+    host::speech_engine::reset_test_mode();
+    host::clock::use_virtual(false);
+  }
+
+  // Installs the package, waits for the restart it asks for and for the reader that the
+  // start-up list's launcher starts; fails the test when a step does not come.
+  void install_and_wait_for_the_reader() {
+    ASSERT_EQ("SetupJoint.dll", package_.setup_library);
+    ASSERT_EQ("", phone::install_package(package_, phone::default_install_folder, log()));
+    ASSERT_TRUE(phone::wait_for_requested_restarts(60000)) << "the setup library restarts the phone";
+    ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000)) << "the reader's window after the restart";
+  }
+
+  std::function<void(const std::string&)> log() {
+    return [this](const std::string& line) {
+      std::lock_guard hold(log_lock_);
+      log_.push_back(line);
+    };
+  }
+  bool logged(const std::string& line) {
+    std::lock_guard hold(log_lock_);
+    return std::find(log_.begin(), log_.end(), line) != log_.end();
+  }
+  static bool exists(const char16_t* path) { return GetFileAttributesW(path) != 0xFFFFFFFF; }
+  static bool has_key(HKEY root, const char16_t* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path, 0, 0, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  }
+  // Waits a bounded number of virtual-clock steps for the reader to delete its marker key.
+  static bool autostart_deleted() {
+    for (int step = 0; step < 50 && has_key(HKEY_CURRENT_USER, autostart_key); ++step) Sleep(100);
+    return !has_key(HKEY_CURRENT_USER, autostart_key);
+  }
+  // What was spoken, waiting a bounded number of virtual-clock steps for it to settle.
+  static std::vector<std::string> spoken_lines() {
+    std::vector<std::string> lines;
+    bool heard = false;
+    for (int step = 0; step < 60; ++step) {
+      Sleep(100);
+      std::vector<host::TranscriptLine> more = host::take_transcript();
+      if (more.empty() && heard) break;
+      for (const host::TranscriptLine& line : more) {
+        size_t first = line.text.find_first_not_of(' ');
+        if (first != std::string::npos) lines.push_back(line.text.substr(first));
+        heard = true;
+      }
+    }
+    return lines;
+  }
+
+  host::testing::TemporaryDeviceRoot root_{"phone_full_install"};
+  phone::Package package_;
+  std::mutex log_lock_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace phone_test
