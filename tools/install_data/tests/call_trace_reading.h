@@ -31,17 +31,24 @@ inline size_t count_in_trace(const TraceEntries& trace, size_t from, size_t to, 
   return count;
 }
 
+// A word as the trace writes it ("0x1a").
+inline std::string trace_hex_word(unsigned long long value) {
+  char hex[24];
+  snprintf(hex, sizeof hex, "0x%llx", value);
+  return hex;
+}
+
+// The start of a window message's argument text in the trace: "class message ".
+inline std::string window_message_text(const std::u16string& window_class, UINT message) {
+  return std::string(window_class.begin(), window_class.end()) + " " + std::to_string(message) + " ";
+}
+
 // A window message of the trace ("PostMessageW" or "SendMessageW") to a window of `window_class`
 // with the message number `message` (and, when given, the wParam).
 inline TraceMatch window_message(const std::string& call, const std::u16string& window_class, UINT message,
                                  long long wparam = -1) {
-  std::string prefix(window_class.begin(), window_class.end());
-  prefix += " " + std::to_string(message) + " ";
-  if (wparam >= 0) {
-    char hex[24];
-    snprintf(hex, sizeof hex, "0x%llx ", wparam);
-    prefix += hex;
-  }
+  std::string prefix = window_message_text(window_class, message);
+  if (wparam >= 0) prefix += trace_hex_word(static_cast<unsigned long long>(wparam)) + " ";
   return [call, prefix](const host::CallTraceEntry& entry) {
     return entry.call == call && entry.arguments.compare(0, prefix.size(), prefix) == 0;
   };

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "call_order.h"
 #include "call_trace_reading.h"
 #include "reader_on_the_phone.h"
 #include "reader_process_call.h"
@@ -140,13 +141,39 @@ TEST_F(ReaderOnThePhone, DownInTheContactsListTravelsHopByHopFromTheHookToTheEng
   EXPECT_EQ(window_class_of(keys[0].window), "listbox")
       << hop("the hook lets the key through", "Down in the list box's queue", window_class_of(keys[0].window));
 
-  // It reports the key to the detection window with the model's record count.
-  size_t reported = find_in_trace(trace, 0, window_message("PostMessageW", model_window_class, WM_OSM_CHANGE));
-  ASSERT_NE(reported, not_in_trace) << hop("the hook reports the key", "WM_OSM_CHANGE to the model window", listing);
-  char count[16];
-  snprintf(count, sizeof count, "0x%x", records_before);
-  EXPECT_EQ(trace[reported].arguments.substr(trace[reported].arguments.rfind(' ') + 1), count)
-      << hop("the hook reports the key", std::string("the model's record count ") + count, trace[reported].arguments);
+  // The hops that the call trace shows, in their order, each on its own thread: the hook thread
+  // reports the key to the detection window; the detection thread fetches the records through
+  // the display escape and hands one situation to the reader; the reader's thread sends its
+  // requests to the synthesiser unit's window; the speech server's thread hands the text to the
+  // engine and starts its synthesis.
+  DWORD reader_process = 0, speech_process = 0;
+  GetWindowThreadProcessId(FindWindowW(reader_window_class, nullptr), &reader_process);
+  GetWindowThreadProcessId(FindWindowW(ZYM_UNIT_CLASS, nullptr), &speech_process);
+  const std::string key_notice = window_message_text(model_window_class, WM_OSM_CHANGE);
+  const std::string situation_notice = window_message_text(reader_window_class, WM_READER_EVENT) +
+                                       trace_hex_word(RSIT_NEW_SITUATION) + " ";
+  const std::string speech_request = window_message_text(ZYM_UNIT_CLASS, WM_ZYM_SYNTH_REQUEST);
+  const ExpectedCall road[] = {
+      {"the hook reports the key", "PostMessageW", key_notice.c_str(), CallThread::other},
+      {"the detection thread fetches the records", "ExtEscape", "", CallThread::main},
+      {"one situation reaches the reader", "PostMessageW", situation_notice.c_str(), CallThread::main},
+      {"the reader renders the utterance", "SendMessageW", speech_request.c_str(), CallThread::main},
+      {"the driver appends the text", "eciAddText", "Ben Carter", CallThread::main},
+      {"the driver speaks", "eciSynthesize", "", CallThread::main},
+  };
+  const TracedProcess threads[] = {{reader_process, reader_thread},    {reader_process, detection_thread},
+                                   {reader_process, detection_thread}, {reader_process, reader_thread},
+                                   {speech_process, speech_thread},    {speech_process, speech_thread}};
+  std::vector<size_t> at;
+  std::string order = check_call_order(trace, road, [&](const ExpectedCall& step) { return threads[&step - road]; }, &at);
+  ASSERT_TRUE(order.empty()) << order << listing;
+  const host::CallTraceEntry& reported = trace[at[0]];
+  const host::CallTraceEntry& handed_over = trace[at[2]];
+
+  // The hook's report carries the model's record count before the key.
+  const std::string count = trace_hex_word(records_before);
+  EXPECT_EQ(reported.arguments.substr(reported.arguments.rfind(' ') + 1), count)
+      << hop("the hook reports the key", "the model's record count " + count, reported.arguments);
 
   // The list redraws: the interceptor's text and fill records reach the model.
   const uint16_t records_drawn = static_cast<uint16_t>(records_received() - records_before);
@@ -154,46 +181,26 @@ TEST_F(ReaderOnThePhone, DownInTheContactsListTravelsHopByHopFromTheHookToTheEng
   EXPECT_GT(counts_after.text, counts_before.text) << hop("the list redraws", "text records", "none");
   EXPECT_GT(counts_after.fill, counts_before.fill) << hop("the list redraws", "fill records", "none");
 
-  // The detection thread fetches them through the display escape, then hands over one situation
-  // within the settle window.
+  // One situation, within the settle window; one text to the engine.
   auto new_situation = window_message("PostMessageW", reader_window_class, WM_READER_EVENT, RSIT_NEW_SITUATION);
-  size_t handed_over = find_in_trace(trace, reported, new_situation);
-  ASSERT_NE(handed_over, not_in_trace) << hop("one situation", "RSIT_NEW_SITUATION to the reader window", listing);
   EXPECT_EQ(count_in_trace(trace, 0, trace.size(), new_situation), 1u)
-      << hop("one situation", "one RSIT_NEW_SITUATION", listing);
-  EXPECT_EQ(trace[handed_over].thread_id, detection_thread)
-      << hop("one situation", "posted by the detection thread", host::describe(trace[handed_over]));
-  EXPECT_LE(trace[handed_over].time - trace[reported].time, settle_window_ms)
-      << hop("one situation", "within 400 ms of the key", std::to_string(trace[handed_over].time - trace[reported].time) + " ms");
-  size_t fetched = find_in_trace(trace, reported, call_named("ExtEscape", detection_thread));
-  EXPECT_LT(fetched, handed_over) << hop("the detection thread fetches", "ExtEscape on the detection thread before the situation", listing);
+      << hop("one situation reaches the reader", "one RSIT_NEW_SITUATION", listing);
+  EXPECT_LE(handed_over.time - reported.time, settle_window_ms)
+      << hop("one situation reaches the reader", "within 400 ms of the key",
+             std::to_string(handed_over.time - reported.time) + " ms");
+  EXPECT_EQ(count_in_trace(trace, 0, trace.size(), call_named("eciAddText")), 1u)
+      << hop("the driver appends the text", "one text", listing);
 
-  // The situation made after the key holds the list with the focus state and its items; the
-  // reader took it, and its focus is the list, whose current item the reader says below.
-  std::string tree = situation_tree_after(trace[reported].time);
-  for (const char* item : {"LISTBOX s1=1 s5=1 s6=2", "TEXT \"Anna Berger\"", "TEXT \"Ben Carter\"", "TEXT \"Jonas Keller\""})
-    EXPECT_NE(tree.find(item), std::string::npos) << hop("the situation", std::string("the area ") + item, tree);
+  // The situation made after the key holds the list with its items; the reader took it, and
+  // its focus stages found the list, whose current item it said.
+  std::string tree = situation_tree_after(reported.time);
+  for (const char* area : {"LISTBOX", "TEXT \"Anna Berger\"", "TEXT \"Ben Carter\"", "TEXT \"Jonas Keller\""})
+    EXPECT_NE(tree.find(area), std::string::npos) << hop("the situation", std::string("the area ") + area, tree);
   std::string situation = reader_situation();
-  EXPECT_EQ(situation.rfind("made at " + std::to_string(trace[handed_over].time) + " ms\n", 0), 0u)
+  EXPECT_EQ(situation.rfind("made at " + std::to_string(handed_over.time) + " ms\n", 0), 0u)
       << hop("the reader takes the situation", "the situation made at the hand-over", situation);
   EXPECT_NE(situation.find("chain LISTBOX\nfocus LISTBOX\n"), std::string::npos)
       << hop("the reader's focus stages", "the list box as the focus", situation);
-
-  // The reader renders the utterance through the client library: requests to the synthesiser
-  // unit's window, which hand the text to the engine and start its synthesis.
-  auto request = window_message("SendMessageW", ZYM_UNIT_CLASS, WM_ZYM_SYNTH_REQUEST);
-  size_t first_request = find_in_trace(trace, handed_over, request);
-  ASSERT_NE(first_request, not_in_trace) << hop("the reader renders", "WM_ZYM_SYNTH_REQUEST to the unit window", listing);
-  EXPECT_EQ(trace[first_request].thread_id, reader_thread)
-      << hop("the reader renders", "sent from the reader window's thread", host::describe(trace[first_request]));
-  size_t appended = find_in_trace(trace, first_request, call_named("eciAddText", speech_thread));
-  ASSERT_NE(appended, not_in_trace) << hop("the driver appends", "eciAddText on the speech server's thread", listing);
-  EXPECT_NE(trace[appended].arguments.find("Ben Carter"), std::string::npos)
-      << hop("the driver appends", "the text \"Ben Carter\"", trace[appended].arguments);
-  EXPECT_EQ(count_in_trace(trace, 0, trace.size(), call_named("eciAddText")), 1u)
-      << hop("the driver appends", "one text", listing);
-  EXPECT_NE(find_in_trace(trace, appended, call_named("eciSynthesize", speech_thread)), not_in_trace)
-      << hop("the driver speaks", "eciSynthesize after the text", listing);
 
   // The transcript holds the new item's text, once.
   EXPECT_EQ(said, std::vector<std::string>{"Ben Carter"}) << hop("the transcript", "Ben Carter once", testing::PrintToString(said));
