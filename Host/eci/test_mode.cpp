@@ -1,10 +1,12 @@
 // The speech engine's test mode and settings, kept in the host library.
 #include "eci/internal/engine_hooks.h"
+#include "kernel/internal/call_trace.h"
 
 #include <host/speech_engine_settings.h>
 #include <host/speech_engine_test_mode.h>
 
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace host::speech_engine {
@@ -97,7 +99,18 @@ void offer_installed_languages() {
   mode().languages.reset();
 }
 
+namespace {
+
+// The engine calls that mark a step of speaking in the call trace: the text handed over and
+// its synthesis started.
+bool marks_a_step(const char* name) {
+  return std::string_view(name) == "eciAddText" || std::string_view(name) == "eciSynthesize";
+}
+
+}  // namespace
+
 bool enter_call(const char* name, const std::function<std::string()>& arguments) {
+  if (marks_a_step(name)) trace_call(name, arguments);
   bool recording;
   {
     std::lock_guard hold(mode().lock);

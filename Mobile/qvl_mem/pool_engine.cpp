@@ -189,3 +189,10 @@ POOL PoolSet::pool(unsigned index) {
   PoolLock lock(lock_word_);
   return index < pool_count_ ? pools_[index] : POOL{};
 }
+
+DWORD PoolSet::blocks_in_use() {
+  PoolLock lock(lock_word_);
+  DWORD in_use = 0;
+  for (unsigned index = 0; index < pool_count_; ++index) in_use += pools_[index].in_use;
+  return in_use;
+}

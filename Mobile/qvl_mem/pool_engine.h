@@ -110,6 +110,9 @@ class PoolSet {
   unsigned pool_count() const { return pool_count_; }
   // A copy of the pool's state, taken under the lock.
   POOL pool(unsigned index);
+  // The blocks handed out by every pool of the set and not yet given back (malloc's blocks of
+  // an exhausted pool are not counted).
+  DWORD blocks_in_use();
   DWORD page_size() const { return page_size_; }
   DWORD reserved_size() const { return reserved_size_; }
   void* reserved_base() const { return reserved_base_; }

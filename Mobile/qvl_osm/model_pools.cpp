@@ -29,4 +29,6 @@ void model_pool_delete(MODEL_POOL pool, void* block) {
 
 void osm_memory_heap_management(void) { the_model_pools.compact_step(); }
 
+DWORD osm_pool_blocks_in_use(void) { return the_model_pools.blocks_in_use(); }
+
 void osm_memory_heap_cleanup(void) { the_model_pools.cleanup(); }

@@ -51,3 +51,5 @@ void model_pool_delete(MODEL_POOL pool, void* block);
 // One compaction step over the next pool in turn, and the release of every pool at close-down.
 EXTERN_C void osm_memory_heap_management(void);
 EXTERN_C void osm_memory_heap_cleanup(void);
+// The blocks of every model pool now in use, for the count of what the model holds.
+EXTERN_C DWORD osm_pool_blocks_in_use(void);

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include <guarded_section.h>
 
 #include "container.h"
@@ -22,6 +24,10 @@ constexpr int SHORTEST_PREPARED_RUN = 10;
 constexpr int JOIN_AFTER_RECORDS = 200;
 constexpr int RETRY_PRIORITY = 5;
 constexpr int FETCH_PRIORITY = 2;
+constexpr DWORD RECORD_TYPE_COUNT = OSM_MSG_SKIPPED_13 + 1;
+
+// The records applied since the library loaded, by type; written by the pump's thread only.
+std::atomic<DWORD> applied_by_type[RECORD_TYPE_COUNT];
 
 // Records copied out of the buffer: zeroed beyond a short fixed part, aligned.
 union RECORD_COPY {
@@ -183,6 +189,7 @@ bool apply_next_record(osm_return* buffer) {
   GUARDED_FAULT fault{};
   if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault, __LINE__);
   int16_t type = record.fixed.header.type;
+  if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT) ++applied_by_type[type];
   if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
     osmshare_set_read_offset(osm_struct, next);
   return true;
@@ -296,4 +303,8 @@ void apply_all_records(HWND window) {
   while (PeekMessageW(&message, window, WM_OSM_RECORDS, WM_OSM_RECORDS, PM_REMOVE)) {
   }
   osm_struct->poll_armed = 1;
+}
+
+DWORD osm_records_applied(DWORD type) {
+  return type < RECORD_TYPE_COUNT ? applied_by_type[type].load() : 0;
 }

@@ -38,6 +38,9 @@ EXTERN_C int connect_osm_to_winhook(HWND window);
 // the records.
 void apply_all_records(HWND window);
 
+// The records of one type (OSM_MSG_TEXT, ...) applied since the library loaded; 0 for a type
+// that does not exist. For the test that follows a key's drawing on the running phone.
+EXTERN_C DWORD osm_records_applied(DWORD type);
 // The model's record number (records applied since osm_init, modulo 65536).
 uint16_t osm_record_counter();
 // osm_init: the record counter and the read offset start again at 0.

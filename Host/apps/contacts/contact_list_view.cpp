@@ -3,10 +3,22 @@
 namespace apps {
 namespace {
 
+constexpr UINT_PTR flood_timer = 1;
 
 WNDPROC& previous_procedure() {
   static WNDPROC procedure = nullptr;
   return procedure;
+}
+
+// The flood's state: on or off, and the paints still to come for the last move.
+struct Flood {
+  bool on = false;
+  int paints_left = 0;
+};
+
+Flood& flood() {
+  static Flood state;
+  return state;
 }
 
 void paint_row(HDC dc, HWND list_box, int index, const RECT& row, bool selected) {
@@ -46,13 +58,33 @@ void paint_list(HWND list_box) {
   EndPaint(list_box, &paint);
 }
 
+// A move paints the list once; the flood's timer paints it the other times.
+void start_flood(HWND list_box) {
+  flood().paints_left = flood_paints - 1;
+  SetTimer(list_box, flood_timer, flood_interval_ms, nullptr);
+}
+
+void paint_again(HWND list_box) {
+  if (--flood().paints_left <= 0) KillTimer(list_box, flood_timer);
+  InvalidateRect(list_box, nullptr, FALSE);
+  UpdateWindow(list_box);
+}
+
+bool is_move(UINT message, WPARAM key) { return message == WM_KEYDOWN && (key == VK_UP || key == VK_DOWN); }
+
 LRESULT CALLBACK list_procedure(HWND list_box, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     paint_list(list_box);
     return 0;
   }
   if (message == WM_ERASEBKGND) return 1;  // the rows cover the whole client area
-  return CallWindowProcW(previous_procedure(), list_box, message, wParam, lParam);
+  if (message == WM_TIMER && wParam == flood_timer) {
+    paint_again(list_box);
+    return 0;
+  }
+  LRESULT result = CallWindowProcW(previous_procedure(), list_box, message, wParam, lParam);
+  if (flood().on && is_move(message, wParam)) start_flood(list_box);
+  return result;
 }
 
 }  // namespace
@@ -61,5 +93,7 @@ void take_over_list_painting(HWND list_box) {
   previous_procedure() = reinterpret_cast<WNDPROC>(
       SetWindowLongW(list_box, GWL_WNDPROC, reinterpret_cast<LONG>(list_procedure)));
 }
+
+void flood_after_each_move() { flood().on = true; }
 
 }  // namespace apps

@@ -1,11 +1,14 @@
 // The contacts list: a title, the names in a list box with a highlight bar that the up and
 // down keys move, and the soft-key bar ("Call", "Menu"). The talk key or Enter would call
-// the highlighted name; the back key closes the list.
+// the highlighted name; the back key closes the list. With "flood" on its command line the list
+// paints itself ten times after each move (a program that draws far more than it needs to).
 #include "common/app_frame.h"
 #include "common/soft_key_bar.h"
 #include "contacts/contact_list_view.h"
 
 #include <windows.h>
+
+#include <string_view>
 
 namespace {
 
@@ -35,6 +38,7 @@ bool create_list(HWND parent) {
 
 }  // namespace
 
-extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
+  if (command_line != nullptr && std::u16string_view(command_line) == u"flood") apps::flood_after_each_move();
   return apps::run_application(instance, {u"ContactsList", u"Contacts", u"Call", u"Menu", create_list, list_id});
 }

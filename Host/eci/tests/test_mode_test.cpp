@@ -4,6 +4,7 @@
 
 #include "kernel/internal/clock.h"
 
+#include <host/call_trace.h>
 #include <host/speech_engine_settings.h>
 #include <host/speech_engine_test_mode.h>
 
@@ -49,6 +50,26 @@ TEST_F(TestMode, RecordsEveryCallWithItsArgumentsInOrder) {
                                          "eciGetAvailableLanguages(null, 0)",
                                      }));
   EXPECT_TRUE(test_mode::take_calls().empty()) << "taking empties the record";
+}
+
+// The call trace holds the two calls that mark speaking (the text handed over, its synthesis
+// started), whether or not the test mode records calls; the other calls stay out of it.
+TEST_F(TestMode, TheCallTraceHoldsTheTextAndTheSynthesisStart) {
+  EciHandle instance = make_instance();
+  host::set_call_trace(true);
+  engine_.eciSpeaking(instance);
+  engine_.eciAddText(instance, "Hi");
+  engine_.eciInsertIndex(instance, 7);
+  engine_.eciSynthesize(instance);
+  std::vector<host::CallTraceEntry> trace = host::take_call_trace();
+  host::set_call_trace(false);
+  std::vector<std::string> calls;
+  for (const host::CallTraceEntry& entry : trace) calls.push_back(entry.call + " " + entry.arguments);
+  ASSERT_EQ(calls.size(), 2u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0].substr(0, calls[0].find(' ')), "eciAddText");
+  EXPECT_NE(calls[0].find("\"Hi\""), std::string::npos) << calls[0];
+  EXPECT_EQ(calls[1].substr(0, calls[1].find(' ')), "eciSynthesize");
+  engine_.eciStop(instance);
 }
 
 TEST_F(TestMode, ChosenCallsFailAsTheirCallerSeesIt) {

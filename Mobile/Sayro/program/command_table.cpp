@@ -1,5 +1,6 @@
 // The rows of the command tables, built once from compact descriptions.
 #include "command_table.h"
+#include "option_prompts.h"
 
 #include <cstdio>
 #include <new>
@@ -241,12 +242,23 @@ void fill_describe_row() {
   describe_row.prompt = 1060;
 }
 
+// An operation row is named by its operation's spoken name (the key statistics and the key
+// descriptions say it); the other rows keep no name. Done last: the parameter series changes
+// the kinds of its rows after they were made.
+void name_operation_rows(HOTKEY_COMMAND* table, int count) {
+  for (int i = 0; i < count; ++i)
+    if (table[i].kind == COMMAND_KIND_OPERATION)
+      table[i].prompt = static_cast<DWORD>(option_prompt::ACTION_NAME) + table[i].command;
+}
+
 void fill_once() {
   if (filled) return;
   filled = true;
   fill_command_table();
   fill_dynamic_table();
   fill_describe_row();
+  name_operation_rows(rows, COMMAND_TABLE_ROWS);
+  name_operation_rows(dynamic_rows, DYNAMIC_COMMAND_ROWS);
 }
 
 }  // namespace

@@ -83,6 +83,20 @@ TEST_F(SmallPoolSet, ExhaustedPoolServesMallocAndItsDeleteFreesWithoutTouchingTh
   EXPECT_EQ(pools.pool(1).free_count, count);
 }
 
+// The set's count covers the blocks of every pool and leaves out malloc's overflow blocks.
+TEST_F(SmallPoolSet, BlocksInUseCountsEveryPoolsBlocksButNotMallocs) {
+  EXPECT_EQ(pools.blocks_in_use(), 0u);
+  void* big = pools.new_block(0, page);
+  void* overflow = pools.new_block(0, page);  // the one-block pool is exhausted
+  void* small = pools.new_block(1, 336);
+  EXPECT_EQ(pools.blocks_in_use(), 2u);
+  pools.delete_block(0, overflow);
+  pools.delete_block(0, big);
+  EXPECT_EQ(pools.blocks_in_use(), 1u);
+  pools.delete_block(1, small);
+  EXPECT_EQ(pools.blocks_in_use(), 0u);
+}
+
 TEST(PoolEngine, SetWithoutItsStackAreaLeavesEveryPoolExhausted) {
   const POOL_SPEC spec[] = {{64, 100, 1}};
   PoolSet pools;

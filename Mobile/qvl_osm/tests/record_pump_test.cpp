@@ -83,6 +83,30 @@ TEST_F(RecordPump, StopsAtTheMessagesRecordNumberAcrossTheWrap) {
   EXPECT_EQ(1, osm_message_reached(100));  // nothing pending
 }
 
+// What the running phone's test reads: each applied record counted under its type.
+TEST_F(RecordPump, CountsTheRecordsItAppliesByType) {
+  start_screen();
+  DWORD before[OSM_MSG_PALETTE + 1];
+  for (DWORD type = 0; type <= OSM_MSG_PALETTE; ++type) before[type] = osm_records_applied(type);
+  RecordStream stream;
+  stream.fill(SCREEN, 0, 0, 5, 5, 0x000000FF);
+  stream.text(text_record(SCREEN, 2, 10, 30, 0), u"Hi", even_advances(2, 6));
+  stream.blit(blit_record(SCREEN, {0, 0, 10, 10}, 0, {0, 0}, 0x55, 0));
+  feed(stream);
+  struct Expected {
+    DWORD type;
+    DWORD more;
+  };
+  constexpr Expected expected[] = {{OSM_MSG_FILL, 1},    {OSM_MSG_TEXT, 1},     {OSM_MSG_BLIT, 1},
+                                   {OSM_MSG_STRING, 1},  {OSM_MSG_ADVANCES, 1}, {OSM_MSG_SURFACE, 0},
+                                   {OSM_MSG_PALETTE, 0}};
+  for (const Expected& row : expected) {
+    SCOPED_TRACE(row.type);
+    EXPECT_EQ(osm_records_applied(row.type) - before[row.type], row.more);
+  }
+  EXPECT_EQ(osm_records_applied(99), 0u);
+}
+
 TEST_F(RecordPump, KeepsAStringForATextRecordOfTheNextFetch) {
   start_screen();
   RecordStream first;

@@ -20,6 +20,8 @@ void class_pool_management() { the_class_pools.compact_step(); }
 
 void class_pool_cleanup() { the_class_pools.cleanup(); }
 
+DWORD qvl_sit_pool_blocks_in_use(void) { return the_class_pools.blocks_in_use(); }
+
 // A derived class larger than the pool's blocks goes to malloc; its release finds it outside
 // the pool and frees it.
 void* class_pool_new(CLASS_POOL pool, size_t size) {

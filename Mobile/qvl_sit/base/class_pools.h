@@ -81,6 +81,8 @@ void setup_class_pools();
 void class_pool_management();
 // Empties every pool and releases their memory (close-down only, when they were built).
 void class_pool_cleanup();
+// The blocks of every class pool now in use, for the count of what the library holds.
+EXTERN_C DWORD qvl_sit_pool_blocks_in_use(void);
 
 // A block of the pool, or malloc (size) when the pool has none or `size` exceeds its block;
 // null only when both fail.

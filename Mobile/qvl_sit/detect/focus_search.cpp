@@ -187,11 +187,14 @@ long focus_compare_type(List3* focus) {
   return static_cast<long>(static_cast<Focus*>(focus)->CompareType());
 }
 
+// The second reserved word is left out: the reader keeps its attribute mask there in the focus
+// of the situation it holds, which is the previous one of the next detection, while a new
+// situation's foci hold 0. Compared, it would make every unchanged screen a new situation once
+// the reader had read the last one (a program painting the same list ten times gave ten).
 int same_focus(List3* a, List3* b) {
   auto* x = static_cast<Focus*>(a);
   auto* y = static_cast<Focus*>(b);
-  if (x->reserved2 != y->reserved2 || x->method != y->method || x->confidence != y->confidence)
-    return 0;
+  if (x->method != y->method || x->confidence != y->confidence) return 0;
   return (x->state & FOCUS_FROM_REGION) != 0 || loc_equal_loc(&x->loc, &y->loc);
 }
 

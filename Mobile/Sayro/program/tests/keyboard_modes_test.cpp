@@ -17,6 +17,7 @@
 #include "detection_thread.h"
 #include "keyboard_modes.h"
 #include "main_kelm.h"
+#include "option_prompts.h"
 #include "model_link.h"
 #include "osmshare.h"
 #include "qvlwinhk.h"
@@ -117,6 +118,34 @@ TEST_F(KeyboardModesTest, TheModeBitsChooseTheHotKeyModeByTheFirstRuleThatApplie
   }
   clear_reader_mode_bits(0xFFFFFFFF);
   EXPECT_EQ(hotkeys_mode(), 0u);
+}
+
+// Operation rows are named by their operation's spoken name (the key statistics and the key
+// descriptions use it); special commands and the other kinds have none. The parameter series'
+// home, star and hash became operations after their rows were made.
+TEST_F(KeyboardModesTest, OperationRowsAreNamedByTheirOperationsSpokenName) {
+  struct Case {
+    DWORD id;
+    DWORD prompt;
+  };
+  constexpr DWORD NAME = option_prompt::ACTION_NAME;
+  const Case cases[] = {
+      {934, NAME + 652},  // CMD_SMART_quorvel
+      {854, NAME + 590},  // CMD_SMART_1
+      {912, NAME + 648},  // CMD_SMART_PARAM_home
+      {931, NAME + 656},  // CMD_SMART_PARAM_star
+      {917, NO_PROMPT},   // CMD_SMART_PARAM_1: a special command
+      {933, NO_PROMPT},   // CMD_CONT_EXIT_BUTTON: a reading-cursor key
+      {437, NAME + 351},  // CMD_KEY_1
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.id);
+    const HOTKEY_COMMAND* found = table_row(row.id);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->prompt, row.prompt);
+  }
+  EXPECT_EQ(dynamic_command_table()[0].prompt, NAME + 558);
+  EXPECT_EQ(dynamic_command_table()[59].prompt, NAME + 705);
 }
 
 TEST_F(KeyboardModesTest, TheDefaultKeysAreListedSortedAndDisabledModesGetNoLists) {

@@ -280,4 +280,42 @@ TEST_F(FocusSearch, TextsAreMarkedWhereTheFilterInForceRefusesTheirColour) {
   set_in_colourrule(nullptr);
 }
 
+// The same-screen test's comparison of two foci: method, confidence and location decide (the
+// location not for a focus made from a region); the reader's attribute mask in the second
+// reserved word of the focus it read does not.
+TEST(SameFocus, MethodConfidenceAndLocationDecideButNotTheReadersAttributeMask) {
+  struct Case {
+    const char* what;
+    DWORD method, confidence, reserved2, state;
+    RECT rectangle;
+    int same;
+  };
+  constexpr RECT here{0, 24, 240, 46};
+  constexpr RECT there{0, 46, 240, 68};
+  const Case cases[] = {
+      {"identical", 3, 55, 0, 2, here, 1},
+      {"the reader's attribute mask", 3, 55, 0x88000, 2, here, 1},
+      {"another method", 4, 55, 0, 2, here, 0},
+      {"another confidence", 3, 60, 0, 2, here, 0},
+      {"another place", 3, 55, 0, 2, there, 0},
+      {"another place, made from a region", 3, 55, 0, 2 | FOCUS_FROM_REGION, there, 1},
+  };
+  LIST3 list{};
+  TestFocus before(3, &list);
+  before.confidence = 55;
+  before.state = 2;
+  copy_loc(&before.loc, &here);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    TestFocus now(row.method, &list);
+    now.confidence = row.confidence;
+    now.reserved2 = row.reserved2;
+    now.state = row.state;
+    copy_loc(&now.loc, &row.rectangle);
+    before.state = row.state;
+    EXPECT_EQ(same_focus(&now, &before), row.same);
+    EXPECT_EQ(same_focus(&before, &now), row.same);
+  }
+}
+
 }  // namespace

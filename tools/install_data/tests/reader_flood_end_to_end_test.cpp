@@ -1,0 +1,123 @@
+// A program that draws far more than it needs: the contacts list started with "flood" paints
+// itself ten times after each move, all within the 400 ms the library waits at most for the
+// screen to settle. The reader still gets one situation and says the new name once for each
+// move, and a round of such moves leaves it holding the blocks it held before.
+#include <gtest/gtest.h>
+
+#include <host/call_trace.h>
+#include <osmshare.h>
+#include <reader_contract.h>
+
+#include <model_link.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "call_trace_reading.h"
+#include "reader_live_blocks.h"
+#include "reader_on_the_phone.h"
+
+namespace {
+
+using namespace phone_test;
+
+constexpr char16_t model_window_class[] = u"Quorvel_osm_message_window";
+constexpr char16_t reader_window_class[] = u"Quorvel_wex95_reader";
+// The spoken history keeps the last twenty utterances: once it is full, a move holds as many
+// blocks as the move before it.
+constexpr int moves_to_fill_the_history = 22;
+
+// The drawing records the model received so far (modulo 65536), from the shared block.
+uint16_t records_received() {
+  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, OSMSHARE_BYTES,
+                                      OSMSHARE_MAPPING_NAME);
+  auto* share = static_cast<osmshare*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  uint16_t number = share != nullptr ? share->message_number : 0;
+  if (share != nullptr) UnmapViewOfFile(share);
+  if (mapping != nullptr) CloseHandle(mapping);
+  return number;
+}
+
+// The scenario's step lines, without comments and blank lines.
+std::vector<std::string> scenario_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream input(text);
+  for (std::string line; std::getline(input, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  return lines;
+}
+
+class FloodOnThePhone : public ReaderOnThePhone {
+ protected:
+  struct Move {
+    std::vector<std::string> said;
+    int records = 0;
+    TraceEntries trace;
+  };
+
+  Move move(const std::string& key) {
+    uint16_t start = records_received();
+    host::set_call_trace(true);
+    Move moved;
+    moved.said = after(key);
+    moved.trace = host::take_call_trace();
+    host::set_call_trace(false);
+    moved.records = static_cast<uint16_t>(records_received() - start);
+    return moved;
+  }
+
+  // A move in the flooding list: ten times the records of a usual move, one situation handed to
+  // the reader, the name said once; the paints that come while the detection thread waits are
+  // announced by the poll thread and fetched by the detection thread.
+  void flood_move(const std::string& key, const char* name, int usual_records) {
+    const Move flood = move(key);
+    const std::string listing = "\ncall trace:\n" + trace_listing(flood.trace);
+    const DWORD detection_thread = window_thread(model_window_class);
+    auto new_situation = window_message("PostMessageW", reader_window_class, WM_READER_EVENT, RSIT_NEW_SITUATION);
+    EXPECT_GE(flood.records, 10 * usual_records)
+        << "the flood: expected ten times the " << usual_records << " records of a usual move; actual " << flood.records;
+    EXPECT_EQ(flood.said, std::vector<std::string>{name}) << "the utterance: expected the name once";
+    EXPECT_EQ(count_in_trace(flood.trace, 0, flood.trace.size(), new_situation), 1u)
+        << "the situations: expected one RSIT_NEW_SITUATION" << listing;
+    EXPECT_EQ(count_in_trace(flood.trace, 0, flood.trace.size(), call_named("eciAddText")), 1u)
+        << "the utterances: expected one text to the engine" << listing;
+    size_t posted = find_in_trace(flood.trace, 0, window_message("PostMessageW", model_window_class, WM_OSM_RECORDS));
+    ASSERT_NE(posted, not_in_trace) << "the poll thread: expected WM_OSM_RECORDS to the model window" << listing;
+    EXPECT_NE(flood.trace[posted].thread_id, detection_thread) << host::describe(flood.trace[posted]);
+    EXPECT_NE(find_in_trace(flood.trace, posted, call_named("ExtEscape", detection_thread)), not_in_trace)
+        << "the detection thread: expected its fetch after WM_OSM_RECORDS" << listing;
+  }
+};
+
+TEST_F(FloodOnThePhone, TenTimesTheDrawingOfAMoveGivesOneSituationOneUtteranceAndLeavesNoBlocks) {
+  // A usual move in the plain list; then moves until the spoken history is full.
+  ASSERT_TRUE(holds(after("start \\Program Files\\Contacts\\contacts.exe"), "Anna Berger"));
+  const Move usual = move("key down");
+  ASSERT_EQ(usual.said, std::vector<std::string>{"Ben Carter"});
+  ASSERT_GT(usual.records, 0);
+  for (int moved = 0; moved < moves_to_fill_the_history; ++moved) after(moved % 2 == 0 ? "key up" : "key down");
+  after("key back");
+
+  // The flood scenario, a line at a time: it opens the flooding list, then two rounds of Down
+  // and Up. The first round brings the reader to what it holds for this list with the focus on
+  // its first name (a move holds other records than an opening); the second must leave it
+  // exactly there.
+  std::vector<std::string> lines = scenario_lines(source_file("Host/device/scenarios/flood.txt"));
+  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines[0], "start \\Program Files\\Contacts\\contacts.exe flood");
+  std::vector<std::string> opened = after(lines[0]);
+  ASSERT_TRUE(holds(opened, "Anna Berger")) << testing::PrintToString(opened);
+  LiveBlocks after_round[2];
+  for (int round = 0; round < 2; ++round) {
+    for (int step = 0; step < 2; ++step) {
+      const std::string& key = lines[1 + round * 2 + step];
+      SCOPED_TRACE("round " + std::to_string(round + 1) + ", " + key);
+      flood_move(key, key == "key down" ? "Ben Carter" : "Anna Berger", usual.records);
+    }
+    after_round[round] = reader_live_blocks();
+  }
+  EXPECT_EQ(after_round[1], after_round[0]) << "the reader's live blocks: expected those before the flood";
+}
+
+}  // namespace
