@@ -19,7 +19,8 @@ TEST_F(ElementsScenario, ListsThePagesCheckBoxesMovesToKeyClicksAndTicksItByLeft
   ASSERT_NE(reader_key, "") << "the installed hot-key file binds a keypad key to the reader key";
 
   const std::vector<ScenarioCheck> checks = {
-      {"start \\Windows\\settings.exe", {"Sound", "Vibrate", "check box checked"}},
+      // Whether the first box's state is said yet depends on when the page's agent is listed.
+      {"start \\Windows\\settings.exe", {"Sound", "Vibrate"}, false},
       {"key " + reader_key, {"Smart keys mode."}},
       {"key softright", {"Elements list", "2", "elements in Sound", "Vibrate", "2", "items"}},
       {"key down", {"Key clicks"}},

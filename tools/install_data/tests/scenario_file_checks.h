@@ -43,7 +43,8 @@ class ScenarioFileOnThePhone : public ReaderOnThePhone {
           ADD_FAILURE() << where << ": the step expected there is \"" << expected << "\"";
           return heard;
         }
-        std::vector<std::string> lines = after(line);
+        // A started program's controls have their states before the next step.
+        std::vector<std::string> lines = step.kind == phone::StepKind::start ? after_opening(line) : after(line);
         said.insert(said.end(), lines.begin(), lines.end());
       }
       if (check.said_in_full) {
