@@ -18,14 +18,15 @@ TEST_F(ElementsScenario, ListsThePagesCheckBoxesMovesToKeyClicksAndTicksItByLeft
   std::string reader_key = phone_test::reader_key_name();
   ASSERT_NE(reader_key, "") << "the installed hot-key file binds a keypad key to the reader key";
 
+  using phone_test::and_wait;
   const std::vector<ScenarioCheck> checks = {
       // Whether the first box's state is said yet depends on when the page's agent is listed.
-      {"start \\Windows\\settings.exe", {"Sound", "Vibrate"}, false},
-      {"key " + reader_key, {"Smart keys mode."}},
-      {"key softright", {"Elements list", "2", "elements in Sound", "Vibrate", "2", "items"}},
-      {"key down", {"Key clicks"}},
+      {and_wait("start \\Windows\\settings.exe"), {"Sound", "Vibrate"}, false},
+      {and_wait("key " + reader_key), {"Smart keys mode."}},
+      {and_wait("key softright"), {"Elements list", "2", "elements in Sound", "Vibrate", "2", "items"}},
+      {and_wait("key down"), {"Key clicks"}},
       // The page again, its focus on the box now ticked.
-      {"key enter\nwait 2500", {"Key clicks", "check box checked"}},
+      {and_wait("key enter"), {"Key clicks", "check box checked"}},
   };
   play_file("elements.txt", checks);
   HWND page = FindWindowW(u"SoundSettings", nullptr);

@@ -62,14 +62,17 @@ class MenuScenario : public phone_test::ScenarioFileOnThePhone {
     auto digit = [](const ShippedMenuRow& row) { return std::to_string(row.digit); };
     auto name = [](const ShippedMenuRow& row) { return phone_test::shipped_menu_name(row.id); };
 
+    using phone_test::and_wait;
     const std::vector<ScenarioCheck> checks = {
-        {"key " + reader_key, {"Smart keys mode."}},
-        {"key softleft", {"Screen reader", "1", name(top[0])}},
-        {"key down", {"2", name(top[1])}},
-        {"key " + digit(reading), {"1", name(reading_rows[0])}},
-        {"key " + digit(blank_lines), {digit(blank_lines), "blank lines", "check box not checked"}, check_box_row_alone},
-        {"key back", {digit(reading), name(reading)}},
-        {"key back", {"Home", "Running applications:", "none"}},
+        {"wait 3000", {}},  // the home screen was said already
+        {and_wait("key " + reader_key), {"Smart keys mode."}},
+        {and_wait("key softleft"), {"Screen reader", "1", name(top[0])}},
+        {and_wait("key down"), {"2", name(top[1])}},
+        {and_wait("key " + digit(reading)), {"1", name(reading_rows[0])}},
+        {and_wait("key " + digit(blank_lines)), {digit(blank_lines), "blank lines", "check box not checked"},
+         check_box_row_alone},
+        {and_wait("key back"), {digit(reading), name(reading)}},
+        {and_wait("key back"), {"Home", "Running applications:", "none"}},
     };
     std::vector<std::vector<std::string>> heard = play_file("menu.txt", checks);
     ASSERT_EQ(heard.size(), checks.size());

@@ -15,6 +15,9 @@ struct ScenarioCheck {
   bool said_in_full = true;       // false: these lines are among what it says
 };
 
+// The steps followed by the wait that lets them be said in full (the scenarios' habit).
+inline std::string and_wait(const std::string& steps) { return steps + "\nwait 3000"; }
+
 class ScenarioFileOnThePhone : public ReaderOnThePhone {
  protected:
   // Plays the file through its checks in order; the reader's lines after each check's steps.
