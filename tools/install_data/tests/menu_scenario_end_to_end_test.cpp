@@ -92,9 +92,12 @@ TEST_F(MenuScenario, OpensMovesChangesACheckBoxClosesAndTheOptionIsSavedAfterThe
   play_the_menu(false);
 }
 
-// FIXME: the check box's digit has the reader say the whole page (rows 1 to 7, the check box
-// row with its state, then rows 1 to 7 again) instead of the row and its new state alone. Run
-// alone (the reader starts once in a program) with --gtest_also_run_disabled_tests.
+// FIXME: the check box's digit has the reader say the page's rows before and after the row and
+// its new state. The row is detected as a CHECKCONTROL with no CHECKBOX area below it (no check
+// box shape is found in the drawn box), so the chain stays a CHECKCONTROL focus inside the rows'
+// containers, and the reader menu's rule that keeps the chain quiet holds only for a BUTTON or
+// CHECKBOX focus. Run alone (the reader starts once in a program) with
+// --gtest_also_run_disabled_tests.
 TEST_F(MenuScenario, DISABLED_TheCheckBoxsDigitSaysOnlyThatRowAndItsNewState) { play_the_menu(true); }
 
 }  // namespace
