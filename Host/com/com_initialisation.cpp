@@ -1,4 +1,5 @@
 // CoInitializeEx and CoUninitialize: each thread counts its initialisations.
+#include "kernel/internal/call_trace.h"
 #include <host/com_switches.h>
 #include <objbase.h>
 
@@ -40,6 +41,7 @@ void fail_next_com_initialisations(int count, HRESULT error) {
 }  // namespace host
 
 extern "C" HRESULT WINAPI CoInitializeEx(LPVOID pvReserved, DWORD) {
+  host::trace_call("CoInitializeEx");
   if (pvReserved != nullptr) return E_INVALIDARG;
   HRESULT failure = host::take_switched_failure();
   if (failure != S_OK) return failure;

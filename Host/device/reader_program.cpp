@@ -45,12 +45,13 @@ bool wait_for_reader_started_at_boot(DWORD limit_ms) {
   }
 }
 
-std::string start_reader(const std::function<void(const std::string&)>& log) {
+std::string start_reader(const std::function<void(const std::string&)>& log, const std::u16string& arguments) {
   // The setup has run the interceptor's installer before the reader's first start.
   if (!run_interceptor_installer()) return "the interceptor's installer did not run";
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(reader_program_path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      nullptr, &info))
+  std::u16string command_line = arguments;
+  if (!CreateProcessW(reader_program_path, arguments.empty() ? nullptr : command_line.data(), nullptr, nullptr,
+                      FALSE, 0, nullptr, nullptr, nullptr, &info))
     return "the reader did not start (error " + std::to_string(GetLastError()) + ")";
   CloseHandle(info.hThread);
   for (int poll = 0; poll < window_polls; ++poll) {

@@ -18,9 +18,10 @@ bool reader_window_shown();
 // Waits at most `limit_ms` for the reader window of a reader that the phone's boot started (its
 // launcher); true when it came. That reader is then the one stop_reader ends.
 bool wait_for_reader_started_at_boot(DWORD limit_ms);
-// Starts the reader and waits for its reader window; an empty string, or what went wrong
-// (the reader's exit code when it ended at start-up).
-std::string start_reader(const std::function<void(const std::string&)>& log);
+// Starts the reader with its command line (the arguments after the program, as a shortcut
+// gives them) and waits for its reader window; an empty string, or what went wrong (the
+// reader's exit code when it ended at start-up).
+std::string start_reader(const std::function<void(const std::string&)>& log, const std::u16string& arguments = {});
 // Ends a started reader through a second start with "-q"; a reader that does not end then is
 // closed like any program.
 void stop_reader();

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "files/internal/device_paths.h"
+#include "kernel/internal/call_trace.h"
 #include "files/internal/file_errors.h"
 #include "files/internal/file_store.h"
 #include "files/internal/unicode_text.h"
@@ -188,6 +189,7 @@ std::string encode_text(std::u16string_view text, bool utf16) {
 }  // namespace
 
 extern "C" FILE* _wfopen(const char16_t* path, const char16_t* mode) {
+  trace_call("_wfopen", [&] { return trace_text(path); });
   if (!path || !mode) return fail_crt(ERROR_INVALID_PARAMETER, nullptr);
   if (take_injected_failure()) return fail_crt_with_last_error(nullptr);
   ParsedMode parsed = parse_mode(mode);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "files/internal/file_errors.h"
+#include "files/internal/unicode_text.h"
 #include "host/file_hooks.h"
 
 namespace host {
@@ -18,6 +19,8 @@ struct Hooks {
   std::optional<DWORD> short_write;
   std::optional<DWORD> mapping_failure;
   std::optional<DWORD> view_failure;
+  std::u16string mapping_target;  // empty: any mapping
+  std::u16string view_target;
 };
 
 
@@ -29,6 +32,20 @@ Hooks& hooks() {
 bool take_failure(std::optional<DWORD>& armed) {
   std::lock_guard guard(hooks().lock);
   if (!armed) return false;
+  SetLastError(*armed);
+  armed.reset();
+  return true;
+}
+
+// An armed failure for mappings: taken when it has no target or the target names the mapping
+// or its file.
+bool take_targeted_failure(std::optional<DWORD>& armed, const std::u16string& target,
+                           std::u16string_view mapping_name, std::u16string_view file_name) {
+  std::lock_guard guard(hooks().lock);
+  if (!armed) return false;
+  if (!target.empty() && !files::equal_ignoring_case(target, mapping_name) &&
+      !files::equal_ignoring_case(target, file_name))
+    return false;
   SetLastError(*armed);
   armed.reset();
   return true;
@@ -46,14 +63,16 @@ void shorten_next_file_write(DWORD bytes) {
   hooks().short_write = bytes;
 }
 
-void fail_next_file_mapping(DWORD error) {
+void fail_next_file_mapping(DWORD error, const char16_t* target) {
   std::lock_guard guard(hooks().lock);
   hooks().mapping_failure = error;
+  hooks().mapping_target = files::device_text(target);
 }
 
-void fail_next_map_view(DWORD error) {
+void fail_next_map_view(DWORD error, const char16_t* target) {
   std::lock_guard guard(hooks().lock);
   hooks().view_failure = error;
+  hooks().view_target = files::device_text(target);
 }
 
 void clear_file_hooks() {
@@ -95,8 +114,13 @@ bool fail_with(DWORD error) {
 }
 
 bool take_injected_failure() { return take_failure(hooks().failure); }
-bool take_injected_mapping_failure() { return take_failure(hooks().mapping_failure); }
-bool take_injected_view_failure() { return take_failure(hooks().view_failure); }
+bool take_injected_mapping_failure(std::u16string_view mapping_name, std::u16string_view file_name) {
+  return take_targeted_failure(hooks().mapping_failure, hooks().mapping_target, mapping_name, file_name);
+}
+
+bool take_injected_view_failure(std::u16string_view mapping_name, std::u16string_view file_name) {
+  return take_targeted_failure(hooks().view_failure, hooks().view_target, mapping_name, file_name);
+}
 
 std::optional<DWORD> take_short_write() {
   std::lock_guard guard(hooks().lock);

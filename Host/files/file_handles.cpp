@@ -1,4 +1,5 @@
 // CreateFileW and the calls on open file handles.
+#include "kernel/internal/call_trace.h"
 #include "files/internal/platform.h"
 
 #include <errno.h>
@@ -73,6 +74,7 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess,
                                      DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                                      DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
                                      HANDLE) {
+  host::trace_call("CreateFileW", [&] { return host::trace_text(lpFileName); });
   if (take_injected_failure()) return INVALID_HANDLE_VALUE;
   if (!lpFileName) return fail_open(ERROR_PATH_NOT_FOUND);
   if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING)

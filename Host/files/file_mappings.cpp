@@ -2,6 +2,7 @@
 // file. Each view is its own Linux mapping of the same memory, so every view of a mapping,
 // in any simulated process, sees the same bytes. Named mappings live in the one name space
 // of kernel objects.
+#include "kernel/internal/call_trace.h"
 #include "files/internal/platform.h"
 
 #include <sys/mman.h>
@@ -49,6 +50,22 @@ struct Views {
 Views& views() {
   static auto* state = new Views;
   return *state;
+}
+
+// The name of a mapped file (its last path component), for the test hooks' targets.
+std::u16string file_name_of(const std::shared_ptr<File>& file) {
+  std::u16string name;
+  if (!file) return name;
+  size_t slash = file->linux_path.find_last_of('/');
+  utf16_from_utf8(slash == std::string::npos ? file->linux_path : file->linux_path.substr(slash + 1), name);
+  return name;
+}
+
+bool mapping_must_fail(HANDLE file_handle, LPCWSTR name) {
+  DWORD error = GetLastError();
+  std::shared_ptr<File> file = file_handle != INVALID_HANDLE_VALUE ? file_from_handle(file_handle) : nullptr;
+  SetLastError(error);  // the look-up's own error is not the call's
+  return take_injected_mapping_failure(device_text(name), file_name_of(file));
 }
 
 HANDLE fail_null(DWORD error) {
@@ -108,7 +125,10 @@ std::shared_ptr<FileMapping> find_named(const std::u16string& name, DWORD& error
 extern "C" HANDLE WINAPI CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES,
                                             DWORD flProtect, DWORD dwMaximumSizeHigh,
                                             DWORD dwMaximumSizeLow, LPCWSTR lpName) {
-  if (take_injected_mapping_failure()) return nullptr;
+  host::trace_call("CreateFileMappingW", [&] {
+    return host::trace_text(lpName) + " " + host::trace_number(dwMaximumSizeLow);
+  });
+  if (mapping_must_fail(hFile, lpName)) return nullptr;
   DWORD protection = flProtect & 0xFF;
   if (protection != PAGE_READONLY && protection != PAGE_READWRITE && protection != PAGE_WRITECOPY)
     return fail_null(ERROR_INVALID_PARAMETER);
@@ -156,8 +176,9 @@ extern "C" HANDLE WINAPI OpenFileMappingW(DWORD, BOOL, LPCWSTR lpName) {
 extern "C" LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess,
                                        DWORD dwFileOffsetHigh, DWORD dwFileOffsetLow,
                                        SIZE_T dwNumberOfBytesToMap) {
-  if (take_injected_view_failure()) return nullptr;
   std::shared_ptr<FileMapping> mapping = handle_lookup_as<FileMapping>(hFileMappingObject);
+  if (take_injected_view_failure(mapping ? mapping->name() : u"", mapping ? file_name_of(mapping->file) : u""))
+    return nullptr;
   if (!mapping) return fail_null(ERROR_INVALID_HANDLE);
   bool copy = dwDesiredAccess == FILE_MAP_COPY;
   bool write = !copy && (dwDesiredAccess & FILE_MAP_WRITE) != 0;

@@ -1,4 +1,5 @@
 // Calls on files and folders by name: delete, move, copy, folders, attributes, temp path.
+#include "kernel/internal/call_trace.h"
 #include "files/internal/platform.h"
 
 #include <stdio.h>
@@ -164,6 +165,7 @@ extern "C" BOOL WINAPI CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileNa
 }
 
 extern "C" BOOL WINAPI CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
+  host::trace_call("CreateDirectoryW", [&] { return host::trace_text(lpPathName); });
   if (take_injected_failure()) return FALSE;
   std::lock_guard guard(file_system_lock());
   ResolvedPath path;

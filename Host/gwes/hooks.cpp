@@ -1,8 +1,30 @@
 // SetWindowsHookExW for low-level keyboard hooks, and the calls along their chain.
+#include "kernel/internal/call_trace.h"
 #include "gwes/internal/hooks.h"
 #include "gwes/internal/messaging.h"
 
+#include <host/window_switches.h>
+
 #include <algorithm>
+#include <atomic>
+
+namespace host {
+namespace {
+
+std::atomic<int> hook_installation_failures{0};
+
+bool hook_installation_fails() {
+  int left = hook_installation_failures.load();
+  while (left > 0)
+    if (hook_installation_failures.compare_exchange_weak(left, left - 1)) return true;
+  return false;
+}
+
+}  // namespace
+
+void fail_next_hook_installations(int count) { hook_installation_failures.store(count > 0 ? count : 0); }
+
+}  // namespace host
 
 namespace host::gwes {
 namespace {
@@ -61,6 +83,7 @@ using namespace host::gwes;
 extern "C" {
 
 HHOOK WINAPI SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId) {
+  host::trace_call("SetWindowsHookExW", [&] { return host::trace_number(idHook); });
   if (idHook != WH_KEYBOARD_LL) {
     SetLastError(ERROR_INVALID_HOOK_FILTER);
     return nullptr;
@@ -73,6 +96,10 @@ HHOOK WINAPI SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThr
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  if (hook_installation_fails()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   Thread& self = Thread::current();
   KernelGuard guard(kernel_lock());
   static uintptr_t next = 0x00030000;
@@ -83,6 +110,7 @@ HHOOK WINAPI SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThr
 }
 
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk) {
+  host::trace_call("UnhookWindowsHookEx");
   KernelGuard guard(kernel_lock());
   auto& list = hooks();
   auto found = std::find_if(list.begin(), list.end(), [&](const Hook& h) { return h.handle == hhk; });

@@ -1,4 +1,6 @@
 // Posting: messages to a window's queue, to a thread, and the quit flag.
+#include "kernel/internal/call_trace.h"
+#include "gwes/internal/message_trace.h"
 #include "gwes/internal/messaging.h"
 
 namespace host::gwes {
@@ -17,6 +19,8 @@ using namespace host::gwes;
 extern "C" {
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (is_traced_message(Msg))
+    trace_call("PostMessageW", [&] { return trace_message(hWnd, Msg, wParam, lParam); });
   Thread& self = Thread::current();
   KernelGuard guard(kernel_lock());
   if (hWnd == nullptr) {
@@ -40,6 +44,8 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 // A live thread without a queue gets one here, so that a thread message posted right after
 // the thread starts is not lost.
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (is_traced_message(Msg))
+    trace_call("PostThreadMessageW", [&] { return trace_message(nullptr, Msg, wParam, lParam); });
   Thread::current();
   KernelGuard guard(kernel_lock());
   ThreadRef thread = find_thread(idThread);
@@ -52,6 +58,7 @@ BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {
+  host::trace_call("PostQuitMessage", [&] { return host::trace_number(nExitCode); });
   Thread& self = Thread::current();
   KernelGuard guard(kernel_lock());
   MessageQueue& queue = *thread_state(self).queue;

@@ -1,8 +1,10 @@
 // Sending: SendMessageW, SendMessageTimeoutW and SendNotifyMessageW share one path; across
 // threads the message goes through the receiver's queue and the sender waits for the reply
 // while running the messages sent to itself.
+#include "gwes/internal/message_trace.h"
 #include "gwes/internal/messaging.h"
 #include "gwes/internal/window_events.h"
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/clock.h"
 
 #include <host/message_observer.h>
@@ -135,6 +137,8 @@ using namespace host::gwes;
 extern "C" {
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (is_traced_message(Msg))
+    trace_call("SendMessageW", [&] { return trace_message(hWnd, Msg, wParam, lParam); });
   LRESULT result = 0;
   send_message({hWnd, Msg, wParam, lParam, SendMode::wait, 0, INFINITE}, result);
   return result;
@@ -142,6 +146,9 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
                                    UINT uTimeout, DWORD_PTR* lpdwResult) {
+  // WM_NULL with a time-out is how a program makes every process run once (a window scan).
+  if (is_traced_message(Msg) || Msg == WM_NULL)
+    trace_call("SendMessageTimeoutW", [&] { return trace_message(hWnd, Msg, wParam, lParam); });
   LRESULT result = 0;
   bool ok = send_message({hWnd, Msg, wParam, lParam, SendMode::timeout, fuFlags, uTimeout}, result);
   if (ok && lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(result);

@@ -1,6 +1,7 @@
 // System metrics, system colours and the table of SystemParametersInfoW, with the phone's
 // defaults: a 240 x 320 screen with a 26-pixel bar at its top and bottom.
 #include "gwes/internal/system_settings.h"
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/object.h"
 
 #include <host/system_metrics.h>
@@ -184,6 +185,7 @@ BOOL WINAPI SetSysColors(int cElements, const INT* lpaElements, const COLORREF* 
 }
 
 BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
+  trace_call("SystemParametersInfoW", [&] { return trace_number(uiAction); });
   BOOL ok = TRUE;
   {
     std::lock_guard guard(kernel_lock());

@@ -1,4 +1,5 @@
 // Window classes: per simulated process, plus the classes of the system seen by all.
+#include "kernel/internal/call_trace.h"
 #include "gwes/internal/window.h"
 #include "gwes/internal/icons.h"
 
@@ -90,6 +91,9 @@ using namespace host::gwes;
 extern "C" {
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass) {
+  host::trace_call("RegisterClassW", [&] {
+    return lpWndClass != nullptr ? host::trace_text(lpWndClass->lpszClassName) : std::string();
+  });
   if (lpWndClass == nullptr || lpWndClass->lpszClassName == nullptr ||
       IS_INTRESOURCE(lpWndClass->lpszClassName) || *lpWndClass->lpszClassName == 0 ||
       lpWndClass->cbWndExtra < 0 || lpWndClass->cbClsExtra < 0) {
@@ -106,6 +110,7 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass) {
 }
 
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
+  host::trace_call("UnregisterClassW", [&] { return host::trace_text(lpClassName); });
   DWORD process_id = Thread::current().process->id;
   KernelGuard guard(kernel_lock());
   sweep_ended_threads();

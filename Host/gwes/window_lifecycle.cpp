@@ -1,4 +1,6 @@
 // Creating and destroying windows, and the clean-up when a window's process ends.
+#include "kernel/internal/call_trace.h"
+#include "gwes/internal/message_trace.h"
 #include "gwes/internal/hot_keys.h"
 #include "gwes/internal/activation.h"
 #include "gwes/internal/queue.h"
@@ -120,6 +122,7 @@ extern "C" {
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle,
                             int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                             HINSTANCE hInstance, LPVOID lpParam) {
+  host::trace_call("CreateWindowExW", [&] { return host::trace_text(lpClassName); });
   Thread& self = Thread::current();
   HWND hwnd = nullptr;
   CREATESTRUCTW create{lpParam, hInstance, hMenu, hWndParent, 0, 0, 0, 0,
@@ -157,6 +160,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
+  host::trace_call("DestroyWindow", [&] { return host::gwes::trace_window_class(hWnd); });
   Thread& self = Thread::current();
   std::vector<HWND> owned;
   std::vector<HWND> tree;

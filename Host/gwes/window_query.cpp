@@ -1,4 +1,5 @@
 // Questions about the window tree: relations, z-order walks, searches and owners.
+#include "kernel/internal/call_trace.h"
 #include "gwes/internal/window.h"
 
 #include <algorithm>
@@ -125,6 +126,7 @@ HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent) {
 }
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
+  host::trace_call("FindWindowW", [&] { return host::trace_text(lpClassName); });
   Thread::current();
   KernelGuard guard(kernel_lock());
   register_builtin_classes();

@@ -1,7 +1,13 @@
 // The handle table and the name space of named kernel objects.
 #include "kernel/internal/object.h"
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/thread.h"
+#include "kernel/internal/unicode_text.h"
 
+#include <host/handle_table.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
 namespace host {
@@ -63,8 +69,14 @@ constexpr uintptr_t first_handle_value = 0x1000;
 const HANDLE current_thread_pseudo = reinterpret_cast<HANDLE>(0x41);
 const HANDLE current_process_pseudo = reinterpret_cast<HANDLE>(0x42);
 
+// Each handle keeps the process that opened it, for the table tests read (host/handle_table.h).
+struct HandleEntry {
+  ObjectRef object;
+  DWORD owner;
+};
+
 struct HandleTable {
-  std::unordered_map<uintptr_t, ObjectRef> entries;
+  std::unordered_map<uintptr_t, HandleEntry> entries;
   uintptr_t next = first_handle_value;
 };
 
@@ -78,17 +90,22 @@ std::unordered_map<std::u16string, std::weak_ptr<KernelObject>>& names() {
   return *map;
 }
 
+DWORD current_process_id() {
+  const Thread& self = Thread::current();
+  return self.process ? self.process->id : 0;
+}
+
 }  // namespace
 
-
 HANDLE handle_insert(ObjectRef object) {
+  DWORD owner = current_process_id();
   std::lock_guard guard(kernel_lock());
   auto& table = handles();
   while (table.entries.count(table.next) != 0) table.next += 4;
   uintptr_t value = table.next;
   table.next += 4;
   if (table.next >= 0x7FFFFFF0) table.next = first_handle_value;
-  table.entries.emplace(value, std::move(object));
+  table.entries.emplace(value, HandleEntry{std::move(object), owner});
   return reinterpret_cast<HANDLE>(value);
 }
 
@@ -101,7 +118,7 @@ ObjectRef handle_lookup(HANDLE handle) {
   std::lock_guard guard(kernel_lock());
   auto& entries = handles().entries;
   auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
-  return found == entries.end() ? nullptr : found->second;
+  return found == entries.end() ? nullptr : found->second.object;
 }
 
 KernelObject* handle_lookup_locked(HANDLE handle, Thread* self) {
@@ -109,18 +126,23 @@ KernelObject* handle_lookup_locked(HANDLE handle, Thread* self) {
   if (handle == current_process_pseudo) return self != nullptr ? self->process.get() : nullptr;
   auto& entries = handles().entries;
   auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
-  return found == entries.end() ? nullptr : found->second.get();
+  return found == entries.end() ? nullptr : found->second.object.get();
 }
 
 bool handle_close(HANDLE handle) {
   if (handle == current_thread_pseudo || handle == current_process_pseudo) return true;
   ObjectRef released;  // destroyed after the lock is given back
-  std::lock_guard guard(kernel_lock());
-  auto& entries = handles().entries;
-  auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
-  if (found == entries.end()) return false;
-  released = std::move(found->second);
-  entries.erase(found);
+  {
+    std::lock_guard guard(kernel_lock());
+    auto& entries = handles().entries;
+    auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
+    if (found == entries.end()) return false;
+    released = std::move(found->second.object);
+    entries.erase(found);
+  }
+  // The close of a named object (a shared block, an instance check) marks a program's step.
+  if (!released->name().empty())
+    trace_call("CloseHandle", [&] { return text::utf8_from_utf16(released->name()); });
   return true;
 }
 
@@ -134,6 +156,47 @@ ObjectRef named_object_find(const std::u16string& name) {
 }
 
 void named_object_register(const ObjectRef& object) { names()[object->name()] = object; }
+
+std::vector<OpenHandle> open_handles_of(DWORD process_id) {
+  std::vector<OpenHandle> result;
+  {
+    std::lock_guard guard(kernel_lock());
+    for (const auto& [value, entry] : handles().entries)
+      if (entry.owner == process_id)
+        result.push_back({reinterpret_cast<HANDLE>(value), entry.owner, entry.object->kind(),
+                          entry.object->name()});
+  }
+  std::sort(result.begin(), result.end(), [](const OpenHandle& a, const OpenHandle& b) {
+    return reinterpret_cast<uintptr_t>(a.handle) < reinterpret_cast<uintptr_t>(b.handle);
+  });
+  return result;
+}
+
+std::vector<OpenHandle> named_objects_of(DWORD process_id) {
+  std::vector<OpenHandle> result = open_handles_of(process_id);
+  std::erase_if(result, [](const OpenHandle& handle) { return handle.name.empty(); });
+  return result;
+}
+
+std::vector<std::u16string> named_objects() {
+  std::vector<std::u16string> result;
+  {
+    std::lock_guard guard(kernel_lock());
+    for (const auto& [name, object] : names())
+      if (!object.expired()) result.push_back(name);
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+std::string describe(const OpenHandle& handle) {
+  char value[16];
+  snprintf(value, sizeof value, "0x%x",
+           static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle.handle)));
+  std::string text = handle.kind;
+  if (!handle.name.empty()) text += " '" + text::utf8_from_utf16(handle.name) + "'";
+  return text + " (" + value + ")";
+}
 
 }  // namespace host
 

@@ -1,6 +1,7 @@
 // KernelIoControl: the hardware layer's controls the system asks: the processor description
 // of the phone's ARM core, and the reboot, which is recorded and handed to the simulated
 // phone's restart when it has one (host/restart_log.h).
+#include "kernel/internal/call_trace.h"
 #include <host/restart_log.h>
 #include <pkfuncs.h>
 #include <windows.h>
@@ -34,6 +35,7 @@ PROCESSOR_INFO phone_processor() {
 
 extern "C" BOOL WINAPI KernelIoControl(DWORD dwIoControlCode, LPVOID, DWORD, LPVOID lpOutBuf,
                                        DWORD nOutBufSize, LPDWORD lpBytesReturned) {
+  host::trace_call("KernelIoControl", [&] { return host::trace_hex(dwIoControlCode); });
   if (dwIoControlCode == IOCTL_HAL_REBOOT) {
     host::record_restart_request(host::RestartKind::kernel_reboot, 0, 0);
     return TRUE;

@@ -1,9 +1,11 @@
 // The loader: LoadLibraryW and friends over dlopen, with attach counts per simulated process.
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/modules.h"
 #include "kernel/internal/module_imports.h"
 #include "kernel/internal/process_image.h"
 
 #include <host/device_root.h>
+#include <host/loader_switches.h>
 #include <host/module_ordinals.h>
 #include <host/module_resources.h>
 
@@ -169,6 +171,25 @@ bool same_name(const std::u16string& a, const std::u16string& b) {
 std::u16string file_name_of(const std::u16string& path) {
   size_t slash = path.find_last_of(u"\\/");
   return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+struct ArmedLoadFailure {
+  std::u16string file_name;  // empty: none armed
+  DWORD error = 0;
+};
+
+ArmedLoadFailure& armed_load_failure() {  // loader lock held
+  static auto* armed = new ArmedLoadFailure;
+  return *armed;
+}
+
+// Loader lock held: true, with the armed error set, when this load must fail.
+bool take_armed_load_failure(const std::u16string& name) {
+  ArmedLoadFailure& armed = armed_load_failure();
+  if (armed.file_name.empty() || !same_name(armed.file_name, file_name_of(name))) return false;
+  SetLastError(armed.error);
+  armed.file_name.clear();
+  return true;
 }
 
 struct ImageRange {
@@ -457,6 +478,11 @@ HMODULE host_library_module() {
 
 }  // namespace
 
+void fail_next_library_load(const char16_t* file_name, DWORD error) {
+  std::lock_guard guard(loader_lock());
+  armed_load_failure() = {file_name != nullptr ? std::u16string(file_name) : std::u16string(), error};
+}
+
 bool is_loaded_module_file(const LoadedFile& file) {
   std::lock_guard guard(loaded_files_lock());
   return loaded_files().count(file) != 0;
@@ -586,12 +612,14 @@ using namespace host;
 extern "C" {
 
 HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
+  host::trace_call("LoadLibraryW", [&] { return host::trace_text(lpLibFileName); });
   if (lpLibFileName == nullptr || *lpLibFileName == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   std::u16string name(lpLibFileName);
   std::lock_guard guard(loader_lock());
+  if (take_armed_load_failure(name)) return nullptr;
   DWORD process = current_process_id();
   HMODULE handle = names_host_library(name) ? host_library_module() : find_attached(name, process);
   if (handle == nullptr) {
@@ -612,6 +640,9 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE, DWORD) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
+  host::trace_call("FreeLibrary", [&] {
+    return host::trace_hex(reinterpret_cast<uintptr_t>(hLibModule));
+  });
   std::lock_guard guard(loader_lock());
   Module* module = lookup(hLibModule);
   DWORD process = current_process_id();
@@ -647,6 +678,7 @@ FARPROC WINAPI GetProcAddressA(HMODULE hModule, LPCSTR lpProcName) {
 }
 
 FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName) {
+  host::trace_call("GetProcAddressW", [&] { return host::trace_text(lpProcName); });
   if (IS_INTRESOURCE(lpProcName))
     return GetProcAddressA(hModule, reinterpret_cast<LPCSTR>(lpProcName));
   std::string name = narrow(lpProcName);

@@ -1,4 +1,5 @@
 // The process table, CreateProcessW and the ending of processes.
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/modules.h"
 #include "kernel/internal/thread.h"
 
@@ -150,6 +151,8 @@ void end_process(const ProcessRef& process, DWORD exit_code, bool orderly) {
   {
     KernelGuard guard(kernel_lock());
     if (process->exited || process->exit_code != STILL_ACTIVE) return;
+    trace_call(orderly ? "ExitProcess" : "TerminateProcess",
+               [&] { return trace_number(process->id) + " " + trace_number(exit_code); });
     process->exit_code = exit_code;
     process->ending_orderly = orderly;
     Thread* self = &Thread::current();
@@ -196,6 +199,9 @@ extern "C" {
 BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
                            LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags, LPVOID, LPCWSTR,
                            LPSTARTUPINFOW, LPPROCESS_INFORMATION lpProcessInformation) {
+  host::trace_call("CreateProcessW", [&] {
+    return host::trace_text(lpApplicationName) + " " + host::trace_text(lpCommandLine);
+  });
   // As on the device, the command line holds only the arguments when a program is named.
   std::u16string arguments = copy_string(lpCommandLine);
   std::u16string name = copy_string(lpApplicationName);

@@ -1,4 +1,5 @@
 // Simulated threads: creation, ending, priorities, thread-local storage and the last error.
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/clock.h"
 #include "kernel/internal/modules.h"
 #include "kernel/internal/thread.h"
@@ -117,6 +118,8 @@ void run_thread(ThreadRef thread, std::function<DWORD()> body) {
   } catch (const ThreadExitRequest& request) {
     code = request.exit_code;
   }
+  // A thread's end by return, ExitThread or termination: the platform's ExitThread either way.
+  trace_call("ExitThread", [&] { return trace_number(code); });
   KernelGuard guard(kernel_lock());
   thread_finished(guard, *thread, code);
   --thread->process->running_threads;
@@ -256,6 +259,7 @@ void WINAPI SetLastError(DWORD dwErrCode) { last_error = dwErrCode; }
 
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE lpStartAddress,
                            LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId) {
+  host::trace_call("CreateThread");
   if (lpStartAddress == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -326,6 +330,7 @@ BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
 }
 
 BOOL WINAPI CeSetThreadPriority(HANDLE hThread, int nPriority) {
+  host::trace_call("CeSetThreadPriority", [&] { return host::trace_number(nPriority); });
   if (nPriority < 0 || nPriority > 255) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -343,6 +348,7 @@ int WINAPI CeGetThreadPriority(HANDLE hThread) {
 
 // The eight application priorities are the top of the 256 real-time levels: 248 to 255.
 BOOL WINAPI SetThreadPriority(HANDLE hThread, int nPriority) {
+  host::trace_call("SetThreadPriority", [&] { return host::trace_number(nPriority); });
   if (nPriority < THREAD_PRIORITY_TIME_CRITICAL || nPriority > THREAD_PRIORITY_IDLE) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

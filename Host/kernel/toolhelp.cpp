@@ -1,4 +1,5 @@
 // Tool help snapshots, taken from the process, thread and module tables.
+#include "kernel/internal/call_trace.h"
 #include "kernel/internal/modules.h"
 #include "kernel/internal/thread.h"
 #include "kernel/internal/snapshot_failures.h"
@@ -149,6 +150,9 @@ using namespace host;
 extern "C" {
 
 HANDLE WINAPI CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
+  host::trace_call("CreateToolhelp32Snapshot", [&] {
+    return host::trace_hex(dwFlags) + " " + host::trace_number(th32ProcessID);
+  });
   if (snapshot_should_fail()) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return INVALID_HANDLE_VALUE;

@@ -1,4 +1,5 @@
 // GetVersionExW: the platform version of the phone, or the one a test set.
+#include "kernel/internal/call_trace.h"
 #include <host/platform_version.h>
 #include <windows.h>
 
@@ -38,6 +39,7 @@ void reset_platform_version() { set_platform_version(phone_version); }
 }  // namespace host
 
 extern "C" BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW lpVersionInformation) {
+  host::trace_call("GetVersionExW");
   if (lpVersionInformation == nullptr ||
       lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW)) {
     SetLastError(ERROR_INVALID_PARAMETER);

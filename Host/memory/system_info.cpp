@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/internal/call_trace.h"
 #include "memory/internal/host_mappings.h"
 #include "memory/internal/page_table.h"
 
@@ -82,6 +83,7 @@ void WINAPI GetSystemInfo(LPSYSTEM_INFO lpSystemInfo) {
 }
 
 void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer) {
+  host::trace_call("GlobalMemoryStatus");
   if (lpBuffer == nullptr) return;
   MEMORYSTATUS status = {};
   status.dwLength = sizeof(MEMORYSTATUS);

@@ -4,11 +4,15 @@
 
 #include <vector>
 
+#include "kernel/internal/call_trace.h"
 #include "memory/internal/host_mappings.h"
 #include "memory/internal/page_table.h"
 #include "memory/internal/protection.h"
 
 namespace memory = host::memory;
+using host::trace_call;
+using host::trace_hex;
+using host::trace_number;
 
 namespace {
 
@@ -108,7 +112,15 @@ LPVOID WINAPI VirtualAlloc(LPVOID lpAddress, DWORD dwSize, DWORD flAllocationTyp
   const uintptr_t address = reinterpret_cast<uintptr_t>(lpAddress);
   if (DWORD error = check_alloc(address, dwSize, flAllocationType, flProtect)) return fail(error);
   if ((flAllocationType & MEM_RESERVE) || address == 0) {
-    return reserve_and_commit(address, dwSize, flAllocationType, flProtect);
+    LPVOID reserved = reserve_and_commit(address, dwSize, flAllocationType, flProtect);
+    // Reservations and releases mark the start and end of a program's pools and heaps: the
+    // entry ends with the address, which the release names.
+    if (flAllocationType & MEM_RESERVE)
+      trace_call("VirtualAlloc", [&] {
+        return trace_number(dwSize) + " " + trace_hex(flAllocationType) + " " +
+               trace_hex(reinterpret_cast<uintptr_t>(reserved));
+      });
+    return reserved;
   }
   const memory::PageRange range = pages_of(address, dwSize);
   if (DWORD error = memory::commit(range, flProtect)) return fail(error);
@@ -116,6 +128,8 @@ LPVOID WINAPI VirtualAlloc(LPVOID lpAddress, DWORD dwSize, DWORD flAllocationTyp
 }
 
 BOOL WINAPI VirtualFree(LPVOID lpAddress, DWORD dwSize, DWORD dwFreeType) {
+  if (dwFreeType & MEM_RELEASE)
+    trace_call("VirtualFree", [&] { return trace_hex(reinterpret_cast<uintptr_t>(lpAddress)); });
   if (DWORD error = free_pages(reinterpret_cast<uintptr_t>(lpAddress), dwSize, dwFreeType)) {
     SetLastError(error);
     return FALSE;

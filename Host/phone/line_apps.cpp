@@ -1,5 +1,6 @@
 // Line applications, open lines and their message queues: lineInitializeEx, lineShutdown,
 // lineOpen, lineClose, lineSetStatusMessages, lineGetMessage, and the posting of messages.
+#include "kernel/internal/call_trace.h"
 #include <windows.h>
 
 #include "phone/internal/phone_world.h"
@@ -99,6 +100,7 @@ extern "C" {
 LONG WINAPI lineInitializeEx(LPHLINEAPP lphLineApp, HINSTANCE, LINECALLBACK, LPCWSTR,
                              LPDWORD lpdwNumDevs, LPDWORD lpdwAPIVersion,
                              LPLINEINITIALIZEEXPARAMS params) {
+  host::trace_call("lineInitializeEx");
   if (lphLineApp == nullptr || lpdwNumDevs == nullptr || lpdwAPIVersion == nullptr ||
       params == nullptr)
     return LINEERR_INVALPOINTER;
@@ -119,6 +121,7 @@ LONG WINAPI lineInitializeEx(LPHLINEAPP lphLineApp, HINSTANCE, LINECALLBACK, LPC
 }
 
 LONG WINAPI lineShutdown(HLINEAPP hLineApp) {
+  host::trace_call("lineShutdown");
   HANDLE event = nullptr;
   {
     std::lock_guard guard(host::kernel_lock());

@@ -1,4 +1,5 @@
 // The device's power status: one record behind a lock, read by the status calls.
+#include "kernel/internal/call_trace.h"
 #include <host/power_status.h>
 #include <windows.h>
 
@@ -82,6 +83,7 @@ void reset_power_status() {
 extern "C" {
 
 BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL) {
+  host::trace_call("GetSystemPowerStatusEx");
   if (pstatus == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -95,6 +97,7 @@ BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL) {
 
 DWORD WINAPI GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 pSystemPowerStatusEx2, DWORD dwLen,
                                      BOOL) {
+  host::trace_call("GetSystemPowerStatusEx2");
   if (pSystemPowerStatusEx2 == nullptr || dwLen == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

@@ -1,4 +1,5 @@
 // The registry calls on keys: open, create, close, delete, enumerate, describe and flush.
+#include "kernel/internal/call_trace.h"
 #include "registry/internal/key_handles.h"
 #include "registry/internal/out_buffers.h"
 #include "registry/internal/store_file.h"
@@ -32,6 +33,7 @@ KeyRef walk_names(KeyRef key, std::span<const std::u16string_view> names, LONG& 
 extern "C" {
 
 LONG WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
+  host::trace_call("RegOpenKeyExW", [&] { return host::trace_text(lpSubKey); });
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
   RegistryGuard guard(registry_lock());
@@ -69,6 +71,7 @@ LONG WINAPI RegCloseKey(HKEY hKey) {
 // Deletes the key with all its subkeys and values. Handles still open on any of them stay
 // valid to close and report ERROR_KEY_DELETED to every other call.
 LONG WINAPI RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
+  host::trace_call("RegDeleteKeyW", [&] { return host::trace_text(lpSubKey); });
   auto names = split_key_path(path_or_empty(lpSubKey));
   if (names.empty()) return ERROR_INVALID_PARAMETER;
   RegistryGuard guard(registry_lock());

@@ -2,6 +2,7 @@
 // log. A sound file is a wave file of the device; its playing time is what its data lasts at
 // its byte rate. A synchronous request returns after that time on the host's clock (so the
 // virtual clock of a test moves by it); SND_ASYNC returns at once.
+#include "kernel/internal/call_trace.h"
 #include "sound/wave_file.h"
 
 #include "kernel/internal/recorder.h"
@@ -28,6 +29,7 @@ std::vector<SoundLogEntry> take_sound_log() { return sound_log().take(); }
 using namespace host;
 
 extern "C" BOOL WINAPI PlaySoundW(LPCWSTR pszSound, HMODULE, DWORD fdwSound) {
+  host::trace_call("PlaySoundW", [&] { return host::trace_text(pszSound); });
   SoundLogEntry entry{name_of(pszSound), fdwSound, GetCurrentProcessId(), GetTickCount(), 0,
                       SoundSource::play_sound};
   if (pszSound == nullptr) {  // stops the current sound

@@ -175,7 +175,10 @@ void agent_process_detach() {
   if (InterlockedDecrement(&state.attach_count) <= 0) state.serial = -1;
   if (state.thread == nullptr) return;
   PostThreadMessageW(state.thread_id, WM_HOOK_QUIT, 0, 0);
-  WaitForSingleObject(state.thread, unload_wait_ms);
+  bool thread_ended = WaitForSingleObject(state.thread, unload_wait_ms) == WAIT_OBJECT_0;
   CloseHandle(state.thread);
   state.thread = nullptr;
+  // A thread stopped from outside (the process's end stops its other threads before its
+  // libraries hear of it) never ran its own end: what it held is given back here.
+  if (thread_ended) end_agent(false);
 }

@@ -23,11 +23,16 @@ constexpr DWORD LAST_RELATION = 5;
 constexpr DWORD EDIT_READER_KIND = 0;
 constexpr DWORD PAGE_READER_KIND = 9;
 
-// A focus rule family: its name in the source, the methods it makes and how a rule is made.
+// The largest raster-operation class: every operand bit and the XOR bit (rop_classes.h).
+constexpr DWORD LAST_ROP_CLASS = 0x0F;
+
+// A focus rule family: its name in the source, the methods it makes, how a rule is made and,
+// for the families that test blits, how a rule is narrowed to one raster-operation class.
 struct RuleFamily {
   const char* name;
   DWORD methods[2];
   FocusRule* (*make)(DWORD method, DetectFilter* filter);
+  void (*narrow_to_rop_class)(FocusRule* rule, BYTE rop_class);
 };
 
 template <class Rule>
@@ -39,13 +44,18 @@ FocusRule* make_outline_rule(DWORD, DetectFilter* filter) {
   return new (std::nothrow) OSMContourRule(filter);
 }
 
+template <class Rule>
+void narrow_rule(FocusRule* rule, BYTE rop_class) {
+  static_cast<Rule*>(rule)->record.rop_type = rop_class;
+}
+
 constexpr RuleFamily families[] = {
-    {"status", {6, 7}, make_rule<AREAStatusRule>},
-    {"outline", {0, 0}, make_outline_rule},
-    {"invert", {4, 5}, make_rule<OSMInvertRule>},
-    {"float", {8, 9}, make_rule<OSMFloatRule>},
-    {"bar", {1, 10}, make_rule<OSMBeamRule>},
-    {"colour", {2, 3}, make_rule<OSMColourRule>},
+    {"status", {6, 7}, make_rule<AREAStatusRule>, nullptr},
+    {"outline", {0, 0}, make_outline_rule, narrow_rule<OSMContourRule>},
+    {"invert", {4, 5}, make_rule<OSMInvertRule>, narrow_rule<OSMInvertRule>},
+    {"float", {8, 9}, make_rule<OSMFloatRule>, nullptr},
+    {"bar", {1, 10}, make_rule<OSMBeamRule>, narrow_rule<OSMBeamRule>},
+    {"colour", {2, 3}, make_rule<OSMColourRule>, nullptr},
 };
 
 const RuleFamily* family_named(const std::string& name) {
@@ -101,16 +111,27 @@ bool parse_shape_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
          type_named(f[2], rule.area_type);
 }
 
+bool hexadecimal_in(const std::string& text, DWORD& value) {
+  return text.rfind("0x", 0) == 0 && number_in(text.substr(2), 16, value);
+}
+
+// A raster-operation class, 1 to 0x0F, for a family whose rules test blits.
+bool parse_rop_class(const std::string& text, const RuleFamily& family, DefaultMapRule& rule) {
+  return family.narrow_to_rop_class != nullptr && hexadecimal_in(text, rule.rop_class) &&
+         rule.rop_class != 0 && rule.rop_class <= LAST_ROP_CLASS;
+}
+
+// focus | area type | family | method | colour [| raster-operation class]
 bool parse_focus_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
   rule.kind = MapRuleKind::focus;
-  if (f.size() != 5 || !type_named(f[1], rule.area_type)) return false;
+  if ((f.size() != 5 && f.size() != 6) || !type_named(f[1], rule.area_type)) return false;
   const RuleFamily* family = family_named(f[2]);
   if (family == nullptr || !number_in(f[3], 10, rule.method)) return false;
   if (rule.method != family->methods[0] && rule.method != family->methods[1]) return false;
   rule.family = family->name;
+  if (f.size() == 6 && !parse_rop_class(f[5], *family, rule)) return false;
   rule.has_colour = !f[4].empty();
-  if (!rule.has_colour) return true;
-  return rule.family == "colour" && f[4].rfind("0x", 0) == 0 && number_in(f[4].substr(2), 16, rule.colour);
+  return !rule.has_colour || (rule.family == "colour" && hexadecimal_in(f[4], rule.colour));
 }
 
 bool parse_dom_filter(const std::vector<std::string>& f, DefaultMapRule& rule) {
@@ -145,8 +166,11 @@ void add_shape_rule(Detect_Atlas* map, const DefaultMapRule& source) {
 void add_focus_rule(Detect_Atlas* map, const DefaultMapRule& source) {
   DetectFilter* filter = map->get_default_filter(static_cast<AREA_TYPE>(source.area_type));
   if (filter == nullptr) return;
-  FocusRule* rule = family_named(source.family)->make(source.method, filter);
-  if (rule != nullptr && source.has_colour) static_cast<OSMColourRule*>(rule)->record.colour = source.colour;
+  const RuleFamily* family = family_named(source.family);
+  FocusRule* rule = family->make(source.method, filter);
+  if (rule == nullptr) return;
+  if (source.has_colour) static_cast<OSMColourRule*>(rule)->record.colour = source.colour;
+  if (source.rop_class != 0) family->narrow_to_rop_class(rule, static_cast<BYTE>(source.rop_class));
 }
 
 void name_dom_detector(Detect_Atlas* map, const DefaultMapRule& source) {
@@ -178,7 +202,7 @@ std::vector<DefaultMapRule> read_default_map(const std::string& path,
                                              std::vector<std::string>& problems) {
   std::vector<DefaultMapRule> rules;
   for (const auto& [number, line] : content_lines(path, problems)) {
-    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0, 0, 0, 0};
+    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0, 0, 0, 0, 0};
     if (parse_rule(fields_of(line, '|'), rule))
       rules.push_back(rule);
     else

@@ -116,6 +116,8 @@ struct DefaultMapRule {
   DWORD method;               // focus rules
   bool has_colour;            // only the colour family takes a colour
   DWORD colour;
+  DWORD rop_class;            // outline, invert and bar rules: the raster-operation class a blit
+                              //   must have (rop_classes.h); 0 the family's any inverting one
   DWORD dom_kind;             // DOM filters: the reader kind of the type's areas
   DWORD window_kind;          // window rules: the kind row the window is read as; 0 its class's
   DWORD style_mask;           // window rules: normal style bits the window must have besides
@@ -127,8 +129,8 @@ struct DefaultMapRule {
 constexpr WCHAR DEFAULT_MAP_FILE_NAME[] = u"Default Application.dtp";
 
 // Reads the default map's source; '#' starts a comment line. Unknown rule kinds, area types,
-// shape kinds and families, methods the family does not make and colours of other families go
-// to `problems`.
+// shape kinds and families, methods the family does not make, colours of other families and
+// raster-operation classes of families without blits go to `problems`.
 std::vector<DefaultMapRule> read_default_map(const std::string& path,
                                              std::vector<std::string>& problems);
 // The default detection map ("Default Application", the default flag, its built-in identity):

@@ -274,4 +274,44 @@ TEST_F(FileMappings, ArmedHooksFailTheNextMappingAndTheNextViewOnceEach) {
   CloseHandle(file);
 }
 
+TEST_F(FileMappings, ATargetedHookPassesOverOtherMappingsAndFailsTheNamedOneOrTheOneOverTheNamedFile) {
+  write_linux_file("Chosen.dat", "chosen bytes");
+  HANDLE file = CreateFileForMappingW(u"\\chosen.dat", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  // Over the file, found by its name in any case.
+  host::fail_next_file_mapping(ERROR_NOT_ENOUGH_MEMORY, u"CHOSEN.DAT");
+  HANDLE other = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, u"other block");
+  EXPECT_NE(other, nullptr) << "another mapping is not the target";
+  SetLastError(sentinel_error);
+  EXPECT_EQ(CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  HANDLE over_file = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  ASSERT_NE(over_file, nullptr) << "used up";
+
+  // By the mapping's name.
+  host::fail_next_file_mapping(ERROR_OUTOFMEMORY, u"named block");
+  HANDLE named = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, u"Named Block");
+  EXPECT_EQ(named, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_OUTOFMEMORY));
+
+  // Views: of the named mapping only, then of the mapping over the named file.
+  host::fail_next_map_view(ERROR_ACCESS_DENIED, u"chosen.dat");
+  void* other_view = MapViewOfFile(other, FILE_MAP_ALL_ACCESS, 0, 0, 0);
+  EXPECT_NE(other_view, nullptr);
+  SetLastError(sentinel_error);
+  EXPECT_EQ(MapViewOfFile(over_file, FILE_MAP_READ, 0, 0, 0), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  host::fail_next_map_view(ERROR_ACCESS_DENIED, u"other block");
+  EXPECT_EQ(MapViewOfFile(other, FILE_MAP_ALL_ACCESS, 0, 0, 0), nullptr);
+  auto* view = static_cast<const char*>(MapViewOfFile(over_file, FILE_MAP_READ, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(std::string(view, 12), "chosen bytes");
+  UnmapViewOfFile(view);
+  UnmapViewOfFile(other_view);
+  CloseHandle(over_file);
+  CloseHandle(other);
+  CloseHandle(file);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // ExtEscape and Escape: the escape entry of the driver behind a device context, read from the
 // table at the moment of the call.
+#include "kernel/internal/call_trace.h"
 #include "gdi/dc/device_context.h"
 #include "gdi/process/graphics_call.h"
 
@@ -7,6 +8,9 @@ using namespace host::gdi;
 
 int WINAPI ExtEscape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInData, int cbOutput,
                      LPSTR lpszOutData) {
+  host::trace_call("ExtEscape", [&] {
+    return host::trace_hex(static_cast<unsigned>(nEscape)) + " " + host::trace_number(cbInput);
+  });
   GraphicsCall call;
   DcRef dc = dc_from_handle(hdc);
   if (!dc) return 0;

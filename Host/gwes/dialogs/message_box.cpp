@@ -1,5 +1,6 @@
 // MessageBoxW answered from the script of host/message_box_script.h.
 // FIXME: no message box window appears on the screen yet.
+#include "kernel/internal/call_trace.h"
 #include <host/message_box_script.h>
 
 #include "gwes/internal/answer_script.h"
@@ -34,6 +35,7 @@ std::vector<MessageBoxCall> take_message_box_calls() { return script().take_call
 }  // namespace host
 
 extern "C" int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+  host::trace_call("MessageBoxW", [&] { return host::trace_text(lpText); });
   using namespace host;
   int answer = script().next(default_answer(uType));
   script().record({hWnd, text_of(lpText), text_of(lpCaption), uType, answer});

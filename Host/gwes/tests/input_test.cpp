@@ -5,6 +5,7 @@
 #include "kernel/internal/clock.h"
 
 #include <host/input_log.h>
+#include <host/window_switches.h>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,19 @@ TEST_F(Input, AHookThreadThatDoesNotAnswerIsSkippedAfterTheTimeOut) {
   ASSERT_TRUE(finish_thread(hook_thread));
   CloseHandle(ready);
   CloseHandle(stop);
+}
+
+TEST_F(Input, ARefusedHookInstallsNothingAndTheNextIsInstalledAgain) {
+  host::fail_next_hook_installations(1);
+  SetLastError(0xDEADBEEF);
+  EXPECT_EQ(nullptr, SetWindowsHookExW(WH_KEYBOARD_LL, swallowing_x_hook, nullptr, 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY), GetLastError());
+  tap('X');
+  EXPECT_TRUE(seen_by_hook.empty()) << "no hook was installed";
+  EXPECT_EQ((std::vector<SeenKey>{{'X', false}, {'X', true}}), keys_in_queue(focus));
+  HHOOK second = SetWindowsHookExW(WH_KEYBOARD_LL, swallowing_x_hook, nullptr, 0);
+  EXPECT_NE(nullptr, second);
+  UnhookWindowsHookEx(second);
 }
 
 TEST_F(Input, KeyStatesFollowTheKeysAndCapsLockToggles) {

@@ -16,11 +16,14 @@ void fail_next_file_operation(DWORD error);
 // reports that count.
 void shorten_next_file_write(DWORD bytes);
 
-// The next CreateFileMappingW fails with `error` as its last error.
-void fail_next_file_mapping(DWORD error);
+// The next CreateFileMappingW fails with `error` as its last error. With `target`, only the
+// next one whose mapping has that name or maps a file of that name (case-insensitive): a test
+// on the booted phone reaches one program's mapping while the other processes run on.
+void fail_next_file_mapping(DWORD error, const char16_t* target = nullptr);
 
-// The next MapViewOfFile fails with `error` as its last error.
-void fail_next_map_view(DWORD error);
+// The next MapViewOfFile fails with `error` as its last error; with `target`, only the next
+// view of a mapping of that name or over a file of that name.
+void fail_next_map_view(DWORD error, const char16_t* target = nullptr);
 
 // Disarms every hook.
 void clear_file_hooks();

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <tlhelp32.h>
 
+#include <host/loader_switches.h>
+
 #include "testing/device_root_fixture.h"
 #include "kernel/internal/clock.h"
 
@@ -103,6 +105,24 @@ TEST_F(Loader, MissingFilesFailWithThePlatformsErrors) {
   EXPECT_FALSE(CreateProcessW(u"\\Windows\\no_such_program.exe", nullptr, nullptr, nullptr, FALSE,
                               0, nullptr, nullptr, nullptr, &info));
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+TEST_F(Loader, AnArmedLoadFailureFailsOnlyTheNamedLibraryAndOnlyOnce) {
+  host::fail_next_library_load(u"ATTACH_COUNTER.DLL", ERROR_BAD_EXE_FORMAT);
+  EXPECT_EQ(nullptr, LoadLibraryW(u"no_such_library.dll")) << "another name is looked for as usual";
+  EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+  SetLastError(sentinel_error);
+  EXPECT_EQ(nullptr, LoadLibraryW(u"\\Windows\\attach_counter.dll"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_BAD_EXE_FORMAT), GetLastError());
+  EXPECT_EQ(nullptr, GetModuleHandleW(u"attach_counter.dll")) << "nothing was loaded";
+  HMODULE loaded = load_counter();
+  EXPECT_NE(nullptr, loaded) << "used up";
+  FreeLibrary(loaded);
+  host::fail_next_library_load(u"attach_counter.dll", ERROR_BAD_EXE_FORMAT);
+  host::fail_next_library_load(nullptr, 0);
+  loaded = load_counter();
+  EXPECT_NE(nullptr, loaded) << "disarmed";
+  FreeLibrary(loaded);
 }
 
 TEST_F(Loader, ModuleFileNameAndHandleByName) {

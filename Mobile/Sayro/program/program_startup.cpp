@@ -162,6 +162,8 @@ int start_detection_and_reader() {
   int detection = osm_startup(program_state().uct_folder, program_state().program_folder, nullptr, 0, 0, 0);
   if (detection != 0) {
     formatted_error_box(PROMPT_OSM);
+    // Detection may have started its thread, locks and model before it failed: all undone.
+    reader_closedown();
     return end_start(detection);
   }
   int reader = reader_start();

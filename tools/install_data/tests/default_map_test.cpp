@@ -5,6 +5,8 @@
 #include <testing/build_paths.h>
 #include <testing/device_root_fixture.h>
 
+#include <rop_classes.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "det_rule.h"
 #include "detect_atlas.h"
 #include "detect_filter.h"
+#include "focus_classes.h"
 #include "focus_rule_families.h"
 #include "install_data.h"
 #include "map_files.h"
@@ -23,6 +26,20 @@
 namespace {
 
 constexpr int BUILT_IN_WINDOW_RULES = 3;
+constexpr BYTE ANY_INVERTING = 0x80;
+
+// The raster-operation class a blit rule of the written map tests; 0 for other families.
+DWORD rop_type_of(FocusRule* rule, const std::string& family) {
+  if (family == "outline") return static_cast<OSMContourRule*>(rule)->record.rop_type;
+  if (family == "invert") return static_cast<OSMInvertRule*>(rule)->record.rop_type;
+  if (family == "bar") return static_cast<OSMBeamRule*>(rule)->record.rop_type;
+  return 0;
+}
+
+DWORD expected_rop_type(const DefaultMapRule& line) {
+  if (line.family != "outline" && line.family != "invert" && line.family != "bar") return 0;
+  return line.rop_class != 0 ? line.rop_class : ANY_INVERTING;
+}
 
 std::vector<DefaultMapRule> source_rules() {
   std::vector<std::string> problems;
@@ -152,6 +169,35 @@ TEST_F(DefaultMap, EachDefaultFilterHoldsTheFocusRulesOfItsTypeInOrder) {
     if (line.family == "colour") {
       EXPECT_EQ(static_cast<OSMColourRule*>(rule)->record.colour, line.has_colour ? line.colour : 0xC700000Du);
     }
+    EXPECT_EQ(rop_type_of(rule, line.family), expected_rop_type(line)) << "line " << line.line_number;
+  }
+}
+
+// The home screen's row shows its selected program as a picture blitted in XOR mode over the
+// name; a control's focus rectangle inverts the screen too (solid here, dotted with a pattern
+// on the device) but is no selection: the application windows' invert rule takes only the first.
+TEST_F(DefaultMap, TheApplicationsInvertRuleTakesAPictureBlittedInXorModeButNoFocusRectangle) {
+  build_rop_class_table();
+  DetectFilter* filter = map_->FirstType(APPLICATION);
+  ASSERT_NE(filter, nullptr);
+  FocusRule* rule = filter->first_focus_rule();
+  while (rule != nullptr && rule->method() != 5) rule = rule->next_rule();
+  ASSERT_NE(rule, nullptr) << "no invert rule for application windows";
+  struct Case {
+    const char* blit;
+    DWORD rop;
+    bool passes;
+  } cases[] = {{"SRCINVERT, the selected slot", SRCINVERT, true},
+               {"DSTINVERT, a focus rectangle", DSTINVERT, false},
+               {"PATINVERT, a dotted focus rectangle", PATINVERT, false},
+               {"SRCCOPY, a picture", SRCCOPY, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blit);
+    OSMInvertFocus candidate(5, nullptr);
+    RECT slot{3, 200, 37, 240};
+    copy_loc(&candidate.loc, &slot);
+    candidate.rop = (c.rop >> 16) & 0xFF;
+    EXPECT_EQ(candidate.passes_rule(rule), c.passes);
   }
 }
 
@@ -201,6 +247,34 @@ TEST(DefaultMapSource, RulesOfAnotherShapeAreNamedByLine) {
   ASSERT_EQ(problems.size(), wrong.size());
   for (size_t i = 0; i < wrong.size(); ++i)
     EXPECT_NE(problems[i].find("line " + std::to_string(wrong[i])), std::string::npos) << problems[i];
+}
+
+// The families that test blits may be narrowed to one raster-operation class (1 to 0x0F).
+TEST(DefaultMapSource, ABlitFamilysFocusRuleMayNameARasterOperationClass) {
+  host::testing::TemporaryDeviceRoot root{"default_map_rop_classes"};
+  root.write_file("map.txt",
+                  "focus | APPLICATION | invert | 5 | | 0x0B\n"
+                  "focus | APPLICATION | outline | 0 | | 0x9\n"
+                  "focus | EDIT | bar | 10 | | 0xD\n"
+                  "focus | APPLICATION | invert | 5 |\n"
+                  "focus | APPLICATION | colour | 3 | | 0x0B\n"
+                  "focus | APPLICATION | status | 7 | | 0x0B\n"
+                  "focus | APPLICATION | invert | 5 | | 0x0\n"
+                  "focus | APPLICATION | invert | 5 | | 0x10\n"
+                  "focus | APPLICATION | invert | 5 | | B\n"
+                  "focus | APPLICATION | invert | 5 | |\n"
+                  "focus | APPLICATION | invert | 5 | 0x00FF0000 | 0x0B\n"
+                  "focus | APPLICATION | invert | 5 | | 0x0B | more\n");
+  std::vector<std::string> problems;
+  std::vector<DefaultMapRule> rules = read_default_map((root.path() / "map.txt").string(), problems);
+  ASSERT_EQ(rules.size(), 4u);
+  EXPECT_EQ(rules[0].rop_class, 0x0Bu);
+  EXPECT_EQ(rules[1].rop_class, 0x9u);
+  EXPECT_EQ(rules[2].rop_class, 0xDu);
+  EXPECT_EQ(rules[3].rop_class, 0u) << "none named: any inverting blit";
+  ASSERT_EQ(problems.size(), 8u);
+  for (size_t i = 0; i < problems.size(); ++i)
+    EXPECT_NE(problems[i].find("line " + std::to_string(i + 5)), std::string::npos) << problems[i];
 }
 
 TEST(DefaultMapSource, AWindowRuleMayNameAKindOfTheLibrarysTable) {

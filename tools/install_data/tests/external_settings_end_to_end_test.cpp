@@ -1,6 +1,7 @@
 // The reader on the phone driven by another program through its external settings interface.
 #include "reader_on_the_phone.h"
 #include "settings_client_on_the_phone.h"
+#include "settings_file_fields.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ class ExternalSettingsOnThePhone : public phone_test::ReaderOnThePhone {
   std::string request(const std::string& numbers) { return phone_test::ask_reader(root_, numbers); }
 };
 
+using phone_test::FIELD_ECHO_TYPE;
 using phone_test::FIELD_VOICE_ON;
 constexpr int CMD_SYSTEM_STATUS = 832;
 constexpr int CMD_SMART_QUORVEL = 934;  // the reader key: the key-timeout mode
@@ -32,11 +34,24 @@ struct Step {
 std::string command(int id) { return phone_test::reader_command(id); }
 std::string get_byte(WORD field) { return phone_test::get_byte_setting(field); }
 
+// The echo setting as the settings file of the default application holds it: its values, or
+// nullopt when the file is missing or cannot be read.
+std::optional<std::vector<std::string>> saved_echo_type(const std::filesystem::path& root) {
+  auto stored = phone_test::stored_fields(root / "Program Files/Pellor/Sayro/Settings/Default Application.atl",
+                                          FIELD_ECHO_TYPE);
+  if (!stored) return std::nullopt;
+  std::vector<std::string> values;
+  for (const phone_test::StoredField& field : *stored) values.push_back(field.value);
+  return values;
+}
+
 // Another program switches speech off and on and asks for the system status, as the reader's
 // commands: with speech off the user hears nothing, not even the key-timeout mode or the
 // status; the speech switch reads back as the setting the request changed; a command of the
-// key-timeout mode is turned away outside it, and an unknown command is named so.
-TEST_F(ExternalSettingsOnThePhone, SpeechSwitchedOffAndOnAndTheSystemStatusAskedByAnotherProgram) {
+// key-timeout mode is turned away outside it, and an unknown command is named so. Then it sets
+// the echo of typed keys to characters and words (3): a get reads that back, and the settings
+// file that the reader writes when "-q" ends it holds it.
+TEST_F(ExternalSettingsOnThePhone, SpeechSwitchedOffAndOnTheSystemStatusAskedAndAnOptionSetThatTheReadersEndSaves) {
   after("signal 60");
   after("call 5550199");
   after("hangup");
@@ -63,6 +78,13 @@ TEST_F(ExternalSettingsOnThePhone, SpeechSwitchedOffAndOnAndTheSystemStatusAsked
     std::vector<std::string> heard = readers_lines(spoken());
     EXPECT_EQ(heard, step.heard) << shown(heard);
   }
+
+  EXPECT_EQ(request(get_byte(FIELD_ECHO_TYPE)), "0 1\n00\n") << "as shipped";
+  EXPECT_EQ(request(phone_test::set_byte_setting(FIELD_ECHO_TYPE, 3)), "0 1\n03\n");
+  EXPECT_EQ(request(get_byte(FIELD_ECHO_TYPE)), "0 1\n03\n");
+  EXPECT_NE(saved_echo_type(root_.path()), (std::vector<std::string>{"\x03"})) << "not saved before the end";
+  phone::stop_reader();
+  EXPECT_EQ(saved_echo_type(root_.path()), (std::vector<std::string>{"\x03"})) << "saved at the reader's end";
 }
 
 }  // namespace

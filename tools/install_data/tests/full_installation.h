@@ -1,16 +1,15 @@
-// A fresh simulated phone with its own programs and without the system, booted under the
-// virtual clock with restarts allowed, and the system's package read from the build: the
-// installation then runs as the user's would, through the device's installer. The reader that
-// the launcher starts can start once in a program: each program that uses this fixture runs
-// one test.
+// A fresh simulated phone on which the system is installed as the user's would be: the device's
+// installer installs the package around its setup library SetupJoint.dll, which registers the
+// launcher, the agent and the interceptor's table and restarts the phone; at the restart the
+// start-up list starts the launcher StartupSayro.exe, which starts the reader.
 #pragma once
 
 #include "booted_phone.h"
 
 #include "installer.h"
-#include "package.h"
 #include "reader_program.h"
 #include "restart.h"
+#include "startup_list.h"
 
 #include <host/speech_engine_test_mode.h>
 #include <host/speech_transcript.h>
@@ -18,8 +17,12 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace phone_test {
+
+constexpr char16_t autostart_key[] = u"Software\\Quorvel\\AutoStart";
 
 class FullInstallation : public testing::Test {
  protected:
@@ -47,6 +50,15 @@ class FullInstallation : public testing::Test {
     host::clock::use_virtual(false);
   }
 
+  // Installs the package, waits for the restart it asks for and for the reader that the
+  // start-up list's launcher starts; fails the test when a step does not come.
+  void install_and_wait_for_the_reader() {
+    ASSERT_EQ("SetupJoint.dll", package_.setup_library);
+    ASSERT_EQ("", phone::install_package(package_, phone::default_install_folder, log()));
+    ASSERT_TRUE(phone::wait_for_requested_restarts(60000)) << "the setup library restarts the phone";
+    ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000)) << "the reader's window after the restart";
+  }
+
   std::function<void(const std::string&)> log() {
     return [this](const std::string& line) {
       std::lock_guard hold(log_lock_);
@@ -57,12 +69,22 @@ class FullInstallation : public testing::Test {
     std::lock_guard hold(log_lock_);
     return std::find(log_.begin(), log_.end(), line) != log_.end();
   }
+  // How many times the start-up list started the launcher.
+  int launcher_starts() {
+    std::lock_guard hold(log_lock_);
+    return static_cast<int>(std::count(log_.begin(), log_.end(), "started \\Windows\\StartupSayro.EXE (Launch99)"));
+  }
   static bool exists(const char16_t* path) { return GetFileAttributesW(path) != 0xFFFFFFFF; }
   static bool has_key(HKEY root, const char16_t* path) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, path, 0, 0, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
+  }
+  // Waits a bounded number of virtual-clock steps for the reader to delete its marker key.
+  static bool autostart_deleted() {
+    for (int step = 0; step < 50 && has_key(HKEY_CURRENT_USER, autostart_key); ++step) Sleep(100);
+    return !has_key(HKEY_CURRENT_USER, autostart_key);
   }
   // What was spoken, waiting a bounded number of virtual-clock steps for it to settle.
   static std::vector<std::string> spoken_lines() {
@@ -86,6 +108,5 @@ class FullInstallation : public testing::Test {
   std::mutex log_lock_;
   std::vector<std::string> log_;
 };
-
 
 }  // namespace phone_test

@@ -109,6 +109,23 @@ TEST_F(InstalledData, FormatPromptsHoldExactlyTheConversionsTheirCallersPass) {
   EXPECT_EQ(prompt_of("SETTINGS_FAIL"), "Failed to load %s%s%s");
 }
 
+// The reader shows one of these when its start fails at that step, or when the display driver
+// does not work: each names its cause, or what follows (a restart only when the user accepts).
+TEST_F(InstalledData, StartMessagesNameWhatFailedAndWhatFollows) {
+  ASSERT_GT(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), 0);
+  const struct {
+    const char* label;
+    const char* cause;
+  } cases[] = {{"ERROR_UDT1", "character table"}, {"ERROR_UDT23", "character table"},
+               {"ERROR_UDT4", "character table"}, {"ERROR_OSM", "detection"},
+               {"ERROR_READER33", "keyboard hook"}, {"interceptor_fail_smartphone", "restarts"},
+               {"interceptor_fail_pocket", "missing or too old"}};
+  for (const auto& c : cases)
+    EXPECT_NE(prompt_of(c.label).find(c.cause), std::string::npos) << c.label << ": " << prompt_of(c.label);
+  // The missing or old driver's message comes with no restart.
+  EXPECT_EQ(prompt_of("interceptor_fail_pocket").find("restart"), std::string::npos);
+}
+
 TEST_F(InstalledData, PromptsWithVariablesNameTheirFields) {
   ASSERT_GT(qvlpro_LoadPrompts(44, LANGUAGE_FOLDER, 0, 0), 0);
   const struct {

@@ -1,7 +1,8 @@
 // The magnifier on the booted phone: it starts against the host's display driver answering its
 // handshake through the interceptor, marks the contacts list in focus with the focus
-// highlight, pauses its pointer tracking while continuous reading runs, and its thread ends
-// with the reader's "-q".
+// highlight, pauses its pointer tracking while continuous reading runs, moves the focus
+// highlight from control to control on the settings page, and its thread ends with the
+// reader's "-q".
 #include <host/display_settings.h>
 
 #include <sstream>
@@ -52,15 +53,17 @@ std::string state_line(const std::string& state, const std::string& name) {
   return "";
 }
 
-// The contacts list box on the screen, as "left top right bottom".
-std::string contacts_list_box() {
-  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), CONTACTS_LIST_ID);
-  EXPECT_NE(list, nullptr);
+// A control of a window of the class on the screen, as "left top right bottom".
+std::string control_box(const char16_t* window_class, int id) {
+  HWND control = GetDlgItem(FindWindowW(window_class, nullptr), id);
+  EXPECT_NE(control, nullptr) << id;
   RECT box{};
-  GetWindowRect(list, &box);
+  GetWindowRect(control, &box);
   return std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right) + " " +
          std::to_string(box.bottom);
 }
+
+std::string contacts_list_box() { return control_box(u"ContactsList", CONTACTS_LIST_ID); }
 
 // Whether the tracking line becomes `value` within 3 s of the virtual clock.
 bool tracking_becomes(const std::string& value) {
@@ -82,7 +85,7 @@ bool thread_exists(DWORD id) {
   return found;
 }
 
-TEST_F(MagnifierOnThePhone, TheFocusHighlightMarksTheContactsListAndTheThreadEndsWithTheReader) {
+TEST_F(MagnifierOnThePhone, TheFocusHighlightMarksTheListAndFollowsTheFocusAndTheThreadEndsWithTheReader) {
   readers_lines(spoken());
   std::string state = magnifier_state();
   EXPECT_EQ(state_line(state, "active"), "1") << state;
@@ -118,6 +121,25 @@ TEST_F(MagnifierOnThePhone, TheFocusHighlightMarksTheContactsListAndTheThreadEnd
   EXPECT_TRUE(word.size() > 6 && word.substr(word.size() - 6) == " shown") << "the word being read: " << state;
   after("key back");
   EXPECT_TRUE(tracking_becomes("1")) << "the reading is left after its leave wait";
+
+  // On the settings page the focus highlight follows the focus from control to control: after
+  // each step it marks the focused control's rectangle.
+  after("key back");
+  struct Move {
+    const char* step;
+    int control;  // in focus after the step
+    const char* heard;
+  };
+  const Move moves[] = {{"start \\Windows\\settings.exe", 301, "Vibrate"},
+                        {"key down", 302, "Key clicks"},
+                        {"key down", 303, "Quiet"}};
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.step);
+    heard = after(move.step);
+    EXPECT_TRUE(holds(heard, move.heard)) << testing::PrintToString(heard);
+    state = magnifier_state();
+    EXPECT_EQ(state_line(state, "focus"), control_box(u"SoundSettings", move.control) + " shown") << state;
+  }
 
   phone::stop_reader();
   EXPECT_FALSE(thread_exists(thread)) << "the reader's stop ended the magnifier thread";

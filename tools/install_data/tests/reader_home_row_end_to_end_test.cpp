@@ -1,13 +1,44 @@
-// The reader on the home screen's row of recently used programs: after two programs were started
-// and closed with back, Right moves the row's selection to the second one, whose name the
-// plug-in draws as text under its icon, and the reader says that name.
+// The reader on the home screen's row of recently used programs, through the scenario
+// home.txt played a step at a time: two programs started and closed again with Back leave the
+// home screen in front, and the reader says its title and the row's selected program; once the
+// row holds both, Right moves its selection to the second one, whose name the plug-in draws as
+// text under its icon blitted in XOR mode, and the reader says that name.
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+
 #include "reader_on_the_phone.h"
 
 namespace {
 
 using phone_test::ReaderOnThePhone;
 
-std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+// One step of the scenario and the reader's lines that followed it.
+struct StepSaid {
+  std::string step;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const StepSaid& said, std::ostream* out) {
+  *out << said.step << " -> " << testing::PrintToString(said.lines);
+}
+
+// The scenario's steps: its lines without comments and blank lines.
+std::vector<std::string> steps_of(const std::string& scenario) {
+  std::vector<std::string> steps;
+  std::istringstream in(scenario);
+  for (std::string line; std::getline(in, line);) {
+    size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] != '#') steps.push_back(line);
+  }
+  return steps;
+}
+
+bool is_wait(const std::string& step) { return step.rfind("wait ", 0) == 0; }
+
+bool begins_with(const std::vector<std::string>& lines, const std::vector<std::string>& start) {
+  return lines.size() >= start.size() && std::equal(start.begin(), start.end(), lines.begin());
+}
 
 // The phone booted with its default home screen scheme, which names the plug-in.
 class ReaderOnTheHomeRow : public ReaderOnThePhone {
@@ -16,22 +47,53 @@ class ReaderOnTheHomeRow : public ReaderOnThePhone {
     root_.write_file("Windows/homescreen.xml", phone_test::source_file("data/Windows/homescreen.xml"));
     ReaderOnThePhone::SetUp();
   }
+
+  // Plays the scenario a step at a time; the waits, which give each step its time when the
+  // file is played whole, say nothing of their own.
+  std::vector<StepSaid> play_steps(const std::string& scenario_file) {
+    std::vector<StepSaid> said;
+    for (const std::string& step : steps_of(phone_test::source_file(scenario_file))) {
+      std::vector<std::string> lines = after(step);
+      if (is_wait(step))
+        EXPECT_EQ(lines, std::vector<std::string>{}) << "after " << said.back().step;
+      else
+        said.push_back({step, lines});
+    }
+    return said;
+  }
 };
 
-// FIXME: off until the shipped map can give the home window alone its invert focus rule (see
-// tools/install_data/default_map.txt); with the rule for every application window the reader
-// menu's radio rows lose their focus.
-TEST_F(ReaderOnTheHomeRow, DISABLED_RightOnTheHomeRowSaysTheSecondProgramsName) {
+TEST_F(ReaderOnTheHomeRow, RightOnTheHomeRowSaysTheSecondProgramsName) {
   readers_lines(spoken());  // the start-up's speech is over
-  after("start \\Program Files\\Contacts\\contacts.exe");
-  after("start \\Program Files\\Agenda\\agenda.exe");
-  after("key back");
-  after("key back");
-  // The plug-in read the list when it first held a program and reads it again only on a reset:
-  // the scheme step makes the home screen's plug-ins again and resets them.
-  EXPECT_TRUE(holds(after("scheme \\Windows\\homescreen.xml"), "agenda"));  // the first, selected
-  std::vector<std::string> lines = after("key right");
-  EXPECT_TRUE(holds(lines, "contacts")) << shown(lines);
+  std::vector<StepSaid> said = play_steps("Host/device/scenarios/home.txt");
+
+  enum Match { begins, whole };
+  struct Expected {
+    std::string step;
+    std::vector<std::string> lines;
+    Match match;
+  } expected[] = {
+      {"start \\Program Files\\Contacts\\contacts.exe", {"Contacts", "Anna Berger"}, begins},
+      {"start \\Program Files\\Agenda\\agenda.exe", {"Agenda"}, begins},
+      {"key back", {"Contacts", "Anna Berger"}, begins},  // the agenda closed
+      // The home screen in front and its row's selected program: the row read the list when it
+      // first held a program, the contacts alone.
+      {"key back", {"Home", "contacts"}, whole},
+      // The home screen's plug-ins made again: the row holds both, the newest selected.
+      {"scheme \\Windows\\homescreen.xml", {"agenda"}, whole},
+      {"key right", {"contacts"}, whole},
+      {"end", {}, whole},
+  };
+  ASSERT_EQ(said.size(), std::size(expected)) << testing::PrintToString(said);
+  for (size_t i = 0; i < said.size(); ++i) {
+    const Expected& step = expected[i];
+    SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + step.step);
+    EXPECT_EQ(said[i].step, step.step);
+    if (step.match == whole)
+      EXPECT_EQ(said[i].lines, step.lines);
+    else
+      EXPECT_TRUE(begins_with(said[i].lines, step.lines)) << testing::PrintToString(said[i].lines);
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class ReaderOnThePhone : public BootedPhone {
     host::speech_engine::set_timed_silence(1);
     auto log = [this](const std::string& line) { log_.push_back(line); };
     ASSERT_TRUE(phone::start_speech_server(log).ok());
-    ASSERT_EQ(phone::start_reader(log), "");
+    ASSERT_EQ(phone::start_reader(log, reader_arguments()), "");
     player_ = std::make_unique<phone::Player>(shots().string(), log);
   }
   void TearDown() override {
@@ -40,6 +40,9 @@ class ReaderOnThePhone : public BootedPhone {
     host::speech_engine::reset_test_mode();
     BootedPhone::TearDown();
   }
+
+  // The reader's command line; a test that starts it otherwise gives its own.
+  virtual std::u16string reader_arguments() const { return {}; }
 
   // What the reader said, waiting a bounded number of virtual-clock steps for the first line
   // and for the speech to settle after it.

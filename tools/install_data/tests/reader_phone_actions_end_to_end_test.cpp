@@ -68,14 +68,14 @@ TEST_F(PhoneActionsOnThePhone, StickyShiftPagesDownTheCloseCommandConfirmsAndThe
   said = after("key up");
   EXPECT_FALSE(holds(said, "sticky keys off")) << "said once: " << shown(said);
 
+  // Sticky shift, then its Page Down: the user hears the mode, then only the item the page brings.
   said = after_command(837);
-  EXPECT_TRUE(holds(said, "sticky keys on")) << shown(said);
+  EXPECT_EQ(said, std::vector<std::string>{"sticky keys on"});
   said = after_command(834);
   std::string paged_to = selected_contact();
   EXPECT_NE(paged_to, "Anna Berger") << "the list paged down";
   EXPECT_NE(paged_to, "Ben Carter") << "by a page, not a row";
-  EXPECT_TRUE(holds(said, paged_to)) << paged_to << " in " << shown(said);
-  EXPECT_FALSE(holds(said, "sticky keys off")) << "the page key ends sticky shift quietly";
+  EXPECT_EQ(said, std::vector<std::string>{paged_to}) << "the page key ends sticky shift quietly";
   said = after("key up");
   EXPECT_FALSE(said.empty()) << "the next key goes to the list as usual";
 

@@ -6,15 +6,10 @@
 // the installation added, except what is left behind on purpose (the interceptor's table).
 #include "full_installation.h"
 
-#include "startup_list.h"
-
-#include <host/registry_store.h>
 #include <host/start_signals.h>
 #include <shellapi.h>
 
 namespace {
-
-using phone_test::FullInstallation;
 
 constexpr char16_t launcher[] = u"\\Windows\\StartupSayro.EXE";
 constexpr const char16_t* shortcuts[] = {
@@ -44,6 +39,8 @@ bool launcher_registered() {
   return false;
 }
 
+using phone_test::FullInstallation;
+
 TEST_F(FullInstallation, InstallsRestartsStartsTheReaderThroughTheLauncherAndRemovesItAgain) {
   ASSERT_EQ("SetupJoint.dll", package_.setup_library);
   ASSERT_EQ("", phone::install_package(package_, phone::default_install_folder, log()));
@@ -61,8 +58,7 @@ TEST_F(FullInstallation, InstallsRestartsStartsTheReaderThroughTheLauncherAndRem
   std::vector<std::string> spoken = spoken_lines();
   EXPECT_EQ((std::vector<std::string>{"Home", "Running applications:", "none"}), spoken);
   // The reader deletes the marker once its start is complete.
-  for (int step = 0; step < 50 && has_key(HKEY_CURRENT_USER, u"Software\\Quorvel\\AutoStart"); ++step) Sleep(100);
-  EXPECT_FALSE(has_key(HKEY_CURRENT_USER, u"Software\\Quorvel\\AutoStart")) << "the reader deleted the marker";
+  EXPECT_TRUE(autostart_deleted()) << "the reader deleted the marker";
 
   // What the setup library registered and made.
   EXPECT_EQ("\\Windows\\qvl_thrd.dll||", inject_list());

@@ -3,6 +3,7 @@
 // leaves behind (the instance mapping, the windows, the AutoStart key).
 #include <gtest/gtest.h>
 
+#include <host/handle_table.h>
 #include <host/message_box_script.h>
 #include <host/platform_version.h>
 #include <host/sound_log.h>
@@ -96,11 +97,14 @@ class ReaderProcess : public ::testing::Test {
     HKEY key = nullptr;
     RegCreateKeyExW(HKEY_CURRENT_USER, AUTOSTART_KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr);
     RegCloseKey(key);
+    named_before_run_ = host::named_objects();
     return host::testing::run_program_to_end(READER_PROGRAM, arguments, PROGRAM_LIMIT_MS);
   }
 
-  // Whatever the end: AutoStart gone, the instance free again, no window of the reader left.
+  // Whatever the end: AutoStart gone, the instance free again, no window of the reader left,
+  // no named object that the run made still open.
   void expect_nothing_left() {
+    EXPECT_EQ(host::named_objects(), named_before_run_);
     EXPECT_FALSE(key_exists(AUTOSTART_KEY));
     HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, INSTANCE_MAPPING_NAME);
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
@@ -110,6 +114,7 @@ class ReaderProcess : public ::testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root_{"reader_process"};
+  std::vector<std::u16string> named_before_run_;
 };
 
 struct ExitCase {
@@ -250,8 +255,8 @@ TEST_F(ReaderProcess, AStaleInstanceOnNt51ShowsItsMessageAndEnds503) {
   // No prompts are loaded this early: the message's prompt has no text yet.
   EXPECT_EQ(narrow(boxes[0].caption), "Startup Error");
   EXPECT_EQ(narrow(boxes[0].text), "");
-  CloseHandle(stale);
   expect_nothing_left();
+  CloseHandle(stale);
 }
 
 TEST_F(ReaderProcess, QuitPostsTheQuitMessageToTheRunningReaderAndWaitsForItsProcess) {

@@ -1,6 +1,6 @@
 // The maintenance link's files: the folder policy every client path passes, listing with and
 // without contents, deleting, and storing a file in place of another.
-#include "remote_link_client.h"
+#include "remote_link_fixture.h"
 
 #include <host/file_hooks.h>
 

@@ -1,6 +1,6 @@
 // The maintenance link's server on the loopback address: its start and failures, the requests
 // that need no files, the connection's rules and the reader's part in reload and import.
-#include "remote_link_client.h"
+#include "remote_link_fixture.h"
 
 #include "detection_thread.h"
 #include "reader_contract.h"

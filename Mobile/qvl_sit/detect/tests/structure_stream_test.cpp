@@ -14,7 +14,7 @@
 #include "container.h"
 #include "fonts.h"
 #include "heap_strings.h"
-#include "remote_link_client.h"
+#include "remote_link_fixture.h"
 #include "situation.h"
 #include "solid.h"
 #include "stream_reader.h"

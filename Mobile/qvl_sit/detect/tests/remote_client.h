@@ -1,22 +1,18 @@
-// A maintenance client on the loopback address for the link's tests, and a fixture that runs
-// the server in a fresh device root with the reader's two folders.
+// A maintenance client on the loopback address: a blocking socket that sends the link's requests
+// and receives its answers, giving up after RECEIVE_LIMIT_MS. Used by the link's tests and by
+// the test that asks the reader on the booted phone.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <winsock2.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "remote_link.h"
-#include "testing/device_root_fixture.h"
 
 namespace remote_testing {
 
 constexpr DWORD RECEIVE_LIMIT_MS = 5000;
-#define SETTINGS_FOLDER u"\\Sayro\\Settings"
-#define DEFAULTS_FOLDER u"\\Sayro\\Defaults"
 
 // A blocking client whose receives give up after RECEIVE_LIMIT_MS.
 class RemoteClient {
@@ -44,22 +40,5 @@ class RemoteClient {
 std::vector<BYTE> path_field(const std::u16string& path);
 // A free loopback port (a socket bound to port 0 told it).
 u_short free_port();
-
-// Runs the server on a free port in a fresh device root with the two folders made.
-class RemoteLinkTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  std::unique_ptr<RemoteClient> connect();
-  // A device file with the given bytes.
-  void write_device_file(const std::u16string& path, const std::string& bytes);
-  std::string read_device_file(const std::u16string& path);
-  // Waits (bounded) for a message posted to `window` on this thread.
-  bool take_posted(HWND window, UINT message, MSG* taken);
-
-  std::unique_ptr<host::testing::TemporaryDeviceRoot> root;
-  u_short port = 0;
-  HWND reader_window = nullptr;
-};
 
 }  // namespace remote_testing
