@@ -91,8 +91,9 @@ TEST_F(MenuScenario, OpensMovesChangesACheckBoxClosesAndTheOptionIsSavedAfterThe
 }
 
 // FIXME: the check box's digit has the reader say the page's rows before and after the row and
-// its new state. The row is detected as a CHECKCONTROL with no CHECKBOX area below it (no check
-// box shape is found in the drawn box), so the chain stays a CHECKCONTROL focus inside the rows'
+// its new state. The row is detected as a CHECKCONTROL with no CHECKBOX area below it: the
+// host's button draws the box with lines, not with the window-symbol font's layers that the
+// shape detector reads as a check box. So the focus stays a CHECKCONTROL inside the rows'
 // containers, and the reader menu's rule that keeps the chain quiet holds only for a BUTTON or
 // CHECKBOX focus. Run alone (the reader starts once in a program) with
 // --gtest_also_run_disabled_tests.
