@@ -31,4 +31,12 @@ uint8_t virtual_key_of(const std::string& name) {
   return 0;
 }
 
+std::string key_name_of(uint8_t virtual_key) {
+  if ((virtual_key >= '0' && virtual_key <= '9')) return std::string(1, static_cast<char>(virtual_key));
+  if (virtual_key >= 'A' && virtual_key <= 'Z') return std::string(1, static_cast<char>(virtual_key - 'A' + 'a'));
+  for (const KeyName& key : keys)
+    if (key.virtual_key == virtual_key) return key.name;
+  return {};
+}
+
 }  // namespace phone

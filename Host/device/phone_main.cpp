@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
   auto say = [&log](const std::string& text) { log.line(text); };
   phone::Package package;
   problem = phone::read_package(options.bin + "/package", options.bin, package);
-  bool full_install = problem.empty() && wants_full_install(options, package, log);
+  bool has_package = problem.empty();
+  bool full_install = has_package && wants_full_install(options, package, log);
   if (problem.empty()) problem = phone::install_phone_programs(options.bin);
   if (problem.empty() && !full_install) problem = phone::quick_install(options.bin);
   phone::BootResult booted = problem.empty()
@@ -212,6 +213,7 @@ int main(int argc, char** argv) {
   bool played;
   {
     phone::Player player(options.out, say);
+    if (has_package) player.set_package(package);
     player.set_after_step([&log, show_model, reader_running](const phone::Step&) {
       for (const std::string& line : phone::speech_engine_log_lines()) log.line(line);
       if (show_model) log_model(log);

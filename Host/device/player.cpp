@@ -4,6 +4,7 @@
 
 #include <host/phone_model.h>
 
+#include "installer.h"
 #include "platform_events.h"
 #include "program_closing.h"
 #include "restart.h"
@@ -51,7 +52,7 @@ bool has_visible_window(DWORD process_id) {
 }  // namespace
 
 Player::Player(std::string out_folder, std::function<void(const std::string&)> log)
-    : out_folder_(std::move(out_folder)), log_(std::move(log)) {}
+    : out_folder_(std::move(out_folder)), log_(std::move(log)), boots_seen_(restarts_done()) {}
 
 Player::~Player() {
   for (auto started = processes_.rbegin(); started != processes_.rend(); ++started)
@@ -102,6 +103,9 @@ bool Player::play_step(const Step& step) {
     case StepKind::hangup:
     case StepKind::signal: return phone_event(step);
     case StepKind::page: return wait_for_page(step);
+    case StepKind::install:
+    case StepKind::uninstall: return install_or_remove(step);
+    case StepKind::boot: return wait_for_boot(step);
     case StepKind::end: return true;
   }
   return false;
@@ -248,6 +252,47 @@ bool Player::wait_for_page(const Step& step) {
   }
   settle();
   log_("page complete");
+  return true;
+}
+
+// The device's installer, as the user installs or removes the package; its lines go to the log.
+bool Player::install_or_remove(const Step& step) {
+  bool install = step.kind == StepKind::install;
+  std::string verb = install ? "install" : "uninstall";
+  if (!has_package_) {
+    log_("line " + std::to_string(step.line) + ": no package to " + verb);
+    return false;
+  }
+  std::string problem =
+      install ? install_package(package_, default_install_folder, log_) : remove_package(package_, log_);
+  if (!problem.empty()) {
+    log_("line " + std::to_string(step.line) + ": cannot " + verb + " " + package_.name + ": " + problem);
+    return false;
+  }
+  settle();
+  log_((install ? "installed " : "removed ") + package_.name);
+  return true;
+}
+
+// The next boot: a restart done since the player began or since the last boot step. The
+// restart counts only once its boot has run the start-up list.
+bool Player::wait_for_boot(const Step& step) {
+  if (!restarts_allowed()) {
+    log_("line " + std::to_string(step.line) + ": this phone does not restart, so it boots no more");
+    return false;
+  }
+  DWORD began = GetTickCount();
+  while (restarts_done() <= boots_seen_) {
+    if (GetTickCount() - began >= step.milliseconds) {
+      log_("line " + std::to_string(step.line) + ": the phone did not boot again within " +
+           std::to_string(step.milliseconds) + " ms");
+      return false;
+    }
+    Sleep(10);
+  }
+  boots_seen_ = restarts_done();
+  settle();
+  log_("phone booted again");
   return true;
 }
 

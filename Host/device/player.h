@@ -1,9 +1,11 @@
 // Plays a scenario on the booted phone: each step is done, then logged with what the platform
 // was asked meanwhile (message boxes, sounds, restart requests). After a restart request the
 // scenario goes on once the phone has restarted, or ends where the phone does not allow
-// restarts. Programs it starts are ended when the player goes.
+// restarts. Programs it starts are ended when the player goes. The install steps use the
+// package it was given.
 #pragma once
 
+#include "package.h"
 #include "scenario.h"
 
 #include <windows.h>
@@ -27,6 +29,11 @@ class Player {
   bool play_step(const Step& step);
   // Called after each step that was played.
   void set_after_step(std::function<void(const Step&)> after_step) { after_step_ = std::move(after_step); }
+  // The package that "install" and "uninstall" install and remove.
+  void set_package(Package package) {
+    package_ = std::move(package);
+    has_package_ = true;
+  }
 
  private:
   bool start(const Step& step);
@@ -37,6 +44,8 @@ class Player {
   bool scheme(const Step& step);
   bool wait_for_page(const Step& step);
   bool phone_event(const Step& step);
+  bool install_or_remove(const Step& step);
+  bool wait_for_boot(const Step& step);
   void settle();
   // Logs what the platform was asked since the last step; true when a restart was requested.
   bool log_platform_events();
@@ -46,6 +55,9 @@ class Player {
   std::vector<PROCESS_INFORMATION> processes_;
   std::function<void(const Step&)> after_step_;
   DWORD last_call_ = 0;  // the phone model's call of the last "call" step
+  Package package_;
+  bool has_package_ = false;
+  DWORD boots_seen_;  // the phone's restarts when the player began or at the last boot step
 };
 
 }  // namespace phone

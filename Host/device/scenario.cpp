@@ -57,11 +57,13 @@ bool parse_step(const std::string& line, Step& step) {
     if (!(words >> ms) || ms < 0 || ms > 3600000) return false;
     step.kind = StepKind::wait;
     step.milliseconds = static_cast<unsigned>(ms);
-  } else if (verb == "page") {
+  } else if (verb == "page" || verb == "boot") {
     long long ms = -1;
     if (!(words >> ms) || ms <= 0 || ms > 3600000) return false;
-    step.kind = StepKind::page;
+    step.kind = verb == "page" ? StepKind::page : StepKind::boot;
     step.milliseconds = static_cast<unsigned>(ms);
+  } else if (verb == "install" || verb == "uninstall") {
+    step.kind = verb == "install" ? StepKind::install : StepKind::uninstall;
   } else if (verb == "start") {
     // A device path may hold spaces ("\Program Files\..."): the rest of the line.
     std::getline(words >> std::ws, step.argument);

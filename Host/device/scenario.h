@@ -15,6 +15,11 @@
 //   hangup              the last call ends (missed when it was never answered)
 //   signal 80           the radio's signal strength in percent
 //   page 5000           wait until the browser's page is complete, at most 5000 ms (fails after)
+//   install             the device's installer installs the system's package (its setup library
+//                        may restart the phone)
+//   uninstall           the device's installer removes the package again
+//   boot 60000          wait until the phone has restarted and booted again since the scenario
+//                        began or the last boot step, at most 60000 ms (fails after)
 //   end                 stop here
 // A '#' at the start of a line, or after a space, starts a comment that runs to the line's end.
 #pragma once
@@ -26,7 +31,8 @@
 namespace phone {
 
 enum class StepKind {
-  wait, start, key, hold, release, type, screenshot, scheme, call, answer, hangup, signal, page, end
+  wait, start, key, hold, release, type, screenshot, scheme, call, answer, hangup, signal, page, install, uninstall,
+  boot, end
 };
 
 struct Step {

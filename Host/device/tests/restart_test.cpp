@@ -149,6 +149,61 @@ TEST_F(PhoneRestart, AProgramThatAnInstallationRegisteredIsStartedByTheStartUpLi
   EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "70 started with \"70\"")) << "once, after the restart";
 }
 
+// The same path played as a scenario: "install" runs the installer, "boot" waits for the boot
+// after the setup library's restart, "uninstall" removes the package. The steps fail with
+// what stopped them: no package, a package not installed, no boot in time.
+TEST_F(PhoneRestart, TheInstallBootAndUninstallStepsPlayTheInstallersPathAndNameWhatStopsThem) {
+  namespace fs = std::filesystem;
+  fs::path built = fs::temp_directory_path() / ("phone_scenario_package_" + std::to_string(getpid()));
+  fs::create_directories(built);
+  std::ofstream(built / "package.txt") << "[Package]\nName = Probe\nSetupLibrary = test_setup.dll\n"
+                                          "[Files]\nstartup_probe.exe = \\Windows\n";
+  fs::copy_file(host::testing::built_binaries() / "test_setup.dll", built / "test_setup.dll");
+  fs::copy_file(host::testing::built_binaries() / "startup_probe.exe", built / "startup_probe.exe");
+  phone::Package package;
+  ASSERT_EQ("", phone::read_package(built.string(), built.string(), package));
+  ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\Software\\Test setup]\n\"Register and restart\"=dword:00000001\n").ok());
+  auto logged = [this](const std::string& line) { return std::find(log_.begin(), log_.end(), line) != log_.end(); };
+
+  struct Failing {
+    const char* steps;
+    const char* reason;
+  };
+  const Failing failing[] = {
+      {"install\n", "line 1: no package to install"},
+      {"wait 10\nuninstall\n", "line 2: no package to uninstall"},
+  };
+  for (const Failing& f : failing) {
+    SCOPED_TRACE(f.steps);
+    phone::Player without_package = make_player();
+    EXPECT_FALSE(without_package.play(phone::parse_scenario(f.steps)));
+    EXPECT_TRUE(logged(f.reason)) << log_.back();
+  }
+  phone::Player player = make_player();
+  player.set_package(package);
+  EXPECT_FALSE(player.play(phone::parse_scenario("uninstall\n")));
+  EXPECT_TRUE(logged("line 1: cannot uninstall Probe: the package Probe is not installed")) << log_.back();
+  EXPECT_FALSE(player.play(phone::parse_scenario("boot 500\n"))) << "no restart was asked";
+  EXPECT_TRUE(logged("line 1: the phone did not boot again within 500 ms")) << log_.back();
+
+  play(player, "install\nboot 60000\n");
+  EXPECT_EQ(1u, restarts_logged());
+  EXPECT_TRUE(logged("installed Probe"));
+  EXPECT_TRUE(logged("phone booted again"));
+  std::vector<std::string> lines = recorded();
+  auto installed = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("Install_Exit", 0) == 0; });
+  auto started = std::find(lines.begin(), lines.end(), "70 started with \"70\"");
+  ASSERT_NE(lines.end(), started) << "the start-up list of the new boot started the registered program";
+  EXPECT_LT(installed, started);
+  EXPECT_FALSE(player.play(phone::parse_scenario("boot 500\n"))) << "that boot was waited for already";
+
+  play(player, "uninstall\n");
+  fs::remove_all(built);
+  EXPECT_TRUE(logged("removed Probe"));
+  EXPECT_EQ("Uninstall_Exit, data file absent", recorded().back());
+  EXPECT_EQ(0xFFFFFFFFu, GetFileAttributesW(u"\\Windows\\startup_probe.exe")) << "the package's file is gone";
+}
+
 TEST_F(PhoneRestart, AScenarioGoesOnAfterTheRestart) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Agenda\\agenda.exe\nwait 30\n");

@@ -1,3 +1,4 @@
+#include "../keypad.h"
 #include "../run_files.h"
 #include "../scenario.h"
 
@@ -55,6 +56,13 @@ TEST(Scenarios, BadLinesAreReportedWithTheirNumberAndNothingIsPlayed) {
       {"type\n", "line 1: cannot read \"type\""},
       {"type # only a comment\n", "line 1: cannot read \"type\""},
       {"type caf\xc3\xa9\n", "line 1: cannot read \"type caf\xc3\xa9\""},
+      {"install now\n", "line 1: cannot read \"install now\""},
+      {"uninstall Sayro\n", "line 1: cannot read \"uninstall Sayro\""},
+      {"boot\n", "line 1: cannot read \"boot\""},
+      {"boot 0\n", "line 1: cannot read \"boot 0\""},
+      {"boot soon\n", "line 1: cannot read \"boot soon\""},
+      {"boot 3600001\n", "line 1: cannot read \"boot 3600001\""},
+      {"boot 500 600\n", "line 1: cannot read \"boot 500 600\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -77,6 +85,20 @@ TEST(Scenarios, PhoneEventsCarryTheCallersNumberAndNameOrTheSignal) {
   EXPECT_EQ("", scenario.steps[3].name);
   EXPECT_EQ(phone::StepKind::signal, scenario.steps[4].kind);
   EXPECT_EQ(80u, scenario.steps[4].percent);
+}
+
+TEST(Scenarios, TheInstallerStepsAndTheWaitForTheNextBootAreReadInOrder) {
+  phone::Scenario scenario =
+      phone::parse_scenario("install # the package\nboot 60000\nkey home\nuninstall\nboot 1\n");
+  ASSERT_EQ("", scenario.error);
+  ASSERT_EQ(5u, scenario.steps.size());
+  EXPECT_EQ(phone::StepKind::install, scenario.steps[0].kind);
+  EXPECT_EQ(phone::StepKind::boot, scenario.steps[1].kind);
+  EXPECT_EQ(60000u, scenario.steps[1].milliseconds);
+  EXPECT_EQ(2, scenario.steps[1].line);
+  EXPECT_EQ(phone::StepKind::uninstall, scenario.steps[3].kind);
+  EXPECT_EQ("", scenario.steps[3].argument);
+  EXPECT_EQ(1u, scenario.steps[4].milliseconds);
 }
 
 TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
@@ -127,6 +149,17 @@ TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
     EXPECT_EQ(c.virtual_key, scenario.steps[0].virtual_key);
     EXPECT_EQ(2, scenario.steps[0].line);
   }
+}
+
+TEST(Keypad, EveryKeyNameComesBackFromItsVirtualKeyAndOtherKeysHaveNone) {
+  for (const char* name : {"up", "down", "left", "right", "enter", "back", "home", "softleft", "softright", "talk", "end",
+                           "star", "hash", "0", "9", "a", "z", "pagedown", "pageup", "space", "alt", "tab", "shift"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(name, phone::key_name_of(phone::virtual_key_of(name)));
+  }
+  EXPECT_EQ("", phone::key_name_of(0));
+  EXPECT_EQ("", phone::key_name_of(0x5C)) << "the right Windows key is not on the phone";
+  EXPECT_EQ("", phone::key_name_of(0x7B)) << "F12";
 }
 
 TEST(RunFiles, AScenarioFileThatIsMissingOrAFolderIsAnErrorNamingIt) {

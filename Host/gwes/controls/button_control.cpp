@@ -61,6 +61,12 @@ LRESULT button_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT:
       paint_button(hwnd);
       return 0;
+    case WM_SETTEXT: {
+      // A new label is drawn: the button's whole face, as its text may have grown or shrunk.
+      LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return done;
+    }
     case BM_GETCHECK: return state & 3;
     case BM_SETCHECK: {
       DWORD kind = kind_of(hwnd);

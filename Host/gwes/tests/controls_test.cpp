@@ -163,6 +163,23 @@ TEST_F(Controls, ACheckBoxTogglesOnTheSpaceKeyAndTellsItsDialogCode) {
   EXPECT_EQ(DLGC_BUTTON | DLGC_DEFPUSHBUTTON, SendMessageW(push, WM_GETDLGCODE, 0, 0));
 }
 
+TEST_F(Controls, EveryKindOfButtonIsDrawnAgainWhenItsTextChanges) {
+  for (DWORD kind : {DWORD(BS_PUSHBUTTON), DWORD(BS_OWNERDRAW), DWORD(BS_AUTOCHECKBOX), DWORD(BS_RADIOBUTTON)}) {
+    SCOPED_TRACE(kind);
+    HWND button = child(u"button", kind, u"&3 speed", 7);
+    pump();
+    RECT left = {};
+    ASSERT_FALSE(GetUpdateRect(button, &left, FALSE)) << "drawn once shown";
+    SetWindowTextW(button, u"&3 punctuation");
+    RECT update = {};
+    EXPECT_TRUE(GetUpdateRect(button, &update, FALSE));
+    RECT face = {};
+    GetClientRect(button, &face);
+    EXPECT_TRUE(EqualRect(&face, &update));
+    DestroyWindow(button);
+  }
+}
+
 TEST_F(Controls, AnEditTakesTypedTextAndReportsCaretAndSelection) {
   HWND edit = child(u"edit", ES_AUTOHSCROLL, u"", 9);
   SetFocus(edit);
