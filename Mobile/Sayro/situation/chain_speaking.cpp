@@ -96,7 +96,7 @@ void speak_chain_area(ReaderSituation* rs, UString* us, DWORD index, DWORD label
   us->flush();
 }
 
-void speak_chain_label(ReaderSituation* rs, UString* us, DWORD index, DWORD label_mode) {
+void speak_chain_label(ReaderSituation* rs, UString* us, DWORD index, DWORD /*label_mode*/) {
   if (index >= rs->chain_length) return;
   Area* area = rs->area_chain[index];
   if (area->type == SCREEN || area->type == TABSHEET) return;
@@ -104,10 +104,8 @@ void speak_chain_label(ReaderSituation* rs, UString* us, DWORD index, DWORD labe
   DWORD saved_mode = us->mode_bits;
   us->mode_bits |= UTTERANCE_MODE_AFTER_FOCUS;
   speak_area_by_verbosity(rs, us, area, chain_flags(rs, index, area), 1);
-  // A window's label is its title, said when the window was entered.
-  bool window = (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
-  if (label_mode != NO_CHAIN_TEXTS && !window)
-    speak_area_link(area, rs, us, 1, nullptr, label_mode == LABEL_TEXT_ONLY);
+  // The entry's own label was said when the entry was entered, before the focus: it is not said
+  // again after it.
   us->flush();
   us->mode_bits = saved_mode;
 }

@@ -11,8 +11,8 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // Opening the page says the first check box, which has the focus; Down moves the focus from
 // control to control and each is said by its text and its kind with its checked state (the
 // kind is in the words of the state); ticking a check box says its new state; the radio
-// buttons' group is said by its caption as the focus enters it, the drop-down list by the line
-// beside it and its choice, and a new choice alone.
+// buttons' group is said by its caption as the focus enters it, once, the drop-down list by the
+// line beside it and its choice, and a new choice alone.
 TEST_F(ReaderOnThePhone, MovingThroughTheSettingsPageSaysEachControlAndTheChosenTone) {
   std::vector<std::string> opened = after("start \\Windows\\settings.exe");
   EXPECT_TRUE(holds(opened, "Sound")) << shown(opened);
@@ -22,12 +22,9 @@ TEST_F(ReaderOnThePhone, MovingThroughTheSettingsPageSaysEachControlAndTheChosen
 
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Key clicks", "check box not checked"}));
   EXPECT_EQ(after("key enter"), std::vector<std::string>{"check box checked"});
-  std::vector<std::string> group = after("key down");
-  ASSERT_FALSE(group.empty());
-  EXPECT_EQ(group.front(), "Ring volume") << shown(group);
-  EXPECT_TRUE(holds(group, "Quiet")) << shown(group);
-  EXPECT_TRUE(holds(group, "radio button not selected")) << shown(group);
-  EXPECT_FALSE(holds(group, "Key clicks")) << shown(group);
+  // The group's caption once, before the button: the group has no line after it.
+  EXPECT_EQ(after("key down"),
+            (std::vector<std::string>{"Ring volume", "Quiet", "radio button not selected"}));
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Normal", "radio button selected"}));
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Loud", "radio button not selected"}));
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Ring tone", "Classic"}));

@@ -241,6 +241,52 @@ TEST_F(FocusAnnouncement, TheLabelModeIsTheOneOfTheFocusBeingRead) {
   quiet_focus = nullptr;
 }
 
+// A list above a group of the window: the focus on the list's item, or (`in_group`) on the
+// group's item. The group's caption line lies above it, another line below it.
+TestSituationSpec list_and_group(bool in_group, AREA_TYPE group_type) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {LISTBOX, 0, {0, 20, 240, 100}},
+                {ITEM, 1, {0, 20, 240, 40}},
+                {group_type, 0, {0, 140, 240, 200}},
+                {ITEM, 3, {0, 140, 240, 160}},
+                {TEXT, 2, {0, 20, 240, 40}, u"Anna"},
+                {TEXT, 4, {0, 140, 240, 160}, u"Quiet"},
+                {TEXT, 0, {0, 120, 240, 140}, u"Ring volume"},
+                {TEXT, 0, {0, 200, 240, 220}, u"Pick one"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  int item = in_group ? 4 : 2;
+  spec.foci = {{3, spec.areas[item].where, item, item}};
+  return spec;
+}
+
+// Entering a group says its own label (the line before it) once, before the focus; nothing of
+// the group is said again after the focus, whatever lines lie after it.
+TEST_F(FocusAnnouncement, EnteringAGroupSaysItsOwnLabelOnceBeforeTheFocus) {
+  struct Case {
+    const char* name;
+    AREA_TYPE group_type;
+    bool own_label;
+    bool after_label;
+    const char* said;
+  } cases[] = {
+      {"a caption before", CONTAINER, true, false, "Ring volume Quiet"},
+      {"a caption before and a line after", CONTAINER, true, true, "Ring volume Quiet"},
+      {"a line after alone", CONTAINER, false, true, "Quiet"},
+      {"a group area with a line after alone", GROUP, false, true, "Quiet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrive(list_and_group(false, c.group_type));
+    BuiltSituation now = arrive(list_and_group(true, c.group_type));
+    Area* group = now.area(3);
+    if (c.own_label) group->labels_before = now.area(7);
+    if (c.after_label) group->labels_after = now.area(8);
+    EXPECT_EQ(announce(), c.said);
+  }
+}
+
 TEST_F(FocusAnnouncement, LeavingADialogIsSaidOnlyWhenItsEntryAsksOnExit) {
   struct Case {
     BYTE on_exit;
