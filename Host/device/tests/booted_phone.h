@@ -49,6 +49,16 @@ class BootedPhone : public testing::Test {
 
   std::filesystem::path shots() const { return root_.path() / "shots"; }
 
+  // The phone's web pages (data/Web), which the browser serves as http://<folder>/<page>.
+  void install_web_pages() {
+    const std::filesystem::path pages = std::filesystem::path(PHONE_SOURCE_DIR) / "data/Web";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(pages))
+      if (entry.is_regular_file()) {
+        std::string relative = std::filesystem::relative(entry.path(), pages).generic_string();
+        root_.write_file("Web/" + relative, source_file("data/Web/" + relative));
+      }
+  }
+
   phone::Player make_player() {
     return phone::Player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
   }

@@ -1,6 +1,6 @@
 // The demonstration scenario played end to end on a fresh phone under the virtual clock: the
-// agenda opens, the down key moves its highlight bar, back brings the home screen, and every
-// screenshot is written.
+// agenda opens, the down key moves its highlight bar, back brings the home screen; the contacts
+// list, a web page and the home screen's row follow, and every screenshot is written.
 #include "booted_phone.h"
 #include "../model_view.h"
 
@@ -29,6 +29,7 @@ bool row_lit(const host::Screen& screen, int row) {
 }
 
 TEST_F(BootedPhone, DemoScenarioMovesTheAgendasHighlightDownTwiceThenShowsTheHomeScreen) {
+  install_web_pages();
   phone::Scenario demo = phone::parse_scenario(source_file("Host/device/scenarios/demo.txt"));
   ASSERT_EQ("", demo.error);
   phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
@@ -52,7 +53,8 @@ TEST_F(BootedPhone, DemoScenarioMovesTheAgendasHighlightDownTwiceThenShowsTheHom
   EXPECT_EQ((std::vector<std::vector<bool>>{{false, true, false}, {false, false, true}}), rows_after_keys);
   EXPECT_FALSE(agenda_after_back) << "back closes the agenda";
   EXPECT_NE(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr));
-  for (const char* shot : {"1-agenda.png", "2-down.png", "3-down-again.png", "4-home.png"}) {
+  for (const char* shot : {"1-agenda.png", "2-down.png", "3-down-again.png", "4-home.png", "5-contacts.png",
+                           "6-next-contact.png", "7-web-page.png", "8-home-again.png", "9-home-row.png"}) {
     SCOPED_TRACE(shot);
     ASSERT_TRUE(fs::exists(shots() / shot));
     EXPECT_GT(fs::file_size(shots() / shot), 100u);
@@ -61,6 +63,7 @@ TEST_F(BootedPhone, DemoScenarioMovesTheAgendasHighlightDownTwiceThenShowsTheHom
 
 TEST_F(BootedPhone, OffScreenModelHoldsTheAppointmentsTheAgendaDrewWithTheHighlightedOneMarked) {
   ASSERT_EQ("", phone::start_model_view());
+  install_web_pages();
   phone::Scenario demo = phone::parse_scenario(source_file("Host/device/scenarios/demo.txt"));
   ASSERT_EQ("", demo.error);
   phone::Player player(shots().string(), [this](const std::string& line) { log_.push_back(line); });
@@ -71,7 +74,7 @@ TEST_F(BootedPhone, OffScreenModelHoldsTheAppointmentsTheAgendaDrewWithTheHighli
   ASSERT_TRUE(player.play(demo)) << (log_.empty() ? "" : log_.back());
   phone::stop_model_view();
 
-  ASSERT_EQ(3u, seen.size());
+  ASSERT_GE(seen.size(), 3u);  // the agenda's keys come first
   const char* expected_highlight[] = {"> 12:30 Lunch with Ben", "> 15:00 Dentist"};
   for (size_t step = 0; step < 2; ++step) {
     SCOPED_TRACE(step);

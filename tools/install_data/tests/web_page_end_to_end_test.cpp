@@ -108,9 +108,7 @@ class WebPages : public ReaderOnThePhone {
   void SetUp() override {
     ReaderOnThePhone::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* page : {"index.html", "weather.html"})
-      root_.write_file(std::string("Web/news/") + page,
-                       phone_test::source_file(std::string("data/Web/news/") + page));
+    install_web_pages();
     readers_lines(spoken());  // the start-up's speech is over
   }
 };
