@@ -129,10 +129,15 @@ TEST_F(WebPages, TheWebScenarioIsReadStepByStep) {
   }
 }
 
-// FIXME: the reader says no page title. The page reader puts the title in a PANE area above the
-// element, but the shipped verbosity schemes keep a PANE silent (its type's default speech mode
-// in the area-type table), and nothing else says the title when a page opens or a link leads
-// to another page: the browser's window says only "Browser".
+// FIXME: the reader says no page title, and nothing in its design says one. The page reader
+// keeps the title as the text of the PANE above the element; when that pane is entered the
+// focus announcement says a chain area only through its own label link and its verbosity
+// items, and the pane has neither: the model links only a button to itself, the element
+// labelling passes over PANE (its type has no label kind), and the PANE entry of every shipped
+// scheme stays out of the chain around the focus (tree order 2, no type name). The browser's
+// page events (document read, title changed) go to the hidden main window, which ignores them;
+// of the browser only its window, "Browser", is said. Saying the title needs a decision on
+// where and when the reader says it.
 TEST_F(WebPages, DISABLED_OpeningAPageAndFollowingALinkSayThePageTitles) {
   EXPECT_TRUE(holds(after("start \\Windows\\browser.exe http://news/"), "Town News"));
   after("page 10000");
