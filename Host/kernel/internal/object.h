@@ -20,15 +20,14 @@ namespace host {
 class Thread;
 struct WaitBlock;
 
-// The kernel lock: a mutex that knows whether the calling thread holds it. The kernel's own
-// allocations under the lock may reach a program's replaced global allocator, which may sleep;
-// such a sleep must not take the lock again.
 // Whether the calling thread holds the kernel lock. Plain data in the static thread-local
 // block: read inline without a call, and still readable while the thread's other thread-local
 // objects are destroyed.
 extern __thread bool kernel_lock_held [[gnu::tls_model("initial-exec")]];
 
-// Inline, as every kernel call takes it at least once.
+// The kernel lock: a mutex that knows whether the calling thread holds it. The kernel's own
+// allocations under the lock may reach a program's replaced global allocator, which may sleep;
+// such a sleep must not take the lock again. Inline, as every kernel call takes it.
 class KernelMutex {
  public:
   constexpr KernelMutex() = default;
