@@ -18,6 +18,10 @@ using Log = std::function<void(const std::string&)>;
 // How often the phone looks again for processes that started while it ended the others.
 constexpr int ending_rounds = 5;
 constexpr DWORD process_end_limit_ms = 5000;
+// The shell ends the programs a while after a restart request, so the program that asked goes
+// on meanwhile (a reboot control right after the request). On the virtual clock the pause
+// ends once every simulated thread waits.
+constexpr DWORD request_settle_ms = 50;
 
 struct RestartState {
   HANDLE requested = nullptr;  // auto-reset: a request waits for the restart thread
@@ -79,6 +83,8 @@ DWORD WINAPI restart_thread(LPVOID) {
   RestartState& restart_state = state();
   for (;;) {
     WaitForSingleObject(restart_state.requested, INFINITE);
+    if (restart_state.stopping) return 0;
+    Sleep(request_settle_ms);
     if (restart_state.stopping) return 0;
     restart(restart_state.log);
     ResetEvent(restart_state.requested);  // requests made while it restarted are answered by it

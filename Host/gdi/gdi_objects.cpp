@@ -52,6 +52,12 @@ GdiObjectRef gdi_lookup(HGDIOBJ handle) {
   return it == t.objects.end() ? nullptr : it->second;
 }
 
+GdiObject* gdi_find_locked(HGDIOBJ handle) {
+  ObjectTable& t = table();
+  auto it = t.objects.find(handle_value(handle));
+  return it == t.objects.end() ? nullptr : it->second.get();
+}
+
 bool gdi_remove(HGDIOBJ handle) {
   GdiObjectRef doomed;  // destroyed after the lock is released
   GdiGuard guard(gdi_lock());

@@ -37,6 +37,8 @@ using GdiObjectRef = std::shared_ptr<GdiObject>;
 // reused until the range wraps. Each takes the lock itself.
 HGDIOBJ gdi_insert(GdiObjectRef object);
 GdiObjectRef gdi_lookup(HGDIOBJ handle);
+// The caller holds gdi_lock: the object, valid while the lock is held, or null.
+GdiObject* gdi_find_locked(HGDIOBJ handle);
 bool gdi_remove(HGDIOBJ handle);  // false when the handle is not in the table
 
 template <class T>

@@ -31,7 +31,7 @@ void record_traced_call(const char* call, std::string arguments) {
 std::string trace_text(LPCWSTR text) {
   if (text == nullptr) return {};
   auto value = reinterpret_cast<uintptr_t>(text);
-  if (value < 0x10000) return "#" + std::to_string(value);
+  if (value < 0x10000) return std::string("#").append(std::to_string(value));
   return text::utf8_from_utf16(reinterpret_cast<const char16_t*>(text));
 }
 

@@ -12,28 +12,8 @@
 
 namespace host {
 
-namespace {
-// Plain data: still readable while the thread's other thread-local objects are destroyed.
-[[gnu::tls_model("initial-exec")]] thread_local bool kernel_lock_held = false;
-}  // namespace
-
-void KernelMutex::lock() {
-  mutex_.lock();
-  kernel_lock_held = true;
-}
-
-bool KernelMutex::try_lock() {
-  if (!mutex_.try_lock()) return false;
-  kernel_lock_held = true;
-  return true;
-}
-
-void KernelMutex::unlock() {
-  kernel_lock_held = false;
-  mutex_.unlock();
-}
-
-bool KernelMutex::held_by_caller() { return kernel_lock_held; }
+__thread bool kernel_lock_held [[gnu::tls_model("initial-exec")]] = false;
+constinit KernelMutex the_kernel_lock;
 
 void KernelMutex::wait(std::condition_variable& condition) {
   std::unique_lock<std::mutex> held(mutex_, std::adopt_lock);
@@ -49,12 +29,6 @@ void KernelMutex::wait_for(std::condition_variable& condition, std::chrono::mill
   condition.wait_for(held, time);
   kernel_lock_held = true;
   held.release();
-}
-
-KernelMutex& kernel_lock() {
-  // Never destroyed: threads may still take it while the program exits.
-  static auto* lock = new KernelMutex;
-  return *lock;
 }
 
 KernelObject::~KernelObject() = default;

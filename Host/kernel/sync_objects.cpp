@@ -21,10 +21,13 @@ class Event : public KernelObject {
   bool signalled;
 };
 
-class Semaphore : public KernelObject {
+// The kind text of semaphores: a release recognises one by this address, cheaper than a cast.
+constexpr char semaphore_kind[] = "semaphore";
+
+class Semaphore final : public KernelObject {
  public:
   Semaphore(LONG initial, LONG maximum) : count(initial), maximum(maximum) {}
-  const char* kind() const override { return "semaphore"; }
+  const char* kind() const override { return semaphore_kind; }
   bool is_waitable() const override { return true; }
   bool can_acquire(const Thread&) const override { return count > 0; }
   DWORD acquire(Thread&) override {
@@ -164,20 +167,23 @@ HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG lInitialCount, LONG l
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return create_or_open_named(lpName, "semaphore", [&] {
+  return create_or_open_named(lpName, semaphore_kind, [&] {
     return std::make_shared<Semaphore>(lInitialCount, lMaximumCount);
   });
 }
 
 HANDLE WINAPI OpenSemaphoreW(DWORD, BOOL, LPCWSTR lpName) {
-  return open_named(lpName, "semaphore");
+  return open_named(lpName, semaphore_kind);
 }
 
 BOOL WINAPI ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount) {
   // Found and released under one taking of the lock: a lock's release is a frequent call. No
   // pseudo handle names a semaphore.
   KernelGuard guard(kernel_lock());
-  auto* semaphore = dynamic_cast<Semaphore*>(handle_lookup_locked(hSemaphore, nullptr));
+  KernelObject* object = handle_lookup_locked(hSemaphore, nullptr);
+  auto* semaphore = object != nullptr && object->kind() == semaphore_kind
+                        ? static_cast<Semaphore*>(object)
+                        : nullptr;
   DWORD error = 0;
   if (semaphore == nullptr)
     error = ERROR_INVALID_HANDLE;

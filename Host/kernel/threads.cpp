@@ -43,10 +43,6 @@ bool is_main_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid
 // data, so it can be read after the thread's other thread-local objects are gone.
 [[gnu::tls_model("initial-exec")]] thread_local bool record_released = false;
 
-// The calling thread's record while it lives, for the look-up every kernel call makes: plain
-// data in the static thread-local block, read without a call into the dynamic loader.
-[[gnu::tls_model("initial-exec")]] thread_local Thread* current_record = nullptr;
-
 struct CurrentThread {
   ThreadRef thread;
   ~CurrentThread() {
@@ -175,8 +171,9 @@ void forget_thread_local_record() {
 
 bool current_thread_released() { return record_released; }
 
-Thread& Thread::current() {
-  if (Thread* record = current_record) return *record;
+__thread Thread* current_record [[gnu::tls_model("initial-exec")]] = nullptr;
+
+Thread& Thread::current_without_record() {
   if (main_thread_slot_gone && is_main_thread()) return *current_pointer_of_main_thread;
   if (record_released) return released_thread_stand_in();
   if (!current_thread.thread) {

@@ -1,9 +1,11 @@
-// The device's power status: one record behind a lock, read by the status calls.
+// The device's power status: one record that writers change under a lock and the status calls
+// read without one.
 #include "kernel/internal/call_trace.h"
 #include <host/power_status.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -27,10 +29,55 @@ SYSTEM_POWER_STATUS_EX2 initial_status() {
   return status;
 }
 
+// The status is kept as words, so that the status calls, which a model polls every few
+// milliseconds, copy it without a lock: a version count, odd while a writer changes the words,
+// sends a reader back to copy again.
+constexpr size_t status_words = (sizeof(SYSTEM_POWER_STATUS_EX2) + 3) / 4;
+
 struct PowerState {
-  std::mutex lock;
-  SYSTEM_POWER_STATUS_EX2 status = initial_status();
-  bool available = true;
+  std::mutex writing;  // writers only
+  std::atomic<uint32_t> version{0};
+  std::atomic<uint32_t> words[status_words];
+  std::atomic<bool> available{true};
+
+  PowerState() { store(initial_status(), true); }
+
+  // `writing` held.
+  void store(const SYSTEM_POWER_STATUS_EX2& status, bool is_available) {
+    uint32_t copy[status_words] = {};
+    std::memcpy(copy, &status, sizeof(status));
+    uint32_t next = version.load(std::memory_order_relaxed) + 1;
+    version.store(next, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    for (size_t i = 0; i < status_words; ++i) words[i].store(copy[i], std::memory_order_relaxed);
+    available.store(is_available, std::memory_order_relaxed);
+    version.store(next + 1, std::memory_order_release);
+  }
+
+  // The first `size` bytes of the status; false when the device gives none.
+  bool load(void* out, size_t size) const {
+    uint32_t copy[status_words];
+    size_t count = (size + 3) / 4;
+    bool is_available;
+    for (;;) {
+      uint32_t before = version.load(std::memory_order_acquire);
+      if (before % 2 != 0) continue;  // a writer is between its two steps
+      for (size_t i = 0; i < count; ++i) copy[i] = words[i].load(std::memory_order_relaxed);
+      is_available = available.load(std::memory_order_relaxed);
+      std::atomic_thread_fence(std::memory_order_acquire);
+      if (version.load(std::memory_order_relaxed) == before) break;
+    }
+    if (is_available) std::memcpy(out, copy, size);
+    return is_available;
+  }
+
+  SYSTEM_POWER_STATUS_EX2 status() const {
+    SYSTEM_POWER_STATUS_EX2 status;
+    uint32_t copy[status_words];
+    for (size_t i = 0; i < status_words; ++i) copy[i] = words[i].load(std::memory_order_relaxed);
+    std::memcpy(&status, copy, sizeof(status));
+    return status;
+  }
 };
 
 PowerState& state() {
@@ -38,44 +85,46 @@ PowerState& state() {
   return *power;
 }
 
-// The current status, or false with the last error set when the device gives none.
-bool read_status(SYSTEM_POWER_STATUS_EX2& out) {
-  PowerState& power = state();
-  std::lock_guard hold(power.lock);
-  if (!power.available) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return false;
-  }
-  out = power.status;
-  return true;
+// The first `size` bytes of the current status, or false with the last error set when the
+// device gives none.
+bool read_status(void* out, size_t size) {
+  if (state().load(out, size)) return true;
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return false;
 }
 
 }  // namespace
 
 void set_power_status(const SYSTEM_POWER_STATUS_EX2& status) {
-  std::lock_guard hold(state().lock);
-  state().status = status;
+  PowerState& power = state();
+  std::lock_guard hold(power.writing);
+  power.store(status, power.available.load(std::memory_order_relaxed));
 }
 
 SYSTEM_POWER_STATUS_EX2 power_status() {
-  std::lock_guard hold(state().lock);
-  return state().status;
+  PowerState& power = state();
+  std::lock_guard hold(power.writing);
+  return power.status();
 }
 
 void set_ac_line_status(BYTE line_status) {
-  std::lock_guard hold(state().lock);
-  state().status.ACLineStatus = line_status;
+  PowerState& power = state();
+  std::lock_guard hold(power.writing);
+  SYSTEM_POWER_STATUS_EX2 status = power.status();
+  status.ACLineStatus = line_status;
+  power.store(status, power.available.load(std::memory_order_relaxed));
 }
 
 void set_power_status_available(bool available) {
-  std::lock_guard hold(state().lock);
-  state().available = available;
+  PowerState& power = state();
+  std::lock_guard hold(power.writing);
+  power.store(power.status(), available);
 }
 
 void reset_power_status() {
-  std::lock_guard hold(state().lock);
-  state().status = initial_status();
-  state().available = true;
+  PowerState& power = state();
+  std::lock_guard hold(power.writing);
+  power.store(initial_status(), true);
 }
 
 }  // namespace host
@@ -88,11 +137,8 @@ BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  SYSTEM_POWER_STATUS_EX2 status;
-  if (!host::read_status(status)) return FALSE;
   // The first structure is the start of the second.
-  std::memcpy(pstatus, &status, sizeof(*pstatus));
-  return TRUE;
+  return host::read_status(pstatus, sizeof(*pstatus)) ? TRUE : FALSE;
 }
 
 DWORD WINAPI GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 pSystemPowerStatusEx2, DWORD dwLen,
@@ -102,11 +148,8 @@ DWORD WINAPI GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 pSystemPowerStatus
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  SYSTEM_POWER_STATUS_EX2 status;
-  if (!host::read_status(status)) return 0;
-  DWORD written = std::min<DWORD>(dwLen, sizeof(status));
-  std::memcpy(pSystemPowerStatusEx2, &status, written);
-  return written;
+  DWORD written = std::min<DWORD>(dwLen, sizeof(SYSTEM_POWER_STATUS_EX2));
+  return host::read_status(pSystemPowerStatusEx2, written) ? written : 0;
 }
 
 }  // extern "C"

@@ -4,15 +4,9 @@
 #include "hook_support.h"
 #include "record_writers.h"
 
-HookScope::HookScope(InterceptorState& state) : state_(state) {
-  InterlockedIncrement(&state_.active_hooks);
-  state_.lock.enter();
-}
+HookScope::HookScope(InterceptorState& state) : running_(state), hold_(state.lock) {}
 
-HookScope::~HookScope() {
-  state_.lock.leave();
-  InterlockedDecrement(&state_.active_hooks);
-}
+HookScope::~HookScope() = default;
 
 DHPDEV hook_enable_pdev(DEVMODEW* pdm, LPWSTR log_address, ULONG patterns, HSURF* pattern_surfaces,
                         ULONG caps_bytes, ULONG* caps, ULONG info_bytes, DEVINFO* info, HDEV hdev,

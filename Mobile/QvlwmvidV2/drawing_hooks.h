@@ -21,6 +21,20 @@ void connect_drawing_hooks();
 // The surface the screen draws on, caught by drawing one pixel at (0, 0) of the screen DC.
 const SURFOBJ* identify_surface_of(HDC dc);
 
+// Counts a hook as running, so that unloading waits for it.
+class RunningHook {
+ public:
+  explicit RunningHook(InterceptorState& state) : state_(state) {
+    InterlockedIncrement(&state_.active_hooks);
+  }
+  ~RunningHook() { InterlockedDecrement(&state_.active_hooks); }
+  RunningHook(const RunningHook&) = delete;
+  RunningHook& operator=(const RunningHook&) = delete;
+
+ private:
+  InterceptorState& state_;
+};
+
 // Counts a hook as running and holds the interceptor's lock meanwhile.
 class HookScope {
  public:
@@ -30,7 +44,8 @@ class HookScope {
   HookScope& operator=(const HookScope&) = delete;
 
  private:
-  InterceptorState& state_;
+  RunningHook running_;
+  ScopedLock<HookLock> hold_;
 };
 
 DHPDEV hook_enable_pdev(DEVMODEW* pdm, LPWSTR log_address, ULONG patterns, HSURF* pattern_surfaces,

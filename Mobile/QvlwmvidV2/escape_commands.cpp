@@ -106,6 +106,14 @@ const CommandRow command_rows[] = {
 
 }  // namespace
 
+bool is_poll_command(const EscapeCall& call) {
+  osm_command block;
+  if (call.code != OSM_ESCAPE && call.code != OSM_ESCAPE_ALT) return false;
+  if (call.in == nullptr || call.in_size < sizeof(block)) return false;
+  memcpy(&block, call.in, sizeof(block));
+  return block.command == OSM_CMD_POLL;
+}
+
 ULONG answer_command(InterceptorState& state, const EscapeCall& call) {
   osm_command block;
   if (call.in == nullptr || call.in_size < sizeof(block)) return 0;

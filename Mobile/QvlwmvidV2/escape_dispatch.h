@@ -18,3 +18,6 @@ ULONG pass_escape_on(const InterceptorState& state, const EscapeCall& call);
 // The private protocol: an osm_command as input; 0 for a missing or short command block and for
 // an unknown command. A command whose answer does not fit the output writes nothing and gives 0.
 ULONG answer_command(InterceptorState& state, const EscapeCall& call);
+// True for the model's poll, whose answer reads only interlocked state (the waiting mark, the
+// charger reading): it needs none of the hooks' lock.
+bool is_poll_command(const EscapeCall& call);

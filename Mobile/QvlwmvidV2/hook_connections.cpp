@@ -116,11 +116,18 @@ void connect_drawing_hooks() {
 ULONG hook_escape(DHPDEV dhpdev, SURFOBJ* surface, ULONG code, ULONG in_size, PVOID in,
                   ULONG out_size, PVOID out) {
   InterceptorState& state = interceptor();
+  EscapeCall call{dhpdev, surface, code, in_size, in, out_size, out};
+  // The model polls every few milliseconds: its answer is read without the lock, so that an
+  // empty poll stays cheap and never waits for a drawing thread.
+  if (is_poll_command(call)) {
+    RunningHook running(state);
+    return dispatch_escape(state, call);
+  }
   // The bracket is held before the lock, so that a thread waiting for the bracket never holds
   // the lock the bracket's own glyph blits need.
   if (code == OSM_TEXT_BRACKET_BEGIN) state.text.hold_bracket();
   HookScope scope(state);
-  return interceptor_escape(dhpdev, surface, code, in_size, in, out_size, out);
+  return dispatch_escape(state, call);
 }
 
 DRVENABLEDATA interceptor_hook_table() {

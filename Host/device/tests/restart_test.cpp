@@ -122,6 +122,30 @@ TEST_F(PhoneRestart, EndsEveryProgramWithoutItsCloseDownKeepsTheFlushedRegistryA
   }
 }
 
+// A program that asks the shell for the restart goes on until it waits: a reboot control it
+// sends a moment later is recorded too, and the two make one restart.
+TEST_F(PhoneRestart, AProgramThatAsksTheShellAndThenSendsTheRebootControlDoesBothBeforeItIsEnded) {
+  DWORD restarts_before = phone::restarts_done();
+  PROCESS_INFORMATION asking{};
+  WCHAR restart[] = u"restart";
+  ASSERT_TRUE(CreateProcessW(u"\\Windows\\startup_probe.exe", restart, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             nullptr, &asking));
+  CloseHandle(asking.hThread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(asking.hProcess, 60000));
+  CloseHandle(asking.hProcess);
+  ASSERT_TRUE(phone::wait_for_requested_restarts(60000));
+  EXPECT_EQ(restarts_before + 1, phone::restarts_done());
+
+  std::vector<host::RestartRequest> requests = host::take_restart_requests();
+  ASSERT_EQ(2u, requests.size());
+  EXPECT_EQ(host::RestartKind::shell_restart, requests[0].kind);
+  EXPECT_EQ(host::RestartKind::kernel_reboot, requests[1].kind);
+  EXPECT_EQ(asking.dwProcessId, requests[0].process_id);
+  EXPECT_EQ(asking.dwProcessId, requests[1].process_id);
+  EXPECT_EQ(1u, count("restart asked the shell"));
+  EXPECT_EQ(1u, count("restart sent the reboot control"));
+}
+
 // The installer's whole path: the setup library registers a program in the start-up list and
 // restarts; after the restart the start-up list starts it.
 TEST_F(PhoneRestart, AProgramThatAnInstallationRegisteredIsStartedByTheStartUpListAfterItsRestart) {

@@ -1,8 +1,12 @@
 // A program for the start-up list's tests: records its start with its command line, then
 // signals its launch number after the delay that HKEY_LOCAL_MACHINE\Software\Startup probe
 // names for that number (milliseconds; 0xFFFFFFFF: it never signals). With the command line
-// "stay" it shows a window until it is closed, and records its own close-down.
+// "stay" it shows a window until it is closed, and records its own close-down. With
+// "restart" it asks the shell for a restart and, a moment later, sends the reboot control, as
+// a program that restarts the phone does.
 #include "test_record.h"
+
+#include <pkfuncs.h>
 
 #include <string>
 
@@ -44,11 +48,29 @@ int stay(HINSTANCE instance) {
   return 0;
 }
 
+using ShellRestart = BOOL(WINAPI*)(UINT, DWORD);
+constexpr WORD shell_restart_ordinal = 2011;
+
+int restart() {
+  HMODULE shell = LoadLibraryW(u"\\Windows\\aygshell.dll");
+  auto ask = shell != nullptr ? reinterpret_cast<ShellRestart>(reinterpret_cast<void*>(
+                                    GetProcAddress(shell, MAKEINTRESOURCEW(shell_restart_ordinal))))
+                              : nullptr;
+  if (ask == nullptr || !ask(EWX_REBOOT, 0)) return 1;
+  phone_test::record_line("restart asked the shell");
+  FreeLibrary(shell);
+  Sleep(10);
+  KernelIoControl(IOCTL_HAL_REBOOT, nullptr, 0, nullptr, 0, nullptr);
+  phone_test::record_line("restart sent the reboot control");
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   std::string number = phone_test::narrow(command_line);
   if (number == "stay") return stay(instance);
+  if (number == "restart") return restart();
   phone_test::record_line(number + " started with \"" + number + "\"");
   DWORD delay = signal_delay(std::u16string(number.begin(), number.end()));
   if (delay == 0xFFFFFFFF) return 0;

@@ -12,6 +12,13 @@
 namespace host::gdi {
 namespace {
 
+// Only device contexts report these kinds: a cheaper test than a dynamic cast, on a path
+// every drawing call takes.
+bool is_device_context(const GdiObject* object) {
+  DWORD kind = object != nullptr ? object->object_type() : 0;
+  return kind == OBJ_DC || kind == OBJ_MEMDC;
+}
+
 // Lock held. The device contexts of each process, by process id.
 std::map<DWORD, std::vector<HDC>>& dcs_by_process() {
   static auto* dcs = new std::map<DWORD, std::vector<HDC>>;
@@ -46,6 +53,12 @@ SurfaceRef DeviceContext::surface() const {
   return device ? device->surface() : nullptr;
 }
 
+Surface* DeviceContext::surface_locked() const {
+  if (kind == DcKind::memory)
+    return state.bitmap.object ? state.bitmap.object->surface.get() : nullptr;
+  return device ? device->surface_locked() : nullptr;
+}
+
 namespace {
 
 // A process that ends gives back the device contexts it still holds, as on the platform.
@@ -73,11 +86,15 @@ DcRef dc_create(DcKind kind, DeviceRef device) {
 }
 
 DcRef dc_from_handle(HDC hdc) {
-  // Only device contexts report these kinds: a cheaper test than a dynamic cast, on a path
-  // every drawing call takes.
   GdiObjectRef object = gdi_lookup(hdc);
-  DWORD kind = object ? object->object_type() : 0;
-  if (kind == OBJ_DC || kind == OBJ_MEMDC) return std::static_pointer_cast<DeviceContext>(object);
+  if (is_device_context(object.get())) return std::static_pointer_cast<DeviceContext>(object);
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
+}
+
+DeviceContext* dc_find_locked(HDC hdc) {
+  GdiObject* object = gdi_find_locked(hdc);
+  if (is_device_context(object)) return static_cast<DeviceContext*>(object);
   SetLastError(ERROR_INVALID_HANDLE);
   return nullptr;
 }

@@ -50,6 +50,8 @@ class DeviceContext : public GdiObject {
 
   // The surface drawn on: the device's surface, or the selected bitmap's.
   SurfaceRef surface() const;
+  // The same without a reference of its own, for a caller that holds gdi_lock.
+  Surface* surface_locked() const;
 
   DcKind kind;
   DeviceRef device;
@@ -68,6 +70,9 @@ using DcRef = std::shared_ptr<DeviceContext>;
 DcRef dc_create(DcKind kind, DeviceRef device);
 // The device context behind a handle, or null with ERROR_INVALID_HANDLE.
 DcRef dc_from_handle(HDC hdc);
+// The caller holds gdi_lock: the device context, valid while the lock is held, or null with
+// ERROR_INVALID_HANDLE.
+DeviceContext* dc_find_locked(HDC hdc);
 // A memory device context changes its bitmap: the bitmaps' owner marks follow.
 void dc_mark_bitmap(DeviceContext& dc, const Selected<BitmapObject>& from,
                     const Selected<BitmapObject>& to);

@@ -24,6 +24,7 @@ class Device : public std::enable_shared_from_this<Device> {
   bool is_enabled() const { return pdev != nullptr; }
   ColorFormat color() const;   // the pixel format of the device's surfaces
   SurfaceRef surface() const { return surface_; }
+  Surface* surface_locked() const { return surface_.get(); }  // gdi_lock held
 
   std::u16string driver_file;
   HMODULE module = nullptr;

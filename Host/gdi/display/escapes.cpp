@@ -11,15 +11,17 @@ int WINAPI ExtEscape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInData, int c
   host::trace_call("ExtEscape", [&] {
     return host::trace_hex(static_cast<unsigned>(nEscape)) + " " + host::trace_number(cbInput);
   });
+  // The context, its device and surface are only borrowed: the table holds them while the call
+  // holds the lock. A frequent call (a model's poll) takes no references of its own.
   GraphicsCall call;
-  DcRef dc = dc_from_handle(hdc);
-  if (!dc) return 0;
-  const DeviceRef& device = dc->device;  // the context holds it while the call holds the lock
+  const DeviceContext* dc = dc_find_locked(hdc);
+  if (dc == nullptr) return 0;
+  const DeviceRef& device = dc->device;
   if (!device || !device->is_enabled() || device->table->DrvEscape == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  SurfaceRef surface = dc->surface();
+  Surface* surface = dc->surface_locked();
   ULONG result = device->table->DrvEscape(
       device->pdev, surface ? &surface->object : nullptr, static_cast<ULONG>(nEscape),
       static_cast<ULONG>(cbInput < 0 ? 0 : cbInput), const_cast<LPSTR>(lpszInData),

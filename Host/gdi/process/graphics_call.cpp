@@ -4,6 +4,6 @@
 
 namespace host::gdi {
 
-GraphicsCall::GraphicsCall() : lock_(gdi_lock()), migration_(graphics_process()) {}
+GraphicsCall::GraphicsCall() : lock_(gdi_lock()), migration_(graphics_process_locked()) {}
 
 }  // namespace host::gdi

@@ -13,14 +13,11 @@
 namespace host::gdi {
 namespace {
 
-struct ProcessState {
-  std::mutex lock;  // the process reference only
-  ProcessRef process;
-};
-
-ProcessState& process_state() {
-  static auto* s = new ProcessState;
-  return *s;
+// The graphics process while it runs; changed and read under gdi_lock, so that a graphics call,
+// which holds that lock already, reads it without a lock or a reference of its own.
+ProcessRef& current_process() {
+  static auto* process = new ProcessRef;
+  return *process;
 }
 
 // Serialises starts and stops.
@@ -86,13 +83,15 @@ DWORD graphics_main(std::shared_ptr<std::promise<DWORD>> started, HANDLE stop) {
 }  // namespace
 
 ProcessRef graphics_process() {
-  std::lock_guard guard(process_state().lock);
-  return process_state().process;
+  GdiGuard guard(gdi_lock());
+  return current_process();
 }
 
+const ProcessRef& graphics_process_locked() { return current_process(); }
+
 void set_graphics_process(ProcessRef process) {
-  std::lock_guard guard(process_state().lock);
-  process_state().process = std::move(process);
+  GdiGuard guard(gdi_lock());
+  current_process().swap(process);  // the one replaced goes after the lock is given back
 }
 
 }  // namespace host::gdi

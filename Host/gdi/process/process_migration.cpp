@@ -7,7 +7,7 @@ ProcessMigration::ProcessMigration(const ProcessRef& target) {
   Thread& thread = Thread::current();
   KernelGuard guard(kernel_lock());
   if (thread.process == target) return;
-  home_ = thread.process;
+  home_ = std::move(thread.process);
   thread.process = target;
   thread_ = &thread;
 }

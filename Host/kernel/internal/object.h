@@ -10,6 +10,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "memory/internal/host_allocator.h"
@@ -19,16 +20,32 @@ namespace host {
 class Thread;
 struct WaitBlock;
 
+// Whether the calling thread holds the kernel lock. Plain data in the static thread-local
+// block: read inline without a call, and still readable while the thread's other thread-local
+// objects are destroyed.
+extern __thread bool kernel_lock_held [[gnu::tls_model("initial-exec")]];
+
 // The kernel lock: a mutex that knows whether the calling thread holds it. The kernel's own
 // allocations under the lock may reach a program's replaced global allocator, which may sleep;
-// such a sleep must not take the lock again.
+// such a sleep must not take the lock again. Inline, as every kernel call takes it.
 class KernelMutex {
  public:
-  void lock();
-  bool try_lock();
-  void unlock();
+  constexpr KernelMutex() = default;
+  void lock() {
+    mutex_.lock();
+    kernel_lock_held = true;
+  }
+  bool try_lock() {
+    if (!mutex_.try_lock()) return false;
+    kernel_lock_held = true;
+    return true;
+  }
+  void unlock() {
+    kernel_lock_held = false;
+    mutex_.unlock();
+  }
   // True when the calling thread holds the lock.
-  static bool held_by_caller();
+  static bool held_by_caller() { return kernel_lock_held; }
 
   // The caller holds the lock: gives it up while waiting on `condition` and holds it again
   // after, as a condition variable of any lock would, without that variable's own mutex.
@@ -39,8 +56,12 @@ class KernelMutex {
   std::mutex mutex_;
 };
 
-// Every change of a waitable object's state happens under this lock.
-KernelMutex& kernel_lock();
+// Every change of a waitable object's state happens under this lock. Constant-initialised and
+// never destroyed (its destruction is trivial): threads may still take it while the program
+// exits, and it needs no guard of a first use.
+extern constinit KernelMutex the_kernel_lock;
+static_assert(std::is_trivially_destructible_v<KernelMutex>);
+inline KernelMutex& kernel_lock() { return the_kernel_lock; }
 using KernelGuard = std::unique_lock<KernelMutex>;
 
 class KernelObject : public std::enable_shared_from_this<KernelObject> {

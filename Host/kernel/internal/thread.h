@@ -34,6 +34,12 @@ struct ThreadExitRequest {
   DWORD exit_code;
 };
 
+class Thread;
+
+// The calling thread's record while it lives: plain data in the static thread-local block,
+// read without a call into the dynamic loader.
+extern __thread Thread* current_record [[gnu::tls_model("initial-exec")]];
+
 class Thread : public KernelObject {
  public:
   const char* kind() const override { return "thread"; }
@@ -41,8 +47,12 @@ class Thread : public KernelObject {
   bool can_acquire(const Thread&) const override { return finished; }
 
   // The calling thread's record; a thread the kernel did not start is adopted into the
-  // first process on its first call.
-  static Thread& current();
+  // first process on its first call. Inline while the record is known, as every kernel call
+  // asks.
+  static Thread& current() {
+    if (Thread* record = current_record) return *record;
+    return current_without_record();
+  }
 
   DWORD id = 0;
   std::shared_ptr<Process> process;
@@ -59,6 +69,10 @@ class Thread : public KernelObject {
   std::vector<std::weak_ptr<KernelObject>> owned_mutexes;  // lock held
   // State of the window system for this thread (its message queue), made on demand.
   std::shared_ptr<void> window_state;
+
+ private:
+  // The look-up when the slot is empty: adoption, the main thread at exit, a released thread.
+  static Thread& current_without_record();
 };
 
 class Process : public KernelObject {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -91,6 +92,50 @@ TEST_F(PowerStatus, DeviceWithoutStatusFailsBothCalls) {
   SetLastError(sentinel_error);
   EXPECT_EQ(GetSystemPowerStatusEx2(&status2, sizeof(status2), TRUE), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+}
+
+// Two whole statuses that differ in every reported word.
+SYSTEM_POWER_STATUS_EX2 status_of(BYTE line, BYTE percent, DWORD seconds) {
+  SYSTEM_POWER_STATUS_EX2 status = host::power_status();
+  status.ACLineStatus = line;
+  status.BatteryLifePercent = percent;
+  status.BatteryLifeTime = seconds;
+  status.BatteryFullLifeTime = seconds * 2;
+  status.BackupBatteryLifePercent = percent;
+  status.BackupBatteryLifeTime = seconds + 1;
+  status.BackupBatteryFullLifeTime = seconds + 2;
+  return status;
+}
+
+struct Changer {
+  SYSTEM_POWER_STATUS_EX2 first, second;
+  std::atomic<bool> stop{false};
+};
+
+DWORD WINAPI change_back_and_forth(LPVOID parameter) {
+  auto* changer = static_cast<Changer*>(parameter);
+  for (int i = 0; !changer->stop; ++i) host::set_power_status(i % 2 ? changer->second : changer->first);
+  return 0;
+}
+
+TEST_F(PowerStatus, ReadsWhileTheStatusChangesGetOneWholeStatus) {
+  Changer changer{status_of(AC_LINE_OFFLINE, 20, 1000), status_of(AC_LINE_ONLINE, 90, 7000)};
+  host::set_power_status(changer.first);
+  HANDLE thread = CreateThread(nullptr, 0, change_back_and_forth, &changer, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  int seen_first = 0, seen_second = 0, mixed = 0;
+  while (seen_first + seen_second + mixed < 20000) {
+    SYSTEM_POWER_STATUS_EX status;
+    ASSERT_TRUE(GetSystemPowerStatusEx(&status, TRUE));
+    if (std::memcmp(&status, &changer.first, sizeof(status)) == 0) ++seen_first;
+    else if (std::memcmp(&status, &changer.second, sizeof(status)) == 0) ++seen_second;
+    else ++mixed;
+  }
+  changer.stop = true;
+  EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  EXPECT_EQ(mixed, 0) << "reads that mixed two statuses";
+  EXPECT_GT(seen_first + seen_second, 0);
 }
 
 }  // namespace

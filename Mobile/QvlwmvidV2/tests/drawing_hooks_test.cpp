@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr DWORD SAFETY_LIMIT_MS = 10000;
+
 FakeSurface* display_surface = nullptr;
 const SURFOBJ* identify_display() { return display_surface ? &display_surface->object : nullptr; }
 bool always_exists(uint32_t) { return true; }
@@ -243,6 +245,69 @@ TEST_F(DrawingHooks, DeletedDeviceBitmapIsReportedGone) {
   auto sent = records();
   ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_DELETE}));
   EXPECT_EQ(dword_at(sent[0], 4), 0x60006u);
+}
+
+// A drawing thread in the middle of a hook: it holds the hooks' lock until told to leave.
+struct LockHolder {
+  HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ~LockHolder() {
+    CloseHandle(holding);
+    CloseHandle(release);
+  }
+};
+
+DWORD WINAPI hold_hooks_lock(LPVOID parameter) {
+  auto* holder = static_cast<LockHolder*>(parameter);
+  interceptor().lock.enter();
+  SetEvent(holder->holding);
+  WaitForSingleObject(holder->release, SAFETY_LIMIT_MS);
+  interceptor().lock.leave();
+  return 0;
+}
+
+// One private command sent through the escape hook from a thread of its own.
+struct CommandCall {
+  uint32_t command;
+  SURFOBJ* surface;
+  uint32_t answer[3] = {0xA5A5A5A5, 0, 0};
+  ULONG result = 0;
+};
+
+DWORD WINAPI send_through_escape_hook(LPVOID parameter) {
+  auto* call = static_cast<CommandCall*>(parameter);
+  osm_command block{call->command, 0, 0};
+  call->result = hook_escape(nullptr, call->surface, OSM_ESCAPE, sizeof(block), &block,
+                             sizeof(call->answer), call->answer);
+  return 0;
+}
+
+TEST_F(DrawingHooks, APollIsAnsweredWhileADrawingThreadHoldsTheLockAndOtherCommandsWait) {
+  EXPECT_TRUE(blit(RECTL{0, 0, 10, 10}, 0xF0F0, &brush));  // a record waits
+  LockHolder holder;
+  HANDLE drawing = CreateThread(nullptr, 0, hold_hooks_lock, &holder, 0, nullptr);
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_EQ(WaitForSingleObject(holder.holding, SAFETY_LIMIT_MS), WAIT_OBJECT_0);
+
+  CommandCall poll{OSM_CMD_POLL, &screen.object};
+  HANDLE poller = CreateThread(nullptr, 0, send_through_escape_hook, &poll, 0, nullptr);
+  ASSERT_NE(poller, nullptr);
+  EXPECT_EQ(WaitForSingleObject(poller, SAFETY_LIMIT_MS), WAIT_OBJECT_0)
+      << "the poll waited for the drawing thread";
+  EXPECT_EQ(poll.result, static_cast<ULONG>(OSM_CMD_POLL));
+  EXPECT_EQ(poll.answer[0], 1u) << "the waiting record is reported";
+
+  CommandCall stop{OSM_CMD_STOP, &screen.object};
+  HANDLE stopper = CreateThread(nullptr, 0, send_through_escape_hook, &stop, 0, nullptr);
+  ASSERT_NE(stopper, nullptr);
+  EXPECT_EQ(WaitForSingleObject(stopper, 50), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "a command that changes recording did not wait for the lock";
+  SetEvent(holder.release);
+  EXPECT_EQ(WaitForSingleObject(stopper, SAFETY_LIMIT_MS), WAIT_OBJECT_0);
+  EXPECT_EQ(stop.result, 1u);
+  EXPECT_EQ(WaitForSingleObject(drawing, SAFETY_LIMIT_MS), WAIT_OBJECT_0);
+  for (HANDLE thread : {drawing, poller, stopper}) CloseHandle(thread);
+  state().chain.set_recording(true);
 }
 
 }  // namespace
