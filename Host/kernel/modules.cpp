@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <set>
 
@@ -377,9 +378,14 @@ void load_imports(const std::string& linux_path, std::set<std::string>& loading,
   }
 }
 
-bool has_stopped(const Process& process) {
+// A process that ended itself is signalled while its last thread still leaves through the
+// host's code: that takes a moment, waited for here. A thread that does not stop within the
+// limit keeps the process's modules in memory.
+bool has_stopped(Process& process) {
+  constexpr auto stop_limit = std::chrono::seconds(1);
   KernelGuard guard(kernel_lock());
-  return process.exited && process.running_threads == 0;
+  if (!process.exited) return false;
+  return process.threads_stopped.wait_for(guard, stop_limit, [&] { return process.running_threads == 0; });
 }
 
 // Attached once, and now by no process, every process that attached it ended with its threads
