@@ -40,6 +40,8 @@ struct Module {
   // Opened for a load that has not attached it yet (a program before its process runs, a
   // resource read): kept in memory meanwhile.
   bool awaiting_attach = false;
+  // A process that used it ended with a thread that never stopped: it stays in memory for good.
+  bool kept_for_good = false;
 };
 
 // The loader's lock: recursive, held across DllMain's process calls (which may load libraries
@@ -378,22 +380,30 @@ void load_imports(const std::string& linux_path, std::set<std::string>& loading,
   }
 }
 
+enum class ProcessState { running, stopped, stuck };
+
 // A process that ended itself is signalled while its last thread still leaves through the
-// host's code: that takes a moment, waited for here. A thread that does not stop within the
-// limit keeps the process's modules in memory.
-bool has_stopped(Process& process) {
+// host's code: that takes a moment, waited for here. A thread still running past the limit is
+// stuck (it never reached a wait as its process ended).
+ProcessState state_of(Process& process) {
   constexpr auto stop_limit = std::chrono::seconds(1);
   KernelGuard guard(kernel_lock());
-  if (!process.exited) return false;
-  return process.threads_stopped.wait_for(guard, stop_limit, [&] { return process.running_threads == 0; });
+  if (!process.exited) return ProcessState::running;
+  bool stopped = process.threads_stopped.wait_for(guard, stop_limit, [&] { return process.running_threads == 0; });
+  return stopped ? ProcessState::stopped : ProcessState::stuck;
 }
 
 // Attached once, and now by no process, every process that attached it ended with its threads
 // stopped: no code of it can run any more.
-bool is_unused(const Module& module) {
-  if (!module.attach_counts.empty() || module.awaiting_attach || module.users.empty()) return false;
-  return std::all_of(module.users.begin(), module.users.end(),
-                     [](const ProcessRef& user) { return has_stopped(*user); });
+bool is_unused(Module& module) {
+  if (!module.attach_counts.empty() || module.awaiting_attach || module.users.empty() || module.kept_for_good)
+    return false;
+  for (const ProcessRef& user : module.users) {
+    ProcessState state = state_of(*user);
+    if (state == ProcessState::stuck) module.kept_for_good = true;
+    if (state != ProcessState::stopped) return false;
+  }
+  return true;
 }
 
 // Lets go of the module's reference: the dynamic loader then runs its static destructors and
