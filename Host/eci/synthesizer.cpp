@@ -2,6 +2,8 @@
 // samples to a callback before it returns.
 #include "synthesizer.h"
 
+#include "eci/internal/engine_hooks.h"
+
 #include "voice_files.h"
 
 #include <outside_speech_engine.h>
@@ -35,11 +37,12 @@ int hand_on_samples(short* samples, int count, espeak_EVENT*) {
              : 1;
 }
 
+int start_espeak() { return espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT); }
+
 bool started() {
   Espeak& state = espeak();
   if (state.sample_rate == 0) {
-    state.sample_rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    state.sample_rate = host::speech_engine::outside_engine_sample_rate(start_espeak);
     if (state.sample_rate <= 0) state.sample_rate = -1;
   }
   return state.sample_rate > 0;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <set>
 
@@ -33,6 +34,14 @@ struct Module {
   std::vector<DWORD> attach_order;      // process ids in attach order, for the snapshot
   LoadedFile file{};                    // the file it was last loaded from
   LoadedFile mapped{};                  // the file whose bytes the host maps (the first one)
+  std::string loaded_name;              // the dynamic loader's name for it
+  // Processes that attached it: it leaves memory only once each of them has ended.
+  std::vector<ProcessRef> users;
+  // Opened for a load that has not attached it yet (a program before its process runs, a
+  // resource read): kept in memory meanwhile.
+  bool awaiting_attach = false;
+  // A process that used it ended with a thread that never stopped: it stays in memory for good.
+  bool kept_for_good = false;
 };
 
 // The loader's lock: recursive, held across DllMain's process calls (which may load libraries
@@ -102,8 +111,8 @@ std::map<LoadedFile, int>& loaded_files() {
   return *map;
 }
 
-// Files the host keeps mapped as modules, attached or not: it never lets go of a module once
-// loaded, so their bytes are code it may run again.
+// Files the host keeps mapped as modules, attached or not: their bytes are code it may run
+// again until the module leaves memory.
 std::set<LoadedFile>& mapped_files() {
   static auto* set = new std::set<LoadedFile>;
   return *set;
@@ -246,6 +255,13 @@ std::u16string device_path_of(const std::string& linux_path) {
 
 HMODULE register_module(void* library, const std::u16string& device_path, bool program);
 
+// A library of Linux or of the host that a module links (the speech engine's espeak-ng, ...) is
+// no module of the phone: it stays in memory for good when the module leaves, since it may run
+// threads of its own that outlive the module.
+void keep_in_memory(const char* loaded_name) {
+  if (void* library = dlopen(loaded_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(library);
+}
+
 // Deliverables that `module` links by import: attached before it, as the platform does.
 void find_linked_deliverables(Module& module) {
   link_map* map = nullptr;
@@ -266,7 +282,8 @@ void find_linked_deliverables(Module& module) {
     probe.info.base = range.base;
     probe.info.size = range.size;
     if (own_symbol(probe, "host_module_ordinals") == nullptr) {
-      dlclose(needed);  // a library of the host, not a deliverable
+      keep_in_memory(strings + d->d_un.d_val);
+      dlclose(needed);
       continue;
     }
     HMODULE handle = register_module(needed, device_path_of(needed_map->l_name), false);
@@ -280,11 +297,15 @@ HMODULE register_module(void* library, const std::u16string& device_path, bool p
   auto found = modules().find(handle);
   if (found != modules().end()) {
     dlclose(library);  // already known: keep one dlopen reference
+    found->second.awaiting_attach = true;
     return handle;
   }
   Module& module = modules()[handle];
   module.library = library;
+  module.awaiting_attach = true;
   module.file = module.mapped = file_of(library);
+  link_map* map = nullptr;
+  if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0) module.loaded_name = map->l_name;
   mark_file_mapped(module);
   module.info = {handle, range.base, range.size, device_path, file_name_of(device_path), program};
   module.ordinals = static_cast<const HOST_MODULE_ORDINAL*>(own_symbol(module, "host_module_ordinals"));
@@ -344,8 +365,9 @@ std::string find_import(const std::string& name, const std::string& importer_fol
 // Loads what a module file imports, depth first, before the module itself: the dynamic loader
 // then finds each import in memory by its name and searches none of its own paths, so no
 // module runs a copy from outside the device root. An import found nowhere is left to the
-// dynamic loader, which then fails the module's load.
-void load_imports(const std::string& linux_path, std::set<std::string>& loading) {
+// dynamic loader, which then fails the module's load. `loaded` gets the references taken, to
+// be given back once the module holds its imports itself.
+void load_imports(const std::string& linux_path, std::set<std::string>& loading, std::vector<void*>& loaded) {
   std::vector<std::string> names;
   if (!read_imported_names(linux_path, names)) return;
   std::string folder = folder_of(linux_path);
@@ -353,9 +375,61 @@ void load_imports(const std::string& linux_path, std::set<std::string>& loading)
     if (in_memory(name) || !loading.insert(name).second) continue;
     std::string path = find_import(name, folder);
     if (path.empty()) continue;
-    load_imports(path, loading);
-    dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept: the host never lets go of a module
+    load_imports(path, loading, loaded);
+    if (void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) loaded.push_back(library);
   }
+}
+
+enum class ProcessState { running, stopped, stuck };
+
+// A process that ended itself is signalled while its last thread still leaves through the
+// host's code: that takes a moment, waited for here. A thread still running past the limit is
+// stuck (it never reached a wait as its process ended).
+ProcessState state_of(Process& process) {
+  constexpr auto stop_limit = std::chrono::seconds(1);
+  KernelGuard guard(kernel_lock());
+  if (!process.exited) return ProcessState::running;
+  bool stopped = process.threads_stopped.wait_for(guard, stop_limit, [&] { return process.running_threads == 0; });
+  return stopped ? ProcessState::stopped : ProcessState::stuck;
+}
+
+// Attached once, and now by no process, every process that attached it ended with its threads
+// stopped: no code of it can run any more.
+bool is_unused(Module& module) {
+  if (!module.attach_counts.empty() || module.awaiting_attach || module.users.empty() || module.kept_for_good)
+    return false;
+  for (const ProcessRef& user : module.users) {
+    ProcessState state = state_of(*user);
+    if (state == ProcessState::stuck) module.kept_for_good = true;
+    if (state != ProcessState::stopped) return false;
+  }
+  return true;
+}
+
+// Lets go of the module's reference: the dynamic loader then runs its static destructors and
+// unmaps it, unless the host program links it too (it then stays, with its data).
+void unload(const Module& module) {
+  dlclose(module.library);
+  if (module.loaded_name.empty() || in_memory(module.loaded_name)) return;
+  std::lock_guard guard(loaded_files_lock());
+  mapped_files().erase(module.mapped);
+}
+
+// Modules that no process uses any more leave memory, so that a later load starts from fresh
+// data, as a process on the device does. A module some living process has loaded, or had
+// loaded, keeps its data. Loader lock held; the entries go first, so that code a module runs as
+// it leaves finds a consistent table.
+void unload_unused_modules() {
+  std::vector<Module> leaving;
+  for (auto it = modules().begin(); it != modules().end();) {
+    if (is_unused(it->second)) {
+      leaving.push_back(std::move(it->second));
+      it = modules().erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Module& module : leaving) unload(module);
 }
 
 HMODULE open_file(const std::u16string& device_path, bool program) {
@@ -366,9 +440,12 @@ HMODULE open_file(const std::u16string& device_path, bool program) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  unload_unused_modules();
   std::set<std::string> loading;
-  load_imports(linux_path, loading);
+  std::vector<void*> imports;
+  load_imports(linux_path, loading, imports);
   void* library = dlopen(linux_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  for (void* import : imports) dlclose(import);  // the module's own link to each keeps it
   if (library == nullptr) {
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
@@ -408,11 +485,19 @@ std::vector<std::u16string> candidate_paths(const std::u16string& name) {
   return paths;
 }
 
-bool attach(HMODULE handle, DWORD process) {
+void note_user(Module& module, const ProcessRef& process) {
+  if (std::find(module.users.begin(), module.users.end(), process) == module.users.end())
+    module.users.push_back(process);
+}
+
+bool attach(HMODULE handle, const ProcessRef& user) {
   Module& module = modules()[handle];
+  DWORD process = user->id;
+  module.awaiting_attach = false;
+  note_user(module, user);
   if (module.attach_counts[process]++ > 0) return true;
   if (module.attach_counts.size() == 1) mark_file_loaded(module, true);
-  for (HMODULE linked : module.linked) attach(linked, process);
+  for (HMODULE linked : module.linked) attach(linked, user);
   load_order()[process].push_back(handle);
   if (module.dll_main != nullptr && !module.info.is_program &&
       !module.dll_main(reinterpret_cast<HANDLE>(handle), DLL_PROCESS_ATTACH, nullptr)) {
@@ -515,7 +600,7 @@ HOST_WINMAIN program_entry(HMODULE program) {
 
 bool attach_module(HMODULE module) {
   std::lock_guard guard(loader_lock());
-  return lookup(module) != nullptr && attach(module, current_process_id());
+  return lookup(module) != nullptr && attach(module, Thread::current().process);
 }
 
 void attach_injected_libraries() {
@@ -620,8 +705,8 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
   std::u16string name(lpLibFileName);
   std::lock_guard guard(loader_lock());
   if (take_armed_load_failure(name)) return nullptr;
-  DWORD process = current_process_id();
-  HMODULE handle = names_host_library(name) ? host_library_module() : find_attached(name, process);
+  const ProcessRef& process = Thread::current().process;
+  HMODULE handle = names_host_library(name) ? host_library_module() : find_attached(name, process->id);
   if (handle == nullptr) {
     for (const std::u16string& path : candidate_paths(name)) {
       handle = open_file(path, false);

@@ -22,6 +22,11 @@ std::optional<std::vector<int>> offered_languages();
 // The folder the test mode chose for the voice files; empty: espeak-ng's data folder.
 std::string voice_folder();
 
+// espeak-ng's sample rate: `start` starts espeak-ng on the first call in the Linux process, later
+// calls give its answer again. Each start of espeak-ng makes a thread of its own, and eci.dll,
+// which leaves memory with the processes that loaded it, would otherwise start it at each load.
+int outside_engine_sample_rate(int (*start)());
+
 // Notes a voice the engine cannot have ("no voice for en-GB: <file> is missing") for the
 // phone's log; a problem already noted is not noted again.
 void report_missing_voice(const std::string& problem);

@@ -1,5 +1,7 @@
 // The loader's view of modules: deliverables built as shared objects, loaded once into the
-// Linux process and attached separately to each simulated process.
+// Linux process and attached separately to each simulated process. A module that every process
+// which attached it has left, and that all ended, leaves memory at the next load, so that it
+// starts again from fresh data.
 #pragma once
 
 #include "kernel/internal/thread.h"
@@ -23,9 +25,10 @@ struct LoadedFile {
 // Whether a module loaded from this file is attached to any process. As on the device, such a
 // file cannot be written, deleted or replaced meanwhile.
 bool is_loaded_module_file(const LoadedFile& file);
-// Whether the host maps a module from this file, attached to a process or not. The host never
-// lets go of a module once loaded and may run its code again, so such a file is never written
-// in place (a new file may still take its name once no process has it loaded).
+// Whether the host maps a module from this file, attached to a process or not. A module stays
+// in memory until every process that attached it has ended, and may run its code again until
+// then, so such a file is never written in place (a new file may still take its name once no
+// process has it loaded).
 bool is_mapped_module_file(const LoadedFile& file);
 
 struct ModuleInfo {

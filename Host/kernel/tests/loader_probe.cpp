@@ -1,9 +1,30 @@
 // A small program for the loader tests: loads the counter library twice and reports, through
 // its exit code, the attach count it saw and its own per-process value. With "w" it waits to
-// be ended; with "l" it leaves a thread of the library running as it returns.
+// be ended; with "l" it leaves a thread of the library running as it returns. With "f" it
+// reports the attach count of fresh_counter.dll instead ("fw": then sets the event
+// "fresh_counter_loaded" and waits to be ended).
 #include <windows.h>
 
+namespace {
+
+int report_fresh_counter(bool wait_to_be_ended) {
+  HMODULE library = LoadLibraryW(u"fresh_counter.dll");
+  if (library == nullptr) return 1000;
+  auto count = reinterpret_cast<LONG (*)()>(GetProcAddress(library, u"fresh_attach_count"));
+  if (count == nullptr) return 1001;
+  if (wait_to_be_ended) {
+    HANDLE loaded = CreateEventW(nullptr, TRUE, FALSE, u"fresh_counter_loaded");
+    SetEvent(loaded);
+    CloseHandle(loaded);
+    Sleep(INFINITE);
+  }
+  return static_cast<int>(count());
+}
+
+}  // namespace
+
 extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
+  if (command_line != nullptr && command_line[0] == u'f') return report_fresh_counter(command_line[1] == u'w');
   HMODULE first = LoadLibraryW(u"attach_counter.dll");
   HMODULE second = LoadLibraryW(u"\\Windows\\attach_counter.dll");
   if (first == nullptr || first != second) return 1000;

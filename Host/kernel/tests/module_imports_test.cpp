@@ -115,23 +115,24 @@ TEST_F(LinkedImports, AnImportFromWindowsIsTheModuleAnotherProcessLoadsByName) {
   ASSERT_NE(0u, probe_saw);
   HMODULE module = LoadLibraryW(u"linked_library.dll");
   ASSERT_NE(nullptr, module);
-  EXPECT_EQ(probe_saw, static_cast<DWORD>(reinterpret_cast<uintptr_t>(module)));
   char16_t path[MAX_PATH] = {};
   GetModuleFileNameW(module, path, MAX_PATH);
   EXPECT_EQ(std::u16string(u"\\Windows\\linked_library.dll"), path);
-  // One image: the probe's call is counted in the same global.
+  // The probe's process has ended, so the library left memory with it: this load starts fresh.
   auto call = reinterpret_cast<LONG (*)()>(GetProcAddress(module, u"linked_call"));
   ASSERT_NE(nullptr, call);
-  EXPECT_EQ(2, call());
+  EXPECT_EQ(1, call());
   // Its code runs from the device's file, not from the build folder.
   Dl_info info{};
   ASSERT_NE(0, dladdr(reinterpret_cast<void*>(call), &info));
   std::string file = fs::weakly_canonical(info.dli_fname).string();
   std::string root = fs::weakly_canonical(root_->path()).string();
   EXPECT_EQ(0u, file.find(root)) << file;
+  // While this process holds it, the probe's import is this very module: one image, whose
+  // global counts the probe's call too.
+  EXPECT_EQ(static_cast<DWORD>(reinterpret_cast<uintptr_t>(module)), run_probe());
+  EXPECT_EQ(3, call());
   FreeLibrary(module);
-  // A second run gets the same module again.
-  EXPECT_EQ(probe_saw, run_probe());
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -26,7 +28,7 @@ class Loader : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     root_ = std::make_unique<host::testing::TemporaryDeviceRoot>("loader_test");
-    for (const char* file : {"attach_counter.dll", "loader_probe.exe"})
+    for (const char* file : {"attach_counter.dll", "fresh_counter.dll", "loader_probe.exe"})
       ASSERT_TRUE(root_->install(file));
   }
   static void TearDownTestSuite() { root_.reset(); }
@@ -210,6 +212,50 @@ TEST_F(Loader, AnUnloadWaitingForAThreadThatNeedsTheLoaderTimesOutUnderTheVirtua
   host::clock::use_virtual(false);
   EXPECT_EQ(static_cast<LONG>(WAIT_TIMEOUT), call(module, u"unload_wait_result"));
   EXPECT_EQ(detaches, call(module, u"thread_detach_count"));
+}
+
+// What fresh_counter.dll noted each time it left memory, one line each time.
+std::string fresh_counter_unloads(const std::filesystem::path& root) {
+  std::ifstream file(root / "fresh_counter_unloads.txt");
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string last_line(const std::string& text) {
+  std::istringstream lines(text);
+  std::string last;
+  for (std::string line; std::getline(lines, line);) last = line;
+  return last;
+}
+
+// Only processes load fresh_counter.dll here (the test body never does, which would keep it):
+// once each has ended, the next load finds it gone and starts again from fresh data, and its
+// static destructor has run as it left.
+TEST_F(Loader, ALibraryLeavesMemoryOnceEveryProcessThatLoadedItEndedAndComesBackWithFreshData) {
+  EXPECT_EQ(1u, run_probe(u"f"));
+  EXPECT_EQ(1u, run_probe(u"f")) << "the second process sees the library's data fresh";
+  EXPECT_EQ("left memory after 1 attaches", last_line(fresh_counter_unloads(root_->path())));
+  EXPECT_EQ(1u, run_probe(u"f"));
+}
+
+TEST_F(Loader, ALibraryStillLoadedByALivingProcessKeepsItsData) {
+  HANDLE loaded = CreateEventW(nullptr, TRUE, FALSE, u"fresh_counter_loaded");
+  PROCESS_INFORMATION keeper{};
+  std::u16string keep = u"fw";
+  ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", keep.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, nullptr, &keeper));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(loaded, safety_limit_ms));
+  CloseHandle(loaded);
+  EXPECT_EQ(2u, run_probe(u"f")) << "one copy of the library, attached by both processes";
+  EXPECT_EQ(3u, run_probe(u"f")) << "still held by the first process";
+
+  EXPECT_TRUE(TerminateProcess(keeper.hProcess, 0));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(keeper.hProcess, safety_limit_ms));
+  CloseHandle(keeper.hProcess);
+  CloseHandle(keeper.hThread);
+  EXPECT_EQ(1u, run_probe(u"f")) << "every process that loaded it has ended";
+  EXPECT_EQ("left memory after 3 attaches", last_line(fresh_counter_unloads(root_->path())));
 }
 
 TEST_F(Loader, SnapshotsListTheProgramAndItsModulesWhereTheyReallyLie) {

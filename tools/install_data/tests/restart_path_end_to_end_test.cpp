@@ -79,12 +79,9 @@ TEST_F(FullInstallation, AcceptingTheDisplayDriverQuestionEndsTheReaderAndRestar
   EXPECT_TRUE(host::take_message_box_calls().empty()) << "the interceptor works now: no question";
 }
 
-// FIXME: the reader started at the second boot detects nothing and stays silent. The simulated
-// restart ends the processes but keeps each library's data, and the situation library's data
-// from the first reader's run (its quit flag, its released detection maps) is not that of a
-// fresh start; a phone restart would wipe it. Enabled once a restart gives the libraries fresh
-// data.
-TEST_F(FullInstallation, DISABLED_TheReaderStartedAfterTheRestartSaysTheHomeScreen) {
+// The restart gives every library fresh data: the reader started after it detects the home
+// screen and says it, as at a first start.
+TEST_F(FullInstallation, TheReaderStartedAfterTheRestartSaysTheHomeScreen) {
   host::fail_next_library_load(u"QvlwmvidV2.dll", ERROR_BAD_EXE_FORMAT);
   host::script_message_box_answers({IDOK});
   ASSERT_EQ("", phone::install_package(package_, phone::default_install_folder, log()));
