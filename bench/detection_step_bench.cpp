@@ -3,6 +3,8 @@
 // start-up), an application is opened, and each round detects its screen afresh under the
 // detection lock. Reports steps per second for the contacts list and the sound settings page;
 // the target is well under the 400 ms settle time.
+// Each round is marked (instruction_marks.h): count_instructions.sh prices it in guest
+// instructions, beside the key figures of key_to_speech_bench.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "boot.h"
+#include "instruction_marks.h"
 #include "model_view.h"
 #include "player.h"
 #include "scenario.h"
@@ -115,11 +118,13 @@ void detection_steps(benchmark::State& state, const char* program) {
     return;
   }
   for (auto _ : state) {
+    mark_stretch_begins();
     Situation* made = nullptr;
     library.lock();
     library.detect(1, &made);
     library.unlock();
     if (made != nullptr) library.remove(made);
+    mark_stretch_ends();
   }
   state.SetItemsProcessed(state.iterations());
   library.stop();
