@@ -50,23 +50,37 @@ marked_run() {
     mkdir -p "$cache"
     gcc -shared -fPIC -O2 -o "$plugin" "$root/bench/instruction_marks.c"
   fi
-  local log; log=$(mktemp)
-  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"${program_output:-/dev/null}" 2>&1 ||
-    { rm -f "$log"; return 1; }
-  grep '^mark ' "$log"; rm -f "$log"
+  local log output status=0; log=$(mktemp); output=${program_output:-$(mktemp)}
+  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"$output" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "$(basename "$1") ended with $status:" >&2; tail -5 "$output" >&2
+  else
+    grep '^mark ' "$log"
+  fi
+  rm -f "$log"; [ -n "${program_output:-}" ] || rm -f "$output"
+  return "$status"
 }
 
 # key_stretches MARKS: from the key marks (label = kind + 8 x key; kinds 1 key, 2 first speech
-# request, 3 first audio buffer; label 4 alone a detection's start, which belongs to the key
-# before it) prints one line a key that reached a point: "request KEY N" and "audio KEY N", the
-# instructions from the key, and "settle KEY N", those from the start of the last detection
-# before the key's speech request (the settle wait over) to that request.
+# request, 3 first audio buffer, 5 a situation handed to the reader; label 4 alone a detection's
+# start, which belongs to the key before it) prints one line a key that reached a point:
+# "request KEY N" and "audio KEY N", the instructions from the key. A key whose speech came from
+# a new situation (handed over after the key, before its request) also gets "settle KEY N", the
+# instructions from the start of that situation's detection (the settle wait over) to the
+# request, split into "detection KEY N" up to the hand-over and "reader KEY N" after it.
 key_stretches() {
   awk '{ kind = $2 % 8; key = int($2 / 8)
          if (kind == 1) { pressed[key] = $3; current = key }
          else if (kind == 4) detected[current] = $3
-         else if (kind == 2) { print "request", key, $3 - pressed[key]
-                               if (key in detected) print "settle", key, $3 - detected[key] }
+         else if (kind == 5 && (key in detected)) { handed[key] = $3; began[key] = detected[key] }
+         else if (kind == 2) {
+           print "request", key, $3 - pressed[key]
+           if (key in handed) {
+             print "settle", key, $3 - began[key]
+             print "detection", key, handed[key] - began[key]
+             print "reader", key, $3 - handed[key]
+           }
+         }
          else if (kind == 3) print "audio", key, $3 - pressed[key] }' <<<"$1"
 }
 
@@ -101,6 +115,13 @@ stretch() { awk '$2 == 1 {b = $3} $2 == 2 {e = $3} END {print e - b}' <<<"$1"; }
 stretch_median() {
   awk '$2 == 1 {b = $3} $2 == 2 {print $3 - b}' <<<"$1" | sort -n |
     awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else print v[int((NR + 1) / 2)] }'
+}
+
+# part_price BENCHMARK ARGS...: the median round of an earlier benchmark, run under the plugin.
+part_price() {
+  local marks
+  marks=$(marked_run "$bin/$1" "${@:2}") || { echo "$1 failed" >&2; exit 1; }
+  stretch_median "$marks"
 }
 
 # keys_of WHAT OUTPUT: the numbers of the keys whose printed line names WHAT ("list scroll, key
@@ -154,6 +175,10 @@ key_figures() {
        "$(percentiles audio "$stretches") | | 16 M at the p95 |"
   echo "| key press to first speech request, p50 / p95 over the set, all threads |" \
        "$(percentiles request "$stretches") | | |"
+  echo "| of the settle figure: detection start to hand-over (RSIT_NEW_SITUATION), p50 / p95 |" \
+       "$(percentiles detection "$stretches") | | |"
+  echo "| of the settle figure: hand-over to first speech request (the reader), p50 / p95 |" \
+       "$(percentiles reader "$stretches") | | |"
   for scenario in "menu" "list scroll" "dialog" "typing" "web page"; do
     chosen=$(only_keys "$(keys_of "$scenario," "$program_output")" "$stretches")
     echo "| $scenario: settle to request / key to audio, p95 (keys) |" \
@@ -167,12 +192,12 @@ key_figures() {
   # The parts of the settle-to-request stretch that the earlier benchmarks price alone (the median
   # round, pauses left out), beside the stretch's 95th percentile over the set.
   for filter in ContactsList SoundSettings; do
-    part=$(stretch_median "$(marked_run "$bin/detection_step_bench" --benchmark_filter="$filter")")
+    part=$(part_price detection_step_bench --benchmark_filter="$filter")
     echo "| part: one detection step, $filter (detection_step_bench) / settle p95 | $part / $settle_p95 |" \
          "$(ratio "$part" "$settle_p95") | |"
   done
   for part_bench in reader_situation_bench focus_announcement_bench render_bench; do
-    part=$(stretch_median "$(marked_run "$bin/$part_bench" --benchmark_min_time=0.05)")
+    part=$(part_price "$part_bench" --benchmark_min_time=0.05)
     echo "| part: $part_bench, one round / settle p95 | $part / $settle_p95 | $(ratio "$part" "$settle_p95") | |"
   done
 }

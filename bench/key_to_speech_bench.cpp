@@ -1,13 +1,14 @@
 // From a key press to the reader's speech on the booted phone: the reader and the speech server
 // run as on the phone (real synthesis), the clock is virtual, and a fixed set of scenarios
 // presses keys: the reader menu, the contacts list scrolled, the settings page (a dialog of
-// controls), typing in the message editor and a web page read by element. Each key marks three
-// points for the instruction-marks plugin: the step handed to the keypad, the first request the
-// speech server is sent after it (a synthesiser unit request), and the first audio buffer
-// played after it. A watch on the entry of winhook_changed, which the detection thread calls
-// first when it starts a detection (its settle wait is over: the settle timer expired, or the
-// screen was seen to change), marks the end of the settle; the last one before a key's speech
-// request begins the detection that was spoken. count_instructions.sh prices each key from the
+// controls), typing in the message editor and a web page read by element. Each key marks four
+// points for the instruction-marks plugin: the step handed to the keypad, each situation the
+// detection hands to the reader (RSIT_NEW_SITUATION posted to the reader's window), the first
+// request the speech server is sent after the key (a synthesiser unit request), and the first
+// audio buffer played after it. A watch on the entry of winhook_changed, which the detection
+// thread calls first when it starts a detection (its settle wait is over: the settle timer
+// expired, or the screen was seen to change), marks the end of the settle; the last detection
+// and hand-over before a key's speech request are the ones spoken. count_instructions.sh prices each key from the
 // marks and gives the median and the 95th percentile over the set and per scenario. Run
 // without the plugin, it prints what each key said, to check that the scenarios still speak.
 // With an argument ROUNDS it presses only Down and Up in the contacts list, ROUNDS times each
@@ -36,6 +37,7 @@
 #include "instruction_marks.h"
 #include "kernel/internal/clock.h"
 #include "player.h"
+#include "reader_contract.h"
 #include "reader_program.h"
 #include "scenario.h"
 #include "testing/build_paths.h"
@@ -46,10 +48,16 @@ namespace {
 
 // Mark labels: the point's kind plus MARK_KINDS times the key's number; a detection's start is
 // marked by the plugin's watch with its kind alone.
-enum MarkKind : unsigned { KEY_PRESSED = 1, SPEECH_REQUESTED = 2, AUDIO_PLAYED = 3, DETECTION_STARTED = 4 };
+enum MarkKind : unsigned {
+  KEY_PRESSED = 1,
+  SPEECH_REQUESTED = 2,
+  AUDIO_PLAYED = 3,
+  DETECTION_STARTED = 4,
+  SITUATION_HANDED_OVER = 5,
+};
 constexpr unsigned MARK_KINDS = 8;
 
-unsigned current_key = 0;
+std::atomic<unsigned> current_key{0};
 std::atomic<bool> awaiting_request{false};
 // Armed by the key's first request, so that the tail of earlier speech does not count.
 std::atomic<bool> awaiting_audio{false};
@@ -61,6 +69,10 @@ void on_sent_message(HWND, UINT message) {
   if (message != WM_ZYM_SYNTH_REQUEST || !awaiting_request.exchange(false)) return;
   mark(SPEECH_REQUESTED);
   awaiting_audio = true;
+}
+
+void on_posted_message(HWND, UINT message, WPARAM code) {
+  if (message == WM_READER_EVENT && code == RSIT_NEW_SITUATION) mark(SITUATION_HANDED_OVER);
 }
 
 // The address of an exported function of a library the phone loaded (null when not loaded).
@@ -165,7 +177,7 @@ bool press(phone::Player& player, const KeyScenario& scenario, const char* step)
   std::string said = spoken();
   awaiting_request = false;
   awaiting_audio = false;
-  std::printf("key %u (%s, %s): %s\n", current_key, scenario.name, step, said.c_str());
+  std::printf("key %u (%s, %s): %s\n", current_key.load(), scenario.name, step, said.c_str());
   return true;
 }
 
@@ -213,6 +225,7 @@ int main(int argc, char** argv) {
   bool played = false;
   if (problem.empty()) {
     host::observe_sent_messages(on_sent_message);
+    host::observe_posted_messages(on_posted_message);
     host::observe_played_audio(on_played_audio);
     spoken();  // the server's and the reader's greetings
     {
@@ -225,6 +238,7 @@ int main(int argc, char** argv) {
       }
     }
     host::observe_sent_messages(nullptr);
+    host::observe_posted_messages(nullptr);
     host::observe_played_audio(nullptr);
     phone::stop_reader();
   }
