@@ -3,11 +3,13 @@
 # of the heap) and the ratios. Each variant runs with N and 2N rounds; the difference divided by
 # N is the price of a round without the start-up. Counts repeat to within a fraction of a
 # percent, also on a busy machine.
-# Usage: bench/count_instructions.sh [binary folder]   (default build/release/bin: build it with
-#        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release, no sanitizers)
+# Usage: bench/count_instructions.sh [binary folder] [all|keys]   (default build/release/bin: build
+#        it with cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release, no sanitizers;
+#        "keys" prints only the key figures over the scenario set and their parts)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
+which=${2:-all}
 counter=${COUNT_INSTRUCTIONS:-$root/../shared/tools/count-instructions}
 [ -x "$counter" ] || counter=/work/shared/tools/count-instructions
 
@@ -48,97 +50,184 @@ marked_run() {
     mkdir -p "$cache"
     gcc -shared -fPIC -O2 -o "$plugin" "$root/bench/instruction_marks.c"
   fi
-  local log; log=$(mktemp)
-  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"${program_output:-/dev/null}" 2>&1 ||
-    { rm -f "$log"; return 1; }
-  grep '^mark ' "$log"; rm -f "$log"
+  local log output status=0; log=$(mktemp); output=${program_output:-$(mktemp)}
+  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"$output" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "$(basename "$1") ended with $status:" >&2; tail -5 "$output" >&2
+  else
+    grep '^mark ' "$log"
+  fi
+  rm -f "$log"; [ -n "${program_output:-}" ] || rm -f "$output"
+  return "$status"
 }
 
-# key_stretches MARKS: from the key marks (label = kind + 4 x key; kinds 1 key, 2 first speech
-# request, 3 first audio buffer) prints "request" or "audio" and the instructions from the key,
-# one line a key that reached that point.
+# key_stretches MARKS: from the key marks (label = kind + 8 x key; kinds 1 key, 2 first speech
+# request, 3 first audio buffer, 5 a situation handed to the reader; label 4 alone a detection's
+# start, which belongs to the key before it) prints one line a key that reached a point:
+# "request KEY N" and "audio KEY N", the instructions from the key. A key whose speech came from
+# a new situation (handed over after the key, before its request) also gets "settle KEY N", the
+# instructions from the start of that situation's detection (the settle wait over) to the
+# request, split into "detection KEY N" up to the hand-over and "reader KEY N" after it.
 key_stretches() {
-  awk '{ kind = $2 % 4; key = int($2 / 4); if (kind == 1) pressed[key] = $3
-         else if (kind == 2) print "request", $3 - pressed[key]
-         else if (kind == 3) print "audio", $3 - pressed[key] }' <<<"$1"
+  awk '{ kind = $2 % 8; key = int($2 / 8)
+         if (kind == 1) { pressed[key] = $3; current = key }
+         else if (kind == 4) detected[current] = $3
+         else if (kind == 5 && (key in detected)) { handed[key] = $3; began[key] = detected[key] }
+         else if (kind == 2) {
+           print "request", key, $3 - pressed[key]
+           if (key in handed) {
+             print "settle", key, $3 - began[key]
+             print "detection", key, handed[key] - began[key]
+             print "reader", key, $3 - handed[key]
+           }
+         }
+         else if (kind == 3) print "audio", key, $3 - pressed[key] }' <<<"$1"
 }
 
-# percentiles WHAT STRETCHES: "p50 / p95 (keys)" of the stretches of one kind, nearest rank.
+# only_keys KEYS STRETCHES: the stretches of the keys listed (one number a line).
+only_keys() { awk 'NR == FNR {chosen[$1] = 1; next} ($2 in chosen)' <(echo "$1") <(echo "$2"); }
+
+# percentile P WHAT STRETCHES: the P-th percentile (nearest rank) of the stretches of one kind,
+# "none" when there is none.
+percentile() {
+  grep "^$2 " <<<"$3" | awk '{print $3}' | sort -n |
+    awk -v p="$1" '{ v[NR] = $1 } END { if (NR == 0) print "none"; else print v[int((NR * p + 99) / 100)] }'
+}
+
+# percentiles WHAT STRETCHES: "p50 / p95 (keys)" of the stretches of one kind.
 percentiles() {
-  grep "^$1 " <<<"$2" | awk '{print $2}' | sort -n |
-    awk '{ v[NR] = $1 } END { if (NR == 0) { print "none"; exit }
-           p50 = v[int((NR * 50 + 99) / 100)]; p95 = v[int((NR * 95 + 99) / 100)]
-           printf "%d / %d (%d keys)", p50, p95, NR }'
+  local keys; keys=$(grep -c "^$1 " <<<"$2" || true)
+  [ "$keys" -eq 0 ] && { echo "none"; return; }
+  echo "$(percentile 50 "$1" "$2") / $(percentile 95 "$1" "$2") ($keys keys)"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+# p95_of WHAT STRETCHES: "p95 (keys)" of the stretches of one kind.
+p95_of() { echo "$(percentile 95 "$1" "$2") ($(grep -c "^$1 " <<<"$2" || true))"; }
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0) print ""; else printf "%.2f", a / b}'; }
 
 # stretch MARKS: the instructions from mark 1 to mark 2.
 stretch() { awk '$2 == 1 {b = $3} $2 == 2 {e = $3} END {print e - b}' <<<"$1"; }
 
-# keys_of WHAT OUTPUT: the numbers of the keys whose printed line names WHAT ("contacts list, down").
-keys_of() { grep -F "($1)" "$2" | awk '{print $2}'; }
+# stretch_median MARKS: the median of the instructions from each mark 1 to the mark 2 after it
+# (the rounds of a benchmark's loop; the first, cold round and rounds that another thread's work
+# fell into stay out of it).
+stretch_median() {
+  awk '$2 == 1 {b = $3} $2 == 2 {print $3 - b}' <<<"$1" | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else print v[int((NR + 1) / 2)] }'
+}
 
+# part_price BENCHMARK ARGS...: the median round of an earlier benchmark, run under the plugin.
+part_price() {
+  local marks
+  marks=$(marked_run "$bin/$1" "${@:2}") || { echo "$1 failed" >&2; exit 1; }
+  stretch_median "$marks"
+}
+
+# keys_of WHAT OUTPUT: the numbers of the keys whose printed line names WHAT ("list scroll, key
+# down", or a scenario's name alone followed by a comma: "menu,").
+keys_of() { grep -F "($1" "$2" | awk '{print $2}'; }
+
+# The figures of the parts: the interceptor, the heap, the page channel and model, the poll.
+component_figures() {
+  for screen in text list contacts; do
+    rounds=20; [ "$screen" = list ] && rounds=50; [ "$screen" = contacts ] && rounds=40
+    plain=$(per_round $rounds drawing "$bin/interceptor_bench" $screen plain)
+    recording=$(per_round $rounds drawing "$bin/interceptor_bench" $screen recording)
+    applying=$(per_round $rounds last "$bin/interceptor_bench" $screen applying)
+    echo "| $screen: drawn with the interceptor recording / not loaded | $recording / $plain |" \
+         "$(ratio "$recording" "$plain") | |"
+    echo "| $screen: records fetched and applied to the model / drawn | $applying / $plain |" \
+         "$(ratio "$applying" "$plain") | |"
+  done
+  for pattern in ring pairs; do
+    steps=100000
+    loop=$(per_round $steps drawing "$bin/qvl_mem_bench" $pattern loop)
+    heap=$(( $(per_round $steps drawing "$bin/qvl_mem_bench" $pattern heap) - loop ))
+    malloc=$(( $(per_round $steps drawing "$bin/qvl_mem_bench" $pattern malloc) - loop ))
+    echo "| heap, $pattern: qvl_new + qvl_delete / malloc + free, per step, loop taken off |" \
+         "$heap / $malloc | $(ratio "$heap" "$malloc") | |"
+  done
+  for kind in roundtrip reply; do
+    rounds=2000; [ "$kind" = reply ] && rounds=300
+    cost=$(per_round $rounds all "$bin/page_channel_bench" $kind)
+    what="page channel, status round trip across two processes"
+    [ "$kind" = reply ] && what="page channel, 10 KB reply across two processes"
+    echo "| $what, all threads | $cost | | |"
+  done
+  for flavour in mshtml compact; do
+    cost=$(per_round 5 all "$bin/page_model_bench" $flavour)
+    echo "| page model of a page of about 2,000 elements, $flavour flavour, per build | $cost | | |"
+  done
+  poll=$(per_round 2000 drawing "$bin/interceptor_bench" poll recording)
+  echo "| empty poll escape (host and interceptor), per poll | $poll | | a few thousand |"
+}
+
+# The figures of a key over the scenario set, beside the parts that earlier benchmarks price.
+key_figures() {
+  program_output=$(mktemp)
+  marks=$(marked_run "$bin/key_to_speech_bench") || { echo "key_to_speech_bench failed" >&2; exit 1; }
+  stretches=$(key_stretches "$marks")
+  settle_p95=$(percentile 95 settle "$stretches")
+  echo "| settle over (a detection starts) to first speech request, p50 / p95 over the set, all threads |" \
+       "$(percentiles settle "$stretches") | | 16 M at the p95 |"
+  echo "| key press to first audio buffer, p50 / p95 over the set, all threads |" \
+       "$(percentiles audio "$stretches") | | 16 M at the p95 |"
+  echo "| key press to first speech request, p50 / p95 over the set, all threads |" \
+       "$(percentiles request "$stretches") | | |"
+  echo "| of the settle figure: detection start to hand-over (RSIT_NEW_SITUATION), p50 / p95 |" \
+       "$(percentiles detection "$stretches") | | |"
+  echo "| of the settle figure: hand-over to first speech request (the reader), p50 / p95 |" \
+       "$(percentiles reader "$stretches") | | |"
+  for scenario in "menu" "list scroll" "dialog" "typing" "web page"; do
+    chosen=$(only_keys "$(keys_of "$scenario," "$program_output")" "$stretches")
+    echo "| $scenario: settle to request / key to audio, p95 (keys) |" \
+         "$(p95_of settle "$chosen") / $(p95_of audio "$chosen") | | 16 M |"
+  done
+  downs=$(only_keys "$(keys_of "list scroll, key down" "$program_output")" "$stretches")
+  echo "| contacts Down to first speech request (painting included), p50 / p95 | $(percentiles request "$downs") | | 2 M without the painting |"
+  echo "| contacts Down to first audio buffer, p50 / p95 | $(percentiles audio "$downs") | | 20 M |"
+  rm -f "$program_output"
+  unset program_output
+  # The parts of the settle-to-request stretch that the earlier benchmarks price alone (the median
+  # round, pauses left out), beside the stretch's 95th percentile over the set.
+  for filter in ContactsList SoundSettings; do
+    part=$(part_price detection_step_bench --benchmark_filter="$filter")
+    echo "| part: one detection step, $filter (detection_step_bench) / settle p95 | $part / $settle_p95 |" \
+         "$(ratio "$part" "$settle_p95") | |"
+  done
+  for part_bench in reader_situation_bench focus_announcement_bench render_bench; do
+    part=$(part_price "$part_bench" --benchmark_min_time=0.05)
+    echo "| part: $part_bench, one round / settle p95 | $part / $settle_p95 | $(ratio "$part" "$settle_p95") | |"
+  done
+}
+
+# The figures of the phone outside a key: start-up, idle, synthesis, resident size.
+phone_figures() {
+  startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
+  echo "| reader start-up on the booted phone to its first speech | $startup | | 100 M |"
+  idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5)")
+  idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10)")
+  echo "| idle, nothing changing, per second | $(( (idle_2n - idle_n) / 5 )) | | 0.3 M |"
+  synthesis_output=$(mktemp)
+  "$counter" "$bin/phone_cost_bench" synthesis 3 >"$synthesis_output" 2>&1
+  one=$(awk '/^instructions:/ {print $2}' "$synthesis_output")
+  seconds=$(awk '/^seconds of audio a round:/ {print $6}' "$synthesis_output")
+  two=$("$counter" "$bin/phone_cost_bench" synthesis 6 2>/dev/null | awk '/^instructions:/ {print $2}')
+  rm -f "$synthesis_output"
+  echo "| synthesis and resampling, per second of audio | $(awk -v d=$((two - one)) -v s="$seconds" 'BEGIN {printf "%d", d / 3 / s}') | | 13 M |"
+  # The resident size is read natively where the kernel runs 32-bit programs (under the emulator
+  # it would be the emulator's).
+  resident=$("$bin/phone_cost_bench" resident 200 2>/dev/null || qemu-i386 "$bin/phone_cost_bench" resident 200)
+  echo "| resident size (kB) after 20 keys / after 200 keys, settings page | $(awk '{print $6 " / " $10}' <<<"$resident" | tr -d ,) | | within 1 MB |"
+}
+
+case $which in
+  all | keys) ;;
+  *) echo "usage: $0 [binary folder] [all|keys]" >&2; exit 2 ;;
+esac
 echo "| what | instructions | ratio | goal |"
 echo "|---|---|---|---|"
-for screen in text list contacts; do
-  rounds=20; [ "$screen" = list ] && rounds=50; [ "$screen" = contacts ] && rounds=40
-  plain=$(per_round $rounds drawing "$bin/interceptor_bench" $screen plain)
-  recording=$(per_round $rounds drawing "$bin/interceptor_bench" $screen recording)
-  applying=$(per_round $rounds last "$bin/interceptor_bench" $screen applying)
-  echo "| $screen: drawn with the interceptor recording / not loaded | $recording / $plain |" \
-       "$(ratio "$recording" "$plain") | |"
-  echo "| $screen: records fetched and applied to the model / drawn | $applying / $plain |" \
-       "$(ratio "$applying" "$plain") | |"
-done
-for pattern in ring pairs; do
-  steps=100000
-  loop=$(per_round $steps drawing "$bin/qvl_mem_bench" $pattern loop)
-  heap=$(( $(per_round $steps drawing "$bin/qvl_mem_bench" $pattern heap) - loop ))
-  malloc=$(( $(per_round $steps drawing "$bin/qvl_mem_bench" $pattern malloc) - loop ))
-  echo "| heap, $pattern: qvl_new + qvl_delete / malloc + free, per step, loop taken off |" \
-       "$heap / $malloc | $(ratio "$heap" "$malloc") | |"
-done
-for kind in roundtrip reply; do
-  rounds=2000; [ "$kind" = reply ] && rounds=300
-  cost=$(per_round $rounds all "$bin/page_channel_bench" $kind)
-  what="page channel, status round trip across two processes"
-  [ "$kind" = reply ] && what="page channel, 10 KB reply across two processes"
-  echo "| $what, all threads | $cost | | |"
-done
-for flavour in mshtml compact; do
-  cost=$(per_round 5 all "$bin/page_model_bench" $flavour)
-  echo "| page model of a page of about 2,000 elements, $flavour flavour, per build | $cost | | |"
-done
-poll=$(per_round 2000 drawing "$bin/interceptor_bench" poll recording)
-echo "| empty poll escape (host and interceptor), per poll | $poll | | a few thousand |"
-program_output=$(mktemp)
-marks=$(marked_run "$bin/key_to_speech_bench") || { echo "key_to_speech_bench failed" >&2; exit 1; }
-stretches=$(key_stretches "$marks")
-echo "| key press to first speech request, p50 / p95, all threads | $(percentiles request "$stretches") | | |"
-echo "| key press to first audio buffer, p50 / p95, all threads | $(percentiles audio "$stretches") | | |"
-downs=$(keys_of "contacts list, down" "$program_output")
-down_stretches=$(awk 'NR == FNR {down[$1] = 1; next}
-  { kind = $2 % 4; key = int($2 / 4); if (!(key in down)) next
-    if (kind == 1) pressed[key] = $3
-    else if (kind == 2) print "request", $3 - pressed[key]
-    else if (kind == 3) print "audio", $3 - pressed[key] }' <(echo "$downs") <(echo "$marks"))
-echo "| contacts Down to first speech request (painting included), p50 / p95 | $(percentiles request "$down_stretches") | | 2 M without the painting |"
-echo "| contacts Down to first audio buffer, p50 / p95 | $(percentiles audio "$down_stretches") | | 20 M |"
-unset program_output
-startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
-echo "| reader start-up on the booted phone to its first speech | $startup | | 100 M |"
-idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5)")
-idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10)")
-echo "| idle, nothing changing, per second | $(( (idle_2n - idle_n) / 5 )) | | 0.3 M |"
-synthesis_output=$(mktemp)
-"$counter" "$bin/phone_cost_bench" synthesis 3 >"$synthesis_output" 2>&1
-one=$(awk '/^instructions:/ {print $2}' "$synthesis_output")
-seconds=$(awk '/^seconds of audio a round:/ {print $6}' "$synthesis_output")
-two=$("$counter" "$bin/phone_cost_bench" synthesis 6 2>/dev/null | awk '/^instructions:/ {print $2}')
-rm -f "$synthesis_output"
-echo "| synthesis and resampling, per second of audio | $(awk -v d=$((two - one)) -v s="$seconds" 'BEGIN {printf "%d", d / 3 / s}') | | 13 M |"
-# The resident size is read natively where the kernel runs 32-bit programs (under the emulator
-# it would be the emulator's).
-resident=$("$bin/phone_cost_bench" resident 200 2>/dev/null || qemu-i386 "$bin/phone_cost_bench" resident 200)
-echo "| resident size (kB) after 20 keys / after 200 keys, settings page | $(awk '{print $6 " / " $10}' <<<"$resident" | tr -d ,) | | within 1 MB |"
+if [ "$which" = all ]; then component_figures; fi
+key_figures
+if [ "$which" = all ]; then phone_figures; fi

@@ -1,8 +1,11 @@
 // One detection step of the situation library on the booted phone, as the reader runs it: the
 // phone boots on a fresh device root, the library starts (the interceptor loaded by its own
 // start-up), an application is opened, and each round detects its screen afresh under the
-// detection lock. Reports steps per second for the contacts list and the sound settings page;
-// the target is well under the 400 ms settle time.
+// detection lock. The step runs on the library's detection thread, as in the reader (a message
+// sent to its window, subclassed for the bench): that thread also applies the drawing records
+// to the model, so a step on another thread would read the model while it changes. Reports
+// steps per second for the contacts list and the sound settings page; the target is well under
+// the 400 ms settle time.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "boot.h"
+#include "instruction_marks.h"
 #include "model_view.h"
 #include "player.h"
 #include "scenario.h"
@@ -38,6 +42,7 @@ struct SituationLibrary {
   void (*closedown)() = nullptr;
   int (*load_maps)(void (*)(const WCHAR*, const WCHAR*, int), int) = nullptr;
   int (*delete_maps)() = nullptr;
+  HWND* detection_window = nullptr;
   HMODULE others[3] = {};
 
   template <class T>
@@ -56,7 +61,7 @@ struct SituationLibrary {
            find(remove, "_Z16delete_situationP9Situation") && find(osm_shutdown, "osm_shutdown") &&
            find(detect_close, "_Z12detect_closev") && find(process_cleanup, "_Z15process_cleanupv") &&
            find(closedown, "qvl_sit_dll_closedown") && find(load_maps, "_Z22load_detect_atlas_listPFvPKDsS0_iEi") &&
-           find(delete_maps, "_Z17delete_atlas_listv");
+           find(delete_maps, "_Z17delete_atlas_listv") && find(detection_window, "ReceiveWnd");
   }
   // The reader's maps over its settings folder, empty on a fresh phone, and the delivered maps
   // that the phone's installation put in its defaults folder.
@@ -105,23 +110,60 @@ bool phone_with(host::testing::TemporaryDeviceRoot& root, SituationLibrary& libr
   return true;
 }
 
+// The bench's message to the detection window: one detection step, on the detection thread.
+constexpr UINT WM_BENCH_DETECTION_STEP = WM_APP + 71;
+SituationLibrary* stepping_library = nullptr;
+WNDPROC detection_window_procedure = nullptr;
+
+void detection_step(SituationLibrary& library) {
+  mark_stretch_begins();
+  Situation* made = nullptr;
+  library.lock();
+  library.detect(1, &made);
+  library.unlock();
+  if (made != nullptr) library.remove(made);
+  mark_stretch_ends();
+}
+
+LRESULT CALLBACK stepping_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != WM_BENCH_DETECTION_STEP) return CallWindowProcW(detection_window_procedure, window, message, wparam, lparam);
+  detection_step(*stepping_library);
+  return 1;
+}
+
+// Subclasses the detection window so that a sent message runs a step on its thread.
+bool step_on_detection_thread(SituationLibrary& library) {
+  HWND window = *library.detection_window;
+  if (window == nullptr) return false;
+  stepping_library = &library;
+  detection_window_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG>(stepping_procedure)));
+  return detection_window_procedure != nullptr;
+}
+
+void restore_detection_window(SituationLibrary& library) {
+  if (detection_window_procedure != nullptr && *library.detection_window != nullptr)
+    SetWindowLongW(*library.detection_window, GWL_WNDPROC, reinterpret_cast<LONG>(detection_window_procedure));
+  detection_window_procedure = nullptr;
+}
+
 void detection_steps(benchmark::State& state, const char* program) {
   host::testing::TemporaryDeviceRoot root("detection_step_bench");
   SituationLibrary library;
-  if (!phone_with(root, library, program)) {
+  if (!phone_with(root, library, program) || !step_on_detection_thread(library)) {
     state.SkipWithError("the phone or the library did not start");
     library.stop();
     phone::shut_down();
     return;
   }
   for (auto _ : state) {
-    Situation* made = nullptr;
-    library.lock();
-    library.detect(1, &made);
-    library.unlock();
-    if (made != nullptr) library.remove(made);
+    if (SendMessageW(*library.detection_window, WM_BENCH_DETECTION_STEP, 0, 0) != 1) {
+      state.SkipWithError("the detection thread did not run the step");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations());
+  restore_detection_window(library);
   library.stop();
   phone::shut_down();
 }
@@ -133,6 +175,6 @@ void BM_DetectionStepSoundSettings(benchmark::State& state) { detection_steps(st
 
 }  // namespace
 
-BENCHMARK(BM_DetectionStepContactsList)->Iterations(50);
-BENCHMARK(BM_DetectionStepSoundSettings)->Iterations(50);
+BENCHMARK(BM_DetectionStepContactsList)->Iterations(50)->UseRealTime();
+BENCHMARK(BM_DetectionStepSoundSettings)->Iterations(50)->UseRealTime();
 BENCHMARK_MAIN();

@@ -2,12 +2,15 @@
 // (install and focus stages) and speaks the focus change, for a move down a list of twenty
 // items (no detection, built from a table). Part of the budget after detection's 400 ms settle
 // wait. Reports announcements per second.
+// Each round is marked (instruction_marks.h): count_instructions.sh prices it in guest
+// instructions, beside the key figures of key_to_speech_bench.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
 #include "area_reading_links.h"
 #include "focus_announcement.h"
+#include "instruction_marks.h"
 #include "reader_situation.h"
 #include "reader_tables_fixture.h"
 #include "test_situations.h"
@@ -40,9 +43,11 @@ void BM_ListMoveAnnouncement(benchmark::State& state) {
     Situation* situation = build_test_situation(contacts_list(tick += 5000, focused)).situation;
     focused = (focused + 1) % 20;
     state.ResumeTiming();
+    mark_stretch_begins();
     take_new_situation(situation);
     UString utterance;
     benchmark::DoNotOptimize(speak_focus_change(current_situation, &utterance, 0));
+    mark_stretch_ends();
     state.PauseTiming();
     destroy_released_test_situations();
     state.ResumeTiming();

@@ -1,17 +1,26 @@
 // From a key press to the reader's speech on the booted phone: the reader and the speech server
-// run as on the phone (real synthesis), the clock is virtual, and a set of scenarios presses
-// keys in the contacts list, the reader's key mode, the message editor and the settings page.
-// Each key marks three points for the instruction-marks plugin: the key handed to the keypad,
-// the first request the speech server is sent after it (a synthesiser unit request), and the
-// first audio buffer played after it. count_instructions.sh prices each key from the marks and
-// gives the median and the 95th percentile. Run without the plugin, it prints what each key
-// said, to check that the scenarios still speak. With an argument ROUNDS it presses only Down and
-// Up in the contacts list, ROUNDS times each (for a profile of the contacts keys, at N and 2N).
+// run as on the phone (real synthesis), the clock is virtual, and a fixed set of scenarios
+// presses keys: the reader menu, the contacts list scrolled, the settings page (a dialog of
+// controls), typing in the message editor and a web page read by element. Each key marks four
+// points for the instruction-marks plugin: the step handed to the keypad, each situation the
+// detection hands to the reader (RSIT_NEW_SITUATION posted to the reader's window), the first
+// request the speech server is sent after the key (a synthesiser unit request), and the first
+// audio buffer played after it. A watch on the entry of winhook_changed, which the detection
+// thread calls first when it starts a detection (its settle wait is over: the settle timer
+// expired, or the screen was seen to change), marks the end of the settle; the last detection
+// and hand-over before a key's speech request are the ones spoken. count_instructions.sh prices each key from the
+// marks and gives the median and the 95th percentile over the set and per scenario. Run
+// without the plugin, it prints what each key said, to check that the scenarios still speak.
+// With an argument ROUNDS it presses only Down and Up in the contacts list, ROUNDS times each
+// (for a profile of the contacts keys, at N and 2N).
 #include <windows.h>
 
 #include <host/audio_output.h>
 #include <host/message_observer.h>
 #include <host/speech_transcript.h>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <cstdio>
@@ -21,12 +30,14 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boot.h"
 #include "instruction_marks.h"
 #include "kernel/internal/clock.h"
 #include "player.h"
+#include "reader_contract.h"
 #include "reader_program.h"
 #include "scenario.h"
 #include "testing/build_paths.h"
@@ -35,15 +46,24 @@
 
 namespace {
 
-// Mark labels: the point's kind plus four times the key's number.
-enum MarkKind : unsigned { KEY_PRESSED = 1, SPEECH_REQUESTED = 2, AUDIO_PLAYED = 3 };
-unsigned current_key = 0;
+// Mark labels: the point's kind plus MARK_KINDS times the key's number; a detection's start is
+// marked by the plugin's watch with its kind alone.
+enum MarkKind : unsigned {
+  KEY_PRESSED = 1,
+  SPEECH_REQUESTED = 2,
+  AUDIO_PLAYED = 3,
+  DETECTION_STARTED = 4,
+  SITUATION_HANDED_OVER = 5,
+};
+constexpr unsigned MARK_KINDS = 8;
+
+std::atomic<unsigned> current_key{0};
 std::atomic<bool> awaiting_request{false};
 // Armed by the key's first request, so that the tail of earlier speech does not count.
 std::atomic<bool> awaiting_audio{false};
 std::atomic<unsigned> buffers_played{0};
 
-void mark(MarkKind kind) { mark_instructions(kind + 4 * current_key); }
+void mark(MarkKind kind) { mark_instructions(kind + MARK_KINDS * current_key); }
 
 void on_sent_message(HWND, UINT message) {
   if (message != WM_ZYM_SYNTH_REQUEST || !awaiting_request.exchange(false)) return;
@@ -51,24 +71,74 @@ void on_sent_message(HWND, UINT message) {
   awaiting_audio = true;
 }
 
+void on_posted_message(HWND, UINT message, WPARAM code) {
+  if (message == WM_READER_EVENT && code == RSIT_NEW_SITUATION) mark(SITUATION_HANDED_OVER);
+}
+
+// The address of an exported function of a library the phone loaded (null when not loaded).
+void* loaded_function(const char* library, const char* function) {
+  struct Search {
+    const char* library;
+    std::string path;
+  } search{library, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* wanted = static_cast<Search*>(data);
+        std::string_view name(info->dlpi_name);
+        if (!name.ends_with(wanted->library)) return 0;
+        wanted->path = name;
+        return 1;
+      },
+      &search);
+  if (search.path.empty()) return nullptr;
+  void* handle = dlopen(search.path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return nullptr;
+  void* address = dlsym(handle, function);
+  dlclose(handle);
+  return address;
+}
+
+// Marks each start of a detection: the detection thread asks the hook library whether the
+// windows changed before anything else (and nothing else asks it).
+bool watch_detection_starts() {
+  void* entry = loaded_function("qvlwinhk.dll", "winhook_changed");
+  if (entry == nullptr) return false;
+  watch_instructions(entry, DETECTION_STARTED);
+  return true;
+}
+
 void on_played_audio(size_t) {
   ++buffers_played;
   if (awaiting_audio.exchange(false)) mark(AUDIO_PLAYED);
 }
 
-// A scenario: lines played first (starting a program), then the keys that are priced.
+// A scenario: lines played first (starting a program), then the steps that are priced, each a
+// scenario line that presses one key.
 struct KeyScenario {
   const char* name;
-  const char* opening;
+  std::vector<const char*> opening;
   std::vector<const char*> keys;
 };
 
+// The web page: a title, text blocks, links, a heading and a form field, served by the host as
+// http://bench/.
+constexpr char web_page[] =
+    "<html><head><title>Bench page</title></head><body><h1>Morning news</h1>"
+    "<p>The harbour opens at nine.</p><p><a href=\"ferries.html\">Ferry times</a></p>"
+    "<p>Rain is expected in the afternoon.</p><h2>Sport</h2><p><a href=\"scores.html\">Scores</a></p>"
+    "<form><input type=\"text\" value=\"your name\"></form><p>The end of the page.</p></body></html>";
+
 const KeyScenario scenarios[] = {
-    {"contacts list", "start \\Program Files\\Contacts\\contacts.exe",
-     {"down", "down", "down", "down", "up", "down", "up", "up"}},
-    {"reader key mode", "", {"home", "1", "3", "back", "down", "home", "2", "back"}},
-    {"message editor", "start \\Program Files\\Messages\\messages.exe", {"up", "down", "up", "down"}},
-    {"settings page", "start \\Windows\\settings.exe", {"down", "down", "down", "up", "up"}},
+    // The reader key, the left soft key opens the reader menu, its rows, Back closes it.
+    {"menu", {}, {"key home", "key softleft", "key down", "key down", "key up", "key back"}},
+    {"list scroll", {"start \\Program Files\\Contacts\\contacts.exe"},
+     {"key down", "key down", "key down", "key down", "key up", "key down", "key up", "key up"}},
+    {"dialog", {"start \\Windows\\settings.exe"}, {"key down", "key down", "key down", "key up", "key up"}},
+    {"typing", {"start \\Program Files\\Messages\\messages.exe"},
+     {"type h", "type e", "type l", "type l", "type o", "type ."}},
+    // The reading cursor on the page (the reader key, then Enter) moves by element.
+    {"web page", {"start \\Windows\\browser.exe http://bench/", "page 10000", "key home", "key enter"},
+     {"key down", "key down", "key down", "key down", "key up", "key down"}},
 };
 
 std::string source_file(const std::string& relative) {
@@ -99,32 +169,33 @@ bool play(phone::Player& player, const std::string& line) {
 }
 
 // Presses one key with its marks; prints what it said.
-bool press(phone::Player& player, const KeyScenario& scenario, const char* key) {
+bool press(phone::Player& player, const KeyScenario& scenario, const char* step) {
   ++current_key;
   awaiting_request = true;
   mark(KEY_PRESSED);
-  if (!play(player, std::string("key ") + key)) return false;
+  if (!play(player, step)) return false;
   std::string said = spoken();
   awaiting_request = false;
   awaiting_audio = false;
-  std::printf("key %u (%s, %s): %s\n", current_key, scenario.name, key, said.c_str());
+  std::printf("key %u (%s, %s): %s\n", current_key.load(), scenario.name, step, said.c_str());
   return true;
 }
 
 // The contacts list's Down and Up, `rounds` times each.
 KeyScenario contacts_rounds(int rounds) {
-  KeyScenario contacts = scenarios[0];
+  KeyScenario contacts = scenarios[1];
   contacts.keys.clear();
   for (int round = 0; round < rounds; ++round) {
-    contacts.keys.push_back("down");
-    contacts.keys.push_back("up");
+    contacts.keys.push_back("key down");
+    contacts.keys.push_back("key up");
   }
   return contacts;
 }
 
 bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen) {
   for (const KeyScenario& scenario : chosen) {
-    if (*scenario.opening != 0 && !play(player, scenario.opening)) return false;
+    for (const char* line : scenario.opening)
+      if (!play(player, line)) return false;
     spoken();  // the opening's speech is not priced
     for (const char* key : scenario.keys)
       if (!press(player, scenario, key)) return false;
@@ -142,6 +213,7 @@ int main(int argc, char** argv) {
   constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
   std::filesystem::create_directories((root.path() / driver_file).parent_path());
   root.write_file(driver_file, source_file(std::string("data/") + driver_file));
+  root.write_file("Web/bench/index.html", web_page);
   host::clock::use_virtual(true);
   std::vector<std::string> log;
   auto keep = [&log](const std::string& line) { log.push_back(line); };
@@ -149,9 +221,11 @@ int main(int argc, char** argv) {
   if (problem.empty()) problem = phone::boot(keep).problem;
   if (problem.empty()) problem = phone::start_speech_server(keep).problem;
   if (problem.empty()) problem = phone::start_reader(keep);
+  if (problem.empty() && !watch_detection_starts()) problem = "the hook library's winhook_changed was not found";
   bool played = false;
   if (problem.empty()) {
     host::observe_sent_messages(on_sent_message);
+    host::observe_posted_messages(on_posted_message);
     host::observe_played_audio(on_played_audio);
     spoken();  // the server's and the reader's greetings
     {
@@ -164,6 +238,7 @@ int main(int argc, char** argv) {
       }
     }
     host::observe_sent_messages(nullptr);
+    host::observe_posted_messages(nullptr);
     host::observe_played_audio(nullptr);
     phone::stop_reader();
   }

@@ -1,10 +1,13 @@
 // The reader's share of a new situation: install plus the three focus stages for a contacts
 // list of twenty items with the focus on the second, built from a table (no detection). Part
 // of the budget that remains after detection's 400 ms settle wait. Reports situations per second.
+// Each round is marked (instruction_marks.h): count_instructions.sh prices it in guest
+// instructions, beside the key figures of key_to_speech_bench.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
+#include "instruction_marks.h"
 #include "reader_situation.h"
 #include "test_situations.h"
 
@@ -29,9 +32,11 @@ void BM_InstallAndFocusStages(benchmark::State& state) {
     state.PauseTiming();
     Situation* situation = build_test_situation(contacts_list(tick += 5000)).situation;
     state.ResumeTiming();
+    mark_stretch_begins();
     install_situation(situation);
     current_situation->update_focus();
     benchmark::DoNotOptimize(current_situation->chain_length);
+    mark_stretch_ends();
     state.PauseTiming();
     destroy_released_test_situations();
     state.ResumeTiming();

@@ -3,10 +3,13 @@
 // The library stands in as calls that only count, so that the time is the renderer's own: the
 // part of the budget after the 400 ms settle wait that is spent before the server is asked.
 // Reports renders per second and the appends and starts of speech one render makes.
+// Each round is marked (instruction_marks.h): count_instructions.sh prices it in guest
+// instructions, beside the key figures of key_to_speech_bench.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
+#include "instruction_marks.h"
 #include "levels.h"
 #include "render.h"
 #include "speech_server_link.h"
@@ -53,12 +56,14 @@ void BM_RenderFocusUtterance(benchmark::State& state) {
   spoken_history.recording = false;
   appends = speaks = 0;
   for (auto _ : state) {
+    mark_stretch_begins();
     UString utterance;
     add_part(utterance, u"Inbox", STYLE_TEXT, 1);
     add_part(utterance, u"list item", STYLE_CONTROLS, 2);
     add_part(utterance, u"3 of 12", STYLE_PROMPT, 3);
     add_part(utterance, u"selected", STYLE_PROMPT, 4);
     utterance.render(1);
+    mark_stretch_ends();
   }
   state.counters["appends per render"] =
       benchmark::Counter(static_cast<double>(appends) / static_cast<double>(state.iterations()));

@@ -3,6 +3,10 @@
 #include "gwes/internal/message_trace.h"
 #include "gwes/internal/messaging.h"
 
+#include <host/message_observer.h>
+
+#include <atomic>
+
 namespace host::gwes {
 
 void post_to_thread(Thread& thread, const MSG& message) {
@@ -11,16 +15,11 @@ void post_to_thread(Thread& thread, const MSG& message) {
   queue.wake_waiters();
 }
 
-}  // namespace host::gwes
+namespace {
 
-using namespace host;
-using namespace host::gwes;
+std::atomic<PostedMessageObserver> posted_message_observer{nullptr};
 
-extern "C" {
-
-BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  if (is_traced_message(Msg))
-    trace_call("PostMessageW", [&] { return trace_message(hWnd, Msg, wParam, lParam); });
+BOOL post_message(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Thread& self = Thread::current();
   KernelGuard guard(kernel_lock());
   if (hWnd == nullptr) {
@@ -39,6 +38,22 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
   post_to_thread(*window->thread, make_message(hWnd, Msg, wParam, lParam));
   return TRUE;
+}
+
+}  // namespace
+}  // namespace host::gwes
+
+using namespace host;
+using namespace host::gwes;
+
+extern "C" {
+
+BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (is_traced_message(Msg))
+    trace_call("PostMessageW", [&] { return trace_message(hWnd, Msg, wParam, lParam); });
+  if (PostedMessageObserver observer = posted_message_observer.load(std::memory_order_relaxed))
+    observer(hWnd, Msg, wParam);
+  return post_message(hWnd, Msg, wParam, lParam);
 }
 
 // A live thread without a queue gets one here, so that a thread message posted right after
@@ -68,3 +83,9 @@ void WINAPI PostQuitMessage(int nExitCode) {
 }
 
 }  // extern "C"
+
+namespace host {
+
+void observe_posted_messages(PostedMessageObserver observer) { gwes::posted_message_observer.store(observer); }
+
+}  // namespace host

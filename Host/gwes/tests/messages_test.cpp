@@ -5,9 +5,12 @@
 
 #include "kernel/internal/clock.h"
 
+#include <host/message_observer.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 using namespace gwes_test;
 
@@ -183,6 +186,38 @@ TEST_F(Messages, PostingToADestroyedWindowFailsWithInvalidWindowHandle) {
   SetLastError(sentinel_error);
   EXPECT_FALSE(PostThreadMessageW(0x7FFFFFF0, WM_USER, 0, 0));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_THREAD_ID), GetLastError());
+}
+
+struct PostedNotice {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  bool queued;  // whether the message already waited in the queue when the observer heard of it
+  bool operator==(const PostedNotice&) const = default;
+};
+std::vector<PostedNotice> posted_notices;
+void note_posted(HWND window, UINT message, WPARAM wParam) {
+  MSG waiting;
+  bool queued = PeekMessageW(&waiting, window, message, message, PM_NOREMOVE) != FALSE;
+  posted_notices.push_back({window, message, wParam, queued});
+}
+
+TEST_F(Messages, ThePostedMessageObserverHearsEachPostBeforeItIsQueued) {
+  HWND window = make_recording_window();
+  posted_notices.clear();
+  host::observe_posted_messages(note_posted);
+  EXPECT_TRUE(PostMessageW(window, WM_USER + 7, 1, 0));
+  EXPECT_TRUE(PostMessageW(window, WM_USER + 9, 3, 0));
+  host::observe_posted_messages(nullptr);
+  EXPECT_TRUE(PostMessageW(window, WM_USER + 10, 4, 0));
+  std::vector<PostedNotice> expected = {{window, WM_USER + 7, 1, false}, {window, WM_USER + 9, 3, false}};
+  EXPECT_EQ(expected, posted_notices) << "heard before queueing, and not after the observer was removed";
+  MSG msg;
+  for (UINT message : {WM_USER + 7, WM_USER + 9, WM_USER + 10}) {
+    ASSERT_TRUE(PeekMessageW(&msg, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message, msg.message) << "the posts reach the queue in order";
+  }
+  DestroyWindow(window);
 }
 
 TEST_F(Messages, CreateAndDestroySendTheirMessagesInOrder) {
