@@ -1,7 +1,7 @@
 // SysAllocString, SysAllocStringLen, SysStringLen and SysFreeString: the length word before the
-// characters, the characters and their end mark in one block; the live strings are counted
-// for tests.
-#include <host/com_switches.h>
+// characters, the characters and their end mark in one block; the strings made and those
+// still live are counted for tests.
+#include <host/automation_strings.h>
 #include <oleauto.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +12,7 @@ namespace host {
 namespace {
 
 std::atomic<long> live_strings{0};
+std::atomic<long> strings_made{0};
 
 size_t wide_length(const OLECHAR* text) {
   size_t n = 0;
@@ -22,6 +23,7 @@ size_t wide_length(const OLECHAR* text) {
 }  // namespace
 
 long live_automation_strings() { return live_strings.load(); }
+long automation_strings_made() { return strings_made.load(); }
 
 }  // namespace host
 
@@ -38,6 +40,7 @@ EXTERN_C BSTR WINAPI SysAllocStringLen(const OLECHAR* strIn, UINT ui) {
   else memset(text, 0, bytes);
   text[ui] = 0;
   ++host::live_strings;
+  ++host::strings_made;
   return text;
 }
 

@@ -1,6 +1,6 @@
-// Automation strings: the copy with its byte length before it, null in and out, and freeing
-// that the live count follows; VARIANTs cleared of what they own; GUIDs as text.
-#include <host/com_switches.h>
+// Automation strings: the copy with its byte length before it, null in and out, and the counts
+// of strings live and made that tests read; VARIANTs cleared of what they own; GUIDs as text.
+#include <host/automation_strings.h>
 #include <objbase.h>
 #include <oleauto.h>
 #include <string.h>
@@ -13,6 +13,7 @@ namespace {
 
 TEST(AutomationStrings, CopyCarriesItsByteLengthBeforeTheCharactersAndEndsWithZero) {
   long before = host::live_automation_strings();
+  long made = host::automation_strings_made();
   const OLECHAR text[] = u"Ring tone";
   BSTR copy = SysAllocString(text);
   ASSERT_NE(nullptr, copy);
@@ -22,8 +23,10 @@ TEST(AutomationStrings, CopyCarriesItsByteLengthBeforeTheCharactersAndEndsWithZe
   memcpy(&bytes, reinterpret_cast<char*>(copy) - sizeof(DWORD), sizeof bytes);
   EXPECT_EQ(9u * sizeof(OLECHAR), bytes);
   EXPECT_EQ(before + 1, host::live_automation_strings());
+  EXPECT_EQ(made + 1, host::automation_strings_made());
   SysFreeString(copy);
   EXPECT_EQ(before, host::live_automation_strings());
+  EXPECT_EQ(made + 1, host::automation_strings_made()) << "a freed string was still made";
 }
 
 TEST(AutomationStrings, EmptyTextGivesAnEmptyStringOfLengthZero) {
@@ -38,9 +41,11 @@ TEST(AutomationStrings, EmptyTextGivesAnEmptyStringOfLengthZero) {
 
 TEST(AutomationStrings, NullTextGivesNullAndFreeingNullDoesNothing) {
   long before = host::live_automation_strings();
+  long made = host::automation_strings_made();
   EXPECT_EQ(nullptr, SysAllocString(nullptr));
   SysFreeString(nullptr);
   EXPECT_EQ(before, host::live_automation_strings());
+  EXPECT_EQ(made, host::automation_strings_made());
 }
 
 TEST(AutomationStrings, ACountedCopyKeepsItsEndMarksInsideAndANullSourceGivesZeros) {
@@ -56,7 +61,9 @@ TEST(AutomationStrings, ACountedCopyKeepsItsEndMarksInsideAndANullSourceGivesZer
   EXPECT_EQ(2u, SysStringLen(zeros));
   EXPECT_EQ(std::u16string(3, u'\0'), std::u16string(zeros, 3));
   EXPECT_EQ(0u, SysStringLen(nullptr));
+  long made = host::automation_strings_made();
   EXPECT_EQ(nullptr, SysAllocStringLen(nullptr, 0x7FFFFFFF)) << "a length beyond the length word";
+  EXPECT_EQ(made, host::automation_strings_made()) << "a refused string is not made";
   SysFreeString(copy);
   SysFreeString(zeros);
   EXPECT_EQ(before, host::live_automation_strings());

@@ -2,7 +2,7 @@
 // through ITypeLib and ITypeInfo, registered and removed; what does not read is refused.
 #include "test_server_ids.h"
 
-#include <host/com_switches.h>
+#include <host/automation_strings.h>
 #include <host/registry_store.h>
 #include <objbase.h>
 #include <oleauto.h>

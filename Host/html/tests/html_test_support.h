@@ -2,7 +2,7 @@
 // by id, and strings taken out of BSTRs.
 #pragma once
 
-#include <host/com_switches.h>
+#include <host/automation_strings.h>
 #include <host/html_documents.h>
 #include <mshtml.h>
 #include <compact_dom.h>

@@ -14,7 +14,4 @@ void fail_next_com_initialisations(int count, HRESULT error);
 void queue_next_guids(const GUID* guids, int count);
 void clear_queued_guids();
 
-// The automation strings (SysAllocString) not freed yet, for tests that count what is left.
-long live_automation_strings();
-
 }  // namespace host

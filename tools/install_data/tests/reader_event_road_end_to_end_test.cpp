@@ -2,7 +2,9 @@
 // through the keyboard hook to the list and to the detection window, the list's drawing reaches
 // the model, one situation reaches the reader, and the reader's utterance goes through the
 // speech server to the engine. Each hop is read from the call trace, the input log, the model's
-// record counts, the reader's situation or the transcript, and a failure names the hop.
+// record counts, the reader's situation or the transcript, and a failure names the hop. Then
+// Down onto a check box of the settings page shows the hop that a name alone does not: the
+// utterance takes the words of the check box's state from the installed prompt file.
 #include <gtest/gtest.h>
 
 #include <drawing_records.h>
@@ -15,6 +17,8 @@
 #include <qvlwinhk.h>
 #include <zym_protocol.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +118,29 @@ std::string window_class_of(HWND window) {
   return std::string(name, name + wcslen(name));
 }
 
+std::string trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The text of one prompt as the installed English prompt file holds it ("LABEL = text" lines);
+// empty when the file or the label is missing.
+std::string installed_prompt(const std::filesystem::path& root, const std::string& label) {
+  std::ifstream file(root / "Windows/Language/PRO00044.INI", std::ios::binary);
+  for (std::string line; std::getline(file, line);) {
+    size_t equals = line.find('=');
+    if (equals != std::string::npos && trimmed(line.substr(0, equals)) == label) return trimmed(line.substr(equals + 1));
+  }
+  return "";
+}
+
+TraceMatch engine_text_holding(const std::string& words) {
+  return [words](const host::CallTraceEntry& entry) {
+    return entry.call == "eciAddText" && entry.arguments.find(words) != std::string::npos;
+  };
+}
+
 TEST_F(ReaderOnThePhone, DownInTheContactsListTravelsHopByHopFromTheHookToTheEngine) {
   ASSERT_TRUE(holds(after("start \\Program Files\\Contacts\\contacts.exe"), "Anna Berger"));
   host::take_input_log();
@@ -204,6 +231,30 @@ TEST_F(ReaderOnThePhone, DownInTheContactsListTravelsHopByHopFromTheHookToTheEng
 
   // The transcript holds the new item's text, once.
   EXPECT_EQ(said, std::vector<std::string>{"Ben Carter"}) << hop("the transcript", "Ben Carter once", testing::PrintToString(said));
+
+  // The utterance built from the verbosity of the item's type and state: on a check box the
+  // state is said in the check box's own words for it (not the plain check state's), as the
+  // installed prompt file gives them; ticking it says the prompt of the new state. The words
+  // reach the engine on the same road.
+  const std::string not_checked = installed_prompt(root_.path(), "states_checkbox_checked_speak");
+  const std::string checked = installed_prompt(root_.path(), "states_checkbox_checked_speak2");
+  const std::string plain_not_checked = installed_prompt(root_.path(), "states_checked_speak");
+  ASSERT_FALSE(not_checked.empty() || checked.empty()) << "the check box's prompts in the installed prompt file";
+  ASSERT_NE(not_checked, plain_not_checked) << "the check box's prompt is its own";
+  ASSERT_TRUE(holds(after("start \\Windows\\settings.exe"), "Vibrate"));
+  host::set_call_trace(true);
+  std::vector<std::string> on_check_box = after("key down");
+  TraceEntries check_box_trace = host::take_call_trace();
+  host::set_call_trace(false);
+  const std::vector<std::string> expected = {"Key clicks", not_checked};
+  EXPECT_EQ(on_check_box, expected) << hop("the state's prompt", testing::PrintToString(expected),
+                                           testing::PrintToString(on_check_box));
+  EXPECT_EQ(count_in_trace(check_box_trace, 0, check_box_trace.size(), engine_text_holding(not_checked)), 1u)
+      << hop("the state's prompt reaches the engine", "one text with \"" + not_checked + "\"",
+             "\ncall trace:\n" + trace_listing(check_box_trace));
+  std::vector<std::string> ticked = after("key enter");
+  EXPECT_EQ(ticked, std::vector<std::string>{checked})
+      << hop("the new state's prompt", checked, testing::PrintToString(ticked));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // come from data/Web/news, the phone's own pages, and are served as http://news/.
 #include "reader_on_the_phone.h"
 
+#include <host/automation_strings.h>
+
 #include <sstream>
 
 namespace {
@@ -25,6 +27,8 @@ struct StepCheck {
   std::string text;  // for `exactly`, lines separated by '|'
   const char* what;
 };
+
+constexpr char16_t browser_frame_class[] = u"BrowserFrame";
 
 const char smart_keys[] = "Smart keys mode.";
 const char page_keys[] = "Extended keys mode.";
@@ -103,6 +107,16 @@ std::vector<std::string> scenario_steps(const std::string& file) {
   return steps;
 }
 
+// Waits on the virtual clock, up to `ms`, until the browser's frame window is gone; false when
+// it stays.
+bool wait_for_browser_closed(DWORD ms) {
+  for (DWORD waited = 0; waited < ms; waited += 100) {
+    if (FindWindowW(browser_frame_class, nullptr) == nullptr) return true;
+    Sleep(100);
+  }
+  return FindWindowW(browser_frame_class, nullptr) == nullptr;
+}
+
 class WebPages : public ReaderOnThePhone {
  protected:
   void SetUp() override {
@@ -116,8 +130,12 @@ class WebPages : public ReaderOnThePhone {
 // Every step of the scenario, in the file's order, and what the reader says after each: the
 // page's first element, the next and previous element, the next link and heading, the typed
 // text of a field and the stars of a password, the previous control and link, and the next
-// page's first element once the link is followed.
-TEST_F(WebPages, TheWebScenarioIsReadStepByStep) {
+// page's first element once the link is followed. Back then closes the browser, and the
+// automation strings that the page reader, PageScout and the browser's objects made on the way
+// are all freed: as many are live as before the page opened.
+TEST_F(WebPages, TheWebScenarioIsReadStepByStepAndClosingThePageFreesItsAutomationStrings) {
+  const long live_before = host::live_automation_strings();
+  const long made_before = host::automation_strings_made();
   std::vector<std::string> steps = scenario_steps("Host/device/scenarios/web.txt");
   ASSERT_EQ(steps.size(), std::size(web_checks)) << "the scenario and its checks differ in length";
   for (size_t index = 0; index < steps.size(); ++index) {
@@ -127,6 +145,12 @@ TEST_F(WebPages, TheWebScenarioIsReadStepByStep) {
     EXPECT_EQ(mismatch(check, lines), "") << "step " << index + 1 << " \"" << check.step << "\" (" << check.what
                                           << ") said " << shown(lines);
   }
+
+  ASSERT_NE(FindWindowW(browser_frame_class, nullptr), nullptr) << "the browser before Back";
+  EXPECT_GT(host::automation_strings_made(), made_before) << "the page was read without automation strings";
+  after("key back");
+  ASSERT_TRUE(wait_for_browser_closed(2000)) << "Back did not close the browser";
+  EXPECT_EQ(host::live_automation_strings(), live_before) << "automation strings left live once the page closed";
 }
 
 // FIXME: the reader says no page title, and nothing in its design says one. The page reader

@@ -3,7 +3,7 @@
 // element through the focus, a document cursor or the pointer.
 #include <gtest/gtest.h>
 
-#include <host/com_switches.h>
+#include <host/automation_strings.h>
 #include <host/input_log.h>
 #include <testing/device_root_fixture.h>
 

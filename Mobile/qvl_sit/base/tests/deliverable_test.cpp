@@ -1,6 +1,6 @@
 // The installed library as the reader loads it: the version check and the foundation classes
 // by their exported names, and nothing of its internals.
-#include <host/com_switches.h>
+#include <host/automation_strings.h>
 #include <oleauto.h>
 #include <windows.h>
 
