@@ -148,6 +148,9 @@ int move_reading_cursor(DWORD code, int speak) {
   bool speaks_after = is_search(code) ? result != 0 : result != 0 && result != 10 && result != 11;
   if (speaks_after && speak) bring_cursor_into_view(result);
   update_focus_after_move(result);
+  // What the cursor reaches now is announced from this situation: the next move is compared
+  // with it, not with the situation before this move.
+  if (current_situation != nullptr) current_situation->stale = 1;
   return result;
 }
 

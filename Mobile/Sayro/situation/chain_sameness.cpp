@@ -122,7 +122,7 @@ bool kind_alike(const EntryPair& p, bool own_sameness) {
            same_link_place(a->labels_after, b->labels_after, dx, dy);
   if (a->flags2 & STATE_WORD_BIT_16) return true;
   if (control_reader_decides(p, own_sameness))
-    return links().same_control(p.now->chosen_focus, p.before->chosen_focus, b) != 0;
+    return links().same_control(focus_read(p.now), focus_read(p.before), b) != 0;
   return same_place(p);
 }
 

@@ -115,7 +115,8 @@ void find_unchanged_chain(Comparison& c) {
 
 bool foci_at_same_place(const Comparison& c, Focus* focus, Focus* before) {
   if (c.own_sameness)
-    return links().same_control(focus, before, c.before->current_info.focus_area) != 0;
+    return links().same_control(focus_read(c.now), focus_read(c.before),
+                                c.before->current_info.focus_area) != 0;
   if (focus->CompareType() == AREA_STATUS_FOCUS && c.focus_area != nullptr &&
       c.focus_area->type == RADIOCONTROL)
     return rect_compare_rect_offset(&focus->loc.rectangle, &before->loc.rectangle, c.dx, c.dy,
@@ -459,7 +460,16 @@ DWORD typed_word_length(const ReaderSituation* situation) {
                                                                    : 0;
 }
 
+bool owns_sameness(const Focus* focus) {
+  return focus != nullptr && (focus->state & FOCUS_STATUS_OWN_SAMENESS) != 0;
+}
+
 }  // namespace
+
+Focus* focus_read(const ReaderSituation* rs) {
+  Focus* cursor = rs->current_info.focus;
+  return rs->reading_mode == READ_READING_CURSOR && cursor != nullptr ? cursor : rs->chosen_focus;
+}
 
 int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
   if (!display_on || links().parameter_key_mode() != 0) return 0;
@@ -470,10 +480,11 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
   DWORD echo_mask = echo_mask_for(rs, before, output);
   if (!(echo_mask & ECHO_DEFERRED) && before != nullptr && before->has_pending_key())
     links().speak_key(us, before->key_record.key, echo_mask);
-  if (announce_mode) us->add_prompt(int(focus_mode_prompt(rs->reading_mode, rs->mode_flags)), 0);
-
+  // The mode prompt counts as said: after "application" the key needs no echo of its own.
   us->flush();
   DWORD level_before = us->highest_level;
+  if (announce_mode) us->add_prompt(int(focus_mode_prompt(rs->reading_mode, rs->mode_flags)), 0);
+  us->flush();
   int spoken = 1;
   Focus* focus = rs->chosen_focus;
   bool moved_within_line = speak_cursor_move_within_line(rs, us);
@@ -484,7 +495,7 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
     Focus* reading = rs->current_info.focus;  // the reading cursor in its mode
     Comparison c{rs, before, rs->current_info.focus_area, rs->chain_length,
                  reading != nullptr ? links().label_mode(reading) : LABELS_SPOKEN,
-                 focus != nullptr && (focus->state & FOCUS_STATUS_OWN_SAMENESS),
+                 owns_sameness(focus_read(rs)),
                  focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS)};
     note_window_title_said(nullptr);
     find_unchanged_chain(c);

@@ -4,9 +4,14 @@
 #include <windows.h>
 
 class Area;
+class Focus;
 class ReaderSituation;
 class TextRuns;
 class UString;
+
+// The focus whose areas end the situation's chain: the reading cursor while it is read, else the
+// chosen focus. A control reader among them decides the sameness of the areas it made.
+Focus* focus_read(const ReaderSituation* situation);
 
 // Two chain entries at the same index (a of the new situation, b of the previous) are alike.
 bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a, Area* b,

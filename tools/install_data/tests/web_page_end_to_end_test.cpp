@@ -169,21 +169,4 @@ TEST_F(WebPages, DISABLED_OpeningAPageAndFollowingALinkSayThePageTitles) {
   EXPECT_TRUE(holds(after("key enter"), "Weather"));
 }
 
-// FIXME: a move back to the element said before the last one can be silent. Previous link with
-// no link before the cursor fails, and the server's cursor, stepped back to the first element,
-// stays there: the reader says that element. Next link then reaches the link said before it and
-// says nothing. The sameness test of the focus announcement asks same_control of the pages'
-// readers that the new situations make as focus candidates; they never build their model, so
-// their element index stays 0 and any two of them count as the same element. Giving them the
-// server's index as they are made is no mend alone: every move is then said twice, once by the
-// move and once by the new situation after it.
-TEST_F(WebPages, DISABLED_AfterAFailedMoveTheNextMoveIsSaid) {
-  after("start \\Windows\\browser.exe http://news/");
-  after("page 10000");
-  for (const char* step : {"key home", "key enter", "key home", "key right", "key home"}) after(step);
-  EXPECT_EQ(after("key left"), std::vector<std::string>{"Rain is expected this afternoon."});
-  after("key home");
-  EXPECT_EQ(after("key right"), std::vector<std::string>{"Weather details"});
-}
-
 }  // namespace

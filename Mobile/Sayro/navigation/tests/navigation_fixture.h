@@ -58,6 +58,7 @@ class ScriptedCursor : public VirtualFocus {
                                    ReaderSituation*, int) override {
     auto* copy = new ScriptedCursor(to_area, list);
     copy->relation = relation;
+    copy->answer = answer;
     return copy;
   }
   int compare_position(VirtualFocus*) override { return relation; }
@@ -76,8 +77,12 @@ class ScriptedCursor : public VirtualFocus {
 };
 
 inline ScriptedCursor* cursor_offered = nullptr;
+// A situation installed again takes the scripted cursor into its own list, as it would take a
+// copy: the cursor lives as long as the newest situation that reads it.
 inline void offer_scripted_cursor(ReaderSituation* rs) {
-  if (rs->current_cursor == nullptr) rs->current_cursor = cursor_offered;
+  if (rs->current_cursor != nullptr || cursor_offered == nullptr) return;
+  cursor_offered->add_to_tail(&rs->reading_cursors);
+  rs->current_cursor = cursor_offered;
 }
 inline DWORD fixture_mode_bits = 0;
 inline void set_fixture_mode_bits(DWORD set, DWORD clear) {

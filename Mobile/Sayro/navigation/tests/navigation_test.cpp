@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "navigation_fixture.h"
+#include "detect_filter.h"
 #include "action_executor.h"
 #include "operations_engine.h"
 #include "option_links.h"
@@ -389,6 +390,25 @@ TEST_F(Navigation, AStaleSituationOrTheRefreshBitInstallsTheSituationAgain) {
   EXPECT_EQ(current_situation->stale, 0u);
 }
 
+// A move is announced from the situation it moved in; the next move installs that situation
+// again, so that it is compared with what this move said, not with the situation before it.
+// A move that found nothing counts too: the page reader's cursor may have moved while failing.
+TEST_F(Navigation, AfterAMoveTheNextMoveIsComparedWithTheSituationItSaid) {
+  for (int answer : {2, 0}) {
+    SCOPED_TRACE(answer);
+    ReaderSituation* rs = arrive();
+    cursor->answer = answer;
+    move_reading_cursor(2, 1);
+    EXPECT_EQ(current_situation, rs) << "the move itself is announced from its own situation";
+    EXPECT_EQ(rs->stale, 1u);
+    move_reading_cursor(2, 1);
+    EXPECT_NE(current_situation, rs);
+    EXPECT_EQ(current_situation->previous, rs) << "the next move is compared with the one said";
+    EXPECT_EQ(current_situation->situation, rs->situation);
+    release_reader_situations();
+  }
+}
+
 void no_render(UString&, int) {}
 
 TEST_F(Navigation, TheEnteredFindTextIsSearchedForwards) {
@@ -429,13 +449,20 @@ class CursorChoice : public Navigation {
     Navigation::TearDown();
   }
   // The contacts list; carrying the cursors sorted the reading order afresh, so the
-  // fixture's order of the names is laid again.
+  // fixture's order of the names is laid again. The list's filter asks for a reading cursor of
+  // its own, so that a cursor on the list is carried when the situation is installed again.
   ReaderSituation* arrive_wired() {
     ReaderSituation* rs = arrive();
     link_reading_order(built.area(0), {built.area(1), built.area(6)});
     link_reading_order(built.area(1), {built.area(2), built.area(3), built.area(4), built.area(5)});
+    list_filter.record.flags = CURSOR_OF_ITS_OWN;
+    built.area(1)->filter = &list_filter;
+    built.area(1)->flags2 |= AREA_FLAG2_NOT_OWNER;
     return rs;
   }
+
+  static constexpr DWORD CURSOR_OF_ITS_OWN = 0x4;  // the filter's flag: the area gets a cursor
+  DetectFilter list_filter{nullptr};
 };
 
 // A cursor chosen by a find or a follow code stays current when the stages are redone, and
@@ -470,7 +497,12 @@ TEST_F(CursorChoice, ACursorChosenByNavigationStaysCurrentAcrossTheNextFocusUpda
     EXPECT_EQ(current_situation->current_info.focus, list_cursor) << "read from the cursor";
     list_cursor->answer = 2;
     EXPECT_EQ(move_reading_cursor(2, 1), 2);
-    EXPECT_EQ(list_cursor->codes, std::vector<DWORD>{2});
+    // After a find, which was said from this situation, the situation is installed again
+    // before the move: the list's cursor, carried into it, takes the move.
+    auto* moved = static_cast<ScriptedCursor*>(current_situation->current_cursor);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->area, built.area(1)) << "the list's cursor";
+    EXPECT_EQ(moved->codes, std::vector<DWORD>{2});
     EXPECT_TRUE(cursor->codes.empty()) << "the window's cursor was not moved";
     release_reader_situations();
   }

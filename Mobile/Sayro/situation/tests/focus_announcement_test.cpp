@@ -40,7 +40,12 @@ DWORD key_class(DWORD) { return echo_class; }
 void speak_key(UString*, DWORD key_word, DWORD) { echoed_keys.push_back(key_word); }
 // The control reader's own sameness as the test sets it.
 int same_control_answer = 1;
-int same_control(Focus*, Focus*, Area*) { return same_control_answer; }
+// The foci asked, each time: the new situation's and the previous one's.
+std::vector<std::pair<Focus*, Focus*>> sameness_asked;
+int same_control(Focus* focus, Focus* previous, Area*) {
+  sameness_asked.push_back({focus, previous});
+  return same_control_answer;
+}
 
 std::string type_name(AREA_TYPE type) { return "p" + std::to_string(3768 + area_type_name_index(type)); }
 
@@ -56,6 +61,7 @@ class FocusAnnouncement : public testing::Test {
     links.same_control = same_control;
     set_focus_change_links(&links);
     same_control_answer = 1;
+    sameness_asked.clear();
     echoed_keys.clear();
     echo_class = 0;
     display_on = 1;
@@ -197,6 +203,37 @@ TEST_F(FocusAnnouncement, AnAreaThatGrewStaysTheSameOnlyWhereItMayChangeInPlace)
     before->window = reinterpret_cast<HWND>(0x1234);
     now->window = reinterpret_cast<HWND>(c.same_window ? 0x1234 : 0x5678);
     EXPECT_EQ(announce(), c.alike ? "" : type_name(EDIT) + " Hello");
+  }
+}
+
+// In the reading-cursor mode the chain ends in the areas the reading cursor made: the cursor
+// decides their sameness against the previous situation's cursor, not the foci that detection
+// offered (a page reader made only as a candidate has read nothing of its page).
+TEST_F(FocusAnnouncement, InTheReadingCursorModeTheCursorsDecideTheSamenessOfTheirAreas) {
+  const GrownEdit reader_made = {"", 0, 3, 101, true, false, 1, true};
+  TableFocus cursor_before(11, nullptr, 6);
+  TableFocus cursor_now(11, nullptr, 6);
+  cursor_before.state |= FOCUS_STATUS_OWN_SAMENESS;
+  cursor_now.state |= FOCUS_STATUS_OWN_SAMENESS;
+  auto read_by = [&](TableFocus* cursor) {
+    current_situation->reading_mode = READ_READING_CURSOR;
+    current_situation->current_info.focus = cursor;
+  };
+  Area* before = arrive(grown_edit(reader_made, 40)).area(1);
+  read_by(&cursor_before);
+  Area* now = arrive(grown_edit(reader_made, 40)).area(1);
+  read_by(&cursor_now);
+  before->detector = now->detector = 3;
+  for (int answer : {1, 0}) {
+    SCOPED_TRACE(answer);
+    same_control_answer = answer;
+    sameness_asked.clear();
+    EXPECT_EQ(announce(), answer ? "" : "Hello");
+    ASSERT_FALSE(sameness_asked.empty());
+    for (const auto& asked : sameness_asked) {
+      EXPECT_EQ(asked.first, &cursor_now);
+      EXPECT_EQ(asked.second, &cursor_before);
+    }
   }
 }
 
@@ -359,6 +396,23 @@ TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid
   announcement_output.key_echo = 0;
   announce();
   EXPECT_EQ(echoed_keys.size(), 1u) << "without the deferred bit the key is echoed at once";
+}
+
+// The focus-mode prompt ("application" when the reading cursor ended with its window) and what
+// follows it are said: the key that led there needs no deferred echo after them.
+TEST_F(FocusAnnouncement, AfterTheModePromptAndTheFocusNoKeyIsEchoed) {
+  constexpr DWORD BACK = key_word_of(0x01);
+  announcement_output.key_echo = 0x1FFF;
+  TestSituationSpec keyed = list_window(3);
+  keyed.key_count = 1;
+  keyed.key_word = BACK;
+  arrive(list_window(2));
+  arrive(keyed);
+  ASSERT_TRUE(previous_situation->has_pending_key());
+  UString u;
+  EXPECT_EQ(speak_focus_change(current_situation, &u, 1), 1);
+  EXPECT_NE(spoken_text(u).find("Bert"), std::string::npos) << spoken_text(u);
+  EXPECT_TRUE(echoed_keys.empty());
 }
 
 TEST_F(FocusAnnouncement, TheAttributeMaskIsTheDocumentReadWordOrTheOthersTogether) {

@@ -1,0 +1,56 @@
+// The reader after the web page reader: a page read with the reading cursor and a move by link,
+// then the browser closed with Back. The reader says that it reads the application again, then
+// the home screen and its row, and names no key: the Back key changed what is read, so it needs
+// no echo. The home row, made again, holds the contacts and the browser; Right says the program
+// it selects, as it does without the web steps.
+#include "reader_on_the_phone.h"
+
+namespace {
+
+using phone_test::ReaderOnThePhone;
+
+class WebThenHome : public ReaderOnThePhone {
+ protected:
+  void SetUp() override {
+    root_.write_file("Windows/homescreen.xml", phone_test::source_file("data/Windows/homescreen.xml"));
+    ReaderOnThePhone::SetUp();
+    if (HasFatalFailure()) return;
+    install_web_pages();
+    readers_lines(spoken());  // the start-up's speech is over
+  }
+};
+
+TEST_F(WebThenHome, AfterThePageIsClosedBackAndTheHomeRowAreSaidWithoutKeyNames) {
+  struct Step {
+    const char* step;
+    std::vector<std::string> said;
+    bool first_lines_only = false;  // the list's item count may follow
+  } steps[] = {
+      {"start \\Program Files\\Contacts\\contacts.exe", {"Contacts", "Anna Berger"}, true},
+      {"wait 2000", {}},
+      {"key back", {"Home", "contacts"}},
+      {"wait 2000", {}},
+      {"start \\Windows\\browser.exe http://news/", {"Browser", "Rain is expected this afternoon."}},
+      {"page 10000", {}},
+      {"key home", {"Smart keys mode."}},
+      {"key enter", {"reading cursor", "Rain is expected this afternoon."}},
+      {"key down", {"The market opens at nine."}},
+      {"wait 3000", {}},
+      {"key home", {"Smart keys mode."}},
+      {"key right", {"Weather details"}},
+      {"wait 3000", {}},
+      // The reading cursor ended with the page: the application's focus is read again.
+      {"key back", {"application", "Home", "contacts"}},
+      {"wait 3000", {}},
+      // The row's plug-in made again: it holds both programs, the newest selected.
+      {"scheme \\Windows\\homescreen.xml", {"browser"}},
+      {"key right", {"contacts"}},
+  };
+  for (const Step& s : steps) {
+    std::vector<std::string> lines = after(s.step);
+    if (s.first_lines_only && lines.size() > s.said.size()) lines.resize(s.said.size());
+    EXPECT_EQ(lines, s.said) << "after \"" << s.step << "\"";
+  }
+}
+
+}  // namespace
