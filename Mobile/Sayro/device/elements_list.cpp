@@ -74,8 +74,10 @@ bool add_area_element(Area* area) {
   return true;
 }
 
+// By the area's type record: a check control that detection turned into a container around its
+// drawn check box keeps the record, and is still a check control.
 bool is_of_kind(const Area* area, DWORD stored_index) {
-  return static_cast<DWORD>(stored_index_of_type(area->type)) == stored_index;
+  return area->type_info != nullptr && area->type_info->stored_index == stored_index;
 }
 
 void collect_in_subtree(Area* parent, DWORD stored_index) {

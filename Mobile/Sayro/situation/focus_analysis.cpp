@@ -11,6 +11,7 @@
 namespace {
 
 constexpr DWORD DOCUMENT_FOCUS_TYPE = 6;
+constexpr DWORD CHECKABLE_CONTAINER_FLAG = 0x20;
 
 bool inside(const location* what, const Area* area) {
   return loc_in_loc(what, &area->loc) != 0;
@@ -103,12 +104,13 @@ BYTE selection_byte(const Area* area) {
 }
 bool single_line(const Area* area) { return text_kind_byte(area) == 5; }
 
-// FIXME: The library names no source of a container; until it does, a container flagged 0x20
-// counts as made from the check control or radio control it lies in.
+// Detection turns a check control or radio control that holds a drawn check box or radio
+// button into a container flagged 0x20 by changing its type number alone: the area keeps the
+// type record it was made with, which names its source.
 bool is_checkable_container(const Area* area) {
-  if (area == nullptr || area->type != CONTAINER || !(area->flags & 0x20)) return false;
-  const Area* parent = area->parent_area();
-  return parent != nullptr && (parent->type == CHECKCONTROL || parent->type == RADIOCONTROL);
+  if (area == nullptr || area->type != CONTAINER || !(area->flags & CHECKABLE_CONTAINER_FLAG))
+    return false;
+  return area->type_info == &area_data[CHECKCONTROL] || area->type_info == &area_data[RADIOCONTROL];
 }
 
 Area* find_focus_object(Area* area, Focus* focus) {

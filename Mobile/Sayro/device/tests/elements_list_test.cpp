@@ -278,6 +278,21 @@ TEST_F(ElementsList, ObjectOrderTakesTheWindowsOwnObjectsAndTheSubtreeEveryLevel
   EXPECT_EQ(entries(), (std::vector<std::u16string>{u"Wi-Fi", u"Bluetooth"})) << "not the group's check box";
 }
 
+// Detection turns a check control holding a drawn check box into a container by its type
+// number alone; by the type record it kept it is still listed among the check controls, and the
+// check box inside it is no check control.
+TEST_F(ElementsList, ACheckControlTurnedIntoAContainerAroundItsDrawnBoxIsStillACheckControl) {
+  TestSituationSpec page = settings_page();
+  page.areas.push_back({CHECKBOX, 2, {12, 52, 24, 64}});
+  BuiltSituation built = install(page, 0);
+  built.area(2)->type = CONTAINER;
+  built.area(2)->flags |= 0x20;
+  start_elements_list(COLLECTED_LIST);
+  ASSERT_EQ(collect_elements(4, 1), 1);
+  ASSERT_EQ(show_elements_list(), 1);
+  EXPECT_EQ(entries(), (std::vector<std::u16string>{u"Wi-Fi", u"Bluetooth", u"Sync"}));
+}
+
 TEST_F(ElementsList, AListOfOneElementUsesTheSingularTypeWord) {
   install(settings_page(), 0);
   start_elements_list(COLLECTED_LIST);

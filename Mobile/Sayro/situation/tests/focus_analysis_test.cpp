@@ -35,6 +35,15 @@ class FocusAnalysis : public testing::Test {
 
 // ---- find_focus_object ----
 
+// An area of `source`'s type that detection turned into a container flagged 0x20 by its type
+// number alone.
+Area* checkable_container(TextLineTree& tree, AREA_TYPE source, RECT where, Area* parent) {
+  Area* area = tree.area(source, where, parent);
+  area->type = CONTAINER;
+  area->flags |= 0x20;
+  return area;
+}
+
 struct ObjectCase {
   const char* name;
   const char* start;
@@ -57,14 +66,19 @@ TEST_F(FocusAnalysis, FindFocusObjectByType) {
   Area* item_text = tree.text(u"Anna", 4, 122, item);
   Area* link = tree.area(TEXTLINK, {0, 200, 60, 220}, dialog);
   Area* link_text = tree.text(u"more", 2, 202, link);
-  Area* check = tree.area(CHECKCONTROL, {0, 230, 100, 250}, dialog);
-  Area* box = tree.area(CONTAINER, {0, 230, 100, 250}, check);
-  box->flags |= 0x20;
+  // A check control holding a drawn check box, as detection leaves it: its type number turned
+  // into a container flagged 0x20, its type record kept. A boxed table becomes such a container
+  // too, and is no check control.
+  Area* box = checkable_container(tree, CHECKCONTROL, {0, 230, 100, 250}, dialog);
   Area* label = tree.text(u"On", 20, 232, box);
   Area* tick = tree.area(CHECKBOX, {2, 232, 14, 244}, box);
+  Area* table = checkable_container(tree, TABLE, {120, 230, 220, 250}, dialog);
+  Area* table_text = tree.text(u"Off", 140, 232, table);
+  tree.area(CHECKBOX, {122, 232, 134, 244}, table);
   named = {{"root", root},       {"dialog", dialog}, {"pane", pane},   {"picture", picture},
            {"button", button},   {"icon", icon},     {"item", item},   {"item_text", item_text},
-           {"link", link},       {"link_text", link_text}, {"label", label}, {"tick", tick}};
+           {"link", link},       {"link_text", link_text}, {"label", label}, {"tick", tick},
+           {"table", table},     {"table_text", table_text}};
   auto by_name = [&](const char* name) -> Area* {
     for (auto& [n, a] : named)
       if (n == name) return a;
@@ -83,6 +97,7 @@ TEST_F(FocusAnalysis, FindFocusObjectByType) {
       {"a loose focus takes the first plain area", "pane", {300, 300, 301, 301}, 1, "pane"},
       {"a check control's container gives its check box", "label", {22, 233, 23, 240}, 0,
        "tick"},
+      {"a boxed table's container is itself", "table_text", {142, 233, 143, 240}, 0, "table"},
       {"the root gives its first child", "root", {0, 0, 1, 1}, 0, "dialog"},
   };
   for (const ObjectCase& c : cases) {
@@ -91,6 +106,35 @@ TEST_F(FocusAnalysis, FindFocusObjectByType) {
     focus.state = c.state;
     EXPECT_EQ(find_focus_object(by_name(c.start), &focus), by_name(c.expected)) << c.name;
   }
+}
+
+// A container is a check control's or radio control's by the type record it kept, not by what
+// it lies in.
+TEST_F(FocusAnalysis, ACheckableContainerIsOneMadeFromACheckControlOrARadioControl) {
+  TextLineTree tree;
+  Area* dialog = tree.area(POPUP_DIALOG, {0, 0, 240, 320});
+  Area* check = checkable_container(tree, CHECKCONTROL, {0, 0, 100, 20}, dialog);
+  Area* radio = checkable_container(tree, RADIOCONTROL, {0, 20, 100, 40}, dialog);
+  Area* table = checkable_container(tree, TABLE, {0, 40, 100, 60}, dialog);
+  Area* check_control = tree.area(CHECKCONTROL, {0, 60, 100, 80}, dialog);
+  Area* inside_check_control = tree.area(CONTAINER, {0, 60, 100, 80}, check_control);
+  inside_check_control->flags |= 0x20;
+  Area* unflagged = checkable_container(tree, CHECKCONTROL, {0, 80, 100, 100}, dialog);
+  unflagged->flags &= ~DWORD(0x20);
+  const struct {
+    const char* name;
+    const Area* area;
+    bool checkable;
+  } cases[] = {
+      {"made from a check control", check, true},
+      {"made from a radio control", radio, true},
+      {"made from a boxed table", table, false},
+      {"a check control itself", check_control, false},
+      {"a container inside a check control", inside_check_control, false},
+      {"without the flag", unflagged, false},
+      {"none", nullptr, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_checkable_container(c.area), c.checkable) << c.name;
 }
 
 // ---- the focus line ----
@@ -288,6 +332,39 @@ TEST_F(FocusAnalysis, HighlightRectanglesByType) {
     EXPECT_TRUE(EqualRect(&info.character_rect, &c.character)) << c.name;
     EXPECT_TRUE(EqualRect(&info.object_rect, &c.object)) << c.name;
     EXPECT_EQ(info.area_rect.right, 240) << c.name;
+  }
+}
+
+// A drawn check box in a check control's container is highlighted from the container's left
+// edge, its label with it; a check box standing alone by its own rectangle.
+TEST_F(FocusAnalysis, ACheckBoxInACheckControlIsHighlightedFromTheControlsLeftEdge) {
+  const RECT control = {4, 30, 234, 50};
+  const RECT box = {6, 34, 14, 46};
+  const struct {
+    const char* name;
+    AREA_TYPE parent_source;
+    RECT character;
+    RECT object;
+  } cases[] = {
+      {"in a check control", CHECKCONTROL, {4, 34, 14, 46}, {4, 34, 14, 46}},
+      {"in a boxed table", TABLE, box, box},
+  };
+  for (const auto& c : cases) {
+    TextLineTree tree;
+    Area* window = tree.area(APPLICATION, {0, 0, 240, 320});
+    Area* container = checkable_container(tree, c.parent_source, control, window);
+    Area* tick = tree.area(CHECKBOX, box, container);
+    TableFocus focus(OUTLINE, nullptr, 0);
+    copy_loc(&focus.loc, &box);
+    FocusInfo info;
+    info.focus = &focus;
+    info.focus_area = tick;
+    info.top_window_area = window;
+    info.focus_kind = FOCUS_KIND_CONTROL;
+    copy_loc(&info.loc, &box);
+    set_highlight_rects(&info);
+    EXPECT_TRUE(EqualRect(&info.character_rect, &c.character)) << c.name;
+    EXPECT_TRUE(EqualRect(&info.object_rect, &c.object)) << c.name;
   }
 }
 
