@@ -49,6 +49,11 @@ class BootedPhone : public testing::Test {
 
   std::filesystem::path shots() const { return root_.path() / "shots"; }
 
+  // The phone's default home screen scheme, which hosts the row of recently used programs.
+  void install_home_screen_scheme() {
+    root_.write_file("Windows/homescreen.xml", source_file("data/Windows/homescreen.xml"));
+  }
+
   // The phone's web pages (data/Web), which the browser serves as http://<folder>/<page>.
   void install_web_pages() {
     const std::filesystem::path pages = std::filesystem::path(PHONE_SOURCE_DIR) / "data/Web";

@@ -40,8 +40,9 @@ std::string all_of(const std::vector<std::string>& lines) {
 class DemoOnThePhone : public ReaderOnThePhone {
  protected:
   void SetUp() override {
-    root_.write_file("Windows/homescreen.xml", phone_test::source_file("data/Windows/homescreen.xml"));
+    install_home_screen_scheme();
     ReaderOnThePhone::SetUp();
+    if (HasFatalFailure()) return;
     install_web_pages();
   }
 };

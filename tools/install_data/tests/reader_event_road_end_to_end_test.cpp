@@ -24,6 +24,7 @@
 
 #include "call_order.h"
 #include "call_trace_reading.h"
+#include "model_records.h"
 #include "reader_on_the_phone.h"
 #include "reader_process_call.h"
 
@@ -101,16 +102,6 @@ std::string hop(const char* name, const std::string& expected, const std::string
   return std::string("hop \"") + name + "\": expected " + expected + "; actual " + actual;
 }
 
-// The model's shared block, for the record number the hook reports with a key.
-uint16_t records_received() {
-  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, OSMSHARE_BYTES,
-                                      OSMSHARE_MAPPING_NAME);
-  auto* share = static_cast<osmshare*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
-  uint16_t number = share != nullptr ? share->message_number : 0;
-  if (share != nullptr) UnmapViewOfFile(share);
-  if (mapping != nullptr) CloseHandle(mapping);
-  return number;
-}
 
 std::string window_class_of(HWND window) {
   WCHAR name[64] = {};

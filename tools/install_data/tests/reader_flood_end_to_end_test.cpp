@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "call_trace_reading.h"
+#include "model_records.h"
 #include "reader_live_blocks.h"
 #include "reader_on_the_phone.h"
 
@@ -28,16 +29,6 @@ constexpr char16_t reader_window_class[] = u"Quorvel_wex95_reader";
 // blocks as the move before it.
 constexpr int moves_to_fill_the_history = 22;
 
-// The drawing records the model received so far (modulo 65536), from the shared block.
-uint16_t records_received() {
-  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, OSMSHARE_BYTES,
-                                      OSMSHARE_MAPPING_NAME);
-  auto* share = static_cast<osmshare*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
-  uint16_t number = share != nullptr ? share->message_number : 0;
-  if (share != nullptr) UnmapViewOfFile(share);
-  if (mapping != nullptr) CloseHandle(mapping);
-  return number;
-}
 
 // The scenario's step lines, without comments and blank lines.
 std::vector<std::string> scenario_lines(const std::string& text) {

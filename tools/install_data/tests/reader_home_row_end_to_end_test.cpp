@@ -44,7 +44,7 @@ bool begins_with(const std::vector<std::string>& lines, const std::vector<std::s
 class ReaderOnTheHomeRow : public ReaderOnThePhone {
  protected:
   void SetUp() override {
-    root_.write_file("Windows/homescreen.xml", phone_test::source_file("data/Windows/homescreen.xml"));
+    install_home_screen_scheme();
     ReaderOnThePhone::SetUp();
   }
 

@@ -5,6 +5,7 @@
 // opened is left.
 #include "call_order.h"
 #include "full_installation.h"
+#include "user_registry_values.h"
 
 #include <host/call_trace.h>
 #include <host/handle_table.h>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace {
+
+using phone_test::user_value;
 
 using phone_test::CallThread;
 using phone_test::ExpectedCall;
@@ -30,25 +33,14 @@ struct TweakedState {
   bool operator==(const TweakedState&) const = default;
 };
 
-std::optional<std::vector<BYTE>> value_of(const char16_t* key_name, const char16_t* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, key_name, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-  BYTE bytes[64];
-  DWORD size = sizeof(bytes), type = 0;
-  LONG result = RegQueryValueExW(key, name, nullptr, &type, bytes, &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS) return std::nullopt;
-  return std::vector<BYTE>(bytes, bytes + size);
-}
-
 TweakedState tweaked_state() {
   TweakedState state{0xDEAD, {}};
   SystemParametersInfoW(get_screen_reader_flag, 0, &state.screen_reader_flag, 0);
-  state.values = {value_of(u"ControlPanel\\Sip", u"SUGGWORDS"),
-                  value_of(u"Software\\Microsoft\\Office\\9.0\\Common\\General", u"AcbControl"),
-                  value_of(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoComplete",
+  state.values = {user_value(u"ControlPanel\\Sip", u"SUGGWORDS"),
+                  user_value(u"Software\\Microsoft\\Office\\9.0\\Common\\General", u"AcbControl"),
+                  user_value(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoComplete",
                            u"Append Completion"),
-                  value_of(u"Software\\Quorvel\\Sayro\\SystemTweaks", u"Row1")};
+                  user_value(u"Software\\Quorvel\\Sayro\\SystemTweaks", u"Row1")};
   return state;
 }
 

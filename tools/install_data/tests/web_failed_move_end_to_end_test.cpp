@@ -1,21 +1,11 @@
 // The web page reader after a move that finds nothing: Left (previous link) before the first
 // link leaves the server's cursor on the page's first element, which the reader says; the next
 // Right reaches the link said before it and says it again, once.
-#include "reader_on_the_phone.h"
+#include "web_pages_on_the_phone.h"
 
 namespace {
 
-using phone_test::ReaderOnThePhone;
-
-class WebFailedMove : public ReaderOnThePhone {
- protected:
-  void SetUp() override {
-    ReaderOnThePhone::SetUp();
-    if (HasFatalFailure()) return;
-    install_web_pages();
-    readers_lines(spoken());  // the start-up's speech is over
-  }
-};
+using WebFailedMove = phone_test::ReaderWithWebPages;
 
 TEST_F(WebFailedMove, AfterAFailedMoveTheNextMoveIsSaidOnce) {
   after("start \\Windows\\browser.exe http://news/");

@@ -1,15 +1,13 @@
 // The web page reader on the phone: the scenario Host/device/scenarios/web.txt played a line at
 // a time on the installed reader, with what the reader says after each line checked. The pages
 // come from data/Web/news, the phone's own pages, and are served as http://news/.
-#include "reader_on_the_phone.h"
+#include "web_pages_on_the_phone.h"
 
 #include <host/automation_strings.h>
 
 #include <sstream>
 
 namespace {
-
-using phone_test::ReaderOnThePhone;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
@@ -117,15 +115,7 @@ bool wait_for_browser_closed(DWORD ms) {
   return FindWindowW(browser_frame_class, nullptr) == nullptr;
 }
 
-class WebPages : public ReaderOnThePhone {
- protected:
-  void SetUp() override {
-    ReaderOnThePhone::SetUp();
-    if (HasFatalFailure()) return;
-    install_web_pages();
-    readers_lines(spoken());  // the start-up's speech is over
-  }
-};
+using WebPages = phone_test::ReaderWithWebPages;
 
 // Every step of the scenario, in the file's order, and what the reader says after each: the
 // page's first element, the next and previous element, the next link and heading, the typed

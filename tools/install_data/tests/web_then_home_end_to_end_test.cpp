@@ -3,20 +3,15 @@
 // the home screen and its row, and names no key: the Back key changed what is read, so it needs
 // no echo. The home row, made again, holds the contacts and the browser; Right says the program
 // it selects, as it does without the web steps.
-#include "reader_on_the_phone.h"
+#include "web_pages_on_the_phone.h"
 
 namespace {
 
-using phone_test::ReaderOnThePhone;
-
-class WebThenHome : public ReaderOnThePhone {
+class WebThenHome : public phone_test::ReaderWithWebPages {
  protected:
   void SetUp() override {
-    root_.write_file("Windows/homescreen.xml", phone_test::source_file("data/Windows/homescreen.xml"));
-    ReaderOnThePhone::SetUp();
-    if (HasFatalFailure()) return;
-    install_web_pages();
-    readers_lines(spoken());  // the start-up's speech is over
+    install_home_screen_scheme();
+    ReaderWithWebPages::SetUp();
   }
 };
 
