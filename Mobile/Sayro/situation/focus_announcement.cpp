@@ -415,9 +415,11 @@ void speak_caret_passage(const Comparison& c, UString* us) {
 // The text field held the previous focus inside it (a line found by its drawing), so its text
 // was read then; now the field itself holds the caret, as the program's control states came
 // after the first reading of its window. The two carets count in different texts: nothing moved.
+// A key pressed since may have moved the caret (the states can come with the key's own
+// redrawing): then the field's change is read as the key's.
 bool caret_found_in_field_just_read(const Comparison& c) {
   return c.same == c.count && c.before->chain_length > c.count &&
-         c.now->current_info.focus_kind == FOCUS_KIND_TEXT;
+         c.now->current_info.focus_kind == FOCUS_KIND_TEXT && !c.before->has_pending_key();
 }
 
 // What is said when the item was not handled.

@@ -173,6 +173,26 @@ TEST_F(EditChanges, AFieldReadBeforeItsCaretWasKnownIsNotReadAgainWhenTheCaretCo
   EXPECT_EQ(announce(), "Bring the map.");
 }
 
+// The same field, but the control states come with the redrawing of a key that moved the
+// caret to another line: the line the key reached is read, and the key is not echoed as one
+// that changed nothing.
+TEST_F(EditChanges, AKeyThatMovedTheCaretWhileItsFieldsCaretBecameKnownReadsTheNewLine) {
+  constexpr DWORD SCAN_UP = 0xC8;
+  for (FOCUS_KIND line_focus : {FOCUS_KIND_AREA, FOCUS_KIND_TEXT}) {
+    SCOPED_TRACE(line_focus);
+    TestSituationSpec line_in_field = edit_spec(u"Bring the map.");
+    line_in_field.areas.insert(line_in_field.areas.begin() + 2,
+                               {CONTAINER, 1, {0, 20, 240, 40}});
+    line_in_field.areas[3].parent = 2;
+    line_in_field.foci = {{3, {0, 20, 240, 40}, 2, 2}};
+    arrive_spec(line_in_field, 5);
+    current_situation->current_info.focus_kind = line_focus;
+    arrive(u"See you at eight.", 0, key_word_of(SCAN_UP));
+    ASSERT_TRUE(previous_situation->has_pending_key());
+    EXPECT_EQ(announce(), "See you at eight.");
+  }
+}
+
 TEST_F(EditChanges, TypedTextIsSpokenByTheEchoType) {
   struct Case {
     BYTE echo_type;
