@@ -148,17 +148,24 @@ TEST_F(PhoneRestart, AProgramThatAsksTheShellAndThenSendsTheRebootControlDoesBot
 
 // The installer's whole path: the setup library registers a program in the start-up list and
 // restarts; after the restart the start-up list starts it.
-TEST_F(PhoneRestart, AProgramThatAnInstallationRegisteredIsStartedByTheStartUpListAfterItsRestart) {
+// A package of the start-up probe in the folder `built`, whose setup library registers the
+// probe in the start-up list and restarts the phone.
+void make_probe_package(const std::filesystem::path& built, phone::Package& package) {
   namespace fs = std::filesystem;
-  fs::path built = fs::temp_directory_path() / ("phone_restart_package_" + std::to_string(getpid()));
   fs::create_directories(built);
   std::ofstream(built / "package.txt") << "[Package]\nName = Probe\nSetupLibrary = test_setup.dll\n"
                                           "[Files]\nstartup_probe.exe = \\Windows\n";
   fs::copy_file(host::testing::built_binaries() / "test_setup.dll", built / "test_setup.dll");
   fs::copy_file(host::testing::built_binaries() / "startup_probe.exe", built / "startup_probe.exe");
-  phone::Package package;
   ASSERT_EQ("", phone::read_package(built.string(), built.string(), package));
   ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\Software\\Test setup]\n\"Register and restart\"=dword:00000001\n").ok());
+}
+
+TEST_F(PhoneRestart, AProgramThatAnInstallationRegisteredIsStartedByTheStartUpListAfterItsRestart) {
+  namespace fs = std::filesystem;
+  fs::path built = fs::temp_directory_path() / ("phone_restart_package_" + std::to_string(getpid()));
+  phone::Package package;
+  ASSERT_NO_FATAL_FAILURE(make_probe_package(built, package));
   DWORD restarts_before = phone::restarts_done();
 
   EXPECT_EQ("", phone::install_package(package, phone::default_install_folder, [](const std::string&) {}));
@@ -179,14 +186,8 @@ TEST_F(PhoneRestart, AProgramThatAnInstallationRegisteredIsStartedByTheStartUpLi
 TEST_F(PhoneRestart, TheInstallBootAndUninstallStepsPlayTheInstallersPathAndNameWhatStopsThem) {
   namespace fs = std::filesystem;
   fs::path built = fs::temp_directory_path() / ("phone_scenario_package_" + std::to_string(getpid()));
-  fs::create_directories(built);
-  std::ofstream(built / "package.txt") << "[Package]\nName = Probe\nSetupLibrary = test_setup.dll\n"
-                                          "[Files]\nstartup_probe.exe = \\Windows\n";
-  fs::copy_file(host::testing::built_binaries() / "test_setup.dll", built / "test_setup.dll");
-  fs::copy_file(host::testing::built_binaries() / "startup_probe.exe", built / "startup_probe.exe");
   phone::Package package;
-  ASSERT_EQ("", phone::read_package(built.string(), built.string(), package));
-  ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\Software\\Test setup]\n\"Register and restart\"=dword:00000001\n").ok());
+  ASSERT_NO_FATAL_FAILURE(make_probe_package(built, package));
   auto logged = [this](const std::string& line) { return std::find(log_.begin(), log_.end(), line) != log_.end(); };
 
   struct Failing {
