@@ -122,6 +122,17 @@ class EditChanges : public testing::Test {
     return built;
   }
 
+  // The message field's window read before the program's control states came: the focus is the
+  // line inside the field (an area, or a caret drawn in the line).
+  void arrive_at_line_inside_field(FOCUS_KIND line_focus) {
+    TestSituationSpec line_in_field = edit_spec(u"Bring the map.");
+    line_in_field.areas.insert(line_in_field.areas.begin() + 2, {CONTAINER, 1, {0, 20, 240, 40}});
+    line_in_field.areas[3].parent = 2;
+    line_in_field.foci = {{3, {0, 20, 240, 40}, 2, 2}};
+    arrive_spec(line_in_field, 5);
+    current_situation->current_info.focus_kind = line_focus;
+  }
+
   std::string announce() {
     UString u;
     speak_focus_change(current_situation, &u, 0);
@@ -153,13 +164,7 @@ class EditChanges : public testing::Test {
 TEST_F(EditChanges, AFieldReadBeforeItsCaretWasKnownIsNotReadAgainWhenTheCaretComes) {
   for (FOCUS_KIND line_focus : {FOCUS_KIND_AREA, FOCUS_KIND_TEXT}) {
     SCOPED_TRACE(line_focus);
-    TestSituationSpec line_in_field = edit_spec(u"Bring the map.");
-    line_in_field.areas.insert(line_in_field.areas.begin() + 2,
-                               {CONTAINER, 1, {0, 20, 240, 40}});
-    line_in_field.areas[3].parent = 2;
-    line_in_field.foci = {{3, {0, 20, 240, 40}, 2, 2}};
-    arrive_spec(line_in_field, 5);
-    current_situation->current_info.focus_kind = line_focus;
+    arrive_at_line_inside_field(line_focus);
     arrive(u"Bring the map.", 0);
     EXPECT_EQ(announce(), "");
   }
@@ -180,13 +185,7 @@ TEST_F(EditChanges, AKeyThatMovedTheCaretWhileItsFieldsCaretBecameKnownReadsTheN
   constexpr DWORD SCAN_UP = 0xC8;
   for (FOCUS_KIND line_focus : {FOCUS_KIND_AREA, FOCUS_KIND_TEXT}) {
     SCOPED_TRACE(line_focus);
-    TestSituationSpec line_in_field = edit_spec(u"Bring the map.");
-    line_in_field.areas.insert(line_in_field.areas.begin() + 2,
-                               {CONTAINER, 1, {0, 20, 240, 40}});
-    line_in_field.areas[3].parent = 2;
-    line_in_field.foci = {{3, {0, 20, 240, 40}, 2, 2}};
-    arrive_spec(line_in_field, 5);
-    current_situation->current_info.focus_kind = line_focus;
+    arrive_at_line_inside_field(line_focus);
     arrive(u"See you at eight.", 0, key_word_of(SCAN_UP));
     ASSERT_TRUE(previous_situation->has_pending_key());
     EXPECT_EQ(announce(), "See you at eight.");
