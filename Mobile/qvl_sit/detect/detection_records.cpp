@@ -103,6 +103,23 @@ bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation
   return record->pending_area != nullptr;
 }
 
+bool empty_rect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Grows the box over r as the platform's UnionRect does (an empty rectangle takes no part),
+// in place: split_text asks it for every character.
+void grow_box(RECT* box, const RECT& r) {
+  if (empty_rect(r)) {
+    if (empty_rect(*box)) *box = {0, 0, 0, 0};
+    return;
+  }
+  if (empty_rect(*box)) {
+    *box = r;
+    return;
+  }
+  *box = {box->left < r.left ? box->left : r.left, box->top < r.top ? box->top : r.top,
+          box->right > r.right ? box->right : r.right, box->bottom > r.bottom ? box->bottom : r.bottom};
+}
+
 bool text_empty(const Area* area) { return area->text == nullptr || area->text->length == 0; }
 
 // Moves the characters of the pending text that lie in `where` into a new area handed over;
@@ -123,7 +140,7 @@ void split_text(DETINFO* record, const location* where, Situation* situation) {
     MCHAR* c = pending->text->GetPhysChar(i);
     bool in = rect_in_loc(&c->rect, where) != 0;
     (in ? inside : rest)->Append(c);
-    if (in) UnionRect(&box, &box, &c->rect);
+    if (in) grow_box(&box, c->rect);
   }
   if (rest->length == 0) {
     delete inside;
