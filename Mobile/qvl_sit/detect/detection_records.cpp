@@ -123,16 +123,15 @@ void grow_box(RECT* box, const RECT& r) {
 bool text_empty(const Area* area) { return area->text == nullptr || area->text->length == 0; }
 
 // Moves the characters of the pending text that lie in `where` into a new area handed over;
-// the pending area keeps the rest.
+// the pending area keeps the rest. The new area is copied from the pending one only when both
+// parts hold characters: most texts lie wholly inside and are handed over as they are.
 void split_text(DETINFO* record, const location* where, Situation* situation) {
   Area* pending = record->pending_area;
   MSTRING* inside = new MSTRING(pending->text->direction);
   MSTRING* rest = new MSTRING(pending->text->direction);
-  Area* part = new Area(pending, nullptr);
-  if (inside == nullptr || rest == nullptr || part == nullptr) {
+  if (inside == nullptr || rest == nullptr) {
     delete inside;
     delete rest;
-    delete_Area(&part);
     return;
   }
   RECT box = {};
@@ -145,16 +144,20 @@ void split_text(DETINFO* record, const location* where, Situation* situation) {
   if (rest->length == 0) {
     delete inside;
     delete rest;
-    delete_Area(&part);
     hand_over_area(record, situation);
+    return;
+  }
+  Area* part = inside->length != 0 ? new Area(pending, nullptr) : nullptr;
+  if (inside->length != 0 && part == nullptr) {
+    delete inside;
+    delete rest;
     return;
   }
   delete pending->text;
   pending->text = rest;
   pending->flags |= AREA_FLAG_PART_REST;
-  if (inside->length == 0) {
+  if (part == nullptr) {
     delete inside;
-    delete_Area(&part);
     return;
   }
   part->text = inside;
