@@ -33,7 +33,7 @@ void add_update(Window* window, const RECT* rect, bool erase, bool children) {
            std::max(u.bottom, area.bottom)};
     } else {
       window->update = area;
-      window->has_update = true;
+      set_update_pending(window, true);
     }
     window->erase_pending = window->erase_pending || erase;
     if (window->thread) wake_queue(*window->thread);
@@ -46,7 +46,7 @@ void add_update(Window* window, const RECT* rect, bool erase, bool children) {
 void remove_update(Window* window, const RECT* rect, bool children) {
   if (rect == nullptr || (rect->left <= window->update.left && rect->top <= window->update.top &&
                           rect->right >= window->update.right && rect->bottom >= window->update.bottom)) {
-    window->has_update = false;
+    set_update_pending(window, false);
     window->erase_pending = false;
     window->update = {};
   }

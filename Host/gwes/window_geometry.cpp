@@ -96,7 +96,7 @@ void uncover_above(Window* window) {
 }
 
 void invalidate_all(Window* window) {
-  window->has_update = true;
+  set_update_pending(window, true);
   window->erase_pending = true;
   RECT client = client_rect_in_window(window);
   window->update = {0, 0, client.right - client.left, client.bottom - client.top};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace host::gwes {
 namespace {
@@ -12,6 +13,9 @@ namespace {
 struct WindowTable {
   std::map<uintptr_t, std::unique_ptr<Window>> windows;  // by handle, in creation order
   std::vector<ThreadRef> window_threads;  // threads that own windows
+  // Per owning thread, the handles of its windows with an update pending, in handle order:
+  // a message retrieval looks for paint here rather than walking every window.
+  std::map<const Thread*, std::set<uintptr_t>> pending_paint;
   uintptr_t next_handle = 0x00010040;
   Window* desktop = nullptr;
   // The kernel's count of finished threads at the last sweep: only a thread that finished
@@ -97,11 +101,28 @@ std::vector<Window*> all_windows() {
 }
 
 Window* first_window_needing_paint(const Thread& owner, const MessageFilter& filter) {
-  for (auto& [value, window] : table().windows)
-    if (window->has_update && window->thread.get() == &owner && is_visible(window.get()) &&
-        filter.accepts(window->handle, WM_PAINT))
-      return window.get();
+  WindowTable& t = table();
+  auto pending = t.pending_paint.find(&owner);
+  if (pending == t.pending_paint.end()) return nullptr;
+  for (uintptr_t value : pending->second) {
+    Window* window = t.windows.at(value).get();
+    if (is_visible(window) && filter.accepts(window->handle, WM_PAINT)) return window;
+  }
   return nullptr;
+}
+
+void set_update_pending(Window* window, bool pending) {
+  window->has_update = pending;
+  WindowTable& t = table();
+  uintptr_t value = reinterpret_cast<uintptr_t>(window->handle);
+  if (pending) {
+    t.pending_paint[window->thread.get()].insert(value);
+    return;
+  }
+  auto found = t.pending_paint.find(window->thread.get());
+  if (found == t.pending_paint.end()) return;
+  found->second.erase(value);
+  if (found->second.empty()) t.pending_paint.erase(found);
 }
 
 Window* create_window_record(const ClassRef& window_class, Window* parent, Window* owner) {
@@ -138,6 +159,7 @@ void discard_window(Window* window) {
     if (other->owner == window) other->owner = nullptr;
   unlink(window);
   forget_window(window);
+  set_update_pending(window, false);
   if (window->window_class) --window->window_class->window_count;
   table().windows.erase(reinterpret_cast<uintptr_t>(window->handle));
 }

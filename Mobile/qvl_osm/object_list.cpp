@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "model_status.h"
 
 namespace {
@@ -64,7 +66,8 @@ ObjectList::~ObjectList() {
 
 void ObjectList::clear_buckets() {
   if (!has_indexes()) return;
-  for (int32_t i = 0; i < (width + height + 2) * 2; ++i) left_buckets[i] = nullptr;
+  // One block holds the four bucket arrays, the left one first.
+  std::fill_n(left_buckets, (width + height + 2) * 2, nullptr);
 }
 
 // Links from the oldest object to the newest, so that every chain lists the newest first.

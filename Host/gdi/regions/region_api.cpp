@@ -15,10 +15,14 @@ HRGN region_handle_create(Region region) {
   }
 }
 
+// The object's type tells a region without a dynamic cast: every region call passes here.
 std::shared_ptr<RegionObject> region_from_handle(HRGN handle) {
-  std::shared_ptr<RegionObject> object = gdi_lookup_as<RegionObject>(handle);
-  if (!object) SetLastError(ERROR_INVALID_HANDLE);
-  return object;
+  GdiObjectRef object = gdi_lookup(handle);
+  if (!object || object->object_type() != OBJ_REGION) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return std::static_pointer_cast<RegionObject>(object);
 }
 
 RECT normalized_rect(LONG left, LONG top, LONG right, LONG bottom) {

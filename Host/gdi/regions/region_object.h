@@ -6,7 +6,8 @@
 
 namespace host::gdi {
 
-class RegionObject : public GdiObject {
+// The only kind of object of type OBJ_REGION: region_from_handle relies on it.
+class RegionObject final : public GdiObject {
  public:
   explicit RegionObject(Region initial = Region()) : region(std::move(initial)) {}
   DWORD object_type() const override { return OBJ_REGION; }

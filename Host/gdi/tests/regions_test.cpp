@@ -103,6 +103,9 @@ TEST(CombineRegions, FailsOnBadHandlesAndModesLeavingTheDestination) {
   OwnedRegion dest(CreateRectRgn(1, 1, 2, 2));
   HRGN deleted = CreateRectRgn(0, 0, 5, 5);
   ASSERT_TRUE(DeleteObject(deleted));
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  ASSERT_NE(brush, nullptr);
+  HRGN not_a_region = reinterpret_cast<HRGN>(brush);
   struct {
     const char* name;
     HRGN dest;
@@ -114,6 +117,8 @@ TEST(CombineRegions, FailsOnBadHandlesAndModesLeavingTheDestination) {
       {"deleted second region", dest, a, deleted, RGN_OR, ERROR_INVALID_HANDLE},
       {"null first region", dest, nullptr, a, RGN_AND, ERROR_INVALID_HANDLE},
       {"null destination", nullptr, a, a, RGN_OR, ERROR_INVALID_HANDLE},
+      {"a brush as the second region", dest, a, not_a_region, RGN_OR, ERROR_INVALID_HANDLE},
+      {"a brush as the destination", not_a_region, a, a, RGN_COPY, ERROR_INVALID_HANDLE},
       {"mode below the range", dest, a, a, 0, ERROR_INVALID_PARAMETER},
       {"mode above the range", dest, a, a, RGN_COPY + 1, ERROR_INVALID_PARAMETER},
   };
@@ -124,6 +129,7 @@ TEST(CombineRegions, FailsOnBadHandlesAndModesLeavingTheDestination) {
     EXPECT_LAST_ERROR(row.error);
     EXPECT_EQ(region_rects(dest), (std::vector<RECT>{{1, 1, 2, 2}}));
   }
+  EXPECT_TRUE(DeleteObject(brush));
 }
 
 TEST(RectangleRegions, InvertedCornersAreSwappedAndFlatRectanglesAreEmpty) {

@@ -42,9 +42,11 @@ struct MessageFilter {
 };
 
 // The first window in creation order of `owner` that waits for a paint, is visible and passes
-// `filter`, or null; walks the window table without copying it (every look into a message
-// queue asks this).
+// `filter`, or null; looks only at the owner's windows with an update pending (every look into
+// a message queue asks this).
 Window* first_window_needing_paint(const Thread& owner, const MessageFilter& filter);
+// Sets or clears the window's pending update; every change of has_update goes through here.
+void set_update_pending(Window* window, bool pending);
 
 class MessageQueue : public KernelObject {
  public:

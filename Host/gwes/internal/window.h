@@ -70,7 +70,7 @@ struct Window {
   // is touched under the kernel lock.
   bool has_region = false;
   std::vector<RECT> region;
-  bool has_update = false;   // an update rectangle is pending (WM_PAINT due)
+  bool has_update = false;   // an update rectangle is pending (WM_PAINT due); set_update_pending
   RECT update{};             // client coordinates
   bool erase_pending = false;
   bool destroying = false;

@@ -308,6 +308,49 @@ TEST_F(Messages, PaintComesWhenTheQueueIsOtherwiseEmptyUntilValidated) {
   DestroyWindow(window);
 }
 
+namespace {
+
+// Validates every pending paint of the thread by dispatching it.
+void dispatch_pending_paints() {
+  MSG msg;
+  for (int guard = 0; guard < 16 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++guard)
+    DispatchMessageW(&msg);
+}
+
+}  // namespace
+
+TEST_F(Messages, PaintGoesToTheEarliestCreatedVisibleWindowStillInvalid) {
+  HWND first = make_recording_window(WS_VISIBLE);
+  HWND second = make_recording_window(WS_VISIBLE);
+  HWND third = make_recording_window(WS_VISIBLE);
+  dispatch_pending_paints();
+  MSG msg;
+  ASSERT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+
+  InvalidateRect(third, nullptr, TRUE);
+  InvalidateRect(second, nullptr, TRUE);
+  InvalidateRect(first, nullptr, TRUE);
+  ShowWindow(first, SW_HIDE);  // a hidden window keeps its update but gets no paint
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+  EXPECT_EQ(second, msg.hwnd);
+  DispatchMessageW(&msg);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  EXPECT_EQ(third, msg.hwnd);
+  DestroyWindow(third);  // its pending update goes with it; what it covered is painted
+  for (int guard = 0; guard < 16 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++guard) {
+    EXPECT_NE(third, msg.hwnd);
+    EXPECT_NE(first, msg.hwnd);
+    DispatchMessageW(&msg);
+  }
+  ShowWindow(first, SW_SHOW);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+  EXPECT_EQ(first, msg.hwnd);
+  dispatch_pending_paints();
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
 TEST_F(Messages, MessageWaitsTellHandlesFromInputAndTimeOut) {
   host::clock::use_virtual(true);
   HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);

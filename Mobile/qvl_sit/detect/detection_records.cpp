@@ -103,19 +103,35 @@ bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation
   return record->pending_area != nullptr;
 }
 
+bool empty_rect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Grows the box over r as the platform's UnionRect does (an empty rectangle takes no part),
+// in place: split_text asks it for every character.
+void grow_box(RECT* box, const RECT& r) {
+  if (empty_rect(r)) {
+    if (empty_rect(*box)) *box = {0, 0, 0, 0};
+    return;
+  }
+  if (empty_rect(*box)) {
+    *box = r;
+    return;
+  }
+  *box = {box->left < r.left ? box->left : r.left, box->top < r.top ? box->top : r.top,
+          box->right > r.right ? box->right : r.right, box->bottom > r.bottom ? box->bottom : r.bottom};
+}
+
 bool text_empty(const Area* area) { return area->text == nullptr || area->text->length == 0; }
 
 // Moves the characters of the pending text that lie in `where` into a new area handed over;
-// the pending area keeps the rest.
+// the pending area keeps the rest. The new area is copied from the pending one only when both
+// parts hold characters: most texts lie wholly inside and are handed over as they are.
 void split_text(DETINFO* record, const location* where, Situation* situation) {
   Area* pending = record->pending_area;
   MSTRING* inside = new MSTRING(pending->text->direction);
   MSTRING* rest = new MSTRING(pending->text->direction);
-  Area* part = new Area(pending, nullptr);
-  if (inside == nullptr || rest == nullptr || part == nullptr) {
+  if (inside == nullptr || rest == nullptr) {
     delete inside;
     delete rest;
-    delete_Area(&part);
     return;
   }
   RECT box = {};
@@ -123,21 +139,25 @@ void split_text(DETINFO* record, const location* where, Situation* situation) {
     MCHAR* c = pending->text->GetPhysChar(i);
     bool in = rect_in_loc(&c->rect, where) != 0;
     (in ? inside : rest)->Append(c);
-    if (in) UnionRect(&box, &box, &c->rect);
+    if (in) grow_box(&box, c->rect);
   }
   if (rest->length == 0) {
     delete inside;
     delete rest;
-    delete_Area(&part);
     hand_over_area(record, situation);
+    return;
+  }
+  Area* part = inside->length != 0 ? new Area(pending, nullptr) : nullptr;
+  if (inside->length != 0 && part == nullptr) {
+    delete inside;
+    delete rest;
     return;
   }
   delete pending->text;
   pending->text = rest;
   pending->flags |= AREA_FLAG_PART_REST;
-  if (inside->length == 0) {
+  if (part == nullptr) {
     delete inside;
-    delete_Area(&part);
     return;
   }
   part->text = inside;

@@ -37,9 +37,17 @@ DWORD generated_control_id(const WCHAR* class_name, const WCHAR* text) {
   return id;
 }
 
+// The box and kind of a part's region as read once; kind 0 while none was read.
+struct CutRegion {
+  RECT box;
+  int kind;
+};
+
 // The part's region: its rectangle cut to the display and to its window's region; the client
 // region is the same. 1 when nothing of it is left, 2 when a region cannot be made.
-DWORD cut_part_region(WININFO* part, const WININFO* parent) {
+
+DWORD cut_part_region(WININFO* part, const WININFO* parent, CutRegion* cut) {
+  *cut = {{0, 0, 0, 0}, 0};
   RECT r = part->window_rect;
   const RECT& display = display_rectangle();
   if (!IsRectEmpty(&display) && !IntersectRect(&r, &r, &display)) return 1;
@@ -47,10 +55,25 @@ DWORD cut_part_region(WININFO* part, const WININFO* parent) {
   if (part->window_region == nullptr) return 2;
   if (parent != nullptr && parent->window_region != nullptr)
     CombineRgn(part->window_region, part->window_region, parent->window_region, RGN_AND);
-  part->client_region = copy_region(part->window_region);
+  RECT box = {0, 0, 0, 0};
+  int kind = GetRgnBox(part->window_region, &box);
+  // A one-rectangle region is its box: a new rectangle region copies it in one call.
+  part->client_region = kind == SIMPLEREGION ? CreateRectRgnIndirect(&box) : copy_region(part->window_region);
   if (part->client_region == nullptr) return 2;
-  RECT box;
-  return GetRgnBox(part->window_region, &box) == NULLREGION ? 1 : 0;
+  *cut = {box, kind};
+  return kind == NULLREGION ? 1 : 0;
+}
+
+// The part's location from its region, as copy_loc does, with the box already read.
+void locate_part(WININFO* part, const RECT* rectangle, const CutRegion& cut) {
+  if (part->window_region == nullptr) {
+    init_loc(&part->loc, rectangle);
+  } else if (cut.kind == 0) {
+    copy_loc(&part->loc, part->window_region);
+  } else {
+    part->loc.rectangle = cut.box;
+    part->loc.region = cut.kind == COMPLEXREGION ? copy_region(part->window_region) : nullptr;
+  }
 }
 
 }  // namespace
@@ -74,9 +97,9 @@ WININFO* add_part_record(WININFO* parent, const RECT* rectangle, DWORD part_flag
     part->application = use_process_entry(parent->application);
   }
   part->window_rect = *rectangle;
-  part->result = cut_part_region(part, parent);
-  if (part->window_region != nullptr) copy_loc(&part->loc, part->window_region);
-  else init_loc(&part->loc, rectangle);
+  CutRegion cut;
+  part->result = cut_part_region(part, parent, &cut);
+  locate_part(part, rectangle, cut);
   NewString_CopyNULL(&part->class_name, part_class_name(part->part_kind()));
   NewString_CopyNULL(&part->window_text, text != nullptr ? text : u"");
   part->relation = RELATION_CHILD;

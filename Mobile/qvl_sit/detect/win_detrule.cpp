@@ -63,13 +63,14 @@ int same_win_detrule(const WIN_DETRULE* a, const WIN_DETRULE* b) {
          a->level == b->level && a->control_id == b->control_id && a->style_set == b->style_set;
 }
 
+// The word tests first: they settle most refusals before a pattern is walked.
 int win_detrule_matches(const WIN_DETRULE* rule, const WININFO* window) {
-  return text_matches(window->class_name, rule->classname) &&
-         text_matches(window->window_text, rule->windowtextW) &&
+  return window->relation == rule->level &&
+         (rule->control_id == 0 || rule->control_id == window->control_id) &&
          style_matches(rule->style[STYLE_NORMAL], window->style) &&
          style_matches(rule->style[STYLE_EXTENDED], window->ex_style) &&
-         window->relation == rule->level &&
-         (rule->control_id == 0 || rule->control_id == window->control_id);
+         text_matches(window->class_name, rule->classname) &&
+         text_matches(window->window_text, rule->windowtextW);
 }
 
 WinDetChildRule::WinDetChildRule(LIST3* list) : List3(list) { set_win_detrule_defaults(&record); }

@@ -34,6 +34,10 @@ struct CompareCase {
 TEST(Locations, RectCompareRectGivesTheRelationCode) {
   const CompareCase cases[] = {
       {"edges shared, no common area", rect(0, 0, 10, 10), rect(10, 0, 20, 10), 0, 0},
+      {"corners meet only", rect(0, 0, 10, 10), rect(10, 10, 20, 20), 0, 0},
+      {"an empty rectangle inside another", rect(2, 2, 2, 8), rect(0, 0, 10, 10), 0, 0},
+      {"equal empty rectangles", rect(3, 3, 3, 3), rect(3, 3, 3, 3), 1, 0},
+      {"inverted rectangle over another", rect(8, 8, 2, 2), rect(0, 0, 10, 10), 0, 0},
       {"equal", rect(0, 0, 10, 10), rect(0, 0, 10, 10), 1, 1},
       {"inside", rect(2, 2, 8, 8), rect(0, 0, 10, 10), 0, 2},
       {"inside, outer within 2t", rect(2, 2, 8, 8), rect(0, 0, 10, 10), 1, 6},

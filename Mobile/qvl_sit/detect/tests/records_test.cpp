@@ -232,10 +232,11 @@ TEST_F(RecordAreas, AVirtualObjectLiesWhereItsRuleRectanglePutsItInTheArea) {
 
 namespace {
 
-// A text record whose area holds ten characters of 10 pixels from x = 50.
+// A text record whose area holds ten characters, by default of 10 pixels from x = 50.
 class TextRecord : public TestRecord {
  public:
-  TextRecord(DETINFO* parent, DetRule* rule) : TestRecord(parent, TEXT, RECT{50, 0, 150, 20}) {
+  TextRecord(DETINFO* parent, DetRule* rule, LONG first_x = 50, LONG width = 10)
+      : TestRecord(parent, TEXT, RECT{50, 0, 150, 20}), first_x_(first_x), width_(width) {
     this->rule = rule;
   }
   DWORD detector() override { return DETECTOR_SHAPE; }
@@ -246,10 +247,14 @@ class TextRecord : public TestRecord {
     for (int i = 0; i < 10; ++i) {
       MCHAR c = {};
       c.code = u'a' + i;
-      c.rect = RECT{50 + 10 * i, 0, 60 + 10 * i, 20};
+      c.rect = RECT{first_x_ + width_ * i, 0, first_x_ + width_ * (i + 1), 20};
       pending_area->text->Append(&c);
     }
   }
+
+ private:
+  LONG first_x_;
+  LONG width_;
 };
 
 TEST_F(RecordAreas, AShapeTextCrossingTheAreaIsSplitAtItsEdge) {
@@ -270,6 +275,43 @@ TEST_F(RecordAreas, AShapeTextCrossingTheAreaIsSplitAtItsEdge) {
   EXPECT_EQ(record->pending_area->text->length, 5);
   EXPECT_EQ(record->pending_area->text->code_at(0), static_cast<DWORD>(u'f'));
   EXPECT_EQ(record->pending_area->flags & 0x2000, 0x2000u);
+}
+
+TEST_F(RecordAreas, AShapeTextWhollyOnOneSideOfTheAreaIsNotSplit) {
+  situation.level_index = 13;
+  situation.level_bit = 1u << 13;
+  area->filter->record.detector |= 1u << DETECTOR_SHAPE;
+  area->filter->record.filt[DETECTOR_SHAPE] = area_data[TEXT].own_set;
+  struct {
+    const char* what;
+    LONG first_x;
+    bool handed_over;
+  } const rows[] = {
+      {"every character inside: the text goes over whole", 50, true},
+      {"every character outside: the record keeps it whole", 100, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TextRecord* record = new TextRecord(parent_record, rule_of(TEXT), row.first_x, 5);
+    record_areas(parent_record, DETECTOR_SHAPE, area, &situation);
+    Area* handed = situation.pending_root->first_child_area();
+    if (row.handed_over) {
+      ASSERT_NE(handed, nullptr);
+      EXPECT_EQ(handed->next_area(), nullptr) << "one area, not a part and a rest";
+      EXPECT_EQ(record->pending_area, nullptr);
+      ASSERT_NE(handed->text, nullptr);
+      EXPECT_EQ(handed->text->length, 10);
+      EXPECT_EQ(handed->flags & 0x2000, 0u);
+    } else {
+      EXPECT_EQ(handed, nullptr);
+      ASSERT_NE(record->pending_area, nullptr);
+      EXPECT_EQ(record->pending_area->text->length, 10);
+      EXPECT_EQ(record->pending_area->text->code_at(0), static_cast<DWORD>(u'a'));
+      EXPECT_EQ(record->pending_area->flags & 0x2000, 0x2000u);
+    }
+    delete record;
+    while (Area* left = situation.pending_root->first_child_area()) delete_Area(&left);
+  }
 }
 
 TEST(FitVirtualArea, TheObjectIsCutOrGrownByTheAreasItMeets) {

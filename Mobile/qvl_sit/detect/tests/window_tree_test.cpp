@@ -301,6 +301,41 @@ TEST_F(WindowTree, PartRecordsAreCutToTheirWindow) {
   delete gone;
 }
 
+TEST_F(WindowTree, PartRecordsOfAnLShapedWindowKeepTheirShape) {
+  WININFO window_record(nullptr, 1);
+  window_record.window_flags = WIN_REAL;
+  window_record.window_region = CreateRectRgn(0, 0, 50, 20);  // an L: a bar and a leg
+  HRGN leg = CreateRectRgn(0, 20, 20, 50);
+  CombineRgn(window_record.window_region, window_record.window_region, leg, RGN_OR);
+  DeleteObject(leg);
+  struct {
+    const char* what;
+    RECT rectangle;
+    DWORD result;
+    RECT box;
+    bool shaped;
+  } const rows[] = {
+      {"inside the bar", {5, 5, 45, 15}, 0, {5, 5, 45, 15}, false},
+      {"across the corner", {10, 10, 40, 40}, 0, {10, 10, 40, 40}, true},
+      {"in the gap of the L", {30, 30, 45, 45}, 1, {0, 0, 0, 0}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    WININFO* part = add_part_record(&window_record, &row.rectangle, PART_LIST_ITEM, u"Anna");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->result, row.result);
+    EXPECT_TRUE(EqualRect(&part->loc.rectangle, &row.box));
+    EXPECT_EQ(part->loc.region != nullptr, row.shaped);
+    if (part->loc.region != nullptr) {
+      EXPECT_TRUE(EqualRgn(part->loc.region, part->window_region));
+    }
+    ASSERT_NE(part->client_region, nullptr);
+    EXPECT_NE(part->client_region, part->window_region);
+    EXPECT_TRUE(EqualRgn(part->client_region, part->window_region));
+    delete part;
+  }
+}
+
 TEST_F(WindowTree, MagnifierWindowOnlyWithoutTransparentStyle) {
   HWND hidden = window(u"QVLCCTVDXWin", u"lens", WS_POPUP, nullptr, WS_EX_TRANSPARENT);
   HWND shown = window(u"QVLCCTVDXWin", u"lens", WS_POPUP, nullptr, 0, {0, 150, 60, 200});
