@@ -44,14 +44,16 @@ TEST(CallTrace, RecordsTheMarkingCallsInOrderWithTheirArgumentsAndCaller) {
   host::set_call_trace(false);
   CloseHandle(mapping);
 
+  // A thread of an earlier test may still be ending meanwhile (its ExitThread is traced too):
+  // the calls of this thread are the ones to read.
+  std::vector<host::CallTraceEntry> own;
+  for (const auto& entry : trace)
+    if (entry.thread_id == GetCurrentThreadId()) own.push_back(entry);
   const std::vector<std::string> expected = {
       "CreateFileMappingW(TraceOnMapping 32)", "RegOpenKeyExW(Software\\Nothing\\Here)",
       "FindWindowW(NoSuchClass)", "RegDeleteKeyW(Software\\Nothing\\Here)"};
-  EXPECT_EQ(calls_with_arguments(trace), expected);
-  for (const auto& entry : trace) {
-    EXPECT_EQ(entry.process_id, GetCurrentProcessId()) << host::describe(entry);
-    EXPECT_EQ(entry.thread_id, GetCurrentThreadId()) << host::describe(entry);
-  }
+  EXPECT_EQ(calls_with_arguments(own), expected);
+  for (const auto& entry : own) EXPECT_EQ(entry.process_id, GetCurrentProcessId()) << host::describe(entry);
 }
 
 DWORD post_private_message_and_end(LPVOID) {
