@@ -137,11 +137,18 @@ bool spoken_with_texts(const Area* area) {
 
 }  // namespace
 
+bool frames_focus_box(const ReaderSituation* situation, const Area* area) {
+  const Area* box = situation->current_info.focus_area;
+  return box != nullptr && box->parent_area() == area && is_checkable_container(area);
+}
+
 bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a, Area* b,
                          long dx, long dy, bool own_sameness) {
   if (a->type != b->type || ((a->flags2 ^ b->flags2) & STATE_WORD_BIT_16)) return false;
   if (!kind_alike({now, before, a, b, dx, dy}, own_sameness)) return false;
-  if (!spoken_with_texts(a)) return true;
+  // A container framing the focus box speaks the box's state among its contents: the state is
+  // compared with the focus, not here.
+  if (!spoken_with_texts(a) || frames_focus_box(now, a)) return true;
   return !spoken_differently([&](UString* u, int side) {
     speak_own_label(u, side == 0 ? a : b);
     say_x_label(u, side == 0 ? now : before);

@@ -8,6 +8,7 @@
 #include "area_types.h"
 #include "focus.h"
 #include "focus_announcement.h"
+#include "focus_announcement_internal.h"
 #include "focus_stage_links.h"
 #include "mstring.h"
 #include "reader_dialogs.h"
@@ -82,6 +83,9 @@ DWORD current_attribute_filter_mask() {
 void speak_chain_area(ReaderSituation* rs, UString* us, DWORD index, DWORD label_mode) {
   if (index >= rs->chain_length || quiet_in_reader_menu(rs, index)) return;
   Area* area = rs->area_chain[index];
+  // The container around a focused check box or radio button is labelled by its contents, the
+  // box and its text: the box, described as the focus area, says both.
+  if (frames_focus_box(rs, area)) return;
   DWORD level = us->highest_level;
   us->flush();
   DWORD blocks = us->block_count;

@@ -16,6 +16,9 @@ Focus* focus_read(const ReaderSituation* situation);
 // Two chain entries at the same index (a of the new situation, b of the previous) are alike.
 bool chain_entries_alike(ReaderSituation* now, ReaderSituation* before, Area* a, Area* b,
                          long dx, long dy, bool own_sameness);
+// The area is the container that detection made of a check or radio control around the
+// situation's focus area, its drawn box: the box is the control read, by its label and state.
+bool frames_focus_box(const ReaderSituation* situation, const Area* area);
 // The focus item and table labels of the two situations speak differently.
 bool situation_texts_differ(ReaderSituation* now, ReaderSituation* before);
 // The characters in the situation's typed word buffer.

@@ -324,6 +324,77 @@ TEST_F(FocusAnnouncement, EnteringAGroupSaysItsOwnLabelOnceBeforeTheFocus) {
   }
 }
 
+// Two check rows as detection leaves drawn check boxes: each check control turned into a
+// container flagged 0x20 (its type record kept) that labels itself with its contents, its drawn
+// box and then its text; the box is labelled by the text. The focus on the box of row `row` (0
+// or 1).
+TestSituationSpec check_rows(int row) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {CHECKCONTROL, 0, {0, 40, 240, 60}},
+                {CHECKBOX, 1, {0, 42, 14, 56}},
+                {TEXT, 1, {20, 40, 240, 60}, u"Vibrate"},
+                {CHECKCONTROL, 0, {0, 60, 240, 80}},
+                {CHECKBOX, 4, {0, 62, 14, 76}},
+                {TEXT, 4, {20, 60, 240, 80}, u"Key clicks"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  int box = 2 + 3 * row;
+  spec.foci = {{3, spec.areas[box].where, box, box}};
+  return spec;
+}
+
+// Detection's work on the rows: both boxes in the checked state `checked` (3 checked, 1 not).
+void make_checkable(const BuiltSituation& built, BYTE checked) {
+  for (int control : {1, 4}) {
+    Area* container = built.area(control);
+    Area* box = built.area(control + 1);
+    Area* text = built.area(control + 2);
+    container->type = CONTAINER;
+    container->flags |= 0x20;
+    container->labels_before = container;
+    container->label_work[1] = 1;  // labelled by its contents
+    for (int order = 0; order < 4; ++order) {
+      container->links[order].first_child = box;
+      box->links[order].next = text;
+      text->links[order].prev = box;
+    }
+    box->labels_before = text;
+    box->states[static_cast<int>(AREA_STATE::checked)] = checked;
+  }
+}
+
+// Moving onto a drawn check box says its label and state once, not its container's label and
+// contents besides; ticking it says its new state alone.
+TEST_F(FocusAnnouncement, ADrawnCheckBoxIsSaidOnceNotAgainAsItsContainer) {
+  AreaVerbosity& box_entry = entry_of(CHECKBOX);
+  StateVerb* state = new StateVerb(&box_entry);
+  state->state = static_cast<WORD>(AREA_STATE::checked);
+  state->order = 1;
+  ASSERT_TRUE(state->make_items(4));
+  for (int value = 0; value < 4; ++value) state->items[value].opt = 0;
+  state->items[1].opt = state->items[3].opt = 2;
+  SetString(&state->items[1].user, u"unticked");
+  SetString(&state->items[3].user, u"ticked");
+  const struct {
+    const char* name;
+    int row_before;
+    BYTE checked_before;
+    BYTE checked_now;
+    const char* said;
+  } cases[] = {
+      {"moving onto the box", 0, 1, 1, "unticked Key clicks"},
+      {"ticking it", 1, 1, 3, "ticked"},
+      {"nothing changed", 1, 3, 3, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_checkable(arrive(check_rows(c.row_before)), c.checked_before);
+    make_checkable(arrive(check_rows(1)), c.checked_now);
+    EXPECT_EQ(announce(), c.said);
+  }
+}
+
 TEST_F(FocusAnnouncement, LeavingADialogIsSaidOnlyWhenItsEntryAsksOnExit) {
   struct Case {
     BYTE on_exit;
