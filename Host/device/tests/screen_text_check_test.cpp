@@ -1,6 +1,7 @@
 // The off-screen model against what the phone shows. For every sample application and the
 // home screen, after each of a few key steps, the texts on the screen are gathered from the
-// window system (window texts, list and combo items, check box and radio labels, edit lines)
+// window system (window texts, list and combo items, check box and radio labels, the glyph
+// layers a check box is drawn with, edit lines)
 // and from what each application paints itself (its title band, soft-key bar and own rows, by
 // its layout), never from the model. Each must be held by the model on a row within the band
 // where it is shown, the highlighted rows must be the ones the application highlights, and no
@@ -111,6 +112,24 @@ void add_list_items(HWND list, std::vector<Shown>& shown) {
   }
 }
 
+bool is_check_box(HWND button) {
+  switch (GetWindowLongW(button, GWL_STYLE) & 0x1F) {
+    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A check box's box is drawn as glyphs of the window-symbol font laid one over the other: the
+// four frame layers, then the mark when checked (or in the third state), else the interior. The
+// model holds them as the box's row.
+void add_check_box_layers(HWND button, std::vector<Shown>& shown) {
+  RECT place = screen_rect(button);
+  bool marked = SendMessageW(button, BM_GETCHECK, 0, 0) != BST_UNCHECKED;
+  add(shown, marked ? u"cdefb" : u"cdefg", place.top, place.bottom);
+}
+
 // The texts the standard controls under `parent` show.
 void add_control_texts(HWND parent, HWND focus, std::vector<Shown>& shown) {
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -119,6 +138,7 @@ void add_control_texts(HWND parent, HWND focus, std::vector<Shown>& shown) {
     RECT place = screen_rect(child);
     if (kind == u"static" || kind == u"button") {
       add(shown, window_text(child), place.top, place.bottom);
+      if (kind == u"button" && is_check_box(child)) add_check_box_layers(child, shown);
     } else if (kind == u"edit") {
       add_edit_lines(child, shown);
     } else if (kind == u"listbox") {

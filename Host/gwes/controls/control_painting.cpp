@@ -1,6 +1,8 @@
 // Painting of the static, button, list box and combo box controls.
 #include "gwes/controls/control_painting.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,32 +60,58 @@ bool is_check_box(DWORD kind) {
 }
 bool is_radio_button(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
 
-void draw_check_mark(HDC dc, const RECT& box, COLORREF colour) {
-  HPEN pen = CreatePen(PS_SOLID, 2, colour);
-  HGDIOBJ old = SelectObject(dc, pen);
-  POINT mark[] = {{box.left + 3, box.top + 6}, {box.left + 5, box.top + 9}, {box.left + 10, box.top + 3}};
-  Polyline(dc, mark, 3);
-  SelectObject(dc, old);
-  DeleteObject(pen);
+// The window-symbol font at the size of the box.
+HFONT symbol_font(int size) {
+  LOGFONTW logical{};
+  logical.lfHeight = size;
+  logical.lfCharSet = SYMBOL_CHARSET;
+  const WCHAR face[] = u"Marlett";
+  std::copy(std::begin(face), std::end(face), logical.lfFaceName);
+  return CreateFontIndirectW(&logical);
 }
 
-// The square or round mark of a check box or radio button, in the state `check`.
-void draw_check_mark_box(HDC dc, const RECT& box, DWORD kind, LONG check) {
+struct SymbolLayer {
+  WCHAR glyph;
+  int colour;  // system colour index
+};
+
+// A check box is drawn as the platform draws it, in layers of the window-symbol font one over
+// the other: its frame as four layers (shadow, highlight, dark shadow, light), then its check
+// mark (grey in the third state) or, unchecked, its interior. Programs that read the screen tell
+// a drawn check box and its state from these layers; a mark counts as the box's own only right
+// after the four frame layers, so a checked box has no interior layer under it.
+std::vector<SymbolLayer> check_box_layers(LONG check) {
+  std::vector<SymbolLayer> layers{
+      {u'c', COLOR_BTNSHADOW}, {u'd', COLOR_BTNHIGHLIGHT}, {u'e', COLOR_3DDKSHADOW}, {u'f', COLOR_3DLIGHT}};
+  if (check == BST_CHECKED) layers.push_back({u'b', COLOR_WINDOWTEXT});
+  else if (check == BST_INDETERMINATE) layers.push_back({u'b', COLOR_GRAYTEXT});
+  else layers.push_back({u'g', COLOR_WINDOW});
+  return layers;
+}
+
+void draw_check_box(HDC dc, const RECT& box, LONG check) {
+  HFONT font = symbol_font(box.bottom - box.top);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  COLORREF old_colour = GetTextColor(dc);
+  int old_mode = SetBkMode(dc, TRANSPARENT);
+  for (const SymbolLayer& layer : check_box_layers(check)) {
+    SetTextColor(dc, GetSysColor(layer.colour));
+    ExtTextOutW(dc, box.left, box.top, 0, nullptr, &layer.glyph, 1, nullptr);
+  }
+  SetBkMode(dc, old_mode);
+  SetTextColor(dc, old_colour);
+  SelectObject(dc, old_font);
+  DeleteObject(font);
+}
+
+// The round mark of a radio button, filled when checked.
+void draw_radio_mark(HDC dc, const RECT& box, LONG check) {
   HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
   HGDIOBJ old_brush = SelectObject(dc, GetSysColorBrush(COLOR_WINDOW));
-  if (is_radio_button(kind)) {
-    Ellipse(dc, box.left, box.top, box.right, box.bottom);
-    if (check == BST_CHECKED) {
-      SelectObject(dc, GetSysColorBrush(COLOR_WINDOWTEXT));
-      Ellipse(dc, box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
-    }
-  } else {
-    Rectangle(dc, box.left, box.top, box.right, box.bottom);
-    if (check == BST_CHECKED) draw_check_mark(dc, box, GetSysColor(COLOR_WINDOWTEXT));
-    if (check == BST_INDETERMINATE) {
-      RECT inner{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
-      fill_system(dc, inner, COLOR_GRAYTEXT);
-    }
+  Ellipse(dc, box.left, box.top, box.right, box.bottom);
+  if (check == BST_CHECKED) {
+    SelectObject(dc, GetSysColorBrush(COLOR_WINDOWTEXT));
+    Ellipse(dc, box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
   }
   SelectObject(dc, old_brush);
   SelectObject(dc, old_pen);
@@ -127,7 +155,10 @@ void paint_check_or_radio(const PaintScope& paint, HWND control, DWORD kind, LON
   FillRect(dc, &all, control_colours(control, dc, WM_CTLCOLORSTATIC));
   int top = (all.bottom - all.top - check_box_size) / 2;
   RECT box{all.left, top, all.left + check_box_size, top + check_box_size};
-  draw_check_mark_box(dc, box, kind, state & 3);
+  if (is_radio_button(kind))
+    draw_radio_mark(dc, box, state & 3);
+  else
+    draw_check_box(dc, box, state & 3);
   std::u16string text = window_text(control);
   RECT label{box.right + check_text_gap, all.top, all.right, all.bottom};
   draw_text(dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -90,17 +90,7 @@ TEST_F(MenuScenario, OpensMovesChangesACheckBoxClosesAndTheOptionIsSavedAfterThe
   play_the_menu(Heard::including);
 }
 
-// FIXME: the check box's digit has the reader say the page's rows 1 to 7 before the row and its
-// new state. The host's button draws its check box with lines; the platform draws it as layers
-// of the window-symbol font (frame layers c, d, e, f, then the mark b, or the interior g when
-// unchecked), which the shape detector reads as a CHECKBOX inside the check control, and the
-// reader menu's rule that keeps the chain quiet holds for a CHECKBOX focus. Drawn that way this
-// test passes, but outside the menu the check control (turned into a container around its box)
-// is spoken as an entered chain entry with its label and state, and then the focused box again:
-// the settings page and the elements scenario say "Key clicks", "check box not checked" twice,
-// and the host device test that checks the model against the screen finds the glyph rows
-// there ("cdefb") as text no control shows. Run alone (the reader starts once in a
-// program) with --gtest_also_run_disabled_tests.
-TEST_F(MenuScenario, DISABLED_TheCheckBoxsDigitSaysOnlyThatRowAndItsNewState) { play_the_menu(Heard::exactly); }
+// The check box's digit: its row and its new state alone, the rows before it unsaid.
+TEST_F(MenuScenario, TheCheckBoxsDigitSaysOnlyThatRowAndItsNewState) { play_the_menu(Heard::exactly); }
 
 }  // namespace
