@@ -45,10 +45,8 @@ std::string name(const ShippedMenuRow& row) { return phone_test::shipped_menu_na
 
 class MenuScenario : public phone_test::ScenarioOnThePhone {
  protected:
-  // Plays menu.txt, its checks made from the installed reader key and the shipped tree. The
-  // check box's digit is checked as said (`check_box_said`): its row and new state alone, or
-  // among what the reader says.
-  void play_the_menu(Heard check_box_said) {
+  // Plays menu.txt, its checks made from the installed reader key and the shipped tree.
+  void play_the_menu() {
     ASSERT_EQ(blank_lines_values(settings_file()), std::vector<int>{1}) << "blank lines are said at first";
     std::string reader_key = phone_test::reader_key_name(root_.path());
     ASSERT_NE(reader_key, "") << "the installed hot-key file binds a keypad key to the reader key";
@@ -68,7 +66,7 @@ class MenuScenario : public phone_test::ScenarioOnThePhone {
                      {"key softleft\nwait 3000", Heard::exactly, {"Screen reader", "1", name(top[0])}},
                      {"key down\nwait 3000", Heard::exactly, {"2", name(top[1])}},
                      {"key " + digit(reading) + "\nwait 3000", Heard::exactly, {"1", name(reading_rows[0])}},
-                     {"key " + digit(blank_lines) + "\nwait 3000", check_box_said,
+                     {"key " + digit(blank_lines) + "\nwait 3000", Heard::exactly,
                       {digit(blank_lines), name(blank_lines), "check box not checked"}},
                      {"key back\nwait 3000", Heard::exactly, {digit(reading), name(reading)}},
                      {"key back\nwait 3000", Heard::exactly, {"Home", "Running applications:", "none"}},
@@ -85,12 +83,8 @@ class MenuScenario : public phone_test::ScenarioOnThePhone {
   }
 };
 
-// The check box's digit: the row and its new state are among what the reader says.
-TEST_F(MenuScenario, OpensMovesChangesACheckBoxClosesAndTheOptionIsSavedAfterTheReaderEnds) {
-  play_the_menu(Heard::including);
-}
-
-// The check box's digit: its row and its new state alone, the rows before it unsaid.
-TEST_F(MenuScenario, TheCheckBoxsDigitSaysOnlyThatRowAndItsNewState) { play_the_menu(Heard::exactly); }
+// The menu opened, moved through, a check box changed by its digit (its row and its new state
+// alone, the rows before it unsaid), closed with Back, and the option saved when the reader ends.
+TEST_F(MenuScenario, OpensMovesChangesACheckBoxClosesAndTheOptionIsSavedAfterTheReaderEnds) { play_the_menu(); }
 
 }  // namespace

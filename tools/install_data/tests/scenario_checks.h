@@ -34,16 +34,7 @@ inline std::vector<std::string> scenario_step_lines(const std::string& text) {
 enum class Heard {
   exactly,         // the reader's lines are these
   beginning_with,  // the reader's lines begin with these: where a slower machine may cut the rest
-  including,       // these lines are among the reader's, in this order: where it says more
 };
-
-// Whether `part` appears in `lines` in its order, other lines between allowed.
-inline bool holds_in_order(const std::vector<std::string>& lines, const std::vector<std::string>& part) {
-  size_t found = 0;
-  for (const std::string& line : lines)
-    if (found < part.size() && line == part[found]) ++found;
-  return found == part.size();
-}
 
 // One check: the scenario lines played together (joined by '\n'), the reader's lines after
 // them, and what else must hold then (a check of the screen, where speech cannot show it).
@@ -68,14 +59,8 @@ class ScenarioOnThePhone : public ReaderOnThePhone {
     for (const ScenarioCheck& check : checks) {
       SCOPED_TRACE(scenario_file + ", step \"" + check.steps + "\"");
       std::vector<std::string> said = after(check.steps);
-      if (check.match == Heard::including) {
-        EXPECT_TRUE(holds_in_order(said, check.heard))
-            << "the reader's lines after the step hold " << testing::PrintToString(check.heard)
-            << " in this order; they are " << testing::PrintToString(said);
-      } else {
-        if (check.match == Heard::beginning_with && said.size() > check.heard.size()) said.resize(check.heard.size());
-        EXPECT_EQ(said, check.heard) << "the reader's lines after the step (their beginning where that is checked)";
-      }
+      if (check.match == Heard::beginning_with && said.size() > check.heard.size()) said.resize(check.heard.size());
+      EXPECT_EQ(said, check.heard) << "the reader's lines after the step (their beginning where that is checked)";
       if (check.then) check.then();
     }
   }
