@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "reader_dialog_resources.h"
 #include "elements_list.h"
 #include "heap_strings.h"
 #include "information_dialog.h"
@@ -149,22 +150,17 @@ TestSituationSpec settings_page() {
 class ElementsList : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(root_.install("reader_resources.dll"));
-    ASSERT_TRUE(root_.install("aygshell.dll"));
-    root_.write_file("Lang/PRO00044.INI",
-                     "IDD_QUORVEL_LIST = Elements list\r\nIDC_QVLLIST_TEXT = %d %s in %s\r\n"
-                     "IDC_QVLLIST_SORT_TITLE = Sort\r\nIDC_QVLLIST_CLICK_LEFT = Left Click\r\n"
-                     "IDC_QVLLIST_CLICK_RIGHT = Right Click\r\nIDC_QVLLIST_ROUTE_VF = Route\r\n"
-                     "NO_OBJECTS_IN_LIST = No elements found\r\nLIST_START = Making the list\r\n"
-                     "SORTING_METHOD_DESCRIPTION = Screen order\r\nSORTING_METHOD_DESCRIPTION1 = Alphabetical\r\n"
-                     "SORTING_METHOD_DESCRIPTION2 = Reverse alphabetical\r\n"
-                     "SORTING_METHOD_DESCRIPTION3 = Marked first\r\nLIST_TYPE_EXACT = elements\r\n"
-                     "LIST_TYPE_EXACT_SINGULAR = element\r\nLIST_STRINGS1 = %d links\r\n"
-                     "LIST_CONTAINER = in %s\r\nAREA_TYPE1 = Graphic\r\nIDCANCEL = Cancel\r\nnull = \r\n");
-    ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
-    module_ = LoadLibraryW(u"reader_resources.dll");
-    ASSERT_NE(module_, nullptr);
-    set_reader_dialog_instance(module_);
+    ASSERT_NO_FATAL_FAILURE(resources_.load(
+        root_,
+        "IDD_QUORVEL_LIST = Elements list\r\nIDC_QVLLIST_TEXT = %d %s in %s\r\n"
+        "IDC_QVLLIST_SORT_TITLE = Sort\r\nIDC_QVLLIST_CLICK_LEFT = Left Click\r\n"
+        "IDC_QVLLIST_CLICK_RIGHT = Right Click\r\nIDC_QVLLIST_ROUTE_VF = Route\r\n"
+        "NO_OBJECTS_IN_LIST = No elements found\r\nLIST_START = Making the list\r\n"
+        "SORTING_METHOD_DESCRIPTION = Screen order\r\nSORTING_METHOD_DESCRIPTION1 = Alphabetical\r\n"
+        "SORTING_METHOD_DESCRIPTION2 = Reverse alphabetical\r\n"
+        "SORTING_METHOD_DESCRIPTION3 = Marked first\r\nLIST_TYPE_EXACT = elements\r\n"
+        "LIST_TYPE_EXACT_SINGULAR = element\r\nLIST_STRINGS1 = %d links\r\n"
+        "LIST_CONTAINER = in %s\r\nAREA_TYPE1 = Graphic\r\nIDCANCEL = Cancel\r\nnull = \r\n"));
     reader_settings = new ReaderSettings;
     set_elements_list_neighbours(&recording_neighbours);
     reader_calls.clear();
@@ -180,9 +176,7 @@ class ElementsList : public ::testing::Test {
     set_elements_list_neighbours(nullptr);
     delete reader_settings;
     reader_settings = nullptr;
-    set_reader_dialog_instance(nullptr);
-    if (module_ != nullptr) FreeLibrary(module_);
-    qvlpro_DeletePrompts();
+    resources_.release();
   }
 
   // The situation becomes current with the area of `focus_row` as the focus area in the window
@@ -238,7 +232,7 @@ class ElementsList : public ::testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root_{"elements_list"};
-  HMODULE module_ = nullptr;
+  ReaderDialogResources resources_;
   ReaderSituation* situation_ = nullptr;
 };
 
@@ -370,7 +364,7 @@ TEST_F(ElementsList, AListWhoseDialogCannotBeMadeIsFreed) {
   EXPECT_EQ(show_elements_list(), 0);
   EXPECT_EQ(elements_list.head, nullptr);
   EXPECT_EQ(host::live_automation_strings(), before);
-  set_reader_dialog_instance(module_);
+  set_reader_dialog_instance(resources_.module);
 }
 
 // ---- The dialog ----

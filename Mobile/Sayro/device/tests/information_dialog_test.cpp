@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "reader_dialog_resources.h"
 #include "heap_strings.h"
 #include "information_dialog.h"
 #include "model_root.h"
@@ -37,25 +38,18 @@ std::u16string text_of(Atlas* map) {
 class InformationDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(root_.install("reader_resources.dll"));
-    ASSERT_TRUE(root_.install("aygshell.dll"));
-    root_.write_file("Lang/PRO00044.INI",
-                     "based_on_map = based on\r\nIDD_APPINFO = Application information\r\n"
-                     "IDCLOSE = Close\r\nnull = \r\n");
-    ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
-    module_ = LoadLibraryW(u"reader_resources.dll");
-    ASSERT_NE(module_, nullptr);
-    set_reader_dialog_instance(module_);
+    ASSERT_NO_FATAL_FAILURE(resources_.load(
+        root_,
+        "based_on_map = based on\r\nIDD_APPINFO = Application information\r\n"
+        "IDCLOSE = Close\r\nnull = \r\n"));
     displayRect = {0, 0, 240, 320};
   }
   void TearDown() override {
-    set_reader_dialog_instance(nullptr);
-    if (module_ != nullptr) FreeLibrary(module_);
-    qvlpro_DeletePrompts();
+    resources_.release();
   }
 
   host::testing::TemporaryDeviceRoot root_{"information_dialog"};
-  HMODULE module_ = nullptr;
+  ReaderDialogResources resources_;
 };
 
 TEST_F(InformationDialog, TheTextFollowsTheBasedOnChainOnceEach) {

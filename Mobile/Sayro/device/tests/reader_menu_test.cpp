@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "reader_dialog_resources.h"
 #include "information_dialog.h"
 #include "map_base.h"
 #include "model_root.h"
@@ -113,15 +114,10 @@ int focused_id() { return GetDlgCtrlID(GetFocus()); }
 class ReaderMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(root_.install("reader_resources.dll"));
-    ASSERT_TRUE(root_.install("aygshell.dll"));
-    root_.write_file("Lang/PRO00044.INI",
-                     "S_MORE = more\r\nS_PAGE = page %d\r\nID_SIMPLE_EXIT = Leave\r\nID_SIMPLE_MENU = Options\r\n"
-                     "null = \r\n");
-    ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
-    module_ = LoadLibraryW(u"reader_resources.dll");
-    ASSERT_NE(module_, nullptr);
-    set_reader_dialog_instance(module_);
+    ASSERT_NO_FATAL_FAILURE(resources_.load(
+        root_,
+        "S_MORE = more\r\nS_PAGE = page %d\r\nID_SIMPLE_EXIT = Leave\r\nID_SIMPLE_MENU = Options\r\n"
+        "null = \r\n"));
     displayRect = {0, 0, 240, 320};
     reader_settings = new ReaderSettings;
     WNDCLASSW window_class = {};
@@ -155,9 +151,7 @@ class ReaderMenu : public ::testing::Test {
     reader_settings->settings_menu_root = nullptr;
     delete reader_settings;
     reader_settings = nullptr;
-    set_reader_dialog_instance(nullptr);
-    if (module_ != nullptr) FreeLibrary(module_);
-    qvlpro_DeletePrompts();
+    resources_.release();
     set_menu_rows_per_page(MENU_DEFAULT_ROWS_PER_PAGE);
   }
 
@@ -204,7 +198,7 @@ class ReaderMenu : public ::testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root_{"reader_menu"};
-  HMODULE module_ = nullptr;
+  ReaderDialogResources resources_;
   SimpleGuiItem* root_item_ = nullptr;
   std::vector<std::u16string> leaf_texts_;
   READER_DEVICE_LINKS saved_links_ = {};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "reader_dialog_resources.h"
 #include "information_dialog.h"
 #include "qvl_pro_s.h"
 #include "reader_resource_ids.h"
@@ -68,21 +69,14 @@ TEST(TaskSwitcherList, ASwitchGoesToTheTopmostPopUpOfTheOwnedChain) {
 class TaskSwitcher : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(root_.install("reader_resources.dll"));
-    root_.write_file("Lang/PRO00044.INI", "IDD_ALTTAB = Running programs\r\n");
-    ASSERT_GT(qvlpro_LoadPrompts(44, u"\\Lang", 0, 0), 0);
-    module_ = LoadLibraryW(u"reader_resources.dll");
-    ASSERT_NE(module_, nullptr);
-    set_reader_dialog_instance(module_);
+    ASSERT_NO_FATAL_FAILURE(resources_.load(root_, "IDD_ALTTAB = Running programs\r\n"));
   }
   void TearDown() override {
-    set_reader_dialog_instance(nullptr);
-    if (module_ != nullptr) FreeLibrary(module_);
-    qvlpro_DeletePrompts();
+    resources_.release();
   }
 
   host::testing::TemporaryDeviceRoot root_{"task_switcher"};
-  HMODULE module_ = nullptr;
+  ReaderDialogResources resources_;
 };
 
 struct Seen {
