@@ -237,8 +237,7 @@ std::string focused_field(std::u16string* value) {
 }
 
 TEST_F(PhonePageServer, LeavingAFieldTakesItsFocusAndKeepsWhatWasTyped) {
-  // Taller than the screen, so that the page server's view follows the browser's scroll (see
-  // the FIXME of move_view_after_scroll).
+  // Taller than the screen, so that the page server's view follows the browser's scroll.
   std::string filler;
   for (int line = 0; line < 30; ++line) filler += "<p>filler " + std::to_string(line) + "</p>";
   root_.write_file("Web/form/index.html", "<html><head><title>Form</title></head><body><input id=name>"
@@ -315,7 +314,7 @@ TEST_F(PhonePageServer, AClientReadsAPageElementByElementAndClicksItsFirstText) 
   }
 }
 
-// A page taller than the screen (see the FIXME of move_view_after_scroll) with `body` first.
+// A page taller than the screen, whose view scrolls, with `body` first.
 std::string tall_page(const std::string& title, const std::string& body) {
   std::string filler;
   for (int line = 0; line < 30; ++line) filler += "<p>filler " + std::to_string(line) + "</p>";
