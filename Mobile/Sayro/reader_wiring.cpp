@@ -13,6 +13,7 @@
 #include "control_reader.h"
 #include "device_services.h"
 #include "document_focus.h"
+#include "elements_list.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
 #include "focus_links.h"
@@ -43,7 +44,7 @@
 #include "system_tweaks.h"
 #include "task_switcher.h"
 #include "dialog_toolkit.h"
-#include "version.h"
+#include "component_check.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "option_links.h"
 #include "options.h"
 #include "reader_contract.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_dispatch.h"
 #include "reader_levels.h"
 #include "reader_links.h"

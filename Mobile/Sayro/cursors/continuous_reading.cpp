@@ -11,7 +11,7 @@
 #include "action_executor.h"
 #include "operations_engine.h"
 #include "reader_dispatch.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_levels.h"
 #include "reader_links.h"
 #include "reader_situation.h"

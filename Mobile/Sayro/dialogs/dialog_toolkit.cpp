@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "settings_lifecycle.h"
 
 double dialog_scale_x = 1.0;

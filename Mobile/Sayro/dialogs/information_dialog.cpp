@@ -5,14 +5,13 @@
 
 #include "detect_atlas.h"
 #include "dialog_toolkit.h"
-#include "elements_list.h"
+#include "drawing_utilities.h"
 #include "heap_strings.h"
 #include "model_root.h"
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
 #include "reader_resource_ids.h"
+#include "reader_windows.h"
 #include "shell_by_ordinal.h"
-#include "version.h"
 
 namespace {
 
@@ -177,8 +176,7 @@ int show_information_dialog(Atlas* map) {
   return 1;
 }
 
-int reader_dialog_message(MSG* message) {
-  if (elements_list_dialog_message(message)) return 1;
+int information_dialog_message(MSG* message) {
   HWND dialog = information.window;
   return dialog != nullptr && IsWindow(dialog) && IsDialogMessageW(dialog, message) ? 1 : 0;
 }

@@ -20,5 +20,5 @@ WCHAR* information_text(Atlas* map);
 // The open information dialog, or null.
 HWND information_dialog_window();
 
-// Offers a message of the reader's loop to the reader's open dialogs; 1 when one took it.
-int reader_dialog_message(MSG* message);
+// Offers a message of the reader's loop to the open information dialog; 1 when it took it.
+int information_dialog_message(MSG* message);

@@ -7,7 +7,7 @@
 #include "dialog_toolkit.h"
 #include "information_dialog.h"
 #include "reader_resource_ids.h"
-#include "version.h"
+#include "drawing_utilities.h"
 
 namespace {
 

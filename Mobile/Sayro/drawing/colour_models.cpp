@@ -1,7 +1,7 @@
 // RGB to and from hue, lightness and saturation, in integers: the hue runs on a circle of
 // 1536, six sectors of 256 from red (red 0, yellow 256, green 512, cyan 768, blue 1024,
 // magenta 1280).
-#include "version.h"
+#include "drawing_utilities.h"
 
 #include <algorithm>
 

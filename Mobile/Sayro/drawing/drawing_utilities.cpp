@@ -1,6 +1,6 @@
 // Small drawing helpers of the reader's windows: a bitmap's bits, palette entries, window
 // placement, gradient fill and brushes.
-#include "version.h"
+#include "drawing_utilities.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Palette helpers of the reader's windows: nearest-colour maps between a palette and a
 // target's colours, and DIB colour tables from a palette or the device.
-#include "version.h"
+#include "drawing_utilities.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The spoken names of raster operations: a prompt per known operation byte, the byte's
 // hexadecimal text otherwise, and a prompt per kind.
-#include "version.h"
+#include "drawing_utilities.h"
 
 #include <new>
 

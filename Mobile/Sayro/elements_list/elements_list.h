@@ -81,6 +81,9 @@ int open_elements_list_dialog();
 // The open dialog, or null; offers a message of the reader's loop to it (1 taken).
 HWND elements_list_window();
 int elements_list_dialog_message(MSG* message);
+// Offers a message of the reader's loop to the reader's open modeless dialogs (the elements list,
+// then the information dialog); 1 when one took it.
+int reader_dialog_message(MSG* message);
 
 // Sorts the elements in place by the order.
 void sort_list_elements(list_element** elements, int count, DWORD order);

@@ -4,17 +4,17 @@
 
 #include "control_values.h"
 #include "dialog_toolkit.h"
+#include "drawing_utilities.h"
 #include "elements_list.h"
 #include "focus.h"
 #include "full_screen_scrolling.h"
 #include "heap_strings.h"
 #include "information_dialog.h"
+#include "prompt_formats.h"
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
 #include "reader_resource_ids.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
-#include "version.h"
 
 namespace {
 
@@ -264,4 +264,9 @@ HWND elements_list_window() { return elements_list.dialog; }
 int elements_list_dialog_message(MSG* message) {
   HWND dialog = elements_list.dialog;
   return dialog != nullptr && IsWindow(dialog) && IsDialogMessageW(dialog, message) ? 1 : 0;
+}
+
+int reader_dialog_message(MSG* message) {
+  if (elements_list_dialog_message(message)) return 1;
+  return information_dialog_message(message);
 }

@@ -6,7 +6,7 @@
 #include "action_executor.h"
 #include "focus_announcement.h"
 #include "keyboard_modes.h"
-#include "main_kelm.h"
+#include "program_state.h"
 #include "operations_engine.h"
 #include "option_links.h"
 #include "options.h"

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "main_kelm.h"
+#include "program_state.h"
 #include "links_tables.h"
 #include "link_records.h"
 #include "option_links.h"

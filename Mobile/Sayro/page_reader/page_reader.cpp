@@ -10,7 +10,7 @@
 #include "navigation.h"
 #include "page_client.h"
 #include "qvl_mem.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "situation.h"
 
 PAGE_READER_STATE page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr};

@@ -12,7 +12,7 @@
 #include "focus_info.h"
 #include "operation.h"
 #include "qvl_mem.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_situation.h"
 #include "text_runs.h"
 

@@ -1,7 +1,7 @@
 // The main thread's message handling outside the main loop's own wait: the dispatch with the
 // reader's keyboard filter and dialogs, the pump that waits of other parts call, and the wait
 // of an action for the screen to change.
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"
 #include "reader_state.h"

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "program_state.h"
+
 // The start-up codes (0: the reader runs).
 constexpr int START_OTHER_READER_RUNS = 502;  // also: build mode finished
 constexpr int START_STALE_INSTANCE = 503;
@@ -29,7 +31,6 @@ constexpr const WCHAR* AUTOSTART_KEY = u"Software\\Quorvel\\AutoStart";
 // The product key's value that holds the maintenance switch word, and its default.
 constexpr const WCHAR* MAINTENANCE_WORD_VALUE = u"MaintenanceWord";
 constexpr const WCHAR* DEFAULT_MAINTENANCE_WORD = u"xoratu";
-constexpr int MAINTENANCE_WORD_LENGTH = 6;
 constexpr int APPLICATION_KEY_COUNT = 16;
 constexpr DWORD APPLICATION_KEY_BASE = 224;
 
@@ -47,39 +48,6 @@ constexpr int PROMPT_CLOSEDOWN = 2957;            // ce_closedown
 constexpr int PROMPT_WARNING_TITLE = 3258;        // IDD_WARNING
 constexpr int PROMPT_LOW_MEMORY = 2955;           // low_memory_warning
 constexpr int PROMPT_LOW_MEMORY_TITLE = 2956;     // low_memory_title
-
-// The process-wide start-up state; plain globals of the main thread.
-struct PROGRAM_STATE {
-  WCHAR program_folder[MAX_PATH];
-  OSVERSIONINFOW os_version;
-  HINSTANCE instance;
-  const WCHAR* command_line;
-  HANDLE instance_mapping;
-  HWND running_main_window;
-  HWND running_reader_window;
-  int stale_instance;
-  ATOM main_class_atom;
-  HWND main_window;
-  int pools_started;
-  WCHAR* language_folder;
-  WCHAR* uct_folder;
-  WCHAR* import_file_name;
-  // The language of file names until the settings name the reader's own: UK English.
-  DWORD language_number = 44;
-  DWORD key_statistics_on;
-  DWORD build_mode;
-  DWORD remote_train;
-  DWORD dialog_lock;
-  int reboot_at_exit;
-  BYTE low_memory_shown;
-  int custom_defaultspath;
-  WCHAR maintenance_word[MAINTENANCE_WORD_LENGTH + 1];
-  // This start holds the instance (or goes on after a stale one): only such a start hands
-  // its folders to the settings and releases the process-wide pools, heap and library.
-  int owns_instance;
-};
-// The state of this process (each simulated process of the host has its own).
-PROGRAM_STATE& program_state();
 
 // The entry's body, inside one guarded section: the exit code.
 int run_reader_program(HINSTANCE instance, const WCHAR* command_line);

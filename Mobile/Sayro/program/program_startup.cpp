@@ -7,7 +7,6 @@
 #include <mmsystem.h>
 #include <pkfuncs.h>
 
-#include <host/process_local.h>
 
 #include "atlas_files.h"
 #include "char_tables.h"
@@ -22,18 +21,13 @@
 #include "phone_state.h"
 #include "qvl_mem.h"
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "prompt_formats.h"
+#include "reader_windows.h"
 #include "reader_pools.h"
 #include "reader_window.h"
 #include "settings_lifecycle.h"
 #include "system_info.h"
 #include "verbosity.h"
-
-namespace {
-ProcessLocal<PROGRAM_STATE> state_of_process;
-}  // namespace
-
-PROGRAM_STATE& program_state() { return state_of_process.get(); }
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "qvl_pro_s.h"
 #include "keyboard_modes.h"
 #include "qvlwinhk.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "settings_files.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"

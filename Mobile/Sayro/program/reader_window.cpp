@@ -8,7 +8,7 @@
 #include "library_startup.h"
 #include "model_link.h"
 #include "osmshare.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"
 #include "reader_state.h"

@@ -10,12 +10,12 @@
 #include "model_root.h"
 #include "qvl_pro_s.h"
 #include "reader_contract.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_menu_state.h"
 #include "reader_resource_ids.h"
 #include "settings_lifecycle.h"
 #include "shell_by_ordinal.h"
-#include "version.h"
+#include "drawing_utilities.h"
 
 namespace {
 

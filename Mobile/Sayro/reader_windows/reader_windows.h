@@ -1,6 +1,5 @@
-// The reader's dialog services that the settings and options use: the reader's windows, the
-// open modal dialog, window titles, message boxes after any running action wait has ended,
-// and the check of a prompt that serves as a format.
+// The reader's shared windows, as every part of the reader sees them: the reader's windows, the
+// open modal dialog, window titles, and message boxes after any running action wait has ended.
 #pragma once
 
 #include <windows.h>
@@ -27,9 +26,3 @@ int reader_message_box(HWND owner, const WCHAR* text, const WCHAR* title, UINT s
 
 // Sets the window's text (empty for null); the main window follows the active dialog's.
 void set_window_title(HWND window, const WCHAR* text);
-
-// 1 when the printf conversions of `format` are exactly `conversions` in order (one letter
-// each, as "ss"; "%%" is no conversion); flags, width and precision digits are allowed, a
-// width or precision taken from the arguments ("*") is not. A prompt that serves as a format
-// is checked so before use; it is data that a user or an import may replace.
-int prompt_format_fits(const WCHAR* format, const char* conversions);

@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "heap_strings.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "settings_change_links.h"
 #include "settings_lifecycle.h"
 #include "settings_menu.h"

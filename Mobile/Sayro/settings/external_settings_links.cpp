@@ -2,7 +2,7 @@
 #include "external_settings_links.h"
 
 #include "api32.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_links.h"
 #include "settings_import.h"
 

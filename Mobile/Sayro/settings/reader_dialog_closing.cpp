@@ -2,7 +2,7 @@
 // command its buttons offer, the chain of owners up to the main window, and ending a dialog
 // with the main window's title following the dialog that stays open.
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "settings_lifecycle.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "output_atlas.h"
 #include "output_atlas_files.h"
 #include "reader_contract.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_links.h"
 #include "settings_change_links.h"
 #include "settings_files.h"

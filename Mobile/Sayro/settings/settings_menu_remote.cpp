@@ -3,7 +3,8 @@
 #include <stdio.h>
 
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "prompt_formats.h"
+#include "reader_windows.h"
 #include "remote_link.h"
 #include "settings_menu_internal.h"
 

@@ -8,7 +8,7 @@
 #include "area_types.h"
 #include "focus_announcement.h"
 #include "output_atlas.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
 #include "rectangles.h"

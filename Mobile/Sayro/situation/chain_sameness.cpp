@@ -13,7 +13,7 @@
 #include "focus_announcement.h"
 #include "focus_announcement_internal.h"
 #include "mstring.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_situation.h"
 #include "rect_compare.h"
 #include "say_functions.h"

@@ -11,7 +11,7 @@
 #include "focus_announcement_internal.h"
 #include "focus_stage_links.h"
 #include "mstring.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_levels.h"
 #include "reader_settings.h"
 #include "reader_situation.h"

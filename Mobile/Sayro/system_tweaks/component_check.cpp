@@ -1,12 +1,12 @@
 // The component check: each library of the table is looked up (or loaded for the check), its
 // version function found and called; a failed row is reported by a message box, and the last
 // failure's code is the pass's result.
-#include "version.h"
+#include "component_check.h"
 
 #include <new>
 
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "prompt_formats.h"
 
 const COMPONENT_ROW component_table[COMPONENT_ROWS] = {
     {VER_PLATFORM_WIN32_CE, u"QVL_PRO_S", u"QVL_PRO_S.DLL", 0, u"QVL_PRO_S.DLL", 2007, 2007, 1},

@@ -19,7 +19,7 @@
 #include "language_prompts.h"
 #include "levels.h"
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "prompt_formats.h"
 #include "reader_pools.h"
 #include "reader_settings.h"
 #include "settings_files.h"

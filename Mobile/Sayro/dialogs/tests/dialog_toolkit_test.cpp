@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dialog_toolkit.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_resource_ids.h"
 #include "reader_settings.h"
 

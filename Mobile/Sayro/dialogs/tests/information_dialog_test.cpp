@@ -16,7 +16,7 @@
 #include "model_root.h"
 #include "output_atlas.h"
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_resource_ids.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <testing/device_root_fixture.h>
 #include "qvl_pro_s.h"
-#include "version.h"
+#include "drawing_utilities.h"
 
 namespace {
 

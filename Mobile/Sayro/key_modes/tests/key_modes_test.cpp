@@ -12,7 +12,7 @@
 #include "operations_engine.h"
 #include "key_modes.h"
 #include "keyboard_modes.h"
-#include "main_kelm.h"
+#include "program_state.h"
 #include "options_fixture.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"

@@ -21,7 +21,7 @@
 #include "phone_actions.h"
 #include "qvl_pro_s.h"
 #include "reader_contract.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_links.h"
 #include "reader_resource_ids.h"
 #include "reader_situation.h"

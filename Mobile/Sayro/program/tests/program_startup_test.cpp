@@ -19,7 +19,7 @@
 #include "kernel/internal/clock.h"
 #include "main_kelm.h"
 #include "recording_window.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "system_info.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "osmshare.h"
 #include "qvl_pro_s.h"
 #include "qvlwinhk.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"
 #include "reader_state.h"

@@ -19,7 +19,7 @@
 #include "model_root.h"
 #include "qvl_pro_s.h"
 #include "reader_contract.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_links.h"
 #include "reader_menu_state.h"
 #include "reader_menu.h"

@@ -15,7 +15,7 @@
 #include "heap_strings.h"
 #include "host/file_hooks.h"
 #include "kernel/internal/clock.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "settings_change_links.h"
 #include "settings_schema.h"
 #include "speech_server_link.h"

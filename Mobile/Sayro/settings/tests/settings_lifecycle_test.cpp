@@ -23,7 +23,7 @@
 #include "map_base.h"
 #include "output_atlas.h"
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_pools.h"
 #include "settings_change_links.h"
 #include "settings_files.h"

@@ -15,7 +15,7 @@
 #include "announcement_links.h"
 #include "focus_stage_links.h"
 #include "kernel/internal/clock.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_situation.h"
 #include "reader_tables_fixture.h"
 #include "test_situations.h"

@@ -19,7 +19,7 @@
 #include "language_prompts.h"
 #include "link_orders.h"
 #include "qvl_pro_s.h"
-#include "reader_dialogs.h"
+#include "reader_windows.h"
 #include "reader_links.h"
 #include "reader_settings.h"
 #include "reader_situation.h"

@@ -8,7 +8,7 @@
 
 #include <testing/device_root_fixture.h>
 #include "qvl_pro_s.h"
-#include "version.h"
+#include "component_check.h"
 
 namespace {
 
