@@ -23,7 +23,7 @@
 #                   (Mobile/Sayro/program)
 #   page_channel    the page channel's block: requests into the page server's dispatch
 #                   (Mobile/PageScout) and reply chunks into the reader's collection
-#                   (Mobile/Sayro/device)
+#                   (Mobile/Sayro/page_client)
 #   settings_import the import of a file received by the maintenance link: maps, settings,
 #                   schemes, hot keys and scripts by their names (Mobile/Sayro/settings)
 #   map_folder_scan the maps of the settings and defaults folders loaded at start-up, the
@@ -125,7 +125,8 @@ fuzz=$root/tools/fuzz
 # its headers in each of them, its library wherever the build put it. These are the only places
 # that name the core's folders.
 reader_core=()
-for folder in program situation operations actions keyboard_links cursors navigation; do
+for folder in program situation operations actions keyboard_links cursors navigation key_modes reader_links \
+  reader_windows; do
   reader_core+=("$mobile/Sayro/$folder")
 done
 core_file() { find "${reader_core[@]}" -name "$1" -not -path '*/tests/*' | head -n 1; }
@@ -286,24 +287,26 @@ build_char_tables() {
 build_ucp_files() {
   local settings=$mobile/Sayro/settings
   cmake --build "$build" -j "$jobs" --target Sayro_settings Sayro_speech Sayro_reader_core \
-    Sayro_device Sayro_char_table_layout qvl_sit_base qvl_sit_detect common_reader_pools \
+    Sayro_reader_links Sayro_reader_windows Sayro_char_table_layout qvl_sit_base qvl_sit_detect common_reader_pools \
     zym_protocol qvl_sit qvl_osm qvl_pro_s Zym32 Sayro_page_client Qvlwminst_routines >/dev/null
   sources=("$settings/fuzz/settings_file_fuzz.cpp" "$settings/ucp_read.cpp"
            "$settings/ucp_read_fields.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
   includes=("$settings" "$base" "$mobile/qvl_sit" "$mobile/qvl_sit/detect" "$mobile/include"
             "$mobile/qvlwinhk" "$mobile/qvl_mem" "$mobile/common" "$mobile/qvl_osm"
-            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/device"
+            "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/reader_links"
+            "$mobile/Sayro/reader_windows" "$mobile/Sayro/page_client"
             "$root/Zym/Core/Zym32" "$root/Zym/Core" "$host/include")
   mapfile -t -O "${#includes[@]}" includes < <(core_include_folders)
   libraries=(-Wl,--start-group "$libs/Sayro/settings/libSayro_settings.a"
              "$libs/Sayro/speech/libSayro_speech.a" "$(core_library)"
-             "$libs/Sayro/device/libSayro_device.a"
+             "$libs/Sayro/reader_links/libSayro_reader_links.a"
+             "$libs/Sayro/reader_windows/libSayro_reader_windows.a"
              "$libs/Sayro/speech/libSayro_char_table_layout.a"
              "$libs/qvl_sit/base/libqvl_sit_base.a" "$libs/qvl_sit/detect/libqvl_sit_detect.a"
              "$libs/common/libcommon_state.a" "$libs/common/libcommon.a"
              "$libs/qvl_sit/base/libqvl_string32.a" "$libs/common/libcommon_reader_pools.a"
              "$libs/qvl_mem/libqvl_pool_engine.a" "$build/Zym/Core/libzym_protocol.a"
-             "$libs/Sayro/device/libSayro_page_client.a" "$libs/Qvlwminst/libQvlwminst_routines.a"
+             "$libs/Sayro/page_client/libSayro_page_client.a" "$libs/Qvlwminst/libQvlwminst_routines.a"
              -Wl,--end-group -l:qvl_sit.dll -l:qvl_osm.dll -l:qvl_mem.dll -l:qvlwinhk.dll
              -l:qvl_pro_s.dll -l:Zym32.dll -ldl)
   max_len=8192
@@ -492,14 +495,14 @@ build_page_channel() {
   sources=("$server/fuzz/page_channel_fuzz.cpp" "$server/page_lock.cpp" "$server/page_server.cpp"
            "$server/page_clients.cpp" "$server/page_handlers.cpp" "$server/page_process.cpp"
            "$server/spoken_text.cpp"
-           "$mobile/Sayro/device/page_client.cpp" "$fuzz/malloc_allocation.cpp")
+           "$mobile/Sayro/page_client/page_client.cpp" "$fuzz/malloc_allocation.cpp")
   for file in element_table page_text page_model control_windows document_state walk_common walk_scan \
               mshtml_walk compact_walk text_style page_structure view_scrolling caret_handlers list_queries \
               block_moves item_moves element_lookups element_queries cursor_moves page_pointer \
               activation_handlers link_activation text_area_caret control_window_click; do
     sources+=("$server/$file.cpp")
   done
-  includes=("$server" "$host" "$mobile/Sayro/device" "$mobile/include" "$mobile/qvl_mem")
+  includes=("$server" "$host" "$mobile/Sayro/page_client" "$mobile/include" "$mobile/qvl_mem")
   libraries=()
   max_len=4096
 }
