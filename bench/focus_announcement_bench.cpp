@@ -8,6 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "speech_links.h"
+#include "focus_stage_links.h"
+#include "description_links.h"
+#include "announcement_links.h"
+#include "link_records.h"
 #include "area_reading_links.h"
 #include "focus_announcement.h"
 #include "instruction_marks.h"
@@ -33,8 +38,11 @@ TestSituationSpec contacts_list(DWORD tick, long focused) {
 
 void BM_ListMoveAnnouncement(benchmark::State& state) {
   InstalledReaderTables tables;
-  connect_area_reading();
-  connect_focus_announcement();
+  connect_area_speakers();
+  fill_area_reading_links(&block_links);
+  set_filled_links(description_links(), set_description_links, {fill_area_reading_links});
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_area_reading_links, fill_focus_announcement_links});
+  set_filled_links(focus_announcement_links(), set_focus_announcement_links, {fill_focus_announcement_links});
   DWORD tick = 1000;
   long focused = 0;
   int64_t announcements = 0;

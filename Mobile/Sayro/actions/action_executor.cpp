@@ -406,14 +406,8 @@ DWORD execute_action(UString* utterance, List2* newest_filter, DWORD* result, Op
   return status;
 }
 
-void connect_action_executor() {
-  OPERATIONS_ENGINE_LINKS links = operations_engine_links();
-  links.execute_action = execute_action;
-  set_operations_engine_links(&links);
-  ACTION_EXECUTOR_LINKS own = installed_links;
-  own.toggle_key_describe_mode = toggle_key_describe_mode;
-  set_action_executor_links(&own);
-}
+void fill_action_executor_links(OPERATIONS_ENGINE_LINKS* links) { links->execute_action = execute_action; }
+void fill_action_executor_links(ACTION_EXECUTOR_LINKS* own) { own->toggle_key_describe_mode = toggle_key_describe_mode; }
 
 LINKS_TABLE action_executor_links_table() {
   // Every entry starts null (skipped) but the two the executor has itself.

@@ -41,7 +41,7 @@ struct ACTION_EXECUTOR_LINKS {
   int (*continuous_reading_ends_here)(ReaderSituation* situation);
   void (*keep_reading_cursor_place)(ReaderSituation* situation, UString* utterance);
   // Navigation and activation on the current situation (speak 0: move without speaking).
-  // Installed by connect_navigation.
+  // Filled by navigation (fill_navigation_links).
   int (*move_reading_focus)(DWORD code, UString* utterance, int speak);
   int (*follow_physical_focus)(DWORD code);
   int (*move_to_marker)(const Operation* step, UString* utterance, int speak);
@@ -55,16 +55,16 @@ struct ACTION_EXECUTOR_LINKS {
   int (*speak_reading_place)(UString* utterance);
   int (*move_focus_live)(DWORD code);
   int (*copy_focus_to_clipboard)();
-  // The magnifier follows the current situation (installed by connect_magnifier).
+  // The magnifier follows the current situation (fill_magnifier_links).
   void (*magnifier_follow_situation)();
-  // The elements list (installed by connect_elements_list).
+  // The elements list (fill_elements_list_links).
   int (*start_elements_list)(DWORD kind);
   int (*start_elements_list_by_id)(DWORD list_id);
   int (*collect_elements)(DWORD kind, int whole_subtree);
   int (*elements_list_add_focus)();
   int (*show_elements_list)();
-  // Key modes and status items (installed by their own connect routines) and the key-describe
-  // mode (the keyboard modes' toggle, installed by connect_action_executor).
+  // Key modes and status items (filled by their own parts) and the key-describe
+  // mode (the keyboard modes' toggle, fill_action_executor_links).
   int (*select_param_mode)(DWORD mode, UString* utterance);
   int (*say_status_item)(DWORD item, UString* utterance);
   int (*toggle_key_describe_mode)();
@@ -93,8 +93,11 @@ void append_operation_log(const WCHAR* text);
 // Adds the help prompt of the current hot-key mode; 1 when it added text.
 int say_hotkey_mode_help(UString* utterance);
 
-// Installs execute_action as the operations engine's executor.
-void connect_action_executor();
+// The executor's entries: execute_action as the operations engine's executor, and its own
+// key-describe toggle.
+struct OPERATIONS_ENGINE_LINKS;
+void fill_action_executor_links(OPERATIONS_ENGINE_LINKS* links);
+void fill_action_executor_links(ACTION_EXECUTOR_LINKS* own);
 
 struct LINKS_TABLE;
 // The table's entries and stand-ins, for the walk over the program's links tables.

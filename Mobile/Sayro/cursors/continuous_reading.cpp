@@ -485,31 +485,29 @@ void note_window_changed() { continuous_reading.window_changed = 1; }
 
 }  // namespace
 
-void connect_continuous_reading() {
-  CONTINUOUS_READING_LINKS links = installed;
-  links.set_timer = reader_set_timer;
-  links.kill_timer = reader_kill_timer;
-  links.run_operation_and_speak = speak_operation;
-  links.leave_wait = wait_for_leave;
-  set_continuous_reading_links(&links);
-  READER_COMMAND_LINKS commands = reader_command_links;
-  commands.enter_or_leave_virtual_focus = enter_or_leave_virtual_focus;
-  commands.continuous_reading_active = continuous_reading_active;
-  commands.leave_continuous_reading = leave_for_command;
-  commands.continuous_reading_timer_step = continuous_reading_timer_step;
-  commands.finish_continuous_reading = finish_continuous_reading;
-  set_reader_command_links(&commands);
-  ACTION_EXECUTOR_LINKS actions = action_executor_links();
-  actions.continuous_reading_ends_here = reading_ends_here;
-  actions.keep_reading_cursor_place = follow_reading;
-  set_action_executor_links(&actions);
-  FOCUS_STAGE_LINKS stages = focus_stage_links();
-  stages.document_read_application = in_reading_window;
-  stages.restart_document_read = note_window_changed;
-  set_focus_stage_links(&stages);
-  OPERATIONS_ENGINE_LINKS engine = operations_engine_links();
-  engine.release_held_regions = release_held_regions;
-  set_operations_engine_links(&engine);
+void fill_continuous_reading_links(CONTINUOUS_READING_LINKS* links) {
+  links->set_timer = reader_set_timer;
+  links->kill_timer = reader_kill_timer;
+  links->run_operation_and_speak = speak_operation;
+  links->leave_wait = wait_for_leave;
+}
+void fill_continuous_reading_links(READER_COMMAND_LINKS* commands) {
+  commands->enter_or_leave_virtual_focus = enter_or_leave_virtual_focus;
+  commands->continuous_reading_active = continuous_reading_active;
+  commands->leave_continuous_reading = leave_for_command;
+  commands->continuous_reading_timer_step = continuous_reading_timer_step;
+  commands->finish_continuous_reading = finish_continuous_reading;
+}
+void fill_continuous_reading_links(ACTION_EXECUTOR_LINKS* actions) {
+  actions->continuous_reading_ends_here = reading_ends_here;
+  actions->keep_reading_cursor_place = follow_reading;
+}
+void fill_continuous_reading_links(FOCUS_STAGE_LINKS* stages) {
+  stages->document_read_application = in_reading_window;
+  stages->restart_document_read = note_window_changed;
+}
+void fill_continuous_reading_links(OPERATIONS_ENGINE_LINKS* engine) {
+  engine->release_held_regions = release_held_regions;
 }
 
 LINKS_TABLE continuous_reading_links_table() {

@@ -187,8 +187,18 @@ struct CONTINUOUS_READING_LINKS {
 void set_continuous_reading_links(const CONTINUOUS_READING_LINKS* links);
 const CONTINUOUS_READING_LINKS& continuous_reading_links();
 
-// Installs the reading into the command links, the action executor and the reader window.
-void connect_continuous_reading();
+// The reading's entries in the tables it serves: its own links (the reader window's timers,
+// the operation runner, the leave wait), the reader window's commands, the action executor, the
+// focus stages and the operations engine.
+struct READER_COMMAND_LINKS;
+struct ACTION_EXECUTOR_LINKS;
+struct FOCUS_STAGE_LINKS;
+struct OPERATIONS_ENGINE_LINKS;
+void fill_continuous_reading_links(CONTINUOUS_READING_LINKS* links);
+void fill_continuous_reading_links(READER_COMMAND_LINKS* commands);
+void fill_continuous_reading_links(ACTION_EXECUTOR_LINKS* actions);
+void fill_continuous_reading_links(FOCUS_STAGE_LINKS* stages);
+void fill_continuous_reading_links(OPERATIONS_ENGINE_LINKS* engine);
 
 struct LINKS_TABLE;
 // The table's entries and stand-ins, for the walk over the program's links tables.

@@ -160,6 +160,10 @@ void release_control_reader_areas(Focus* reader);
 // area (navigation's link); 0 when no reader holds it or the reader did nothing.
 int follow_reader_link(Area* area);
 
-// Installs the control readers: the factory into the reading cursors, the install step into
-// the focus stages and their links into the focus announcement.
-void connect_control_readers();
+// The control readers' entries: the factory in the reading cursors' makers, the install step in the focus stages and their links in the focus announcement.
+struct READING_CURSOR_MAKERS;
+struct FOCUS_STAGE_LINKS;
+struct FOCUS_CHANGE_LINKS;
+void fill_control_reader_links(READING_CURSOR_MAKERS* makers);
+void fill_control_reader_links(FOCUS_STAGE_LINKS* stages);
+void fill_control_reader_links(FOCUS_CHANGE_LINKS* announcement);

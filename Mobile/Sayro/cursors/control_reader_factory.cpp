@@ -173,17 +173,12 @@ int follow_reader_link(Area* area) {
   return reader != nullptr ? reader->follow_link() : 0;
 }
 
-void connect_control_readers() {
-  READING_CURSOR_MAKERS makers = {make_document_focus, attach_for_cursors};
-  set_reading_cursor_makers(&makers);
-  FOCUS_STAGE_LINKS stages = focus_stage_links();
-  stages.control_readers_changed = readers_at_install;
-  set_focus_stage_links(&stages);
-  FOCUS_CHANGE_LINKS announcement = focus_change_links();
-  announcement.announce_position = position_of;
-  announcement.label_mode = label_mode_of;
-  announcement.composition_state = reader_composition_state;
-  announcement.same_control = same_control_of;
-  announcement.line_relation = line_relation_of;
-  set_focus_change_links(&announcement);
+void fill_control_reader_links(READING_CURSOR_MAKERS* makers) { makers->attach_reader = attach_for_cursors; }
+void fill_control_reader_links(FOCUS_STAGE_LINKS* stages) { stages->control_readers_changed = readers_at_install; }
+void fill_control_reader_links(FOCUS_CHANGE_LINKS* announcement) {
+  announcement->announce_position = position_of;
+  announcement->label_mode = label_mode_of;
+  announcement->composition_state = reader_composition_state;
+  announcement->same_control = same_control_of;
+  announcement->line_relation = line_relation_of;
 }

@@ -231,9 +231,6 @@ VirtualFocus* make_document_focus(ReaderSituation* to, Area* area_for, DWORD fla
   return new DocumentFocus(area_for, flags, &to->reading_cursors, nullptr);
 }
 
-void connect_document_cursor() {
-  READING_CURSOR_MAKERS makers = {make_document_focus, nullptr};
-  set_reading_cursor_makers(&makers);
-}
+void fill_document_cursor_links(READING_CURSOR_MAKERS* makers) { makers->document_focus = make_document_focus; }
 
 static_assert(sizeof(PathStep) <= 52, "a path step fits the 52-byte records");

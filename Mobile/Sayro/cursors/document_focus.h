@@ -164,5 +164,5 @@ Area* find_scroll_bar(Area* area, BYTE orientation);
 
 // Makes a document cursor for `area` in the situation's reading cursors (the reader factory).
 VirtualFocus* make_document_focus(ReaderSituation* to, Area* area, DWORD flags);
-// Installs the document cursor as the reading cursors' document maker.
-void connect_document_cursor();
+// The document cursor as the reading cursors' document maker.
+void fill_document_cursor_links(READING_CURSOR_MAKERS* makers);

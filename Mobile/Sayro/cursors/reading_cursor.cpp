@@ -197,6 +197,8 @@ void set_reading_cursor_makers(const READING_CURSOR_MAKERS* given) {
   if (given->attach_reader != nullptr) makers.attach_reader = given->attach_reader;
 }
 
+const READING_CURSOR_MAKERS& reading_cursor_makers() { return makers; }
+
 VirtualFocus* make_cursor(ReaderSituation* to, ReaderSituation*, Area* area, DWORD flags) {
   if ((area->flags2 & NO_CURSOR_FLAGS2) != 0) return nullptr;
   DetectFilter* filter = area->filter;
@@ -404,19 +406,16 @@ void cursor_focus_info(Focus* focus, FocusInfo* info) {
 
 }  // namespace
 
-void connect_reading_cursors() {
-  FOCUS_STAGE_LINKS links = focus_stage_links();
-  links.carry_reading_cursors = carry_in_install;
-  links.choose_reading_cursor = choose_in_stage;
-  links.make_document_focus = document_focus_over;
-  links.release_kept_reader = release_kept_reader;
-  links.reading_cursor_focus_info = cursor_focus_info;
-  links.reading_cursor_mode = cursor_mode;
-  set_focus_stage_links(&links);
-  READER_SITUATION_LINKS situation = reader_situation_links;
-  situation.delete_kept_control_readers = clear_reader_registry;
-  set_reader_situation_links(&situation);
-  connect_current_focus_view();
+void fill_reading_cursor_links(FOCUS_STAGE_LINKS* links) {
+  links->carry_reading_cursors = carry_in_install;
+  links->choose_reading_cursor = choose_in_stage;
+  links->make_document_focus = document_focus_over;
+  links->release_kept_reader = release_kept_reader;
+  links->reading_cursor_focus_info = cursor_focus_info;
+  links->reading_cursor_mode = cursor_mode;
+}
+void fill_reading_cursor_links(READER_SITUATION_LINKS* situation) {
+  situation->delete_kept_control_readers = clear_reader_registry;
 }
 
 // ---- Carrying cursors into a new situation ----

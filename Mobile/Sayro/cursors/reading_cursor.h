@@ -97,6 +97,7 @@ struct READING_CURSOR_MAKERS {
   VirtualFocus* (*attach_reader)(ReaderSituation* to, Area* area, DWORD kind, DWORD flags);
 };
 void set_reading_cursor_makers(const READING_CURSOR_MAKERS* makers);
+const READING_CURSOR_MAKERS& reading_cursor_makers();
 
 // The areas' second-flag bits that refuse a cursor.
 constexpr DWORD NO_CURSOR_FLAGS2 = 0x1018000;
@@ -135,11 +136,14 @@ Area* find_first_text_segment(Area* area);
 // That segment's text; null for none.
 MSTRING* find_first_text_segment_text(Area* area);
 
-// Installs the reading cursors into the focus stage links, the reader stop and the options'
-// view of the current situation.
-void connect_reading_cursors();
-// The options' view of the current situation (part of connect_reading_cursors).
-void connect_current_focus_view();
+// The reading cursors' entries: the focus stages, the reader stop (READER_SITUATION_LINKS) and
+// the options' view of the current situation.
+struct FOCUS_STAGE_LINKS;
+struct READER_SITUATION_LINKS;
+struct OPTION_LINKS;
+void fill_reading_cursor_links(FOCUS_STAGE_LINKS* links);
+void fill_reading_cursor_links(READER_SITUATION_LINKS* situation);
+void fill_reading_cursor_links(OPTION_LINKS* options);
 
 struct LINKS_TABLE;
 // The table's entries and stand-ins, for the walk over the program's links tables.

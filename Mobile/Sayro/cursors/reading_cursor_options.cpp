@@ -32,9 +32,4 @@ CURRENT_FOCUS_VIEW* current_focus_view() {
 
 }  // namespace
 
-void connect_current_focus_view() {
-  static OPTION_LINKS option_entries;
-  option_entries = option_links();
-  option_entries.current_focus = current_focus_view;
-  set_option_links(&option_entries);
-}
+void fill_reading_cursor_links(OPTION_LINKS* options) { options->current_focus = current_focus_view; }

@@ -99,6 +99,9 @@ struct ELEMENTS_LIST_NEIGHBOURS {
 };
 void set_elements_list_neighbours(const ELEMENTS_LIST_NEIGHBOURS* neighbours);  // null: the reader's
 const ELEMENTS_LIST_NEIGHBOURS& elements_list_neighbours();
+struct LINKS_TABLE;
+// The table's entries, for the walk over the program's links tables.
+LINKS_TABLE elements_list_neighbours_table();
 
 // What acting needs of a list that the close frees: kept with the chosen element's copy.
 struct CHOSEN_ELEMENT {
@@ -111,6 +114,13 @@ struct CHOSEN_ELEMENT {
 // Clicks or moves the reading cursor to the element (action 1, 2 or 3); frees the copy.
 void act_on_chosen_element(CHOSEN_ELEMENT* chosen, long action);
 
-// Installs the list in the action executor, the operations engine, the reader's device links
+// The list's entries in the action executor, the operations engine, the reader's device links
 // and the options.
-void connect_elements_list();
+struct ACTION_EXECUTOR_LINKS;
+struct OPERATIONS_ENGINE_LINKS;
+struct READER_DEVICE_LINKS;
+struct OPTION_LINKS;
+void fill_elements_list_links(ACTION_EXECUTOR_LINKS* actions);
+void fill_elements_list_links(OPERATIONS_ENGINE_LINKS* engine);
+void fill_elements_list_links(READER_DEVICE_LINKS* device);
+void fill_elements_list_links(OPTION_LINKS* options);

@@ -4,6 +4,7 @@
 #include "area.h"
 #include "elements_list.h"
 #include "focus.h"
+#include "links_tables.h"
 #include "navigation.h"
 #include "operations_engine.h"
 #include "reader_contract.h"
@@ -153,4 +154,16 @@ void act_on_chosen_element(CHOSEN_ELEMENT* chosen, long action) {
   if (act(*chosen, action) && action == LIST_ACTION_MOVE) neighbours->run_operation_and_speak(OPERATION_SPEAK_FOCUS);
   delete chosen->element;
   chosen->element = nullptr;
+}
+
+LINKS_TABLE elements_list_neighbours_table() {
+  // The reader's own functions from the start; tests install others.
+  static constexpr ELEMENTS_LIST_NEIGHBOURS real_from_the_start = {};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(ELEMENTS_LIST_NEIGHBOURS, action_wait),
+      LINK_ENTRY_OF(ELEMENTS_LIST_NEIGHBOURS, follow_physical_focus),
+      LINK_ENTRY_OF(ELEMENTS_LIST_NEIGHBOURS, update_focus_after_move),
+      LINK_ENTRY_OF(ELEMENTS_LIST_NEIGHBOURS, run_operation_and_speak),
+      LINK_ENTRY_OF(ELEMENTS_LIST_NEIGHBOURS, speak_prompt_at_once)};
+  return links_table("ELEMENTS_LIST_NEIGHBOURS", *neighbours, real_from_the_start, entries);
 }

@@ -6,26 +6,18 @@
 #include "option_links.h"
 #include "reader_links.h"
 
-void connect_elements_list() {
-  ACTION_EXECUTOR_LINKS actions = action_executor_links();
-  actions.start_elements_list = start_elements_list;
-  actions.start_elements_list_by_id = start_elements_list_by_id;
-  actions.collect_elements = collect_elements;
-  actions.elements_list_add_focus = elements_list_add_focus;
-  actions.show_elements_list = show_elements_list;
-  set_action_executor_links(&actions);
-
-  OPERATIONS_ENGINE_LINKS engine = operations_engine_links();
-  engine.discard_unshown_elements_list = discard_unshown_elements_list;
-  set_operations_engine_links(&engine);
-
-  READER_DEVICE_LINKS device = reader_device_links;
-  device.close_elements_list = close_elements_list;
-  set_reader_device_links(&device);
-
-  // The options keep the table they are given, not a copy.
-  static OPTION_LINKS options;
-  options = option_links();
-  options.element_kind_prompt = element_kind_prompt;
-  set_option_links(&options);
+void fill_elements_list_links(ACTION_EXECUTOR_LINKS* actions) {
+  actions->start_elements_list = start_elements_list;
+  actions->start_elements_list_by_id = start_elements_list_by_id;
+  actions->collect_elements = collect_elements;
+  actions->elements_list_add_focus = elements_list_add_focus;
+  actions->show_elements_list = show_elements_list;
 }
+
+void fill_elements_list_links(OPERATIONS_ENGINE_LINKS* engine) {
+  engine->discard_unshown_elements_list = discard_unshown_elements_list;
+}
+
+void fill_elements_list_links(READER_DEVICE_LINKS* device) { device->close_elements_list = close_elements_list; }
+
+void fill_elements_list_links(OPTION_LINKS* options) { options->element_kind_prompt = element_kind_prompt; }

@@ -373,25 +373,17 @@ int param_announce_value_only() {
   return key_mode_state.index != 0 && key_mode_state.announce_name == 0 ? 1 : 0;
 }
 
-void connect_key_modes() {
-  reset_key_modes();
-  READER_SETTINGS_LINKS settings = reader_settings_links;
-  settings.param_mode_command = param_mode_command_link;
-  settings.key_timeout_expired = key_timeout_expired;
-  settings.command_timeout_expired = command_timeout_expired;
-  set_reader_settings_links(&settings);
-  OPERATIONS_ENGINE_LINKS engine = operations_engine_links();
-  engine.command_timer_running = command_timer_running;
-  engine.restart_command_timer = restart_command_timer;
-  set_operations_engine_links(&engine);
-  ACTION_EXECUTOR_LINKS executor = action_executor_links();
-  executor.select_param_mode = select_param_mode_link;
-  set_action_executor_links(&executor);
-  static OPTION_LINKS option_entries;
-  option_entries = option_links();
-  option_entries.announce_value_only = param_announce_value_only;
-  set_option_links(&option_entries);
-  FOCUS_CHANGE_LINKS focus = focus_change_links();
-  focus.parameter_key_mode = current_key_mode;
-  set_focus_change_links(&focus);
+void fill_key_mode_links(READER_SETTINGS_LINKS* settings) {
+  settings->param_mode_command = param_mode_command_link;
+  settings->key_timeout_expired = key_timeout_expired;
+  settings->command_timeout_expired = command_timeout_expired;
 }
+void fill_key_mode_links(OPERATIONS_ENGINE_LINKS* engine) {
+  engine->command_timer_running = command_timer_running;
+  engine->restart_command_timer = restart_command_timer;
+}
+void fill_key_mode_links(ACTION_EXECUTOR_LINKS* executor) { executor->select_param_mode = select_param_mode_link; }
+void fill_key_mode_links(OPTION_LINKS* option_entries) {
+  option_entries->announce_value_only = param_announce_value_only;
+}
+void fill_key_mode_links(FOCUS_CHANGE_LINKS* focus) { focus->parameter_key_mode = current_key_mode; }

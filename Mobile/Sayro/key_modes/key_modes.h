@@ -57,6 +57,15 @@ int command_timer_running();
 // 1 while a key mode is selected and announcements leave the option's name out.
 int param_announce_value_only();
 
-// Installs the key modes in the reader window, the operations engine, the action executor and
-// the options and the focus announcement (which stays quiet while a key mode is selected).
-void connect_key_modes();
+// The key modes' entries in the reader window, the operations engine, the action executor, the
+// options and the focus announcement (which stays quiet while a key mode is selected).
+struct READER_SETTINGS_LINKS;
+struct OPERATIONS_ENGINE_LINKS;
+struct ACTION_EXECUTOR_LINKS;
+struct OPTION_LINKS;
+struct FOCUS_CHANGE_LINKS;
+void fill_key_mode_links(READER_SETTINGS_LINKS* settings);
+void fill_key_mode_links(OPERATIONS_ENGINE_LINKS* engine);
+void fill_key_mode_links(ACTION_EXECUTOR_LINKS* executor);
+void fill_key_mode_links(OPTION_LINKS* option_entries);
+void fill_key_mode_links(FOCUS_CHANGE_LINKS* focus);

@@ -289,9 +289,7 @@ WCHAR* action_id_text(DWORD id) {
 
 DWORD operation_text_depth() { return nesting_depth; }
 
-void connect_operation_texts() {
-  ACTION_EXECUTOR_LINKS executor = action_executor_links();
-  executor.operation_text = operation_text_link;
-  executor.action_id_text = action_id_text_link;
-  set_action_executor_links(&executor);
+void fill_operation_text_links(ACTION_EXECUTOR_LINKS* executor) {
+  executor->operation_text = operation_text_link;
+  executor->action_id_text = action_id_text_link;
 }

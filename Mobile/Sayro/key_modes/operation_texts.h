@@ -13,5 +13,6 @@ WCHAR* operation_text(const Operation* step, int bare);
 WCHAR* action_id_text(DWORD id);
 DWORD operation_text_depth();
 
-// Installs both in the action executor.
-void connect_operation_texts();
+// Both in the action executor.
+struct ACTION_EXECUTOR_LINKS;
+void fill_operation_text_links(ACTION_EXECUTOR_LINKS* executor);

@@ -129,8 +129,4 @@ int say_status_item(DWORD item, UString* utterance) {
   return say_item_pieces(item, utterance);
 }
 
-void connect_status_items() {
-  ACTION_EXECUTOR_LINKS executor = action_executor_links();
-  executor.say_status_item = say_status_item_link;
-  set_action_executor_links(&executor);
-}
+void fill_status_item_links(ACTION_EXECUTOR_LINKS* executor) { executor->say_status_item = say_status_item_link; }

@@ -12,5 +12,6 @@ constexpr DWORD STATUS_ITEM_DOWNLOAD_PROGRESS = 25;
 // 1 when something was (without an utterance: would have been) said, else 0.
 int say_status_item(DWORD item, UString* utterance);
 
-// Installs say_status_item in the action executor.
-void connect_status_items();
+// say_status_item in the action executor.
+struct ACTION_EXECUTOR_LINKS;
+void fill_status_item_links(ACTION_EXECUTOR_LINKS* executor);

@@ -48,24 +48,16 @@ DWORD magnifier_command_prompt(DWORD command) {
   return row != nullptr && row->kind == COMMAND_KIND_MAGNIFIER ? row->prompt : 0;
 }
 
-void install_option_links() {
-  static OPTION_LINKS entries;
-  entries = option_links();
-  entries.command_prompt = magnifier_command_prompt;
-  set_option_links(&entries);
-}
-
 }  // namespace
 
-void connect_keyboard_modes() {
-  install_keyboard_links();
-  OPERATIONS_ENGINE_LINKS links = operations_engine_links();
-  links.key_describe_mode = key_describe_mode_active;
-  links.refresh_dynamic_hotkeys = refresh_dynamic_hotkeys;
-  set_operations_engine_links(&links);
-  TEXT_ENTRY_SPEECH speech = {};
-  speech.fill_deleted_text = fill_deleted_text;
-  speech.empty_deleted_text = empty_deleted_text;
-  set_text_entry_speech(&speech);
-  install_option_links();
+void fill_keyboard_links(OPERATIONS_ENGINE_LINKS* links) {
+  links->key_describe_mode = key_describe_mode_active;
+  links->refresh_dynamic_hotkeys = refresh_dynamic_hotkeys;
 }
+
+void fill_keyboard_links(TEXT_ENTRY_SPEECH* speech) {
+  speech->fill_deleted_text = fill_deleted_text;
+  speech->empty_deleted_text = empty_deleted_text;
+}
+
+void fill_keyboard_links(OPTION_LINKS* entries) { entries->command_prompt = magnifier_command_prompt; }

@@ -6,6 +6,7 @@
 
 #include "compatibility.h"
 #include "library_startup.h"
+#include "links_tables.h"
 #include "qvlwinhk.h"
 #include "reader_contract.h"
 #include "reader_settings.h"
@@ -359,4 +360,12 @@ void magnifier_resume_tracking() {
   magnifier_hold(MAGNIFIER_RESUME_HOLD_MS);
   MagnifierLock lock;
   state().reset = true;
+}
+
+LINKS_TABLE magnifier_neighbours_table() {
+  // The real calls from the start; tests replace them.
+  static constexpr MAGNIFIER_NEIGHBOURS real_from_the_start = {};
+  static constexpr LINK_ENTRY entries[] = {LINK_ENTRY_OF(MAGNIFIER_NEIGHBOURS, video_intercepted),
+                                           LINK_ENTRY_OF(MAGNIFIER_NEIGHBOURS, create_thread)};
+  return links_table("MAGNIFIER_NEIGHBOURS", *neighbours, real_from_the_start, entries);
 }

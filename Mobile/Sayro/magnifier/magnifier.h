@@ -174,3 +174,6 @@ struct MAGNIFIER_NEIGHBOURS {
   HANDLE (*create_thread)(LPTHREAD_START_ROUTINE routine, DWORD* thread_id);
 };
 void set_magnifier_neighbours(const MAGNIFIER_NEIGHBOURS* neighbours);  // null: the real ones
+struct LINKS_TABLE;
+// The table's entries, for the walk over the program's links tables.
+LINKS_TABLE magnifier_neighbours_table();

@@ -1,4 +1,4 @@
-// Connects the magnifier to the reader: the start and stop, the focus stages' flush, the
+// The magnifier's entries in the reader: the start and stop, the focus stages' flush, the
 // operations engine's request word, following after each action, navigation's caret and
 // hold, continuous reading's pause and resume, and the settings side's updates.
 #include "magnifier_links.h"
@@ -47,37 +47,35 @@ int request_for_settings(DWORD bits) {
 
 }  // namespace
 
-void connect_magnifier() {
-  READER_DEVICE_LINKS device = reader_device_links;
-  device.magnifier_start = start_for_reader;
-  device.magnifier_stop = stop_for_reader;
-  device.magnifier_set_active = magnifier_set_active;
-  set_reader_device_links(&device);
+void fill_magnifier_links(READER_DEVICE_LINKS* device) {
+  device->magnifier_start = start_for_reader;
+  device->magnifier_stop = stop_for_reader;
+  device->magnifier_set_active = magnifier_set_active;
+}
 
-  FOCUS_STAGE_LINKS stages = focus_stage_links();
-  stages.flush_magnifier_update = flush_magnifier_update;
-  set_focus_stage_links(&stages);
+void fill_magnifier_links(FOCUS_STAGE_LINKS* stages) { stages->flush_magnifier_update = flush_magnifier_update; }
 
-  OPERATIONS_ENGINE_LINKS engine = operations_engine_links();
-  engine.take_magnifier_request = take_request_word;
-  engine.magnifier_update = update_by_request_word;
-  engine.set_magnifier_request = restore_request_word;
-  set_operations_engine_links(&engine);
+void fill_magnifier_links(OPERATIONS_ENGINE_LINKS* engine) {
+  engine->take_magnifier_request = take_request_word;
+  engine->magnifier_update = update_by_request_word;
+  engine->set_magnifier_request = restore_request_word;
+}
 
-  ACTION_EXECUTOR_LINKS actions = action_executor_links();
-  actions.magnifier_follow_situation = follow_current_situation;
-  set_action_executor_links(&actions);
+void fill_magnifier_links(ACTION_EXECUTOR_LINKS* actions) {
+  actions->magnifier_follow_situation = follow_current_situation;
+}
 
-  NAVIGATION_LINKS navigation = navigation_links();
-  navigation.magnifier_forget_caret = magnifier_forget_caret;
-  navigation.magnifier_hold = magnifier_hold;
-  set_navigation_links(&navigation);
+void fill_magnifier_links(NAVIGATION_LINKS* navigation) {
+  navigation->magnifier_forget_caret = magnifier_forget_caret;
+  navigation->magnifier_hold = magnifier_hold;
+}
 
-  CONTINUOUS_READING_LINKS reading = continuous_reading_links();
-  reading.magnifier_pause_tracking = magnifier_pause_tracking;
-  reading.magnifier_resume_tracking = magnifier_resume_tracking;
-  set_continuous_reading_links(&reading);
+void fill_magnifier_links(CONTINUOUS_READING_LINKS* reading) {
+  reading->magnifier_pause_tracking = magnifier_pause_tracking;
+  reading->magnifier_resume_tracking = magnifier_resume_tracking;
+}
 
-  settings_menu_calls.magnifier_update = update_for_settings;
-  settings_menu_calls.request_magnifier_update = request_for_settings;
+void fill_magnifier_links(SETTINGS_MENU_CALLS* calls) {
+  calls->magnifier_update = update_for_settings;
+  calls->request_magnifier_update = request_for_settings;
 }

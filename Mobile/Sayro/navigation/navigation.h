@@ -53,8 +53,8 @@ constexpr DWORD MAGNIFIER_HOLD_MS = 200;
 constexpr DWORD WHEEL_NOTCH = 120;
 
 // What this part needs of parts not built beside it. Defaults do nothing (answer 0).
-// connect_navigation installs the control readers' follow_link, connect_magnifier the
-// magnifier's entries, connect_page_reader the page reader's find dialog.
+// Navigation fills the control readers' follow_link, the magnifier its entries, the page reader
+// its find dialog.
 struct NAVIGATION_LINKS {
   // The magnifier: stop following the caret; hold its view for a while.
   void (*magnifier_forget_caret)();
@@ -129,9 +129,25 @@ Area* marked_area();
 DWORD marked_area_bits();
 void set_marked_area(Area* area, DWORD bits);
 
-// Installs navigation into the action executor, the operations engine, the options and the
-// reader window's command links.
-void connect_navigation();
+// Navigation's entries in the tables it serves: the action executor, the operations engine, the
+// focus stages, the options, the reader window's commands and situation links, and its own
+// links (the control readers' links).
+struct ACTION_EXECUTOR_LINKS;
+struct OPERATIONS_ENGINE_LINKS;
+struct FOCUS_STAGE_LINKS;
+struct OPTION_LINKS;
+struct READER_COMMAND_LINKS;
+struct READER_SITUATION_LINKS;
+void fill_navigation_links(ACTION_EXECUTOR_LINKS* links);
+void fill_navigation_links(OPERATIONS_ENGINE_LINKS* links);
+void fill_navigation_links(FOCUS_STAGE_LINKS* stages);
+void fill_navigation_links(OPTION_LINKS* entries);
+void fill_navigation_links(READER_COMMAND_LINKS* commands);
+void fill_navigation_links(READER_SITUATION_LINKS* situations);
+void fill_navigation_links(NAVIGATION_LINKS* readers);
+// The reading cursors' probes of navigation's state: the cursor choice under way and the text
+// selection.
+void connect_navigation_probes();
 
 struct LINKS_TABLE;
 // The table's entries and stand-ins, for the walk over the program's links tables.

@@ -1,4 +1,4 @@
-// Installs navigation and activation where the reader's other parts reach them: the action
+// Navigation and activation's entries where the reader's other parts reach them: the action
 // executor's types 20 to 80, the operations engine's selection, pointer and monitor entries,
 // the options' refresh and selection entries, the find and menu-letter special commands and
 // the action wait's object search.
@@ -46,69 +46,53 @@ int awaited_object(const void* step) {
   return wait_object_search(&static_cast<const Operation*>(step)->marker);
 }
 
-void install_executor_links() {
-  ACTION_EXECUTOR_LINKS links = action_executor_links();
-  links.move_reading_focus = move_step;
-  links.follow_physical_focus = follow_step;
-  links.move_to_marker = text_search_step;
-  links.activate_at_focus = activate_at_focus;
-  links.move_by_group = criteria_step;
-  links.marker_search = find_step;
-  links.run_marked_areas = monitored_step;
-  links.search_step_marker = new_find_step;
-  links.mouse_button_down = press_pointer_button;
-  links.mouse_button_up = release_step;
-  links.speak_reading_place = cursor_place_step;
-  links.move_focus_live = focus_move_live;
-  links.copy_focus_to_clipboard = copy_step;
-  set_action_executor_links(&links);
-}
-
-void install_engine_links() {
-  OPERATIONS_ENGINE_LINKS links = operations_engine_links();
-  links.text_selection_state = text_selection_active;
-  links.pointer_button_held = button_held;
-  links.compare_monitor_marks = match_monitored_areas;
-  links.mark_monitored_areas_handled = mark_monitored_areas_unchanged;
-  set_operations_engine_links(&links);
-  FOCUS_STAGE_LINKS stages = focus_stage_links();
-  stages.pointer_button_held = button_held;
-  set_focus_stage_links(&stages);
-}
-
-void install_option_links() {
-  static OPTION_LINKS entries;
-  entries = option_links();
-  entries.begin_text_selection = begin_text_selection;
-  entries.end_text_selection = end_text_selection;
-  entries.refresh_current_situation = refresh_current_situation;
-  entries.update_focus_after_move = update_focus_after_move;
-  set_option_links(&entries);
-}
-
-void install_reader_window_links() {
-  READER_COMMAND_LINKS commands = reader_command_links;
-  commands.start_text_entry = start_find_entry;
-  commands.activate_menu_letter = first_letter_search;
-  set_reader_command_links(&commands);
-  READER_SITUATION_LINKS situations = reader_situation_links;
-  situations.awaited_object_present = awaited_object;
-  set_reader_situation_links(&situations);
-}
-
 // The sticky cursor is not chosen while navigation chooses the cursor again itself.
 int rechoice_under_way() { return cursor_rechoice_active; }
 
 }  // namespace
 
-void connect_navigation() {
+void fill_navigation_links(ACTION_EXECUTOR_LINKS* links) {
+  links->move_reading_focus = move_step;
+  links->follow_physical_focus = follow_step;
+  links->move_to_marker = text_search_step;
+  links->activate_at_focus = activate_at_focus;
+  links->move_by_group = criteria_step;
+  links->marker_search = find_step;
+  links->run_marked_areas = monitored_step;
+  links->search_step_marker = new_find_step;
+  links->mouse_button_down = press_pointer_button;
+  links->mouse_button_up = release_step;
+  links->speak_reading_place = cursor_place_step;
+  links->move_focus_live = focus_move_live;
+  links->copy_focus_to_clipboard = copy_step;
+}
+
+void fill_navigation_links(OPERATIONS_ENGINE_LINKS* links) {
+  links->text_selection_state = text_selection_active;
+  links->pointer_button_held = button_held;
+  links->compare_monitor_marks = match_monitored_areas;
+  links->mark_monitored_areas_handled = mark_monitored_areas_unchanged;
+}
+
+void fill_navigation_links(FOCUS_STAGE_LINKS* stages) { stages->pointer_button_held = button_held; }
+
+void fill_navigation_links(OPTION_LINKS* entries) {
+  entries->begin_text_selection = begin_text_selection;
+  entries->end_text_selection = end_text_selection;
+  entries->refresh_current_situation = refresh_current_situation;
+  entries->update_focus_after_move = update_focus_after_move;
+}
+
+void fill_navigation_links(READER_COMMAND_LINKS* commands) {
+  commands->start_text_entry = start_find_entry;
+  commands->activate_menu_letter = first_letter_search;
+}
+
+void fill_navigation_links(READER_SITUATION_LINKS* situations) { situations->awaited_object_present = awaited_object; }
+
+void fill_navigation_links(NAVIGATION_LINKS* readers) { readers->follow_control_link = follow_reader_link; }
+
+void connect_navigation_probes() {
   set_cursor_switch_probe(rechoice_under_way);
-  NAVIGATION_LINKS readers = navigation_links();
-  readers.follow_control_link = follow_reader_link;
-  set_navigation_links(&readers);
-  install_executor_links();
-  install_engine_links();
-  install_option_links();
-  install_reader_window_links();
   set_text_selection_probe(text_selection_active);
 }

@@ -50,11 +50,9 @@ const WCHAR* operation_map_text(DWORD) {
 
 }  // namespace
 
-void connect_operation_descriptions() {
-  READER_COMMAND_LINKS commands = reader_command_links;
-  commands.operation_has_actions = operation_has_actions;
-  commands.operation_description = operation_description;
-  commands.operation_rule_text = operation_rule_text;
-  commands.operation_map_text = operation_map_text;
-  set_reader_command_links(&commands);
+void fill_operation_description_links(READER_COMMAND_LINKS* commands) {
+  commands->operation_has_actions = operation_has_actions;
+  commands->operation_description = operation_description;
+  commands->operation_rule_text = operation_rule_text;
+  commands->operation_map_text = operation_map_text;
 }

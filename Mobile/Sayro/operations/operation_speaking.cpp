@@ -24,7 +24,7 @@ OperationsEngine operations_engine;
 
 namespace {
 
-// The action executor installs its step runner here (connect_action_executor); before that a
+// The action executor fills in its step runner here (fill_action_executor_links); before that a
 // step does nothing.
 DWORD no_execution(UString*, List2*, DWORD*, Operation*, DWORD*) { return STEP_NOTHING_DONE; }
 // The keyboard modes install the key description and the dynamic hot keys, navigation the text
@@ -162,23 +162,18 @@ void free_last_output() {
   operations_engine.last_output = nullptr;
 }
 
-void connect_operations_engine() {
-  reset_operations_engine();
-  READER_COMMAND_LINKS commands = reader_command_links;
-  commands.run_operation_and_speak = speak_from_reader_window;
-  commands.remember_mode_command = remember_mode_command;
-  commands.free_last_output = free_last_output;
-  set_reader_command_links(&commands);
-  connect_operation_descriptions();
-  OPERATIONS_ENGINE_LINKS engine = operations_engine_links();
-  engine.update_phone_status = refresh_phone_once;
-  engine.update_power_status = refresh_power_once;
-  set_operations_engine_links(&engine);
-  static OPTION_LINKS option_entries;
-  option_entries = option_links();
-  option_entries.operation_class = engine_operation_class;
-  set_option_links(&option_entries);
+void fill_operations_engine_links(READER_COMMAND_LINKS* commands) {
+  commands->run_operation_and_speak = speak_from_reader_window;
+  commands->remember_mode_command = remember_mode_command;
+  commands->free_last_output = free_last_output;
 }
+
+void fill_operations_engine_links(OPERATIONS_ENGINE_LINKS* engine) {
+  engine->update_phone_status = refresh_phone_once;
+  engine->update_power_status = refresh_power_once;
+}
+
+void fill_operations_engine_links(OPTION_LINKS* options) { options->operation_class = engine_operation_class; }
 
 LINKS_TABLE operations_engine_links_table() {
   static constexpr LINK_ENTRY entries[] = {

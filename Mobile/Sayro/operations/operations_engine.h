@@ -150,10 +150,15 @@ void run_operation_and_speak(DWORD id, DWORD* press_count, DWORD key_flag, int s
 int run_operation_quietly(DWORD id, Area* context);
 void free_last_output();
 
-// Installs the engine in the reader window's command links and the options' links.
-void connect_operations_engine();
+// The engine's entries in the reader window's command links, its own links (the phone and
+// power refresh) and the options' links.
+struct READER_COMMAND_LINKS;
+struct OPTION_LINKS;
+void fill_operations_engine_links(READER_COMMAND_LINKS* commands);
+void fill_operations_engine_links(OPERATIONS_ENGINE_LINKS* engine);
+void fill_operations_engine_links(OPTION_LINKS* options);
 // The operation texts of a key description: READER_COMMAND_LINKS.
-void connect_operation_descriptions();
+void fill_operation_description_links(READER_COMMAND_LINKS* commands);
 
 struct LINKS_TABLE;
 // The table's entries and stand-ins, for the walk over the program's links tables.

@@ -161,6 +161,10 @@ void forget_page_search_dialog();
 // The channel the page readers send through; tests may put their own (null: the reader's).
 void set_page_reader_channel(PageChannel* channel);
 
-// Installs row 9 of the reader factory and the page reader's links into navigation and the
-// focus announcement.
-void connect_page_reader();
+// Installs row 9 of the reader factory.
+void connect_page_reader_row();
+// The page reader's find dialog as navigation and the focus announcement see it.
+struct NAVIGATION_LINKS;
+struct FOCUS_CHANGE_LINKS;
+void fill_page_reader_links(NAVIGATION_LINKS* navigation);
+void fill_page_reader_links(FOCUS_CHANGE_LINKS* announcement);

@@ -4,14 +4,14 @@
 #include "navigation.h"
 #include "page_reader.h"
 
-void connect_page_reader() {
+void connect_page_reader_row() {
   READER_FACTORY_ENTRY row = {PageReader::create, PageReader::attach};
   set_reader_factory_entry(PAGE_READER_KIND, &row);
-  NAVIGATION_LINKS navigation = navigation_links();
-  navigation.page_search_dialog_open = page_search_dialog_open;
-  navigation.forget_page_search_dialog = forget_page_search_dialog;
-  set_navigation_links(&navigation);
-  FOCUS_CHANGE_LINKS announcement = focus_change_links();
-  announcement.page_search_dialog = page_search_dialog;
-  set_focus_change_links(&announcement);
 }
+
+void fill_page_reader_links(NAVIGATION_LINKS* navigation) {
+  navigation->page_search_dialog_open = page_search_dialog_open;
+  navigation->forget_page_search_dialog = forget_page_search_dialog;
+}
+
+void fill_page_reader_links(FOCUS_CHANGE_LINKS* announcement) { announcement->page_search_dialog = page_search_dialog; }

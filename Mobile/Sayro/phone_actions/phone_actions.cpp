@@ -6,6 +6,7 @@
 #include "action_executor.h"
 #include "area.h"
 #include "focus_stage_links.h"
+#include "links_tables.h"
 #include "reader_links.h"
 #include "reader_situation.h"
 #include "reader_contract.h"
@@ -347,11 +348,15 @@ namespace {
 void cancel_with_announcement() { cancel_sticky_modes(1); }
 }  // namespace
 
-void connect_phone_actions() {
-  READER_DEVICE_LINKS device = reader_device_links;
-  device.run_sticky_mode_command = run_sticky_mode_command;
-  set_reader_device_links(&device);
-  FOCUS_STAGE_LINKS stages = focus_stage_links();
-  stages.cancel_sticky_modes = cancel_with_announcement;
-  set_focus_stage_links(&stages);
+void fill_phone_action_links(READER_DEVICE_LINKS* device) { device->run_sticky_mode_command = run_sticky_mode_command; }
+void fill_phone_action_links(FOCUS_STAGE_LINKS* stages) { stages->cancel_sticky_modes = cancel_with_announcement; }
+
+LINKS_TABLE phone_action_outputs_table() {
+  // The platform and the speech from the start; tests record them instead.
+  static constexpr PHONE_ACTION_OUTPUTS real_from_the_start = {};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pass_key), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, press_virtual_key),
+      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pointer_event), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, speak_prompt),
+      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, stop_speech)};
+  return links_table("PHONE_ACTION_OUTPUTS", outputs, real_from_the_start, entries);
 }

@@ -66,7 +66,13 @@ struct PHONE_ACTION_OUTPUTS {
 const PHONE_ACTION_OUTPUTS& phone_action_outputs();
 // Null restores the defaults.
 void set_phone_action_outputs(const PHONE_ACTION_OUTPUTS* outputs);
+struct LINKS_TABLE;
+// The table's entries, for the walk over the program's links tables.
+LINKS_TABLE phone_action_outputs_table();
 
-// Installs the sticky keys in the reader's links tables (READER_DEVICE_LINKS and
-// FOCUS_STAGE_LINKS).
-void connect_phone_actions();
+// The sticky keys' entries in the reader's links tables: the special commands and the cancel
+// when a situation arrives in the sticky hot-key mode.
+struct READER_DEVICE_LINKS;
+struct FOCUS_STAGE_LINKS;
+void fill_phone_action_links(READER_DEVICE_LINKS* device);
+void fill_phone_action_links(FOCUS_STAGE_LINKS* stages);

@@ -1,4 +1,5 @@
 #include "device_services.h"
+#include "links_tables.h"
 
 namespace {
 
@@ -30,4 +31,13 @@ void set_device_services(const DEVICE_SERVICES* services) {
       chosen(services->check_all_component_versions, defaults.check_all_component_versions);
   in_force.apply_system_tweaks = chosen(services->apply_system_tweaks, defaults.apply_system_tweaks);
   in_force.show_task_switcher = chosen(services->show_task_switcher, defaults.show_task_switcher);
+}
+
+LINKS_TABLE device_services_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(DEVICE_SERVICES, check_core_component_versions),
+      LINK_ENTRY_OF(DEVICE_SERVICES, check_all_component_versions),
+      LINK_ENTRY_OF(DEVICE_SERVICES, apply_system_tweaks),
+      LINK_ENTRY_OF(DEVICE_SERVICES, show_task_switcher)};
+  return links_table("DEVICE_SERVICES", in_force, defaults, entries);
 }

@@ -16,3 +16,7 @@ struct DEVICE_SERVICES {
 const DEVICE_SERVICES& device_services();
 // Installs entries; a null record or a null entry takes the default.
 void set_device_services(const DEVICE_SERVICES* services);
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE device_services_table();

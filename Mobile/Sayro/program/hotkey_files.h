@@ -70,9 +70,14 @@ int is_hotkey_file_in_use(const WCHAR* file_name);
 int current_hotkey_set();
 void load_hotkeys(int force, const KEYBOARD_LAYOUT* layout, int set, int language);
 void load_current_hotkeys(int force);
-// Gives the command table to the loader, the loading and the in-use test to the settings
-// code, and the key texts and the use count to the reader window.
-void install_hotkey_file_links();
+// The loading and the in-use test for the settings code (HOTKEY_FILE_LINKS), and the key texts
+// and the use count for the reader window (READER_COMMAND_LINKS).
+struct HOTKEY_FILE_LINKS;
+struct READER_COMMAND_LINKS;
+void fill_hotkey_file_links(HOTKEY_FILE_LINKS* links);
+void fill_hotkey_file_links(READER_COMMAND_LINKS* commands);
+// Gives the command table to the loader.
+void connect_hotkey_command_table();
 // At reader stop: saves the statistics and frees the key texts.
 void release_hotkey_files();
 

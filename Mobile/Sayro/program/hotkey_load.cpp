@@ -241,19 +241,21 @@ void release_combination_text() { describe_key_combination(nullptr); }
 
 }  // namespace
 
-void install_hotkey_file_links() {
-  set_hotkey_command_table(command_table(), COMMAND_TABLE_ROWS);
-  HOTKEY_FILE_LINKS links = {};
-  links.load_current_hotkeys = load_current_hotkeys;
-  links.refresh_hotkey_tables = refresh_hotkey_tables;
-  links.is_hotkey_file_in_use = is_hotkey_file_in_use;
-  set_hotkey_file_links(&links);
-  reader_command_links.count_command_use = count_command_use;
-  reader_command_links.key_name = name_of_pressed_key;
-  reader_command_links.describe_key_combination = combination_of;
-  reader_command_links.command_spoken_name = spoken_name_of;
-  reader_command_links.release_description_texts = release_combination_text;
+void fill_hotkey_file_links(HOTKEY_FILE_LINKS* links) {
+  links->load_current_hotkeys = load_current_hotkeys;
+  links->refresh_hotkey_tables = refresh_hotkey_tables;
+  links->is_hotkey_file_in_use = is_hotkey_file_in_use;
 }
+
+void fill_hotkey_file_links(READER_COMMAND_LINKS* commands) {
+  commands->count_command_use = count_command_use;
+  commands->key_name = name_of_pressed_key;
+  commands->describe_key_combination = combination_of;
+  commands->command_spoken_name = spoken_name_of;
+  commands->release_description_texts = release_combination_text;
+}
+
+void connect_hotkey_command_table() { set_hotkey_command_table(command_table(), COMMAND_TABLE_ROWS); }
 
 void release_hotkey_files() {
   save_key_statistics(settings_start.language_folder);

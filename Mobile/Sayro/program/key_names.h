@@ -92,5 +92,6 @@ DWORD key_echo_class(DWORD key_press);
 // Adds the key's spoken form to the utterance; returns the key's class.
 DWORD speak_key(UString* utterance, DWORD key_press, DWORD class_mask);
 
-// Installs key_echo_class and speak_key as the focus announcement's key echo.
-void connect_key_echo();
+// key_echo_class and speak_key as the focus announcement's key echo.
+struct FOCUS_CHANGE_LINKS;
+void fill_key_echo_links(FOCUS_CHANGE_LINKS* links);

@@ -549,14 +549,15 @@ void reset_keyboard_modes() {
   skipped_tests = 0;
 }
 
-void install_keyboard_links() {
-  reader_command_links.is_command_row = link_is_command_row;
-  reader_command_links.find_command_for_key = link_find_command_for_key;
-  reader_command_links.set_reader_mode_bits = set_reader_mode_bits;
-  reader_command_links.reader_mode_bits = link_mode_bits;
-  reader_command_links.hotkey_mode = link_hotkey_mode;
-  reader_command_links.hotkey_closedown = release_hotkeys;
-  reader_command_links.text_entry_active = text_entry_active;
-  reader_command_links.text_entry_key = text_entry_key;
-  api32_run_command = run_command_by_id;
+void fill_keyboard_mode_links(READER_COMMAND_LINKS* commands) {
+  commands->is_command_row = link_is_command_row;
+  commands->find_command_for_key = link_find_command_for_key;
+  commands->set_reader_mode_bits = set_reader_mode_bits;
+  commands->reader_mode_bits = link_mode_bits;
+  commands->hotkey_mode = link_hotkey_mode;
+  commands->hotkey_closedown = release_hotkeys;
+  commands->text_entry_active = text_entry_active;
+  commands->text_entry_key = text_entry_key;
 }
+
+void connect_settings_command_runner() { api32_run_command = run_command_by_id; }

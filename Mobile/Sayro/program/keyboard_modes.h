@@ -61,7 +61,10 @@ void set_custom_modifier(DWORD scan_code);
 HOTKEY_COMMAND* working_command_table();
 // The entry of a row and one of its bindings (null: none).
 HOTKEY_ENTRY hotkey_entry_of(const HOTKEY_COMMAND& row, const DWORD* binding);
-// Puts the keyboard-mode functions into the reader's command links.
-void install_keyboard_links();
+// The keyboard-mode functions in the reader's command links.
+struct READER_COMMAND_LINKS;
+void fill_keyboard_mode_links(READER_COMMAND_LINKS* commands);
+// The external settings interface runs commands by id through the keyboard modes.
+void connect_settings_command_runner();
 // Back to the state of a fresh start (for a new reader start in the same process).
 void reset_keyboard_modes();

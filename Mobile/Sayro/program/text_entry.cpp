@@ -6,6 +6,7 @@
 
 #include "command_table.h"
 #include "keyboard_modes.h"
+#include "links_tables.h"
 #include "utterance.h"
 
 TEXT_ENTRY_STATE text_entry;
@@ -265,4 +266,16 @@ void state_change_hook(int, DWORD) {}
 void reset_text_entry() {
   delete[] text_entry.buffer;
   text_entry = TEXT_ENTRY_STATE{};
+}
+
+LINKS_TABLE text_entry_speech_table() {
+  // Adding characters and prompts and rendering work on the utterance itself from the start.
+  static constexpr TEXT_ENTRY_SPEECH stand_ins = {nullptr, nullptr, no_deleted_text, nothing, nullptr};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(TEXT_ENTRY_SPEECH, add_characters),
+      LINK_ENTRY_OF(TEXT_ENTRY_SPEECH, add_prompt),
+      LINK_ENTRY_OF(TEXT_ENTRY_SPEECH, fill_deleted_text),
+      LINK_ENTRY_OF(TEXT_ENTRY_SPEECH, empty_deleted_text),
+      LINK_ENTRY_OF(TEXT_ENTRY_SPEECH, render)};
+  return links_table("TEXT_ENTRY_SPEECH", text_entry_speech, stand_ins, entries);
 }

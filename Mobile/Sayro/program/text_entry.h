@@ -55,3 +55,7 @@ int text_entry_active();
 void state_change_hook(int state, DWORD data);
 // Frees the buffer and clears the state (for a new start in the same process).
 void reset_text_entry();
+
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE text_entry_speech_table();

@@ -27,15 +27,15 @@ void no_label(const ReaderSituation*, UString*) {}
 constexpr DESCRIPTION_LINKS default_links = {
     no_focus, no_situation, mode_0,      no_area,  own_attributes,
     no_claim, says_nothing, no_shortcut, no_label, no_label};
-const DESCRIPTION_LINKS* links = &default_links;
+DESCRIPTION_LINKS installed = default_links;
 
 }  // namespace
 
 void set_description_links(const DESCRIPTION_LINKS* new_links) {
-  links = new_links != nullptr ? new_links : &default_links;
+  installed = new_links != nullptr ? *new_links : default_links;
 }
 
-const DESCRIPTION_LINKS& description_links() { return *links; }
+const DESCRIPTION_LINKS& description_links() { return installed; }
 
 LINKS_TABLE description_links_table() {
   static constexpr LINK_ENTRY entries[] = {
@@ -49,5 +49,5 @@ LINKS_TABLE description_links_table() {
       LINK_ENTRY_OF(DESCRIPTION_LINKS, say_shortcut),
       LINK_ENTRY_OF(DESCRIPTION_LINKS, say_x_label),
       LINK_ENTRY_OF(DESCRIPTION_LINKS, say_y_label)};
-  return links_table("DESCRIPTION_LINKS", *links, default_links, entries);
+  return links_table("DESCRIPTION_LINKS", installed, default_links, entries);
 }

@@ -20,6 +20,7 @@ struct READER_FOCUS_LINKS {
 
 // Installs the reader core's links; null restores the default.
 void set_reader_focus_links(const READER_FOCUS_LINKS* links);
+const READER_FOCUS_LINKS& reader_focus_links();
 // Raises focus_refresh_flag and asks the links for the character at the reading position.
 const MCHAR* character_at_reading_position();
 

@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include <cstddef>
+#include <initializer_list>
+#include <type_traits>
 
 template <typename LINKS>
 void install_links(LINKS& target, const LINKS* given, const LINKS& defaults) {
@@ -19,4 +21,15 @@ void install_links(LINKS& target, const LINKS* given, const LINKS& defaults) {
     memcpy(reinterpret_cast<char*>(&target) + slot * sizeof entry,
            reinterpret_cast<const char*>(&source) + slot * sizeof entry, sizeof entry);
   }
+}
+
+// Sets a table to the record in force with the entries of the given parts filled in. The
+// program fills each table from every part and sets it once (reader_wiring.cpp); a test that
+// wires a few parts alone sets their entries with this.
+template <typename LINKS>
+void set_filled_links(const LINKS& in_force, void (*set)(const LINKS*),
+                      std::initializer_list<std::type_identity_t<void (*)(LINKS*)>> fills) {
+  LINKS record = in_force;
+  for (auto fill : fills) fill(&record);
+  set(&record);
 }

@@ -16,6 +16,7 @@
 #include "settings_lifecycle.h"
 #include "shell_by_ordinal.h"
 #include "drawing_utilities.h"
+#include "speech_server_link.h"
 
 namespace {
 
@@ -329,6 +330,9 @@ INT_PTR CALLBACK menu_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM
 
 HWND open_window() { return reader_menu.dialog; }
 void note_page_size() {}
+// The synthesiser closes: the menu shows what it showed. The close re-applies the settings and
+// refreshes the open menu's rows after it, and the menu's own synthesiser switch reopens one.
+void note_speech_change() {}
 
 void close_menu(int) {
   HWND dialog = reader_menu.dialog;
@@ -395,4 +399,5 @@ int menu_dialog_message(MSG* message) {
   return dialog != nullptr && IsWindow(dialog) && IsDialogMessageW(dialog, message) ? 1 : 0;
 }
 
-void connect_reader_menu() { set_menu_dialog(&menu_dialog_rows); }
+void fill_reader_menu_links(MENU_DIALOG* dialog) { *dialog = menu_dialog_rows; }
+void fill_reader_menu_links(SynthOpenLinks* links) { links->menu_note_speech_change = note_speech_change; }

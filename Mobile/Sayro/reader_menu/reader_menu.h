@@ -12,8 +12,12 @@
 void show_reader_menu();
 // Offers a message of the reader's loop to the open menu dialog; 1 when it took it.
 int menu_dialog_message(MSG* message);
-// Installs the dialog behind the settings menu's row interface.
-void connect_reader_menu();
+// The dialog behind the settings menu's row interface, and the menu's note that the
+// synthesiser closes.
+struct MENU_DIALOG;
+struct SynthOpenLinks;
+void fill_reader_menu_links(MENU_DIALOG* dialog);
+void fill_reader_menu_links(SynthOpenLinks* links);
 
 // The open menu dialog, or null.
 HWND reader_menu_window();

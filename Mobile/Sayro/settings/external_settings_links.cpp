@@ -16,9 +16,9 @@ void import_for_reader_window(const WCHAR* folder, const WCHAR* file_name) {
 
 }  // namespace
 
-void install_external_settings_links() {
-  reader_settings_links.api32_open = open_for_reader_window;
-  reader_settings_links.api32_serve = api32_serve;
-  reader_settings_links.api32_close = api32_close;
-  reader_settings_links.import_settings_folder = import_for_reader_window;
+void fill_external_settings_links(READER_SETTINGS_LINKS* links) {
+  links->api32_open = open_for_reader_window;
+  links->api32_serve = api32_serve;
+  links->api32_close = api32_close;
+  links->import_settings_folder = import_for_reader_window;
 }

@@ -1,5 +1,6 @@
-// Installs the external settings interface and the settings import into the reader window's
-// settings links (the other links of that record stay as their owners set them).
+// The external settings interface and the settings import in the reader window's settings
+// links.
 #pragma once
 
-void install_external_settings_links();
+struct READER_SETTINGS_LINKS;
+void fill_external_settings_links(READER_SETTINGS_LINKS* links);

@@ -25,15 +25,13 @@ constexpr OPTION_LINKS default_links = {no_situation,    no_selection_start, not
                                         nothing,         no_focus_update,    name_and_value,
                                         no_class,        no_prompt,          no_prompt,
                                         nothing};
-const OPTION_LINKS* links = &default_links;
+OPTION_LINKS installed = default_links;
 
 }  // namespace
 
-void set_option_links(const OPTION_LINKS* new_links) {
-  links = new_links != nullptr ? new_links : &default_links;
-}
+void set_option_links(const OPTION_LINKS* new_links) { installed = new_links != nullptr ? *new_links : default_links; }
 
-const OPTION_LINKS& option_links() { return *links; }
+const OPTION_LINKS& option_links() { return installed; }
 
 LINKS_TABLE option_links_table() {
   static constexpr LINK_ENTRY entries[] = {
@@ -47,5 +45,5 @@ LINKS_TABLE option_links_table() {
       LINK_ENTRY_OF(OPTION_LINKS, command_prompt),
       LINK_ENTRY_OF(OPTION_LINKS, element_kind_prompt),
       LINK_ENTRY_OF(OPTION_LINKS, refresh_reader_menu)};
-  return links_table("OPTION_LINKS", *links, default_links, entries);
+  return links_table("OPTION_LINKS", installed, default_links, entries);
 }

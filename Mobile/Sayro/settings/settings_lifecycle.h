@@ -67,8 +67,9 @@ void load_voices_ini(HWND reader_window);
 void apply_settings();
 void save_settings();
 void save_settings_now();
-// The synthesiser's close and cycle save the settings at once (SynthOpenLinks).
-void connect_synth_settings_saving();
+// The synthesiser's close and cycle save the settings at once.
+struct SynthOpenLinks;
+void fill_settings_saving_links(SynthOpenLinks* links);
 void save_settings_at_exit();
 
 // ---- Stop ----

@@ -182,8 +182,6 @@ int load_settings() {
   set_settings_change_links(&lifecycle_links);
   set_map_selection_links(&selection_links);
   install_current_map_links();
-  install_external_settings_links();
-  install_settings_menu_links();
   int broken = read_settings_files();
   if (broken != 0) return broken;
   process_init();

@@ -10,6 +10,7 @@
 #include "atlas_lists.h"
 #include "detect_atlas.h"
 #include "heap_strings.h"
+#include "links_tables.h"
 #include "program_state.h"
 #include "output_atlas.h"
 #include "qvl_pro_s.h"
@@ -355,4 +356,38 @@ DWORD take_pending_menu_command() {
   DWORD command = pending_command;
   pending_command = 0;
   return command;
+}
+
+LINKS_TABLE menu_dialog_table() {
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(MENU_DIALOG, window),     LINK_ENTRY_OF(MENU_DIALOG, set_radio),
+      LINK_ENTRY_OF(MENU_DIALOG, set_checkbox), LINK_ENTRY_OF(MENU_DIALOG, set_button),
+      LINK_ENTRY_OF(MENU_DIALOG, clear_row),  LINK_ENTRY_OF(MENU_DIALOG, note_page_size),
+      LINK_ENTRY_OF(MENU_DIALOG, close),      LINK_ENTRY_OF(MENU_DIALOG, bring_to_front),
+      LINK_ENTRY_OF(MENU_DIALOG, refresh)};
+  return links_table("MENU_DIALOG", dialog, no_dialog, entries);
+}
+
+LINKS_TABLE settings_menu_calls_table() {
+  // The speech server's, the maintenance link's and the settings' calls are real from the
+  // start; the magnifier's are the program's to install.
+  static constexpr SETTINGS_MENU_CALLS stand_ins = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr, no_magnifier, no_magnifier};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, zym_control),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, query_synth),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, reset_synth_tables),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, close_synth),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, save_settings_now),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, open_synth),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, start_remote_server),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, stop_remote_server),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, remote_server_status),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, remote_server_error),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, stop_speech),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, save_settings_at_exit),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, magnifier_update),
+      LINK_ENTRY_OF(SETTINGS_MENU_CALLS, request_magnifier_update)};
+  return links_table("SETTINGS_MENU_CALLS", settings_menu_calls, stand_ins, entries);
 }

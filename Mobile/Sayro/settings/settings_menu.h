@@ -134,6 +134,11 @@ struct SETTINGS_MENU_CALLS {
 extern SETTINGS_MENU_CALLS settings_menu_calls;
 void reset_settings_menu_calls();
 
+struct LINKS_TABLE;
+// The tables' entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE menu_dialog_table();
+LINKS_TABLE settings_menu_calls_table();
+
 // ---- The tree's meaning ----
 int menu_id_allowed(DWORD id);
 int menu_item_visible(const SimpleGuiItem* item);
@@ -162,7 +167,10 @@ int menu_switching_synth();
 void refresh_reader_menu();
 
 // The reader window's link to run_pending_menu_command, and the options' menu refresh.
-void install_settings_menu_links();
+struct READER_SETTINGS_LINKS;
+struct OPTION_LINKS;
+void fill_settings_menu_links(READER_SETTINGS_LINKS* links);
+void fill_settings_menu_links(OPTION_LINKS* option_entries);
 
 // The sound attenuation level: HKCU "ControlPanel\SoundCategories\Attenuation", value "0";
 // 1 when it cannot be read.

@@ -115,15 +115,8 @@ void run_pending_menu_command(WPARAM which) {
   }
 }
 
-void install_settings_menu_links() {
-  READER_SETTINGS_LINKS links = reader_settings_links;
-  links.run_pending_menu_command = run_pending_menu_command;
-  set_reader_settings_links(&links);
-  static OPTION_LINKS option_entries;
-  option_entries = option_links();
-  option_entries.refresh_reader_menu = refresh_reader_menu;
-  set_option_links(&option_entries);
-}
+void fill_settings_menu_links(READER_SETTINGS_LINKS* links) { links->run_pending_menu_command = run_pending_menu_command; }
+void fill_settings_menu_links(OPTION_LINKS* option_entries) { option_entries->refresh_reader_menu = refresh_reader_menu; }
 
 DWORD attenuation_level() {
   HKEY key = nullptr;

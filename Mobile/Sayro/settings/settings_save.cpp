@@ -149,7 +149,7 @@ void save_settings_now() {
   save_settings();
 }
 
-void connect_synth_settings_saving() { synth_open_links.save_settings_now = save_settings_now; }
+void fill_settings_saving_links(SynthOpenLinks* links) { links->save_settings_now = save_settings_now; }
 
 void save_settings_at_exit() {
   reader_ready = 0;

@@ -66,15 +66,16 @@ int areas_speak_alike(Area* first, Area* second) {
   return UString::differs(&one, &two) == 0 ? 1 : 0;
 }
 
-void connect_area_reading() {
+void fill_area_reading_links(BlockLinks* blocks) {
+  blocks->match_attribute_rules = match_attribute_rules;
+  blocks->font_width_ratio = model_font_width_ratio;
+  blocks->font_record_name = model_font_name;
+}
+void fill_area_reading_links(DESCRIPTION_LINKS* description) { *description = reading_description_links; }
+void fill_area_reading_links(FOCUS_STAGE_LINKS* links) { links->areas_speak_alike = areas_speak_alike; }
+
+void connect_area_speakers() {
   register_say_functions();
-  block_links.match_attribute_rules = match_attribute_rules;
-  block_links.font_width_ratio = model_font_width_ratio;
-  block_links.font_record_name = model_font_name;
-  set_description_links(&reading_description_links);
-  FOCUS_STAGE_LINKS links = focus_stage_links();
-  links.areas_speak_alike = areas_speak_alike;
-  set_focus_stage_links(&links);
   set_area_text_speaker(area_spoken_text);
   set_embedded_area_speaker(speak_embedded_area);
 }

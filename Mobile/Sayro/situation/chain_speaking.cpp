@@ -169,13 +169,11 @@ void drop_typed_word(ReaderSituation* rs) {
   rs->typed_word = nullptr;
 }
 
-void connect_focus_announcement() {
-  FOCUS_STAGE_LINKS stage_links = focus_stage_links();
-  stage_links.track_application = track_current_application;
-  stage_links.attribute_filter_mask = current_attribute_filter_mask;
-  set_focus_stage_links(&stage_links);
-  FOCUS_ANNOUNCEMENT_LINKS say_links = {speak_focus_text, speak_focus_area_said,
-                                        speak_chain_area_entry, speak_chain_label_entry,
-                                        label_mode_of};
-  set_focus_announcement_links(&say_links);
+void fill_focus_announcement_links(FOCUS_STAGE_LINKS* stage_links) {
+  stage_links->track_application = track_current_application;
+  stage_links->attribute_filter_mask = current_attribute_filter_mask;
+}
+void fill_focus_announcement_links(FOCUS_ANNOUNCEMENT_LINKS* say_links) {
+  *say_links = {speak_focus_text, speak_focus_area_said, speak_chain_area_entry, speak_chain_label_entry,
+                label_mode_of};
 }

@@ -222,12 +222,10 @@ namespace {
 void delete_runs(TextRuns* runs) { delete runs; }
 }  // namespace
 
-void connect_focus_analysis() {
-  FOCUS_STAGE_LINKS links = focus_stage_links();
-  links.locate_focus_area = locate_focus_area;
-  links.analyse_focus_info = analyse_focus_info;
-  links.selection_analysis = selection_analysis;
-  links.build_focus_line = build_focus_line;
-  links.delete_text_runs = delete_runs;
-  set_focus_stage_links(&links);
+void fill_focus_analysis_links(FOCUS_STAGE_LINKS* links) {
+  links->locate_focus_area = locate_focus_area;
+  links->analyse_focus_info = analyse_focus_info;
+  links->selection_analysis = selection_analysis;
+  links->build_focus_line = build_focus_line;
+  links->delete_text_runs = delete_runs;
 }

@@ -26,8 +26,9 @@ bool location_unresolved(const FocusInfo* info);
 void selection_analysis(ReaderSituation* situation);
 void set_highlight_rects(FocusInfo* info);
 
-// Installs the analysis into the reader situation's focus stages.
-void connect_focus_analysis();
+// The analysis's entries in the reader situation's focus stages.
+struct FOCUS_STAGE_LINKS;
+void fill_focus_analysis_links(FOCUS_STAGE_LINKS* links);
 
 // The area bytes the analysis reads.
 BYTE sort_byte(const Area* area);

@@ -105,9 +105,12 @@ void say_focus_item(UString* utterance, ReaderSituation* situation);
 void say_label_before(UString* utterance, ReaderSituation* situation);
 void say_label_after(UString* utterance, ReaderSituation* situation);
 
-// Installs track_current_application and attribute_filter_mask in the focus stages, and the
+// track_current_application and attribute_filter_mask in the focus stages, and the
 // announcement's routines for the say functions.
-void connect_focus_announcement();
+struct FOCUS_STAGE_LINKS;
+struct FOCUS_ANNOUNCEMENT_LINKS;
+void fill_focus_announcement_links(FOCUS_STAGE_LINKS* stage_links);
+void fill_focus_announcement_links(FOCUS_ANNOUNCEMENT_LINKS* say_links);
 
 struct LINKS_TABLE;
 // The table's entries and stand-ins, for the walk over the program's links tables.

@@ -12,10 +12,7 @@ void speak_echoed_key(UString* utterance, DWORD key_press, DWORD class_mask) {
 
 }  // namespace
 
-void connect_key_echo() {
-  // Only the key echo's entries: the control readers' entries installed before stay.
-  FOCUS_CHANGE_LINKS links = focus_change_links();
-  links.key_echo_class = key_echo_class;
-  links.speak_key = speak_echoed_key;
-  set_focus_change_links(&links);
+void fill_key_echo_links(FOCUS_CHANGE_LINKS* links) {
+  links->key_echo_class = key_echo_class;
+  links->speak_key = speak_echoed_key;
 }

@@ -160,5 +160,6 @@ void release_reader_situations();
 // its text runs, else null.
 const MCHAR* refocus_and_read_character();
 
-// Hands the reader window its situation entries: take, quiet install, release and queries.
-void connect_reader_situation();
+// The reader window's situation entries: take, quiet install, release and queries.
+struct READER_SITUATION_LINKS;
+void fill_reader_situation_links(READER_SITUATION_LINKS* links);

@@ -229,12 +229,10 @@ int current_reading_mode() {
 
 }  // namespace
 
-void connect_reader_situation() {
-  READER_SITUATION_LINKS links = {};
-  links.take_new_situation = take_new_situation;
-  links.install_situation_quietly = install_situation_quietly;
-  links.release_reader_situations = release_reader_situations;
-  links.has_current_situation = has_current_situation;
-  links.current_reading_mode = current_reading_mode;
-  set_reader_situation_links(&links);
+void fill_reader_situation_links(READER_SITUATION_LINKS* links) {
+  links->take_new_situation = take_new_situation;
+  links->install_situation_quietly = install_situation_quietly;
+  links->release_reader_situations = release_reader_situations;
+  links->has_current_situation = has_current_situation;
+  links->current_reading_mode = current_reading_mode;
 }

@@ -2,6 +2,7 @@
 // number, link text), and of those that no detector gives an area (list kind, tab value,
 // description), which answer "none".
 #include "area_facts.h"
+#include "links_tables.h"
 
 namespace {
 
@@ -53,3 +54,14 @@ DWORD area_tab_value(const Area* area) { return readers->tab_value(area); }
 DWORD area_row_number(const Area* cell) { return readers->row_number(cell); }
 const MSTRING* area_description(const Area* area) { return readers->description(area); }
 const MSTRING* area_link_text(const Area* area) { return readers->link_text(area); }
+
+LINKS_TABLE area_fact_readers_table() {
+  // The facts the area record keeps are read from it from the start; no detector gives the
+  // others, which answer "none".
+  static constexpr AREA_FACT_READERS stand_ins = {no_number, nullptr, no_number, nullptr, no_text, nullptr};
+  static constexpr LINK_ENTRY entries[] = {
+      LINK_ENTRY_OF(AREA_FACT_READERS, list_kind),  LINK_ENTRY_OF(AREA_FACT_READERS, item_kind),
+      LINK_ENTRY_OF(AREA_FACT_READERS, tab_value),  LINK_ENTRY_OF(AREA_FACT_READERS, row_number),
+      LINK_ENTRY_OF(AREA_FACT_READERS, description), LINK_ENTRY_OF(AREA_FACT_READERS, link_text)};
+  return links_table("AREA_FACT_READERS", *readers, stand_ins, entries);
+}

@@ -34,6 +34,10 @@ struct AREA_FACT_READERS {
 // Installs the readers; null restores the readers of the area record.
 void set_area_fact_readers(const AREA_FACT_READERS* readers);
 
+struct LINKS_TABLE;
+// The table's entries and stand-ins, for the walk over the program's links tables.
+LINKS_TABLE area_fact_readers_table();
+
 DWORD area_list_kind(const Area* list);
 DWORD area_item_kind(const Area* item);
 DWORD area_tab_value(const Area* area);

@@ -16,7 +16,7 @@ struct SynthSpecialCode {
 // What the renderer asks of the owners of the synthesiser's voices and special codes. Each
 // starts in the "No Speech" state: no role voices (runs take the live values), no special codes
 // (pauses start speech early) and no language substitution.
-// The synthesiser tables install all three (install_synth_tables).
+// The synthesiser's languages and voices fill all three.
 struct RenderLinks {
   // The parameter values of a role's voice; null when that voice does not exist.
   LONG* (*role_voice)(DWORD role);

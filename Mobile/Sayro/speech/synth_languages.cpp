@@ -393,10 +393,12 @@ void free_synth_charsets() {
   render_capacity = 0;
 }
 
-void install_synth_language_links() {
-  synth_links.synth_char_class = links_char_class;
-  synth_links.substitute_language = links_substitute;
-  synth_links.select_synth_charset = links_select;
-  render_links.special_codes = current_special_codes;
-  render_links.reverse_substitute_language = reverse_substitute_language;
+void fill_synth_language_links(SynthLinks* links) {
+  links->synth_char_class = links_char_class;
+  links->substitute_language = links_substitute;
+  links->select_synth_charset = links_select;
+}
+void fill_synth_language_links(RenderLinks* links) {
+  links->special_codes = current_special_codes;
+  links->reverse_substitute_language = reverse_substitute_language;
 }

@@ -61,5 +61,8 @@ DWORD synth_signature(const WCHAR* wide_name, const char* short_name, const LONG
 
 // Frees the cache and the current character set (the pairs stay until forgotten).
 void free_synth_charsets();
-// Installs the character-set and language operations into the speech-state links.
-void install_synth_language_links();
+// The character-set and language operations in the speech-state and rendering links.
+struct SynthLinks;
+struct RenderLinks;
+void fill_synth_language_links(SynthLinks* links);
+void fill_synth_language_links(RenderLinks* links);

@@ -166,14 +166,13 @@ int select_voice_language(DWORD unit, DWORD language) {
 
 DWORD text_language() { return current_text_language; }
 
-void install_synth_tables() {
-  synth_open_links.build_synth_tables = build_synth_tables;
-  synth_open_links.reset_synth_tables = reset_tables_link;
-  synth_open_links.init_value_sets = value_sets_link;
-  synth_open_links.forget_language_pairs = forget_language_pairs;
-  install_synth_language_links();
-  voice_links.volume = live_volume;
-  voice_links.speed = live_speed;
-  install_synth_voices();
-  register_synth_prompt_fields();
+void fill_synth_table_links(SynthOpenLinks* links) {
+  links->build_synth_tables = build_synth_tables;
+  links->reset_synth_tables = reset_tables_link;
+  links->init_value_sets = value_sets_link;
+  links->forget_language_pairs = forget_language_pairs;
+}
+void fill_synth_table_links(VoiceLinks* links) {
+  links->volume = live_volume;
+  links->speed = live_speed;
 }

@@ -15,6 +15,8 @@ void reset_synth_tables();
 // 1 when it changed.
 int select_voice_language(DWORD unit, DWORD language);
 DWORD text_language();
-// Installs the tables' and the voices' work into the open steps and the speech-state links,
-// and the volume, speed and language prompt fields.
-void install_synth_tables();
+// The tables' work in the open steps, and the live volume and speed in the voice links.
+struct SynthOpenLinks;
+struct VoiceLinks;
+void fill_synth_table_links(SynthOpenLinks* links);
+void fill_synth_table_links(VoiceLinks* links);

@@ -501,8 +501,8 @@ LONG* role_voice_values(DWORD code) {
   return reinterpret_cast<LONG*>(voice->vblock);
 }
 
-void install_synth_voices() {
-  render_links.role_voice = role_voice_values;
-  synth_open_links.choose_role_voices = choose_voices_link;
-  synth_open_links.settle_voices = settle_synth_voices;
+void fill_synth_voice_links(RenderLinks* links) { links->role_voice = role_voice_values; }
+void fill_synth_voice_links(SynthOpenLinks* links) {
+  links->choose_role_voices = choose_voices_link;
+  links->settle_voices = settle_synth_voices;
 }

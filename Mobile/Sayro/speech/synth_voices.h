@@ -41,5 +41,8 @@ int set_param_value(int p, LONG value);
 // For the spoken menu: the volume or speed of every voice.
 void set_shared_param(int p, LONG value);
 
-// Installs the voice work into the open steps.
-void install_synth_voices();
+// The voice work in the rendering (the role voices) and in the open steps.
+struct RenderLinks;
+struct SynthOpenLinks;
+void fill_synth_voice_links(RenderLinks* links);
+void fill_synth_voice_links(SynthOpenLinks* links);

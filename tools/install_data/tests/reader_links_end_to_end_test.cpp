@@ -14,9 +14,11 @@ using phone_test::ReaderOnThePhone;
 
 // The entries that keep their stand-in on purpose, each with why.
 const char* const kept_stand_ins[] = {
-    // The settings menu has no dialog on the phone (its window belongs to the device
-    // services): nothing shows that speech closed.
-    "SynthOpenLinks.menu_note_speech_change",
+    // No detector gives an area a list kind, a tab value or a description, so the readers of
+    // these facts answer "none" (the facts the area record keeps are read from it).
+    "AREA_FACT_READERS.list_kind",
+    "AREA_FACT_READERS.tab_value",
+    "AREA_FACT_READERS.description",
     // No application record holds a text attribute for the texts of its rules: they take the
     // model's default attribute, 0.
     "DETECTION_STAGES.rule_text_attribute",

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "link_records.h"
 #include "action_executor.h"
 #include "heap_strings.h"
 #include "host/input_log.h"
@@ -35,6 +36,12 @@
 #include "utterance.h"
 
 namespace {
+
+// The executor's entries as the program wires them.
+void wire_action_executor() {
+  set_filled_links(operations_engine_links(), set_operations_engine_links, {fill_action_executor_links});
+  set_filled_links(action_executor_links(), set_action_executor_links, {fill_action_executor_links});
+}
 
 std::vector<std::string> calls;
 
@@ -158,7 +165,7 @@ class ActionExecutorTest : public testing::Test {
   void SetUp() override {
     host::clock::use_virtual(true);
     reset_operations_engine();
-    connect_action_executor();
+    wire_action_executor();
     ACTION_EXECUTOR_LINKS links = recording_links();
     set_action_executor_links(&links);
     READER_SETTINGS_LINKS settings_links = reader_settings_links;
@@ -307,7 +314,7 @@ TEST_F(ActionExecutorTest, TypesOfPartsNotLinkedDoNothing) {
 TEST_F(ActionExecutorTest, TheKeyDescribeStepTogglesTheKeyboardModesDescribeMode) {
   install(contacts_list());
   set_action_executor_links(nullptr);
-  connect_action_executor();
+  wire_action_executor();
   int before = key_describe_mode_active();
   EXPECT_NE(execute({82u, 0}), 0u);
   EXPECT_NE(key_describe_mode_active(), before);

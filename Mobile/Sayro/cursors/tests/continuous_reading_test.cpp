@@ -13,6 +13,7 @@
 #include "document_focus.h"
 #include "focus_stage_links.h"
 #include "kernel/internal/clock.h"
+#include "link_records.h"
 #include "reader_links.h"
 #include "reader_situation.h"
 #include "speech_server_link.h"
@@ -328,7 +329,7 @@ TEST_F(ReadingStart, TimerTenRunsAtFiftyMillisecondsAndRestartsOnRequest) {
 }
 
 TEST_F(ReadingStart, AnotherWindowMarksTheWindowChangedSoTheReadingStopsWithoutAKey) {
-  connect_continuous_reading();
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_continuous_reading_links});
   const FOCUS_STAGE_LINKS& stages = focus_stage_links();
   TextLineTree tree;
   Area* same = tree.area(WINDOW, {0, 0, 240, 320});

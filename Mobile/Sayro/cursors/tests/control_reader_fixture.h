@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "announcement_fixture.h"
 #include "announcement_links.h"
 #include "applications.h"
 #include "area_reading_links.h"
@@ -21,6 +22,10 @@
 #include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "kernel/internal/clock.h"
+#include "link_records.h"
+#include "document_focus.h"
+#include "option_links.h"
+#include "reader_links.h"
 #include "mstring.h"
 #include "reader_situation.h"
 #include "reader_state.h"
@@ -29,6 +34,26 @@
 #include "test_situations.h"
 
 namespace control_reader_test {
+
+// The reading cursors' entries as the program wires them.
+inline void wire_reading_cursors() {
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_reading_cursor_links});
+  set_filled_links(reader_situation_links, set_reader_situation_links, {fill_reading_cursor_links});
+  set_filled_links(option_links(), set_option_links, {fill_reading_cursor_links});
+}
+
+// The control readers' entries as the program wires them, with the document cursor's maker.
+inline void wire_control_readers() {
+  set_filled_links(reading_cursor_makers(), set_reading_cursor_makers,
+                   {fill_document_cursor_links, fill_control_reader_links});
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_control_reader_links});
+  set_filled_links(focus_change_links(), set_focus_change_links, {fill_control_reader_links});
+}
+
+// The focus analysis's entries in the focus stages.
+inline void wire_focus_analysis() {
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_focus_analysis_links});
+}
 
 constexpr int GLYPH_WIDTH = 6;
 constexpr int LINE_HEIGHT = 10;
@@ -204,11 +229,11 @@ class ReadersOnSituations : public ControlReaderTest {
     host::clock::use_virtual(true);
     paused = situation_from_key = 0;
     display_on = 1;
-    connect_area_reading();
-    connect_focus_announcement();
-    connect_focus_analysis();
-    connect_reading_cursors();
-    connect_control_readers();
+    wire_area_reading();
+    wire_focus_announcement();
+    wire_focus_analysis();
+    wire_reading_cursors();
+    wire_control_readers();
   }
   void TearDown() override {
     release_reader_situations();

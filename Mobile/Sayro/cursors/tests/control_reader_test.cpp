@@ -228,7 +228,7 @@ TEST_F(ControlReaderBase, TheModelRootHangsBelowTheAreasLastChildAndHoldsTheCare
 // leaves the screen's tree with the situation.
 TEST_F(ControlReaderBase, AKeptReaderLetGoByItsSituationTakesItsModelOutOfTheTree) {
   BuiltSituation built = edit_situation(u"first\r\nsecond line", 9, 9);
-  connect_reading_cursors();
+  wire_reading_cursors();
   EditReader* reader = nullptr;
   {
     ReaderSituation own(built.situation, 1);
@@ -299,9 +299,9 @@ class InstalledEditReader : public ControlReaderTest {
   BuiltSituation install_edit_situation() {
     host::clock::use_virtual(true);
     paused = situation_from_key = 0;
-    connect_focus_analysis();
-    connect_reading_cursors();
-    connect_control_readers();
+    wire_focus_analysis();
+    wire_reading_cursors();
+    wire_control_readers();
     BuiltSituation built = edit_situation(u"first\r\nsecond", 10, 10);
     built.situation->creation_tick = 1000;
     take_new_situation(built.situation);
@@ -350,7 +350,7 @@ class LinkingReader : public EditReader {
 };
 
 TEST_F(ControlReaderBase, TheAnnouncementAsksTheReaderForSamenessAndLineRelationAndOthersKeepTheirDefaults) {
-  connect_control_readers();
+  wire_control_readers();
   BuiltSituation built = edit_situation(u"abc", 1, 1);
   auto* before = make_reader(built.areas[1], 0);
   auto* now = new LinkingReader(1, 1, built.areas[1], 0, window_owner_id(edit), nullptr, &cursors);
@@ -374,7 +374,7 @@ TEST_F(ControlReaderBase, TheAnnouncementAsksTheReaderForSamenessAndLineRelation
 // The announcement reads a reading cursor's label word: a control reader's label mode, a
 // document cursor's level (a new one starts at its lines). A detected focus speaks its labels.
 TEST_F(ControlReaderBase, TheLabelModeOfAReadingCursorIsItsLabelWordAndADetectedFocusSpeaksLabels) {
-  connect_control_readers();
+  wire_control_readers();
   BuiltSituation built = edit_situation(u"abc", 1, 1);
   const FOCUS_CHANGE_LINKS& links = focus_change_links();
   auto* reader = make_reader(built.areas[1], 0);

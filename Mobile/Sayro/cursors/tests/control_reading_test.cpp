@@ -308,7 +308,7 @@ TEST_F(ControlReadingOnASituation, AKeyLeavesAtTheLineBeingSpokenUnlessCode65Or6
 // ---- A document view ----
 
 TEST_F(ControlReadingOnASituation, AViewThatCannotScrollIsReadObjectByObjectToItsEndOnce) {
-  connect_document_cursor();
+  set_filled_links(reading_cursor_makers(), set_reading_cursor_makers, {fill_document_cursor_links});
   TestSituationSpec spec;
   spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
                 {DOCUMENT, 0, {0, 20, 240, 300}},

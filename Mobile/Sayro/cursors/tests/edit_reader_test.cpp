@@ -279,7 +279,7 @@ class EditReaderSpeech : public ControlReaderTest {
  protected:
   void SetUp() override {
     ControlReaderTest::SetUp();
-    connect_area_reading();
+    wire_area_reading();
     current_situation = nullptr;
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include "focus_stage_links.h"
 #include "host/input_log.h"
 #include "host/system_metrics.h"
+#include "link_records.h"
 #include "reader_contract.h"
 #include "option_links.h"
 #include "options.h"
@@ -27,6 +28,13 @@
 #include "wininfo.h"
 
 namespace {
+
+// The reading cursors' entries as the program wires them.
+void wire_reading_cursors() {
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_reading_cursor_links});
+  set_filled_links(reader_situation_links, set_reader_situation_links, {fill_reading_cursor_links});
+  set_filled_links(option_links(), set_option_links, {fill_reading_cursor_links});
+}
 
 // A cursor class of the test: its compare type is given.
 class TestCursor : public VirtualFocus {
@@ -164,7 +172,7 @@ TEST_F(ReadingCursors, AReaderSituationLetsARegisteredReaderGoToTheRegistry) {
     auto* reader = new TestCursor(area, 0, &own.reading_cursors, 101);
     reader->window = window;
     register_reader(reader);
-    connect_reading_cursors();
+    wire_reading_cursors();
   }  // the situation ends: the reader is unlinked and owned by the registry
   VirtualFocus* kept_reader = registered_reader(window, 101);
   ASSERT_NE(kept_reader, nullptr);
@@ -184,7 +192,7 @@ TEST_F(ReadingCursors, TheReaderStopEmptiesTheRegistry) {
   TestCursor still_in_a_situation(area, 1, &rs.reading_cursors, 101);
   register_reader(&still_in_a_situation);
   ASSERT_EQ(registered_reader_count(), 2);
-  connect_reading_cursors();
+  wire_reading_cursors();
   reader_situation_links.delete_kept_control_readers();  // the reader stop's step
   EXPECT_EQ(registered_reader_count(), 0);
   // A reader its situation still holds stays there, without the registry's marks.
@@ -561,7 +569,7 @@ TEST_F(CarryCursors, ReadersNotTakenOverEnterTheRegistryOnlyBetweenDifferentSitu
     carry_cursors(&to, &from);
     EXPECT_EQ(registered_reader(window, 101), reader);
     EXPECT_EQ(registered_reader_count(), 1);
-    connect_reading_cursors();
+    wire_reading_cursors();
   }  // the situation lets the registered reader go to the registry
   set_focus_stage_links(nullptr);
   VirtualFocus* kept_reader = registered_reader(window, 101);
@@ -683,7 +691,7 @@ class CurrentFocusView : public ReadingCursors {
  protected:
   void SetUp() override {
     ReadingCursors::SetUp();
-    connect_reading_cursors();
+    wire_reading_cursors();
     current_situation = &rs;
   }
   void TearDown() override {
@@ -770,7 +778,7 @@ TEST_F(ReadingCursors, TheFocusAnalysisTakesWhatTheReadingCursorFillsIn) {
   analyse_focus_info(&current, &second);  // before the cursors are connected: its own place
   EXPECT_EQ(current.loc.rectangle.right, 240);
   EXPECT_EQ(current.focus_kind, 0u);
-  connect_reading_cursors();
+  wire_reading_cursors();
   analyse_focus_info(&current, &second);
   EXPECT_EQ(current.focus_kind, static_cast<DWORD>(FOCUS_KIND_TEXT));
   EXPECT_EQ(current.loc.rectangle.left, 40);

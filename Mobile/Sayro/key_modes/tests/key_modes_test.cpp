@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link_records.h"
 #include "kernel/internal/clock.h"
 #include "action_executor.h"
 #include "focus_announcement.h"
@@ -271,7 +272,12 @@ TEST_F(KeyModes, TheBackCommandsSelectKeyModeZero) {
 }
 
 TEST_F(KeyModes, ConnectingInstallsTheKeyModesInTheirCallers) {
-  connect_key_modes();
+  reset_key_modes();
+  set_filled_links(reader_settings_links, set_reader_settings_links, {fill_key_mode_links});
+  set_filled_links(operations_engine_links(), set_operations_engine_links, {fill_key_mode_links});
+  set_filled_links(action_executor_links(), set_action_executor_links, {fill_key_mode_links});
+  set_filled_links(option_links(), set_option_links, {fill_key_mode_links});
+  set_filled_links(focus_change_links(), set_focus_change_links, {fill_key_mode_links});
   ASSERT_EQ(1, action_executor_links().select_param_mode(7, nullptr));
   EXPECT_EQ(7u, focus_change_links().parameter_key_mode());
   EXPECT_EQ(0, operations_engine_links().command_timer_running());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "link_records.h"
 #include "host/phone_model.h"
 #include "operations_engine.h"
 #include "options_fixture.h"
@@ -164,7 +165,9 @@ TEST_F(StatusItems, TheDownloadProgressIsSpokenAtOnceAndLeavesSpeechAsItFoundIt)
 // phone state once; the next run reads it again.
 TEST_F(StatusItems, ThePhoneStateIsReadOncePerOperationRun) {
   set_operations_engine_links(nullptr);
-  connect_operations_engine();  // the engine's phone and power refresh
+  reset_operations_engine();
+  set_filled_links(operations_engine_links(), set_operations_engine_links,
+                   {fill_operations_engine_links});  // the engine's phone and power refresh
   host::phone::reset();
   host::phone::set_operator_name(u"First Net");
   operations_engine.refresh_bits = 0;

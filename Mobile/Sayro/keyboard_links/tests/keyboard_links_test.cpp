@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "link_records.h"
 #include "keyboard_links.h"
 #include "keyboard_modes.h"
 #include "kernel/internal/clock.h"
@@ -21,6 +22,15 @@
 
 namespace {
 
+// The keyboard modes' entries as the program wires them.
+void wire_keyboard_modes() {
+  set_filled_links(reader_command_links, set_reader_command_links, {fill_keyboard_mode_links});
+  connect_settings_command_runner();
+  set_filled_links(operations_engine_links(), set_operations_engine_links, {fill_keyboard_links});
+  set_filled_links(text_entry_speech, set_text_entry_speech, {fill_keyboard_links});
+  set_filled_links(option_links(), set_option_links, {fill_keyboard_links});
+}
+
 std::u16string deleted_when_prompted;
 
 void read_record_at_prompt(UString&, int prompt) {
@@ -34,7 +44,7 @@ void read_record_at_prompt(UString&, int prompt) {
 TEST(KeyboardLinks, TextEntryDeletionsFillTheDeletedTextRecordForItsPrompt) {
   host::clock::use_virtual(true);
   reset_keyboard_modes();
-  connect_keyboard_modes();
+  wire_keyboard_modes();
   TEXT_ENTRY_SPEECH speech = text_entry_speech;
   speech.add_prompt = read_record_at_prompt;
   speech.add_characters = [](UString&, const WCHAR*, DWORD, int, const levels*) {};
@@ -64,7 +74,7 @@ TEST(KeyboardLinks, TextEntryDeletionsFillTheDeletedTextRecordForItsPrompt) {
 // its prompt, any other row or an unknown number the prompt "null".
 TEST(KeyboardLinks, AParameterNamingAMagnifierCommandRowSpeaksTheRowsPrompt) {
   reset_keyboard_modes();
-  connect_keyboard_modes();
+  wire_keyboard_modes();
   constexpr DWORD COMMAND_ROW_PARAMETER = 74;
   HOTKEY_COMMAND* row = &working_command_table()[0];
   const HOTKEY_COMMAND saved = *row;

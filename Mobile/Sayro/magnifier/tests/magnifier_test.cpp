@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "link_records.h"
 #include "kernel/internal/clock.h"
 #include "action_executor.h"
 #include "command_table.h"
@@ -279,7 +280,10 @@ TEST_F(Magnifier, PostsToTheThreadOnlyWhileActive) {
 }
 
 TEST_F(Magnifier, TheOperationsEnginesRequestWordCarriesTheLevelInItsLowByteAndTheBitsAbove) {
-  connect_magnifier();
+  set_filled_links(reader_device_links, set_reader_device_links, {fill_magnifier_links});
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_magnifier_links});
+  set_filled_links(operations_engine_links(), set_operations_engine_links, {fill_magnifier_links});
+  fill_magnifier_links(&settings_menu_calls);
   reader_device_links.magnifier_start(0);
   ASSERT_TRUE(magnifier_state.active);
   const OPERATIONS_ENGINE_LINKS& engine = operations_engine_links();

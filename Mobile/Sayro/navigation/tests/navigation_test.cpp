@@ -11,10 +11,31 @@
 #include "operations_engine.h"
 #include "option_links.h"
 #include "command_table.h"
+#include "link_records.h"
+#include "reading_cursor.h"
 #include "text_entry.h"
 #include "utterance.h"
 
 namespace {
+
+// The reading cursors' entries as the program wires them.
+void wire_reading_cursors() {
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_reading_cursor_links});
+  set_filled_links(reader_situation_links, set_reader_situation_links, {fill_reading_cursor_links});
+  set_filled_links(option_links(), set_option_links, {fill_reading_cursor_links});
+}
+
+// Navigation's entries as the program wires them, and its probes.
+void wire_navigation() {
+  connect_navigation_probes();
+  set_filled_links(navigation_links(), set_navigation_links, {fill_navigation_links});
+  set_filled_links(action_executor_links(), set_action_executor_links, {fill_navigation_links});
+  set_filled_links(operations_engine_links(), set_operations_engine_links, {fill_navigation_links});
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_navigation_links});
+  set_filled_links(option_links(), set_option_links, {fill_navigation_links});
+  set_filled_links(reader_command_links, set_reader_command_links, {fill_navigation_links});
+  set_filled_links(reader_situation_links, set_reader_situation_links, {fill_navigation_links});
+}
 
 class Navigation : public NavigationFixture {
  protected:
@@ -298,7 +319,7 @@ TEST_F(Navigation, MonitoredAreasSayNothingWithoutTheMapsSetting) {
 // special command starts the text entry for the find.
 TEST_F(Navigation, TheExecutorsTypesReachNavigation) {
   arrive();
-  connect_navigation();
+  wire_navigation();
   List2* head = nullptr;
   List2* tail = nullptr;
   auto run = [&](DWORD type, DWORD param) {
@@ -436,8 +457,8 @@ class CursorChoice : public Navigation {
  protected:
   void SetUp() override {
     Navigation::SetUp();
-    connect_reading_cursors();
-    connect_navigation();
+    wire_reading_cursors();
+    wire_navigation();
   }
   void TearDown() override {
     set_cursor_switch_probe(nullptr);

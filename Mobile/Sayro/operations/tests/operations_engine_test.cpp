@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "link_records.h"
 #include "applications.h"
 #include "area.h"
 #include "detect_atlas.h"
@@ -40,6 +41,15 @@
 #include "utterance.h"
 
 namespace {
+
+// The engine's entries as the program wires them, after the start state.
+void wire_operations_engine() {
+  reset_operations_engine();
+  set_filled_links(reader_command_links, set_reader_command_links,
+                   {fill_operations_engine_links, fill_operation_description_links});
+  set_filled_links(operations_engine_links(), set_operations_engine_links, {fill_operations_engine_links});
+  set_filled_links(option_links(), set_option_links, {fill_operations_engine_links});
+}
 
 // Action types of the recording executor (the engine handles 8 through the executor too).
 constexpr DWORD SAY = 2;         // says the step's text; its status is the step's value
@@ -541,7 +551,7 @@ TEST_F(OperationsEngineTest, SimAndCallVariablesFollowTheScriptedPhone) {
   ASSERT_TRUE(root.install("ril.dll"));
   host::registry_reset();
   phone::reset();
-  connect_operations_engine();  // the engine's phone refresh
+  wire_operations_engine();  // the engine's phone refresh
   phone::set_sim_state(phone::SimState::missing);
   LONG value = 0;
   OPERATION_KEYTEST sim = when(TEST_VARIABLES, 35, 0);
@@ -952,7 +962,7 @@ TEST_F(OperationsEngineTest, APendingModeCommandRestartsTheCommandTimerWithTheRu
     calls.push_back("timer " + std::to_string(command) + (utterance != nullptr ? " with output" : ""));
   };
   set_operations_engine_links(&links);
-  connect_operations_engine();
+  wire_operations_engine();
   reader_command_links.remember_mode_command(33);
   user_action(150, {{SAY, 0, 1, u"mode"}});
   reader_command_links.run_operation_and_speak(150, 0, 1, 0, 0);
@@ -971,7 +981,7 @@ namespace {
 // name, then the filter (rule) and the map that supplied it.
 TEST_F(OperationsEngineTest, AKeyDescriptionNamesTheOperationAndWhereItWasFound) {
   BuiltSituation built = install(contacts_list());
-  connect_operations_engine();
+  wire_operations_engine();
   auto* filter = new DetectFilter(ITEM, u"contact row", nullptr);
   Action* on_item = make_action(&filter->actions_head, &filter->actions_tail, 40, {{SAY}});
   SetString(&on_item->name, u"Read the contact");

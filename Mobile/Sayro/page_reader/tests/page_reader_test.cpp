@@ -1,6 +1,7 @@
 // The web page reader against a scripted page server over the real page channel: entity
 // replacement, the model of each kind of element, the moves, finding text and a server that
 // fails.
+#include "link_records.h"
 #include "page_reader_fixture.h"
 
 #include <algorithm>
@@ -592,7 +593,9 @@ TEST_F(PageReaderMoves, MovesInsideAFieldLeaveItAtItsEdges) {
 TEST_F(PageReaderTest, ConnectingInstallsFactoryRowNineAndTheFindDialogLinks) {
   Area* area = page_area();
   EXPECT_EQ(nullptr, create_control_reader(area, built.situation, nullptr));
-  connect_page_reader();
+  connect_page_reader_row();
+  set_filled_links(navigation_links(), set_navigation_links, {fill_page_reader_links});
+  set_filled_links(focus_change_links(), set_focus_change_links, {fill_page_reader_links});
   ControlReader* made = create_control_reader(area, built.situation, nullptr);
   ASSERT_NE(nullptr, made);
   EXPECT_EQ(PAGE_READER_COMPARE_TYPE, made->CompareType());

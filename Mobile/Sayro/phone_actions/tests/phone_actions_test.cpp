@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "link_records.h"
 #include "focus_stage_links.h"
 #include "kernel/internal/clock.h"
 #include "information_dialog.h"
@@ -378,7 +379,8 @@ TEST_F(PhoneActions, TheTapAtTheFocusTakesTheLeftEdgeOfTheCharacterAtTheTextPosi
 
 // The situation install's cancel in hot-key mode 14 is this one, with the announcement.
 TEST_F(PhoneActions, TheInstalledCancelEndsStickyShiftWithItsAnnouncement) {
-  connect_phone_actions();
+  set_filled_links(reader_device_links, set_reader_device_links, {fill_phone_action_links});
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_phone_action_links});
   run_sticky_mode_command(PHONE_STICKY_SHIFT);
   joined();
   focus_stage_links().cancel_sticky_modes();

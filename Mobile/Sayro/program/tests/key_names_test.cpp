@@ -2,6 +2,7 @@
 // the spoken form of a key, with the reader's prompts of a small prompt file.
 #include <string>
 
+#include "link_records.h"
 #include "focus_announcement.h"
 #include "heap_strings.h"
 #include "hotkey_fixture.h"
@@ -126,7 +127,7 @@ TEST_F(KeyNames, KeyEchoKeepsTheFocusChangeEntriesInstalledBeforeIt) {
   readers.announce_position = [](Focus*, UString*, const levels*) -> DWORD { return 7; };
   readers.line_relation = [](Focus*, Focus*) -> DWORD { return 3; };
   set_focus_change_links(&readers);
-  connect_key_echo();
+  set_filled_links(focus_change_links(), set_focus_change_links, {fill_key_echo_links});
   EXPECT_EQ(focus_change_links().announce_position(nullptr, nullptr, nullptr), 7u);
   EXPECT_EQ(focus_change_links().line_relation(nullptr, nullptr), 3u);
   EXPECT_EQ(focus_change_links().key_echo_class(press(30, LALT)), KEY_CLASS_BREAK);
@@ -134,7 +135,7 @@ TEST_F(KeyNames, KeyEchoKeepsTheFocusChangeEntriesInstalledBeforeIt) {
 }
 
 TEST_F(KeyNames, KeyEchoOfTheFocusAnnouncementUsesTheseClasses) {
-  connect_key_echo();
+  set_filled_links(focus_change_links(), set_focus_change_links, {fill_key_echo_links});
   EXPECT_EQ(focus_change_links().key_echo_class(press(30, LALT)), KEY_CLASS_BREAK);
   UString spoken;
   focus_change_links().speak_key(&spoken, press(1), KEY_CLASS_ESCAPE);

@@ -421,7 +421,8 @@ class KeyRowsTest : public KeyboardModesTest {
  protected:
   void SetUp() override {
     KeyboardModesTest::SetUp();
-    install_keyboard_links();
+    fill_keyboard_mode_links(&reader_command_links);
+    connect_settings_command_runner();
     reader_command_links.run_operation_and_speak = record_operation;
     operations_run.clear();
     TEXT_ENTRY_SPEECH quiet = {[](UString&, const WCHAR*, DWORD, int, const levels*) {},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "link_records.h"
 #include "reader_dialog_resources.h"
 #include "information_dialog.h"
 #include "map_base.h"
@@ -138,7 +139,7 @@ class ReaderMenu : public ::testing::Test {
     READER_DEVICE_LINKS links = reader_device_links;
     links.show_information_dialog = [] { device_calls.push_back("information"); };
     set_reader_device_links(&links);
-    connect_reader_menu();
+    set_filled_links(menu_dialog(), set_menu_dialog, {fill_reader_menu_links});
   }
   void TearDown() override {
     set_menu_dialog(nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "link_records.h"
 #include "api32.h"
 #include "api32_client.h"
 #include "external_settings_links.h"
@@ -445,7 +446,7 @@ TEST_F(Api32, TheReaderWindowsLinksOpenTheBlockForTheReaderWindow) {
   api32_close();
   HWND saved = reader_windows.reader_window;
   reader_windows.reader_window = reinterpret_cast<HWND>(0x4321);
-  install_external_settings_links();
+  set_filled_links(reader_settings_links, set_reader_settings_links, {fill_external_settings_links});
   EXPECT_EQ(API32_OPENED, reader_settings_links.api32_open());
   EXPECT_EQ(0x4321u, block->reader_window);
   block->status = 0x4242;

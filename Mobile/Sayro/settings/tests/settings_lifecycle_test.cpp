@@ -368,7 +368,7 @@ TEST_F(SettingsLifecycle, SavePolicyFollowsItsFlags) {
 TEST_F(SettingsLifecycle, TheSpeechServersCloseWritesTheChangedSettings) {
   reader_settings = new ReaderSettings;
   controls_changed = 1;
-  connect_synth_settings_saving();
+  fill_settings_saving_links(&synth_open_links);
   apply_server_notification(4);
   EXPECT_TRUE(exists("Settings/controls.ucp"));
   reset_synth_open_links();

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "link_records.h"
 #include "applications.h"
 #include "atlas_lists.h"
 #include "atlas_rule.h"
@@ -786,7 +787,8 @@ TEST_F(SettingsMenu, AboutShowsTheAboutTextOwnedByTheMenu) {
 }
 
 TEST_F(SettingsMenu, ReaderWindowLinkRunsThePendingCommandAndOptionsRefreshTheOpenMenu) {
-  install_settings_menu_links();
+  set_filled_links(reader_settings_links, set_reader_settings_links, {fill_settings_menu_links});
+  set_filled_links(option_links(), set_option_links, {fill_settings_menu_links});
   run_simplegui_function(MENU_SERVER_CONFIG);
   reader_settings_links.run_pending_menu_command(0);
   EXPECT_EQ(joined(menu_calls), "control 4 0");

@@ -8,14 +8,21 @@
 
 #include <string>
 
+#include "announcement_links.h"
 #include "area.h"
+#include "area_reading_links.h"
+#include "description_links.h"
+#include "focus_announcement.h"
+#include "focus_stage_links.h"
 #include "heap_strings.h"
 #include "link_orders.h"
 #include "language_prompts.h"
+#include "link_records.h"
 #include "qvl_pro_s.h"
 #include "reader_settings.h"
 #include "mstring.h"
 #include "settings_schema.h"
+#include "speech_links.h"
 #include "utterance.h"
 #include "verbosity.h"
 
@@ -101,4 +108,19 @@ inline std::string spoken_text(UString& u) {
   DeleteString(&plain);
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+// The reading of areas as the program wires it: the say functions and the speakers, and its
+// entries in the focus stages, the description of areas and the blocks.
+inline void wire_area_reading() {
+  connect_area_speakers();
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_area_reading_links});
+  set_filled_links(description_links(), set_description_links, {fill_area_reading_links});
+  fill_area_reading_links(&block_links);
+}
+
+// The focus announcement's entries in the focus stages and the say functions' links to it.
+inline void wire_focus_announcement() {
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_focus_announcement_links});
+  set_filled_links(focus_announcement_links(), set_focus_announcement_links, {fill_focus_announcement_links});
 }

@@ -70,7 +70,7 @@ class ApplicationTracking : public testing::Test {
  protected:
   void SetUp() override {
     host::clock::use_virtual(true);
-    connect_focus_announcement();
+    wire_focus_announcement();
     for (const WCHAR* name : {WINDOW_CLASS, SHELL_CLASS}) {
       WNDCLASSW window_class = {};
       window_class.lpfnWndProc = DefWindowProcW;

@@ -56,8 +56,8 @@ class EditChanges : public testing::Test {
  protected:
   void SetUp() override {
     host::clock::use_virtual(true);
-    connect_area_reading();
-    connect_focus_announcement();
+    wire_area_reading();
+    wire_focus_announcement();
     FOCUS_CHANGE_LINKS links = {};
     links.line_relation = line_relation;
     links.composition_state = composition_state;

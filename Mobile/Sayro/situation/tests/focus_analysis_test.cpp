@@ -10,6 +10,7 @@
 #include "area.h"
 #include "detect_atlas.h"
 #include "focus_analysis.h"
+#include "link_records.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
 #include "link_orders.h"
@@ -25,7 +26,7 @@ constexpr DWORD CARET = 10;   // a text (caret) focus method
 
 class FocusAnalysis : public testing::Test {
  protected:
-  void SetUp() override { connect_focus_analysis(); }
+  void SetUp() override { set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_focus_analysis_links}); }
   void TearDown() override {
     release_reader_situations();
     destroy_all_test_situations();

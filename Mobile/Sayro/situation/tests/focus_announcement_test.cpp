@@ -53,8 +53,8 @@ class FocusAnnouncement : public testing::Test {
  protected:
   void SetUp() override {
     host::clock::use_virtual(true);
-    connect_area_reading();
-    connect_focus_announcement();
+    wire_area_reading();
+    wire_focus_announcement();
     FOCUS_CHANGE_LINKS links = {};
     links.key_echo_class = key_class;
     links.speak_key = speak_key;

@@ -7,6 +7,7 @@
 
 #include "applications.h"
 #include "focus_analysis.h"
+#include "link_records.h"
 #include "focus_classes.h"
 #include "focus_links.h"
 #include "focus_stage_links.h"
@@ -513,7 +514,7 @@ TEST_F(FocusStages, AnAreaFocusOnAMultiLineFieldBuildsItsLineWithTheCaretAtTheEn
   };
   const Case cases[] = {{"a multi-line field", 6, "Dear Annag", 9},
                         {"a single-line field", 5, nullptr, 0}};
-  connect_focus_analysis();
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_focus_analysis_links});
   DWORD tick = 1000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -549,7 +550,7 @@ TEST_F(FocusStages, AnAreaFocusOnAMultiLineFieldBuildsItsLineWithTheCaretAtTheEn
 // An outside request for the character at the reading position runs the stages 1 and 2 again,
 // so that it reads where the caret is now; an area focus, or no situation, has no character.
 TEST_F(FocusStages, AnOutsideRequestReadsTheCharacterAtTheCaretAsItIsNow) {
-  connect_focus_analysis();
+  set_filled_links(focus_stage_links(), set_focus_stage_links, {fill_focus_analysis_links});
   READER_FOCUS_LINKS focus_links = {refocus_and_read_character};
   set_reader_focus_links(&focus_links);
   focus_refresh_flag = 0;

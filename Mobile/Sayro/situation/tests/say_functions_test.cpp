@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "announcement_fixture.h"
 #include "announcement_links.h"
 #include "announcements.h"
 #include "area.h"
@@ -171,7 +172,7 @@ TEST_F(SayFunctions, StyleChanges) {
 // A font change names the font record's face name, else the stored name of a character
 // without a record; fonts that differ say "mixed".
 TEST_F(SayFunctions, AFontChangeNamesTheFontRecordOrTheStoredName) {
-  connect_area_reading();
+  wire_area_reading();
   WCHAR face[] = u"Phone Mono";
   Base_font record;
   record.name = face;
@@ -222,7 +223,7 @@ TEST(ModelFonts, TheWidthRatioIsTheAverageWidthOverTheFontHeight) {
 // pixels on (the smallest average counted is 4, and a gap is one and a half of it).
 TEST(ModelFonts, AWideSpaceOfAModelFontIsStoredAsAGap) {
   pool_startup();
-  connect_area_reading();
+  wire_area_reading();
   Base_font record;
   record.logical.elfLogFont.lfHeight = 10;
   record.logical.elfLogFont.lfWidth = 4;

@@ -90,7 +90,8 @@ TEST_F(SynthLanguages, CharacterClassesComeFromTheMergedSortedSet) {
   charsets[44].kinds[1] = {0x301};
   charsets[44].kinds[2] = {'.', '\''};
   load_synth_charset(44);
-  install_synth_language_links();
+  fill_synth_language_links(&synth_links);
+  fill_synth_language_links(&render_links);
   struct Case {
     DWORD code;
     DWORD char_class;
@@ -151,7 +152,8 @@ TEST_F(SynthLanguages, MarkedSpecialCodesAreNumberedFromZero) {
 // The renderer reads the current language's special codes as code and value: the code is the
 // first 16 bits of the pair, a value below 0x10000 a pause length; none gives no table.
 TEST_F(SynthLanguages, TheRendererReadsTheSpecialCodesOfTheCurrentLanguage) {
-  install_synth_language_links();
+  fill_synth_language_links(&synth_links);
+  fill_synth_language_links(&render_links);
   DWORD count = 99;
   EXPECT_EQ(nullptr, render_links.special_codes(&count));
   EXPECT_EQ(0u, count);
@@ -218,7 +220,8 @@ TEST_F(SynthLanguages, VoiceLanguagesArePairedByTheirNames) {
   load_synth_charset(SYNTH_VOICE_LANGUAGE + 3);  // no name scores: paired with itself
   EXPECT_EQ(3u, voice_language_count());
   complete_language_pairs();
-  install_synth_language_links();
+  fill_synth_language_links(&synth_links);
+  fill_synth_language_links(&render_links);
   ASSERT_EQ(3u, language_pair_count());
   EXPECT_EQ(44u, synth_links.substitute_language(VOICE_A));
   EXPECT_EQ(49u, substitute_language(VOICE_B));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "synth_wiring_fixture.h"
 #include "list_length.h"
 #include "reader_settings.h"
 #include "speech_links.h"
@@ -79,7 +80,7 @@ class SynthOpen : public ::testing::Test {
     zym_calls.query_synth = fake_query_synth;
     reader_settings = new ReaderSettings;
     reader_settings->current_synth_user = &user;
-    install_synth_tables();
+    wire_synth_tables();
   }
   void TearDown() override {
     speech_link.current_unit = 0;

@@ -4,6 +4,7 @@
 // with the text voice. The exit code names the first step that failed (0: all passed).
 #include <windows.h>
 
+#include "synth_wiring_fixture.h"
 #include "probe_window.h"
 #include "reader_settings.h"
 #include "speech_server_link.h"
@@ -22,7 +23,7 @@ bool say_with(const SynthVoice* voice, const WCHAR* text, DWORD mark) {
 }
 
 int run(HWND window) {
-  install_synth_tables();
+  wire_synth_tables();
   if (start_speech(window) != 0) return 1;
   open_synth(0);
   if (speech_link.current_unit != 1 || speech_link.handle == 0) return 2;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "synth_wiring_fixture.h"
 #include "qvl_pro_s.h"
 #include "list_length.h"
 #include "reader_settings.h"
@@ -97,7 +98,7 @@ class SynthVoices : public ::testing::Test {
     reader_settings->current_synth_user = &user;
     user.record.prompt_language = 44;
     user.record.screen_language = 49;
-    install_synth_tables();
+    wire_synth_tables();
   }
   void TearDown() override {
     speech_link.current_unit = 0;
