@@ -66,6 +66,7 @@ TEST_F(HostComObject, QueryInterfaceAnswersFromTheTableAndIUnknownWithTheFirstPa
   void* const site_part = static_cast<IObjectWithSite*>(two);
   void* const persist_part = static_cast<IPersist*>(two);
   void* const one_part = static_cast<IPersistStream*>(one);
+  IUnknown* const asked = static_cast<IObjectWithSite*>(two);
   struct Row {
     const char* what;
     IUnknown* object;
@@ -74,11 +75,11 @@ TEST_F(HostComObject, QueryInterfaceAnswersFromTheTableAndIUnknownWithTheFirstPa
     HRESULT result;
     void* answer;
   } rows[] = {
-      {"IUnknown: the first part", two, IID_IUnknown, true, S_OK, site_part},
-      {"the first row", two, IID_IObjectWithSite, true, S_OK, site_part},
-      {"the second row", two, IID_IPersist, true, S_OK, persist_part},
-      {"a row not offered now", two, IID_IPersist, false, E_NOINTERFACE, nullptr},
-      {"an interface not in the table", two, IID_IPersistStream, true, E_NOINTERFACE, nullptr},
+      {"IUnknown: the first part", asked, IID_IUnknown, true, S_OK, site_part},
+      {"the first row", asked, IID_IObjectWithSite, true, S_OK, site_part},
+      {"the second row", asked, IID_IPersist, true, S_OK, persist_part},
+      {"a row not offered now", asked, IID_IPersist, false, E_NOINTERFACE, nullptr},
+      {"an interface not in the table", asked, IID_IPersistStream, true, E_NOINTERFACE, nullptr},
       {"one part: IUnknown", one, IID_IUnknown, true, S_OK, one_part},
       {"one part: its first id", one, IID_IPersist, true, S_OK, one_part},
       {"one part: its second id", one, IID_IPersistStream, true, S_OK, one_part},
