@@ -1,52 +1,15 @@
-// The library's exports: its class factory, its unload check, its registration and its entry.
+// The library's exports: its class object (com_object.h), its unload check, its registration and
+// its entry.
 #include "build_identity.h"
+#include "com_object.h"
 #include "start_mru_plugin.h"
 
-#include <new>
 #include <string>
 
 namespace homescreen {
 namespace {
 
 constexpr const WCHAR* backup_value = u"(Default)_bak";
-
-class StartMruPluginFactory final : public IClassFactory {
- public:
-  virtual ~StartMruPluginFactory() = default;
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IClassFactory)) return E_NOINTERFACE;
-    *object = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&references_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return left;
-  }
-  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    auto* plugin = new (std::nothrow) StartMruPlugin;
-    if (plugin == nullptr) return E_OUTOFMEMORY;
-    InterlockedIncrement(&object_count);
-    HRESULT result = plugin->QueryInterface(riid, object);
-    plugin->Release();
-    return FAILED(result) ? E_NOINTERFACE : S_OK;
-  }
-  STDMETHODIMP LockServer(BOOL lock) override {
-    if (lock) InterlockedIncrement(&object_count);
-    else InterlockedDecrement(&object_count);
-    return S_OK;
-  }
-
- private:
-  LONG references_ = 1;
-};
 
 std::u16string server_key_name() { return std::u16string(plugin_class_key) + u"\\InprocServer32"; }
 
@@ -68,14 +31,7 @@ void back_up_other_server() {
 using namespace homescreen;
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  if (!IsEqualGUID(clsid, plugin_class_id)) return CLASS_E_CLASSNOTAVAILABLE;
-  auto* factory = new (std::nothrow) StartMruPluginFactory;
-  if (factory == nullptr) return E_OUTOFMEMORY;
-  HRESULT result = factory->QueryInterface(riid, object);
-  factory->Release();
-  return result;
+  return com_class_object<StartMruPlugin>(clsid, plugin_class_id, riid, object, &object_count);
 }
 
 extern "C" HRESULT DllCanUnloadNow() { return object_count != 0 ? S_FALSE : S_OK; }

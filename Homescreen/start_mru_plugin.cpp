@@ -61,67 +61,48 @@ void full_reload() {
   compute_metrics(state);
 }
 
-StartMruPlugin::StartMruPlugin() { VariantInit(&settings_name_); }
+StartMruPlugin::StartMruPlugin() {
+  InterlockedIncrement(&object_count);
+  VariantInit(&settings_name_);
+}
 
 StartMruPlugin::~StartMruPlugin() {
-  if (site_ != nullptr) site_->Release();
   delete[] persisted_name_;
   VariantClear(&settings_name_);
+  InterlockedDecrement(&object_count);
 }
 
 STDMETHODIMP StartMruPlugin::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IObjectWithSite) || IsEqualGUID(riid, IID_IHomePlugin))
-    *object = static_cast<IHomePlugin*>(this);
-  else if (IsEqualGUID(riid, IID_IPersist) || IsEqualGUID(riid, IID_IPersistStream))
-    *object = static_cast<IPersistStream*>(this);
-  else
-    return E_NOINTERFACE;
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) StartMruPlugin::AddRef() { return InterlockedIncrement(&references_); }
-
-STDMETHODIMP_(ULONG) StartMruPlugin::Release() {
-  LONG left = InterlockedDecrement(&references_);
-  if (left == 0) {
-    delete this;
-    InterlockedDecrement(&object_count);
-  }
-  return left;
+  auto* plugin = static_cast<IHomePlugin*>(this);
+  auto* persist = static_cast<IPersistStream*>(this);
+  return com_query(riid, object,
+                   {{IID_IHomePlugin, plugin}, {IID_IObjectWithSite, plugin}, {IID_IPersist, persist},
+                    {IID_IPersistStream, persist}});
 }
 
 STDMETHODIMP StartMruPlugin::SetSite(IUnknown* site) {
-  if (site_ != nullptr) site_->Release();
-  site_ = nullptr;
+  site_.reset();
   if (site == nullptr) return S_OK;
-  return site->QueryInterface(IID_IHomePluginEnvironment, reinterpret_cast<void**>(&site_));
+  return site->QueryInterface(IID_IHomePluginEnvironment, reinterpret_cast<void**>(site_.out()));
 }
 
 STDMETHODIMP StartMruPlugin::GetSite(REFIID riid, void** site) {
-  if (site_ == nullptr) return E_FAIL;
+  if (!site_) return E_FAIL;
   return site_->QueryInterface(riid, site);
 }
 
 STDMETHODIMP StartMruPlugin::Initialize(HPLUGIN plugin, IXMLDOMNode* settings) {
   if (settings == nullptr) return E_FAIL;
-  IXMLDOMNamedNodeMap* attributes = nullptr;
-  if (FAILED(settings->get_attributes(&attributes)) || attributes == nullptr) return E_FAIL;
+  ComRef<IXMLDOMNamedNodeMap> attributes;
+  if (FAILED(settings->get_attributes(attributes.out())) || !attributes) return E_FAIL;
   BSTR name = SysAllocString(u"name");
-  if (name == nullptr) {
-    attributes->Release();
-    return E_OUTOFMEMORY;
-  }
-  IXMLDOMNode* item = nullptr;
-  HRESULT result = attributes->getNamedItem(name, &item);
+  if (name == nullptr) return E_OUTOFMEMORY;
+  ComRef<IXMLDOMNode> item;
+  HRESULT result = attributes->getNamedItem(name, item.out());
   SysFreeString(name);
-  attributes->Release();
-  if (result != S_OK || item == nullptr) return E_FAIL;
+  if (result != S_OK || !item) return E_FAIL;
   VariantClear(&settings_name_);
   result = item->get_nodeValue(&settings_name_);
-  item->Release();
   if (FAILED(result)) return E_FAIL;
   if (settings_name_.vt == VT_BSTR) persisted_size_ = SysStringLen(settings_name_.bstrVal) * sizeof(WCHAR) + 2;
   plugin_ = plugin;
@@ -237,16 +218,16 @@ void StartMruPlugin::on_timer() {
 }
 
 void StartMruPlugin::invalidate() {
-  if (site_ != nullptr) site_->InvalidatePlugin(plugin_, HPI_REPAINT);
+  if (site_) site_->InvalidatePlugin(plugin_, HPI_REPAINT);
 }
 
 void StartMruPlugin::set_timer(DWORD milliseconds) {
-  if (site_ != nullptr) site_->SetPluginTimer(plugin_, milliseconds);
+  if (site_) site_->SetPluginTimer(plugin_, milliseconds);
 }
 
 COLORREF StartMruPlugin::scheme_colour(const WCHAR* name) {
   COLORREF colour = 0;
-  if (site_ != nullptr) site_->GetSchemeColor(plugin_, name, &colour);
+  if (site_) site_->GetSchemeColor(plugin_, name, &colour);
   return colour;
 }
 

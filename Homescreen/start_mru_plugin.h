@@ -5,6 +5,9 @@
 #include <homescreen.h>
 #include <objidl.h>
 
+#include "com_object.h"
+#include "com_ref.h"
+
 namespace homescreen {
 
 // Live plug-in objects plus server locks (DllCanUnloadNow).
@@ -13,15 +16,14 @@ extern LONG object_count;
 // Longest persisted name accepted by Load, terminator included.
 constexpr ULONG persisted_name_limit = 1024;
 
-class StartMruPlugin final : public IHomePlugin, public IPersistStream {
+class StartMruPlugin final : public ComObject<IHomePlugin, IPersistStream> {
  public:
+  // Counted among the live objects of the library from its making to its deletion.
   StartMruPlugin();
-  virtual ~StartMruPlugin();
+  ~StartMruPlugin() override;
 
-  // IUnknown
+  // IUnknown (counted by ComObject)
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
   // IObjectWithSite and the plug-in interface
   STDMETHODIMP SetSite(IUnknown* site) override;
   STDMETHODIMP GetSite(REFIID riid, void** site) override;
@@ -50,8 +52,7 @@ class StartMruPlugin final : public IHomePlugin, public IPersistStream {
   void set_timer(DWORD milliseconds);
   COLORREF scheme_colour(const WCHAR* name);
 
-  LONG references_ = 1;
-  IHomePluginEnvironment* site_ = nullptr;
+  ComRef<IHomePluginEnvironment> site_;
   WCHAR* persisted_name_ = nullptr;
   VARIANT settings_name_;
   ULONG persisted_size_ = 0;

@@ -502,7 +502,7 @@ build_page_channel() {
               activation_handlers link_activation text_area_caret control_window_click; do
     sources+=("$server/$file.cpp")
   done
-  includes=("$server" "$host" "$mobile/Sayro/page_client" "$mobile/include" "$mobile/qvl_mem")
+  includes=("$server" "$host" "$mobile/Sayro/page_client" "$mobile/include" "$mobile/qvl_mem" "$mobile/common")
   libraries=()
   max_len=4096
 }
@@ -534,7 +534,7 @@ build_page_model() {
               mshtml_walk compact_walk text_style page_structure; do
     sources+=("$server/$file.cpp")
   done
-  includes=("$server" "$host")
+  includes=("$server" "$host" "$mobile/common")
   libraries=()
   max_len=16384
 }
@@ -579,7 +579,7 @@ build_start_mru() {
   for file in plugin_state start_mru_list start_mru_plugin row_drawing build_identity XML/scheme_height; do
     sources+=("$folder/$file.cpp")
   done
-  includes=("$folder")
+  includes=("$folder" "$mobile/common")
   libraries=()
   max_len=4096
 }

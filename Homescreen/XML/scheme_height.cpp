@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "com_ref.h"
+
 namespace homescreen {
 namespace {
 
@@ -33,31 +35,29 @@ std::string narrow(const WCHAR* text, size_t length) {
 }
 
 void report_parse_error(IXMLDOMDocument* document) {
-  IXMLDOMParseError* error = nullptr;
+  ComRef<IXMLDOMParseError> error;
   std::string reason;
-  if (SUCCEEDED(document->get_parseError(&error)) && error != nullptr) {
+  if (SUCCEEDED(document->get_parseError(error.out())) && error) {
     BSTR text = nullptr;
     if (SUCCEEDED(error->get_reason(&text)) && text != nullptr) reason = narrow(text, SysStringLen(text));
     SysFreeString(text);
-    error->Release();
   }
   debug_print("Failed to load DOM " + reason + "\n");
 }
 
 // The scheme as a document, or null (the reason written to the debug output).
-IXMLDOMDocument* load_document(const WCHAR* path) {
-  IXMLDOMDocument* document = nullptr;
+ComRef<IXMLDOMDocument> load_document(const WCHAR* path) {
+  ComRef<IXMLDOMDocument> document;
   HRESULT created = CoCreateInstance(CLSID_DOMDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
-                                     reinterpret_cast<void**>(&document));
+                                     reinterpret_cast<void**>(document.out()));
   if (FAILED(created)) {
     report_failure(__LINE__, "Create a new DOMDocument", created,
                    "CoCreateInstance(CLSID_DOMDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument, &document)");
-    return nullptr;
+    return {};
   }
   auto fail = [&](int line, HRESULT result, const char* call) {
     report_failure(line, "should never fail", result, call);
-    document->Release();
-    return nullptr;
+    return ComRef<IXMLDOMDocument>();
   };
   HRESULT result;
   if (FAILED(result = document->put_async(VARIANT_FALSE))) return fail(__LINE__, result, "put_async(VARIANT_FALSE)");
@@ -76,13 +76,11 @@ IXMLDOMDocument* load_document(const WCHAR* path) {
   VariantClear(&source);
   if (FAILED(result)) {
     report_failure(__LINE__, "", result, "load(source, &loaded)");
-    document->Release();
-    return nullptr;
+    return {};
   }
   if (loaded != VARIANT_TRUE) {
-    report_parse_error(document);
-    document->Release();
-    return nullptr;
+    report_parse_error(document.get());
+    return {};
   }
   return document;
 }
@@ -98,21 +96,19 @@ std::u16string xml_of(IXMLDOMNode* node) {
 // The XML text of the first "//plugin" node that names "startmru".
 std::u16string start_mru_node(IXMLDOMDocument* document) {
   BSTR query = SysAllocString(u"//plugin");
-  IXMLDOMNodeList* nodes = nullptr;
-  HRESULT result = document->selectNodes(query, &nodes);
+  ComRef<IXMLDOMNodeList> nodes;
+  HRESULT result = document->selectNodes(query, nodes.out());
   SysFreeString(query);
-  if (FAILED(result) || nodes == nullptr) {
+  if (FAILED(result) || !nodes) {
     report_failure(__LINE__, "", result, "selectNodes(query, &nodes)");
     return {};
   }
   std::u16string found;
-  IXMLDOMNode* node = nullptr;
-  while (found.empty() && nodes->nextNode(&node) == S_OK && node != nullptr) {
-    std::u16string xml = xml_of(node);
+  ComRef<IXMLDOMNode> node;
+  while (found.empty() && nodes->nextNode(node.out()) == S_OK && node) {
+    std::u16string xml = xml_of(node.get());
     if (xml.find(u"name") != std::u16string::npos && xml.find(u"startmru") != std::u16string::npos) found = xml;
-    node->Release();
   }
-  nodes->Release();
   return found;
 }
 
@@ -135,10 +131,8 @@ void scheme_plugin_height(const WCHAR* scheme_path, WCHAR* height, size_t capaci
   height[0] = 0;
   if (scheme_path == nullptr || scheme_path[0] == 0) return;
   HRESULT started = CoInitializeEx(nullptr, 0);
-  if (IXMLDOMDocument* document = load_document(scheme_path)) {
-    copy_height(start_mru_node(document), height, capacity);
-    document->Release();
-  }
+  if (ComRef<IXMLDOMDocument> document = load_document(scheme_path))
+    copy_height(start_mru_node(document.get()), height, capacity);
   if (SUCCEEDED(started)) CoUninitialize();
 }
 

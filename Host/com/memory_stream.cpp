@@ -7,30 +7,19 @@
 #include <cstring>
 #include <mutex>
 
+#include "com/internal/com_object.h"
+
 namespace host {
 namespace {
 
 std::atomic<MemoryStreamFault> fault{MemoryStreamFault::none};
 
-class MemoryStream : public IStream {
+class MemoryStream : public com::ReferenceCounted<IStream> {
  public:
   explicit MemoryStream(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
-  virtual ~MemoryStream() = default;
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_ISequentialStream) && !IsEqualGUID(riid, IID_IStream))
-      return E_NOINTERFACE;
-    *object = static_cast<IStream*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
+    return com::answer_query(riid, object, this, {&IID_ISequentialStream, &IID_IStream});
   }
   STDMETHODIMP Read(void* pv, ULONG cb, ULONG* pcbRead) override {
     if (pcbRead != nullptr) *pcbRead = 0;
@@ -91,7 +80,6 @@ class MemoryStream : public IStream {
   }
 
  private:
-  std::atomic<ULONG> references_{1};
   std::mutex lock_;
   std::vector<BYTE> bytes_;
   size_t position_ = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "com/internal/com_object.h"
+
 namespace {
 
 constexpr MEMBERID member_none = -1;
@@ -119,34 +121,19 @@ bool parse_library(const std::string& text, LibraryText& library) {
 
 BSTR copy_string(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
 
-// IUnknown of an object that offers one interface: counted references, deleted at the last
-// release.
+// IUnknown of an object that offers one interface: the host's counted references, deleted at
+// the last release.
 template <class Interface>
-class OneInterfaceObject : public Interface {
+class OneInterfaceObject : public host::com::ReferenceCounted<Interface> {
  public:
   explicit OneInterfaceObject(const IID& offered) : offered_(offered) {}
-  virtual ~OneInterfaceObject() = default;
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid != IID_IUnknown && riid != offered_) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<Interface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
+    return host::com::answer_query(riid, object, static_cast<Interface*>(this), {&offered_});
   }
 
  private:
   const IID& offered_;
-  std::atomic<ULONG> references_{1};
 };
 
 class TextTypeLibrary;

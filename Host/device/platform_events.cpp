@@ -6,15 +6,12 @@
 #include <host/restart_log.h>
 #include <host/sound_log.h>
 
+#include "kernel/internal/unicode_text.h"
+
 namespace phone {
 namespace {
 
-std::string utf8(const std::u16string& text) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-  return out;
-}
+using host::text::utf8_from_utf16;
 
 std::string answer_name(int answer) {
   switch (answer) {
@@ -30,8 +27,8 @@ std::string at(DWORD time) { return " at " + std::to_string(time) + " ms"; }
 
 void add_message_boxes(PlatformEvents& events) {
   for (const host::MessageBoxCall& box : host::take_message_box_calls())
-    events.lines.push_back("message box \"" + utf8(box.caption) + "\": \"" + utf8(box.text) + "\" answered " +
-                           answer_name(box.answer));
+    events.lines.push_back("message box \"" + utf8_from_utf16(box.caption) + "\": \"" +
+                           utf8_from_utf16(box.text) + "\" answered " + answer_name(box.answer));
 }
 
 void add_sounds(PlatformEvents& events) {
@@ -42,7 +39,7 @@ void add_sounds(PlatformEvents& events) {
     else if (sound.sound.empty())
       events.lines.push_back("sound stopped" + at(sound.time));
     else
-      events.lines.push_back("sound " + utf8(sound.sound) + flags + at(sound.time) +
+      events.lines.push_back("sound " + utf8_from_utf16(sound.sound) + flags + at(sound.time) +
                              (sound.duration_ms ? ", " + std::to_string(sound.duration_ms) + " ms long" : ", not played"));
   }
 }

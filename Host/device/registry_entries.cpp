@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kernel/internal/unicode_text.h"
+
 namespace phone {
 namespace {
 
@@ -16,11 +18,7 @@ const Root roots[] = {
     {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
 };
 
-std::u16string widened(std::string_view text) {
-  std::u16string wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)), u'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()));
-  return wide;
-}
+std::u16string widened(std::string_view text) { return host::text::utf16_from_utf8(text); }
 
 // "[HKEY_...\path]" -> root and path.
 bool read_key(std::string_view header, RegistryEntry& current) {

@@ -1,5 +1,7 @@
 #include "engine_text.h"
 
+#include "kernel/internal/unicode_text.h"
+
 namespace eci {
 
 std::u16string widen(std::string_view text, UINT code_page) {
@@ -22,6 +24,6 @@ std::string narrow(std::u16string_view text, UINT code_page) {
   return bytes;
 }
 
-std::string to_utf8(std::u16string_view text) { return narrow(text, CP_UTF8); }
+std::string to_utf8(std::u16string_view text) { return host::text::utf8_from_utf16(text); }
 
 }  // namespace eci

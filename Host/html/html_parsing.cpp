@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "html/flavour_objects.h"
+#include "kernel/internal/unicode_text.h"
 
 namespace host::html {
 namespace {
@@ -17,24 +18,8 @@ namespace {
 constexpr int frame_depth_limit = 8;
 
 std::u16string from_utf8(const xmlChar* text) {
-  std::u16string out;
-  if (text == nullptr) return out;
-  const unsigned char* p = text;
-  while (*p != 0) {
-    char32_t c = *p;
-    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    if (extra > 0) c &= (0x3F >> extra);
-    ++p;
-    for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) c = (c << 6) | (*p & 0x3F);
-    if (c >= 0x10000 && c <= 0x10FFFF) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += c > 0x10FFFF ? u'\xFFFD' : static_cast<char16_t>(c);
-    }
-  }
-  return out;
+  if (text == nullptr) return {};
+  return host::text::utf16_from_utf8(reinterpret_cast<const char*>(text));
 }
 
 std::u16string collapsed(const std::u16string& text) {

@@ -13,15 +13,6 @@ bool same_name_ignoring_case(const char16_t* a, const char16_t* b) {
   return *a == *b;
 }
 
-HRESULT answer_query(REFIID riid, void** out, std::initializer_list<InterfaceOffer> offers) {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IDispatch) return hand_out(offers.begin()->part, out);
-  for (const InterfaceOffer& offer : offers)
-    if (offer.offered && riid == offer.iid) return hand_out(offer.part, out);
-  return E_NOINTERFACE;
-}
-
 LONG item_index(const VARIANT& name) {
   switch (name.vt) {
     case VT_I4: case VT_INT: return name.lVal;

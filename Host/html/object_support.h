@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "com/internal/com_object.h"
 #include "html/dispatch_table.h"
 #include "html/flavour_objects.h"
 
@@ -18,17 +19,10 @@ namespace host::html {
     if (HRESULT failure = member_failure(interface_name, member)) return failure; \
   } while (0)
 
-// The IDispatch members that need no type information.
-#define HTML_NO_TYPE_INFO                                                             \
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {                              \
-    if (count == nullptr) return E_POINTER;                                          \
-    *count = 0;                                                                      \
-    return S_OK;                                                                     \
-  }                                                                                  \
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {                  \
-    if (info != nullptr) *info = nullptr;                                            \
-    return E_NOTIMPL;                                                                \
-  }
+// The IDispatch members that need no type information (the host's COM base).
+#define HTML_NO_TYPE_INFO                                                                             \
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return com::no_type_info_count(count); }     \
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override { return com::no_type_info(info); }
 
 // IUnknown's counting for objects that count their references on the document's core_.
 #define HTML_COUNTED_ON_CORE                                           \
@@ -63,33 +57,24 @@ HRESULT hand_out_typed(Interface* object, Interface** out) {
 }
 
 // An interface an object offers (when `offered`) by one of its parts.
-struct InterfaceOffer {
-  const IID& iid;
-  IUnknown* part;
-  bool offered = true;
-};
+using com::InterfaceOffer;
 
-// QueryInterface over an object's offers: IUnknown and IDispatch answer with the first part.
-HRESULT answer_query(REFIID riid, void** out, std::initializer_list<InterfaceOffer> offers);
+// QueryInterface over an object's offers (the host's COM base); every object of the documents is
+// reached by dispatch, so IDispatch answers as IUnknown does, with the first part.
+inline HRESULT answer_query(REFIID riid, void** out, std::initializer_list<InterfaceOffer> offers) {
+  return com::answer_query(IsEqualGUID(riid, IID_IDispatch) ? IID_IUnknown : riid, out, offers);
+}
 
-// A small object with its own reference count that keeps its document alive.
+// A small object with its own reference count (the host's COM base) that keeps its document
+// alive.
 template <class Base>
-class CountedObject : public Base {
+class CountedObject : public com::ReferenceCounted<Base> {
  public:
   explicit CountedObject(DocumentCore* core) : core_(core) { core_->add_ref(); }
-  virtual ~CountedObject() { core_->release(); }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++count_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --count_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ~CountedObject() override { core_->release(); }
 
  protected:
   DocumentCore* core_;
-
- private:
-  std::atomic<ULONG> count_{1};
 };
 
 // Answers of members: a string copy, an attribute's text (null when it is absent), a number.

@@ -56,7 +56,7 @@ void append_quoted(std::u16string_view text, std::string& out) {
       case u'\t': out += "\\t"; continue;
     }
     if (is_high_surrogate(c) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
-      append_utf8(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00), out);
+      append_utf8(code_point_of_pair(c, text[i + 1]), out);
       ++i;
     } else if (needs_escape(c) || is_high_surrogate(c) || is_low_surrogate(c)) {
       append_unit_escape(c, out);
@@ -77,14 +77,7 @@ void append_key_name(std::u16string_view name, std::string& out) {
     if (is_high_surrogate(c)) plain = (i + 1 < name.size() && is_low_surrogate(name[++i]));
   }
   if (!plain) return append_quoted(name, out);
-  for (size_t i = 0; i < name.size(); ++i) {
-    char16_t c = name[i];
-    if (is_high_surrogate(c)) {
-      append_utf8(0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00), out);
-    } else {
-      append_utf8(c, out);
-    }
-  }
+  out += utf8_from_utf16(name);  // every surrogate in a plain name is in a pair
 }
 
 void append_hex_bytes(const std::vector<BYTE>& data, std::string& out) {

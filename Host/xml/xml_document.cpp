@@ -111,34 +111,18 @@ class DocumentObject : public NodeObject<IXMLDOMDocument> {
   ParseFailure failure_;
 };
 
-class DocumentFactory : public IClassFactory {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IClassFactory)) return E_NOINTERFACE;
-    *object = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    // Without the parser library there is no document to make.
-    if (libxml() == nullptr) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
-    IXMLDOMDocument* document = make_document();
-    if (document == nullptr) return E_OUTOFMEMORY;
-    HRESULT result = document->QueryInterface(riid, object);
-    document->Release();
-    return result;
-  }
-  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-};
+// A new document asked for `riid`; without the parser library there is no document to make.
+HRESULT new_document(REFIID riid, void** object) {
+  if (libxml() == nullptr) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+  IXMLDOMDocument* document = make_document();
+  if (document == nullptr) return E_OUTOFMEMORY;
+  HRESULT result = document->QueryInterface(riid, object);
+  document->Release();
+  return result;
+}
 
 HRESULT WINAPI document_class_object(REFCLSID clsid, REFIID riid, LPVOID* object) {
-  static DocumentFactory factory;
+  static com::ClassFactory factory(new_document);
   if (!IsEqualGUID(clsid, CLSID_DOMDocument)) return CLASS_E_CLASSNOTAVAILABLE;
   return factory.QueryInterface(riid, object);
 }

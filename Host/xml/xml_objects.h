@@ -6,30 +6,20 @@
 #include <msxml.h>
 #include <oleauto.h>
 
+#include "com/internal/com_object.h"
 #include "xml/xml_parsing.h"
 
-#include <atomic>
 #include <vector>
 
 namespace host::xml {
 
-// Reference counting and the four IDispatch methods, which the host does not serve (callers
-// reach every method through its slot).
+// Reference counting (the host's COM base) and the four IDispatch methods, which the host does
+// not serve (callers reach every method through its slot).
 template <class Interface>
-class DispatchObject : public Interface {
+class DispatchObject : public com::ReferenceCounted<Interface> {
  public:
-  virtual ~DispatchObject() = default;
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (count != nullptr) *count = 0;
-    return count != nullptr ? S_OK : E_INVALIDARG;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return com::no_type_info_count(count); }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override { return com::no_type_info(info); }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
     return E_NOTIMPL;
@@ -38,18 +28,10 @@ class DispatchObject : public Interface {
  protected:
   // Answers IUnknown, IDispatch and the given interface ids with this object.
   HRESULT answer(REFIID riid, void** object, std::initializer_list<const IID*> ids) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    bool known = IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch);
-    for (const IID* id : ids) known = known || IsEqualGUID(riid, *id);
-    if (!known) return E_NOINTERFACE;
-    *object = static_cast<Interface*>(this);
-    AddRef();
-    return S_OK;
+    auto* self = static_cast<Interface*>(this);
+    if (IsEqualGUID(riid, IID_IDispatch)) return com::answer_query(riid, object, self, {&IID_IDispatch});
+    return com::answer_query(riid, object, self, ids);
   }
-
- private:
-  std::atomic<ULONG> references_{1};
 };
 
 // A BSTR of UTF-8 text; E_OUTOFMEMORY when it cannot be made.

@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-
 #include <mutex>
+
+#include "kernel/internal/unicode_text.h"
 
 namespace host::xml {
 namespace {
@@ -45,20 +46,10 @@ std::u16string trimmed(std::u16string text) {
 std::u16string from_utf8(const char* text, int length) {
   if (text == nullptr) return {};
   if (length < 0) length = static_cast<int>(std::char_traits<char>::length(text));
-  if (length == 0) return {};
-  int count = MultiByteToWideChar(CP_UTF8, 0, text, length, nullptr, 0);
-  std::u16string wide(count, u'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, length, wide.data(), count);
-  return wide;
+  return host::text::utf16_from_utf8(std::string_view(text, static_cast<size_t>(length)));
 }
 
-std::string to_utf8(const std::u16string& text) {
-  if (text.empty()) return {};
-  int count = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(count, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), count, nullptr, nullptr);
-  return narrow;
-}
+std::string to_utf8(const std::u16string& text) { return host::text::utf8_from_utf16(text); }
 
 Document parse_xml(const std::string& bytes, bool preserve_white_space, ParseFailure& failure) {
   failure = {};

@@ -11,7 +11,7 @@
 #include "spoken_text.h"
 
 std::atomic<LONG> pageScoutObjects{0};
-std::atomic<LONG> pageScoutLocks{0};
+LONG pageScoutLocks = 0;
 
 namespace {
 
@@ -87,32 +87,15 @@ IUnknown* object_argument(const VARIANT& value) {
 
 // The sink of DWebBrowserEvents2: a separate object, so that the browser's reference does not
 // keep the helper alive; the helper detaches it when it goes.
-class BrowserEventSink final : public IDispatch {
+class BrowserEventSink final : public ComObject<IDispatch> {
  public:
   explicit BrowserEventSink(BrowserHelper* owner) : owner_(owner) {}
   void detach() { owner_ = nullptr; }
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDispatch && riid != DIID_DWebBrowserEvents2) return E_NOINTERFACE;
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
+    return com_query(riid, object, {{IID_IDispatch, this}, {DIID_DWebBrowserEvents2, this}});
   }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (count != nullptr) *count = 0;
-    return count != nullptr ? S_OK : E_POINTER;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-  }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return com_no_type_info_count(count); }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override { return com_no_type_info(info); }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   STDMETHODIMP Invoke(DISPID event, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
                       UINT*) override {
@@ -121,7 +104,6 @@ class BrowserEventSink final : public IDispatch {
   }
 
  private:
-  std::atomic<ULONG> references_{1};
   BrowserHelper* owner_;
 };
 
@@ -162,21 +144,9 @@ BrowserHelper::~BrowserHelper() {
 }
 
 STDMETHODIMP BrowserHelper::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IObjectWithSite) *object = static_cast<IObjectWithSite*>(this);
-  else if (riid == IID_IDispatch || riid == IID_IIEHlprObj) *object = static_cast<IIEHlprObj*>(this);
-  else return E_NOINTERFACE;
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) BrowserHelper::AddRef() { return ++references_; }
-
-STDMETHODIMP_(ULONG) BrowserHelper::Release() {
-  ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
+  auto* site = static_cast<IObjectWithSite*>(this);
+  auto* helper = static_cast<IIEHlprObj*>(this);
+  return com_query(riid, object, {{IID_IObjectWithSite, site}, {IID_IDispatch, helper}, {IID_IIEHlprObj, helper}});
 }
 
 // Only the first helper of the process serves; a later one (a second browser window) stays
@@ -215,16 +185,9 @@ STDMETHODIMP BrowserHelper::GetSite(REFIID riid, void** site) {
   return site_browser_->QueryInterface(riid, site);
 }
 
-STDMETHODIMP BrowserHelper::GetTypeInfoCount(UINT* count) {
-  if (count == nullptr) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
+STDMETHODIMP BrowserHelper::GetTypeInfoCount(UINT* count) { return com_no_type_info_count(count); }
 
-STDMETHODIMP BrowserHelper::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info != nullptr) *info = nullptr;
-  return E_NOTIMPL;
-}
+STDMETHODIMP BrowserHelper::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return com_no_type_info(info); }
 
 STDMETHODIMP BrowserHelper::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
 

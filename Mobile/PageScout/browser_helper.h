@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "com_object.h"
 #include "com_ref.h"
 #include "page_scout_ids.h"
 #include "page_server.h"
@@ -22,15 +23,13 @@ constexpr DWORD PAGE_SERVER_STOP_WAIT_MS = (PAGE_REPLY_LIMIT / PAGE_CHUNK_SIZE +
 
 class BrowserEventSink;
 
-class BrowserHelper final : public IObjectWithSite, public IIEHlprObj {
+class BrowserHelper final : public ComObject<IObjectWithSite, IIEHlprObj> {
  public:
   // One reference; the first helper of the process makes the process-wide state.
   BrowserHelper();
 
-  // IUnknown
+  // IUnknown (counted by ComObject)
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
   // IObjectWithSite
   STDMETHODIMP SetSite(IUnknown* site) override;
   STDMETHODIMP GetSite(REFIID riid, void** site) override;
@@ -49,7 +48,7 @@ class BrowserHelper final : public IObjectWithSite, public IIEHlprObj {
   bool is_serving() const { return serving_; }
 
  private:
-  ~BrowserHelper();
+  ~BrowserHelper() override;
   void document_complete(IDispatch* browser);
   void before_navigate();
   void arm_timer();
@@ -65,7 +64,6 @@ class BrowserHelper final : public IObjectWithSite, public IIEHlprObj {
   bool browser_complete();
   void notify(LPARAM event);
 
-  std::atomic<ULONG> references_{1};
   ComRef<IWebBrowser2> browser_;       // replaced by every DocumentComplete
   ComRef<IWebBrowser2> site_browser_;  // the one given by SetSite; the status asks it
   ComRef<IConnectionPoint> events_;
@@ -80,4 +78,4 @@ void CALLBACK page_reread_timer(HWND, UINT, UINT_PTR id, DWORD);
 
 // Live helper objects and server locks of the module (DllCanUnloadNow).
 extern std::atomic<LONG> pageScoutObjects;
-extern std::atomic<LONG> pageScoutLocks;
+extern LONG pageScoutLocks;

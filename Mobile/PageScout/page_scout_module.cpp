@@ -1,6 +1,6 @@
 // The module's entry points as an in-process COM server: the class factory of the helper
-// object, the unload test, and the registration from the module's registry script and type
-// library resources.
+// object (com_object.h), the unload test, and the registration from the module's registry
+// script and type library resources.
 #include <host/module_resources.h>
 #include <objbase.h>
 #include <oleauto.h>
@@ -20,41 +20,6 @@ host::resources::Table page_scout_resources() {
   table.named_text(u"TYPELIB", 1, PAGE_SCOUT_TYPE_LIBRARY);
   return table;
 }
-
-class HelperFactory final : public IClassFactory {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
-    *object = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    auto* helper = new BrowserHelper;
-    HRESULT result = helper->QueryInterface(riid, object);
-    helper->Release();
-    return result;
-  }
-  STDMETHODIMP LockServer(BOOL lock) override {
-    if (lock) ++pageScoutLocks;
-    else --pageScoutLocks;
-    return S_OK;
-  }
-
- private:
-  std::atomic<ULONG> references_{1};
-};
 
 std::u16string module_path() {
   char16_t path[MAX_PATH] = {};
@@ -82,13 +47,7 @@ BOOL WINAPI DllMain(HANDLE module, DWORD reason, LPVOID) {
 }
 
 HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) {
-  if (object == nullptr) return E_INVALIDARG;
-  *object = nullptr;
-  if (clsid != CLSID_IEHlprObj) return CLASS_E_CLASSNOTAVAILABLE;
-  auto* factory = new HelperFactory;
-  HRESULT result = factory->QueryInterface(riid, object);
-  factory->Release();
-  return result;
+  return com_class_object<BrowserHelper>(clsid, CLSID_IEHlprObj, riid, object, &pageScoutLocks);
 }
 
 HRESULT WINAPI DllCanUnloadNow() { return pageScoutObjects == 0 && pageScoutLocks == 0 ? S_OK : S_FALSE; }

@@ -20,12 +20,7 @@ class EventPoint : public IConnectionPoint {
   virtual ~EventPoint() = default;
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IConnectionPoint) return E_NOINTERFACE;
-    *object = static_cast<IConnectionPoint*>(this);
-    AddRef();
-    return S_OK;
+    return host::com::answer_query(riid, object, this, {&IID_IConnectionPoint});
   }
   // The point lives as long as its browser object, whose references it shares.
   STDMETHODIMP_(ULONG) AddRef() override { return owner_->AddRef(); }
@@ -144,37 +139,16 @@ void BrowserObject::fire(DISPID event, VARIANTARG* arguments, UINT count) {
 }
 
 STDMETHODIMP BrowserObject::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IWebBrowser2)
-    *object = static_cast<IWebBrowser2*>(this);
-  else if (riid == IID_IOleWindow)
-    *object = static_cast<IOleWindow*>(this);
-  else if (riid == IID_IConnectionPointContainer && is_top_)
-    *object = static_cast<IConnectionPointContainer*>(this);
-  else
-    return E_NOINTERFACE;
-  AddRef();
-  return S_OK;
+  auto* browser = static_cast<IWebBrowser2*>(this);
+  return host::com::answer_query(riid, object,
+                                 {{IID_IWebBrowser2, browser},
+                                  {IID_IDispatch, browser},
+                                  {IID_IOleWindow, static_cast<IOleWindow*>(this)},
+                                  {IID_IConnectionPointContainer, static_cast<IConnectionPointContainer*>(this), is_top_}});
 }
 
-STDMETHODIMP_(ULONG) BrowserObject::AddRef() { return ++references_; }
-
-STDMETHODIMP_(ULONG) BrowserObject::Release() {
-  ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
-STDMETHODIMP BrowserObject::GetTypeInfoCount(UINT* count) {
-  if (count == nullptr) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-STDMETHODIMP BrowserObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info != nullptr) *info = nullptr;
-  return E_NOTIMPL;
-}
+STDMETHODIMP BrowserObject::GetTypeInfoCount(UINT* count) { return host::com::no_type_info_count(count); }
+STDMETHODIMP BrowserObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return host::com::no_type_info(info); }
 STDMETHODIMP BrowserObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
 STDMETHODIMP BrowserObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
   return DISP_E_MEMBERNOTFOUND;

@@ -7,15 +7,16 @@
 #include <ocidl.h>
 #include <oleidl.h>
 
-#include <atomic>
 #include <map>
 #include <mutex>
+
+#include "com/internal/com_object.h"
 
 namespace browser {
 
 class EventPoint;
 
-class BrowserObject : public IWebBrowser2, public IOleWindow, public IConnectionPointContainer {
+class BrowserObject : public host::com::ReferenceCounted<IWebBrowser2, IOleWindow, IConnectionPointContainer> {
  public:
   // The window's object (`is_top`) or a frame's; one reference.
   static BrowserObject* create(bool is_top);
@@ -29,10 +30,8 @@ class BrowserObject : public IWebBrowser2, public IOleWindow, public IConnection
   // Lets go of every sink (at exit, where a sink may hold this object).
   void disconnect_sinks();
 
-  // IUnknown
+  // IUnknown (counted by the host's COM base)
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
   // IDispatch: the members are reached through the interface only.
   STDMETHODIMP GetTypeInfoCount(UINT* count) override;
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
@@ -54,9 +53,8 @@ class BrowserObject : public IWebBrowser2, public IOleWindow, public IConnection
 
  private:
   explicit BrowserObject(bool is_top);
-  virtual ~BrowserObject();
+  ~BrowserObject() override;
 
-  std::atomic<ULONG> references_{1};
   bool is_top_;
   EventPoint* events_ = nullptr;  // the window's object only
   std::mutex lock_;

@@ -9,6 +9,7 @@
 
 #include "browser/browser.h"
 #include "browser/browser_object.h"
+#include "kernel/internal/unicode_text.h"
 
 namespace browser {
 namespace {
@@ -57,26 +58,9 @@ std::u16string escaped(const std::u16string& text) {
   return out;
 }
 
-std::string utf8(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::string error_page(const std::u16string& url) {
   return "<html><head><title>Page not found</title></head><body><p>The page cannot be shown.</p><p>" +
-         utf8(escaped(url)) + "</p></body></html>";
+         host::text::utf8_from_utf16(escaped(url)) + "</p></body></html>";
 }
 
 std::u16string document_title(IUnknown* document) {

@@ -2,6 +2,8 @@
 
 #include <oleauto.h>
 
+#include "com/internal/com_object.h"
+
 namespace shell {
 namespace {
 
@@ -11,23 +13,11 @@ constexpr UINT_PTR first_timer_id = 0x4800;  // plug-in i's timer is first_timer
 
 // The environment object handed to every plug-in; it lives as long as the home window's
 // plug-ins and counts references only for the plug-ins' sake.
-class Environment : public IHomePluginEnvironment {
+class Environment : public host::com::ReferenceCounted<IHomePluginEnvironment> {
  public:
   explicit Environment(HomePlugins& owner) : owner_(owner) {}
-  virtual ~Environment() = default;
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IHomePluginEnvironment)) return E_NOINTERFACE;
-    *object = static_cast<IHomePluginEnvironment*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
+    return host::com::answer_query(riid, object, this, {&IID_IHomePluginEnvironment});
   }
   STDMETHODIMP InvalidatePlugin(HPLUGIN plugin, DWORD) override { return owner_.invalidate(plugin); }
   STDMETHODIMP SetPluginTimer(HPLUGIN plugin, UINT milliseconds) override { return owner_.set_timer(plugin, milliseconds); }
@@ -37,7 +27,6 @@ class Environment : public IHomePluginEnvironment {
 
  private:
   HomePlugins& owner_;
-  ULONG references_ = 1;
 };
 
 std::u16string read_scheme_path() {

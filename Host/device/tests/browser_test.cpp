@@ -378,6 +378,32 @@ TEST_F(BrowserPages, AddressesReadFilesOfTheDeviceRootAndAnythingElseGivesTheErr
   }
 }
 
+// The error page shows the address as typed, characters beyond 16 bits included (a surrogate
+// pair each in the address, four bytes each in the page's UTF-8).
+TEST_F(BrowserPages, TheErrorPageShowsAnAddressWithCharactersBeyondSixteenBits) {
+  phone::Player player = make_player();
+  play(player, "start \\Windows\\browser.exe http://example/\xF0\x9F\x98\x80\xF0\x90\x8D\x88.html\n"
+               "page 10000\n");
+  IUnknown* document = page_document();
+  ASSERT_NE(nullptr, document);
+  IHTMLDocument2* html = nullptr;
+  ASSERT_EQ(S_OK, document->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&html)));
+  document->Release();
+  IHTMLElement* body = nullptr;
+  ASSERT_EQ(S_OK, html->get_body(&body));
+  html->Release();
+  ASSERT_NE(nullptr, body);
+  BSTR text = nullptr;
+  EXPECT_EQ(S_OK, body->get_innerText(&text));
+  body->Release();
+  std::u16string shown = text != nullptr ? std::u16string(text, SysStringLen(text)) : std::u16string();
+  SysFreeString(text);
+  EXPECT_NE(std::u16string::npos, shown.find(u"The page cannot be shown.")) << "the error page";
+  EXPECT_NE(std::u16string::npos, shown.find(u"http://example/\U0001F600\U00010348.html"))
+      << "the address as typed, each character one surrogate pair";
+  EXPECT_EQ(std::u16string::npos, shown.find(u'\xFFFD')) << "nothing replaced";
+}
+
 TEST_F(BrowserPages, TheCompactFlavourShowsItsFormControlsAsWindowsInDocumentOrder) {
   ASSERT_TRUE(browser_test::use_flavour(u"compact"));
   std::string filler;

@@ -248,7 +248,9 @@ TEST_F(InstalledCharTable, HigherPunctuationLevelsSpeakMoreSymbolsAndTheFirstTwo
         spoken += static_cast<char>(c);
     EXPECT_EQ(spoken, spoken_by_level[level]);
     // From level 1 on every level names more of the line than the one below it.
-    if (level >= 2) EXPECT_GT(spoken.size(), spoken_below.size());
+    if (level >= 2) {
+      EXPECT_GT(spoken.size(), spoken_below.size());
+    }
     spoken_below = spoken;
   }
 }

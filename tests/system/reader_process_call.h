@@ -46,9 +46,15 @@ inline HANDLE open_reader_process() {
   return reader != 0 ? OpenProcess(0, FALSE, reader) : nullptr;
 }
 
-// Runs `function` with `argument` in the reader's process and gives what it returned.
-inline DWORD call_in(HANDLE reader, DWORD (*function)(PVOID, PVOID, PVOID, PVOID), void* argument) {
-  CALLBACKINFO info{reader, reinterpret_cast<FARPROC>(function), argument};
+// The function that PerformCallBack4 calls: its argument and the call's three.
+using ReaderCallback = DWORD (*)(PVOID, PVOID, PVOID, PVOID);
+
+// Runs `function` with `argument` in the reader's process and gives what it returned. The
+// callback record holds the function as the platform's untyped FARPROC, which PerformCallBack4
+// turns back into this type; the pointer goes there as a plain address, as GetProcAddress gives
+// one, since the two function types are not the same.
+inline DWORD call_in(HANDLE reader, ReaderCallback function, void* argument) {
+  CALLBACKINFO info{reader, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function)), argument};
   return PerformCallBack4(&info, nullptr, nullptr, nullptr);
 }
 

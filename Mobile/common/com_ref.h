@@ -1,5 +1,5 @@
-// An owned interface pointer of the page server: released when it goes, asked for another
-// interface with `as`. Strings leave BSTRs through `take_text`.
+// An owned interface pointer of the phone's COM clients: released when it goes, asked for another
+// interface with `query`. Strings leave BSTRs through `take_text`.
 #pragma once
 
 #include <oleauto.h>
