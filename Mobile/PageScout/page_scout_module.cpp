@@ -7,6 +7,7 @@
 #include <olectl.h>
 
 #include "browser_helper.h"
+#include "page_process.h"
 #include "page_scout_module.h"
 #include "registrar.h"
 
@@ -47,8 +48,8 @@ class HelperFactory final : public IClassFactory {
     return result;
   }
   STDMETHODIMP LockServer(BOOL lock) override {
-    if (lock) ++pageScoutLocks;
-    else --pageScoutLocks;
+    if (lock) ++pageScoutLocks.get();
+    else --pageScoutLocks.get();
     return S_OK;
   }
 
@@ -77,7 +78,10 @@ std::string page_scout_registry_script() {
 extern "C" {
 
 BOOL WINAPI DllMain(HANDLE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) ownModule = static_cast<HMODULE>(module);
+  if (reason == DLL_PROCESS_ATTACH) {
+    ownModule = static_cast<HMODULE>(module);
+    page_process_loaded();
+  }
   return TRUE;
 }
 
@@ -91,7 +95,9 @@ HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) {
   return result;
 }
 
-HRESULT WINAPI DllCanUnloadNow() { return pageScoutObjects == 0 && pageScoutLocks == 0 ? S_OK : S_FALSE; }
+HRESULT WINAPI DllCanUnloadNow() {
+  return pageScoutObjects->load() == 0 && pageScoutLocks->load() == 0 ? S_OK : S_FALSE;
+}
 
 HRESULT WINAPI DllRegisterServer() {
   std::u16string module = module_path();
