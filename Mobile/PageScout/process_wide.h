@@ -12,13 +12,13 @@
 template <class T, auto Initial>
 class ProcessWide {
  public:
-  T& get() { return state_->value; }
+  T& get() const { return state_->value; }
   // A pointer is followed to what it points at; any other value is reached as it stands.
-  auto operator->() {
+  auto operator->() const {
     if constexpr (std::is_pointer_v<T>) return get();
     else return &get();
   }
-  operator T() requires std::is_copy_constructible_v<T> { return get(); }
+  operator T() const requires std::is_copy_constructible_v<T> { return get(); }
   ProcessWide& operator=(const T& value) requires std::is_copy_assignable_v<T> {
     get() = value;
     return *this;
@@ -30,5 +30,6 @@ class ProcessWide {
   struct Holder {
     T value{Initial};
   };
-  ProcessLocal<Holder> state_;
+  // Reached through the process's instance: a const value is still the process's own.
+  mutable ProcessLocal<Holder> state_;
 };
