@@ -5,7 +5,8 @@
 # simulated phone one copy of a library serves every simulated process that loads it, so a
 # plain global is shared between them. Every writable global (data and zero-filled sections)
 # of each packaged library must be listed in tools/library_globals.txt with why sharing it is
-# safe (process-local state is kept in the host's ProcessLocal, whose key is such a global).
+# safe (process-local state is kept in the host's ProcessLocal, whose key is such a global); a
+# library that only one process ever loads is listed once, as "library *", with that process.
 # The toolchain's and the sanitizers' own symbols are left out. Exits non-zero naming every
 # global that is not listed, and every listed one that no longer exists.
 set -euo pipefail
@@ -31,13 +32,20 @@ globals_of() {
 
 found=$(mktemp)
 listed=$(mktemp)
-trap 'rm -f "$found" "$listed"' EXIT
+trap 'rm -f "$found" "$found.rest" "$listed"' EXIT
 for library in "${libraries[@]}"; do
   [ -f "$bin/$library" ] || { echo "missing: $bin/$library" >&2; exit 2; }
   globals_of "$library"
 done | sort -u >"$found"
-# The reviewed list: "library symbol  # why it is safe"; blank lines and comments left out.
-sed -e 's/[[:space:]]*#.*$//' -e '/^[[:space:]]*$/d' "$reviewed" | sort -u >"$listed"
+# The reviewed list: "library symbol  # why it is safe"; blank lines and comments left out. A
+# library listed as a whole stands for all its globals.
+sed -e 's/[[:space:]]*#.*$//' -e 's/[[:space:]]*$//' -e '/^$/d' "$reviewed" | sort -u >"$listed"
+whole=$(sed -n 's/^\([^ ]*\) \*$/\1/p' "$listed")
+for library in $whole; do
+  grep -v "^$library " "$found" >"$found.rest" || true
+  mv "$found.rest" "$found"
+  sed -i "/^$library \*\$/d" "$listed"
+done
 
 status=0
 unlisted=$(comm -23 "$found" "$listed")
@@ -52,5 +60,5 @@ if [ -n "$gone" ]; then
   echo "$gone" | sed 's/^/  /'
   status=1
 fi
-[ $status -eq 0 ] && echo "$(wc -l <"$found") writable globals of ${#libraries[@]} libraries, each reviewed"
+[ $status -eq 0 ] && echo "${#libraries[@]} libraries: $(wc -l <"$found") writable globals reviewed one by one, the rest in libraries one process loads"
 exit $status
