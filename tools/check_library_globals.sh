@@ -27,7 +27,7 @@ globals_of() {
     awk -v lib="$1" '$0 ~ /[ \t](\.data|\.bss|\.data\.rel|\.data\.rel\.local)\t/ {
       line = $0; sub(/^.*\t[0-9a-f]+[ \t]+/, "", line)
       print lib " " line }' |
-    grep -Ev ' (completed\.0|__TMC_END__|__dso_handle|DW\.ref\.__gxx_personality_v0|__odr_asan[._].*|__asan_.*|__ubsan_.*|\.L.*|_GLOBAL__.*|__sancov_.*|__start_.*|__stop_.*|guard variable for .*)$' || true
+    grep -Ev ' (completed\.0|__TMC_END__|__dso_handle|DW\.ref\..*|__odr_asan[._].*|__asan_.*|__ubsan_.*|\.L.*|_GLOBAL__.*|__sancov_.*|__start_.*|__stop_.*|guard variable for .*)$' || true
 }
 
 found=$(mktemp)
