@@ -15,7 +15,7 @@
 #include "page_replies.h"
 #include "page_text.h"
 
-LONG pageMark = 0;
+ProcessWide<LONG, LONG{0}> pageMark;
 
 namespace {
 
