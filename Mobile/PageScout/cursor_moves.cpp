@@ -246,9 +246,8 @@ std::optional<RECT> click_rect(const ElementRecord& record, LONG window_top) {
   return box;
 }
 
-// How far a click point keeps from the edges of what it must hit or miss: the absolute pointer
-// coordinates lose up to a pixel on the way, and a point on the text's top-left corner may
-// belong to a link beside or above it.
+// How far a click point keeps from the edges of what it must hit or miss: a point on the text's
+// edge (its top-left corner above all) may belong to a link beside or above it.
 constexpr LONG CLICK_MARGIN = 2;
 constexpr LONG CLICK_POINT_STEP = 4;
 
@@ -323,7 +322,8 @@ int handle_click(PageServer& server, DWORD client_id) {
     simulate_click(rect->left, rect->top);
   } else {
     // The MSHTML text's rectangle may hold links and controls (its runs share it with them) and
-    // reach below the view: the click goes to a point of plain text that shows, or nowhere.
+    // reach below the view: the click goes to a point of it in the view that no link or control
+    // covers, or nowhere.
     RECT box = *rect;
     OffsetRect(&box, 0, -window_top);
     LONG view_height = documentState->viewBottom - documentState->viewTop;

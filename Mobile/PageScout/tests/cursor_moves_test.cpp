@@ -81,6 +81,40 @@ TEST_F(CursorMoves, ScansStopAtTheirKindOrReturnToTheirStart) {
   }
 }
 
+// Made from a news page: an image link, a heading in a link, a link in pieces of markup, a
+// select box with options and a caption. The scans reach each of them as one record, and the
+// select box answers its queries.
+TEST_F(CursorMoves, ImageLinksHeadingsInLinksAndSelectBoxesAreReachedWhole) {
+  load("<body><p>intro</p><a href=\"/\"><img src=\"logo.png\" alt=\"Front page\"></a>"
+       "<a href=\"s.htm\"><h2>Story <b>title</b></h2></a><p>text</p>"
+       "<a href=\"m.htm\"><span>mozilla</span><span>.org</span></a>"
+       "<form><select name=\"s\"><option>One</option><option selected>Two</option><option>Three</option></select>"
+       "</form><table><caption>Times</caption><tr><td>c1</td></tr></table></body>",
+       HtmlFlavour::mshtml);
+  MoveCase cases[] = {
+      {"intro", PAGE_CMD_NEXT_BUTTON, "Front page@1"},
+      {"Front page", PAGE_CMD_NEXT_BUTTON, "Story title@2"},
+      {"text", PAGE_CMD_NEXT_BUTTON, "mozilla.org@4"},
+      {"intro", PAGE_CMD_NEXT_HEADING, "Story title@2"},
+      {"mozilla.org", PAGE_CMD_PREVIOUS_HEADING, "Story title@2"},
+      {"intro", PAGE_CMD_NEXT_CHOICE, "OneTwoThree@5"},
+      {"OneTwoThree", PAGE_CMD_NEXT, "Times@6"},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " / command " + std::to_string(c.command));
+    go_to(c.at);
+    EXPECT_EQ("", words(c.command));
+    EXPECT_EQ(c.cursor, cursor());
+  }
+  go_to("OneTwoThree");
+  EXPECT_EQ("71", words(PAGE_CMD_TAG_ID));
+  EXPECT_EQ("Two", text(PAGE_CMD_VALUE_TEXT));
+  EXPECT_EQ("3", words(PAGE_CMD_OPTION_COUNT));
+  go_to("Front page");
+  EXPECT_EQ("Front page", text(PAGE_CMD_ELEMENT_TEXT));
+  EXPECT_EQ("1", words(PAGE_CMD_IN_LINK));
+}
+
 TEST_F(CursorMoves, StepsFailAtTheEndsAndWithoutADocument) {
   EXPECT_EQ(REFUSED, words(PAGE_CMD_FIRST));
   EXPECT_EQ(REFUSED, words(PAGE_CMD_NEXT));
@@ -198,7 +232,7 @@ TEST_F(CursorMoves, TheClickGoesToAPointOfTheFirstTextOutsideALinkThatNoLinkCove
        "<body><p><a href=\"x.htm\">Home</a> Click me</p><p>later</p></body>", "Click me", {"Home"}},
       {"a text in a cell beside an image link",
        "<body><table><tr><td><a href=\"y.htm\"><img src=\"l.png\" alt=\"Logo\" width=\"60\" height=\"40\"></a> "
-       "Welcome</td></tr></table></body>",
+       "Welcome</td></tr></table><p>later</p></body>",
        "Welcome", {"Logo"}},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 // said that the page does not show; and a page opened ten times in a row stays on its page.
 #include "web_pages_on_the_phone.h"
 
+#include <host/browser_switches.h>
+
 #include <sstream>
 
 namespace {
