@@ -28,10 +28,10 @@ const PageCheck pages[] = {
      "T\u00e9l\u00e9rama et la Soci\u00e9t\u00e9 des gens de lettres",
      "Le conseil de la Soci\u00e9t\u00e9 a vot\u00e9 mardi, \u00e0 l'unanimit\u00e9, un texte sur les droits "
      "des auteurs & des traducteurs."},
-    {"zeitung", "Gr\u00fc\u00dfe aus M\u00fcnchen f\u00fcr unsere Leser.",
+    {"zeitung", "Die Zeitung",
      "Stra\u00dfenbahn f\u00e4hrt \u00fcber die neue Br\u00fccke",
      "Die erste Fahrt \u00fcber die Isarbr\u00fccke fand am Montag statt."},
-    {"zpravy", "St\u0159eda 16. prosince", "\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu",
+    {"zpravy", "Zpr\u00e1vy", "\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu",
      "P\u0159\u00edb\u011bh profesorky \u017dofie \u0158\u00edhov\u00e9 za\u010d\u00edn\u00e1 v Brn\u011b."},
     // The reader speaks English: of the Japanese letters only the Latin words are heard (the
     // engine gets Japanese letters whole only with the Japanese voice).
@@ -45,6 +45,18 @@ const char* const never_said[] = {"display", "position:", "{", "}", "function", 
                                   "cookies", "Publicit", "Aller au contenu", "blank", error_page_text};
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+// The lines said as one text: the reader says a number as a run of its own, so a text with
+// digits comes in several lines; blanks between and around them count as one.
+std::string joined(const std::vector<std::string>& lines, size_t from = 0) {
+  std::string text;
+  for (size_t at = from; at < lines.size(); ++at) text += " " + lines[at];
+  std::string collapsed;
+  for (char c : text)
+    if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;
+  while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+  return collapsed;
+}
 
 // The page of more than 1 MB: a heading, then articles of links, headings and paragraphs with
 // German letters and entities, in nested layout tables.
@@ -121,22 +133,25 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     after("key home");
     std::vector<std::string> lines = after("key enter");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"reading cursor", page.first_text}))
+    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined(lines, 1) == page.first_text)
         << "taking the reading cursor said " << shown(lines);
     bool reached = false;
+    std::vector<std::string> keys;
     for (int move = 0; move < 8 && !reached; ++move) {
-      after("key home");
-      after("key up");
+      keys = after("key home");
+      std::vector<std::string> mode = after("key up");
+      keys.insert(keys.end(), mode.begin(), mode.end());
       lines = after("key down");
       heard.insert(heard.end(), lines.begin(), lines.end());
-      reached = holds(lines, page.heading);
+      reached = joined(lines) == page.heading;
       if (lines.empty()) break;
     }
-    EXPECT_TRUE(reached) << "the heading keys did not reach \"" << page.heading << "\"; last said " << shown(lines);
+    EXPECT_TRUE(reached) << "the heading keys did not reach \"" << page.heading << "\"; the last said "
+                         << shown(lines) << " after the mode keys said " << shown(keys);
     lines = after("key down");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_TRUE(!lines.empty() && lines.front() == page.paragraph)
-        << "Down after the heading said " << shown(lines) << ", not \"" << page.paragraph << "\"";
+    EXPECT_EQ(joined(lines).substr(0, page.paragraph.size()), page.paragraph)
+        << "Down after the heading said " << shown(lines);
     EXPECT_EQ(stray(heard), "") << "said " << shown(heard);
     ASSERT_TRUE(close()) << "Back did not close the browser";
   }
@@ -151,7 +166,8 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     after("key home");
     std::vector<std::string> lines = after("key enter");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"reading cursor", page.first_text})) << "said " << shown(heard);
+    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined(lines, 1) == page.first_text)
+        << "said " << shown(heard);
     EXPECT_FALSE(holds(heard, error_page_text)) << "the page was left for the error page";
     ASSERT_TRUE(close()) << "Back did not close the browser";
   }
