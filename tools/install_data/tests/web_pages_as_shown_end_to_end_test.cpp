@@ -31,8 +31,10 @@ const PageCheck pages[] = {
     {"zeitung", "Die Zeitung",
      "Stra\u00dfenbahn f\u00e4hrt \u00fcber die neue Br\u00fccke",
      "Die erste Fahrt \u00fcber die Isarbr\u00fccke fand am Montag statt."},
-    {"zpravy", "Zpr\u00e1vy", "\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu",
-     "P\u0159\u00edb\u011bh profesorky \u017dofie \u0158\u00edhov\u00e9 za\u010d\u00edn\u00e1 v Brn\u011b."},
+    // The English voice's code page lacks some Czech letters: those reach it as their base
+    // letters ("\u011b" as "e"), the others whole.
+    {"zpravy", "Zpr\u00e1vy", "\u017dena, kter\u00e1 zmenila ceskou vedu",
+     "Pr\u00edbeh profesorky \u017dofie R\u00edhov\u00e9 zac\u00edn\u00e1 v Brne."},
     // The reader speaks English: of the Japanese letters only the Latin words are heard (the
     // engine gets Japanese letters whole only with the Japanese voice).
     {"nihon", "Tokyo Shimbun", "Tokyo", "Mild weather ahead."},
@@ -46,17 +48,17 @@ const char* const never_said[] = {"display", "position:", "{", "}", "function", 
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-// The lines said as one text: the reader says a number as a run of its own, so a text with
-// digits comes in several lines; blanks between and around them count as one.
+// The lines said as one text without blanks: the reader says a number as a run of its own, so
+// a text with digits comes in several lines, the blanks around the number in either.
 std::string joined(const std::vector<std::string>& lines, size_t from = 0) {
   std::string text;
-  for (size_t at = from; at < lines.size(); ++at) text += " " + lines[at];
-  std::string collapsed;
-  for (char c : text)
-    if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;
-  while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
-  return collapsed;
+  for (size_t at = from; at < lines.size(); ++at)
+    for (char c : lines[at])
+      if (c != ' ') text += c;
+  return text;
 }
+
+std::string without_blanks(const std::string& text) { return joined({text}); }
 
 // The page of more than 1 MB: a heading, then articles of links, headings and paragraphs with
 // German letters and entities, in nested layout tables.
@@ -133,7 +135,7 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     after("key home");
     std::vector<std::string> lines = after("key enter");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined(lines, 1) == page.first_text)
+    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined(lines, 1) == without_blanks(page.first_text))
         << "taking the reading cursor said " << shown(lines);
     bool reached = false;
     std::vector<std::string> keys;
@@ -143,14 +145,14 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
       keys.insert(keys.end(), mode.begin(), mode.end());
       lines = after("key down");
       heard.insert(heard.end(), lines.begin(), lines.end());
-      reached = joined(lines) == page.heading;
+      reached = joined(lines) == without_blanks(page.heading);
       if (lines.empty()) break;
     }
     EXPECT_TRUE(reached) << "the heading keys did not reach \"" << page.heading << "\"; the last said "
                          << shown(lines) << " after the mode keys said " << shown(keys);
     lines = after("key down");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_EQ(joined(lines).substr(0, page.paragraph.size()), page.paragraph)
+    EXPECT_EQ(joined(lines).substr(0, without_blanks(page.paragraph).size()), without_blanks(page.paragraph))
         << "Down after the heading said " << shown(lines);
     EXPECT_EQ(stray(heard), "") << "said " << shown(heard);
     ASSERT_TRUE(close()) << "Back did not close the browser";
@@ -166,7 +168,7 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     after("key home");
     std::vector<std::string> lines = after("key enter");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined(lines, 1) == page.first_text)
+    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined(lines, 1) == without_blanks(page.first_text))
         << "said " << shown(heard);
     EXPECT_FALSE(holds(heard, error_page_text)) << "the page was left for the error page";
     ASSERT_TRUE(close()) << "Back did not close the browser";
