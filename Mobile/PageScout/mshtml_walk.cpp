@@ -217,7 +217,9 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
 
 void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& text) {
   bool text_element = is_text_tag(walked.id) || is_text_container(walked.tagName);
-  if (!is_visible(walked.rect) || walked.emptyAltImage || (is_silent_tag(walked.id) && !text_element)) return;
+  // A META shows nothing, but one in the body declares a compatible page.
+  bool visible = is_visible(walked.rect) || equal_ignoring_case(walked.tagName, u"META");
+  if (!visible || walked.emptyAltImage || (is_silent_tag(walked.id) && !text_element)) return;
   // A link that shows nothing (no text, no image) is not on the page for its user.
   if (walked.id == TAG_A && shown_text(text).empty() && source_attribute(walked.source, SourceAttribute::href))
     return;
