@@ -100,9 +100,10 @@ TEST_F(ActivationTest, LinksToTheSamePageMoveTheCursorAndOthersAreNavigated) {
   EXPECT_EQ("", pointer_events());
 }
 
-TEST_F(ActivationTest, TextInsideALinkFollowsTheLinkAndAPlainParagraphIsNotActivated) {
+// A link made of markup is one record, the link's own.
+TEST_F(ActivationTest, ALinkOfMarkupFollowsTheLinkAndAPlainParagraphIsNotActivated) {
   load("<body><p id=plain>plain</p><a id=link href='next.htm'><b id=bold>bold</b> text</a></body>");
-  go_to(u"bold");
+  go_to(u"link");
   EXPECT_EQ(0, answer(PAGE_CMD_ACTIVATE));
   EXPECT_EQ("http://www.example.com/pages/next.htm", navigations());
   go_to(u"plain");
