@@ -5,6 +5,7 @@
 #include <host/phone_model.h>
 
 #include "installer.h"
+#include "kernel/internal/unicode_text.h"
 #include "platform_events.h"
 #include "program_closing.h"
 #include "restart.h"
@@ -27,7 +28,8 @@ constexpr DWORD window_limit_ms = 10000;
 // The longest a restart may take to boot the phone again.
 constexpr DWORD restart_limit_ms = 60000;
 
-std::u16string widened(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+// A scenario's text is UTF-8.
+std::u16string widened(std::string_view text) { return host::text::utf16_from_utf8(text); }
 
 struct WindowSearch {
   DWORD process_id;
