@@ -34,6 +34,8 @@
 #                   every element in both object models (Host/html)
 #   page_model      pages attached to the page server's document state and built into its
 #                   page model in both flavours, every record read (Mobile/PageScout)
+#   page_handlers   the page server's command handlers over an attached page of either
+#                   flavour, asked by the reader's own client (Mobile/PageScout)
 #   scheme_loading  a verbosity scheme loaded at start-up: the defaults folder's file under the
 #                   settings folder's, the fallback language, the defaults (Mobile/Sayro/speech)
 #   hotkey_loading  the hot keys loaded at start-up: the choice of the user's or the delivered
@@ -83,7 +85,7 @@ targets=(settings_files registry_text ini_profile prompt_files prompt_markup hot
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
          verbosity_files api32_requests hotkey_files settings_import map_folder_scan
          server_requests page_channel html_documents page_model scheme_loading hotkey_loading
-         settings_loading structure_stream xml_documents start_mru startup_settings)
+         settings_loading structure_stream xml_documents start_mru startup_settings page_handlers)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -524,6 +526,7 @@ build_html_documents() {
 seed_html_documents() {
   seed html_documents page '\x00<html><head><title>T</title></head><body><p id=a>x <b>bold</b> &amp; &nbsp;</p><ul><li>one<li>two</ul><table><tr><td>c</td></tr></table><form><input type=checkbox checked><input type=radio name=g><select size=2><option>o</select><textarea>a\nb</textarea></form><a href=\"/x\">l</a><!-- c --><div style=\"position:absolute;left:-500px;color:red\">d</div><iframe src=f.htm></iframe></body></html>'
   seed html_documents compact '\x03<body><ol start=3><li>a<li>b</ol><img src=i.png alt=\"\" width=9><pre>  p\n q</pre><script>if (a<b) x();</script></body>'
+  seed_html_documents_pages
 }
 
 # The page model's own sources are instrumented; the documents and windows come from the host.
@@ -542,6 +545,7 @@ seed_page_model() {
   seed page_model page '\x00<html><head><title>T</title></head><body>loose<p>x <b>bold</b> &amp;nbsp; \x22q\x22</p><ul><li>one<li>two <i>i</i></ul><a name=a href=\"/x\" target=t>l</a><img src=i.png alt=\"\"><img src=j.png alt=J><form><input type=hidden><input type=text><input type=password><input type=checkbox><select size=3><option>o</select><textarea>a\nb</textarea></form><div style=\"position:absolute;left:-50px;top:2px\">off<span>on</span></div><!-- c --><iframe src=f.htm></iframe></body></html>'
   seed page_model compact '\x01<body>t<p style=\"font-size:9pt;font-weight:bold;color:#102030\">s<b>b</b>e</p><input type=text><input type=password><select></select><br>after<script>if (a<b) x();</script></body>'
   seed page_model unreadable_types '\x07<body><ul><li>a<li><input type=text></ul></body>'
+  seed_page_model_pages
 }
 
 # A status request, a registration with its window, and a reply of two chunks.
@@ -554,6 +558,52 @@ seed_page_channel() {
     printf '\x00\x01\x00\x00\x01\x00\x00\x00\x03\x00\x00\x00\x09\x00\x00\x00\xe9\x03\x00\x00\x01\x00\x00\x00z'
   } > "$corpus/two_chunks"
 }
+
+# The command handlers and everything they reach in the page server compiled by clang; the
+# reader's client end of the channel too. The documents and windows come from the host.
+build_page_handlers() {
+  build_page_channel
+  sources[0]=$mobile/PageScout/fuzz/page_handlers_fuzz.cpp
+  max_len=16384
+}
+
+# Pages of the kind the browser opens (tools/fuzz/pages), each also repeated into a page of
+# over 50 KB: "target opening closing" writes, for each page and each opening byte, the
+# opening, the page and the closing.
+pages=$root/tools/fuzz/pages
+large_page() {  # the page with its body repeated, each copy numbered
+  local page=$1 copies=$2
+  sed -n '1,/<body\|<BODY/p' "$page"
+  for copy in $(seq "$copies"); do
+    sed -n '/<body\|<BODY/,/<\/body>\|<\/BODY>/p' "$page" | sed '1d;$d' | sed "s/<p>/<p>$copy. /g; s/<P>/<P>$copy. /g"
+  done
+  echo '</body></html>'
+}
+seed_pages() {
+  local target=$1 closing=$3 opening page name
+  local corpus=$build/$target/corpus large=$build/$target/large_pages
+  mkdir -p "$large"
+  large_page "$pages/news.html" 18 > "$large/news_long.html"
+  large_page "$pages/forum.html" 30 > "$large/forum_long.html"
+  large_page "$pages/shop.html" 30 > "$large/shop_long.html"
+  for page in "$pages"/*.html "$large"/*.html; do
+    name=$(basename "$page" .html)
+    for opening in $2; do
+      { printf "$opening"; cat "$page"; printf "$closing"; } > "$corpus/${name}_$(printf "$opening" | od -An -tx1 | tr -d ' ')"
+    done
+  done
+}
+seed_page_model_pages() { seed_pages page_model '\x00 \x01 \x03' ''; }
+seed_html_documents_pages() { seed_pages html_documents '\x00 \x03' ''; }
+# After the page (0xFF), requests as the reader makes them reading a page: code - 5, length,
+# data. The find text is "e" in UTF-16.
+page_reading='\xff'
+for code in 0 4 11 12 2 2 2 4 13 14 15 16 17 22 23 24 25 26 28 32 45 4 49 4 55 59 60 4 43 44 47 48 19 20 \
+            53 55 57 1 4 27 29 30 31 62 3 63 5 18 40 33 36 37 38 39 40; do
+  page_reading+="\\x$(printf '%02x' "$code")\\x00"
+done
+page_reading+='\x3d\x02e\x00\x04\x00'
+seed_page_handlers() { seed_pages page_handlers '\x00 \x01 \x05' "$page_reading"; }
 
 # The host's XML documents compiled by clang, over the i386 libxml2 that the host loads at the
 # first document.

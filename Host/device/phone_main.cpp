@@ -11,6 +11,7 @@
 #include "platform_events.h"
 #include "model_view.h"
 #include "player.h"
+#include "run_views.h"
 #include "reader_program.h"
 #include "restart.h"
 #include "run_files.h"
@@ -107,26 +108,6 @@ std::string install_fully(const phone::Package& package, Log& log) {
   return {};
 }
 
-void log_model(Log& log) {
-  for (const std::string& line : phone::model_log_lines(phone::model_lines())) log.line(line);
-}
-
-// Each new situation's area tree, as the situation library made it for the reader.
-void log_situations(Log& log) {
-  for (const phone::SituationTree& tree : phone::new_situation_trees())
-    for (const std::string& line : phone::situation_log_lines(tree)) log.line(line);
-}
-
-// While the reader runs: the model the situation library keeps, and its situations; true when
-// the model can be shown.
-bool start_library_views(Log& log) {
-  std::string problem = phone::start_situation_view();
-  if (!problem.empty()) log.line("no situations: " + problem);
-  problem = phone::start_library_model_view();
-  if (!problem.empty()) log.line("no off-screen model: " + problem);
-  return problem.empty();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,34 +177,32 @@ int main(int argc, char** argv) {
     booted = phone::start_speech_server(say);
     if (!booted.ok()) log.line(booted.problem);
   }
-  bool show_model = false;
+  phone::RunViews views(say);
   if (reader_running) {
-    show_model = start_library_views(log);
+    views.open_beside_reader();
   } else if (phone::reader_installed()) {
     problem = phone::start_reader(say);
     reader_running = problem.empty();
     if (!reader_running) log.line(problem);
-    else show_model = start_library_views(log);
+    else views.open_beside_reader();
   } else {
     log.line("no screen reader is installed on this phone yet: showing the off-screen model instead");
-    problem = phone::start_model_view();
-    show_model = problem.empty();
-    if (!show_model) log.line("no off-screen model: " + problem);
+    views.open_model_only();
   }
   bool played;
   {
     phone::Player player(options.out, say);
     if (has_package) player.set_package(package);
-    player.set_after_step([&log, show_model, reader_running](const phone::Step&) {
+    player.set_before_step([&views](const phone::Step& step) { views.before_step(step); });
+    player.set_after_step([&log, &views](const phone::Step& step) {
       for (const std::string& line : phone::speech_engine_log_lines()) log.line(line);
-      if (show_model) log_model(log);
-      if (reader_running) log_situations(log);
+      views.after_step(step);
+      views.log_what_is_shown();
     });
     played = player.play(scenario);
   }
   phone::disallow_restarts();
-  phone::stop_model_view();
-  phone::stop_situation_view();
+  views.close();
   phone::stop_reader();
   phone::shut_down();
   phone::stop_speech_output();

@@ -64,6 +64,7 @@ Player::~Player() {
 bool Player::play(const Scenario& scenario) {
   for (const Step& step : scenario.steps) {
     if (step.kind == StepKind::end) break;
+    if (before_step_) before_step_(step);
     if (!play_step(step)) return false;
     if (after_step_) after_step_(step);
     if (!log_platform_events()) continue;

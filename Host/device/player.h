@@ -27,6 +27,8 @@ class Player {
   // Plays the steps in order; false when a step failed (the log says which and why).
   bool play(const Scenario& scenario);
   bool play_step(const Step& step);
+  // Called before each step is played.
+  void set_before_step(std::function<void(const Step&)> before_step) { before_step_ = std::move(before_step); }
   // Called after each step that was played.
   void set_after_step(std::function<void(const Step&)> after_step) { after_step_ = std::move(after_step); }
   // The package that "install" and "uninstall" install and remove.
@@ -53,6 +55,7 @@ class Player {
   std::string out_folder_;
   std::function<void(const std::string&)> log_;
   std::vector<PROCESS_INFORMATION> processes_;
+  std::function<void(const Step&)> before_step_;
   std::function<void(const Step&)> after_step_;
   DWORD last_call_ = 0;  // the phone model's call of the last "call" step
   Package package_;

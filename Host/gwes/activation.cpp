@@ -49,16 +49,26 @@ void activate(HWND top) {
   call_window(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
 }
 
-void release_focus_and_activation(HWND hwnd) {
+HWND next_foreground_window(HWND leaving) {
+  for (Window* sibling : desktop()->children) {
+    if (sibling->handle == leaving || !is_top_level(sibling) || !is_visible(sibling)) continue;
+    if (sibling->destroying || (sibling->style & (WS_DISABLED | WS_MINIMIZE)) != 0) continue;
+    return sibling->handle;
+  }
+  return nullptr;
+}
+
+HWND release_focus_and_activation(HWND hwnd, bool pass_on) {
   Thread& self = Thread::current();
   HWND lost_focus = nullptr;
   HWND owner = nullptr;
+  HWND next = nullptr;
   bool was_active = false;
   {
     KernelGuard guard(kernel_lock());
     ThreadState& state = thread_state(self);
     Window* window = find_window(hwnd);
-    if (window == nullptr) return;
+    if (window == nullptr) return nullptr;
     Window* focus = find_window(state.focus);
     if (focus != nullptr && contains(window, focus)) {
       lost_focus = state.focus;
@@ -67,14 +77,18 @@ void release_focus_and_activation(HWND hwnd) {
     if (state.active == hwnd) {
       was_active = true;
       state.active = nullptr;
-      if (foreground_window() == hwnd) foreground_window() = nullptr;
+      bool was_foreground = foreground_window() == hwnd;
+      if (was_foreground) foreground_window() = nullptr;
       Window* owner_window = window->owner;
       if (owner_window != nullptr && is_visible(owner_window) && !(owner_window->style & WS_DISABLED))
         owner = owner_window->handle;
+      else if (was_foreground && pass_on)
+        next = next_foreground_window(hwnd);
     }
   }
   if (lost_focus != nullptr) call_window(lost_focus, WM_KILLFOCUS, 0, 0);
   if (was_active && owner != nullptr) activate(owner);
+  return owner != nullptr ? nullptr : next;
 }
 
 }  // namespace host::gwes

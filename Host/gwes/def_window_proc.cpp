@@ -95,6 +95,10 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return TRUE;
     case WM_MOUSEACTIVATE:
       return 1;  // MA_ACTIVATE
+    case WM_SETCURSOR:  // a parent may decide first; the phone shows no cursor of its own
+      if ((GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) && GetParent(hWnd) != nullptr)
+        return SendMessageW(GetParent(hWnd), Msg, wParam, lParam);
+      return FALSE;
     case WM_MOUSEWHEEL:  // up the chain of parents until one handles it
       if ((GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) && GetParent(hWnd) != nullptr)
         return SendMessageW(GetParent(hWnd), Msg, wParam, lParam);

@@ -42,6 +42,18 @@ bool retrieve(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
   }
 }
 
+// A pointer message taken from the queue while the thread has not captured the pointer: the
+// window under the point is first sent WM_SETCURSOR with the hit-test code and the message, as
+// the platform does for each stylus press, move and lift.
+constexpr WORD hit_client = 1;  // HTCLIENT: the phone's windows have no frame to hit
+
+void send_set_cursor(const MSG& taken) {
+  if (taken.message < WM_MOUSEFIRST || taken.message > WM_MOUSELAST || taken.message == WM_MOUSEWHEEL) return;
+  if (taken.hwnd == nullptr || GetCapture() != nullptr || !IsWindow(taken.hwnd)) return;
+  SendMessageW(taken.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(taken.hwnd),
+               MAKELPARAM(hit_client, taken.message));
+}
+
 bool filter_window_is_valid(HWND hWnd) {
   if (hWnd == nullptr || hWnd == reinterpret_cast<HWND>(-1)) return true;
   KernelGuard guard(kernel_lock());
@@ -65,6 +77,7 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   }
   if (!filter_window_is_valid(hWnd)) return -1;
   retrieve(*lpMsg, {hWnd, wMsgFilterMin, wMsgFilterMax}, true, true);
+  send_set_cursor(*lpMsg);
   return lpMsg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -75,9 +88,10 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     return FALSE;
   }
   if (!filter_window_is_valid(hWnd)) return FALSE;
-  return retrieve(*lpMsg, {hWnd, wMsgFilterMin, wMsgFilterMax}, (wRemoveMsg & PM_REMOVE) != 0, false)
-             ? TRUE
-             : FALSE;
+  bool remove = (wRemoveMsg & PM_REMOVE) != 0;
+  if (!retrieve(*lpMsg, {hWnd, wMsgFilterMin, wMsgFilterMax}, remove, false)) return FALSE;
+  if (remove) send_set_cursor(*lpMsg);
+  return TRUE;
 }
 
 BOOL WINAPI WaitMessage(void) {

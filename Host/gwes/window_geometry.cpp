@@ -86,6 +86,19 @@ size_t z_place(const Window* window) {
   return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), window) - siblings.begin());
 }
 
+// Whether a window raised from `old_place` rose above a shown sibling that overlaps it (a
+// hidden one covered nothing of it).
+bool rose_above_shown_sibling(const Window* window, size_t old_place) {
+  const auto& siblings = window->parent->children;
+  RECT area = screen_rect_of(window);
+  for (size_t place = z_place(window) + 1; place <= old_place && place < siblings.size(); ++place) {
+    const Window* sibling = siblings[place];
+    RECT other = screen_rect_of(sibling), common{};
+    if (is_visible(sibling) && IntersectRect(&common, &area, &other)) return true;
+  }
+  return false;
+}
+
 // A window lowered under siblings it covered: they show again where they overlap it.
 void uncover_above(Window* window) {
   RECT area = screen_rect_of(window);
@@ -206,7 +219,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     // What the window left shows again below it; where it now lies, or what it rose above,
     // it paints itself.
     if (redraw && (moved || sized)) uncover_below(window, old_screen);
-    if (redraw && (moved || z_place(window) < old_place)) invalidate_all(window);
+    if (redraw && (moved || (z_place(window) < old_place && rose_above_shown_sibling(window, old_place))))
+      invalidate_all(window);
     if (redraw && z_place(window) > old_place) uncover_above(window);
     RECT c = client_rect_in_window(window);
     client = {0, 0, c.right - c.left, c.bottom - c.top};
@@ -242,7 +256,8 @@ static BOOL minimise_window(HWND hWnd) {
     was_active = thread_state(Thread::current()).active == hWnd;
   }
   SetWindowPos(hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  release_focus_and_activation(hWnd);
+  release_focus_and_activation(hWnd, false);  // the next window of this thread, below
+
   if (!was_active) return was_visible ? TRUE : FALSE;
   {
     KernelGuard guard(kernel_lock());
@@ -264,6 +279,7 @@ static BOOL minimise_window(HWND hWnd) {
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   if (nCmdShow == SW_MINIMIZE) return minimise_window(hWnd);
   bool was_visible = false, show = nCmdShow != SW_HIDE, activate_it = false;
+  HWND next_foreground = nullptr;
   {
     KernelGuard guard(kernel_lock());
     Window* window = lookup_or_fail(hWnd);
@@ -277,7 +293,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   }
   if (show != was_visible) {
     SendMessageW(hWnd, WM_SHOWWINDOW, show, 0);
-    if (!show) release_focus_and_activation(hWnd);
+    // A hidden window without an owner hands the keys to the top-level window below it.
+    if (!show) next_foreground = release_focus_and_activation(hWnd, true);
     KernelGuard guard(kernel_lock());
     Window* window = find_window(hWnd);
     if (window == nullptr) return was_visible;
@@ -289,6 +306,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
       window->style &= ~WS_VISIBLE;
     }
   }
+  if (next_foreground != nullptr && IsWindow(next_foreground)) SetForegroundWindow(next_foreground);
   if (activate_it) activate(hWnd);
   return was_visible ? TRUE : FALSE;
 }

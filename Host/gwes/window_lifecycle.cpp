@@ -77,16 +77,6 @@ const bool registered_process_end_hook = [] {
   return true;
 }();
 
-// The topmost visible top-level window that may take the keys (the kernel lock is held).
-HWND next_foreground_window() {
-  for (Window* sibling : desktop()->children) {
-    if (!is_top_level(sibling) || !is_visible(sibling)) continue;
-    if (sibling->destroying || (sibling->style & (WS_DISABLED | WS_MINIMIZE)) != 0) continue;
-    return sibling->handle;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void forget_window(Window* window) {
@@ -184,7 +174,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     collect_tree(window, tree);
   }
   for (HWND handle : owned) DestroyWindow(handle);
-  release_focus_and_activation(hWnd);
+  release_focus_and_activation(hWnd, false);  // the window below comes forward once it is gone
   for (HWND handle : tree) call_window(handle, WM_DESTROY, 0, 0);
   HWND next = nullptr;
   {
@@ -193,7 +183,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
       if (is_visible(window)) uncover_below(window);
       discard_window(window);
     }
-    if (was_foreground && foreground_window() == nullptr) next = next_foreground_window();
+    if (was_foreground && foreground_window() == nullptr) next = next_foreground_window(nullptr);
   }
   // The foreground window gone with no owner to take over: the window below it comes forward,
   // so the keys reach the application the user sees.

@@ -178,6 +178,10 @@ std::u16string inner_text(const Node& node);
 std::u16string style_property(const Node& node, std::u16string_view css_name);
 void set_style_property(Node* node, std::u16string_view css_name, const std::u16string& value);
 
+// Not shown by the page: a NOSCRIPT or an element with an inline "display: none" (what it holds
+// is not shown either).
+bool is_display_none(const Node& node);
+
 // The width of a text in the layout's face.
 LONG layout_text_width(std::u16string_view text);
 constexpr LONG layout_font_height = 16;

@@ -1,7 +1,9 @@
 // A small deterministic layout, from the tree and the view's width alone: blocks stack, text
 // flows in lines of the "Phone Sans" face, images and form controls have fixed sizes, table
 // cells share their row, list items are indented, and an inline "position:absolute" places an
-// element at its "left" and "top". Boxes are in document coordinates.
+// element at its "left" and "top". An inline "display:none", a NOSCRIPT (the browser runs
+// scripts) and what the head holds are not shown and have empty boxes at the origin. Boxes
+// are in document coordinates.
 #include <algorithm>
 
 #include "gdi/text/bitmap_font.h"
@@ -41,12 +43,18 @@ LONG leading_number(const std::u16string& text, LONG otherwise) {
 }
 
 bool is_hidden(const Node& node) {
-  if (node.kind == NodeKind::comment) return true;
+  if (node.kind == NodeKind::comment || is_display_none(node)) return true;
   static const char16_t* const tags[] = {u"HEAD", u"SCRIPT", u"STYLE", u"TITLE", u"META", u"LINK",
                                          u"BASE", u"OPTION", u"OPTGROUP", u"PARAM", u"AREA", u"MAP"};
   for (const char16_t* tag : tags)
     if (node.tag == tag) return true;
   return node.is(u"INPUT") && input_type(node) == u"hidden";
+}
+
+// What is not shown has no box: an empty rectangle at the origin, as the browser reports it.
+void clear_boxes(Node* node) {
+  node->box = {0, 0, 0, 0};
+  for (Node* child : node->children) clear_boxes(child);
 }
 
 // The fixed size of a replaced element or form control; false for other elements.
@@ -128,7 +136,7 @@ class Layout {
       return;
     }
     if (is_hidden(*node)) {
-      node->box = {flow.x, flow.line_open ? flow.line_top : flow.y, 0, 0};
+      clear_boxes(node);
       return;
     }
     if (style_property(*node, u"position") == u"absolute") {
@@ -185,8 +193,9 @@ class Layout {
     return height;
   }
 
+  // An inline element without content keeps a place of no width and a line's height.
   void inline_element(Node* node, Flow& flow) {
-    node->box = {flow.x, flow.line_open ? flow.line_top : flow.y, 0, 0};
+    node->box = {flow.x, flow.line_open ? flow.line_top : flow.y, 0, font_height};
     open_inlines_.push_back(node);
     started_.push_back(false);
     for (Node* child : node->children) place(child, flow);
@@ -286,6 +295,13 @@ void extent_of(const Node* node, LONG& right, LONG& bottom) {
 }
 
 }  // namespace
+
+bool is_display_none(const Node& node) {
+  if (node.kind != NodeKind::element) return false;
+  if (node.is(u"NOSCRIPT")) return true;
+  std::u16string display = lower_case(style_property(node, u"display"));
+  return display.starts_with(u"none");
+}
 
 void DocumentCore::ensure_layout() {
   if (layout_valid_ || root_ == nullptr) return;

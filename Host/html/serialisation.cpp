@@ -66,7 +66,7 @@ class TextCollector {
       add(node.text);
       return;
     }
-    if (node.kind == NodeKind::comment || has_raw_text(node) || node.is(u"HEAD")) return;
+    if (node.kind == NodeKind::comment || has_raw_text(node) || node.is(u"HEAD") || is_display_none(node)) return;
     if (node.is(u"BR")) {
       out_ += u"\r\n";
       pending_break_ = false;

@@ -10,34 +10,16 @@
 #include "page_process.h"
 #include "spoken_text.h"
 
-std::atomic<LONG> pageScoutObjects{0};
-LONG pageScoutLocks = 0;
+ProcessWide<std::atomic<LONG>, LONG{0}> pageScoutObjects;
+ProcessWide<LONG, LONG{0}> pageScoutLocks;
 
 namespace {
-
-// The page model and document state of the process, with the number of helpers that use them.
-struct PageProcess {
-  PageModel model;
-  DocumentState state{model};
-};
-PageProcess* pageProcess = nullptr;
-LONG liveHelpers = 0;  // helpers are made and destroyed on the browser thread
-
-// Servers whose thread did not end when their helper went: kept, never freed (nor the list,
-// which outlives the exit handlers).
-std::vector<PageServer*>& abandoned_servers() {
-  static auto* servers = new std::vector<PageServer*>;
-  return *servers;
-}
-
-// The helper that serves the channel; the timer callback reaches it here.
-BrowserHelper* servingHelper = nullptr;
 
 // What the status answer reads; process-wide, so that a server thread left running after its
 // helper was destroyed never reads a freed helper.
 class ProcessStatus final : public PageStatusSource {
  public:
-  bool is_busy() override { return pageBusy.load() != 0; }
+  bool is_busy() override { return pageBusy->load() != 0; }
   bool is_compatible_page() override { return documentState != nullptr && is_compatible(*documentState); }
   DWORD ready_state() override {
     ComRef<IWebBrowser2> browser;
@@ -58,19 +40,36 @@ class ProcessStatus final : public PageStatusSource {
   std::mutex lock_;
   ComRef<IWebBrowser2> browser_;
 };
-ProcessStatus processStatus;
+
+// The page model and document state of the process, with the number of helpers that use them.
+struct PageProcess {
+  PageModel model;
+  DocumentState state{model};
+};
+
+// The helpers' side of the process: each browser process has its own.
+struct HelperProcess {
+  PageProcess* pageProcess = nullptr;
+  LONG liveHelpers = 0;  // helpers are made and destroyed on the browser thread
+  // The helper that serves the channel; the timer callback reaches it here.
+  BrowserHelper* servingHelper = nullptr;
+  ProcessStatus processStatus;
+  // Servers whose thread did not end when their helper went: kept, never freed.
+  std::vector<PageServer*> abandonedServers;
+};
+ProcessLocal<HelperProcess> helperProcess;
 
 }  // namespace
 
 void CALLBACK page_reread_timer(HWND, UINT, UINT_PTR id, DWORD) {
-  if (id == 0 || id != rereadTimerId.load() || servingHelper == nullptr) return;
-  servingHelper->reread();
+  if (id == 0 || id != rereadTimerId->load() || helperProcess->servingHelper == nullptr) return;
+  helperProcess->servingHelper->reread();
 }
 
 namespace {
 
 void kill_reread_timer() {
-  UINT_PTR id = rereadTimerId.exchange(0);
+  UINT_PTR id = rereadTimerId->exchange(0);
   if (id != 0) KillTimer(nullptr, id);
 }
 
@@ -108,10 +107,10 @@ class BrowserEventSink final : public ComObject<IDispatch> {
 };
 
 BrowserHelper::BrowserHelper() {
-  ++pageScoutObjects;
-  if (liveHelpers++ == 0 && pageProcess == nullptr) {
-    pageProcess = new PageProcess;
-    documentState = &pageProcess->state;
+  ++pageScoutObjects.get();
+  if (helperProcess->liveHelpers++ == 0 && helperProcess->pageProcess == nullptr) {
+    helperProcess->pageProcess = new PageProcess;
+    documentState = &helperProcess->pageProcess->state;
   }
 }
 
@@ -126,21 +125,21 @@ BrowserHelper::~BrowserHelper() {
   bool server_ended = true;
   if (serving_) {
     kill_reread_timer();
-    servingHelper = nullptr;
-    processStatus.set_browser({});
+    helperProcess->servingHelper = nullptr;
+    helperProcess->processStatus.set_browser({});
     server_ended = server_->stop(PAGE_SERVER_STOP_WAIT_MS);
     if (!server_ended) {
       OutputDebugStringW(u"PageScout: the page server thread did not end; it is left running\n");
-      abandoned_servers().push_back(server_);
+      helperProcess->abandonedServers.push_back(server_);
     }
   }
   if (server_ended) delete server_;
-  if (--liveHelpers == 0 && server_ended && pageProcess != nullptr) {
+  if (--helperProcess->liveHelpers == 0 && server_ended && helperProcess->pageProcess != nullptr) {
     documentState = nullptr;
-    delete pageProcess;
-    pageProcess = nullptr;
+    delete helperProcess->pageProcess;
+    helperProcess->pageProcess = nullptr;
   }
-  --pageScoutObjects;
+  --pageScoutObjects.get();
 }
 
 STDMETHODIMP BrowserHelper::QueryInterface(REFIID riid, void** object) {
@@ -155,7 +154,7 @@ STDMETHODIMP BrowserHelper::SetSite(IUnknown* site) {
   if (site == nullptr) return S_OK;
   ComRef<IWebBrowser2> browser = query<IWebBrowser2>(site, IID_IWebBrowser2);
   if (!browser) return S_OK;
-  if (serving_ || servingHelper != nullptr) {
+  if (serving_ || helperProcess->servingHelper != nullptr) {
     OutputDebugStringW(u"PageScout: this process's browser is served already; this helper stays inert\n");
     return S_OK;
   }
@@ -171,10 +170,10 @@ STDMETHODIMP BrowserHelper::SetSite(IUnknown* site) {
   }
   events_ = point;
   serving_ = true;
-  servingHelper = this;
-  processStatus.set_browser(browser);
+  helperProcess->servingHelper = this;
+  helperProcess->processStatus.set_browser(browser);
   server_ = new PageServer;
-  server_->start(&processStatus);
+  server_->start(&helperProcess->processStatus);
   return S_OK;
 }
 
@@ -223,12 +222,12 @@ void BrowserHelper::on_browser_event(DISPID event, DISPPARAMS* parameters) {
 }
 
 void BrowserHelper::before_navigate() {
-  if (rereadTimerId.load() == 0) arm_timer();
-  pageBusy.store(1);
+  if (rereadTimerId->load() == 0) arm_timer();
+  pageBusy->store(1);
   notify(PAGE_EVENT_NAVIGATION_STARTING);
 }
 
-void BrowserHelper::arm_timer() { rereadTimerId.store(SetTimer(nullptr, 0, PAGE_REREAD_MS, page_reread_timer)); }
+void BrowserHelper::arm_timer() { rereadTimerId->store(SetTimer(nullptr, 0, PAGE_REREAD_MS, page_reread_timer)); }
 
 BrowserHelper::Documents BrowserHelper::look_up_documents() {
   Documents documents;
@@ -280,7 +279,7 @@ void BrowserHelper::document_complete(IDispatch* browser) {
                                  : read_text(documents.html.get(), &IHTMLDocument2::get_title);
       if (!title.empty() || browser_complete()) {
         attach(documents);
-        if (!title.empty() || documentState->has_document()) pageBusy.store(0);
+        if (!title.empty() || documentState->has_document()) pageBusy->store(0);
       }
     }
   }
@@ -297,7 +296,7 @@ void BrowserHelper::reread() {
     if (!documents.any() || documentState == nullptr) return;
     attach(documents);
     bool channel_on = is_compatible(*documentState) && spoken_text_enabled(*documentState);
-    if (channel_on || (browser_complete() && documentState->has_document())) pageBusy.store(0);
+    if (channel_on || (browser_complete() && documentState->has_document())) pageBusy->store(0);
   }
-  if (pageBusy.load() != 0) arm_timer();
+  if (pageBusy->load() != 0) arm_timer();
 }

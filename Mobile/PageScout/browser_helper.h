@@ -14,6 +14,7 @@
 #include "com_ref.h"
 #include "page_scout_ids.h"
 #include "page_server.h"
+#include "process_wide.h"
 
 // The re-read timer's period.
 constexpr UINT PAGE_REREAD_MS = 30000;
@@ -76,6 +77,6 @@ class BrowserHelper final : public ComObject<IObjectWithSite, IIEHlprObj> {
 // The re-read timer's callback; a timer id that is not the armed one is ignored.
 void CALLBACK page_reread_timer(HWND, UINT, UINT_PTR id, DWORD);
 
-// Live helper objects and server locks of the module (DllCanUnloadNow).
-extern std::atomic<LONG> pageScoutObjects;
-extern LONG pageScoutLocks;
+// Live helper objects and server locks of the module in this process (DllCanUnloadNow).
+extern ProcessWide<std::atomic<LONG>, LONG{0}> pageScoutObjects;
+extern ProcessWide<LONG, LONG{0}> pageScoutLocks;

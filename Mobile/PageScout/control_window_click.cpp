@@ -1,6 +1,7 @@
 // The compact flavour's form controls are child windows of the browser: a control is clicked
 // through its window, after the page was scrolled to show it when it lay below the browser.
 #include "activation_handlers.h"
+#include "page_lock.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ bool scroll_page_by(Activation& activation, LONG dy) {
 }  // namespace
 
 // The press goes to the control's client centre: the control takes the focus and the click
-// wherever inside it the press lands.
+// wherever inside it the press lands. The control belongs to the browser thread, which takes
+// the page lock when a page completes: the press is sent with the lock given up, so that
+// neither thread waits for the other. The record is not used after the press.
 bool click_control_window(Activation& activation) {
   HWND control = activation.record.window;
   if (control == nullptr) return false;
@@ -39,6 +42,7 @@ bool click_control_window(Activation& activation) {
   RECT client{};
   GetClientRect(control, &client);
   LPARAM centre = MAKELPARAM((client.right - client.left) / 2, (client.bottom - client.top) / 2);
+  PageLockGap gap;
   SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
   SendMessageW(control, WM_LBUTTONUP, MK_LBUTTON, centre);
   return true;

@@ -15,7 +15,7 @@
 #include "page_replies.h"
 #include "page_text.h"
 
-LONG pageMark = 0;
+ProcessWide<LONG, LONG{0}> pageMark;
 
 namespace {
 
@@ -48,7 +48,20 @@ bool parent_is_heading(const ElementRecord& record) {
   return name.size() == 2 && (name[0] == u'H' || name[0] == u'h') && name[1] >= u'1' && name[1] <= u'6';
 }
 
+// A link made one record around a heading ("<a><h2>...</h2></a>"): its source holds the heading.
+bool link_holds_heading(const ElementRecord& record) {
+  if (record.tagId != TAG_A || record.childCount == 0) return false;
+  for (std::u16string_view name : {u"<H1", u"<H2", u"<H3", u"<H4", u"<H5", u"<H6"}) {
+    for (size_t at = record.tagSource.find(name); at != std::u16string::npos; at = record.tagSource.find(name, at + 1)) {
+      char16_t after = at + 3 < record.tagSource.size() ? record.tagSource[at + 3] : u'>';
+      if (after == u'>' || is_white(after)) return true;
+    }
+  }
+  return false;
+}
+
 bool is_heading(const ElementRecord& record) {
+  if (record.tagId == TAG_A && link_holds_heading(record)) return true;
   if (record.tagId == TAG_A || record.tagId == TAG_SPAN) return parent_is_heading(record);
   if (record.tagId >= TAG_H1 && record.tagId <= TAG_H6) return record.kind == RECORD_TEXT && !is_in_link(record);
   return false;
@@ -233,6 +246,52 @@ std::optional<RECT> click_rect(const ElementRecord& record, LONG window_top) {
   return box;
 }
 
+// How far a click point keeps from the edges of what it must hit or miss: a point on the text's
+// edge (its top-left corner above all) may belong to a link beside or above it.
+constexpr LONG CLICK_MARGIN = 2;
+constexpr LONG CLICK_POINT_STEP = 4;
+
+bool is_control_record(const ElementRecord& record) {
+  return record.tagId == TAG_INPUT || record.tagId == TAG_SELECT || record.tagId == TAG_TEXTAREA ||
+         equal_ignoring_case(record.tagName, u"BUTTON");
+}
+
+// The current rectangles (view client coordinates) of the links and controls whose rectangles
+// met `area` when the page was walked.
+std::vector<RECT> links_and_controls_near(const RECT& area) {
+  std::vector<RECT> found;
+  for (const auto& record : records()) {
+    RECT meeting{};
+    RECT walked = record->rect;
+    InflateRect(&walked, CLICK_MARGIN, CLICK_MARGIN);
+    if (!IntersectRect(&meeting, &walked, &area)) continue;
+    if (!is_control_record(*record) && !is_in_link(*record)) continue;
+    if (std::optional<RECT> now = bounding_rect_now(record->htmlElement2.get())) found.push_back(*now);
+  }
+  return found;
+}
+
+// A point inside `box` (view client coordinates), CLICK_MARGIN in from its edges and from every
+// link or control, and inside the view's `view_height`: the first such point from the top-left
+// in steps of CLICK_POINT_STEP pixels. Nothing when there is none: a click there could follow a
+// link or press a control.
+std::optional<POINT> plain_point(const RECT& box, LONG view_height, const RECT& walked_box) {
+  RECT walked_area = walked_box;
+  InflateRect(&walked_area, CLICK_MARGIN, CLICK_MARGIN);
+  std::vector<RECT> avoided = links_and_controls_near(walked_area);
+  LONG bottom = std::min(box.bottom, view_height);
+  for (LONG y = std::max(box.top, 0L) + CLICK_MARGIN; y < bottom - CLICK_MARGIN; y += CLICK_POINT_STEP) {
+    for (LONG x = std::max(box.left, 0L) + CLICK_MARGIN; x < box.right - CLICK_MARGIN; x += CLICK_POINT_STEP) {
+      bool clear = std::none_of(avoided.begin(), avoided.end(), [&](const RECT& r) {
+        return x >= r.left - CLICK_MARGIN && x < r.right + CLICK_MARGIN && y >= r.top - CLICK_MARGIN &&
+               y < r.bottom + CLICK_MARGIN;
+      });
+      if (clear) return POINT{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int handle_first(PageServer& server, DWORD client_id) {
@@ -259,7 +318,18 @@ int handle_click(PageServer& server, DWORD client_id) {
     documentState->move_to_index(origin);
     return 0;
   }
-  simulate_click(rect->left, rect->top);
+  if (target->compactElement) {
+    simulate_click(rect->left, rect->top);
+  } else {
+    // The MSHTML text's rectangle may hold links and controls (its runs share it with them) and
+    // reach below the view: the click goes to a point of it in the view that no link or control
+    // covers, or nowhere.
+    RECT box = *rect;
+    OffsetRect(&box, 0, -window_top);
+    LONG view_height = documentState->viewBottom - documentState->viewTop;
+    if (std::optional<POINT> point = plain_point(box, view_height, target->rect))
+      simulate_click(point->x, point->y + window_top);
+  }
   return reply_words(server, client_id, {rect->left, rect->top, rect->right, rect->bottom});
 }
 

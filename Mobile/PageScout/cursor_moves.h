@@ -5,9 +5,10 @@
 #include <windows.h>
 
 #include "page_server.h"
+#include "process_wide.h"
 
-// The remembered record of PAGE_CMD_MARK, process-wide; 0 at load.
-extern LONG pageMark;
+// The remembered record of PAGE_CMD_MARK, the process's own; 0 at load.
+extern ProcessWide<LONG, LONG{0}> pageMark;
 
 int handle_first(PageServer& server, DWORD client_id);
 int handle_last(PageServer& server, DWORD client_id);

@@ -4,7 +4,7 @@
 
 #include "page_text.h"
 
-bool mshtmlFlavour = false;
+ProcessWide<bool, false> mshtmlFlavour;
 
 void note_document_interfaces(bool offers_compact, bool offers_mshtml) {
   if (offers_mshtml && !offers_compact) mshtmlFlavour = true;

@@ -14,10 +14,11 @@
 
 #include "com_ref.h"
 #include "page_model.h"
+#include "process_wide.h"
 
 // Set the first time a loaded document offers IHTMLDocument2 and no compact document; never
-// cleared.
-extern bool mshtmlFlavour;
+// cleared. The process's own; clear at load.
+extern ProcessWide<bool, false> mshtmlFlavour;
 void note_document_interfaces(bool offers_compact, bool offers_mshtml);
 
 // The elements of the compatible-page channel in one flavour.

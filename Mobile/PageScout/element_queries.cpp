@@ -326,7 +326,8 @@ std::optional<std::u16string> record_input_type(const ElementRecord& record) {
 int handle_element_text(PageServer& server, DWORD client_id) {
   const ElementRecord* record = current_record();
   if (record == nullptr) return reply_nothing(server, client_id);
-  std::u16string text = record->childCount == 0 ? live_inner_text(*record) : std::u16string();
+  // A no-break space is said as the blank it shows.
+  std::u16string text = record->childCount == 0 ? with_plain_spaces(live_inner_text(*record)) : std::u16string();
   return reply_text(server, client_id, text.empty() ? record->text : text);
 }
 

@@ -1,5 +1,7 @@
 // The walk of an MSHTML-flavour document: elements' texts and text runs into records, skipping
-// hidden, off-view and empty-alt elements and those that carry no text of their own.
+// hidden, off-view and empty-alt elements and those that carry no text of their own. A link or
+// a heading is one record with its whole text, a select box one record without its options.
+#include <initializer_list>
 #include <utility>
 
 #include "element_table.h"
@@ -21,7 +23,59 @@ bool is_text_tag(int id) {
   }
 }
 
-bool is_silent_tag(int id) { return id == TAG_BR || id == TAG_FORM || id == TAG_SCRIPT || id == TAG_UNKNOWN; }
+// Elements that hold text of the page as a paragraph does, though the table has no text tag for
+// them (or no row at all): their texts are text records, read by Down.
+bool is_text_container(std::u16string_view tag_name) {
+  static const char16_t* const names[] = {
+      u"ABBR",    u"ACRONYM", u"ADDRESS", u"ARTICLE", u"ASIDE",  u"BIG",     u"BLOCKQUOTE", u"CAPTION",
+      u"CENTER",  u"CITE",    u"CODE",    u"DD",      u"DEL",    u"DETAILS", u"DFN",        u"DT",
+      u"FIGCAPTION", u"FIGURE", u"FONT",  u"FOOTER",  u"HEADER", u"INS",     u"KBD",        u"LEGEND",
+      u"MAIN",    u"MARK",    u"NAV",     u"PRE",     u"Q",      u"S",       u"SAMP",       u"SECTION",
+      u"STRIKE",  u"SUB",     u"SUMMARY", u"SUP",     u"TIME",   u"TT",      u"U",          u"VAR"};
+  for (const char16_t* name : names)
+    if (equal_ignoring_case(tag_name, name)) return true;
+  return false;
+}
+
+constexpr int TAG_NOSCRIPT = 59;
+constexpr int TAG_STYLE = 76;
+
+bool is_silent_tag(int id) {
+  return id == TAG_BR || id == TAG_FORM || id == TAG_SCRIPT || id == TAG_UNKNOWN || id == TAG_STYLE ||
+         id == TAG_NOSCRIPT;
+}
+
+// The browser reports what it does not show as an empty rectangle at the origin, and what lies
+// above or left of the page with a negative edge.
+bool is_visible(const std::optional<RECT>& rect) {
+  return rect && rect->left >= 0 && rect->top >= 0 && (rect->right > rect->left || rect->bottom > rect->top);
+}
+
+// Whether inner HTML holds a start tag of one of the names (capitals, as the browser writes them).
+bool holds_tag(std::u16string_view html, std::initializer_list<std::u16string_view> names) {
+  for (size_t open = html.find(u'<'); open != std::u16string_view::npos; open = html.find(u'<', open + 1)) {
+    size_t end = open + 1;
+    while (end < html.size() && html[end] != u'>' && html[end] != u'/' && !is_white(html[end])) ++end;
+    std::u16string_view name = html.substr(open + 1, end - open - 1);
+    for (std::u16string_view wanted : names)
+      if (equal_ignoring_case(name, wanted)) return true;
+  }
+  return false;
+}
+
+// The alternative text of the first image in inner HTML that has a non-empty one.
+std::u16string first_image_alt(std::u16string_view html) {
+  for (size_t open = html.find(u"<IMG"); open != std::u16string_view::npos; open = html.find(u"<IMG", open + 4)) {
+    size_t close = html.find(u'>', open);
+    std::u16string_view tag = html.substr(open, close == std::u16string_view::npos ? html.size() - open : close - open);
+    size_t alt = tag.find(u" alt=\"");
+    if (alt == std::u16string_view::npos) continue;
+    size_t start = alt + 6, end = tag.find(u'"', start);
+    std::u16string text = shown_text(tag.substr(start, end == std::u16string_view::npos ? tag.size() - start : end - start));
+    if (!text.empty()) return text;
+  }
+  return {};
+}
 
 std::optional<RECT> bounding_rect(IHTMLElement2* element) {
   ComRef<IHTMLRect> box;
@@ -101,6 +155,8 @@ class MshtmlWalk {
   void scan(const WalkedElement& walked, IHTMLElementCollection* children, const std::u16string& html, int depth);
   void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth);
   void record_leaf(const WalkedElement& walked, const std::u16string& text);
+  bool record_whole(const WalkedElement& walked, const std::u16string& text, const std::u16string& html);
+  void record_select(const WalkedElement& walked, const std::u16string& text);
   void flush(const WalkedElement& walked, std::u16string& run);
   ElementRecord& append(const WalkedElement& walked, LONG kind, std::u16string text);
 
@@ -151,21 +207,57 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
     record_leaf(walked, text);
     return;
   }
+  if (walked.id == TAG_SELECT) {
+    record_select(walked, text);
+    return;
+  }
+  if (record_whole(walked, text, html)) return;
   scan(walked, children.get(), html, depth);
 }
 
 void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& text) {
-  bool visible = walked.rect && walked.rect->left >= 0 && walked.rect->top >= 0;
-  if (!visible || walked.emptyAltImage || is_silent_tag(walked.id)) return;
+  bool text_element = is_text_tag(walked.id) || is_text_container(walked.tagName);
+  // A META shows nothing, but one in the body declares a compatible page.
+  bool visible = is_visible(walked.rect) || equal_ignoring_case(walked.tagName, u"META");
+  if (!visible || walked.emptyAltImage || (is_silent_tag(walked.id) && !text_element)) return;
+  // A link that shows nothing (no text, no image) is not on the page for its user.
+  if (walked.id == TAG_A && shown_text(text).empty() && source_attribute(walked.source, SourceAttribute::href))
+    return;
   ElementRecord* record = nullptr;
-  if (is_text_tag(walked.id)) {
+  if (text_element) {
     if (text.empty()) return;
-    record = &append(walked, RECORD_TEXT, trim_text(text));
+    record = &append(walked, RECORD_TEXT, trim_text(with_plain_spaces(text)));
   } else {
-    record = &append(walked, RECORD_ELEMENT, text);
+    record = &append(walked, RECORD_ELEMENT, with_plain_spaces(text));
   }
   record->tagSource = walked.source;
   record->childCount = 0;
+}
+
+// A link or a heading that holds no other link, control or frame is one record with its whole
+// text as the page shows it, so that a move says it once and whole; a link without text gives
+// the alternative text of its first image that has one. True when the element is done: recorded,
+// or showing nothing at all.
+bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text, const std::u16string& html) {
+  bool link = walked.id == TAG_A, heading = walked.id >= TAG_H1 && walked.id <= TAG_H6;
+  if ((!link && !heading) || !is_visible(walked.rect)) return false;
+  if (holds_tag(html, {u"A", u"INPUT", u"SELECT", u"TEXTAREA", u"BUTTON", u"IFRAME", u"FRAME", u"OBJECT"}))
+    return false;
+  std::u16string shown = shown_text(text);
+  if (shown.empty() && link) shown = first_image_alt(html);
+  if (shown.empty()) return !holds_tag(html, {u"IMG"});
+  ElementRecord& record = append(walked, link ? RECORD_ELEMENT : RECORD_TEXT, std::move(shown));
+  record.tagSource = walked.source;
+  record.childCount = walked.childCount;
+  return true;
+}
+
+// A select box with its options is one record; its options are not on the page until it opens.
+void MshtmlWalk::record_select(const WalkedElement& walked, const std::u16string& text) {
+  if (!is_visible(walked.rect)) return;
+  ElementRecord& record = append(walked, RECORD_ELEMENT, shown_text(text));
+  record.tagSource = walked.source;
+  record.childCount = walked.childCount;
 }
 
 void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* children, const std::u16string& html,
@@ -209,8 +301,8 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
 }
 
 void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
-  bool visible = walked.rect && walked.rect->left >= 0 && walked.rect->top >= 0;
-  if (!is_blank_run(run) && !walked.emptyAltImage && !is_silent_tag(walked.id) && visible) {
+  bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
+  if (!is_blank_run(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
     append(walked, RECORD_TEXT, trim_text(run)).childCount = walked.childCount;
   }
   run.clear();

@@ -1,8 +1,17 @@
 #include "page_process.h"
 
-DocumentState* documentState = nullptr;
-std::atomic<LONG> pageBusy{-1};
-std::atomic<UINT_PTR> rereadTimerId{0};
+#include "cursor_moves.h"
+
+ProcessWide<DocumentState*, nullptr> documentState;
+ProcessWide<std::atomic<LONG>, LONG{-1}> pageBusy;
+ProcessWide<std::atomic<UINT_PTR>, UINT_PTR{0}> rereadTimerId;
+
+void page_process_loaded() {
+  pageBusy.reset();
+  rereadTimerId.reset();
+  pageMark.reset();
+  mshtmlFlavour.reset();
+}
 
 const ElementRecord* current_mshtml_record() {
   DocumentState* state = documentState;

@@ -7,6 +7,7 @@
 #include <olectl.h>
 
 #include "browser_helper.h"
+#include "page_process.h"
 #include "page_scout_module.h"
 #include "registrar.h"
 
@@ -42,15 +43,20 @@ std::string page_scout_registry_script() {
 extern "C" {
 
 BOOL WINAPI DllMain(HANDLE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) ownModule = static_cast<HMODULE>(module);
+  if (reason == DLL_PROCESS_ATTACH) {
+    ownModule = static_cast<HMODULE>(module);
+    page_process_loaded();
+  }
   return TRUE;
 }
 
 HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) {
-  return com_class_object<BrowserHelper>(clsid, CLSID_IEHlprObj, riid, object, &pageScoutLocks);
+  return com_class_object<BrowserHelper>(clsid, CLSID_IEHlprObj, riid, object, &pageScoutLocks.get());
 }
 
-HRESULT WINAPI DllCanUnloadNow() { return pageScoutObjects == 0 && pageScoutLocks == 0 ? S_OK : S_FALSE; }
+HRESULT WINAPI DllCanUnloadNow() {
+  return pageScoutObjects->load() == 0 && pageScoutLocks.get() == 0 ? S_OK : S_FALSE;
+}
 
 HRESULT WINAPI DllRegisterServer() {
   std::u16string module = module_path();

@@ -102,6 +102,28 @@ std::u16string trim_text(std::u16string_view text) {
   return std::u16string(trimmed);
 }
 
+std::u16string shown_text(std::u16string_view text) {
+  std::u16string shown;
+  bool space = false;
+  for (char16_t c : text) {
+    if (is_white(c) || c == u'\u00a0') {
+      space = !shown.empty();
+      continue;
+    }
+    if (space) shown += u' ';
+    space = false;
+    shown += c;
+  }
+  return shown;
+}
+
+std::u16string with_plain_spaces(std::u16string_view text) {
+  std::u16string plain(text);
+  for (char16_t& c : plain)
+    if (c == u'\u00a0') c = u' ';
+  return plain;
+}
+
 bool is_blank_run(std::u16string_view run) {
   if (run.empty()) return true;
   for (char16_t c : run) {

@@ -18,6 +18,11 @@ std::u16string clean_text(std::u16string_view text);
 // Removes white space at both ends (a text of white space only is kept as it is), then a pair of
 // double quotes around the whole and the white space inside them.
 std::u16string trim_text(std::u16string_view text);
+// A text as the page shows it on one line: each stretch of white space (line ends, tabs and
+// no-break spaces too) one blank, none at either end.
+std::u16string shown_text(std::u16string_view text);
+// The text with each no-break space (U+00A0) a blank.
+std::u16string with_plain_spaces(std::u16string_view text);
 // A run is blank when it is empty, holds a control character or is all white space.
 bool is_blank_run(std::u16string_view run);
 

@@ -1,5 +1,6 @@
 // The display device and its modes: EnumDisplayDevicesW, EnumDisplaySettingsW and
 // ChangeDisplaySettingsEx, as far as the phone's software uses them.
+#include <host/display_escapes.h>
 #include <host/display_settings.h>
 
 #include <cstring>
@@ -41,6 +42,13 @@ void copy_mode(const DEVMODEW& mode, LPDEVMODEW out) {
 bool same_mode(const DEVMODEW& a, const DEVMODEW& b) {
   return a.dmPelsWidth == b.dmPelsWidth && a.dmPelsHeight == b.dmPelsHeight &&
          (a.dmBitsPerPel == 0 || b.dmBitsPerPel == 0 || a.dmBitsPerPel == b.dmBitsPerPel);
+}
+
+// The driver learns the mode applied, as it would when its device is enabled with it.
+void tell_driver_the_mode(Device& device) {
+  if (!device.is_enabled() || device.table == nullptr || device.table->DrvEscape == nullptr) return;
+  DEVMODEW mode = device.mode;
+  device.table->DrvEscape(device.pdev, nullptr, HOST_ESCAPE_DISPLAY_MODE, sizeof(mode), &mode, 0, nullptr);
 }
 
 }  // namespace
@@ -107,7 +115,9 @@ LONG WINAPI ChangeDisplaySettingsEx(LPCWSTR, LPDEVMODEW lpDevMode, HWND, DWORD d
     // driver reads them).
     if (dwflags & CDS_TEST) return DISP_CHANGE_SUCCESSFUL;
     std::memcpy(device->mode.dmDeviceName, lpDevMode->dmDeviceName, sizeof(device->mode.dmDeviceName));
+    device->mode.dmDeviceName[31] = 0;
     if (lpDevMode->dmFields & DM_DISPLAYFREQUENCY) device->mode.dmDisplayFrequency = lpDevMode->dmDisplayFrequency;
+    tell_driver_the_mode(*device);
     return DISP_CHANGE_SUCCESSFUL;
   }
   bool offered = false;

@@ -68,16 +68,15 @@ bool display_is_dark(gdi::DeviceRef& device) {
   return answer == 1 && state.PowerState != VideoPowerOn;
 }
 
-}  // namespace
-
-// A display that is switched off shows a dark screen, whatever its frame buffer holds.
-bool capture_screen(Screen& screen) {
+// The frame buffer's pixels (shown or drawn), as the driver describes them. A display that is
+// switched off shows a dark screen, whatever its frame buffer holds.
+bool read_frame(Screen& screen, ULONG which) {
   gdi::GraphicsCall call;
   gdi::DeviceRef device = gdi::display_device();
   if (!device || !device->is_enabled() || device->table->DrvEscape == nullptr) return false;
   HOST_FRAME_BUFFER frame{};
-  ULONG answer = device->table->DrvEscape(device->pdev, nullptr, HOST_ESCAPE_FRAME_BUFFER, 0,
-                                          nullptr, sizeof(frame), &frame);
+  ULONG answer = device->table->DrvEscape(device->pdev, nullptr, HOST_ESCAPE_FRAME_BUFFER, sizeof(which),
+                                          &which, sizeof(frame), &frame);
   if (answer != 1 || frame.scan0 == nullptr) return false;
   screen.width = frame.width;
   screen.height = frame.height;
@@ -92,9 +91,15 @@ bool capture_screen(Screen& screen) {
           channel(p, frame.masks[2]);
     }
   }
-  if (display_is_dark(device)) std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
+  if (which == HOST_FRAME_SHOWN && display_is_dark(device)) std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
   return true;
 }
+
+}  // namespace
+
+bool capture_screen(Screen& screen) { return read_frame(screen, HOST_FRAME_SHOWN); }
+
+bool capture_drawn_screen(Screen& screen) { return read_frame(screen, HOST_FRAME_DRAWN); }
 
 bool save_screenshot(const std::string& linux_path) {
   Screen screen;

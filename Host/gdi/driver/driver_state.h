@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "magnifying_view.h"
+
 namespace host_display {
 
 // A surface whose pixels the driver keeps.
@@ -30,6 +32,7 @@ struct DriverDevice {
   ULONG power_state = 1;  // VideoPowerOn
   ULONG contrast = 50;
   POINT pointer{0, 0};
+  MagnifyingView magnifier;
 };
 
 // The callbacks from DrvEnableDriver.

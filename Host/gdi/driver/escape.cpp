@@ -1,4 +1,5 @@
-// The escape entry: the escapes this driver answers, and 0 for every other code.
+// The escape entry: the escapes this driver answers (among them the magnifier's), and 0 for
+// every other code; a test may set another answer for any code.
 #include <host/display_escapes.h>
 #include <host/display_settings.h>
 
@@ -19,17 +20,22 @@ bool answers(ULONG code) {
     case DRVESC_TEXT_BEGIN:
     case DRVESC_TEXT_END:
     case HOST_ESCAPE_FRAME_BUFFER:
+    case HOST_ESCAPE_DISPLAY_MODE:
+    case MAGNIFYING_DRIVER_ESCAPE:
       return true;
     default:
       return false;
   }
 }
 
-ULONG describe_frame_buffer(const DriverDevice& device, ULONG cjOut, PVOID pvOut) {
+// The pixels the display shows, or with HOST_FRAME_DRAWN asked, the screen as drawn.
+ULONG describe_frame_buffer(DriverDevice& device, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
   if (pvOut == nullptr || cjOut < sizeof(HOST_FRAME_BUFFER) || device.frame_buffer == nullptr)
     return static_cast<ULONG>(-1);
+  ULONG which = HOST_FRAME_SHOWN;
+  if (pvIn != nullptr && cjIn >= sizeof(ULONG)) std::memcpy(&which, pvIn, sizeof(which));
   HOST_FRAME_BUFFER out{};
-  out.scan0 = device.frame_buffer->bits.data();
+  out.scan0 = which == HOST_FRAME_DRAWN ? device.frame_buffer->bits.data() : shown_pixels(device);
   out.stride = device.frame_buffer->stride;
   out.width = device.frame_buffer->width;
   out.height = device.frame_buffer->height;
@@ -39,14 +45,16 @@ ULONG describe_frame_buffer(const DriverDevice& device, ULONG cjOut, PVOID pvOut
   return 1;
 }
 
-// An escape the driver does not know: the answer a test set for it, else 0 (not supported).
-ULONG answer_as_set(ULONG code, ULONG cjOut, PVOID pvOut) {
+// An answer a test set for the code (playing another driver) instead of the driver's own; false
+// when none is set.
+bool answer_as_set(ULONG code, ULONG cjOut, PVOID pvOut, ULONG& result) {
   host::EscapeAnswer answer;
-  if (!host::escape_answer(code, &answer)) return 0;
+  if (!host::escape_answer(code, &answer)) return false;
   size_t room = pvOut != nullptr ? cjOut / sizeof(ULONG) : 0;
   size_t count = std::min(room, answer.words.size());
   if (count != 0) std::memcpy(pvOut, answer.words.data(), count * sizeof(ULONG));
-  return static_cast<ULONG>(answer.result);
+  result = static_cast<ULONG>(answer.result);
+  return true;
 }
 
 }  // namespace
@@ -55,6 +63,8 @@ ULONG escape(DHPDEV dhpdev, SURFOBJ*, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG 
              PVOID pvOut) {
   DriverDevice* device = device_of(dhpdev);
   if (device == nullptr) return 0;
+  ULONG set_result = 0;
+  if (answer_as_set(iEsc, cjOut, pvOut, set_result)) return set_result;
   switch (iEsc) {
     case QUERYESCSUPPORT: {
       if (pvIn == nullptr || cjIn < sizeof(ULONG)) return 0;
@@ -81,9 +91,18 @@ ULONG escape(DHPDEV dhpdev, SURFOBJ*, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG 
     case DRVESC_TEXT_END:
       return 1;
     case HOST_ESCAPE_FRAME_BUFFER:
-      return describe_frame_buffer(*device, cjOut, pvOut);
+      return describe_frame_buffer(*device, cjIn, pvIn, cjOut, pvOut);
+    case HOST_ESCAPE_DISPLAY_MODE: {
+      if (pvIn == nullptr || cjIn < sizeof(DEVMODEW)) return 0;
+      DEVMODEW mode{};
+      std::memcpy(&mode, pvIn, sizeof(mode));
+      note_display_mode(*device, mode);
+      return 1;
+    }
+    case MAGNIFYING_DRIVER_ESCAPE:
+      return magnifier_escape(*device, cjIn, pvIn, cjOut, pvOut);
     default:
-      return answer_as_set(iEsc, cjOut, pvOut);
+      return 0;
   }
 }
 

@@ -1,5 +1,6 @@
 // The display: capabilities (settable), its device and modes, escapes to the driver, and the
 // frame buffer written as PNG.
+#include <host/display_escapes.h>
 #include <host/display_settings.h>
 #include <host/graphics_process.h>
 #include <host/screenshot.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "graphics_environment.h"
 
@@ -247,6 +249,175 @@ TEST(Screenshot, ScreenIsDarkWhileTheDisplayIsSwitchedOff) {
   ASSERT_TRUE(host::capture_screen(lit));
   EXPECT_EQ(0xFF0000u, lit.at(0, 0)) << "switched on, the screen shows what was drawn meanwhile";
   EXPECT_EQ(0xFFFFFFu, lit.at(20, 0));
+}
+
+// ---- The magnifying view ----
+
+int magnifier_request(const std::vector<ULONG>& words, ULONG* out = nullptr, int out_words = 0) {
+  ScreenDc screen;
+  return ExtEscape(screen, static_cast<int>(MAGNIFYING_DRIVER_ESCAPE), static_cast<int>(words.size() * sizeof(ULONG)),
+                   reinterpret_cast<LPCSTR>(words.data()), out_words * static_cast<int>(sizeof(ULONG)),
+                   reinterpret_cast<LPSTR>(out));
+}
+
+// Puts the magnifier's prefix in front of the display device's name, or takes it away.
+void switch_display_name(bool magnified) {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof(mode);
+  ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+  std::u16string name(mode.dmDeviceName);
+  std::u16string prefix = MAGNIFYING_DEVICE_PREFIX;
+  if (magnified) name = prefix + name;
+  else if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+  name.resize(std::min<size_t>(name.size(), 31));
+  std::fill(std::begin(mode.dmDeviceName), std::end(mode.dmDeviceName), 0);
+  std::copy(name.begin(), name.end(), mode.dmDeviceName);
+  ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, ChangeDisplaySettingsEx(nullptr, &mode, nullptr, 0, nullptr));
+}
+
+// Squares of 10 pixels, each of its own colour (exact in 16-bit pixels), so that every part of
+// the screen looks different.
+void draw_patchwork() {
+  ScreenDc screen;
+  for (int y = 0; y < 320; y += 10)
+    for (int x = 0; x < 240; x += 10) {
+      RECT r{x, y, x + 10, y + 10};
+      HBRUSH brush = CreateSolidBrush(RGB((x * 8 / 10) & 0xF8, (y * 4 / 5) & 0xFC, ((x + y) * 4) & 0xF8));
+      FillRect(screen, &r, brush);
+      DeleteObject(brush);
+    }
+}
+
+bool inside(const std::vector<RECT>& region, LONG x, LONG y) {
+  for (const RECT& r : region)
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+  return false;
+}
+
+// The ring of `width` pixels around a row.
+std::vector<RECT> ring_around(RECT row, LONG width) {
+  return {{row.left - width, row.top - width, row.right + width, row.top},
+          {row.left - width, row.bottom, row.right + width, row.bottom + width},
+          {row.left - width, row.top, row.left, row.bottom},
+          {row.right, row.top, row.right + width, row.bottom}};
+}
+
+std::vector<ULONG> region_request(ULONG handle, const std::vector<RECT>& region) {
+  std::vector<ULONG> words{MAGNIFYING_REGION, handle, static_cast<ULONG>(region.size())};
+  for (const RECT& r : region)
+    words.insert(words.end(), {static_cast<ULONG>(r.left), static_cast<ULONG>(r.top), static_cast<ULONG>(r.right),
+                               static_cast<ULONG>(r.bottom)});
+  return words;
+}
+
+// Every shown pixel is the drawn pixel of the magnified part under it (each drawn pixel a
+// square of factor x factor shown ones), or, under the highlight, the highlight's colour.
+// Returns the number of mismatches (describing the first) and counts the highlighted pixels.
+int compare_magnified(const host::Screen& shown, const host::Screen& drawn, POINT source_origin,
+                      const std::vector<RECT>& highlight, uint32_t (*highlighted)(uint32_t), int* marked,
+                      std::string* first) {
+  int wrong = 0;
+  *marked = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      LONG sx = source_origin.x + x / MAGNIFYING_DRIVER_FACTOR, sy = source_origin.y + y / MAGNIFYING_DRIVER_FACTOR;
+      uint32_t expected = drawn.at(sx, sy);
+      if (inside(highlight, sx, sy)) {
+        expected = highlighted(expected);
+        ++*marked;
+      }
+      if (shown.at(x, y) == expected) continue;
+      if (wrong++ == 0)
+        *first = "shown (" + std::to_string(x) + ", " + std::to_string(y) + ") from drawn (" + std::to_string(sx) +
+                 ", " + std::to_string(sy) + ")";
+    }
+  return wrong;
+}
+
+TEST(MagnifyingView, TheDriverAnswersTheMagnifiersHandshakeAndRefusesMalformedRequests) {
+  ULONG out[2] = {};
+  EXPECT_EQ(1, magnifier_request({MAGNIFYING_HANDSHAKE, 0, MAGNIFYING_HANDSHAKE_YEAR}, out, 2));
+  EXPECT_EQ(MAGNIFYING_DRIVER_ESCAPE, out[0]) << "the escape code echoed";
+  EXPECT_EQ(6u, out[1]) << "the magnifier interface version";
+  struct Refusal {
+    const char* what;
+    std::vector<ULONG> words;
+    int out_words;
+  } refusals[] = {
+      {"another year", {MAGNIFYING_HANDSHAKE, 0, 2006}, 2},
+      {"a short handshake", {MAGNIFYING_HANDSHAKE, 0}, 2},
+      {"no room for the answer", {MAGNIFYING_HANDSHAKE, 0, MAGNIFYING_HANDSHAKE_YEAR}, 1},
+      {"an unknown command", {77}, 2},
+      {"nothing", {}, 2},
+      {"a region of no object", {MAGNIFYING_REGION, 0xBAD, 0}, 0},
+      {"a region with fewer rectangles than it counts", {MAGNIFYING_REGION, 1, 2, 0, 0, 10, 10}, 0},
+      {"an appearance of another mode", {MAGNIFYING_APPEARANCE, 1, 255, 0, 0, 0, 0x1234}, 0},
+      {"releasing no object", {MAGNIFYING_RELEASE_OBJECT, 0xBAD}, 0},
+  };
+  ULONG made = 0;
+  ASSERT_EQ(1, magnifier_request({MAGNIFYING_MAKE_OBJECT}, &made, 1));
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
+    ULONG answer[2] = {0xAAAA, 0xAAAA};
+    EXPECT_EQ(0, magnifier_request(refusal.words, answer, refusal.out_words));
+  }
+  EXPECT_EQ(1, magnifier_request({MAGNIFYING_RELEASE_OBJECT, made}));
+  ScreenDc screen;
+  ULONG code = MAGNIFYING_DRIVER_ESCAPE;
+  EXPECT_EQ(1, ExtEscape(screen, QUERYESCSUPPORT, sizeof(code), reinterpret_cast<LPCSTR>(&code), 0, nullptr));
+}
+
+uint32_t full_red(uint32_t) { return rgb(red); }
+uint32_t inverted(uint32_t pixel) { return pixel ^ 0xFFFFFF; }
+
+// The magnifier switches the display device by its name: the display then shows the part of
+// the screen around the highlight it gave last, twice as large, with the highlights laid over
+// it, and follows the next highlight; the name switched back gives the plain screen again.
+TEST(MagnifyingView, TheDisplayShowsTheScreenMagnifiedAroundTheHighlightWhileTheNameAsksForIt) {
+  clear_screen();
+  draw_patchwork();
+  ULONG focus = 0;
+  ASSERT_EQ(1, magnifier_request({MAGNIFYING_MAKE_OBJECT}, &focus, 1));
+  ASSERT_EQ(1, magnifier_request({MAGNIFYING_APPEARANCE, focus, 255, red, red, red, MAGNIFYING_COLOURED}));
+  const RECT row{70, 200, 170, 220};
+  std::vector<RECT> ring = ring_around(row, 4);
+  ASSERT_EQ(1, magnifier_request(region_request(focus, ring)));
+  host::Screen drawn;
+  ASSERT_TRUE(host::capture_drawn_screen(drawn));
+  EXPECT_EQ(drawn.pixels, capture().pixels) << "without the name the display shows the screen as drawn";
+
+  switch_display_name(true);
+  host::Screen shown = capture();
+  ASSERT_TRUE(host::capture_drawn_screen(drawn));
+  // The ring's box is 66..174 by 196..224: centred on (120, 210), the magnified part of 120 by
+  // 160 pixels begins at (60, 130).
+  int marked = 0;
+  std::string first;
+  EXPECT_EQ(0, compare_magnified(shown, drawn, {60, 130}, ring, full_red, &marked, &first)) << first;
+  EXPECT_EQ(4 * (2 * 108 * 4 + 2 * 20 * 4), marked) << "the whole ring, each pixel four times";
+  // The focused row's first pixel, (70, 200), fills the shown square of two by two at (20, 140).
+  for (POINT at : {POINT{20, 140}, POINT{21, 140}, POINT{20, 141}, POINT{21, 141}})
+    EXPECT_EQ(drawn.at(70, 200), shown.at(at.x, at.y));
+
+  // The highlight moves to a row at the top, inverted: the view follows it, kept on the screen.
+  const RECT top_row{0, 10, 240, 30};
+  ASSERT_EQ(1, magnifier_request({MAGNIFYING_APPEARANCE, focus, 0, 0, 0, 0, MAGNIFYING_INVERSE}));
+  ASSERT_EQ(1, magnifier_request(region_request(focus, {top_row})));
+  shown = capture();
+  EXPECT_EQ(0, compare_magnified(shown, drawn, {60, 0}, {top_row}, inverted, &marked, &first)) << first;
+  EXPECT_EQ(120 * 2 * 20 * 2, marked);
+  EXPECT_EQ(drawn.pixels, [] {
+    host::Screen again;
+    host::capture_drawn_screen(again);
+    return again.pixels;
+  }()) << "the highlight and the view leave the drawn screen as it was";
+
+  // The object released: the view stays where it was, without the highlight.
+  ASSERT_EQ(1, magnifier_request({MAGNIFYING_RELEASE_OBJECT, focus}));
+  EXPECT_EQ(0, compare_magnified(capture(), drawn, {60, 0}, {}, inverted, &marked, &first)) << first;
+
+  switch_display_name(false);
+  EXPECT_EQ(drawn.pixels, capture().pixels) << "the plain screen again";
 }
 
 }  // namespace

@@ -12,7 +12,12 @@ HWND keyboard_target();
 // Lock not held. Makes a top-level window of the calling thread active (and foreground),
 // with the activation messages.
 void activate(HWND top);
-// Lock not held. The window about to disappear gives up focus and activation.
-void release_focus_and_activation(HWND hwnd);
+// Lock held. The topmost visible, enabled top-level window other than `leaving`, or null.
+HWND next_foreground_window(HWND leaving);
+// Lock not held. The window about to disappear gives up focus and activation: an active window
+// passes it to its owner. Without one, when it was the foreground window and `pass_on` holds,
+// the top-level window that is to take the keys once it has gone is returned (whichever
+// program it belongs to; the caller makes it the foreground window); null otherwise.
+HWND release_focus_and_activation(HWND hwnd, bool pass_on);
 
 }  // namespace host::gwes

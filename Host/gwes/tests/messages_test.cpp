@@ -232,6 +232,59 @@ TEST_F(Messages, CreateAndDestroySendTheirMessagesInOrder) {
   log.expect(destroyed, "destruction");
 }
 
+// Stylus input reaches a window as the platform gives it: each press and lift (and move) is
+// preceded by WM_SETCURSOR sent to the window under the stylus, naming the window, the client
+// hit-test code and the pointer message; a child's goes up to its parent through the default
+// procedure; with the pointer captured none is sent.
+TEST_F(Messages, LiftingTheStylusSendsSetCursorBeforeTheButtonMessage) {
+  HWND window = make_recording_window(WS_VISIBLE);
+  SetWindowPos(window, HWND_TOP, 0, 0, 240, 320, 0);
+  HWND child = make_window(window, WS_VISIBLE, 4);
+  MoveWindow(child, 100, 100, 40, 40, FALSE);
+  log.take();
+  auto at = [](int x, int y) {
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, x * 65536 / 240 + 1, y * 65536 / 320 + 1, 0, 0);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+    }
+  };
+  auto tap = [] {
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pump_until(WM_LBUTTONUP);
+  };
+  const auto cursor = [](HWND under, UINT mouse) {
+    return Expected{WM_SETCURSOR, sent | check_wparam | check_lparam, reinterpret_cast<WPARAM>(under),
+                    MAKELPARAM(1, mouse)};
+  };
+  log.take();
+  at(10, 10);
+  log.take();
+  tap();
+  const Expected on_the_window[] = {cursor(window, WM_LBUTTONDOWN), {WM_LBUTTONDOWN, posted},
+                                    cursor(window, WM_LBUTTONUP), {WM_LBUTTONUP, posted}};
+  log.expect(on_the_window, "a tap on the window");
+
+  at(110, 110);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);  // the child's move painted
+  log.take();
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  const Expected through_the_child[] = {cursor(child, WM_LBUTTONDOWN), cursor(child, WM_LBUTTONUP)};
+  log.expect(through_the_child, "a tap on the child, seen by its parent");
+
+  at(10, 10);
+  SetCapture(window);
+  log.take();
+  tap();
+  const Expected captured[] = {{WM_LBUTTONDOWN, posted}, {WM_LBUTTONUP, posted}};
+  log.expect(captured, "a tap while the window has the capture");
+  ReleaseCapture();
+  DestroyWindow(window);
+}
+
 TEST_F(Messages, SendTimeoutToAThreadThatNeverPumpsTimesOut) {
   host::clock::use_virtual(true);
   HWND theirs = nullptr;

@@ -299,6 +299,51 @@ TEST(Windows, DestroyingTheForegroundWindowBringsTheVisibleWindowBelowForward) {
   EXPECT_FALSE(IsWindow(below));
 }
 
+// A window without an owner that goes away while it has the keys (the reader's menu dialog
+// ended over an application): the top-level window below it, of another thread, takes them,
+// however the window went; an owned window gives them to its owner instead.
+TEST(Windows, AWindowWithoutAnOwnerGivesTheKeysToTheWindowBelowWhenItGoes) {
+  HWND below = nullptr;
+  HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = start_thread([&] {
+    below = make_window(nullptr, WS_VISIBLE);
+    SetEvent(made);
+    MSG message;
+    while (IsWindow(below) && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return DWORD{0};
+  });
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(made, safety_limit_ms));
+  CloseHandle(made);
+  struct Going {
+    const char* how;
+    bool owned;
+    void (*go)(HWND);
+  };
+  const Going ways[] = {
+      {"hidden", false, [](HWND w) { ShowWindow(w, SW_HIDE); }},
+      {"ended as a dialog", false, [](HWND w) { EndDialog(w, IDOK); }},
+      {"destroyed", false, [](HWND w) { DestroyWindow(w); }},
+      {"hidden, with an owner", true, [](HWND w) { ShowWindow(w, SW_HIDE); }},
+  };
+  for (const Going& way : ways) {
+    SCOPED_TRACE(way.how);
+    HWND owner = way.owned ? make_window(nullptr, WS_VISIBLE) : nullptr;
+    HWND top = CreateWindowExW(0, plain_class(), u"", WS_VISIBLE, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    ASSERT_EQ(top, GetForegroundWindow());
+    way.go(top);
+    SendMessageW(below, WM_NULL, 0, 0);  // the activation handed to the other thread has run
+    HWND expected = way.owned ? owner : below;
+    EXPECT_EQ(expected, GetForegroundWindow());
+    GET_FOREGROUND_INFO info{};
+    ASSERT_TRUE(GetForegroundInfo(&info));
+    EXPECT_EQ(expected, info.hwndKeyboardDest) << "the keys reach it";
+    if (IsWindow(top)) DestroyWindow(top);
+    if (owner != nullptr) DestroyWindow(owner);
+  }
+  PostMessageW(below, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(finish_thread(thread));
+}
+
 TEST(Windows, MinimisingLowersTheWindowAndActivatesTheNextUntilItIsShownAgain) {
   HWND below = make_window(nullptr, WS_VISIBLE);
   HWND top = make_window(nullptr, WS_VISIBLE);

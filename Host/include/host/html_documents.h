@@ -16,13 +16,17 @@
 //   and inner text, and serialises as "<!--text-->". SCRIPT and STYLE keep their text, as
 //   written, in their inner HTML and add nothing to any inner text.
 // Inner text: the text of the element with blocks (P, DIV, H1 to H6, LI, TR, TABLE, UL, OL,
-// and others that stack) separated by CR LF and a BR as CR LF; U+00A0 stays as it is.
+// and others that stack) separated by CR LF and a BR as CR LF; U+00A0 stays as it is. What
+// the page does not show adds nothing to the inner text of an element around it.
 //
 // Geometry: a small layout of the host's own from the document and the view's width: blocks
 // stack, text flows into lines of the "Phone Sans" face (16 pixels), images take their width
 // and height attributes (24 x 24 otherwise), form controls fixed sizes, table cells share their
 // row, list items are indented by 20 pixels, an inline "position:absolute" with "left" and
-// "top" places an element there.
+// "top" places an element there. Not shown, with an empty box at the origin: an element with an
+// inline "display:none", a NOSCRIPT (as in the phone's browser, which has scripting on, though
+// no script runs here), the head's elements, SCRIPT, STYLE, hidden inputs, and all they hold.
+// An inline element without content has no width and a line's height.
 #pragma once
 
 #include <windows.h>

@@ -14,8 +14,11 @@ struct Screen {
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// False when the graphics process has no display.
+// What the display shows (with the magnifying view when it is on). False when the graphics
+// process has no display.
 bool capture_screen(Screen& screen);
+// The screen as the programs drew it, before any magnifying view.
+bool capture_drawn_screen(Screen& screen);
 // Writes the screen as a PNG file (a Linux path). False when there is no display or the file
 // cannot be written.
 bool save_screenshot(const std::string& linux_path);

@@ -3,6 +3,9 @@
 // sent and the form state afterwards.
 #include <host/html_documents.h>
 
+#include <atomic>
+#include <functional>
+
 
 #include "activation_handlers.h"
 #include "browser_page_fixture.h"
@@ -97,9 +100,10 @@ TEST_F(ActivationTest, LinksToTheSamePageMoveTheCursorAndOthersAreNavigated) {
   EXPECT_EQ("", pointer_events());
 }
 
-TEST_F(ActivationTest, TextInsideALinkFollowsTheLinkAndAPlainParagraphIsNotActivated) {
+// A link made of markup is one record, the link's own.
+TEST_F(ActivationTest, ALinkOfMarkupFollowsTheLinkAndAPlainParagraphIsNotActivated) {
   load("<body><p id=plain>plain</p><a id=link href='next.htm'><b id=bold>bold</b> text</a></body>");
-  go_to(u"bold");
+  go_to(u"link");
   EXPECT_EQ(0, answer(PAGE_CMD_ACTIVATE));
   EXPECT_EQ("http://www.example.com/pages/next.htm", navigations());
   go_to(u"plain");
@@ -358,6 +362,12 @@ class ControlWindowThread {
   }
   HWND browser = nullptr, control = nullptr;
 
+  // Has the thread run `work` from its message loop (posted: the thread takes it up when it
+  // next looks at its queue).
+  void run_on_thread(std::function<void()>* work) {
+    PostThreadMessageW(thread_id_, WM_APP, 0, reinterpret_cast<LPARAM>(work));
+  }
+
  private:
   static DWORD WINAPI run(LPVOID self) {
     static_cast<ControlWindowThread*>(self)->serve();
@@ -374,7 +384,10 @@ class ControlWindowThread {
           SetWindowLongW(control, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(recording_procedure))));
       SetEvent(ready_);
       MSG msg;
-      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.hwnd == nullptr && msg.message == WM_APP) (*reinterpret_cast<std::function<void()>*>(msg.lParam))();
+        else DispatchMessageW(&msg);
+      }
       DestroyWindow(browser);
     }
   }
@@ -406,6 +419,53 @@ TEST_F(ActivationTest, ACompactControlBelowTheWindowIsScrolledToAndPressedAtItsC
     ASSERT_TRUE(host::html_scroll_position(page.get(), &x, &y));
     EXPECT_EQ(420 - 300 + 50, y);
   }
+}
+
+// The browser thread completes a page, and so waits for the page lock, while the server clicks
+// one of its controls: the click reaches the control, the page is read, and the request ends.
+TEST_F(ActivationTest, AControlIsClickedWhileTheBrowserThreadWaitsForThePageLock) {
+  child_window(browser, u"ATL:EDIT");  // registers the class
+  ControlWindowThread windows(10, 100);
+  ASSERT_NE(nullptr, windows.control);
+  top->window = windows.browser;
+  load("<body><p>before</p><input id=name value=Ann></body>", HtmlFlavour::compact);
+  ASSERT_EQ(windows.control, documentState->model().elements().back()->window);
+  ASSERT_TRUE(documentState->move_last());
+  MSG stale;
+  while (PeekMessageW(&stale, browser, WM_PAGE_EVENT, WM_PAGE_EVENT, PM_REMOVE)) {
+  }
+
+  // The click asks for the browser's window under the lock, before it presses: at that moment
+  // the browser thread starts a document read, and is on its way into the lock when the press
+  // is sent to it.
+  HANDLE reading = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> read_started{false};
+  std::function<void()> complete_page = [&] {
+    SetEvent(reading);
+    top->document_complete(top);
+  };
+  top->on_window_asked = [&] {
+    if (read_started.exchange(true)) return;  // the read itself asks too
+    windows.run_on_thread(&complete_page);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(reading, 10000));
+  };
+  control_messages.clear();
+  for (DWORD command : {PAGE_CMD_ACTIVATE, PAGE_CMD_FOLLOW_LINK}) {
+    SCOPED_TRACE(command);
+    read_started = false;
+    ResetEvent(reading);
+    ASSERT_TRUE(documentState->move_last());
+    EXPECT_EQ(0, answer(command));
+    EXPECT_EQ((std::vector<std::string>{"down 50,10", "up 50,10"}), control_messages);
+    control_messages.clear();
+    EXPECT_TRUE(read_started);
+    MSG posted;
+    EXPECT_TRUE(PeekMessageW(&posted, browser, WM_PAGE_EVENT, WM_PAGE_EVENT, PM_REMOVE)) << "the page was read";
+    EXPECT_EQ(PAGE_EVENT_DOCUMENT_READ, posted.lParam);
+    EXPECT_EQ("before", narrow(documentState->model().current()->text)) << "the read put the cursor on the top";
+  }
+  top->on_window_asked = nullptr;
+  CloseHandle(reading);
 }
 
 }  // namespace

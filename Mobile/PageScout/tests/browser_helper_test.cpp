@@ -38,7 +38,7 @@ class BrowserHelperTest : public page_test::PageModelTest {
     PageModelTest::SetUp();
     host::clock::use_virtual(true);
     // A freshly loaded module.
-    pageBusy.store(-1);
+    pageBusy->store(-1);
     mshtmlFlavour = false;
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, PAGE_SCOUT_SETTINGS_KEY);
     top = new FakeBrowser;
@@ -180,7 +180,7 @@ TEST_F(BrowserHelperTest, ATitledPageIsReadAtItsDocumentComplete) {
     EXPECT_EQ(readable_page_answers(flavour), answered_commands());
     helper->Release();
     helper = new BrowserHelper;
-    pageBusy.store(-1);
+    pageBusy->store(-1);
   }
 }
 
@@ -238,14 +238,14 @@ TEST_F(BrowserHelperTest, AFramesDocumentCompleteReadsTheFramesDocument) {
 TEST_F(BrowserHelperTest, TheTimerWithoutADocumentFiresOnceAndIsNotRearmed) {
   site_and_register();
   top->before_navigate();
-  UINT_PTR armed = rereadTimerId.load();
+  UINT_PTR armed = rereadTimerId->load();
   ASSERT_NE(0u, armed);
   run_for(PAGE_REREAD_MS - 10);
-  EXPECT_EQ(armed, rereadTimerId.load());
+  EXPECT_EQ(armed, rereadTimerId->load());
   run_for(20);
-  EXPECT_EQ(0u, rereadTimerId.load());
+  EXPECT_EQ(0u, rereadTimerId->load());
   run_for(3 * PAGE_REREAD_MS);
-  EXPECT_EQ(0u, rereadTimerId.load());
+  EXPECT_EQ(0u, rereadTimerId->load());
   EXPECT_EQ(1, answer(PAGE_CMD_STATUS));
 }
 
@@ -259,7 +259,7 @@ TEST_F(BrowserHelperTest, APageThatNeverCompletesIsRereadAndStaysBusy) {
     show(top, (round == 2 ? "" : "<title>Loading</title>") + ("<p>" + text + "</p>"), HtmlFlavour::compact,
          READYSTATE_INTERACTIVE);
     run_for(PAGE_REREAD_MS);
-    EXPECT_NE(0u, rereadTimerId.load());
+    EXPECT_NE(0u, rereadTimerId->load());
     EXPECT_EQ(1, answer(PAGE_CMD_STATUS));
     PageLockHold hold;
     std::u16string read;
@@ -274,11 +274,11 @@ TEST_F(BrowserHelperTest, ACompatiblePageWithItsChannelOnIsFreedByTheTimer) {
   top->before_navigate();
   show(top, compatible_page(), HtmlFlavour::compact, READYSTATE_INTERACTIVE);
   // A callback of another timer is ignored.
-  page_reread_timer(nullptr, WM_TIMER, rereadTimerId.load() + 1, 0);
+  page_reread_timer(nullptr, WM_TIMER, rereadTimerId->load() + 1, 0);
   EXPECT_EQ(1, answer(PAGE_CMD_STATUS));
   run_for(PAGE_REREAD_MS);
   EXPECT_EQ(2, answer(PAGE_CMD_STATUS));
-  EXPECT_EQ(0u, rereadTimerId.load());
+  EXPECT_EQ(0u, rereadTimerId->load());
 }
 
 TEST_F(BrowserHelperTest, AChannelThatIsOffKeepsTheTimerBusy) {
@@ -289,7 +289,7 @@ TEST_F(BrowserHelperTest, AChannelThatIsOffKeepsTheTimerBusy) {
   show(top, off, HtmlFlavour::compact, READYSTATE_INTERACTIVE);
   run_for(PAGE_REREAD_MS);
   EXPECT_EQ(1, answer(PAGE_CMD_STATUS));
-  EXPECT_NE(0u, rereadTimerId.load());
+  EXPECT_NE(0u, rereadTimerId->load());
 }
 
 TEST_F(BrowserHelperTest, SetSiteWithoutABrowserDoesNothing) {

@@ -31,7 +31,7 @@ class BrowserPageTest : public PageModelTest {
   void SetUp() override {
     PageModelTest::SetUp();
     host::clock::use_virtual(true);
-    pageBusy.store(-1);
+    pageBusy->store(-1);
     mshtmlFlavour = false;
     top = new FakeBrowser;
     top->window = browser;

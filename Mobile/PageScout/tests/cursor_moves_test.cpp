@@ -81,6 +81,40 @@ TEST_F(CursorMoves, ScansStopAtTheirKindOrReturnToTheirStart) {
   }
 }
 
+// Made from a news page: an image link, a heading in a link, a link in pieces of markup, a
+// select box with options and a caption. The scans reach each of them as one record, and the
+// select box answers its queries.
+TEST_F(CursorMoves, ImageLinksHeadingsInLinksAndSelectBoxesAreReachedWhole) {
+  load("<body><p>intro</p><a href=\"/\"><img src=\"logo.png\" alt=\"Front page\"></a>"
+       "<a href=\"s.htm\"><h2>Story <b>title</b></h2></a><p>text</p>"
+       "<a href=\"m.htm\"><span>mozilla</span><span>.org</span></a>"
+       "<form><select name=\"s\"><option>One</option><option selected>Two</option><option>Three</option></select>"
+       "</form><table><caption>Times</caption><tr><td>c1</td></tr></table></body>",
+       HtmlFlavour::mshtml);
+  MoveCase cases[] = {
+      {"intro", PAGE_CMD_NEXT_BUTTON, "Front page@1"},
+      {"Front page", PAGE_CMD_NEXT_BUTTON, "Story title@2"},
+      {"text", PAGE_CMD_NEXT_BUTTON, "mozilla.org@4"},
+      {"intro", PAGE_CMD_NEXT_HEADING, "Story title@2"},
+      {"mozilla.org", PAGE_CMD_PREVIOUS_HEADING, "Story title@2"},
+      {"intro", PAGE_CMD_NEXT_CHOICE, "OneTwoThree@5"},
+      {"OneTwoThree", PAGE_CMD_NEXT, "Times@6"},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " / command " + std::to_string(c.command));
+    go_to(c.at);
+    EXPECT_EQ("", words(c.command));
+    EXPECT_EQ(c.cursor, cursor());
+  }
+  go_to("OneTwoThree");
+  EXPECT_EQ("71", words(PAGE_CMD_TAG_ID));
+  EXPECT_EQ("Two", text(PAGE_CMD_VALUE_TEXT));
+  EXPECT_EQ("3", words(PAGE_CMD_OPTION_COUNT));
+  go_to("Front page");
+  EXPECT_EQ("Front page", text(PAGE_CMD_ELEMENT_TEXT));
+  EXPECT_EQ("1", words(PAGE_CMD_IN_LINK));
+}
+
 TEST_F(CursorMoves, StepsFailAtTheEndsAndWithoutADocument) {
   EXPECT_EQ(REFUSED, words(PAGE_CMD_FIRST));
   EXPECT_EQ(REFUSED, words(PAGE_CMD_NEXT));
@@ -169,39 +203,89 @@ TEST_F(CursorMoves, TheMarkIsRememberedAndReturnedTo) {
   EXPECT_EQ("page@1", cursor()) << "a mark beyond the list: the last record";
 }
 
-TEST_F(CursorMoves, TheClickGoesToTheFirstTextOutsideALink) {
-  load("<body><a href=\"x.htm\">go <b>now</b></a><p>Click me</p><p>later</p></body>", HtmlFlavour::mshtml);
-  go_to("later");
-  std::string reply = words(PAGE_CMD_CLICK);
-  EXPECT_EQ("Click me@2", cursor());
-  RECT expected{};
-  {
-    PageLockHold hold;
-    std::optional<RECT> box = bounding_rect_now(state.model().current()->htmlElement2.get());
-    ASSERT_TRUE(box);
-    expected = *box;
-  }
-  LONG x = expected.left, y = expected.top + state.windowTop;
-  EXPECT_EQ(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(expected.right) + " " +
-                std::to_string(expected.bottom + state.windowTop),
-            reply);
-  std::vector<host::PointerLogEntry> sent = host::take_pointer_log();
-  ASSERT_EQ(2u, sent.size());
-  EXPECT_EQ(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, sent[0].flags);
-  EXPECT_EQ(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, sent[1].flags);
-  for (const auto& event : sent) {
-    EXPECT_EQ(x, event.point.x);
-    EXPECT_EQ(y, event.point.y);
-    EXPECT_EQ(READER_POINTER_MARKER, event.extra_information);
-    EXPECT_EQ(browser, event.window);
+// The current rectangle of the record with the text, in view client coordinates.
+RECT rect_of(PageModel& model, DocumentState& state, const std::string& text) {
+  PageLockHold hold;
+  for (const auto& record : model.elements())
+    if (page_test::narrow(record->text) == text) {
+      std::optional<RECT> box = bounding_rect_now(record->htmlElement2.get());
+      if (box) return *box;
+    }
+  ADD_FAILURE() << "no record \"" << text << "\"";
+  (void)state;
+  return RECT{};
+}
+
+// The click goes to the first text outside a link, at a point of it that no link covers, away
+// from its edges; the reply is the text's rectangle on the screen.
+TEST_F(CursorMoves, TheClickGoesToAPointOfTheFirstTextOutsideALinkThatNoLinkCovers) {
+  struct Case {
+    const char* name;
+    const char* html;
+    std::string text;  // the first text outside a link
+    std::vector<std::string> links;
+  };
+  const Case cases[] = {
+      {"a paragraph after a link", "<body><a href=\"x.htm\">go <b>now</b></a><p>Click me</p><p>later</p></body>",
+       "Click me", {"go now"}},
+      {"the paragraph's text after a link of its own, in its rectangle's top-left corner",
+       "<body><p><a href=\"x.htm\">Home</a> Click me</p><p>later</p></body>", "Click me", {"Home"}},
+      {"a text in a cell beside an image link",
+       "<body><table><tr><td><a href=\"y.htm\"><img src=\"l.png\" alt=\"Logo\" width=\"60\" height=\"40\"></a> "
+       "Welcome</td></tr></table><p>later</p></body>",
+       "Welcome", {"Logo"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.html, HtmlFlavour::mshtml);
+    go_to("later");
+    host::take_pointer_log();
+    std::string reply = words(PAGE_CMD_CLICK);
+    EXPECT_EQ(c.text, cursor().substr(0, cursor().find('@')));
+    RECT text = rect_of(model, state, c.text);
+    EXPECT_EQ(std::to_string(text.left) + " " + std::to_string(text.top + state.windowTop) + " " +
+                  std::to_string(text.right) + " " + std::to_string(text.bottom + state.windowTop),
+              reply);
+    std::vector<host::PointerLogEntry> sent = host::take_pointer_log();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, sent[0].flags);
+    EXPECT_EQ(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, sent[1].flags);
+    EXPECT_EQ(sent[0].point.x, sent[1].point.x);
+    EXPECT_EQ(sent[0].point.y, sent[1].point.y);
+    POINT at{sent[0].point.x, sent[0].point.y - state.windowTop};
+    EXPECT_GE(at.x, text.left + 1);
+    EXPECT_LT(at.x, text.right - 1);
+    EXPECT_GE(at.y, text.top + 1);
+    EXPECT_LT(at.y, text.bottom - 1);
+    for (const std::string& link : c.links) {
+      RECT box = rect_of(model, state, link);
+      InflateRect(&box, 1, 1);
+      EXPECT_FALSE(PtInRect(&box, at)) << "the click lands on the link " << link;
+    }
+    for (const auto& event : sent) {
+      EXPECT_EQ(READER_POINTER_MARKER, event.extra_information);
+      EXPECT_EQ(browser, event.window);
+    }
   }
 }
 
+// A first text below the view gets no click: there the click would press what lies below the
+// page. The cursor still goes to it.
+TEST_F(CursorMoves, AFirstTextBelowTheViewGetsNoClick) {
+  std::string below = "<body><div style=\"height:2000px\"><img src=\"tall.png\" width=\"10\" height=\"2000\"></div>"
+                      "<p>Far below</p></body>";
+  load(below, HtmlFlavour::mshtml);
+  host::take_pointer_log();
+  EXPECT_NE(REFUSED, words(PAGE_CMD_CLICK));
+  EXPECT_EQ("Far below", cursor().substr(0, cursor().find('@')));
+  EXPECT_TRUE(host::take_pointer_log().empty());
+}
+
 TEST_F(CursorMoves, AClickWithoutAPlainTextSendsNothing) {
-  load("<body><a href=\"x.htm\">go <b>now</b></a></body>", HtmlFlavour::mshtml);
-  go_to("now");
+  load("<body><a href=\"x.htm\">go <b>now</b></a><a href=\"y.htm\">again</a></body>", HtmlFlavour::mshtml);
+  go_to("again");
   EXPECT_EQ(REFUSED, words(PAGE_CMD_CLICK));
-  EXPECT_EQ("now@1", cursor());
+  EXPECT_EQ("again@1", cursor());
   EXPECT_TRUE(host::take_pointer_log().empty());
   // The compact flavour clicks a text record's window, which it has not.
   load("<body><p>Intro <b>x</b></p></body>", HtmlFlavour::compact);

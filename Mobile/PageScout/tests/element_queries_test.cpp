@@ -65,30 +65,29 @@ TEST_F(ElementQueries, MshtmlRecordsAnswerFromTheirRecordAndTheLiveDom) {
       {"Some", PAGE_CMD_LIST_COUNT, Reply::words, REFUSED},
       {"bold", PAGE_CMD_ELEMENT_TEXT, Reply::text, "bold"},
       {"bold", PAGE_CMD_INDEX, Reply::words, "1"},
-      // The A record and a text inside the anchor.
-      {"News", PAGE_CMD_TAG_ID, Reply::words, "1"},
-      {"News", PAGE_CMD_IN_LINK, Reply::words, "1"},
-      {"News", PAGE_CMD_HREF, Reply::text, "http://www.example.com/news.htm"},
-      {"today", PAGE_CMD_IN_LINK, Reply::words, "1"},
-      {"today", PAGE_CMD_HREF, Reply::text, REFUSED},
+      // The link, one A record with its whole text.
+      {"News today", PAGE_CMD_TAG_ID, Reply::words, "1"},
+      {"News today", PAGE_CMD_ELEMENT_TEXT, Reply::text, "News today"},
+      {"News today", PAGE_CMD_IN_LINK, Reply::words, "1"},
+      {"News today", PAGE_CMD_HREF, Reply::text, "http://www.example.com/news.htm"},
       // Form fields: values from the DOM.
-      {"#5", PAGE_CMD_VALUE_TEXT, Reply::text, "typed"},
-      {"#5", PAGE_CMD_INPUT_TYPE, Reply::text, "text"},
-      {"#5", PAGE_CMD_ELEMENT_KIND, Reply::words, "1"},
-      {"#6", PAGE_CMD_VALUE_TEXT, Reply::text, "****"},
-      {"#6", PAGE_CMD_INPUT_TYPE, Reply::text, "password"},
-      {"#7", PAGE_CMD_VALUE_TEXT, Reply::text, "1"},
-      {"#7", PAGE_CMD_INPUT_TYPE, Reply::text, "checkbox"},
-      {"#8", PAGE_CMD_VALUE_TEXT, Reply::text, "0"},
-      {"#9", PAGE_CMD_VALUE_TEXT, Reply::text, "Send"},
-      {"#9", PAGE_CMD_INPUT_TYPE, Reply::text, "submit"},
+      {"#4", PAGE_CMD_VALUE_TEXT, Reply::text, "typed"},
+      {"#4", PAGE_CMD_INPUT_TYPE, Reply::text, "text"},
+      {"#4", PAGE_CMD_ELEMENT_KIND, Reply::words, "1"},
+      {"#5", PAGE_CMD_VALUE_TEXT, Reply::text, "****"},
+      {"#5", PAGE_CMD_INPUT_TYPE, Reply::text, "password"},
+      {"#6", PAGE_CMD_VALUE_TEXT, Reply::text, "1"},
+      {"#6", PAGE_CMD_INPUT_TYPE, Reply::text, "checkbox"},
+      {"#7", PAGE_CMD_VALUE_TEXT, Reply::text, "0"},
+      {"#8", PAGE_CMD_VALUE_TEXT, Reply::text, "Send"},
+      {"#8", PAGE_CMD_INPUT_TYPE, Reply::text, "submit"},
       // CR LF line ends arrive as one blank each.
-      {"#10", PAGE_CMD_VALUE_TEXT, Reply::text, "line one line two"},
-      {"#10", PAGE_CMD_INPUT_TYPE, Reply::text, "textarea"},
+      {"#9", PAGE_CMD_VALUE_TEXT, Reply::text, "line one line two"},
+      {"#9", PAGE_CMD_INPUT_TYPE, Reply::text, "textarea"},
       // Images: alt, else src.
-      {"#11", PAGE_CMD_VALUE_TEXT, Reply::text, "Picture"},
-      {"#11", PAGE_CMD_IMAGE_SIZE, Reply::words, "30 20"},
-      {"#12", PAGE_CMD_VALUE_TEXT, Reply::text, "http://www.example.com/pages/nolabel.gif"},
+      {"#10", PAGE_CMD_VALUE_TEXT, Reply::text, "Picture"},
+      {"#10", PAGE_CMD_IMAGE_SIZE, Reply::words, "30 20"},
+      {"#11", PAGE_CMD_VALUE_TEXT, Reply::text, "http://www.example.com/pages/nolabel.gif"},
       // Items of an ordered list of five; an unordered list answers only the list count.
       {"one", PAGE_CMD_ORDERED_LIST_COUNT, Reply::words, "5"},
       {"five", PAGE_CMD_ORDERED_LIST_COUNT, Reply::words, "5"},
@@ -117,16 +116,19 @@ TEST_F(ElementQueries, AChildlessElementGivesItsLiveTextAfterAChange) {
   EXPECT_EQ("after", text(PAGE_CMD_ELEMENT_TEXT));
 }
 
-// The walks record a select box's options; the box itself gets a record here, as a page whose
-// select shows no options would give.
+// The MSHTML walk records a select box as one record; the compact walk records its options,
+// and the box gets a record here, as a page whose select shows no options would give.
 TEST_F(ElementQueries, ASelectBoxGivesItsSelectedOptionsText) {
   for (HtmlFlavour flavour : {HtmlFlavour::mshtml, HtmlFlavour::compact}) {
     SCOPED_TRACE(flavour == HtmlFlavour::mshtml ? "mshtml" : "compact");
     load("<body><p>pick</p><select><option value=\"v1\">First</option><option value=\"v2\" selected>Second"
          "</option></select></body>",
          flavour);
-    go_to("First");
-    {
+    if (flavour == HtmlFlavour::mshtml) {
+      go_to("FirstSecond");  // the walk records the select box, not its options
+      EXPECT_EQ("71", words(PAGE_CMD_TAG_ID));
+    } else {
+      go_to("First");
       PageLockHold hold;
       const ElementRecord& option = *state.model().current();
       auto select = std::make_unique<ElementRecord>();
@@ -148,7 +150,7 @@ TEST_F(ElementQueries, ASelectBoxGivesItsSelectedOptionsText) {
 TEST_F(ElementQueries, AnMshtmlRectangleIsMovedToThePageViewsPlaceOnTheScreen) {
   MoveWindow(browser, 7, 30, 200, 250, FALSE);
   load(MSHTML_PAGE, HtmlFlavour::mshtml);
-  go_to("News");
+  go_to("News today");
   std::optional<RECT> box;
   {
     PageLockHold hold;

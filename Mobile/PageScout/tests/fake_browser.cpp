@@ -48,6 +48,7 @@ STDMETHODIMP FakeBrowser::Navigate(BSTR url, VARIANT*, VARIANT* target, VARIANT*
 }
 
 STDMETHODIMP FakeBrowser::get_HWND(LONG* handle) {
+  if (on_window_asked) on_window_asked();
   *handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(window));
   return S_OK;
 }

@@ -8,6 +8,7 @@
 #include <oleidl.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class FakeBrowser final : public IWebBrowser2, public IOleWindow, public IConnec
   std::vector<std::u16string> navigations;
   HRESULT navigate_result = S_OK;
   IDispatch* sink = nullptr;
+  // Run each time the browser's window is asked for (on the asking thread).
+  std::function<void()> on_window_asked;
 
   // Fires to the sink with the arguments in parameter order.
   void fire(DISPID event, std::vector<VARIANT> arguments);

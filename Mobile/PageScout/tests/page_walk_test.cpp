@@ -48,8 +48,8 @@ TEST_F(MshtmlWalk, PagesGiveTheirTextsAndElementsInDocumentOrder) {
        {"1 IMG(46) \"\"", "1 IMG(46) \"\" alt=Logo"}},
       {"links with their completed href and target",
        "<body><a href=\"/news.htm\" target=\"_top\">News</a> <a href=\"more.htm\">More <b>now</b></a></body>",
-       {"1 A(1) \"News\" href=http://www.example.com/news.htm target=_top", "0 A(1) \"More\" href=more.htm children=1",
-        "0 B(7) \"now\""}},
+       {"1 A(1) \"News\" href=http://www.example.com/news.htm target=_top",
+        "1 A(1) \"More now\" href=more.htm children=1"}},
       {"a quoted run loses its quotes", "<body><p>say <i>it</i> \" loud \"</p></body>",
        {"0 P(64) \"say\" children=1", "0 I(44) \"it\"", "0 P(64) \"loud\" children=1"}},
       {"hidden inputs are not walked",
@@ -66,6 +66,57 @@ TEST_F(MshtmlWalk, ElementsOffTheViewAreNotRecordedButTheirChildrenAre) {
             records_of("<body><div style=\"position:absolute;left:-50px;top:10px\">off <span "
                        "style=\"position:absolute;left:5px;top:40px\">inside</span> more</div></body>",
                        HtmlFlavour::mshtml));
+}
+
+// What the page does not show gives no record: style sheets and scripts in the body, elements
+// with an inline "display:none" and all they hold, a noscript with escaped markup, empty links.
+TEST_F(MshtmlWalk, WhatThePageDoesNotShowGivesNoRecord) {
+  std::vector<WalkCase> cases = {
+      {"a style sheet and a script in the body",
+       "<body><style>.a { display: none; }</style><script>var a = 1;</script><p>shown</p></body>",
+       {"0 P(64) \"shown\""}},
+      {"display:none, with what it holds",
+       "<body><div id=\"c\" style=\"display:none\"><p>Cookies</p><a href=\"ok.htm\">Accept</a></div>"
+       "<span style=\"display: none\">0</span><p>shown</p></body>",
+       {"0 P(64) \"shown\""}},
+      {"escaped markup in a noscript", "<body><noscript>&lt;img src=\"t.gif\"&gt;</noscript><p>shown</p></body>",
+       {"0 P(64) \"shown\""}},
+      {"a link that shows nothing", "<body><a href=\"e.htm\"></a><a href=\"f.htm\"><img src=\"x.png\" alt=\"\"></a>"
+       "<p>shown</p></body>",
+       {"0 P(64) \"shown\""}},
+      {"a hidden text inside a shown link is not part of its text",
+       "<body><a href=\"m.htm\">More<span style=\"display:none\"> secret</span></a></body>",
+       {"1 A(1) \"More\" href=m.htm children=1"}},
+  };
+  expect_records(cases, HtmlFlavour::mshtml);
+}
+
+// A link or a heading is one record with its whole text; a link of an image says the image's
+// alternative text; a heading in a link is the link's record; a select box is one record
+// without its options; captions and no-break spaces read as the page shows them.
+TEST_F(MshtmlWalk, LinksHeadingsAndSelectBoxesAreOneRecordEachWithTheTextTheyShow) {
+  std::vector<WalkCase> cases = {
+      {"a link in pieces of markup", "<body><a href=\"m.htm\"><span>mozilla</span><b>.org</b> site</a></body>",
+       {"1 A(1) \"mozilla.org site\" href=m.htm children=2"}},
+      {"an image link", "<body><a href=\"h.htm\"><img src=\"h.png\" alt=\"Home page\"></a></body>",
+       {"1 A(1) \"Home page\" href=h.htm children=1"}},
+      {"a heading in a link", "<body><a href=\"s.htm\"><h2>Story <b>title</b></h2></a></body>",
+       {"1 A(1) \"Story title\" href=s.htm children=1"}},
+      {"a heading in pieces", "<body><h1><span>mozilla</span> <i>dot</i> org</h1></body>",
+       {"0 H1(35) \"mozilla dot org\" children=2"}},
+      {"a heading that holds a link keeps the link a record of its own",
+       "<body><h2><a href=\"a.htm\">Linked</a> and more</h2></body>",
+       {"1 A(1) \"Linked\" href=a.htm", "0 H2(36) \"and more\" children=1"}},
+      {"a select box without its options",
+       "<body><select name=\"s\"><option>One</option><option selected>Two</option></select><p>after</p></body>",
+       {"1 SELECT(71) \"OneTwo\" children=2", "0 P(64) \"after\""}},
+      {"captions", "<body><table><caption>Times</caption><tr><td>x</td></tr></table>"
+       "<figure><figcaption>Bridge at night</figcaption></figure></body>",
+       {"0 CAPTION(16) \"Times\"", "0 TD(81) \"x\"", "0 FIGCAPTION(-1) \"Bridge at night\""}},
+      {"no-break spaces", "<body><span>John&nbsp;Gruber</span><p>x<b>y</b>&nbsp;z</p></body>",
+       {"0 SPAN(73) \"John Gruber\"", "0 P(64) \"x\" children=1", "0 B(7) \"y\"", "0 P(64) \"z\" children=1"}},
+  };
+  expect_records(cases, HtmlFlavour::mshtml);
 }
 
 TEST_F(CompactWalk, PagesGiveEveryLeafAndRunWithKindsByTag) {
@@ -164,13 +215,13 @@ TEST_F(PageWalk, AFramesRecordsFollowInDocumentOrder) {
                   "<iframe src=\"/Web/frame.htm\"></iframe><p>after</p></body></html>");
   root.write_file("Web/frame.htm",
                   "<html><head><title>Inner</title></head><body><p>framed</p><a href=\"/f.htm\">link</a></body></html>");
-  // The MSHTML flavour walks a frame from its document's first element (HTML), so its title is
-  // read too; the compact flavour from its body.
+  // The MSHTML flavour walks a frame from its document's first element (HTML), the compact
+  // flavour from its body; the title in the frame's head shows nowhere and gives no record.
   struct {
     HtmlFlavour flavour;
     Lines texts;
   } cases[] = {
-      {HtmlFlavour::mshtml, {"before", "Inner", "framed", "link", "after"}},
+      {HtmlFlavour::mshtml, {"before", "framed", "link", "after"}},
       {HtmlFlavour::compact, {"before", "framed", "link", "after"}},
   };
   for (const auto& c : cases) {

@@ -115,6 +115,31 @@ class PhonePageServer : public BootedPhone {
     return seen;
   }
 
+  // Opens the channel and registers once the browser's page server runs: PageScout is sited
+  // before the test's own helper object (registered after it), and starts its server then.
+  bool open_and_register() {
+    IWebBrowser2* sited = browser_test::recorder().browser();
+    for (DWORD waited = 0; sited == nullptr && waited < SERVER_START_LIMIT_MS; waited += 10) {
+      Sleep(10);
+      sited = browser_test::recorder().browser();
+    }
+    if (sited == nullptr) return false;
+    sited->Release();
+    return client.open() && client.register_client(client_window);
+  }
+
+  // The status once the page server has read the page that the browser completed (1 while it
+  // has not).
+  LONG settled_status() {
+    LONG status = answer(PAGE_CMD_STATUS);
+    for (DWORD waited = 0; status == 1 && waited < SERVER_START_LIMIT_MS; waited += 10) {
+      Sleep(10);
+      status = answer(PAGE_CMD_STATUS);
+    }
+    return status;
+  }
+
+  static constexpr DWORD SERVER_START_LIMIT_MS = 10000;
   HWND client_window = nullptr;
   PageChannel client;
 };
@@ -168,6 +193,49 @@ TEST_F(PhonePageServer, TheDefaultFlavoursPagesAreReadToo) {
   EXPECT_EQ(2, answer(PAGE_CMD_STATUS));
   EXPECT_EQ(1, answer(PAGE_CMD_COMPATIBLE));
   EXPECT_EQ(0, answer(PAGE_CMD_POLL_SPOKEN_TEXT)) << "this flavour offers no capture";
+}
+
+// Each browser process has the page server's state of its own, as it has the module's data on
+// the device: a browser started after another, of the other flavour, reads its own pages, is
+// busy until its first page, and its mark starts at the page's first record.
+TEST_F(PhonePageServer, ABrowserStartedAfterAnotherKeepsNothingOfItsPageState) {
+  root_.write_file("Web/three/index.html",
+                   "<html><head><title>Three</title></head><body><p>one</p><p>two</p><p>three</p></body></html>");
+  struct Order {
+    const char16_t* first;
+    const char16_t* second;
+  } orders[] = {{u"mshtml", u"compact"}, {u"compact", u"mshtml"}};
+  for (const Order& order : orders) {
+    SCOPED_TRACE(browser_test::narrow(order.first) + " then " + browser_test::narrow(order.second));
+    ASSERT_TRUE(browser_test::use_flavour(order.first));
+    {
+      phone::Player player = make_player();
+      play(player, "start \\Windows\\browser.exe http://three/\npage 10000\n");
+      ASSERT_TRUE(open_and_register());
+      EXPECT_EQ(4, settled_status());
+      EXPECT_EQ("", text_answer(PAGE_CMD_LAST));
+      EXPECT_EQ("three", text_answer(PAGE_CMD_ELEMENT_TEXT));
+      EXPECT_EQ("", text_answer(PAGE_CMD_MARK));
+      EXPECT_TRUE(client.unregister_client());
+      client.close();
+    }  // the first browser closes
+    ASSERT_TRUE(browser_test::use_flavour(order.second));
+    phone::Player player = make_player();
+    play(player, "start \\Windows\\browser.exe\n");  // no page yet
+    ASSERT_TRUE(open_and_register());
+    EXPECT_EQ(1, answer(PAGE_CMD_STATUS)) << "no page read yet";
+    EXPECT_EQ("<refused>", text_answer(PAGE_CMD_ELEMENT_TEXT));
+    navigate(u"http://three/");
+    play(player, "page 10000\n");
+    EXPECT_EQ(4, settled_status());
+    EXPECT_EQ("one", text_answer(PAGE_CMD_ELEMENT_TEXT)) << "the page was read";
+    EXPECT_EQ("", text_answer(PAGE_CMD_NEXT));
+    EXPECT_EQ("two", text_answer(PAGE_CMD_ELEMENT_TEXT));
+    EXPECT_EQ("", text_answer(PAGE_CMD_RETURN_TO_MARK));
+    EXPECT_EQ("one", text_answer(PAGE_CMD_ELEMENT_TEXT)) << "this browser's mark, at its load";
+    EXPECT_TRUE(client.unregister_client());
+    client.close();
+  }
 }
 
 // Whether a row of the off-screen model holds the text.

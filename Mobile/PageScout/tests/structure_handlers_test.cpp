@@ -20,7 +20,7 @@ const char structured_page[] =
     "<table id=t1><tr><th>Name</th><th>Age</th></tr><tr><td>Ann</td><td>30</td></tr>"
     "<tr><td>Bob</td><td><p>cell para</p></td></tr>"
     "<tr><td>Cy</td><td><table><tr><td>nested</td></tr></table></td></tr></table>"
-    "<p>Between</p><h2>Lists <span>sub <i>x</i> more</span></h2><div><span>div span</span></div>"
+    "<p>Between</p><h2>Lists <span>sub <a href=x.htm>x</a> more</span></h2><div><span>div span</span></div>"
     "<ol start=5><li>five</li><li>six<ul><li>inner one</li><li>inner two</li></ul></li><li>seven</li></ol>"
     "<p>After list</p><ul><li>u1</li><li>u2</li></ul>"
     "<table id=t2><tr><td>t2a</td></tr><tr><td>t2b</td></tr></table><div>End</div></body>";

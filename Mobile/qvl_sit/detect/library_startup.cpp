@@ -41,6 +41,7 @@ struct Callbacks {
   bool fullspeech = false;
 };
 Callbacks callbacks;
+DWORD started_by = 0;  // the process that started the library
 
 const WCHAR* prompt_for_dump(unsigned long number) { return reader_prompt_text(number); }
 
@@ -104,6 +105,7 @@ extern "C" void qvl_sit_dll_startup(SIT_CALLBACK_1, SIT_GRAPHICS_LEARNING graphi
   dump_prompt_text = prompt_text != nullptr ? prompt_for_dump : nullptr;
   setup_class_pools();
   callbacks.started = true;
+  started_by = GetCurrentProcessId();
   build_type_tables();
   setup_map_tables();
   set_output_atlas_callback(callbacks.output_atlas);
@@ -144,5 +146,7 @@ void offer_control_text(WCHAR** window_text, int control_id) {
 }
 
 int library_started() { return callbacks.started ? 1 : 0; }
+
+DWORD starting_process() { return started_by; }
 
 int fullspeech_started() { return callbacks.fullspeech ? 1 : 0; }

@@ -60,6 +60,8 @@ const WCHAR* reader_prompt_text(unsigned long prompt);
 // Offers a title-less control of the library's own process to the reader.
 void offer_control_text(WCHAR** window_text, int control_id);
 int library_started();
+// The process that ran the library's start-up last (0 before any): the reader's.
+DWORD starting_process();
 int fullspeech_started();
 
 // The area-type sets and window kinds of the start-up; forgotten at close-down.

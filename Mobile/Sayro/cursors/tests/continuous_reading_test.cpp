@@ -588,5 +588,5 @@ TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
 }  // namespace
 
 // The viewer's page and the message editor's draft read on the simulated phone, a key's stop and
-// the stop by another window: tests/system/document_reading_end_to_end_test.cpp; the
-// viewer paged to its last page: tests/system/viewer_paging_end_to_end_test.cpp.
+// the stop by another window: tools/install_data/tests/document_reading_end_to_end_test.cpp; the
+// viewer paged to its last page: tools/install_data/tests/viewer_paging_end_to_end_test.cpp.

@@ -707,4 +707,4 @@ TEST(ListElements, TextsTakeBlanksForLineBreaksAndLeaveTheirList) {
 
 // The walk by lines and characters over the simulated phone's self-drawn agenda screen, with
 // the reading cursor taken by the shipped key, and what is still missing there (the same place
-// after a redraw, moves by objects): tests/system/document_walk_end_to_end_test.cpp.
+// after a redraw, moves by objects): tools/install_data/tests/document_walk_end_to_end_test.cpp.

@@ -196,6 +196,9 @@ TEST_F(InformationDialog, ActivatedLaterWhileAnotherReaderDialogIsModalItClosesA
   other_reader_dialog = CreateWindowExW(0, u"static", u"Menu", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
                                         nullptr, nullptr, nullptr);
   SetForegroundWindow(before);
+  // The other dialog lies just below the information dialog, so its closing hands the keys to it,
+  // not to the window from before.
+  SetWindowPos(other_reader_dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Output_Atlas* map = make_map(u"Notes", nullptr);
   PostMessageW(script, WM_APP, 0, 0);
   EXPECT_EQ(show_information_dialog(map), 1);

@@ -12,6 +12,13 @@
 #include "situation.h"
 #include "tree_fixups.h"
 
+// An area the test made. The passes make plain areas, from the same pool: one may take the place
+// of an area a pass deleted, and only this type tells the two apart.
+class FixupArea final : public Area {
+ public:
+  using Area::Area;
+};
+
 class FixupTree {
  public:
   FixupTree() : situation(new Situation(0)) {
@@ -55,12 +62,14 @@ class FixupTree {
   }
 
   // "ROOT(LISTBOX:list(SCROLL(BUTTON:up! BUTTON:down!)))": the types, the names of the areas
-  // the test made, "!" after a hidden area.
+  // the test made (still there: not an area a pass made where a deleted one was), "!" after a
+  // hidden area.
   std::string tree(const Area* area = nullptr) const {
     if (area == nullptr) area = root;
     std::string out = area_data[area->type].name;  // the type number, not the kept record
     auto found = names.find(area);
-    if (found != names.end() && area != root) out += ":" + found->second;
+    bool made_here = dynamic_cast<const FixupArea*>(area) != nullptr;
+    if (found != names.end() && area != root && made_here) out += ":" + found->second;
     if ((area->flags & AREA_FLAG_HIDDEN) == AREA_FLAG_HIDDEN) out += "!";
     if (area->first_child == nullptr) return out;
     out += "(";
@@ -77,7 +86,7 @@ class FixupTree {
 
  private:
   Area* make(AREA_TYPE t, RECT r) {
-    Area* a = new Area(1ul);
+    Area* a = new FixupArea(1ul);
     a->SetType(t);
     a->detector = DETECTOR_WIN;
     a->confidence = 10;

@@ -4,6 +4,7 @@
 
 #include "debug_print.h"
 #include "dictionary_editor.h"
+#include "engine_letters.h"
 
 #include <stdlib.h>
 
@@ -163,10 +164,8 @@ BOOL FluvaneDevice::process_command(SynthContext& unit, const QueuedCommand& com
   EciHandle instance = engine_->instance();
   switch (command.kind) {
     case COMMAND_TEXT: {
-      int size = WideCharToMultiByte(code_page_, 0, command.text, -1, nullptr, 0, nullptr, nullptr);
-      char* text = size > 0 ? static_cast<char*>(malloc(size)) : nullptr;
+      char* text = engine_text(command.text, code_page_);
       if (text == nullptr) return FALSE;
-      WideCharToMultiByte(code_page_, 0, command.text, -1, text, size, nullptr, nullptr);
       BOOL added = engine_->CheckEngineResult(u"eciAddText", eci.eciAddText(instance, text)) != 0;
       free(text);
       return added;

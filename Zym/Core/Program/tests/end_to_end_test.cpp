@@ -9,7 +9,11 @@
 #include "zym32.h"
 
 #include <host/audio_output.h>
+#include <host/speech_engine_settings.h>
+#include <host/speech_engine_test_mode.h>
 #include <host/speech_transcript.h>
+
+#include "testing/voice_folder.h"
 
 #include <iterator>
 
@@ -189,6 +193,50 @@ TEST_F(SpeechServerOnThePhone, RestartedServerTakesTheAttachedClientBack) {
 
   EXPECT_EQ(7u, speak_and_wait(handle, u"Again", 7));
   EXPECT_NE(spoken().find("Again"), std::string::npos);
+}
+
+// Texts of French, German, Czech, Maori and Japanese sent through the client library and the
+// server with the language among the voice values: the engine's synthesiser gets every letter,
+// those that the English code page lacks as their base letters.
+TEST_F(SpeechServerOnThePhone, EveryLetterOfAClientsTextReachesTheSynthesiser) {
+  host::testing::TemporaryVoiceFolder voices;
+  voices.write_voice("lang/gmw/en", "Test English", "en-gb");
+  voices.write_voice("lang/jpx/ja", "Test Japanese", "ja");
+  host::speech_engine::offer_languages({0x10001, 0x80000});
+  host::speech_engine::set_timed_silence(1);
+  ASSERT_EQ(0u, zym_.init(ZYM_KIND_PRIMARY, window_, CLIENT_MESSAGE));
+  DWORD handle = 0;
+  ASSERT_EQ(0u, zym_.open_synth(1, &handle));
+  struct Case {
+    LONG language;
+    const WCHAR* text;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {44, u"T\u00e9l\u00e9rama, Soci\u00e9t\u00e9 f\u00fcr \u017dena", "T\u00e9l\u00e9rama, Soci\u00e9t\u00e9 f\u00fcr \u017dena"},
+      {44, u"M\u0101ori \u010capek John\u00a0Gruber", "Maori Capek John\u00a0Gruber"},
+      {81, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8"},
+  };
+  DWORD mark = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heard);
+    LONG values[9];
+    for (LONG& value : values) value = -1;
+    values[8] = c.language;
+    ASSERT_EQ(0u, zym_.append(handle, c.text, static_cast<DWORD>(wcslen(c.text)), ++mark, values, 0));
+    ASSERT_EQ(0u, zym_.speak(handle, 0, 0));
+    DWORD last = 0, speaking = 1;
+    std::string heard;
+    for (int round = 0; round < BOUNDED_ROUNDS && (last != mark || heard.empty()); ++round) {
+      pump();
+      Sleep(ROUND_MS);
+      zym_.index(handle, &last, &speaking);
+      heard += spoken();
+    }
+    EXPECT_EQ(heard, std::string(c.heard) + "|");
+  }
+  host::speech_engine::reset_test_mode();
+  host::speech_engine::offer_installed_languages();
 }
 
 }  // namespace

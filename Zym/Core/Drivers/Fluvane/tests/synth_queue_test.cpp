@@ -6,11 +6,15 @@
 #include "kernel/internal/unicode_text.h"
 #include "testing/voice_folder.h"
 
+#include <testing/build_paths.h>
+
 #include <host/audio_output.h>
 #include <host/debug_sink.h>
 #include <host/speech_transcript.h>
 
 #include <stdlib.h>
+
+#include <filesystem>
 
 void parse_character_class(const WCHAR* list, CharacterClass& target);
 
@@ -338,6 +342,74 @@ TEST_F(FluvaneTest, TheDriverLibrarySpeaksTheTextAndReportsTheMarksInOrder) {
     for (int16_t sample : buffer.samples) sound = sound || sample > 100 || sample < -100;
   EXPECT_TRUE(sound);
   FreeLibrary(driver);
+}
+
+}  // namespace
+}  // namespace fluvane_test
+
+namespace fluvane_test {
+namespace {
+
+std::string in_code_page(const std::u16string& text, UINT code_page) {
+  int size = WideCharToMultiByte(code_page, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0u, '\0');
+  WideCharToMultiByte(code_page, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+  if (!bytes.empty()) bytes.pop_back();
+  return bytes;
+}
+
+// With the installed settings files, each text goes to the engine in its language's code
+// page, every letter kept: letters that the code page lacks go as their base letters. What
+// the engine hands its synthesiser (the transcript) is the text again.
+TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseReachTheEngineAndItsSynthesiser) {
+  host::testing::TemporaryVoiceFolder voices;
+  voices.write_voice("lang/gmw/en", "Test English", "en-gb");
+  voices.write_voice("lang/jpx/ja", "Test Japanese", "ja");
+  test_mode::offer_languages({0x10001, 0x80000});
+  std::filesystem::path installed = std::filesystem::path(PHONE_SOURCE_DIR) / "data" / driver_folder;
+  for (const auto& entry : std::filesystem::directory_iterator(installed))
+    std::filesystem::copy_file(entry.path(), root_->path() / driver_folder / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  test_mode::set_timed_silence(1);
+  struct Case {
+    LONG language;
+    std::u16string text;
+    std::string engine_text;  // as the engine gets it
+    std::u16string heard;     // what the engine's synthesiser gets
+  };
+  const std::u16string japanese = u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002\uff21\uff22 \uff76\uff85";
+  const Case cases[] = {
+      {44, u"T\u00e9l\u00e9rama Soci\u00e9t\u00e9", "T\xe9l\xe9rama Soci\xe9t\xe9", u"T\u00e9l\u00e9rama Soci\u00e9t\u00e9"},
+      {44, u"f\u00fcr Stra\u00dfe \u00c0 \u00f1 \u00f8", "f\xfcr Stra\xdf" "e \xc0 \xf1 \xf8", u"f\u00fcr Stra\u00dfe \u00c0 \u00f1 \u00f8"},
+      {44, u"\u017dena \u0160um \u0152uvre \u0178", "\x8e" "ena \x8aum \x8cuvre \x9f", u"\u017dena \u0160um \u0152uvre \u0178"},
+      {44, u"M\u0101ori \u010capek \u0141\u00f3d\u017a \u021aara", "Maori Capek L\xf3" "dz Tara", u"Maori Capek L\u00f3dz Tara"},
+      {44, u"John\u00a0Gruber don\u2019t", "John\xa0Gruber don\x92t", u"John\u00a0Gruber don\u2019t"},
+      {81, japanese, in_code_page(japanese, 932), japanese},
+      {81, u"Caf\u00e9", "Cafe", u"Cafe"},
+  };
+  SynthContext& unit = open_unit();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(host::text::utf8_from_utf16(c.text));
+    LONG values[9];
+    for (LONG& value : values) value = -1;
+    values[8] = c.language;
+    ASSERT_EQ(unit.Append(c.text.c_str(), 0, 1, values, 0), DRIVER_OK);
+    ASSERT_EQ(unit.Speak(2, 0), DRIVER_OK);
+    std::string added;
+    for (const std::string& call : take_calls())
+      if (call.rfind("eciAddText(", 0) == 0) added += call.substr(call.find('"'), call.rfind('"') - call.find('"') + 1);
+    EXPECT_EQ(added, "\"" + c.engine_text + "\"");
+    std::string heard;
+    DWORD mark = 0, speaking = 1;
+    host::clock::use_virtual(true);
+    for (int step = 0; step < 2000 && (speaking || heard.empty()); ++step) {
+      ASSERT_EQ(unit.Index(&mark, &speaking), DRIVER_OK);
+      for (const auto& line : host::take_transcript()) heard += line.text;
+      host::clock::advance(10);
+    }
+    host::clock::use_virtual(false);
+    EXPECT_EQ(heard, host::text::utf8_from_utf16(c.heard));
+  }
 }
 
 }  // namespace

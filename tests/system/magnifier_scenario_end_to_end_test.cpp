@@ -1,0 +1,200 @@
+// The magnifier scenario (Host/device/scenarios/magnifier.txt) played on the phone a step at a
+// time. The reader starts with its display switch set in its settings file, so the magnifier
+// switches the display device by its name and the host's magnifying display driver shows the
+// screen magnified around the focus highlight. Each screenshot's pixels are checked against the
+// screen as drawn: the focused row, twice as large, where the view puts it, ringed by the
+// highlight's colour; then the switch is cleared through the settings interface and the
+// screenshot is the plain screen.
+#include <host/display_escapes.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "scenario_checks.h"
+#include "settings_client_on_the_phone.h"
+
+namespace {
+
+constexpr WORD FIELD_MAG_FLAGS = 1181;
+constexpr DWORD MAG_FLAGS_WITH_DISPLAY_SWITCH = 0x1102 | 0x4000000;
+constexpr WORD FIELD_FOCUS_HL_ON = 1943;
+constexpr WORD FIELD_FOCUS_HL_STYLE = 1944;
+constexpr WORD FIELD_FOCUS_HL_SHAPE = 1945;
+constexpr WORD FIELD_FOCUS_HL_WIDTH = 1946;
+constexpr WORD FIELD_FOCUS_HL_FCOL = 1947;
+constexpr WORD FIELD_FOCUS_HL_TINT = 1949;
+constexpr WORD FIELD_FOCUS_HL_SIZE = 1950;
+constexpr int RING_WIDTH = 2;
+constexpr uint32_t RED = 0xFF0000;  // the ring's colour as the screen shows it
+constexpr int CONTACTS_LIST_ID = 100;
+constexpr int FACTOR = MAGNIFYING_DRIVER_FACTOR;
+
+// "controls.ucp" holding only the global mag_flags: the tagged format's magic, the main
+// section, one 4-byte field, the section's end.
+std::string settings_file_with_mag_flags(DWORD flags) {
+  std::string bytes = "UCP!";
+  auto word = [&](uint16_t value) { bytes += {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; };
+  constexpr uint16_t MAIN_SECTION = 45;
+  word(MAIN_SECTION);
+  word(FIELD_MAG_FLAGS);
+  bytes += static_cast<char>(4);
+  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((flags >> shift) & 0xFF);
+  word(0);
+  return bytes;
+}
+
+std::string set_setting(WORD field, int size, DWORD value) {
+  return "8 " + std::to_string(field) + " " + std::to_string(size) + " " + std::to_string(value);
+}
+
+// A PNG screenshot as the screen's 0x00RRGGBB pixels.
+host::Screen read_png(const std::filesystem::path& file) {
+  host::Screen screen;
+  FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return screen;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<png_byte> bytes;
+  if (png_image_begin_read_from_stdio(&image, in)) {
+    image.format = PNG_FORMAT_RGB;
+    bytes.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) bytes.clear();
+  }
+  std::fclose(in);
+  if (bytes.empty()) return screen;
+  screen.width = static_cast<int>(image.width);
+  screen.height = static_cast<int>(image.height);
+  for (size_t at = 0; at + 2 < bytes.size(); at += 3)
+    screen.pixels.push_back((uint32_t{bytes[at]} << 16) | (uint32_t{bytes[at + 1]} << 8) | bytes[at + 2]);
+  return screen;
+}
+
+// The focused row of the contacts list on the screen.
+RECT focused_row() {
+  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), CONTACTS_LIST_ID);
+  EXPECT_NE(list, nullptr);
+  RECT row{};
+  LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  EXPECT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&row)), LB_ERR);
+  MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&row), 2);
+  return row;
+}
+
+// The part of the screen the view shows: a half of each side, centred on the row (the ring
+// around it has the same centre), kept on the screen.
+POINT source_origin(RECT row, const host::Screen& screen) {
+  int width = screen.width / FACTOR, height = screen.height / FACTOR;
+  LONG x = std::clamp((row.left + row.right) / 2 - width / 2, 0L, static_cast<LONG>(screen.width - width));
+  LONG y = std::clamp((row.top + row.bottom) / 2 - height / 2, 0L, static_cast<LONG>(screen.height - height));
+  return {x, y};
+}
+
+std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// The screenshot shows the focused row magnified where the view puts it, each pixel a square
+// of FACTOR x FACTOR, and the highlight's ring just outside it.
+void expect_magnified_row(const std::filesystem::path& shot, RECT row) {
+  host::Screen shown = read_png(shot);
+  host::Screen drawn;
+  ASSERT_TRUE(host::capture_drawn_screen(drawn));
+  ASSERT_EQ(shown.width, drawn.width) << shot;
+  ASSERT_FALSE(shown.pixels.empty()) << shot;
+  POINT origin = source_origin(row, drawn);
+  int wrong = 0, compared = 0;
+  std::string first;
+  for (LONG y = std::max(row.top, origin.y); y < std::min(row.bottom, origin.y + drawn.height / FACTOR); ++y)
+    for (LONG x = std::max(row.left, origin.x); x < std::min(row.right, origin.x + drawn.width / FACTOR); ++x)
+      for (int dy = 0; dy < FACTOR; ++dy)
+        for (int dx = 0; dx < FACTOR; ++dx) {
+          int sx = (x - origin.x) * FACTOR + dx, sy = (y - origin.y) * FACTOR + dy;
+          ++compared;
+          if (shown.at(sx, sy) == drawn.at(x, y)) continue;
+          if (wrong++ == 0) first = "shown " + at(sx, sy) + " against drawn " + at(x, y);
+        }
+  EXPECT_GT(compared, 0) << "the row lies in the magnified part";
+  EXPECT_EQ(wrong, 0) << "of " << compared << " pixels of the row; first " << first;
+  // The ring: the drawn pixels just above and below the row's middle are shown in its colour.
+  LONG middle = (row.left + row.right) / 2;
+  for (LONG y : {row.top - 1, row.bottom}) {
+    if (y < origin.y || y >= origin.y + drawn.height / FACTOR) continue;
+    int sx = (middle - origin.x) * FACTOR, sy = (y - origin.y) * FACTOR;
+    EXPECT_EQ(shown.at(sx, sy), RED) << "the ring at drawn " << at(middle, y);
+    EXPECT_NE(drawn.at(middle, y), RED) << "the ring is the display's, not drawn into the screen";
+  }
+}
+
+class MagnifierScenario : public phone_test::ScenarioOnThePhone {
+ protected:
+  // As the reader's fixture, with the display switch set in the reader's settings file first.
+  void SetUp() override {
+    BootedPhone::SetUp();
+    if (HasFatalFailure()) return;
+    root_.write_file("Program Files/Pellor/Sayro/Settings/controls.ucp",
+                     settings_file_with_mag_flags(MAG_FLAGS_WITH_DISPLAY_SWITCH));
+    constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
+    std::filesystem::create_directories((root_.path() / driver_file).parent_path());
+    root_.write_file(driver_file, phone_test::source_file(std::string("data/") + driver_file));
+    host::speech_engine::set_timed_silence(1);
+    auto log = [this](const std::string& line) { log_.push_back(line); };
+    ASSERT_TRUE(phone::start_speech_server(log).ok());
+    ASSERT_EQ(phone::start_reader(log, reader_arguments()), "");
+    player_ = std::make_unique<phone::Player>(shots().string(), log);
+    ASSERT_TRUE(phone_test::install_settings_client(root_));
+  }
+  std::string request(const std::string& numbers) { return phone_test::ask_reader(root_, numbers); }
+};
+
+// FIXME: the reader's display back-end still makes no display object and sends the driver no
+// highlight, and its focus highlight of a list marks the whole list box, so the view stays on
+// the middle of the screen: this passes once the magnifier hands its highlight objects to the
+// driver through its escape and a list's focus highlight takes the focused row.
+TEST_F(MagnifierScenario, DISABLED_TheViewShowsTheFocusedRowMagnifiedWithItsRingFollowsItAndGoesWithTheSwitch) {
+  // The focus highlight: a red ring of two pixels around the object in focus.
+  readers_lines(spoken());
+  EXPECT_EQ(request(phone_test::set_byte_setting(FIELD_FOCUS_HL_ON, 1)), "0 1\n01\n");
+  EXPECT_EQ(request(phone_test::set_byte_setting(FIELD_FOCUS_HL_STYLE, 1)), "0 1\n01\n");
+  EXPECT_EQ(request(set_setting(FIELD_FOCUS_HL_SHAPE, 4, 1)), "0 4\n01000000\n");
+  EXPECT_EQ(request(set_setting(FIELD_FOCUS_HL_WIDTH, 4, RING_WIDTH)), "0 4\n02000000\n");
+  EXPECT_EQ(request(set_setting(FIELD_FOCUS_HL_SIZE, 4, 0)), "0 4\n00000000\n");
+  EXPECT_EQ(request(set_setting(FIELD_FOCUS_HL_TINT, 4, 0)), "0 4\n00000000\n");
+  EXPECT_EQ(request(set_setting(FIELD_FOCUS_HL_FCOL, 4, 0x0000FF)), "0 4\nff000000\n");
+
+  std::vector<RECT> rows;
+  auto magnified = [&](const char* shot) {
+    return [&rows, this, shot] {
+      RECT row = focused_row();
+      if (!rows.empty()) EXPECT_NE(row.top, rows.back().top) << "Down moved the focus";
+      rows.push_back(row);
+      expect_magnified_row(shots() / (std::string(shot) + ".png"), row);
+    };
+  };
+  play_checked("magnifier.txt",
+               {
+                   {"start \\Program Files\\Contacts\\contacts.exe\nwait 3000", phone_test::Heard::beginning_with,
+                    {"Contacts"}},
+                   {"screenshot first_row", phone_test::Heard::exactly, {}, magnified("first_row")},
+                   {"key down\nwait 3000", phone_test::Heard::beginning_with, {"Ben Carter"}},
+                   {"screenshot second_row", phone_test::Heard::exactly, {}, magnified("second_row")},
+                   {"key down\nwait 3000", phone_test::Heard::beginning_with, {"Clara Dunn"}},
+                   {"screenshot third_row", phone_test::Heard::exactly, {},
+                    [&] {
+                      magnified("third_row")();
+                      // Any change of mag_flags through the interface clears the switch (the
+                      // interface keeps only the bits of its mask, 0x270116).
+                      EXPECT_EQ(request(set_setting(FIELD_MAG_FLAGS, 4, 0x1102)), "0 4\n02010000\n");
+                      spoken();
+                    }},
+                   {"screenshot plain", phone_test::Heard::exactly, {},
+                    [this] {
+                      host::Screen shown = read_png(shots() / "plain.png");
+                      host::Screen drawn;
+                      ASSERT_TRUE(host::capture_drawn_screen(drawn));
+                      EXPECT_TRUE(shown.pixels == drawn.pixels) << "the plain screen again";
+                    }},
+                   {"end", phone_test::Heard::exactly, {}},
+               });
+}
+
+}  // namespace

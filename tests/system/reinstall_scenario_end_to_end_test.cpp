@@ -1,0 +1,111 @@
+// Removing and installing the system again in one run of the phone. Played by the device's
+// installer alone, "uninstall", "install" and "boot" bring back a reader that speaks the home
+// screen and reads a list. Played as the run command plays a scenario, with its views of the
+// reader open in the phone's own program, "uninstall" closes the views first (they hold the
+// reader's libraries loaded) and a boot that starts the reader opens them again.
+#include "full_installation.h"
+
+#include "package.h"
+#include "platform_events.h"
+#include "run_views.h"
+
+namespace {
+
+using phone_test::FullInstallation;
+
+bool holds(const std::vector<std::string>& lines, const std::string& wanted) {
+  return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+class Reinstallation : public FullInstallation {
+ protected:
+  std::string whole_log() {
+    std::lock_guard hold(log_lock_);
+    std::string text;
+    for (const std::string& line : log_) text += line + "\n";
+    return text;
+  }
+};
+
+// The installer alone: the reader of the new installation speaks again.
+TEST_F(Reinstallation, UninstallInstallAndBootInOneRunBringBackAReaderThatSpeaks) {
+  ASSERT_NO_FATAL_FAILURE(install_and_wait_for_the_reader());
+  std::vector<std::string> heard = spoken_lines();
+  ASSERT_TRUE(holds(heard, "Home")) << testing::PrintToString(heard);
+  phone::take_platform_events();  // the installation's restart, already done
+  phone::Player player(root_.path().string(), log());
+  player.set_package(package_);
+  auto play = [&player](const char* steps) {
+    phone::Scenario scenario = phone::parse_scenario(steps);
+    EXPECT_EQ("", scenario.error);
+    return player.play(scenario);
+  };
+  ASSERT_TRUE(play("uninstall\n")) << whole_log();
+  EXPECT_TRUE(logged("removed " + package_.name));
+  EXPECT_FALSE(phone::reader_window_shown());
+  ASSERT_TRUE(play("install\nboot 60000\n")) << whole_log();
+  ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000)) << whole_log();
+  heard = spoken_lines();
+  EXPECT_TRUE(holds(heard, "Home")) << "the new reader speaks the home screen: " << testing::PrintToString(heard);
+  ASSERT_TRUE(play("start \\Program Files\\Contacts\\contacts.exe\n"));
+  spoken_lines();
+  ASSERT_TRUE(play("key down\n"));
+  heard = spoken_lines();
+  EXPECT_TRUE(holds(heard, "Ben Carter")) << "Down moves the contacts list and is said: " << testing::PrintToString(heard);
+}
+
+// FIXME: two faults keep this from passing. The agent qvl_thrd.dll stays loaded in the
+// programs started since the installation (the shell among them), so its removal logs "cannot
+// remove \Windows\qvl_thrd.dll (error 32)" with or without the views, and the host refuses to
+// rename a loaded library (the setup library's ".dl~" way out). And once the views have had
+// the reader's libraries loaded in the phone's own program, the reader of the next
+// installation says nothing, although the views were closed before the removal; without the
+// views (the test above) it speaks.
+TEST_F(Reinstallation, DISABLED_UninstallInstallAndBootInOneRunRemoveEveryFileAndTheReaderSpeaksAgain) {
+  ASSERT_NO_FATAL_FAILURE(install_and_wait_for_the_reader());
+  std::vector<std::string> heard = spoken_lines();
+  ASSERT_TRUE(holds(heard, "Home")) << testing::PrintToString(heard);
+  phone::RunViews views(log());
+  views.open_beside_reader();
+  ASSERT_TRUE(views.situations_shown());
+  ASSERT_TRUE(views.model_shown());
+
+  phone::take_platform_events();  // the installation's restart, already done
+  phone::Player player(root_.path().string(), log());
+  player.set_package(package_);
+  player.set_before_step([&views](const phone::Step& step) { views.before_step(step); });
+  player.set_after_step([&views](const phone::Step& step) { views.after_step(step); });
+  auto play = [&player](const char* steps) {
+    phone::Scenario scenario = phone::parse_scenario(steps);
+    EXPECT_EQ("", scenario.error);
+    return player.play(scenario);
+  };
+
+  ASSERT_TRUE(play("uninstall\n")) << log_.back();
+  EXPECT_TRUE(logged("removed " + package_.name));
+  {
+    std::lock_guard hold(log_lock_);
+    for (const std::string& line : log_) EXPECT_EQ(std::string::npos, line.find("cannot remove")) << line;
+  }
+  for (const phone::PackageFile& file : package_.files) {
+    std::u16string path = phone::device_path_of(file, phone::default_install_folder);
+    EXPECT_FALSE(exists(path.c_str())) << file.source << " is left on the phone";
+  }
+  EXPECT_FALSE(views.situations_shown()) << "the views were closed for the removal";
+
+  ASSERT_TRUE(play("install\nboot 60000\n")) << log_.back();
+  EXPECT_EQ(2u, phone::restarts_done());
+  heard = spoken_lines();
+  EXPECT_TRUE(holds(heard, "Home")) << "the new reader speaks the home screen: " << testing::PrintToString(heard)
+                                     << "\nthe phone's log:\n" << whole_log();
+  EXPECT_TRUE(views.situations_shown()) << "the views follow the new reader";
+
+  ASSERT_TRUE(play("start \\Program Files\\Contacts\\contacts.exe\n"));
+  spoken_lines();
+  ASSERT_TRUE(play("key down\n"));
+  heard = spoken_lines();
+  EXPECT_TRUE(holds(heard, "Ben Carter")) << "Down moves the contacts list and is said: " << testing::PrintToString(heard);
+  views.close();
+}
+
+}  // namespace
