@@ -11,7 +11,7 @@
 #include "settings_records.h"
 #include "settings_tables.h"
 #include "tree2.h"
-#include "verbosity.h"
+#include "verbosity_schemes.h"
 
 class Output_Atlas;
 class Detect_Atlas;

@@ -4,7 +4,7 @@
 
 #include "heap_strings.h"
 #include "patterns.h"
-#include "verbosity.h"
+#include "verbosity_schemes.h"
 
 VerbosityDefault verbosity_defaults[2][VERBOSITY_ENTRIES];
 
