@@ -36,48 +36,4 @@ set(SAYRO_AGAINST_DIRECTION
   situation/tests/area_reading_test.cpp:reader_levels.h
   situation/tests/say_functions_test.cpp:reader_levels.h
   situation/tests/say_functions_test.cpp:reader_window.h
-  # speech/ -> settings/: speech composition reads the settings object, its schema and files and
-  # raises the settings-change links; the settings record holds speech's verbosity schemes
-  # (reader_settings.h includes verbosity.h), so cutting it needs the settings store split from
-  # the options and the settings menu, with the verbosity schemes' records in the store.
-  speech/announcements.cpp:reader_settings.h
-  speech/fuzz/scheme_loading_fuzz.cpp:reader_settings.h
-  speech/fuzz/scheme_loading_fuzz.cpp:settings_files.h
-  speech/fuzz/scheme_loading_fuzz.cpp:settings_schema.h
-  speech/fuzz/verbosity_file_fuzz.cpp:fuzz_files.h
-  speech/fuzz/verbosity_file_fuzz.cpp:reader_settings.h
-  speech/fuzz/verbosity_file_fuzz.cpp:settings_files.h
-  speech/fuzz/verbosity_file_fuzz.cpp:settings_schema.h
-  speech/speech_links.cpp:reader_settings.h
-  speech/speech_server_link.cpp:reader_settings.h
-  speech/speech_server_link.cpp:settings_change_links.h
-  speech/synth_languages.cpp:reader_settings.h
-  speech/synth_open.cpp:reader_settings.h
-  speech/synth_params.cpp:reader_settings.h
-  speech/synth_params.cpp:settings_files.h
-  speech/synth_prompt_fields.cpp:reader_settings.h
-  speech/synth_voices.cpp:reader_settings.h
-  speech/synth_voices.cpp:settings_change_links.h
-  speech/tests/announcements_test.cpp:reader_settings.h
-  speech/tests/probe_window.h:reader_settings.h
-  speech/tests/speech_link_probe.cpp:reader_settings.h
-  speech/tests/speech_link_test.cpp:reader_settings.h
-  speech/tests/synth_languages_test.cpp:reader_settings.h
-  speech/tests/synth_open_test.cpp:reader_settings.h
-  speech/tests/synth_params_test.cpp:reader_settings.h
-  speech/tests/synth_params_test.cpp:settings_files.h
-  speech/tests/synth_tables_probe.cpp:reader_settings.h
-  speech/tests/synth_voices_test.cpp:reader_settings.h
-  speech/tests/utterance_test.cpp:reader_settings.h
-  speech/tests/verbosity_files_test.cpp:reader_settings.h
-  speech/tests/verbosity_files_test.cpp:settings_files.h
-  speech/tests/verbosity_files_test.cpp:settings_schema.h
-  speech/tests/verbosity_test.cpp:reader_settings.h
-  speech/tests/verbosity_test.cpp:settings_change_links.h
-  speech/tests/verbosity_test.cpp:settings_schema.h
-  speech/verbosity_choice.cpp:reader_settings.h
-  speech/verbosity_choice.cpp:settings_change_links.h
-  speech/verbosity_choice.cpp:settings_schema.h
-  speech/verbosity_files.cpp:reader_settings.h
-  speech/verbosity_files.cpp:settings_files.h
 )
