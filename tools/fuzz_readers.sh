@@ -12,7 +12,7 @@
 #   unit_window     clients' requests to the speech server's unit windows (Zym/Core/Server)
 #   char_tables     the reader's character tables Chr%05ld.udt (Mobile/Sayro/speech)
 #   ucp_files       the reader's settings files controls.ucp, system.ucp, menu.ucp
-#                   (Mobile/Sayro/settings)
+#                   (Mobile/Sayro/settings_store)
 #   remote_requests the maintenance link's requests into its receiver (Mobile/qvl_sit/detect)
 #   atl_files       the reader's application maps (.atl) (Mobile/Sayro/settings)
 #   map_files       the map file reader and writer, with the dump (Mobile/qvl_sit/base)
@@ -287,20 +287,22 @@ build_char_tables() {
 # New, delete, the shared heap and the reader's pools all go to malloc, here and in the
 # libraries, which release what the reader makes.
 build_ucp_files() {
-  local settings=$mobile/Sayro/settings
-  cmake --build "$build" -j "$jobs" --target Sayro_settings Sayro_speech Sayro_reader_core \
+  local settings=$mobile/Sayro/settings store=$mobile/Sayro/settings_store
+  cmake --build "$build" -j "$jobs" --target Sayro_settings Sayro_settings_store Sayro_speech \
+    Sayro_reader_core \
     Sayro_reader_links Sayro_reader_windows Sayro_char_table_layout qvl_sit_base qvl_sit_detect common_reader_pools \
     zym_protocol qvl_sit qvl_osm qvl_pro_s Zym32 Sayro_page_client Qvlwminst_routines >/dev/null
-  sources=("$settings/fuzz/settings_file_fuzz.cpp" "$settings/ucp_read.cpp"
-           "$settings/ucp_read_fields.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
-  includes=("$settings" "$base" "$mobile/qvl_sit" "$mobile/qvl_sit/detect" "$mobile/include"
+  sources=("$settings/fuzz/settings_file_fuzz.cpp" "$store/ucp_read.cpp"
+           "$store/ucp_read_fields.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
+  includes=("$settings" "$store" "$store/fuzz" "$base" "$mobile/qvl_sit" "$mobile/qvl_sit/detect" "$mobile/include"
             "$mobile/qvlwinhk" "$mobile/qvl_mem" "$mobile/common" "$mobile/qvl_osm"
             "$mobile/Sayro/speech" "$mobile/qvl_pro_s" "$mobile/Sayro/reader_links"
             "$mobile/Sayro/reader_windows" "$mobile/Sayro/page_client"
             "$root/Zym/Core/Zym32" "$root/Zym/Core" "$host/include")
   mapfile -t -O "${#includes[@]}" includes < <(core_include_folders)
   libraries=(-Wl,--start-group "$libs/Sayro/settings/libSayro_settings.a"
-             "$libs/Sayro/speech/libSayro_speech.a" "$(core_library)"
+             "$libs/Sayro/speech/libSayro_speech.a"
+             "$libs/Sayro/settings_store/libSayro_settings_store.a" "$(core_library)"
              "$libs/Sayro/reader_links/libSayro_reader_links.a"
              "$libs/Sayro/reader_windows/libSayro_reader_windows.a"
              "$libs/Sayro/speech/libSayro_char_table_layout.a"
@@ -321,7 +323,8 @@ build_atl_files() {
   sources=("$settings/fuzz/atl_file_fuzz.cpp" "$settings/output_atlas_read.cpp"
            "$settings/output_atlas_read_fields.cpp" "$settings/output_atlas_corrections.cpp"
            "$settings/output_atlas_file.cpp" "$settings/output_map.cpp"
-           "$settings/settings_dump.cpp" "${tagged_reader[@]}" "${unpooled_allocation[@]}")
+           "$mobile/Sayro/settings_store/settings_dump.cpp" "${tagged_reader[@]}"
+           "${unpooled_allocation[@]}")
 }
 
 # The map reader's own sources are instrumented; the rest of the foundation library and of
@@ -436,9 +439,9 @@ seed_hotkey_loading() {
 # and without the maintenance dumps (see Mobile/Sayro/settings/fuzz/settings_loading_fuzz.cpp).
 build_settings_loading() {
   build_ucp_files
-  local settings=$mobile/Sayro/settings
+  local settings=$mobile/Sayro/settings store=$mobile/Sayro/settings_store
   sources=("$settings/fuzz/settings_loading_fuzz.cpp" "$settings/settings_load.cpp"
-           "$settings/ucp_read.cpp" "$settings/ucp_read_fields.cpp" "${tagged_reader[@]}"
+           "$store/ucp_read.cpp" "$store/ucp_read_fields.cpp" "${tagged_reader[@]}"
            "${unpooled_allocation[@]}")
   max_len=8192
 }
@@ -467,7 +470,6 @@ build_verbosity_files() {
   local speech=$mobile/Sayro/speech
   sources=("$speech/fuzz/verbosity_file_fuzz.cpp" "$speech/verbosity_files.cpp"
            "${tagged_reader[@]}" "${unpooled_allocation[@]}")
-  includes+=("$mobile/Sayro/settings/fuzz")
   max_len=8192
 }
 
@@ -478,7 +480,6 @@ build_hotkey_files() {
   sources=("$(core_file hotkey_file_fuzz.cpp)" "$(core_file hotkey_files.cpp)"
            "$(core_file hotkey_bindings.cpp)" "$(core_file key_names.cpp)" "${tagged_reader[@]}"
            "${unpooled_allocation[@]}")
-  includes+=("$mobile/Sayro/settings/fuzz")
   max_len=4096
 }
 
@@ -826,9 +827,9 @@ build_api32_requests() {
 # the settings, maps and schemes it reaches are instrumented.
 build_settings_import() {
   build_ucp_files
-  local settings=$mobile/Sayro/settings
+  local settings=$mobile/Sayro/settings store=$mobile/Sayro/settings_store
   sources=("$settings/fuzz/settings_import_fuzz.cpp" "$settings/settings_import.cpp"
-           "$settings/ucp_read.cpp" "$settings/ucp_read_fields.cpp"
+           "$store/ucp_read.cpp" "$store/ucp_read_fields.cpp"
            "$settings/output_atlas_read.cpp" "$settings/output_atlas_read_fields.cpp"
            "${tagged_reader[@]}" "${unpooled_allocation[@]}")
   max_len=8192

@@ -24,12 +24,15 @@ READER_LINKS reader_links_in_force() {
       .text_entry = text_entry_speech,
       .operations = operations_engine_links(),
       .options = option_links(),
+      .settings_changes = settings_change_links(),
+      .current_map = current_map_links(),
       .actions = action_executor_links(),
       .cursor_makers = reading_cursor_makers(),
       .continuous_reading = continuous_reading_links(),
       .navigation = navigation_links(),
       .situation = reader_situation_links,
       .focus_stages = focus_stage_links(),
+      .map_selection = map_selection_links(),
       .focus_change = focus_change_links(),
       .announcement = focus_announcement_links(),
       .description = description_links(),
@@ -53,12 +56,15 @@ void install_reader_links(const READER_LINKS& links) {
   set_text_entry_speech(&links.text_entry);
   set_operations_engine_links(&links.operations);
   set_option_links(&links.options);
+  set_settings_change_links(&links.settings_changes);
+  set_current_map_links(&links.current_map);
   set_action_executor_links(&links.actions);
   set_reading_cursor_makers(&links.cursor_makers);
   set_continuous_reading_links(&links.continuous_reading);
   set_navigation_links(&links.navigation);
   set_reader_situation_links(&links.situation);
   set_focus_stage_links(&links.focus_stages);
+  set_map_selection_links(&links.map_selection);
   set_focus_change_links(&links.focus_change);
   set_focus_announcement_links(&links.announcement);
   set_description_links(&links.description);
@@ -95,12 +101,15 @@ constexpr WIRED_TABLE wired_tables[] = {
     wired(&READER_LINKS::text_entry, text_entry_speech_table),
     wired(&READER_LINKS::operations, operations_engine_links_table),
     wired(&READER_LINKS::options, option_links_table),
+    wired(&READER_LINKS::settings_changes, settings_change_links_table),
+    wired(&READER_LINKS::current_map, current_map_links_table),
     wired(&READER_LINKS::actions, action_executor_links_table),
     wired(&READER_LINKS::cursor_makers, reading_cursor_makers_table),
     wired(&READER_LINKS::continuous_reading, continuous_reading_links_table),
     wired(&READER_LINKS::navigation, navigation_links_table),
     wired(&READER_LINKS::situation, reader_situation_links_table),
     wired(&READER_LINKS::focus_stages, focus_stage_links_table),
+    wired(&READER_LINKS::map_selection, map_selection_links_table),
     wired(&READER_LINKS::focus_change, focus_change_links_table),
     wired(&READER_LINKS::announcement, focus_announcement_links_table),
     wired(&READER_LINKS::description, description_links_table),
@@ -124,11 +133,10 @@ constexpr size_t walked_record_bytes() {
 // a record added to it and left out of the list above makes the sums differ.
 static_assert(walked_record_bytes() == sizeof(READER_LINKS), "every table the wiring sets is walked");
 
-// The tables the wiring does not set: the settings load sets its own with the settings they
-// live with; the others hold their real functions from the start and only tests replace them.
+// The tables the wiring does not set: they hold their real functions from the start and only
+// tests replace them.
 constexpr LINKS_TABLE (*const tables_set_elsewhere[])() = {
-    current_map_links_table,   map_selection_links_table,      settings_change_links_table,
-    area_fact_readers_table,   phone_action_outputs_table,     elements_list_neighbours_table,
+    area_fact_readers_table, phone_action_outputs_table, elements_list_neighbours_table,
     magnifier_neighbours_table,
 };
 

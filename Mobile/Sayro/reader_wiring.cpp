@@ -161,6 +161,10 @@ void wire_reader(HINSTANCE instance) {
   fill_reading_cursor_links(&links.options);
   fill_navigation_links(&links.options);
   fill_elements_list_links(&links.options);
+  // A changed option marks the settings changed and applies them; the settings lookup reaches
+  // the current map's records.
+  fill_settings_lifecycle_links(&links.settings_changes);
+  fill_output_map_links(&links.current_map);
 
   // The action executor.
   fill_action_executor_links(&links.actions);
@@ -197,6 +201,9 @@ void wire_reader(HINSTANCE instance) {
   fill_settings_stage_links(&links.focus_stages);
   fill_magnifier_links(&links.focus_stages);
   fill_phone_action_links(&links.focus_stages);
+  // A focus stage selects the current map's record, which applies the settings and updates
+  // the magnifier.
+  fill_settings_lifecycle_links(&links.map_selection);
 
   // The announcement: what a focus change says (the control readers, the key echo, the key
   // modes, the page reader's find dialog) and the say functions' links to it.
@@ -237,6 +244,4 @@ void wire_reader(HINSTANCE instance) {
   fill_magnifier_links(&links.settings_menu);
 
   install_reader_links(links);
-  // Set by the settings load, since they live and end with the loaded settings:
-  // SETTINGS_CHANGE_LINKS, MAP_SELECTION_LINKS and CURRENT_MAP_LINKS.
 }

@@ -16,10 +16,13 @@
 #include "navigation.h"
 #include "operations_engine.h"
 #include "option_links.h"
+#include "output_atlas.h"
 #include "reader_links.h"
 #include "reading_cursor.h"
 #include "render.h"
+#include "settings_change_links.h"
 #include "settings_menu.h"
+#include "settings_schema.h"
 #include "speech_links.h"
 #include "speech_server_link.h"
 #include "text_entry.h"
@@ -36,18 +39,22 @@ struct READER_LINKS {
   READER_FOCUS_LINKS focus;
   HOTKEY_FILE_LINKS hotkey_files;
   TEXT_ENTRY_SPEECH text_entry;
-  // The operations and the options they set.
+  // The operations and the options they set, with the settings' marks of a change and the
+  // settings lookup's way to the current map.
   OPERATIONS_ENGINE_LINKS operations;
   OPTION_LINKS options;
+  SETTINGS_CHANGE_LINKS settings_changes;
+  CURRENT_MAP_LINKS current_map;
   // The actions.
   ACTION_EXECUTOR_LINKS actions;
   // The reading cursors and navigation.
   READING_CURSOR_MAKERS cursor_makers;
   CONTINUOUS_READING_LINKS continuous_reading;
   NAVIGATION_LINKS navigation;
-  // The situation and its focus stages.
+  // The situation and its focus stages, with the selection of the current map's record.
   READER_SITUATION_LINKS situation;
   FOCUS_STAGE_LINKS focus_stages;
+  MAP_SELECTION_LINKS map_selection;
   // The announcement.
   FOCUS_CHANGE_LINKS focus_change;
   FOCUS_ANNOUNCEMENT_LINKS announcement;

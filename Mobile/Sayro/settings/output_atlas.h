@@ -146,7 +146,8 @@ extern int map_changed_mark;
 int current_map_replaced();
 
 // What the map selection reaches of the reader core, the settings lifecycle and the magnifier.
-// Installed by their owners; until then the window names are null, applying does nothing and
+// The program's wiring sets the settings' life's entries (fill_settings_lifecycle_links); until
+// then, and while no settings are loaded, the window names are null, applying does nothing and
 // the magnifier answers 0.
 struct MAP_SELECTION_LINKS {
   // The class name and title of the current window, and the pair that the reader core
@@ -161,7 +162,8 @@ struct MAP_SELECTION_LINKS {
   int (*request_magnifier_update)(DWORD bits);
   int (*magnifier_update)(DWORD bits);
 };
-void set_map_selection_links(const MAP_SELECTION_LINKS* links);  // null: the defaults
+void set_map_selection_links(const MAP_SELECTION_LINKS* links);  // a copy; null: the defaults
+const MAP_SELECTION_LINKS& map_selection_links();  // the record in force
 
 // Selection flags.
 constexpr DWORD SELECT_REQUEST_MAGNIFIER = 1;  // the magnifier is only asked to update
@@ -190,8 +192,10 @@ Output_Atlas* create_default_output_atlas();
 // The first application rule of the map equal to `rule`, or null.
 AtlasRule* find_equal_rule(Atlas* map, const AtlasRule* rule);
 
-// Installs the settings lookup's links to reader_settings' current map and record.
-void install_current_map_links();
+// The settings lookup's entries to the given settings' current map and record, and to the
+// dialog copy's twin record; each reads the settings objects at call time.
+struct CURRENT_MAP_LINKS;
+void fill_output_map_links(CURRENT_MAP_LINKS* links);
 
 struct LINKS_TABLE;
 // The table's entries and stand-ins, for the walk over the program's links tables.

@@ -33,7 +33,7 @@ int no_magnifier(DWORD) { return 0; }
 constexpr MAP_SELECTION_LINKS default_links = {no_window_name, no_window_name, no_window_name,
                                                no_window_name, apply_nothing, no_magnifier,
                                                no_magnifier};
-const MAP_SELECTION_LINKS* links = &default_links;
+MAP_SELECTION_LINKS links = default_links;
 
 Output_Atlas* current_map() {
   return reader_settings != nullptr ? reader_settings->current_map : nullptr;
@@ -46,8 +46,10 @@ int record_has_hook_areas(const Output_Map* record) {
 }  // namespace
 
 void set_map_selection_links(const MAP_SELECTION_LINKS* new_links) {
-  links = new_links != nullptr ? new_links : &default_links;
+  links = new_links != nullptr ? *new_links : default_links;
 }
+
+const MAP_SELECTION_LINKS& map_selection_links() { return links; }
 
 Output_Atlas* get_output_atlas(Applic* application, int* found) {
   if (found != nullptr) *found = 0;
@@ -87,19 +89,19 @@ LONG_PTR select_output_map(DWORD flags, const WCHAR* class_name, const WCHAR* ti
   if (flags & SELECT_DEFAULT_RECORD) {
     class_name = title = nullptr;
   } else {
-    if (class_name == nullptr) class_name = links->current_window_class();
-    if (title == nullptr) title = links->current_window_title();
+    if (class_name == nullptr) class_name = links.current_window_class();
+    if (title == nullptr) title = links.current_window_title();
   }
   Output_Map* record = find_output_map(map, class_name, title, 0);
   int record_changed = record != map->current;
   map->current = record;
   if (!record_changed && !map_changed_mark) return reinterpret_cast<LONG_PTR>(record);
-  links->apply_settings();
+  links.apply_settings();
   DWORD bits = map_changed_mark || had_hook_areas || record_has_hook_areas(record)
                    ? FULL_MAGNIFIER_REFRESH
                    : 0;
-  LONG_PTR result = (flags & SELECT_REQUEST_MAGNIFIER) ? links->request_magnifier_update(bits)
-                                                       : links->magnifier_update(bits);
+  LONG_PTR result = (flags & SELECT_REQUEST_MAGNIFIER) ? links.request_magnifier_update(bits)
+                                                       : links.magnifier_update(bits);
   map_changed_mark = 0;
   return result;
 }
@@ -116,7 +118,7 @@ void switch_application_settings(int reselect) {
     map_changed_mark = 1;
   }
   if (reselect)
-    select_output_map(0, links->remembered_window_class(), links->remembered_window_title());
+    select_output_map(0, links.remembered_window_class(), links.remembered_window_title());
 }
 
 void delete_output_atlases() {
@@ -152,5 +154,5 @@ LINKS_TABLE map_selection_links_table() {
       LINK_ENTRY_OF(MAP_SELECTION_LINKS, apply_settings),
       LINK_ENTRY_OF(MAP_SELECTION_LINKS, request_magnifier_update),
       LINK_ENTRY_OF(MAP_SELECTION_LINKS, magnifier_update)};
-  return links_table("MAP_SELECTION_LINKS", *links, default_links, entries);
+  return links_table("MAP_SELECTION_LINKS", links, default_links, entries);
 }

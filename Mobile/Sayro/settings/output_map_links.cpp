@@ -1,5 +1,5 @@
 // The settings lookup reaches the current map's identifier and its current record's settings
-// through these links.
+// through these entries, which read the settings objects when they are called.
 #include "output_atlas.h"
 #include "settings_schema.h"
 
@@ -26,9 +26,10 @@ OutputSettings* dialog_twin_settings() {
   return &dialog_record->set;
 }
 
-constexpr CURRENT_MAP_LINKS output_map_links = {map_identifier, output_settings,
-                                                dialog_twin_settings};
-
 }  // namespace
 
-void install_current_map_links() { set_current_map_links(&output_map_links); }
+void fill_output_map_links(CURRENT_MAP_LINKS* links) {
+  links->map_identifier = map_identifier;
+  links->output_settings = output_settings;
+  links->dialog_twin_output_settings = dialog_twin_settings;
+}

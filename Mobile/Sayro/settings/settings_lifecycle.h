@@ -99,7 +99,15 @@ DWORD state_prompt(DWORD state_kind, DWORD value);
 // The about text, line by line; the number of characters written (the text is cut to fit).
 int about_text(WCHAR* buffer, int size);
 
-// The marks of a change, installed as the settings-change links by load_settings:
-// the save flags, and the current map stamped changed.
+// The marks of a change: the save flags, and the current map stamped changed.
 void raise_settings_save_flags();
 void stamp_current_map_changed();
+// The settings' life's entries of the settings-change links (the marks above, and applying
+// the settings with the reader menu refreshed) and of the map selection (applying the
+// settings, the magnifier through the settings menu's calls). Each acts only while settings
+// are loaded, from load_settings until settings_shutdown, and otherwise answers as the table's
+// default does.
+struct SETTINGS_CHANGE_LINKS;
+struct MAP_SELECTION_LINKS;
+void fill_settings_lifecycle_links(SETTINGS_CHANGE_LINKS* links);
+void fill_settings_lifecycle_links(MAP_SELECTION_LINKS* links);

@@ -40,25 +40,33 @@ constexpr const WCHAR* FILE_ERROR_FALLBACK = u"%s %s";
 // The default synthesiser user record, its languages patched at start-up.
 SYNTH_UCP_RECORD synth_user_defaults = sayro::synth_ucp_defaults;
 
-void apply_settings_link(int) {
+// The settings' life answers the change marks and the map selection only while settings are
+// loaded (from load_settings until settings_shutdown); otherwise as the tables' defaults do.
+bool settings_loaded() { return reader_settings != nullptr; }
+
+void mark_loaded_settings_changed() {
+  if (settings_loaded()) raise_settings_save_flags();
+}
+void mark_loaded_map_changed() {
+  if (settings_loaded()) stamp_current_map_changed();
+}
+void apply_loaded_settings_and_refresh_menu(int) {
+  if (!settings_loaded()) return;
   apply_settings();
   refresh_reader_menu();
 }
 
 const WCHAR* unknown_window_name() { return nullptr; }
-// The magnifier is reached through the settings menu's calls, which the program installs.
-int request_magnifier_update(DWORD bits) { return settings_menu_calls.request_magnifier_update(bits); }
-int update_magnifier(DWORD bits) { return settings_menu_calls.magnifier_update(bits); }
-
-// FIXME: the reader core's window names, once they exist; the map selection applies the
-// settings already.
-const MAP_SELECTION_LINKS selection_links = {unknown_window_name, unknown_window_name,
-                                             unknown_window_name, unknown_window_name,
-                                             apply_settings,      request_magnifier_update,
-                                             update_magnifier};
-
-const SETTINGS_CHANGE_LINKS lifecycle_links = {raise_settings_save_flags,
-                                               stamp_current_map_changed, apply_settings_link};
+void apply_loaded_settings() {
+  if (settings_loaded()) apply_settings();
+}
+// The magnifier is reached through the settings menu's calls, which the program sets.
+int request_magnifier_update(DWORD bits) {
+  return settings_loaded() ? settings_menu_calls.request_magnifier_update(bits) : 0;
+}
+int update_magnifier(DWORD bits) {
+  return settings_loaded() ? settings_menu_calls.magnifier_update(bits) : 0;
+}
 
 bool has_unicode_prompts(DWORD language) {
   return settings_start.language_folder != nullptr &&
@@ -179,9 +187,6 @@ int load_settings() {
   synth_user_defaults.screen_language = base_language(start);
   reader_settings = new_settings_object();
   if (reader_settings == nullptr) return 1;  // nothing can be read without the object
-  set_settings_change_links(&lifecycle_links);
-  set_map_selection_links(&selection_links);
-  install_current_map_links();
   int broken = read_settings_files();
   if (broken != 0) return broken;
   process_init();
@@ -194,6 +199,24 @@ int load_settings() {
   make_dialog_settings();
   mark_settings_changed();
   return 0;
+}
+
+void fill_settings_lifecycle_links(SETTINGS_CHANGE_LINKS* links) {
+  links->mark_settings_changed = mark_loaded_settings_changed;
+  links->mark_current_map_changed = mark_loaded_map_changed;
+  links->apply_settings_and_refresh_menu = apply_loaded_settings_and_refresh_menu;
+}
+
+// FIXME: the reader core's window names, once they exist; the map selection applies the
+// settings already.
+void fill_settings_lifecycle_links(MAP_SELECTION_LINKS* links) {
+  links->current_window_class = unknown_window_name;
+  links->current_window_title = unknown_window_name;
+  links->remembered_window_class = unknown_window_name;
+  links->remembered_window_title = unknown_window_name;
+  links->apply_settings = apply_loaded_settings;
+  links->request_magnifier_update = request_magnifier_update;
+  links->magnifier_update = update_magnifier;
 }
 
 int check_rtl_language() {

@@ -190,8 +190,6 @@ void settings_shutdown() {
   }
   close_applic(&held_applic);
   free_settings_object(&reader_settings);
-  set_settings_change_links(nullptr);
-  set_map_selection_links(nullptr);
   settings_notification_window = nullptr;
 }
 

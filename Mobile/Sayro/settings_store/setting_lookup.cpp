@@ -16,7 +16,7 @@ OutputSettings* no_dialog_twin() { return nullptr; }
 
 constexpr CURRENT_MAP_LINKS default_map_links = {no_map_identifier, no_output_settings,
                                                  no_dialog_twin};
-const CURRENT_MAP_LINKS* map_links = &default_map_links;
+CURRENT_MAP_LINKS map_links = default_map_links;
 
 constexpr size_t ATTRIBUTE_BYTES = 22;  // meaning .. spare4
 static_assert(offsetof(CHAR_ATTRIBUTES, font_name) - offsetof(CHAR_ATTRIBUTES, meaning) ==
@@ -75,18 +75,20 @@ void* braille_user_record(ReaderSettings* settings) {
 }  // namespace
 
 void set_current_map_links(const CURRENT_MAP_LINKS* links) {
-  map_links = links != nullptr ? links : &default_map_links;
+  map_links = links != nullptr ? *links : default_map_links;
 }
 
+const CURRENT_MAP_LINKS& current_map_links() { return map_links; }
+
 GUID* current_map_identifier(ReaderSettings* settings) {
-  return settings != nullptr ? map_links->map_identifier(settings) : nullptr;
+  return settings != nullptr ? map_links.map_identifier(settings) : nullptr;
 }
 
 OutputSettings* current_output_settings(ReaderSettings* settings) {
-  return settings != nullptr ? map_links->output_settings(settings) : nullptr;
+  return settings != nullptr ? map_links.output_settings(settings) : nullptr;
 }
 
-OutputSettings* dialog_twin_output_settings() { return map_links->dialog_twin_output_settings(); }
+OutputSettings* dialog_twin_output_settings() { return map_links.dialog_twin_output_settings(); }
 
 int setting_lookup(void** address, int* group, int* size, int* limit1, int* limit2,
                    WORD field_id) {
@@ -128,5 +130,5 @@ LINKS_TABLE current_map_links_table() {
       LINK_ENTRY_OF(CURRENT_MAP_LINKS, map_identifier),
       LINK_ENTRY_OF(CURRENT_MAP_LINKS, output_settings),
       LINK_ENTRY_OF(CURRENT_MAP_LINKS, dialog_twin_output_settings)};
-  return links_table("CURRENT_MAP_LINKS", *map_links, default_map_links, entries);
+  return links_table("CURRENT_MAP_LINKS", map_links, default_map_links, entries);
 }

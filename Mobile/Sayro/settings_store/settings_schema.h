@@ -7,14 +7,17 @@
 #include "reader_settings.h"
 
 // Where the settings lookup finds the record of the current map's identifier and of its
-// current output record. The map code installs its links; until then no map is current.
+// current output record. The program's wiring sets the map code's entries
+// (fill_output_map_links), which read the settings they are given; until then no map is
+// current.
 struct CURRENT_MAP_LINKS {
   GUID* (*map_identifier)(ReaderSettings* settings);
   OutputSettings* (*output_settings)(ReaderSettings* settings);
   // The dialog copy's output record when it is the twin of the current one, else null.
   OutputSettings* (*dialog_twin_output_settings)();
 };
-void set_current_map_links(const CURRENT_MAP_LINKS* links);  // null: the defaults
+void set_current_map_links(const CURRENT_MAP_LINKS* links);  // a copy; null: the defaults
+const CURRENT_MAP_LINKS& current_map_links();  // the record in force
 GUID* current_map_identifier(ReaderSettings* settings);
 OutputSettings* current_output_settings(ReaderSettings* settings);
 OutputSettings* dialog_twin_output_settings();

@@ -176,7 +176,7 @@ class ActionExecutorTest : public testing::Test {
     reader_settings = new ReaderSettings;
     map = new_output_map(u"Map");
     reader_settings->current_map = map;
-    install_current_map_links();
+    use_output_map_links();
     spoken_history = SpokenHistory{};
     host::take_input_log();
   }

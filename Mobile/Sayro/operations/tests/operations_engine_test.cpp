@@ -179,7 +179,7 @@ class OperationsEngineTest : public testing::Test {
     reader_settings = new ReaderSettings;
     map = new_output_map(u"Map");
     reader_settings->current_map = map;
-    install_current_map_links();
+    use_output_map_links();
     zym_calls.append = fake_append;
     zym_calls.speak = fake_speak;
     zym_calls.mute = fake_mute;

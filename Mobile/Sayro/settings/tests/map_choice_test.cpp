@@ -91,7 +91,7 @@ WORD text_numbers_in_force() {
 TEST_F(MapChoice, FlagTwoTakesTheDefaultRecordWhateverTheWindow) {
   setup_settings_tables();
   reader_settings->current_map = mail_;
-  install_current_map_links();
+  use_output_map_links();
   mail_->first_record()->set.text_numbers = 3;
   edit_any_->set.text_numbers = 1;
   SelectionRecorder::window_class = u"EditBox";
@@ -116,7 +116,7 @@ TEST_F(MapChoice, TheDialogCopysRecordCountsOnlyWhileItIsTheTwinOfTheRecordInFor
   dialog.current_map = copy.get();
   copy->current = copied_edit_any;
   dialog_settings = &dialog;
-  install_current_map_links();
+  use_output_map_links();
 
   EXPECT_EQ(nullptr, dialog_twin_output_settings()) << "not linked as twins";
   edit_any_->twin = copied_edit_any;

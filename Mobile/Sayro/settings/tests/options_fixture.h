@@ -156,7 +156,7 @@ class OptionsTest : public ::testing::Test {
     reader_settings->current_map = map;
     reader_settings->current_synth_user = &user;
     user.record.screen_language = 44;
-    install_current_map_links();
+    use_output_map_links();
     set_settings_change_links(&recording_change_links);
     set_option_links(&recording_option_links);
     OptionCalls::calls.clear();

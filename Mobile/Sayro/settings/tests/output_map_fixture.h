@@ -12,6 +12,14 @@
 #include "map_base.h"
 #include "output_atlas.h"
 #include "reader_settings.h"
+#include "settings_schema.h"
+
+// Sets the settings lookup's entries to the map code's, as the program's wiring does.
+inline void use_output_map_links() {
+  CURRENT_MAP_LINKS links = current_map_links();
+  fill_output_map_links(&links);
+  set_current_map_links(&links);
+}
 
 inline FILETIME file_time(WORD year, WORD month, WORD day) {
   SYSTEMTIME time = {};

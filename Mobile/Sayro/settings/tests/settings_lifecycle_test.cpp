@@ -28,6 +28,7 @@
 #include "settings_change_links.h"
 #include "settings_files.h"
 #include "settings_lifecycle.h"
+#include "settings_menu.h"
 #include "settings_schema.h"
 #include "situation.h"
 #include "speech_server_link.h"
@@ -99,11 +100,24 @@ class SettingsLifecycle : public ::testing::Test {
                             return cycle_result;
                           }};
     host::take_message_box_calls();
+    // The settings' life's entries and the map code's, as the program's wiring sets them.
+    SETTINGS_CHANGE_LINKS change_links = settings_change_links();
+    fill_settings_lifecycle_links(&change_links);
+    set_settings_change_links(&change_links);
+    MAP_SELECTION_LINKS selection_links = map_selection_links();
+    fill_settings_lifecycle_links(&selection_links);
+    set_map_selection_links(&selection_links);
+    CURRENT_MAP_LINKS map_links = current_map_links();
+    fill_output_map_links(&map_links);
+    set_current_map_links(&map_links);
   }
   void TearDown() override {
     if (reader_settings != nullptr) settings_shutdown();
     reset_synth_choice_calls();
+    reset_settings_menu_calls();
     set_settings_change_links(nullptr);
+    set_map_selection_links(nullptr);
+    set_current_map_links(nullptr);
     qvlpro_DeletePrompts();
     host::reset_notify_icons();
     settings_folders = {nullptr, nullptr, 0, 0, 0};
@@ -405,6 +419,62 @@ TEST_F(SettingsLifecycle, ChangeMarksRaiseTheFlagsOnceLoaded) {
   mark_settings_changed();
   EXPECT_EQ(controls_changed, 1);
   EXPECT_EQ(save_requested, 1);
+}
+
+// The entries the wiring sets once act only while settings are loaded: before the load and
+// after the stop they answer as the tables' defaults do (no marks, no magnifier, no map).
+TEST_F(SettingsLifecycle, TheSettingsLifesEntriesActOnlyWhileSettingsAreLoaded) {
+  static std::vector<std::string> magnifier_calls;
+  magnifier_calls.clear();
+  settings_menu_calls.magnifier_update = [](DWORD bits) {
+    magnifier_calls.push_back("update " + std::to_string(bits));
+    return 5;
+  };
+  settings_menu_calls.request_magnifier_update = [](DWORD bits) {
+    magnifier_calls.push_back("request " + std::to_string(bits));
+    return 6;
+  };
+  auto expect_answers_of_the_defaults = [] {
+    controls_changed = 0;
+    save_requested = 0;
+    mark_settings_changed();
+    mark_current_map_changed();
+    apply_settings_and_refresh_menu(1);
+    EXPECT_EQ(controls_changed, 0);
+    EXPECT_EQ(save_requested, 0);
+    const MAP_SELECTION_LINKS& selection = map_selection_links();
+    selection.apply_settings();
+    EXPECT_EQ(selection.request_magnifier_update(7), 0);
+    EXPECT_EQ(selection.magnifier_update(7), 0);
+    EXPECT_TRUE(magnifier_calls.empty());
+    EXPECT_EQ(selection.current_window_class(), nullptr);
+    EXPECT_EQ(current_map_identifier(reader_settings), nullptr);
+    EXPECT_EQ(current_output_settings(reader_settings), nullptr);
+    EXPECT_EQ(dialog_twin_output_settings(), nullptr);
+  };
+  {
+    SCOPED_TRACE("before the load");
+    expect_answers_of_the_defaults();
+  }
+  ASSERT_EQ(load_settings(), 0);
+  controls_changed = 0;
+  save_requested = 0;
+  mark_settings_changed();
+  EXPECT_EQ(controls_changed, 1);
+  EXPECT_EQ(save_requested, 1);
+  Output_Atlas* map = reader_settings->current_map;
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(current_map_identifier(reader_settings), &map->guid);
+  EXPECT_EQ(current_output_settings(reader_settings), &map->current->set);
+  EXPECT_EQ(map_selection_links().request_magnifier_update(7), 6);
+  EXPECT_EQ(map_selection_links().magnifier_update(3), 5);
+  EXPECT_EQ(magnifier_calls, (std::vector<std::string>{"request 7", "update 3"}));
+  magnifier_calls.clear();
+  settings_shutdown();
+  {
+    SCOPED_TRACE("after the stop");
+    expect_answers_of_the_defaults();
+  }
 }
 
 TEST_F(SettingsLifecycle, ApplyCopiesTheTextSettingsAndSetsTheStyles) {
