@@ -759,7 +759,7 @@ seed_device_lists() {
 # The setup library's registry steps, instrumented; its fault log from the common library.
 build_setup_registry() {
   local folder=$mobile/SetupJoint
-  sources=("$folder/fuzz/setup_registry_fuzz.cpp" "$folder/registry_steps.cpp")
+  sources=("$folder/fuzz/setup_registry_fuzz.cpp" "$folder/registry_steps.cpp" "$folder/file_steps.cpp")
   includes=("$folder" "$mobile/common" "$host")
   libraries=("$libs/common/libcommon.a" "$libs/common/libcommon_state.a" "${test_support[@]}")
   max_len=8192
