@@ -50,6 +50,18 @@
 #   start_mru       the home screen plug-in's "Start MRU" parser and its kept state's Load
 #                   (Homescreen)
 #   startup_settings the start-up launcher's settings file StartupSayro.ini (Mobile/StartupSayro)
+#   page_reader_model the page reader building its model from the page server's replies over
+#                   the real page channel, each element kind (Mobile/Sayro/page_reader)
+#   shortcut_files  the shortcut (.lnk) reader and the split of its target (Host/shell)
+#   device_lists    the package description package.txt and the platform's start-up list
+#                   under HKEY_LOCAL_MACHINE\Init (Host/device)
+#   setup_registry  the setup library's registry steps: the string lists it edits, the
+#                   start-up entry, the messaging value it keeps (Mobile/SetupJoint)
+#   com_texts       class-identifier texts, type libraries in the host's text form (Host/com)
+#                   and the helper object's registry scripts (Mobile/PageScout/registrar)
+#   home_plugin     the home screen plug-in as the home screen drives it: Initialize with the
+#                   scheme's plug-in nodes, Save and Load, the key, paint, reset and timer
+#                   events over the "Start MRU" value, the scheme's height (Homescreen)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -85,7 +97,8 @@ targets=(settings_files registry_text ini_profile prompt_files prompt_markup hot
          record_pump unit_window char_tables ucp_files remote_requests atl_files map_files
          verbosity_files api32_requests hotkey_files settings_import map_folder_scan
          server_requests page_channel html_documents page_model scheme_loading hotkey_loading
-         settings_loading structure_stream xml_documents start_mru startup_settings page_handlers)
+         settings_loading structure_stream xml_documents start_mru startup_settings page_handlers
+         home_plugin page_reader_model shortcut_files device_lists setup_registry com_texts)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -560,6 +573,29 @@ seed_page_channel() {
   } > "$corpus/two_chunks"
 }
 
+# The page reader's model from the page server's replies: the reader's requests, its model and
+# the reply collection of its client are compiled by clang; a page server built by g++ answers
+# from the input over the real channel; the rest of the reader comes as for ucp_files.
+build_page_reader_model() {
+  build_ucp_files
+  cmake --build "$build" -j "$jobs" --target Sayro_page_reader Sayro_test_situations PageScout_core \
+    Sayro_navigation Sayro_reading_cursor Sayro_key_modes Sayro_dialogs Sayro_drawing \
+    Sayro_action_executor Sayro_operations Sayro_reader_situation >/dev/null
+  local reader=$mobile/Sayro/page_reader sayro=$libs/Sayro
+  sources=("$reader/fuzz/page_reader_model_fuzz.cpp" "$reader/page_reader.cpp" "$reader/page_reader_model.cpp"
+           "$reader/page_entities.cpp" "$mobile/Sayro/page_client/page_client.cpp" "${unpooled_allocation[@]}")
+  includes+=("$reader" "$mobile/Sayro/situation/tests" "$mobile/Sayro/speech/tests" "$mobile/PageScout"
+             "$mobile/qvl_sit/detect" "$host")
+  libraries=(-Wl,--start-group "$sayro/page_reader/libSayro_page_reader.a"
+             "$sayro/cursors/libSayro_reading_cursor.a" "$sayro/situation/libSayro_test_situations.a"
+             "$sayro/situation/libSayro_reader_situation.a" "$sayro/navigation/libSayro_navigation.a"
+             "$libs/PageScout/libPageScout_core.a" "$sayro/key_modes/libSayro_key_modes.a"
+             "$sayro/dialogs/libSayro_dialogs.a" "$sayro/drawing/libSayro_drawing.a"
+             "$sayro/actions/libSayro_action_executor.a" "$sayro/operations/libSayro_operations.a"
+             "${libraries[@]:1}" "${test_support[@]}")
+  max_len=4096
+}
+
 # The command handlers and everything they reach in the page server compiled by clang; the
 # reader's client end of the channel too. The documents and windows come from the host.
 build_page_handlers() {
@@ -568,10 +604,11 @@ build_page_handlers() {
   max_len=16384
 }
 
-# Pages of the kind the browser opens (tools/fuzz/pages), each also repeated into a page of
-# over 50 KB: "target opening closing" writes, for each page and each opening byte, the
-# opening, the page and the closing.
+# Pages of the kind the browser opens: the phone's own pages (data/Web) and those of
+# tools/fuzz/pages, each also repeated into a page of over 50 KB: "target opening closing"
+# writes, for each page and each opening byte, the opening, the page and the closing.
 pages=$root/tools/fuzz/pages
+web=$root/data/Web
 large_page() {  # the page with its body repeated, each copy numbered
   local page=$1 copies=$2
   sed -n '1,/<body\|<BODY/p' "$page"
@@ -580,14 +617,30 @@ large_page() {  # the page with its body repeated, each copy numbered
   done
   echo '</body></html>'
 }
+# Copies enough for 52 000 bytes of body, at least 2.
+copies_for_large() {
+  local body
+  body=$(sed -n '/<body\|<BODY/,/<\/body>\|<\/BODY>/p' "$1" | wc -c)
+  echo $(( body > 0 ? 52000 / body + 2 : 2 ))
+}
+# Every page, named by its folder and file.
+all_pages() {
+  local large=$1 page name
+  mkdir -p "$large"
+  for page in "$pages"/*.html "$web"/*/*.html; do
+    name=$(basename "$(dirname "$page")")_$(basename "$page" .html)
+    cp "$page" "$large/$name.html"
+    case $name in
+      pages_news | pages_forum | pages_shop | quotidien_index | zeitung_index | nihon_index)
+        large_page "$page" "$(copies_for_large "$page")" > "$large/${name}_long.html" ;;
+    esac
+  done
+}
 seed_pages() {
   local target=$1 closing=$3 opening page name
-  local corpus=$build/$target/corpus large=$build/$target/large_pages
-  mkdir -p "$large"
-  large_page "$pages/news.html" 18 > "$large/news_long.html"
-  large_page "$pages/forum.html" 30 > "$large/forum_long.html"
-  large_page "$pages/shop.html" 30 > "$large/shop_long.html"
-  for page in "$pages"/*.html "$large"/*.html; do
+  local corpus=$build/$target/corpus large=$build/$target/pages
+  all_pages "$large"
+  for page in "$large"/*.html; do
     name=$(basename "$page" .html)
     for opening in $2; do
       { printf "$opening"; cat "$page"; printf "$closing"; } > "$corpus/${name}_$(printf "$opening" | od -An -tx1 | tr -d ' ')"
@@ -621,6 +674,11 @@ seed_xml_documents() {
   seed xml_documents scheme '\x01<?xml version="1.0"?>\n<homescreen><plugin clsid="{79EFB752-CB70-446D-B317-499723482B3D}" name="startmru" height="36"/></homescreen>'
   seed xml_documents entity '\x00<!DOCTYPE r [<!ENTITY e SYSTEM "file:///etc/hostname">]><r><plugin name="&e;">&e;</plugin></r>'
   seed xml_documents cut '\x00<homescreen><plugin name="a'
+  local scheme
+  for scheme in "$root"/data/Windows/homescreen*.xml; do
+    { printf '\x01'; cat "$scheme"; } > "$build/xml_documents/corpus/installed_$(basename "$scheme")"
+  done
+  seed_pages xml_documents '\x00 \x01' ''
 }
 
 # The home screen plug-in's readers, with the plug-in's sources that they reach.
@@ -639,6 +697,97 @@ seed_start_mru() {
   seed start_mru list '\x00\x03\x00\xff\xff\x00\x00\x00\x00\x00\x00\x5c\x00\x61\x00\x00\x00\xff\xff\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\x00\x00\x00\x00\x00\x00\x62\x00'
   seed start_mru state '\x01\x04\x00\x00\x00\x61\x00\x00\x00\x07\x00\x00\x00'
   seed start_mru huge '\x01\x00\x00\x00\x80\x61\x00'
+}
+
+# The plug-in as the home screen drives it: Initialize with each plug-in node of a scheme, Save
+# and Load, the events, and the scheme's height on each reload. The host's display driver draws.
+build_home_plugin() {
+  build_start_mru
+  sources[0]=$root/Homescreen/fuzz/home_plugin_fuzz.cpp
+  includes+=("$host")
+  libraries=("${test_support[@]}")
+  max_len=8192
+}
+# The installed schemes with a list of two programs, an empty list and one with a path of no
+# backslash, and a scheme whose plug-in has a long name and a small height; events after each.
+seed_home_plugin() {
+  local corpus=$build/home_plugin/corpus windows=$root/data/Windows
+  local two='\x02\x00\xff\xff\x00\x00\x00\x00\x00\x00\x5c\x00\x61\x00\x00\x00\xff\xff\x00\x00\x00\x00\x00\x00\x5c\x00\x62\x00\x2e\x00\x65\x00\x00\x00'
+  { placed 0 "$windows/homescreen.xml"; printf '\x01\x22\x00'; printf "$two"
+    printf '\x05\x01\x01\x02\x03\x00\x02\x0c\x05'; } > "$corpus/installed"
+  { placed 0 "$windows/homescreen_kqx.xml"; printf '\x01\x00\x00\x04\x05\x02\x03'; } > "$corpus/kqx_empty"
+  local scheme="<homescreen><plugin name=\"startmru\" height=\"20\"/><plugin name=\"$(printf 'n%.0s' $(seq 600))\"/><plugin/></homescreen>"
+  { printf '\x00'; printf "$(printf '\\x%02x\\x%02x' $(( ${#scheme} & 255 )) $(( ${#scheme} >> 8 )))"
+    printf '%s' "$scheme"; printf '\x01\x0a\x00\x01\x00\xff\xff\x00\x00\x00\x00\x00\x00'
+    printf '\x04\x05\x01\x01\x02\x00\x00\x02'; } > "$corpus/small_long_names"
+}
+
+# The shell's shortcut reader, instrumented, over the host.
+build_shortcut_files() {
+  sources=("$host/shell/fuzz/shortcut_files_fuzz.cpp" "$host/shell/shortcuts.cpp")
+  includes=("$host")
+  libraries=("${test_support[@]}")
+  max_len=1024
+}
+# Targets of the phone's programs as the start-up folder and the shell hold them: plain,
+# quoted with arguments, beyond ASCII, into a small buffer and one whose length runs past it.
+seed_shortcut_files() {
+  seed shortcut_files plain '\xff22#\\Windows\\StartupSayro.exe'
+  seed shortcut_files quoted '\xff37#"\\Program Files\\Pellor\\Sayro.exe" -q'
+  seed shortcut_files accented '\xff16#\\Windows\\\xe9t\xe9.exe'
+  seed shortcut_files small '\x0822#\\Windows\\StartupSayro.exe'
+  seed shortcut_files long_length '\xff99#\\Windows\\a.exe'
+}
+
+# The package description and the start-up list, instrumented, over the host's registry.
+build_device_lists() {
+  sources=("$host/device/fuzz/device_lists_fuzz.cpp" "$host/device/package.cpp"
+           "$host/device/startup_list.cpp")
+  includes=("$host/device" "$host")
+  libraries=("${test_support[@]}")
+  max_len=8192
+}
+# The package's description and the registry files that lay out the start-up list.
+seed_device_lists() {
+  local corpus=$build/device_lists/corpus
+  { printf '\x00'; cat "$root/data/package/package.txt"; } > "$corpus/package"
+  { printf '\x01'; cat "$root/data/registry.txt"; } > "$corpus/registry"
+  { printf '\x01'; cat "$root/data/package/registry.txt"; } > "$corpus/package_registry"
+  { printf '\x01'; cat "$root/data/package/setup_registry.txt"; } > "$corpus/setup_registry"
+  seed device_lists depends '\x01[HKEY_LOCAL_MACHINE\\Init]\n"Launch30"="gwes.exe"\n"Launch5"=expand_sz:"a.exe"\n"Depend5"=hex:1e,00,32\n"Depend99"=hex:05,00\n"Launch123456"="x"\n"launch7"=dword:1\n'
+}
+
+# The setup library's registry steps, instrumented; its fault log from the common library.
+build_setup_registry() {
+  local folder=$mobile/SetupJoint
+  sources=("$folder/fuzz/setup_registry_fuzz.cpp" "$folder/registry_steps.cpp" "$folder/file_steps.cpp")
+  includes=("$folder" "$mobile/common" "$host")
+  libraries=("$libs/common/libcommon.a" "$libs/common/libcommon_state.a" "${test_support[@]}")
+  max_len=8192
+}
+# The phone's registry and what the package's setup writes, each followed by the install's
+# steps (the reader's libraries into every process, its start-up entry, the messaging value)
+# and the uninstall's.
+seed_setup_registry() {
+  local corpus=$build/setup_registry/corpus
+  local inject='\x00\x2a\\\x00W\x00i\x00n\x00d\x00o\x00w\x00s\x00\\\x00q\x00v\x00l\x00_\x00t\x00h\x00r\x00d\x00.\x00d\x00l\x00l\x00'
+  local launcher='\\\x00W\x00i\x00n\x00d\x00o\x00w\x00s\x00\\\x00S\x00t\x00a\x00r\x00t\x00u\x00p\x00S\x00a\x00y\x00r\x00o\x00.\x00e\x00x\x00e\x00'
+  local install="\\xff${inject}\\x02\\x32${launcher}\\x04\\x00\\x10\\x04a\\x00b\\x00"
+  local uninstall="\\x01\\x2a${inject:8}\\x03\\x32${launcher}\\x05\\x00"
+  for file in "$root/data/registry.txt" "$root/data/package/setup_registry.txt"; do
+    { cat "$file"; printf "$install$uninstall"; } > "$corpus/$(basename "$(dirname "$file")")_$(basename "$file" .txt)"
+  done
+  seed setup_registry other_type '[HKEY_LOCAL_MACHINE\\System\\Kernel]\n"InjectDLL"=dword:5\n[HKEY_LOCAL_MACHINE\\Init]\n"Launch50"="home.exe"\n"Launch90"="\\\\Windows\\\\StartupSayro.exe"\n\xff\x00\x04a\x00b\x00\x02\x04x\x00\x00\x00\x03\x00'
+}
+
+# The host's class-identifier texts and type-library text, and the helper object's registry
+# scripts, instrumented, over the host's registry. The seeds are written by the target.
+build_com_texts() {
+  sources=("$host/com/fuzz/com_texts_fuzz.cpp" "$host/com/type_library.cpp" "$host/com/guid_text.cpp"
+           "$mobile/PageScout/registrar.cpp")
+  includes=("$host" "$mobile/PageScout")
+  libraries=("${test_support[@]}")
+  max_len=8192
 }
 
 build_startup_settings() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "com/internal/com_object.h"
+#include "com/internal/type_library_text.h"
 
 namespace {
 
@@ -327,6 +328,15 @@ bool write_string(const std::u16string& key_name, const std::u16string& value) {
 
 }  // namespace
 
+HRESULT host::com::type_library_from_text(const std::string& text, ITypeLib** library) {
+  if (library == nullptr) return E_INVALIDARG;
+  *library = nullptr;
+  LibraryText read;
+  if (text.size() > largest_text || !parse_library(text, read)) return TYPE_E_INVDATAREAD;
+  *library = new TextTypeLibrary(std::move(read));
+  return S_OK;
+}
+
 extern "C" {
 
 HRESULT WINAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
@@ -344,10 +354,8 @@ HRESULT WINAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
   if (bytes != nullptr && size <= largest_text) text.assign(bytes, size);
   FreeLibrary(module);
   if (found == nullptr) return TYPE_E_CANTLOADLIBRARY;
-  LibraryText library;
-  if (bytes == nullptr || size > largest_text || !parse_library(text, library)) return TYPE_E_INVDATAREAD;
-  *pptlib = new TextTypeLibrary(std::move(library));
-  return S_OK;
+  if (bytes == nullptr || size > largest_text) return TYPE_E_INVDATAREAD;
+  return host::com::type_library_from_text(text, pptlib);
 }
 
 HRESULT WINAPI RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir) {

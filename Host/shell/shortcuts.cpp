@@ -34,7 +34,8 @@ bool read_file(LPCWSTR path, std::string& text) {
   return ok;
 }
 
-// The target of "<length>#<target>": the length's characters after the '#'.
+// The target of "<length>#<target>": the length's characters after the '#'. A target holding
+// a zero character would be read back cut short, so it does not read.
 bool parse_shortcut(const std::string& text, std::u16string& target) {
   size_t hash = text.find('#');
   if (hash == std::string::npos || hash == 0 || hash > 3) return false;
@@ -46,7 +47,7 @@ bool parse_shortcut(const std::string& text, std::u16string& target) {
   std::u16string rest = wide(text.substr(hash + 1));
   if (length == 0 || length > rest.size()) return false;
   target = rest.substr(0, length);
-  return true;
+  return target.find(u'\0') == std::u16string::npos;
 }
 
 }  // namespace

@@ -66,10 +66,6 @@ void fill_settings_stage_links(FOCUS_STAGE_LINKS* stages) {
   stages->refresh_window_title = refresh_main_window_title;
 }
 
-// Each block's voice takes the user's speech switch, so that rendering keeps speech off.
-DWORD users_speech_switch() { return speech_link.speech_on ? 1 : 0; }
-void fill_speech_switch_links(VoiceLinks* voice) { voice->speech_on = users_speech_switch; }
-
 // The device services: the component checks read the platform of the start-up's version
 // record; the tweaks keep the user's values under the product key until a complete restore.
 DWORD platform_read_at_start() { return program_state().os_version.dwPlatformId; }
@@ -218,11 +214,10 @@ void wire_reader(HINSTANCE instance) {
   fill_area_reading_links(&links.blocks);
 
   // The rendering: the synthesiser's special codes, languages and role voices; the voice
-  // values and the user's speech switch.
+  // values.
   fill_synth_language_links(&links.render);
   fill_synth_voice_links(&links.render);
   fill_synth_table_links(&links.voice);
-  fill_speech_switch_links(&links.voice);
 
   // The speech server link: the synthesiser's character sets, and the work of an open, a close
   // and a cycle.

@@ -1,6 +1,7 @@
 // libFuzzer target of the browser's documents: arbitrary bytes parsed as a page (the first byte
-// chooses the flavour and whether LI ends are written), every element serialised and asked
-// through every interface of its flavour, its geometry read and the view scrolled to it.
+// chooses the flavour and whether LI ends are written), every element (evenly spread ones on a
+// long page) serialised and asked through every interface of its flavour, its geometry read and
+// the view scrolled to it.
 // Built by tools/fuzz_readers.sh, not by CMake.
 #include <compact_dom.h>
 #include <host/html_documents.h>
@@ -39,13 +40,19 @@ std::u16string taken(BSTR text) {
   return copy;
 }
 
-// Asks a collection for each of its items and hands the items of that element interface to
-// `visit` with their index; it may not keep them.
+// Elements of a document walked in full: each walk asks for geometry, scrolls and clicks, which
+// costs in proportion to the page, so a page of thousands of elements would take minutes under
+// the emulator. Longer documents are walked at evenly spread elements, from the first to the end.
+constexpr LONG most_walked = 32;
+
+// Asks a collection for each of its items (every `stride`-th) and hands the items of that element
+// interface to `visit` with their index; it may not keep them.
 template <class Element, class Collection, class Visit>
-void walk_items(Collection* all, const IID& element_iid, Visit visit) {
+void walk_items(Collection* all, const IID& element_iid, Visit visit, bool spread = false) {
   LONG length = 0;
   all->get_length(&length);
-  for (LONG i = 0; i < length; ++i) {
+  LONG stride = spread && length > most_walked ? (length + most_walked - 1) / most_walked : 1;
+  for (LONG i = 0; i < length; i += stride) {
     VARIANT index, zero;
     VariantInit(&index);
     VariantInit(&zero);
@@ -133,7 +140,8 @@ void walk_mshtml(IUnknown* document) {
   if (SUCCEEDED(html->get_title(&title))) drop(title);
   IHTMLElementCollection* all = nullptr;
   if (SUCCEEDED(html->get_all(&all))) {
-    walk_items<IHTMLElement>(all, IID_IHTMLElement, [](IHTMLElement* element, LONG) { walk_mshtml_element(element); });
+    walk_items<IHTMLElement>(
+        all, IID_IHTMLElement, [](IHTMLElement* element, LONG) { walk_mshtml_element(element); }, true);
     all->Release();
   }
   html->Release();
@@ -156,8 +164,8 @@ void walk_compact(IUnknown* document) {
   if (compact == nullptr) return;
   ICompactCollection* all = nullptr;
   if (SUCCEEDED(compact->get_all(&all))) {
-    walk_items<ICompactElement>(all, IID_ICompactElement,
-                                [](ICompactElement* element, LONG) { walk_compact_element(element); });
+    walk_items<ICompactElement>(
+        all, IID_ICompactElement, [](ICompactElement* element, LONG) { walk_compact_element(element); }, true);
     all->Release();
   }
   compact->Release();

@@ -68,7 +68,10 @@ TEST_F(Shortcuts, AnExistingShortcutIsKeptAndBadTargetsAndFilesAreRefused) {
   SetLastError(0xDEAD);
   EXPECT_FALSE(SHGetShortcutTarget(name, read, 10));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
-  for (const char* bad : {"no hash here", "#\"\\Windows\\a.exe\"", "99#\"\\Windows\\a.exe\"", "1x#abc", "0#"}) {
+  // The last holds a zero character inside its target, which would be read back cut short.
+  for (std::string bad : {std::string("no hash here"), std::string("#\"\\Windows\\a.exe\""),
+                          std::string("99#\"\\Windows\\a.exe\""), std::string("1x#abc"), std::string("0#"),
+                          std::string("5#ab\0cd", 7)}) {
     SCOPED_TRACE(bad);
     root_.write_file("Windows/bad.lnk", bad);
     SetLastError(0xDEAD);

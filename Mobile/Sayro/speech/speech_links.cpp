@@ -28,7 +28,6 @@ DWORD settings_prompt_language() {
   return record != nullptr ? record->prompt_language : DEFAULT_LANGUAGE;
 }
 DWORD zero_value() { return 0; }
-DWORD speech_is_on() { return 1; }
 void group_block_numbers(UString*, ItemBlock* block) { block->group_numbers(); }
 int every_character_passes(List2*, const MCHAR*) { return 1; }
 // The reader core reads the model's font records; until it is connected no wide space is
@@ -38,7 +37,7 @@ const WCHAR* no_font_name(const MCHAR*) { return nullptr; }
 
 constexpr SynthLinks no_speech_synth = {no_charset_class, same_language, no_charset};
 constexpr VoiceLinks no_speech_voice = {settings_screen_language, settings_prompt_language,
-                                        zero_value, zero_value, speech_is_on};
+                                        zero_value, zero_value};
 constexpr BlockLinks plain_blocks = {group_block_numbers, announce_attributes, every_character_passes,
                                      no_width_ratio, no_font_name};
 
@@ -64,13 +63,12 @@ LINKS_TABLE synth_links_table() {
 
 LINKS_TABLE voice_links_table() {
   // The languages are read from the settings from the start.
-  static constexpr VoiceLinks stand_ins = {nullptr, nullptr, zero_value, zero_value, speech_is_on};
+  static constexpr VoiceLinks stand_ins = {nullptr, nullptr, zero_value, zero_value};
   static constexpr LINK_ENTRY entries[] = {
       LINK_ENTRY_OF(VoiceLinks, screen_language),
       LINK_ENTRY_OF(VoiceLinks, prompt_language),
       LINK_ENTRY_OF(VoiceLinks, volume),
-      LINK_ENTRY_OF(VoiceLinks, speed),
-      LINK_ENTRY_OF(VoiceLinks, speech_on)};
+      LINK_ENTRY_OF(VoiceLinks, speed)};
   return links_table("VoiceLinks", voice_links, stand_ins, entries);
 }
 

@@ -2,7 +2,7 @@
 // character sets and languages, the voice values, the attribute announcements, the number
 // grouping, the attribute-rule test and the fonts' width ratios and names. Each starts in the state of
 // the "No Speech" synthesiser (no character set: every code is class 255; languages are not
-// substituted; volume and speed 0; speech on) and is replaced by the part that owns it.
+// substituted; volume and speed 0) and is replaced by the part that owns it.
 // Number grouping is the block's own (ItemBlock::group_numbers) from the start.
 #pragma once
 
@@ -23,13 +23,14 @@ struct SynthLinks {
 };
 
 // The voice values a snapshot records, and the languages of the synthesiser user record
-// (read from the current synthesiser user record of the reader's settings by default).
+// (read from the current synthesiser user record of the reader's settings by default). A
+// snapshot's speech-on value is always the user's speech switch (`speech_link.speech_on`): no
+// link can change it, so that rendering keeps speech off whoever builds the utterance.
 struct VoiceLinks {
   DWORD (*screen_language)();
   DWORD (*prompt_language)();
   DWORD (*volume)();
   DWORD (*speed)();
-  DWORD (*speech_on)();
 };
 
 // Work done on the blocks made from model characters.

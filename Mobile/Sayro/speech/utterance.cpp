@@ -12,6 +12,7 @@
 #include "mstring.h"
 #include "qvl_pro_s.h"
 #include "speech_links.h"
+#include "speech_server_link.h"
 
 DWORD memory_error = 0;
 ItemKindFunction item_kind_table[ITEM_KIND_SLOTS] = {};
@@ -161,7 +162,7 @@ void recode_item(SpeechItem* item, DWORD code, DWORD forced_kind) {
 
 VoiceSnapshot VoiceSnapshot::now() {
   return {voice_links.screen_language(), voice_links.volume(), voice_links.speed(),
-          voice_links.speech_on()};
+          speech_link.speech_on ? DWORD{1} : DWORD{0}};
 }
 
 bool VoiceSnapshot::operator==(const VoiceSnapshot& other) const {

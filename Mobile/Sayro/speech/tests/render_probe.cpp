@@ -1,8 +1,11 @@
 // A reader-like program for the rendering road test: it opens the synthesiser through the
 // speech link, renders an utterance of two model-character blocks with a sentence end between
-// them and index marks 1 and 2, and follows the marks the audio passes. The exit code names the
-// first step that failed (0: all passed).
+// them and index marks 1 and 2, and follows the marks the audio passes. Started with "speech-off"
+// it renders with the user's speech switch off instead: an utterance added while speech is off,
+// then one whose first block was added before the switch went off and whose second was added
+// after. The exit code names the first step that failed (0: all passed).
 #include <windows.h>
+#include <wchar.h>
 
 #include "levels.h"
 #include "render.h"
@@ -43,31 +46,64 @@ bool follow_marks() {
   return false;
 }
 
-int run(HWND window) {
-  if (start_speech(window) != 0) return 1;
-  open_synth(0);
-  if (speech_link.handle == 0) return 2;
-  render_two_sentences();
-  if (speech_link.idle) return 3;
-  if (!follow_marks()) return 4;
+// With speech off nothing of an utterance added while off reaches the server; of one begun
+// before the switch went off only that first block is heard. False when a render left the idle
+// flag other than its rule says.
+bool render_with_speech_off() {
+  speech_link.speech_on = false;
+  {
+    UString quiet;
+    quiet.add_chars(u"Added while speech is off", nullptr, 0, 1, 0);
+    quiet.flush();
+    speech_link.idle = false;
+    quiet.render(1);
+    if (!speech_link.idle) return false;
+  }
+  UString begun;
+  speech_link.speech_on = true;
+  begun.add_chars(u"Added before the switch", nullptr, 0, 1, 0);
+  begun.flush();
+  speech_link.speech_on = false;
+  begun.add_chars(u"Added after the switch", nullptr, 0, 2, 0);
+  begun.flush();
+  begun.render(1);
+  return !speech_link.speech_on && !speech_link.idle;
+}
+
+bool wait_for_silence() {
   for (int round = 0; round < BOUNDED_ROUNDS && is_speaking() != 0; ++round) {
     probe::pump();
     Sleep(ROUND_MS);
   }
-  if (is_speaking() != 0) return 5;
+  return is_speaking() == 0;
+}
+
+int run(HWND window, bool speech_off) {
+  if (start_speech(window) != 0) return 1;
+  open_synth(0);
+  if (speech_link.handle == 0) return 2;
+  if (speech_off) {
+    if (!render_with_speech_off()) return 6;
+  } else {
+    render_two_sentences();
+    if (speech_link.idle) return 3;
+    if (!follow_marks()) return 4;
+  }
+  if (!wait_for_silence()) return 5;
   return 0;
 }
 
 }  // namespace
 
-extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
+  bool speech_off = command_line != nullptr && wcsstr(command_line, u"speech-off") != nullptr;
   probe::make_settings();
   LevelTable* level_table = new LevelTable;
   StyleTable* style_table = new StyleTable;
   reader_level_table = level_table;
   reader_style_table = style_table;
   HWND window = probe::make_reader_window(u"RenderProbe");
-  int result = run(window);
+  int result = run(window, speech_off);
   close_synth();
   end_speech(false);
   DestroyWindow(window);

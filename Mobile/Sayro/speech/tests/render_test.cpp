@@ -287,13 +287,89 @@ TEST_F(Rendering, WithSpeechOffOrNoSynthesiserNothingIsSentAndTheIdleFlagIsRaise
     speech_link.handle = off == 0 ? 9 : 0;
     speech_link.speech_on = off != 0;
     speech_link.idle = false;
-    voice_links.speech_on = off == 0 ? [] { return DWORD{0}; } : [] { return DWORD{1}; };
     UString utterance;
     block_of(utterance, codes_of(u"quiet"));
     utterance.render(0);
     EXPECT_TRUE(server.calls.empty());
     EXPECT_TRUE(speech_link.idle);
-    reset_speech_links();
+    EXPECT_EQ(speech_link.speech_on, off != 0) << "the switch is given back";
+  }
+}
+
+// Each block keeps the speech switch as it stood when the block was added: a block added while
+// speech is off is never sent, whatever the switch says at the render; a block added while speech
+// was on is sent even when speech is off by the time of the render (an announcement that
+// switches speech on for itself). Nothing but the utterance and the switch is set up here.
+TEST_F(Rendering, EachBlockIsSpokenByTheSpeechSwitchAsItStoodWhenTheBlockWasAdded) {
+  struct SwitchCase {
+    const char* what;
+    bool on_while_adding[3];
+    bool on_at_render;
+    std::vector<Call> sent;
+  };
+  const SwitchCase cases[] = {
+      {"the block added while off is left out", {true, false, true}, true,
+       {append(u" one"), append(u" three"), speak()}},
+      {"blocks added while on are spoken after speech went off", {true, false, true}, false,
+       {append(u" one"), append(u" three"), speak()}},
+      {"one block added while on among blocks added while off", {false, true, false}, false,
+       {append(u" two"), speak()}},
+      {"every block added while off, speech on again at the render", {false, false, false}, true,
+       {speak()}},
+      {"every block added while off and speech still off", {false, false, false}, false, {}},
+  };
+  const char16_t* words[] = {u"one", u"two", u"three"};
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    server = StandIn{};
+    render_state = RenderState{};
+    UString utterance;
+    for (int index = 0; index < 3; ++index) {
+      speech_link.speech_on = c.on_while_adding[index];
+      block_of(utterance, codes_of(words[index]));
+    }
+    speech_link.speech_on = c.on_at_render;
+    speech_link.idle = false;
+    utterance.render(0);
+    EXPECT_EQ(server.calls, c.sent);
+    EXPECT_EQ(speech_link.speech_on, c.on_at_render) << "the switch is given back";
+    EXPECT_EQ(speech_link.idle, c.sent.empty()) << "only a render that sent nothing stays idle";
+  }
+}
+
+// With speech off, a stopping render still stops what a render with speech on left speaking,
+// once; after that, or once the stop flag is reset, it sends nothing at all.
+TEST_F(Rendering, WithSpeechOffAStoppingRenderStopsOnlyWhatWasSpokenBeforeSpeechWentOff) {
+  struct StopCase {
+    const char* what;
+    bool reset_stop_flag;
+    std::vector<Call> first_render;
+  };
+  const StopCase cases[] = {
+      {"speech spoken before the switch went off is stopped", false, {mute()}},
+      {"after the stop flag is reset nothing is stopped", true, {}},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    server = StandIn{};
+    render_state = RenderState{};
+    speech_link.speech_on = true;
+    UString spoken;
+    block_of(spoken, codes_of(u"spoken"));
+    spoken.render(1);
+    ASSERT_EQ(server.calls, (std::vector<Call>{mute(), append(u" spoken"), speak()}));
+    server = StandIn{};
+    speech_link.speech_on = false;
+    if (c.reset_stop_flag) reset_render_stop_flag();
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "first render while off" : "second render while off");
+      UString quiet;
+      block_of(quiet, codes_of(u"quiet"));
+      quiet.render(1);
+      EXPECT_EQ(server.calls, round == 0 ? c.first_render : std::vector<Call>{});
+      EXPECT_FALSE(speech_link.speech_on) << "the switch stays off";
+      server = StandIn{};
+    }
   }
 }
 

@@ -45,10 +45,10 @@ class SpeechOnThePhone : public phone_test::BootedPhone {
     BootedPhone::TearDown();
   }
 
-  // Runs the probe to its end; its exit code.
-  DWORD run_probe() {
+  // Runs the probe to its end, with its command line when one is given; its exit code.
+  DWORD run_probe(const char16_t* arguments = nullptr) {
     std::u16string path = u"\\Windows\\" + std::u16string(probe_.begin(), probe_.end());
-    return host::testing::run_program_to_end(path.c_str(), nullptr, 120000);
+    return host::testing::run_program_to_end(path.c_str(), arguments, 120000);
   }
 
   // Every transcript line since the start, each followed by "|".
