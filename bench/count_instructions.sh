@@ -206,9 +206,14 @@ key_figures() {
 phone_figures() {
   startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
   echo "| reader start-up on the booted phone to its first speech | $startup | | 100 M |"
-  idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5)")
-  idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10)")
-  echo "| idle, nothing changing, per second | $(( (idle_2n - idle_n) / 5 )) | | 0.3 M |"
+  for screen in home filled contacts; do
+    idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5 $screen)")
+    idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10 $screen)")
+    what="the home screen at rest, recent-programs row empty"
+    [ "$screen" = filled ] && what="the home screen at rest, recent-programs row filled"
+    [ "$screen" = contacts ] && what="the contacts list at rest"
+    echo "| idle, $what, per second | $(( (idle_2n - idle_n) / 5 )) | | 0.3 M |"
+  done
   synthesis_output=$(mktemp)
   "$counter" "$bin/phone_cost_bench" synthesis 3 >"$synthesis_output" 2>&1
   one=$(awk '/^instructions:/ {print $2}' "$synthesis_output")
