@@ -187,6 +187,8 @@ key_figures() {
   downs=$(only_keys "$(keys_of "list scroll, key down" "$program_output")" "$stretches")
   echo "| contacts Down to first speech request (painting included), p50 / p95 | $(percentiles request "$downs") | | 2 M without the painting |"
   echo "| contacts Down to first audio buffer, p50 / p95 | $(percentiles audio "$downs") | | 20 M |"
+  settings_downs=$(only_keys "$(keys_of "dialog, key down" "$program_output")" "$stretches")
+  echo "| settings page Down to first speech request, p50 / p95 | $(percentiles request "$settings_downs") | | 2 M |"
   rm -f "$program_output"
   unset program_output
   # The parts of the settle-to-request stretch that the earlier benchmarks price alone (the median
@@ -205,7 +207,7 @@ key_figures() {
 # The figures of the phone outside a key: start-up, idle, synthesis, resident size.
 phone_figures() {
   startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
-  echo "| reader start-up on the booted phone to its first speech | $startup | | 100 M |"
+  echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 100 M |"
   for screen in home filled contacts; do
     idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5 $screen)")
     idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10 $screen)")
