@@ -17,7 +17,7 @@ LONG object_count = 0;
 
 namespace {
 
-constexpr DWORD scheme_path_limit = 520;  // bytes
+constexpr DWORD scheme_path_limit = scheme_path_chars * sizeof(WCHAR);  // bytes
 
 bool read_exactly(IStream* stream, void* data, ULONG size) {
   ULONG read = 0;
@@ -41,23 +41,67 @@ void read_scheme_path(WCHAR* path, DWORD capacity_bytes) {
   RegCloseKey(key);
 }
 
-// A height below 32 in the scheme switches to small icons for good.
-void apply_scheme_height(PluginState& state) {
-  WCHAR path[scheme_path_limit / sizeof(WCHAR) + 1];
+// The scheme file's path, last write time and size; not known when the file cannot be opened.
+SchemeStamp scheme_stamp(const WCHAR* path) {
+  SchemeStamp stamp{};
+  wcscpy(stamp.path, path);
+  if (path[0] == 0) {
+    stamp.known = true;  // no scheme: nothing to read
+    return stamp;
+  }
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return stamp;
+  stamp.size = GetFileSize(file, nullptr);
+  stamp.known = stamp.size != INVALID_FILE_SIZE && GetFileTime(file, nullptr, nullptr, &stamp.written);
+  CloseHandle(file);
+  return stamp;
+}
+
+bool same_stamp(const SchemeStamp& a, const SchemeStamp& b) {
+  return a.known && b.known && wcscmp(a.path, b.path) == 0 && a.size == b.size &&
+         a.written.dwLowDateTime == b.written.dwLowDateTime && a.written.dwHighDateTime == b.written.dwHighDateTime;
+}
+
+// A height below 32 in the scheme switches to small icons for good. The same file unchanged
+// gives the same height, so with `when_changed` the file read last is not read again.
+void apply_scheme_height(PluginState& state, SchemeRead scheme) {
+  WCHAR path[scheme_path_chars + 1];
   read_scheme_path(path, sizeof(path));
+  SchemeStamp stamp = scheme_stamp(path);
+  if (scheme == SchemeRead::when_changed && same_stamp(stamp, state.scheme_read)) return;
+  state.scheme_read = stamp;
   WCHAR height[257];
   scheme_plugin_height(path, height, 257);
   if (height[0] != 0 && _wtol(height) < 32) state.large_icons = false;
 }
 
+// What a paint draws and the height the home screen is given, apart from the list itself.
+struct RowShape {
+  bool list_loaded, large_icons;
+  DWORD screen_width, slot_width, slot_count;
+  SIZE large_icon, small_icon;
+  bool operator==(const RowShape& other) const {
+    return list_loaded == other.list_loaded && large_icons == other.large_icons &&
+           screen_width == other.screen_width && slot_width == other.slot_width && slot_count == other.slot_count &&
+           large_icon.cx == other.large_icon.cx && large_icon.cy == other.large_icon.cy &&
+           small_icon.cx == other.small_icon.cx && small_icon.cy == other.small_icon.cy;
+  }
+};
+
+RowShape row_shape(const PluginState& state) {
+  return {state.list_loaded, state.large_icons, state.screen_width, state.slot_width,
+          state.slot_count,  state.large_icon,  state.small_icon};
+}
+
 }  // namespace
 
-void full_reload() {
+void full_reload(SchemeRead scheme) {
   PluginState& state = plugin_state();
   for (int& advance : state.advances) advance = 2;
   state.selected_index = state.first_visible = state.slot_position = 0;
   read_start_mru(state);
-  apply_scheme_height(state);
+  apply_scheme_height(state, scheme);
   compute_metrics(state);
 }
 
@@ -210,10 +254,19 @@ void StartMruPlugin::on_timer() {
   PluginState& state = plugin_state();
   if (state.list_loaded) {
     state.timer_interval = loaded_timer_ms;
-  } else {
-    full_reload();
-    invalidate();
+    set_timer(state.timer_interval);
+    return;
   }
+  RowShape before = row_shape(state);
+  full_reload(SchemeRead::when_changed);
+  if (!state.list_loaded && row_shape(state) == before) {
+    // Still no list and nothing else changed: a repaint would draw the same nothing and set the
+    // 500 ms timer, so the plug-in sets that timer without one (the idle home screen is not
+    // repainted and read again twice a second).
+    set_timer(load_timer_ms);
+    return;
+  }
+  invalidate();
   set_timer(state.timer_interval);
 }
 

@@ -3,9 +3,10 @@
 # of the heap) and the ratios. Each variant runs with N and 2N rounds; the difference divided by
 # N is the price of a round without the start-up. Counts repeat to within a fraction of a
 # percent, also on a busy machine.
-# Usage: bench/count_instructions.sh [binary folder] [all|keys]   (default build/release/bin: build
-#        it with cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release, no sanitizers;
-#        "keys" prints only the key figures over the scenario set and their parts)
+# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone]   (default build/release/bin:
+#        build it with cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release, no
+#        sanitizers; "keys" prints only the key figures over the scenario set and their parts,
+#        "phone" only the start-up and the idle figures)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
@@ -204,7 +205,8 @@ key_figures() {
   done
 }
 
-# The figures of the phone outside a key: start-up, idle, synthesis, resident size.
+# The figures of the phone outside a key: start-up, idle, synthesis, resident size ("phone":
+# start-up and idle only).
 phone_figures() {
   startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
   echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 100 M |"
@@ -216,6 +218,7 @@ phone_figures() {
     [ "$screen" = contacts ] && what="the contacts list at rest"
     echo "| idle, $what, per second | $(( (idle_2n - idle_n) / 5 )) | | 0.3 M |"
   done
+  [ "$which" = phone ] && return
   synthesis_output=$(mktemp)
   "$counter" "$bin/phone_cost_bench" synthesis 3 >"$synthesis_output" 2>&1
   one=$(awk '/^instructions:/ {print $2}' "$synthesis_output")
@@ -230,11 +233,11 @@ phone_figures() {
 }
 
 case $which in
-  all | keys) ;;
-  *) echo "usage: $0 [binary folder] [all|keys]" >&2; exit 2 ;;
+  all | keys | phone) ;;
+  *) echo "usage: $0 [binary folder] [all|keys|phone]" >&2; exit 2 ;;
 esac
 echo "| what | instructions | ratio | goal |"
 echo "|---|---|---|---|"
 if [ "$which" = all ]; then component_figures; fi
-key_figures
-if [ "$which" = all ]; then phone_figures; fi
+[ "$which" = phone ] || key_figures
+if [ "$which" = all ] || [ "$which" = phone ]; then phone_figures; fi
