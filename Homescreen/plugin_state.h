@@ -26,14 +26,6 @@ struct MruEntry {
 
 constexpr size_t scheme_path_chars = 260;  // 520 bytes
 
-// The scheme file as its height was last read on a timer: its path, last write time and size.
-struct SchemeStamp {
-  bool known;  // false: read it again on the next timer
-  WCHAR path[scheme_path_chars + 1];
-  FILETIME written;
-  DWORD size;
-};
-
 struct PluginState {
   MruEntry entries[mru_capacity];
   DWORD entry_count;  // entries with a path; only those are kept
@@ -47,7 +39,8 @@ struct PluginState {
   int advances[advance_count];
   HDC paint_dc;
   RECT paint_rect;
-  SchemeStamp scheme_read;
+  bool scheme_read;                         // the path below was read (reset or timer)
+  WCHAR scheme_path[scheme_path_chars + 1];  // the scheme's path read last
 };
 
 PluginState& plugin_state();

@@ -41,36 +41,15 @@ void read_scheme_path(WCHAR* path, DWORD capacity_bytes) {
   RegCloseKey(key);
 }
 
-// The scheme file's path, last write time and size; not known when the file cannot be opened.
-SchemeStamp scheme_stamp(const WCHAR* path) {
-  SchemeStamp stamp{};
-  wcscpy(stamp.path, path);
-  if (path[0] == 0) {
-    stamp.known = true;  // no scheme: nothing to read
-    return stamp;
-  }
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return stamp;
-  stamp.size = GetFileSize(file, nullptr);
-  stamp.known = stamp.size != INVALID_FILE_SIZE && GetFileTime(file, nullptr, nullptr, &stamp.written);
-  CloseHandle(file);
-  return stamp;
-}
-
-bool same_stamp(const SchemeStamp& a, const SchemeStamp& b) {
-  return a.known && b.known && wcscmp(a.path, b.path) == 0 && a.size == b.size &&
-         a.written.dwLowDateTime == b.written.dwLowDateTime && a.written.dwHighDateTime == b.written.dwHighDateTime;
-}
-
-// A height below 32 in the scheme switches to small icons for good. The same file unchanged
-// gives the same height, so with `when_changed` the file read last is not read again.
+// A height below 32 in the scheme switches to small icons for good. With `when_changed` the
+// scheme is read only when its path is not the one read last: a scheme that changes reaches the
+// plug-in as a reset (the home screen's settings change), which reads it again.
 void apply_scheme_height(PluginState& state, SchemeRead scheme) {
   WCHAR path[scheme_path_chars + 1];
   read_scheme_path(path, sizeof(path));
-  SchemeStamp stamp = scheme_stamp(path);
-  if (scheme == SchemeRead::when_changed && same_stamp(stamp, state.scheme_read)) return;
-  state.scheme_read = stamp;
+  if (scheme == SchemeRead::when_changed && state.scheme_read && wcscmp(path, state.scheme_path) == 0) return;
+  wcscpy(state.scheme_path, path);
+  state.scheme_read = true;
   WCHAR height[257];
   scheme_plugin_height(path, height, 257);
   if (height[0] != 0 && _wtol(height) < 32) state.large_icons = false;
@@ -102,6 +81,9 @@ void full_reload(SchemeRead scheme) {
   state.selected_index = state.first_visible = state.slot_position = 0;
   read_start_mru(state);
   apply_scheme_height(state, scheme);
+  // On the timer, a list still empty is not drawn and takes no keys: its metrics wait until a
+  // program is listed (the paint measures them when they were never measured).
+  if (scheme == SchemeRead::when_changed && !state.list_loaded) return;
   compute_metrics(state);
 }
 

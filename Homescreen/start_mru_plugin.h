@@ -59,8 +59,8 @@ class StartMruPlugin final : public ComObject<IHomePlugin, IPersistStream> {
   HPLUGIN plugin_ = 0;
 };
 
-// How a full reload treats the scheme file: read it always (the reset events), or only when it
-// is not the file read last, unchanged (the timer).
+// How a full reload treats the scheme file: read it always (the reset events), or only when its
+// path is not the one read last (the timer).
 enum class SchemeRead { always, when_changed };
 
 // The full reload: the list, the scheme's height and the metrics.
