@@ -24,6 +24,8 @@ struct MruEntry {
   int icon_index;
 };
 
+constexpr size_t scheme_path_chars = 260;  // 520 bytes
+
 struct PluginState {
   MruEntry entries[mru_capacity];
   DWORD entry_count;  // entries with a path; only those are kept
@@ -37,6 +39,8 @@ struct PluginState {
   int advances[advance_count];
   HDC paint_dc;
   RECT paint_rect;
+  bool scheme_read;                         // the path below was read (reset or timer)
+  WCHAR scheme_path[scheme_path_chars + 1];  // the scheme's path read last
 };
 
 PluginState& plugin_state();

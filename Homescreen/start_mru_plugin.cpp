@@ -17,7 +17,7 @@ LONG object_count = 0;
 
 namespace {
 
-constexpr DWORD scheme_path_limit = 520;  // bytes
+constexpr DWORD scheme_path_limit = scheme_path_chars * sizeof(WCHAR);  // bytes
 
 bool read_exactly(IStream* stream, void* data, ULONG size) {
   ULONG read = 0;
@@ -41,23 +41,49 @@ void read_scheme_path(WCHAR* path, DWORD capacity_bytes) {
   RegCloseKey(key);
 }
 
-// A height below 32 in the scheme switches to small icons for good.
-void apply_scheme_height(PluginState& state) {
-  WCHAR path[scheme_path_limit / sizeof(WCHAR) + 1];
+// A height below 32 in the scheme switches to small icons for good. With `when_changed` the
+// scheme is read only when its path is not the one read last: a scheme that changes reaches the
+// plug-in as a reset (the home screen's settings change), which reads it again.
+void apply_scheme_height(PluginState& state, SchemeRead scheme) {
+  WCHAR path[scheme_path_chars + 1];
   read_scheme_path(path, sizeof(path));
+  if (scheme == SchemeRead::when_changed && state.scheme_read && wcscmp(path, state.scheme_path) == 0) return;
+  wcscpy(state.scheme_path, path);
+  state.scheme_read = true;
   WCHAR height[257];
   scheme_plugin_height(path, height, 257);
   if (height[0] != 0 && _wtol(height) < 32) state.large_icons = false;
 }
 
+// What a paint draws and the height the home screen is given, apart from the list itself.
+struct RowShape {
+  bool list_loaded, large_icons;
+  DWORD screen_width, slot_width, slot_count;
+  SIZE large_icon, small_icon;
+  bool operator==(const RowShape& other) const {
+    return list_loaded == other.list_loaded && large_icons == other.large_icons &&
+           screen_width == other.screen_width && slot_width == other.slot_width && slot_count == other.slot_count &&
+           large_icon.cx == other.large_icon.cx && large_icon.cy == other.large_icon.cy &&
+           small_icon.cx == other.small_icon.cx && small_icon.cy == other.small_icon.cy;
+  }
+};
+
+RowShape row_shape(const PluginState& state) {
+  return {state.list_loaded, state.large_icons, state.screen_width, state.slot_width,
+          state.slot_count,  state.large_icon,  state.small_icon};
+}
+
 }  // namespace
 
-void full_reload() {
+void full_reload(SchemeRead scheme) {
   PluginState& state = plugin_state();
   for (int& advance : state.advances) advance = 2;
   state.selected_index = state.first_visible = state.slot_position = 0;
   read_start_mru(state);
-  apply_scheme_height(state);
+  apply_scheme_height(state, scheme);
+  // On the timer, a list still empty is not drawn and takes no keys: its metrics wait until a
+  // program is listed (the paint measures them when they were never measured).
+  if (scheme == SchemeRead::when_changed && !state.list_loaded) return;
   compute_metrics(state);
 }
 
@@ -210,10 +236,19 @@ void StartMruPlugin::on_timer() {
   PluginState& state = plugin_state();
   if (state.list_loaded) {
     state.timer_interval = loaded_timer_ms;
-  } else {
-    full_reload();
-    invalidate();
+    set_timer(state.timer_interval);
+    return;
   }
+  RowShape before = row_shape(state);
+  full_reload(SchemeRead::when_changed);
+  if (!state.list_loaded && row_shape(state) == before) {
+    // Still no list and nothing else changed: a repaint would draw the same nothing and set the
+    // 500 ms timer, so the plug-in sets that timer without one (the idle home screen is not
+    // repainted and read again twice a second).
+    set_timer(load_timer_ms);
+    return;
+  }
+  invalidate();
   set_timer(state.timer_interval);
 }
 

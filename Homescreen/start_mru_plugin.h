@@ -59,7 +59,11 @@ class StartMruPlugin final : public ComObject<IHomePlugin, IPersistStream> {
   HPLUGIN plugin_ = 0;
 };
 
+// How a full reload treats the scheme file: read it always (the reset events), or only when its
+// path is not the one read last (the timer).
+enum class SchemeRead { always, when_changed };
+
 // The full reload: the list, the scheme's height and the metrics.
-void full_reload();
+void full_reload(SchemeRead scheme = SchemeRead::always);
 
 }  // namespace homescreen

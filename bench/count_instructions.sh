@@ -3,9 +3,10 @@
 # of the heap) and the ratios. Each variant runs with N and 2N rounds; the difference divided by
 # N is the price of a round without the start-up. Counts repeat to within a fraction of a
 # percent, also on a busy machine.
-# Usage: bench/count_instructions.sh [binary folder] [all|keys]   (default build/release/bin: build
-#        it with cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release, no sanitizers;
-#        "keys" prints only the key figures over the scenario set and their parts)
+# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone]   (default build/release/bin:
+#        build it with cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release, no
+#        sanitizers; "keys" prints only the key figures over the scenario set and their parts,
+#        "phone" only the start-up and the idle figures)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
@@ -187,6 +188,8 @@ key_figures() {
   downs=$(only_keys "$(keys_of "list scroll, key down" "$program_output")" "$stretches")
   echo "| contacts Down to first speech request (painting included), p50 / p95 | $(percentiles request "$downs") | | 2 M without the painting |"
   echo "| contacts Down to first audio buffer, p50 / p95 | $(percentiles audio "$downs") | | 20 M |"
+  settings_downs=$(only_keys "$(keys_of "dialog, key down" "$program_output")" "$stretches")
+  echo "| settings page Down to first speech request, p50 / p95 | $(percentiles request "$settings_downs") | | 2 M |"
   rm -f "$program_output"
   unset program_output
   # The parts of the settle-to-request stretch that the earlier benchmarks price alone (the median
@@ -202,13 +205,20 @@ key_figures() {
   done
 }
 
-# The figures of the phone outside a key: start-up, idle, synthesis, resident size.
+# The figures of the phone outside a key: start-up, idle, synthesis, resident size ("phone":
+# start-up and idle only).
 phone_figures() {
   startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
-  echo "| reader start-up on the booted phone to its first speech | $startup | | 100 M |"
-  idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5)")
-  idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10)")
-  echo "| idle, nothing changing, per second | $(( (idle_2n - idle_n) / 5 )) | | 0.3 M |"
+  echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 100 M |"
+  for screen in home filled contacts; do
+    idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5 $screen)")
+    idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10 $screen)")
+    what="the home screen at rest, recent-programs row empty"
+    [ "$screen" = filled ] && what="the home screen at rest, recent-programs row filled"
+    [ "$screen" = contacts ] && what="the contacts list at rest"
+    echo "| idle, $what, per second | $(( (idle_2n - idle_n) / 5 )) | | 0.3 M |"
+  done
+  [ "$which" = phone ] && return
   synthesis_output=$(mktemp)
   "$counter" "$bin/phone_cost_bench" synthesis 3 >"$synthesis_output" 2>&1
   one=$(awk '/^instructions:/ {print $2}' "$synthesis_output")
@@ -223,11 +233,11 @@ phone_figures() {
 }
 
 case $which in
-  all | keys) ;;
-  *) echo "usage: $0 [binary folder] [all|keys]" >&2; exit 2 ;;
+  all | keys | phone) ;;
+  *) echo "usage: $0 [binary folder] [all|keys|phone]" >&2; exit 2 ;;
 esac
 echo "| what | instructions | ratio | goal |"
 echo "|---|---|---|---|"
 if [ "$which" = all ]; then component_figures; fi
-key_figures
-if [ "$which" = all ]; then phone_figures; fi
+[ "$which" = phone ] || key_figures
+if [ "$which" = all ] || [ "$which" = phone ]; then phone_figures; fi

@@ -1,4 +1,5 @@
-// From a key press to the reader's speech on the booted phone: the reader and the speech server
+// From a key press to the reader's speech on the phone as the run command installs it
+// (installed_phone.h): the reader and the speech server
 // run as on the phone (real synthesis), the clock is virtual, and a fixed set of scenarios
 // presses keys: the reader menu, the contacts list scrolled, the settings page (a dialog of
 // controls), typing in the message editor and a web page read by element. Each key marks four
@@ -28,12 +29,12 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "boot.h"
+#include "installed_phone.h"
 #include "instruction_marks.h"
 #include "kernel/internal/clock.h"
 #include "player.h"
@@ -141,13 +142,6 @@ const KeyScenario scenarios[] = {
      {"key down", "key down", "key down", "key down", "key up", "key down"}},
 };
 
-std::string source_file(const std::string& relative) {
-  std::ifstream file(std::filesystem::path(PHONE_SOURCE_DIR) / relative);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // What was spoken until the speech has been quiet (no new line, no audio) for a fifth of a
 // second (virtual), at most eight seconds.
 std::string spoken() {
@@ -208,18 +202,11 @@ bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen) {
 int main(int argc, char** argv) {
   int contacts_only = argc > 1 ? std::atoi(argv[1]) : 0;
   host::testing::TemporaryDeviceRoot root("key_to_speech_bench");
-  root.write_file("registry.txt", source_file("data/registry.txt"));
-  root.write_file("file_versions.txt", source_file("data/file_versions.txt"));
-  constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
-  std::filesystem::create_directories((root.path() / driver_file).parent_path());
-  root.write_file(driver_file, source_file(std::string("data/") + driver_file));
-  root.write_file("Web/bench/index.html", web_page);
   host::clock::use_virtual(true);
   std::vector<std::string> log;
   auto keep = [&log](const std::string& line) { log.push_back(line); };
-  std::string problem = phone::install_programs(host::testing::built_binaries().string());
-  if (problem.empty()) problem = phone::boot(keep).problem;
-  if (problem.empty()) problem = phone::start_speech_server(keep).problem;
+  std::string problem = boot_installed_phone(root, keep);
+  root.write_file("Web/bench/index.html", web_page);
   if (problem.empty()) problem = phone::start_reader(keep);
   if (problem.empty() && !watch_detection_starts()) problem = "the hook library's winhook_changed was not found";
   bool played = false;

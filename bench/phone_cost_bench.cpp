@@ -1,10 +1,14 @@
 // What the phone costs outside a key's path, priced by count_instructions.sh in guest
-// instructions (the marks of instruction_marks.h) or read from the process:
+// instructions (the marks of instruction_marks.h) or read from the process; each mode but
+// synthesis boots the phone as the run command installs it (installed_phone.h):
 //   startup          boots the phone and the speech server, then marks the reader's start
 //                    (1) and the first audio buffer played after it (2);
 //   boot             boots the phone and the speech server only (the base of a start-up profile);
-//   idle SECONDS     boots the phone with the reader, lets its greetings end, then marks (1)
-//                    and (2) around SECONDS of virtual time with nothing on the screen changing;
+//   idle SECONDS [home|filled|contacts]
+//                    boots the phone with the reader, lets its greetings end, shows the screen
+//                    (the home screen with its recent-programs row empty, the same row filled by
+//                    two programs opened and closed, or the contacts list), then marks (1) and
+//                    (2) around SECONDS of virtual time with nothing on the screen changing;
 //   synthesis ROUNDS speaks a sentence ROUNDS times through the speech engine alone, each played
 //                    to its end on the virtual clock, and prints the seconds of audio;
 //   resident KEYS    boots the phone with the reader, opens the settings page and presses Down
@@ -21,11 +25,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "boot.h"
+#include "installed_phone.h"
 #include "instruction_marks.h"
 #include "kernel/internal/clock.h"
 #include "player.h"
@@ -44,13 +48,6 @@ std::atomic<size_t> samples_played{0};
 void on_played_audio(size_t count) {
   samples_played += count;
   if (awaiting_audio.exchange(false)) mark_instructions(STRETCH_ENDS);
-}
-
-std::string source_file(const std::string& relative) {
-  std::ifstream file(std::filesystem::path(PHONE_SOURCE_DIR) / relative);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // Waits (virtual time) until no audio has played for a fifth of a second, at most ten seconds.
@@ -76,22 +73,16 @@ long resident_kb() {
   return -1;
 }
 
-// Boots a phone on a fresh device root with the speech server, runs `body` (which starts the
-// reader when it needs it) and shuts the phone down; an empty answer is success.
+// Boots the phone as the run command installs it (installed_phone.h) with the speech server,
+// runs `body` (which starts the reader when it needs it) and shuts the phone down; an empty
+// answer is success.
 std::string on_booted_phone(const std::function<std::string(std::vector<std::string>&)>& body) {
   host::testing::TemporaryDeviceRoot root("phone_cost_bench");
-  root.write_file("registry.txt", source_file("data/registry.txt"));
-  root.write_file("file_versions.txt", source_file("data/file_versions.txt"));
-  constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
-  std::filesystem::create_directories((root.path() / driver_file).parent_path());
-  root.write_file(driver_file, source_file(std::string("data/") + driver_file));
   host::clock::use_virtual(true);
   std::vector<std::string> log;
   auto keep = [&log](const std::string& line) { log.push_back(line); };
   host::observe_played_audio(on_played_audio);
-  std::string problem = phone::install_programs(host::testing::built_binaries().string());
-  if (problem.empty()) problem = phone::boot(keep).problem;
-  if (problem.empty()) problem = phone::start_speech_server(keep).problem;
+  std::string problem = boot_installed_phone(root, keep);
   if (problem.empty()) {
     wait_for_quiet();
     problem = body(log);
@@ -115,10 +106,36 @@ std::string start_up(std::vector<std::string>& log) {
   return problem;
 }
 
-std::string idle(std::vector<std::string>& log, int seconds) {
+// The screen the idle phone rests on: the home screen with its recent-programs row empty, the
+// home screen after two programs were opened and closed (the row filled), or the contacts list.
+enum class IdleScreen { home, filled, contacts };
+
+// Plays the lines that bring the idle screen to the front; false when one failed.
+bool show_idle_screen(phone::Player& player, IdleScreen screen) {
+  switch (screen) {
+    case IdleScreen::home: return true;
+    case IdleScreen::contacts: return play(player, "start \\Program Files\\Contacts\\contacts.exe");
+    case IdleScreen::filled:
+      // As the home scenario fills it: two programs lead the recent list, Back closes each, and
+      // the home screen reads its scheme again.
+      for (const char* line : {"start \\Program Files\\Contacts\\contacts.exe", "wait 2000",
+                               "start \\Program Files\\Agenda\\agenda.exe", "wait 2000", "key back", "wait 2000",
+                               "key back", "wait 2000", "scheme \\Windows\\homescreen.xml", "wait 2000"})
+        if (!play(player, line)) return false;
+      return true;
+  }
+  return false;
+}
+
+std::string idle(std::vector<std::string>& log, int seconds, IdleScreen screen) {
   auto keep = [&log](const std::string& line) { log.push_back(line); };
   std::string problem = phone::start_reader(keep);
   if (!problem.empty()) return problem;
+  wait_for_quiet();
+  {
+    phone::Player player(std::filesystem::temp_directory_path().string(), keep);
+    if (!show_idle_screen(player, screen)) return "the idle screen was not shown";
+  }
   wait_for_quiet();
   mark_instructions(STRETCH_BEGINS);
   for (int second = 0; second < seconds; ++second) Sleep(1000);
@@ -181,18 +198,27 @@ std::string synthesis(int rounds) {
   return {};
 }
 
+bool idle_screen_named(const std::string& name, IdleScreen& screen) {
+  if (name == "home") screen = IdleScreen::home;
+  else if (name == "filled") screen = IdleScreen::filled;
+  else if (name == "contacts") screen = IdleScreen::contacts;
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   int count = argc > 2 ? std::atoi(argv[2]) : 0;
   std::string problem;
+  IdleScreen screen = IdleScreen::home;
   if (mode == "startup") {
     problem = on_booted_phone(start_up);
   } else if (mode == "boot") {
     problem = on_booted_phone([](std::vector<std::string>&) { return std::string(); });
-  } else if (mode == "idle" && count > 0) {
-    problem = on_booted_phone([count](std::vector<std::string>& log) { return idle(log, count); });
+  } else if (mode == "idle" && count > 0 && idle_screen_named(argc > 3 ? argv[3] : "home", screen)) {
+    problem = on_booted_phone([count, screen](std::vector<std::string>& log) { return idle(log, count, screen); });
   } else if (mode == "resident" && count >= 20) {
     problem = on_booted_phone(
         [count](std::vector<std::string>& log) { return resident(log, count); });
@@ -200,7 +226,8 @@ int main(int argc, char** argv) {
     problem = synthesis(count);
   } else {
     std::fprintf(stderr,
-                 "usage: phone_cost_bench startup | boot | idle SECONDS | synthesis ROUNDS | "
+                 "usage: phone_cost_bench startup | boot | idle SECONDS [home|filled|contacts] | "
+                 "synthesis ROUNDS | "
                  "resident KEYS (at least 20)\n");
     return 2;
   }

@@ -137,6 +137,50 @@ TEST_F(PluginEvents, AnEmptyListDrawsNothingAndReloadsEvery500Milliseconds) {
   EXPECT_EQ(0u, state().selected_index);
 }
 
+// While the list stays empty the timer reloads it every 500 ms but asks for no repaint, which
+// would draw the same nothing; the first program listed is drawn at the next timer.
+TEST_F(PluginEvents, AnEmptyListIsNotRepaintedUntilAProgramIsListed) {
+  set_start_mru({0});
+  paint(true);
+  for (int i = 0; i < 3; ++i) send(HPE_TIMER);
+  EXPECT_EQ(0, environment_.invalidations);
+  EXPECT_EQ((std::vector<UINT>{500, 500, 500, 500}), environment_.timers);
+  set_start_mru(start_mru_words(programs({"one.exe"})));
+  send(HPE_TIMER);
+  ASSERT_TRUE(state().list_loaded);
+  EXPECT_EQ(1, environment_.invalidations);
+  paint(false);
+  EXPECT_EQ((std::vector<std::string>{"icon at " + std::to_string((240 - 34) / 2 - 2) + ",23",
+                                      "pattern 0,59 240x1 rop f00021"}),
+            drawn);
+}
+
+// The timer reads the scheme only under a path it did not read last (a scheme that changes
+// comes with a reset, which reads it always); a scheme that now gives a small height switches
+// the empty row to small icons and asks for a repaint.
+TEST_F(PluginEvents, TheTimerReadsTheSchemeOnlyUnderANewPath) {
+  set_start_mru({0});
+  root_.write_file("scheme.xml", "<homescreen><plugin name=\"startmru\" height=\"20\"></homescreen>");
+  set_string(HKEY_CURRENT_USER, u"ControlPanel\\Home", u"Scheme", u"\\scheme.xml");
+  host::debug_sink::clear();
+  send(HPE_RESET);  // does not parse: reported
+  EXPECT_NE(std::u16string::npos, host::debug_sink::take().find(u"Failed to load DOM "));
+  int invalidations = environment_.invalidations;
+  send(HPE_TIMER);  // the same path: not read again
+  EXPECT_EQ(std::u16string(), host::debug_sink::take());
+  EXPECT_EQ(invalidations, environment_.invalidations);
+  root_.write_file("other.xml", "<homescreen><plugin name=\"startmru\" height=\"20\"/></homescreen>");
+  set_string(HKEY_CURRENT_USER, u"ControlPanel\\Home", u"Scheme", u"\\other.xml");
+  send(HPE_TIMER);
+  EXPECT_FALSE(state().large_icons);
+  EXPECT_EQ(invalidations + 1, environment_.invalidations);
+  root_.write_file("other.xml", "<homescreen>");
+  send(HPE_TIMER);  // the same path again
+  EXPECT_EQ(std::u16string(), host::debug_sink::take());
+  send(HPE_RESET);  // a reset reads it
+  EXPECT_NE(std::u16string::npos, host::debug_sink::take().find(u"Failed to load DOM "));
+}
+
 TEST_F(PluginEvents, OnceLoadedTheTimerRunsEvery5SecondsWithoutReadingTheListAgain) {
   set_start_mru(start_mru_words(programs({"one.exe"})));
   send(HPE_TIMER);  // not loaded yet: reloads

@@ -131,12 +131,20 @@ UINT actual_code_page(UINT code_page) {
 
 const CodePage* code_page_table(UINT code_page) {
   if (code_page == CP_UTF8 || code_page == CP_UTF7 || code_page == CP_SYMBOL) return nullptr;
+  // Text is converted a character at a time (the stream readers), nearly always in one code
+  // page: each thread keeps the last table it was given. Tables live as long as the process,
+  // so the kept pointer stays valid.
+  thread_local UINT last_code_page = 0;
+  thread_local const CodePage* last_table = nullptr;
+  if (last_table != nullptr && last_code_page == code_page) return last_table;
   static std::mutex lock;
   static auto* tables = new std::map<UINT, std::unique_ptr<CodePage>>;
   std::lock_guard guard(lock);
   auto found = tables->find(code_page);
   if (found == tables->end()) found = tables->emplace(code_page, build(code_page)).first;
-  return found->second.get();
+  last_code_page = code_page;
+  last_table = found->second.get();
+  return last_table;
 }
 
 }  // namespace host::nls

@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "files/internal/code_pages.h"
 #include "files/internal/device_paths.h"
 #include "kernel/internal/call_trace.h"
 #include "files/internal/file_errors.h"
@@ -159,6 +160,22 @@ bool read_ansi_char(FILE* stream, char16_t& out) {
   return true;
 }
 
+// The same through the ANSI code page's table, looked up once for a whole line: the character
+// that MultiByteToWideChar gives for the byte or the byte pair.
+bool read_ansi_char(FILE* stream, const host::nls::CodePage& table, char16_t& out) {
+  int lead = getc(stream);
+  if (lead == EOF) return false;
+  uint16_t code = static_cast<uint16_t>(lead);
+  if (table.is_lead_byte(static_cast<uint8_t>(lead))) {
+    int trail = getc(stream);
+    // A zero trail byte is read but not joined: the lead byte stands alone.
+    if (trail != EOF && trail != 0) code = static_cast<uint16_t>((lead << 8) | trail);
+  }
+  char16_t wide = table.to_wide(code);
+  out = wide == host::nls::CodePage::no_char ? table.unicode_default : wide;
+  return true;
+}
+
 bool read_utf16_char(FILE* stream, char16_t& out) {
   int low = getc(stream);
   if (low == EOF) return false;
@@ -242,10 +259,15 @@ char16_t* fgetws(char16_t* buffer, int count, FILE* stream) {
   bool marked = starts_with_byte_order_mark(stream);
   bool utf16 = marked || mode_of(stream).reads_utf16;
   if (marked && ftell(stream) == 0) fseek(stream, 2, SEEK_SET);  // the mark is not text
+  // 8-bit text goes through the ANSI code page's table when the host has one (not UTF-8).
+  const host::nls::CodePage* table = utf16 ? nullptr : host::nls::code_page_table(GetACP());
   int length = 0;
   while (length < count - 1) {
     char16_t c;
-    if (!(utf16 ? read_utf16_char(stream, c) : read_ansi_char(stream, c))) break;
+    bool read = utf16 ? read_utf16_char(stream, c)
+                : table != nullptr ? read_ansi_char(stream, *table, c)
+                                   : read_ansi_char(stream, c);
+    if (!read) break;
     buffer[length++] = c;
     if (c == u'\n') break;
   }

@@ -26,8 +26,13 @@ constexpr int PART_SIZE = 1024;
 constexpr WCHAR UNREAD = u'\xFFFF';
 
 // The characters fgetws placed in `part`, zeros among them: its terminator is the last zero,
-// every place after it still holds UNREAD.
+// every place after it still holds UNREAD. A zero right after a newline is the terminator, as
+// fgetws reads nothing past a newline: most lines are measured from the start, the rest from
+// the end.
 size_t part_length(const WCHAR* part) {
+  size_t first_zero = 0;
+  while (first_zero < PART_SIZE - 1 && part[first_zero] != 0) ++first_zero;
+  if (first_zero > 0 && part[first_zero - 1] == u'\n') return first_zero;
   size_t length = PART_SIZE - 1;
   while (length > 0 && part[length] != 0) --length;
   return length;

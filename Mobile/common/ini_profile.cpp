@@ -1,5 +1,6 @@
 // The profile reader.
 #include "ini_profile.h"
+#include "ini_text.h"
 
 #include <wchar.h>
 
@@ -47,12 +48,30 @@ DWORD store_names(const std::u16string& names, LPWSTR buffer, DWORD size) {
   return DWORD(names.size());
 }
 
+// The lines of an open file, one at a time.
+struct StreamLines {
+  FILE* stream;
+  bool next(std::u16string& line) { return read_line(stream, line); }
+};
+
+// The lines of a file read before, one at a time.
+struct TextLines {
+  const std::vector<std::u16string>& lines;
+  size_t at = 0;
+  bool next(std::u16string& line) {
+    if (at >= lines.size()) return false;
+    line = lines[at++];
+    return true;
+  }
+};
+
 // The key names up to the next section (with_keys) or the section names of the rest of the
 // file, each followed by a zero.
-std::u16string list_names(FILE* stream, bool with_keys) {
+template <class Lines>
+std::u16string list_names(Lines& source, bool with_keys) {
   std::u16string names;
   std::u16string line;
-  while (read_line(stream, line)) {
+  while (source.next(line)) {
     if (with_keys) {
       if (line[0] == u'[') break;
       size_t equals = line.find(u'=');
@@ -69,20 +88,22 @@ std::u16string list_names(FILE* stream, bool with_keys) {
 }
 
 // Reads up to the line that begins with the section's header; false when there is none.
-bool find_section(FILE* stream, LPCWSTR section) {
+template <class Lines>
+bool find_section(Lines& source, LPCWSTR section) {
   std::u16string header = ini::header_of(section);
   std::u16string line;
-  while (read_line(stream, line)) {
+  while (source.next(line)) {
     if (begins_with(line, header)) return true;
   }
   return false;
 }
 
 // The value of `key` in the section just found; false when the section has no such key.
-bool find_value(FILE* stream, LPCWSTR key, std::u16string& value) {
+template <class Lines>
+bool find_value(Lines& source, LPCWSTR key, std::u16string& value) {
   std::u16string prefix = ini::key_prefix_of(key);
   std::u16string line;
-  while (read_line(stream, line)) {
+  while (source.next(line)) {
     if (line[0] == u'[') return false;
     if (begins_with(line, prefix)) {
       value = value_of(line, prefix.size());
@@ -96,17 +117,25 @@ bool find_value(FILE* stream, LPCWSTR key, std::u16string& value) {
 
 namespace {
 
+// The answer of a lookup on the lines of an opened file.
+template <class Lines>
+DWORD read_lines(Lines& source, LPCWSTR section, LPCWSTR key, const std::u16string& fallback, LPWSTR buffer,
+                 DWORD size) {
+  if (!section) return store_names(list_names(source, false), buffer, size);
+  if (!find_section(source, section)) return copy_cut(fallback, buffer, size);
+  if (!key) return store_names(list_names(source, true), buffer, size);
+  std::u16string value;
+  return copy_cut(find_value(source, key, value) ? value : fallback, buffer, size);
+}
+
 DWORD read_ini_string(LPCWSTR section, LPCWSTR key, LPCWSTR default_value, LPWSTR buffer,
                       DWORD size, LPCWSTR file) {
   std::u16string fallback = default_value ? default_value : u"";
   ini::IniFile ini = file ? ini::open_ini(file) : ini::IniFile{};
   if (!ini.stream) return copy_cut(fallback, buffer, size);
   ini::StreamCloser closer{ini.stream};
-  if (!section) return store_names(list_names(ini.stream, false), buffer, size);
-  if (!find_section(ini.stream, section)) return copy_cut(fallback, buffer, size);
-  if (!key) return store_names(list_names(ini.stream, true), buffer, size);
-  std::u16string value;
-  return copy_cut(find_value(ini.stream, key, value) ? value : fallback, buffer, size);
+  StreamLines source{ini.stream};
+  return read_lines(source, section, key, fallback, buffer, size);
 }
 
 }  // namespace
@@ -117,6 +146,36 @@ DWORD ReadIniString(LPCWSTR section, LPCWSTR key, LPCWSTR default_value, LPWSTR 
                     DWORD size, LPCWSTR file) {
   try {
     return read_ini_string(section, key, default_value, buffer, size, file);
+  } catch (const std::bad_alloc&) {
+    if (buffer != nullptr && size > 0) buffer[0] = 0;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
+}
+
+IniText ReadIniText(LPCWSTR file) {
+  IniText text;
+  try {
+    ini::IniFile ini = file ? ini::open_ini(file) : ini::IniFile{};
+    if (!ini.stream) return text;
+    ini::StreamCloser closer{ini.stream};
+    std::u16string line;
+    while (read_line(ini.stream, line)) text.lines.push_back(line);
+    text.opened = true;
+  } catch (const std::bad_alloc&) {
+    text = IniText{};
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  return text;
+}
+
+DWORD ReadIniStringFrom(const IniText& text, LPCWSTR section, LPCWSTR key, LPCWSTR default_value,
+                        LPWSTR buffer, DWORD size) {
+  try {
+    std::u16string fallback = default_value ? default_value : u"";
+    if (!text.opened) return copy_cut(fallback, buffer, size);
+    TextLines source{text.lines};
+    return read_lines(source, section, key, fallback, buffer, size);
   } catch (const std::bad_alloc&) {
     if (buffer != nullptr && size > 0) buffer[0] = 0;
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);

@@ -1,5 +1,7 @@
 #include "device_root_fixture.h"
 
+#include <host/locale_settings.h>
+
 #include <errno.h>
 #include <stdio.h>
 
@@ -47,6 +49,29 @@ TEST_F(CrtStreams, WideReadOfAn8BitFileWidensTheAnsiCodePage) {
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(wide_lines(stream), (Lines{u"caf\u00E9 \u20AC\n", u"second"}));
   fclose(stream);
+}
+
+// On a double-byte ANSI code page each character reads as MultiByteToWideChar gives it: a lead
+// and a trail byte as one character, a lead byte before a zero byte or at the end of the file
+// alone (the zero byte is taken with it), and a byte without a character as the page's
+// default.
+TEST_F(CrtStreams, WideReadOfADoubleByteFileReadsAsTheCodePageConverts) {
+  host::set_ansi_code_page(932);
+  auto widened = [](const std::string& bytes) {
+    char16_t wide[8] = {};
+    int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide, 8);
+    return std::u16string(wide, length > 0 ? length : 0);
+  };
+  const std::string kanji = "\x93\xFA", half_width = "\xB1", undefined = "\xA0";
+  write_linux_file("j.ini", kanji + half_width + undefined + "a\n" + std::string("\x93\0b\n", 4) + "\x93");
+  FILE* stream = _wfopen(u"\\j.ini", u"r");
+  ASSERT_NE(stream, nullptr);
+  Lines lines = wide_lines(stream);
+  fclose(stream);
+  std::u16string lone_lead = widened("\x93").substr(0, 1);
+  std::u16string first = u"\u65E5" + widened(half_width) + widened(undefined) + u"a\n";
+  host::set_ansi_code_page(1252);
+  EXPECT_EQ(lines, (Lines{first, lone_lead + u"b\n", lone_lead}));
 }
 
 TEST_F(CrtStreams, ALineLongerThanTheBufferIsReadInParts) {

@@ -113,6 +113,22 @@ void add_characters(DWORD language, SynthChar* into, DWORD* used, DWORD kind, DW
   delete[] codes;
 }
 
+bool code_before(const SynthChar& a, const SynthChar& b) { return a.code < b.code; }
+
+// Puts the classes, fetched one after the other (class k ends at ends[k]), in code order. The
+// server gives each class in code order, so merging them is enough; a class out of order is put
+// in order first. The merges are stable: a code listed in two classes keeps the class asked
+// first.
+void order_by_code(SynthChar* characters, const DWORD (&ends)[3]) {
+  DWORD begin = 0;
+  for (DWORD end : ends) {
+    if (!std::is_sorted(characters + begin, characters + end, code_before))
+      std::stable_sort(characters + begin, characters + end, code_before);
+    if (begin > 0) std::inplace_merge(characters, characters + begin, characters + end, code_before);
+    begin = end;
+  }
+}
+
 void load_characters(CharsetEntry* entry) {
   DWORD counts[3];
   DWORD total = 0;
@@ -121,10 +137,12 @@ void load_characters(CharsetEntry* entry) {
   SynthChar* characters = new (std::nothrow) SynthChar[total];
   if (characters == nullptr) return;
   DWORD used = 0;
-  for (DWORD kind = 0; kind < 3; ++kind)
+  DWORD ends[3];
+  for (DWORD kind = 0; kind < 3; ++kind) {
     add_characters(entry->language, characters, &used, kind, counts[kind]);
-  std::sort(characters, characters + used,
-            [](const SynthChar& a, const SynthChar& b) { return a.code < b.code; });
+    ends[kind] = used;
+  }
+  order_by_code(characters, ends);
   entry->characters = characters;
   entry->count = used;
   current_characters = characters;

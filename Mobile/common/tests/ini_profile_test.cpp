@@ -1,4 +1,5 @@
 #include "ini_profile.h"
+#include "ini_text.h"
 
 #include <host/device_root.h>
 #include <host/file_hooks.h>
@@ -139,6 +140,49 @@ TEST_F(IniProfile, ALongLineIsReadWholeAndNeverAsANewLine) {
   EXPECT_EQ(read(u"S", u"k"), u"right");
   WCHAR value[1024];
   EXPECT_EQ(ReadIniString(u"S", u"long", u"", value, 1024, ini_path), 1023u);
+}
+
+// A file read once answers every lookup as the file itself does (values, quotes, letter case,
+// the key and section lists, cut buffers), in 8-bit and UTF-16 files, and a missing file gives
+// the defaults.
+TEST_F(IniProfile, AFileReadOnceAnswersAsTheFile) {
+  const std::u16string text =
+      u"[Main]\nVolume=5\n rate=3\nq=\"quoted\"\n;tone=2\n[Other]\nlast=9\nname=Fran\u00e7ais\r\n";
+  const struct {
+    const WCHAR* section;
+    const WCHAR* key;
+    DWORD size;
+  } lookups[] = {
+      {u"Main", u"Volume", 256}, {u"MAIN", u"volume", 256}, {u"Main", u"rate", 256}, {u"Main", u"q", 256},
+      {u"Main", u"q", 4},        {u"Main", u"tone", 256},   {u"Main", u"last", 256}, {u"Other", u"last", 256},
+      {u"Other", u"name", 256},  {u"Missing", u"k", 256},   {u"Main", nullptr, 256}, {u"Main", nullptr, 8},
+      {nullptr, nullptr, 256},
+  };
+  for (bool wide : {false, true}) {
+    write_ini(wide ? utf16_file(text) : std::string(text.begin(), text.end()));
+    IniText once = ReadIniText(ini_path);
+    EXPECT_TRUE(once.opened);
+    for (const auto& lookup : lookups) {
+      SCOPED_TRACE(std::string(wide ? "utf-16 " : "8-bit ") + narrow(lookup.section ? lookup.section : u"(none)") +
+                   "/" + narrow(lookup.key ? lookup.key : u"(none)"));
+      WCHAR from_file[256], from_text[256];
+      for (int i = 0; i < 256; ++i) from_file[i] = from_text[i] = u'#';
+      DWORD file_length = ReadIniString(lookup.section, lookup.key, u"-", from_file, lookup.size, ini_path);
+      DWORD text_length = ReadIniStringFrom(once, lookup.section, lookup.key, u"-", from_text, lookup.size);
+      EXPECT_EQ(text_length, file_length);
+      EXPECT_EQ(std::u16string(from_text, lookup.size), std::u16string(from_file, lookup.size));
+    }
+    // What was read stays as it was read.
+    write_ini("[Main]\nVolume=8\n");
+    WCHAR value[16] = {};
+    ReadIniStringFrom(once, u"Main", u"Volume", u"-", value, 16);
+    EXPECT_EQ(std::u16string(value), u"5");
+  }
+  IniText missing = ReadIniText(u"\\Windows\\missing.ini");
+  EXPECT_FALSE(missing.opened);
+  WCHAR value[16] = {};
+  EXPECT_EQ(ReadIniStringFrom(missing, u"S", u"k", u"default", value, 16), 7u);
+  EXPECT_EQ(std::u16string(value), u"default");
 }
 
 TEST_F(IniProfile, IntegersAreTheLeadingDecimalNumberOfTheValue) {

@@ -101,6 +101,27 @@ TEST_F(SynthLanguages, CharacterClassesComeFromTheMergedSortedSet) {
   for (const Case& c : cases) EXPECT_EQ(c.char_class, synth_links.synth_char_class(c.code)) << c.code;
 }
 
+// Classes as the server gives them (each in code order, one of them large) and a class out of
+// order: every code is found with its class, and a code that two classes list keeps the class
+// asked first.
+TEST_F(SynthLanguages, LargeOrderedClassesAndACodeInTwoClasses) {
+  std::vector<WORD>& letters = charsets[86].kinds[0];
+  for (WORD code = '0'; code <= '9'; ++code) letters.push_back(code);
+  for (WORD code = 'A'; code <= 'Z'; ++code) letters.push_back(code);
+  for (WORD code = 0x4E00; code <= 0x9FFF; ++code) letters.push_back(code);
+  letters.push_back(0xF900);
+  charsets[86].kinds[1] = {' ', '\'', ',', 0x3001, 0x9FFF};  // 0x9FFF also a letter
+  charsets[86].kinds[2] = {'~', '#', ',', '!'};              // out of order; ',' also a modifier
+  load_synth_charset(86);
+  struct Case {
+    DWORD code;
+    DWORD char_class;
+  } cases[] = {{'0', 0},    {'Z', 0},    {0x4E00, 0}, {0x7000, 0}, {0x9FFF, 0}, {0xF900, 0},
+               {' ', 1},    {'\'', 1},   {700, 1},    {',', 1},    {0x3001, 1}, {'!', 2},
+               {'#', 2},    {'~', 2},    {'a', 255},  {0x4DFF, 255}, {0xA000, 255}, {0xFFFF, 255}};
+  for (const Case& c : cases) EXPECT_EQ(c.char_class, synth_char_class(c.code)) << std::hex << c.code;
+}
+
 TEST_F(SynthLanguages, OutOfRangeCountsAndEmptySetsGiveUnlisted) {
   charsets[44].kinds[0] = {'a'};
   charsets[44].forced_count = 70000;

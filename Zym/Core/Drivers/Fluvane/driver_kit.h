@@ -217,3 +217,7 @@ extern DriverDevice* driver_device;
 // next call.
 const WCHAR* ReadIniEscaped(const WCHAR* file, const WCHAR* section, const WCHAR* key_format,
                             int number, const WCHAR* default_value, BOOL default_is_format);
+// The same on a file read once (ini_text.h), for many values of one file.
+struct IniText;
+const WCHAR* ReadIniEscaped(const IniText& text, const WCHAR* section, const WCHAR* key_format,
+                            int number, const WCHAR* default_value, BOOL default_is_format);

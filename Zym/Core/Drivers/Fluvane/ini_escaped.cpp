@@ -2,6 +2,7 @@
 #include "driver_kit.h"
 
 #include "ini_profile.h"
+#include "ini_text.h"
 
 namespace {
 
@@ -40,8 +41,12 @@ void unescape(const WCHAR* from) {
 
 }  // namespace
 
-const WCHAR* ReadIniEscaped(const WCHAR* file, const WCHAR* section, const WCHAR* key_format,
-                            int number, const WCHAR* default_value, BOOL default_is_format) {
+namespace {
+
+// The escaped value of the key (a format when it holds a percent sign) as `read` gives it.
+template <class Read>
+const WCHAR* read_escaped(Read read, const WCHAR* key_format, int number, const WCHAR* default_value,
+                          BOOL default_is_format) {
   WCHAR key[key_chars];
   const WCHAR* key_used = key_format;
   if (wcschr(key_format, u'%') != nullptr) {
@@ -57,7 +62,27 @@ const WCHAR* ReadIniEscaped(const WCHAR* file, const WCHAR* section, const WCHAR
     default_used = formatted_default;
   }
   WCHAR value[value_chars];
-  ReadIniString(section, key_used, default_used, value, value_chars, file);
+  read(key_used, default_used, value);
   unescape(value);
   return escaped_value;
+}
+
+}  // namespace
+
+const WCHAR* ReadIniEscaped(const WCHAR* file, const WCHAR* section, const WCHAR* key_format,
+                            int number, const WCHAR* default_value, BOOL default_is_format) {
+  return read_escaped(
+      [&](const WCHAR* key, const WCHAR* fallback, WCHAR* value) {
+        ReadIniString(section, key, fallback, value, value_chars, file);
+      },
+      key_format, number, default_value, default_is_format);
+}
+
+const WCHAR* ReadIniEscaped(const IniText& text, const WCHAR* section, const WCHAR* key_format,
+                            int number, const WCHAR* default_value, BOOL default_is_format) {
+  return read_escaped(
+      [&](const WCHAR* key, const WCHAR* fallback, WCHAR* value) {
+        ReadIniStringFrom(text, section, key, fallback, value, value_chars);
+      },
+      key_format, number, default_value, default_is_format);
 }

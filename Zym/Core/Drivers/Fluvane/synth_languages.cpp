@@ -3,10 +3,13 @@
 #include "synth_context.h"
 
 #include "ini_profile.h"
+#include "ini_text.h"
 #include "language_table.h"
 
 #include <stdlib.h>
 #include <string.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,10 +35,6 @@ DWORD leading_number(const WCHAR* text) {
   for (int i = 0; i < language_number_digits && text[i] >= u'0' && text[i] <= u'9'; ++i)
     number = number * 10 + (text[i] - u'0');
   return number;
-}
-
-int compare_characters(const void* a, const void* b) {
-  return static_cast<int>(*static_cast<const WCHAR*>(a)) - static_cast<int>(*static_cast<const WCHAR*>(b));
 }
 
 BOOL hyphen_stands_for_itself(const WCHAR* list, int at) {
@@ -91,12 +90,14 @@ void parse_character_class(const WCHAR* list, CharacterClass& target) {
     }
     if (!append_character(target, capacity, list[at])) return;
   }
-  if (target.length > 0) qsort(target.characters, target.length, sizeof(WCHAR), compare_characters);
+  // Ranges are mostly listed in order: a list already in order is not sorted again.
+  WCHAR* end = target.characters + target.length;
+  if (target.length > 0 && !std::is_sorted(target.characters, end)) std::sort(target.characters, end);
 }
 
 BOOL class_holds(const CharacterClass& character_class, WCHAR character) {
-  return character_class.length > 0 && bsearch(&character, character_class.characters, character_class.length,
-                                               sizeof(WCHAR), compare_characters) != nullptr;
+  return character_class.length > 0 &&
+         std::binary_search(character_class.characters, character_class.characters + character_class.length, character);
 }
 
 void SynthContext::settings_file(DWORD number, WCHAR* path) const {
@@ -151,25 +152,27 @@ void SynthContext::load_classes(SynthLanguage& language) {
   language.classes_loaded = TRUE;
   WCHAR file[MAX_PATH];
   settings_file(language.number, file);
+  // The file is read once for all its values.
+  const IniText text = ReadIniText(file);
   for (int kind = 0; kind < CLASS_COUNT; ++kind)
-    parse_character_class(ReadIniEscaped(file, u"Charset", class_keys[kind], 0, class_defaults[kind], FALSE),
+    parse_character_class(ReadIniEscaped(text, u"Charset", class_keys[kind], 0, class_defaults[kind], FALSE),
                           language.classes[kind]);
   WCHAR* keys = static_cast<WCHAR*>(calloc(key_list_chars, sizeof(WCHAR)));
   if (keys != nullptr) {
-    ReadIniString(u"Charset", nullptr, u"", keys, key_list_chars, file);
+    ReadIniStringFrom(text, u"Charset", nullptr, u"", keys, key_list_chars);
     for (WCHAR* key = keys; *key != 0; key += wcslen(key) + 1) {
       if (_wcsnicmp(key, u"Special", 7) != 0) continue;
       auto* grown = static_cast<SpecialPair*>(realloc(language.pairs, (language.pair_count + 1) * sizeof(SpecialPair)));
       if (grown == nullptr) break;
       language.pairs = grown;
       DWORD first = wcstoul(key + 7, nullptr, 16);
-      DWORD second = wcstoul(ReadIniEscaped(file, u"Charset", key, 0, u"", FALSE), nullptr, 16);
+      DWORD second = wcstoul(ReadIniEscaped(text, u"Charset", key, 0, u"", FALSE), nullptr, 16);
       language.pairs[language.pair_count++] = {first, second};
     }
     free(keys);
   }
   for (int index = 0;; ++index) {
-    const WCHAR* entry = ReadIniEscaped(file, u"Charset", u"spellreplace%d", index, u"", FALSE);
+    const WCHAR* entry = ReadIniEscaped(text, u"Charset", u"spellreplace%d", index, u"", FALSE);
     if (entry[0] == 0) break;
     int count = language.replacement_count;
     auto* keys_grown = static_cast<WCHAR*>(realloc(language.replacement_keys, (count + 2) * sizeof(WCHAR)));
@@ -193,6 +196,7 @@ void SynthContext::load_classes(SynthLanguage& language) {
 void SynthContext::load_names(int column) {
   WCHAR file[MAX_PATH];
   settings_file(languages_[column].number, file);
+  const IniText text = ReadIniText(file);
   for (int p = 0; p <= parameter_count(); ++p) {
     SynthParameter& parameter = parameters_[p];
     if (parameter.name == nullptr || parameter.names == nullptr) continue;
@@ -202,14 +206,14 @@ void SynthContext::load_names(int column) {
     for (WCHAR* c = key; *c != 0; ++c)
       if (*c == u' ') *c = u'_';
     if (parameter.names[column] == nullptr)
-      parameter.names[column] = copy_text(ReadIniEscaped(file, u"Parameters", key, 0, parameter.name, FALSE));
+      parameter.names[column] = copy_text(ReadIniEscaped(text, u"Parameters", key, 0, parameter.name, FALSE));
     for (DWORD c = 0; parameter.choices != nullptr && c < parameter.count; ++c) {
       ParameterChoice& choice = parameter.choices[c];
       if (choice.names[column] != nullptr) continue;
       WCHAR value_key[16];
       _snwprintf(value_key, 15, u"%d", choice.value);
       value_key[15] = 0;
-      choice.names[column] = copy_text(ReadIniEscaped(file, key, value_key, 0, value_key, FALSE));
+      choice.names[column] = copy_text(ReadIniEscaped(text, key, value_key, 0, value_key, FALSE));
     }
   }
 }

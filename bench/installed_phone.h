@@ -1,0 +1,15 @@
+// The phone as the run command installs it, for the benchmarks that boot the whole phone: the
+// device root made from the installation files in data/ (the speech server's voice files, the
+// home screen's scheme files, the registry, the web pages), the phone's own programs and the
+// system's package installed from the build, the phone booted and the speech server started.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "testing/device_root_fixture.h"
+
+// Makes `root` the installed phone and boots it with the speech server; an empty answer is
+// success. `log` gets the boot's lines.
+std::string boot_installed_phone(const host::testing::TemporaryDeviceRoot& root,
+                                 const std::function<void(const std::string&)>& log);
