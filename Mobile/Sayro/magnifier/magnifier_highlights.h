@@ -64,8 +64,10 @@ struct HIGHLIGHT_APPEARANCE {
 HIGHLIGHT_APPEARANCE first_appearance(const HIGHLIGHT_STYLE& style);
 HIGHLIGHT_APPEARANCE outline_appearance(const HIGHLIGHT_STYLE& style);
 
-// The display back-end's object: none is ever made here.
+// The display back-end's object: the driver's handle of a highlight object; null for none.
 typedef void* DISPLAY_OBJECT;
+// The display device context the back-end sends its requests on (null: none, nothing is made).
+void set_highlight_display(HDC display);
 
 struct HighlightObject {
   DISPLAY_OBJECT display[2];  // the second only for the outline of style 3
