@@ -1,7 +1,7 @@
 // The magnifier's highlight objects: what each of the nine takes from its style, when it may
 // show, the region it covers and the appearance it asks the display back-end for. The
-// back-end is empty here (it makes no display object and draws nothing), so the highlights
-// are computed and kept but never drawn.
+// back-end is the magnifying display driver, reached through the magnifier's escape on the
+// display device context; without that context it makes no display object and draws nothing.
 #pragma once
 
 #include <windows.h>
