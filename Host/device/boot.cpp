@@ -9,6 +9,7 @@
 #include <host/device_root.h>
 #include <host/graphics_process.h>
 #include <host/phone_model.h>
+#include <host/popup_menu_script.h>
 #include <host/file_version_descriptions.h>
 #include <host/com_servers.h>
 #include <host/registry_store.h>
@@ -248,6 +249,7 @@ BootResult boot(const std::function<void(const std::string&)>& log,
   std::string versions = host::load_file_versions();
   if (!versions.empty()) return {"version descriptions damaged: " + versions};
   host::phone::reset();  // the telephone as it boots, with its state values
+  host::show_popup_menus(true);  // the phone's user chooses from pop-ups with the keys
   startup_programs() = run_startup_list(log);
   std::string problem = check_started(log);
   if (!problem.empty()) return {problem};

@@ -80,11 +80,22 @@ LRESULT button_info(HWND bar, UINT message, WPARAM id_or_index, TBBUTTONINFOW* i
   return index;
 }
 
+// A plain item sends its command to the bar's owner; a drop-down opens its pop-up above the
+// bar, on the key's side, and the item chosen there is sent to the owner.
 void choose(HWND bar, int index) {
   MENUITEMINFOW item;
   WCHAR text[64];
-  if (!soft_key_item(bar, index, item, text) || item.hSubMenu != nullptr || (item.fState & MFS_GRAYED)) return;
-  PostMessageW(GetWindow(bar, GW_OWNER), WM_COMMAND, MAKEWPARAM(item.wID, 0), reinterpret_cast<LPARAM>(bar));
+  if (!soft_key_item(bar, index, item, text) || (item.fState & MFS_GRAYED)) return;
+  HWND owner = GetWindow(bar, GW_OWNER);
+  if (item.hSubMenu == nullptr) {
+    PostMessageW(owner, WM_COMMAND, MAKEWPARAM(item.wID, 0), reinterpret_cast<LPARAM>(bar));
+    return;
+  }
+  RECT area;
+  GetWindowRect(bar, &area);
+  UINT side = index == 0 ? TPM_LEFTALIGN : TPM_RIGHTALIGN;
+  TrackPopupMenuEx(item.hSubMenu, side | TPM_BOTTOMALIGN, index == 0 ? area.left : area.right, area.top, owner,
+                   nullptr);
 }
 
 void paint(HWND bar) {

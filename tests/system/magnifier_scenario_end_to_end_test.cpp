@@ -1,10 +1,9 @@
 // The magnifier scenario (Host/device/scenarios/magnifier.txt) played on the phone a step at a
-// time. The reader starts with its display switch set in its settings file, so the magnifier
+// time. The user turns the magnifier on with its key (the page keys' 6), so the magnifier
 // switches the display device by its name and the host's magnifying display driver shows the
 // screen magnified around the focus highlight. Each screenshot's pixels are checked against the
 // screen as drawn: the focused row, twice as large, where the view puts it, ringed by the
-// highlight's colour; then the switch is cleared through the settings interface and the
-// screenshot is the plain screen.
+// highlight's colour; then the same key turns it off and the screenshot is the plain screen.
 #include <host/display_escapes.h>
 
 #include <png.h>
@@ -17,8 +16,6 @@
 
 namespace {
 
-constexpr WORD FIELD_MAG_FLAGS = 1181;
-constexpr DWORD MAG_FLAGS_WITH_DISPLAY_SWITCH = 0x1102 | 0x4000000;
 constexpr WORD FIELD_FOCUS_HL_ON = 1943;
 constexpr WORD FIELD_FOCUS_HL_STYLE = 1944;
 constexpr WORD FIELD_FOCUS_HL_SHAPE = 1945;
@@ -30,20 +27,6 @@ constexpr int RING_WIDTH = 2;
 constexpr uint32_t RED = 0xFF0000;  // the ring's colour as the screen shows it
 constexpr int CONTACTS_LIST_ID = 100;
 constexpr int FACTOR = MAGNIFYING_DRIVER_FACTOR;
-
-// "controls.ucp" holding only the global mag_flags: the tagged format's magic, the main
-// section, one 4-byte field, the section's end.
-std::string settings_file_with_mag_flags(DWORD flags) {
-  std::string bytes = "UCP!";
-  auto word = [&](uint16_t value) { bytes += {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; };
-  constexpr uint16_t MAIN_SECTION = 45;
-  word(MAIN_SECTION);
-  word(FIELD_MAG_FLAGS);
-  bytes += static_cast<char>(4);
-  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((flags >> shift) & 0xFF);
-  word(0);
-  return bytes;
-}
 
 std::string set_setting(WORD field, int size, DWORD value) {
   return "8 " + std::to_string(field) + " " + std::to_string(size) + " " + std::to_string(value);
@@ -127,12 +110,10 @@ void expect_magnified_row(const std::filesystem::path& shot, RECT row) {
 
 class MagnifierScenario : public phone_test::ScenarioOnThePhone {
  protected:
-  // As the reader's fixture, with the display switch set in the reader's settings file first.
+  // As the reader's fixture, with the settings interface's client installed.
   void SetUp() override {
     BootedPhone::SetUp();
     if (HasFatalFailure()) return;
-    root_.write_file("Program Files/Pellor/Sayro/Settings/controls.ucp",
-                     settings_file_with_mag_flags(MAG_FLAGS_WITH_DISPLAY_SWITCH));
     constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
     std::filesystem::create_directories((root_.path() / driver_file).parent_path());
     root_.write_file(driver_file, phone_test::source_file(std::string("data/") + driver_file));
@@ -146,12 +127,8 @@ class MagnifierScenario : public phone_test::ScenarioOnThePhone {
   std::string request(const std::string& numbers) { return phone_test::ask_reader(root_, numbers); }
 };
 
-// FIXME: the reader's display back-end still makes no display object and sends the driver no
-// highlight, and its focus highlight of a list marks the whole list box, so the view stays on
-// the middle of the screen: this passes once the magnifier hands its highlight objects to the
-// driver through its escape and a list's focus highlight takes the focused row.
-TEST_F(MagnifierScenario, DISABLED_TheViewShowsTheFocusedRowMagnifiedWithItsRingFollowsItAndGoesWithTheSwitch) {
-  // The focus highlight: a red ring of two pixels around the object in focus.
+TEST_F(MagnifierScenario, TheKeyTurnsTheViewOnItShowsTheFocusedRowMagnifiedWithItsRingFollowsItAndTheKeyTurnsItOff) {
+  // The focus highlight (off as installed): a red ring of two pixels around the object in focus.
   readers_lines(spoken());
   EXPECT_EQ(request(phone_test::set_byte_setting(FIELD_FOCUS_HL_ON, 1)), "0 1\n01\n");
   EXPECT_EQ(request(phone_test::set_byte_setting(FIELD_FOCUS_HL_STYLE, 1)), "0 1\n01\n");
@@ -165,27 +142,29 @@ TEST_F(MagnifierScenario, DISABLED_TheViewShowsTheFocusedRowMagnifiedWithItsRing
   auto magnified = [&](const char* shot) {
     return [&rows, this, shot] {
       RECT row = focused_row();
-      if (!rows.empty()) EXPECT_NE(row.top, rows.back().top) << "Down moved the focus";
+      if (!rows.empty()) {
+        EXPECT_NE(row.top, rows.back().top) << "Down moved the focus";
+      }
       rows.push_back(row);
       expect_magnified_row(shots() / (std::string(shot) + ".png"), row);
     };
   };
+  const std::vector<std::string> smart_keys = {"Smart keys mode."}, page_keys = {"Extended keys mode."};
   play_checked("magnifier.txt",
                {
                    {"start \\Program Files\\Contacts\\contacts.exe\nwait 3000", phone_test::Heard::beginning_with,
                     {"Contacts"}},
+                   {"key home", phone_test::Heard::exactly, smart_keys},
+                   {"key up", phone_test::Heard::exactly, page_keys},
+                   {"key 6\nwait 3000", phone_test::Heard::exactly, (std::vector<std::string>{"magnifier", "on"})},
                    {"screenshot first_row", phone_test::Heard::exactly, {}, magnified("first_row")},
                    {"key down\nwait 3000", phone_test::Heard::beginning_with, {"Ben Carter"}},
                    {"screenshot second_row", phone_test::Heard::exactly, {}, magnified("second_row")},
                    {"key down\nwait 3000", phone_test::Heard::beginning_with, {"Clara Dunn"}},
-                   {"screenshot third_row", phone_test::Heard::exactly, {},
-                    [&] {
-                      magnified("third_row")();
-                      // Any change of mag_flags through the interface clears the switch (the
-                      // interface keeps only the bits of its mask, 0x270116).
-                      EXPECT_EQ(request(set_setting(FIELD_MAG_FLAGS, 4, 0x1102)), "0 4\n02010000\n");
-                      spoken();
-                    }},
+                   {"screenshot third_row", phone_test::Heard::exactly, {}, magnified("third_row")},
+                   {"key home", phone_test::Heard::exactly, smart_keys},
+                   {"key up", phone_test::Heard::exactly, page_keys},
+                   {"key 6\nwait 3000", phone_test::Heard::exactly, (std::vector<std::string>{"magnifier", "off"})},
                    {"screenshot plain", phone_test::Heard::exactly, {},
                     [this] {
                       host::Screen shown = read_png(shots() / "plain.png");

@@ -25,6 +25,14 @@ class AnswerScript {
     answers_.pop_front();
     return answer;
   }
+  // The next queued answer into `answer`; false (and `answer` unchanged) when none is queued.
+  bool next_if_any(Answer& answer) {
+    std::lock_guard guard(lock_);
+    if (answers_.empty()) return false;
+    answer = answers_.front();
+    answers_.pop_front();
+    return true;
+  }
   void record(Call call) { calls_.add(std::move(call)); }
   std::vector<Call> take_calls() { return calls_.take(); }
 

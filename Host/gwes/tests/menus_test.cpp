@@ -9,6 +9,7 @@
 #include "kernel/internal/clock.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,75 @@ TEST(PopupMenus, TheScriptedChoiceIsAnsweredOrPostedAsACommand) {
   EXPECT_EQ(calls[0].flags & TPM_BOTTOMALIGN, static_cast<UINT>(TPM_BOTTOMALIGN));
   DestroyMenu(menu);
   DestroyWindow(owner);
+}
+
+// A pop-up shown on the phone: its items that can be chosen, in a list above and left of the
+// point, run on the caller's thread until a key ends it.
+struct ShownPopup {
+  HMENU menu;
+  UINT chosen = 0;
+};
+
+DWORD WINAPI track_shown_popup(LPVOID parameter) {
+  auto* popup = static_cast<ShownPopup*>(parameter);
+  HWND owner = plain_window();
+  popup->chosen = static_cast<UINT>(
+      TrackPopupMenuEx(popup->menu, TPM_RETURNCMD | TPM_RIGHTALIGN | TPM_BOTTOMALIGN, 240, 300, owner, nullptr));
+  DestroyWindow(owner);
+  return 0;
+}
+
+HWND wait_for_popup() {
+  for (int tries = 0; tries < 2000; ++tries) {
+    HWND frame = FindWindowW(u"HostPopupMenu", nullptr);
+    if (frame != nullptr && IsWindowVisible(frame)) return frame;  // shown once its list is filled
+    Sleep(1);
+  }
+  return nullptr;
+}
+
+std::u16string list_text(HWND list, int index) {
+  WCHAR text[32] = {};
+  SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+TEST(PopupMenus, OnThePhoneTheItemsAreShownAndTheKeysChooseOrDismiss) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 41, u"About");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING | MF_GRAYED, 42, u"Greyed");
+  AppendMenuW(menu, MF_STRING, 43, u"Quit");
+  host::show_popup_menus(true);
+  struct Case {
+    std::vector<WPARAM> keys;
+    UINT chosen;
+  } cases[] = {{{VK_RETURN}, 41}, {{VK_DOWN, VK_RETURN}, 43}, {{VK_DOWN, VK_ESCAPE}, 0}, {{VK_F2}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    ShownPopup popup{menu};
+    HANDLE thread = CreateThread(nullptr, 0, track_shown_popup, &popup, 0, nullptr);
+    HWND frame = wait_for_popup();
+    ASSERT_NE(frame, nullptr);
+    HWND list = GetDlgItem(frame, 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2) << "the separator and the greyed item are left out";
+    EXPECT_EQ(list_text(list, 0), u"About");
+    EXPECT_EQ(list_text(list, 1), u"Quit");
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0) << "the first item highlighted";
+    RECT at{};
+    GetWindowRect(frame, &at);
+    EXPECT_LE(at.right, 240);
+    EXPECT_LE(at.bottom, 300) << "above the point";
+    EXPECT_GT(at.bottom - at.top, 2 * static_cast<LONG>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)) - 1);
+    for (WPARAM key : c.keys) PostMessageW(list, WM_KEYDOWN, key, 0);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(popup.chosen, c.chosen);
+    EXPECT_EQ(FindWindowW(u"HostPopupMenu", nullptr), nullptr) << "the pop-up is gone";
+  }
+  host::show_popup_menus(false);
+  DestroyMenu(menu);
 }
 
 TEST(Gestures, AHeldTapIsAContextMenuGestureAndALiftedOneIsNot) {

@@ -2,6 +2,7 @@
 // dialog with its menu bar chosen by the soft keys.
 #include <windows.h>
 #include <aygshell.h>
+#include <host/popup_menu_script.h>
 #include <commctrl.h>
 
 #include "gwes_test_support.h"
@@ -207,6 +208,35 @@ TEST_F(Resources, AMenuBarsButtonsTakeNewLabelsByIndexOrByCommand) {
   EXPECT_FALSE(SendMessageW(bar.hwndMB, TB_SETBUTTONINFOW, 99, reinterpret_cast<LPARAM>(&by_command)))
       << "no button has that command";
   EXPECT_FALSE(SendMessageW(bar.hwndMB, TB_SETBUTTONINFOW, 2, reinterpret_cast<LPARAM>(&by_index)));
+  DestroyWindow(owner);
+}
+
+// The soft key of a drop-down opens its pop-up above the bar on the key's side, and the item
+// chosen there reaches the bar's owner as a command.
+TEST_F(Resources, ADropDownsSoftKeyOpensItsPopupAndTheChoiceReachesTheOwner) {
+  HWND owner = CreateWindowExW(0, u"static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 300, nullptr, nullptr,
+                               nullptr, nullptr);
+  SHMENUBARINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.hwndParent = owner;
+  bar.dwFlags = SHCMBF_HMENU;
+  bar.nToolBarId = 103;
+  bar.hInstRes = module_;
+  ASSERT_TRUE(SHCreateMenuBar(&bar));
+  host::take_popup_menu_calls();
+  host::script_popup_menu_choices({42});
+  SendMessageW(bar.hwndMB, WM_HOTKEY, 2, MAKELPARAM(0, VK_TSOFT2));
+  auto calls = host::take_popup_menu_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  RECT at{};
+  GetWindowRect(bar.hwndMB, &at);
+  EXPECT_EQ(GetMenuItemCount(calls[0].menu), 2) << "the drop-down's own items, Sort and Find";
+  EXPECT_EQ(calls[0].flags, static_cast<UINT>(TPM_RIGHTALIGN | TPM_BOTTOMALIGN));
+  EXPECT_EQ(calls[0].x, at.right);
+  EXPECT_EQ(calls[0].y, at.top);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageW(&posted, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 42);
   DestroyWindow(owner);
 }
 

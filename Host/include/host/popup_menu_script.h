@@ -20,6 +20,9 @@ struct PopupMenuCall {
 };
 
 void script_popup_menu_choices(const std::vector<UINT>& choices);
+// With `show` (the simulated phone asks for it at its boot), a pop-up without a queued choice
+// is shown as a list of its items that the keys choose from; without it, it is dismissed.
+void show_popup_menus(bool show);
 // The pop-ups asked for since the last call, oldest first (the most recent
 // recorded_events_limit of them).
 std::vector<PopupMenuCall> take_popup_menu_calls();

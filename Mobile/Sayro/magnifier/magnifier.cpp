@@ -212,6 +212,7 @@ int magnifier_start() {
   s.display = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
   if (s.display == nullptr) return failed_start(MAGNIFIER_NO_DISPLAY_CONTEXT);
   if (int refused = shake_hands(s.display)) return failed_start(refused);
+  set_highlight_display(s.display);
   read_screen_size();
   s.flags = global_mag_flags() & MAGNIFIER_FLAG_MASK;
   for (HighlightObject& object : s.highlights) release_display_objects(object);
@@ -245,6 +246,7 @@ int magnifier_stop() {
     return 0;
   }
   release_highlights();
+  set_highlight_display(nullptr);
   delete_views();
   if (s.display_switched) switch_display_device(1);
   s.display_switched = false;

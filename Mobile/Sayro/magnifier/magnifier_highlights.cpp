@@ -1,8 +1,12 @@
 // The highlight objects: styles, appearances, regions and the pointer and focus highlights.
 #include "magnifier_highlights.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
+
+#include "reader_contract.h"
 
 #include "settings_records.h"
 
@@ -17,11 +21,64 @@ constexpr DWORD LINE_HIDDEN_AT_CHARACTER = 1;
 constexpr DWORD LINE_HIDDEN_OFF_CHARACTER = 2;
 constexpr DWORD FULLY_OPAQUE = 255;
 
-// ---- The display back-end: empty here, it makes nothing and draws nothing ----
-DISPLAY_OBJECT backend_make_object() { return nullptr; }
-void backend_release_object(DISPLAY_OBJECT) {}
-void backend_apply_appearance(DISPLAY_OBJECT, const HIGHLIGHT_APPEARANCE&) {}
-void backend_set_region(DISPLAY_OBJECT, HRGN) {}
+// ---- The display back-end: the magnifying display driver, through the magnifier's escape ----
+// Every request is a row of 32-bit words whose first word is the command; the driver answers
+// a positive value for done.
+constexpr DWORD DRIVER_MAKE_OBJECT = 1;
+constexpr DWORD DRIVER_RELEASE_OBJECT = 2;
+constexpr DWORD DRIVER_APPEARANCE = 3;
+constexpr DWORD DRIVER_REGION = 5;
+constexpr DWORD DRIVER_MAX_RECTANGLES = 256;
+
+HDC backend_display = nullptr;
+
+DWORD handle_of(DISPLAY_OBJECT object) { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(object)); }
+
+bool send_to_driver(const DWORD* words, size_t count, DWORD* answer) {
+  if (backend_display == nullptr) return false;
+  int result = ExtEscape(backend_display, static_cast<int>(MAGNIFIER_ESCAPE), static_cast<int>(count * sizeof(DWORD)),
+                         reinterpret_cast<LPCSTR>(words), answer != nullptr ? sizeof(DWORD) : 0,
+                         reinterpret_cast<LPSTR>(answer));
+  return result > 0;
+}
+
+DISPLAY_OBJECT backend_make_object() {
+  const DWORD request[] = {DRIVER_MAKE_OBJECT};
+  DWORD handle = 0;
+  if (!send_to_driver(request, 1, &handle) || handle == 0) return nullptr;
+  return reinterpret_cast<DISPLAY_OBJECT>(static_cast<UINT_PTR>(handle));
+}
+
+void backend_release_object(DISPLAY_OBJECT object) {
+  const DWORD request[] = {DRIVER_RELEASE_OBJECT, handle_of(object)};
+  send_to_driver(request, 2, nullptr);
+}
+
+void backend_apply_appearance(DISPLAY_OBJECT object, const HIGHLIGHT_APPEARANCE& look) {
+  const DWORD request[] = {DRIVER_APPEARANCE, handle_of(object), look.opacity,   look.colours[0],
+                           look.colours[1],   look.colours[2],   look.mode};
+  send_to_driver(request, sizeof request / sizeof request[0], nullptr);
+}
+
+// The region as the driver's rectangles: none for a null region; at most the driver's limit.
+void backend_set_region(DISPLAY_OBJECT object, HRGN region) {
+  if (object == nullptr) return;
+  std::vector<DWORD> request = {DRIVER_REGION, handle_of(object), 0};
+  DWORD size = region != nullptr ? GetRegionData(region, 0, nullptr) : 0;
+  if (size >= sizeof(RGNDATAHEADER)) {
+    std::vector<BYTE> bytes(size);
+    RGNDATA* data = reinterpret_cast<RGNDATA*>(bytes.data());
+    if (GetRegionData(region, size, data) != 0) {
+      DWORD count = std::min<DWORD>(data->rdh.nCount, DRIVER_MAX_RECTANGLES);
+      const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+      for (DWORD i = 0; i < count; ++i)
+        for (LONG edge : {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom})
+          request.push_back(static_cast<DWORD>(edge));
+      request[2] = count;
+    }
+  }
+  send_to_driver(request.data(), request.size(), nullptr);
+}
 
 BYTE channel(COLORREF colour, int shift) { return static_cast<BYTE>((colour >> shift) & 0xFF); }
 
@@ -180,6 +237,8 @@ HIGHLIGHT_APPEARANCE outline_appearance(const HIGHLIGHT_STYLE& style) {
   look.mode = APPEARANCE_COLOURED;
   return look;
 }
+
+void set_highlight_display(HDC display) { backend_display = display; }
 
 void make_display_objects(HighlightObject& object) {
   object.display[0] = backend_make_object();

@@ -1,7 +1,7 @@
 // The magnifier's highlight objects: what each of the nine takes from its style, when it may
 // show, the region it covers and the appearance it asks the display back-end for. The
-// back-end is empty here (it makes no display object and draws nothing), so the highlights
-// are computed and kept but never drawn.
+// back-end is the magnifying display driver, reached through the magnifier's escape on the
+// display device context; without that context it makes no display object and draws nothing.
 #pragma once
 
 #include <windows.h>
@@ -64,8 +64,10 @@ struct HIGHLIGHT_APPEARANCE {
 HIGHLIGHT_APPEARANCE first_appearance(const HIGHLIGHT_STYLE& style);
 HIGHLIGHT_APPEARANCE outline_appearance(const HIGHLIGHT_STYLE& style);
 
-// The display back-end's object: none is ever made here.
+// The display back-end's object: the driver's handle of a highlight object; null for none.
 typedef void* DISPLAY_OBJECT;
+// The display device context the back-end sends its requests on (null: none, nothing is made).
+void set_highlight_display(HDC display);
 
 struct HighlightObject {
   DISPLAY_OBJECT display[2];  // the second only for the outline of style 3

@@ -8,6 +8,7 @@
 #include "library_startup.h"
 #include "model_link.h"
 #include "osmshare.h"
+#include "qvlwinhk.h"
 #include "reader_windows.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"
@@ -44,8 +45,26 @@ void merge_key_burst(HWND window, LPARAM data) {
     PeekMessageW(&next, window, WM_READER_EVENT, WM_READER_EVENT, PM_REMOVE);
 }
 
+// The right soft key's command outside the key mode (the last caller).
+constexpr DWORD ROW_RIGHT_SOFT_KEY_CALLER = 935;
+constexpr BYTE RIGHT_SOFT_KEY = 0x71;  // the phone's right soft key (VK_F2)
+
+// While the reader menu is in front its soft keys are its own: the right soft key's command
+// gives the key to the menu instead (marked, so that the monitor lets it pass), and the menu's
+// bar opens its pop-up of About and Quit.
+bool key_given_to_menu(LPARAM data) {
+  const HOTKEY_COMMAND* row = checked_row(data);
+  if (row == nullptr || row->command_id != ROW_RIGHT_SOFT_KEY_CALLER) return false;
+  HWND menu = reader_windows.menu_dialog;
+  if (menu == nullptr || GetForegroundWindow() != menu) return false;
+  keybd_event(RIGHT_SOFT_KEY, INJECTED_KEY_MARKER, 0, 0);
+  keybd_event(RIGHT_SOFT_KEY, INJECTED_KEY_MARKER, KEYEVENTF_KEYUP, 0);
+  return true;
+}
+
 void handle_reader_event_message(HWND window, WPARAM code, LPARAM data) {
   if (is_situation_code(code)) data = reinterpret_cast<LPARAM>(take_transfer_sit());
+  if (code == RSIT_KEY_ACTION && key_given_to_menu(data)) return;
   if (code == RSIT_KEY_ACTION) merge_key_burst(window, data);
   dispatch_situation_message(code, data);
 }

@@ -36,8 +36,9 @@ void create_menu_bar(HWND dialog) {
   if (reader_menu.menu_bar == nullptr) return;
   label_menu_bar_button(reader_menu.menu_bar, 0, PROMPT_SOFT_KEY_EXIT);
   label_menu_bar_button(reader_menu.menu_bar, 1, PROMPT_SOFT_KEY_MENU);
-  // FIXME: the drop-down's popup keeps its resource labels (About, Quit): the host's menu bar
-  // offers no way to its popup yet, and its menus cannot be changed.
+  // FIXME: the drop-down's pop-up opens (About, Quit) but keeps its resource labels, not the
+  // prompts' (S_MENU_NAME18, S_MENU_NAME1a), and its other items are not deleted: the host's
+  // menu bar gives no way to its pop-up's menu (SHCMBM_GETSUBMENU), and menus cannot be changed.
 }
 
 void delete_menu_font() {

@@ -180,6 +180,7 @@ bool value_pieces(DWORD option_id, DWORD part, DWORD bit, ANNOUNCEMENT* pieces) 
     case OPTION_CAPS:
     case OPTION_CHAR_ECHO:
     case OPTION_MONITOR_MARKERS:
+    case OPTION_MAGNIFY_ON:
       pieces->name = own_name(option_id);
       if (has_value) pieces->value = option_value_name(value, option_id);
       return true;

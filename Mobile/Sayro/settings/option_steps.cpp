@@ -180,7 +180,8 @@ void toggle_option(DWORD option_id, DWORD part, DWORD bit) {
     case OPTION_SPEECH_ON:
       set_option(option_id, speech_link.speech_on ? 0 : 1, 0, 0);
       break;
-    case OPTION_ATTRIBUTE: {
+    case OPTION_ATTRIBUTE:
+    case OPTION_MAGNIFY_ON: {
       LONG value = 0;
       if (get_option(option_id, &value, OPTION_VOICE_ROLE, part, bit))
         set_option(option_id, value == 0 ? 1 : 0, part, bit);

@@ -7,6 +7,7 @@
 #include "reader_settings.h"
 #include "settings_change_links.h"
 #include "settings_lifecycle.h"
+#include "settings_menu.h"
 #include "settings_schema.h"
 #include "speech_server_link.h"
 #include "synth_languages.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr DWORD LAST_PUNCTUATION = 4;
 constexpr DWORD LAST_ECHO_TYPE = 3;
 constexpr DWORD TEXT_SELECTION_COMMAND = 706;
+constexpr DWORD MAG_FLAG_DISPLAY_SWITCH = 0x4000000;
 
 void set_punctuation(OutputSettings& record, BYTE level) {
   record.text_punc = record.label_punc = record.menu_punc = record.docread_punc =
@@ -165,6 +167,18 @@ void set_global_switch(BYTE GlobalSettings::*field, LONG value) {
   reader_settings->global.*field = value != 0 ? 1 : 0;
   mark_settings_changed();
   apply_settings_and_refresh_menu(0);
+}
+
+// The magnifier's display switch: kept in the settings file, and the magnifier's next update
+// switches the display device when the bit changed.
+void set_magnifier_switch(LONG value) {
+  if (reader_settings == nullptr) return;
+  DWORD& flags = reader_settings->global.mag_flags;
+  DWORD wanted = value != 0 ? MAG_FLAG_DISPLAY_SWITCH : 0;
+  if ((flags & MAG_FLAG_DISPLAY_SWITCH) == wanted) return;
+  flags = (flags & ~MAG_FLAG_DISPLAY_SWITCH) | wanted;
+  mark_settings_changed();
+  settings_menu_calls.magnifier_update(0);
 }
 
 void set_synth_value(DWORD option_id, LONG value) {
@@ -321,6 +335,10 @@ int get_option(DWORD option_id, LONG* value, DWORD voice_role, DWORD part, DWORD
     case OPTION_VERBOSITY:
       *value = static_cast<LONG>(current_scheme() + 1);
       return 1;
+    case OPTION_MAGNIFY_ON:
+      if (reader_settings == nullptr) return 0;
+      *value = (reader_settings->global.mag_flags & MAG_FLAG_DISPLAY_SWITCH) != 0 ? 1 : 0;
+      return 1;
     default:
       return 0;
   }
@@ -367,6 +385,9 @@ void set_option(DWORD option_id, LONG value, DWORD part, DWORD bit) {
       break;
     case OPTION_AUTO_SPEECH:
       set_global_switch(&GlobalSettings::auto_speech, value);
+      break;
+    case OPTION_MAGNIFY_ON:
+      set_magnifier_switch(value);
       break;
     default:
       break;

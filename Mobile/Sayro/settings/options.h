@@ -33,6 +33,7 @@ enum OPTION_ID : DWORD {
   OPTION_UNKNOWN = 0,
   OPTION_VOLUME = 1,
   OPTION_SPEED = 2,
+  OPTION_MAGNIFY_ON = 3,  // the magnifier's display switch, bit 26 of the global mag_flags
   OPTION_MAGNIFY_XY = 7,
   OPTION_VF_LOCK = 8,
   OPTION_VF_REMEMBER = 9,

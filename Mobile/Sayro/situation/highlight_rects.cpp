@@ -81,7 +81,10 @@ void area_focus_rects(FocusInfo* fi) {
         fi->object_rect = fi->focus_kind == FOCUS_KIND_CONTROL ? own : fi->loc.rectangle;
       break;
     case LISTBOX:
+      // The object is the focused item (the focus location, a row inside the list), so that
+      // the focus highlight marks the row; the whole list when the focus is not inside it.
       fi->object_rect = own;
+      if (!location_empty(&fi->loc) && loc_in_loc(&fi->loc, &area->loc)) fi->object_rect = fi->loc.rectangle;
       if (selection_byte(area) == 1 && !location_empty(&area->loc))
         fi->object_rect = fi->character_rect = grown(own);
       break;

@@ -5,6 +5,7 @@
 #include <host/display_settings.h>
 #include <host/graphics_process.h>
 #include <host/registry_store.h>
+#include <host/screenshot.h>
 #include <testing/device_root_fixture.h>
 
 #include <string>
@@ -353,6 +354,47 @@ TEST_F(Magnifier, AnAreaWhoseFilterHasFlag64IsCutOutOfTheFocusHighlight) {
     DeleteObject(expected);
     DeleteObject(excluded);
   }
+  destroy_all_test_situations();
+}
+
+// With the host's own magnifying driver answering (no answer set by the test): the focus
+// highlight's ring goes to the driver through the escape, and the display shows the screen twice
+// as large around the ring, the ring in its colour; after the stop the plain screen again.
+TEST_F(Magnifier, TheFocusRingReachesTheDriverAndTheMagnifiedScreenShowsItAroundTheObject) {
+  host::clear_escape_answers();
+  TestSituationSpec spec{{{WINDOW, NO_AREA, {0, 0, 240, 320}}, {LISTBOX, 0, {0, 100, 240, 200}}}};
+  BuiltSituation built = build_test_situation(spec);
+  profile.hl_on = 1;
+  profile.focus_hl_on = 1;
+  profile.focus_hl_style = LOOK_TINT;
+  profile.focus_hl_shape = 1;  // a ring
+  profile.focus_hl_width = 2;
+  profile.focus_hl_fcol = 0x0000FF;  // red, as 0x00BBGGRR
+  reader_settings->global.mag_flags = MAG_FLAG_DEVICE_SWITCH;
+  name_the_display(u"host_display.dll");
+  ASSERT_EQ(magnifier_start(), 0);
+  ASSERT_NE(magnifier_state.highlights[HIGHLIGHT_FOCUS].display[0], nullptr) << "the driver made the object";
+  {
+    ReaderSituation rs(built.situation, 1);
+    rs.current_info.focus_kind = FOCUS_KIND_CONTROL;
+    rs.current_info.object_rect = RECT{100, 140, 140, 160};
+    MagnifierLock lock;
+    compute_focus_highlights(&rs);
+  }
+  host::Screen shown;
+  host::Screen drawn;
+  ASSERT_TRUE(host::capture_screen(shown));
+  ASSERT_TRUE(host::capture_drawn_screen(drawn));
+  // The view shows 120 x 160 of the screen centred on the ring's centre (120, 150): from (60, 70).
+  auto shown_of = [&](int x, int y) { return shown.at((x - 60) * 2, (y - 70) * 2); };
+  EXPECT_EQ(shown_of(120, 139), 0xFF0000u) << "the ring's top row";
+  EXPECT_EQ(shown_of(141, 150), 0xFF0000u) << "the ring's right column";
+  EXPECT_EQ(shown_of(120, 150), drawn.at(120, 150)) << "inside the ring the screen as drawn";
+  EXPECT_EQ(shown_of(60, 70), drawn.at(60, 70)) << "the view's corner";
+  EXPECT_NE(drawn.at(120, 139), 0xFF0000u) << "the ring is the display's, not drawn into the screen";
+  magnifier_stop();
+  ASSERT_TRUE(host::capture_screen(shown));
+  EXPECT_TRUE(shown.pixels == drawn.pixels) << "the plain screen after the stop";
   destroy_all_test_situations();
 }
 

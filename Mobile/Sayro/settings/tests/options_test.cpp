@@ -2,6 +2,7 @@
 // toggle, what is marked and applied, and the words announced through a prompt file in which
 // each prompt says its own label.
 #include "options_fixture.h"
+#include "settings_menu.h"
 
 namespace {
 
@@ -376,9 +377,39 @@ TEST_F(Options, GlobalSwitchesAreMarkedAndApplied) {
   EXPECT_EQ(0, reader_settings->global.verbose_alphabet);
 }
 
+// The magnifier's switch (option 3) is bit 26 of the global mag_flags: a change is kept in the
+// settings file and the magnifier updated, which switches the display; the other bits stay.
+std::vector<DWORD> magnifier_updates;
+int note_magnifier_update(DWORD bits) {
+  magnifier_updates.push_back(bits);
+  return 0;
+}
+
+TEST_F(Options, TheMagnifierSwitchIsBit26OfMagFlagsKeptAndTheMagnifierUpdated) {
+  magnifier_updates.clear();
+  settings_menu_calls.magnifier_update = note_magnifier_update;
+  reader_settings->global.mag_flags = 0x1102;
+  EXPECT_EQ(0, value_of(OPTION_MAGNIFY_ON));
+  EXPECT_EQ("OP_PARAM_MAGNIFY_ON OP_VALUE_OFF_ON", announced(OPTION_MAGNIFY_ON));
+  toggle_option(OPTION_MAGNIFY_ON, 0, 0);
+  EXPECT_EQ(0x1102u | 0x4000000u, reader_settings->global.mag_flags) << "bit 26 alone";
+  EXPECT_EQ(1, value_of(OPTION_MAGNIFY_ON));
+  EXPECT_EQ("OP_PARAM_MAGNIFY_ON OP_VALUE_OFF_ON1", announced(OPTION_MAGNIFY_ON));
+  EXPECT_EQ("settings changed", calls());
+  EXPECT_EQ(magnifier_updates, std::vector<DWORD>{0});
+  set_option(OPTION_MAGNIFY_ON, 5, 0, 0);
+  EXPECT_EQ("", calls()) << "already on: nothing";
+  EXPECT_EQ(magnifier_updates.size(), 1u);
+  toggle_option(OPTION_MAGNIFY_ON, 0, 0);
+  EXPECT_EQ(0x1102u, reader_settings->global.mag_flags);
+  EXPECT_EQ("settings changed", calls());
+  EXPECT_EQ(magnifier_updates.size(), 2u);
+  reset_settings_menu_calls();
+}
+
 TEST_F(Options, UnknownOptionsDoNothing) {
   OutputSettings before = record();
-  for (DWORD option : {0u, 3u, 11u, 29u, 1841u, 5000u, 0xFFFFFFFFu}) {
+  for (DWORD option : {0u, 11u, 29u, 1841u, 5000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(option);
     set_option(option, 1, 1, 1);
     next_option_value(option, 1, 1);

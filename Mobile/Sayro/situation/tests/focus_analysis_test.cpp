@@ -310,7 +310,7 @@ TEST_F(FocusAnalysis, HighlightRectanglesByType) {
       {"button grown by one pixel", BUTTON, FOCUS_KIND_CONTROL, 0, 0, grown, grown},
       {"check control: its own rectangle", CHECKCONTROL, FOCUS_KIND_CONTROL, 0, 0, at, own},
       {"list with a selection grown", LISTBOX, FOCUS_KIND_AREA, 1, 0, grown, grown},
-      {"list without", LISTBOX, FOCUS_KIND_AREA, 0, 0, at, own},
+      {"list: the focused item inside it", LISTBOX, FOCUS_KIND_AREA, 0, 0, at, at},
       {"workspace holding a control focus", WORKSPACE, FOCUS_KIND_CONTROL, 0, 0, at, {}},
       {"plain pane: the focus location", PANE, FOCUS_KIND_AREA, 0, 0, at, at},
       {"no highlight flag", BUTTON, FOCUS_KIND_CONTROL, 0, AREA_NO_HIGHLIGHT, {}, {}},
