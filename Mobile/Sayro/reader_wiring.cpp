@@ -233,6 +233,7 @@ void wire_reader(HINSTANCE instance) {
   fill_device_service_links(&links.device);
   fill_magnifier_links(&links.device);
   fill_elements_list_links(&links.device);
+  fill_page_reader_links(&links.device);
   fill_phone_action_links(&links.device);
   fill_device_service_links(&links.device_services);
   fill_reader_menu_links(&links.menu_dialog);

@@ -25,7 +25,7 @@ TEST_F(WebThenHome, AfterThePageIsClosedBackAndTheHomeRowAreSaidWithoutKeyNames)
       {"wait 2000", {}},
       {"key back", {"Home", "contacts"}},
       {"wait 2000", {}},
-      {"start \\Windows\\browser.exe http://news/", {"Browser", "Rain is expected this afternoon."}},
+      {"start \\Windows\\browser.exe http://news/", {"Browser", "Town News", "Rain is expected this afternoon."}},
       {"page 10000", {}},
       {"key home", {"Smart keys mode."}},
       {"key enter", {"reading cursor", "Rain is expected this afternoon."}},

@@ -17,6 +17,7 @@ namespace {
 
 constexpr DWORD AREA_TYPE_PROMPTS = 3548;
 constexpr int PROMPT_LIST_START = 4081;
+constexpr int PROMPT_NO_ELEMENTS = 4080;
 
 // The stored index of each kind's area type.
 constexpr DWORD kind_stored_index[COLLECTED_ELEMENT_KINDS] = {1, 8, 9, 10, 11, 12, 17, 22, 16, 30, 33};
@@ -176,7 +177,11 @@ int start_focus_list(DWORD kind) {
   Focus* focus = current_focus();
   if (focus == nullptr) return 0;
   focus->create_list(&elements_list.head, &elements_list.tail, kind);
-  if (elements_list.head == nullptr) return 0;
+  // A list with nothing in it is not shown; the user hears that it is empty.
+  if (elements_list.head == nullptr) {
+    elements_list_neighbours().speak_prompt_at_once(PROMPT_NO_ELEMENTS);
+    return 0;
+  }
   elements_list.capabilities = static_cast<DWORD>(focus->list_capabilities());
   elements_list.focus_kind = focus->CompareType();
   if (!show_list()) return 0;

@@ -13,7 +13,7 @@
 #include "reader_windows.h"
 #include "situation.h"
 
-PAGE_READER_STATE page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr};
+PAGE_READER_STATE page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT};
 
 namespace {
 
@@ -63,6 +63,33 @@ bool empty_reply_answers(DWORD command) {
 }
 
 }  // namespace
+
+bool page_request_text(DWORD command, WCHAR** text) {
+  PAGE_REPLY reply;
+  bool answered = exchange(command, nullptr, 0, &reply);
+  if (answered) {
+    *text = reply_string(reply);
+    decode_html_entities(*text);
+  }
+  qvl_delete(reply.data);
+  return answered;
+}
+
+bool page_request_word(DWORD command, DWORD* value) {
+  PAGE_REPLY reply;
+  bool answered = exchange(command, nullptr, 0, &reply);
+  if (answered && reply.length > 0) memcpy(value, reply.data, reply.length < sizeof *value ? reply.length : sizeof *value);
+  bool counts = answered && (reply.length > 0 || empty_reply_answers(command));
+  qvl_delete(reply.data);
+  return counts;
+}
+
+bool page_request_status(DWORD command, const void* data, DWORD length) {
+  PAGE_REPLY reply;
+  bool answered = exchange(command, data, length, &reply);
+  qvl_delete(reply.data);
+  return answered;
+}
 
 bool is_page_window(HWND window) {
   WCHAR name[CLASS_NAME_LIMIT + 1] = {};
@@ -114,20 +141,12 @@ ControlReader* PageReader::create_copy(Area* new_area, DWORD flags, LIST3* list)
 void PageReader::register_client() {
   auto handle = static_cast<DWORD>(reinterpret_cast<uintptr_t>(reader_windows.main_window));
   registered = request_status(PAGE_CMD_REGISTER, &handle, sizeof handle);
+  if (registered) note_registered_view();
 }
 
 // ---- Requests ----
 
-bool PageReader::request_text(DWORD command, WCHAR** text) {
-  PAGE_REPLY reply;
-  bool answered = exchange(command, nullptr, 0, &reply);
-  if (answered) {
-    *text = reply_string(reply);
-    decode_html_entities(*text);
-  }
-  qvl_delete(reply.data);
-  return answered;
-}
+bool PageReader::request_text(DWORD command, WCHAR** text) { return page_request_text(command, text); }
 
 bool PageReader::request_input_type(WCHAR** text) {
   PAGE_REPLY reply;
@@ -156,10 +175,7 @@ bool PageReader::request_value(DWORD command, void* value, DWORD size, const voi
 }
 
 bool PageReader::request_status(DWORD command, const void* data, DWORD length) {
-  PAGE_REPLY reply;
-  bool answered = exchange(command, data, length, &reply);
-  qvl_delete(reply.data);
-  return answered;
+  return page_request_status(command, data, length);
 }
 
 DWORD PageReader::request_answer_word(DWORD command) {
@@ -190,8 +206,10 @@ int PageReader::activate(Area*, unsigned long) { return request_status(PAGE_CMD_
 
 int PageReader::follow_link() { return request_status(PAGE_CMD_FOLLOW_LINK) ? 1 : 0; }
 
+// The element the page's announcement has just said is no news to the focus announcement.
 int PageReader::same_control(ControlReader* other, Area* given) {
   if (given != nullptr && given->type == PANE) return 1;
+  if (element_index != PAGE_NO_ELEMENT && element_index == page_reader_state.announced_index) return 1;
   PageReader* reader = page_reader_of(other);
   return reader != nullptr && reader->element_index == element_index ? 1 : 0;
 }

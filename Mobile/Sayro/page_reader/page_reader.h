@@ -50,6 +50,15 @@ enum PAGE_MOVE_KIND : DWORD {
   KIND_ITEM = 9,
 };
 
+// The page reader's lists (the elements list's focus lists, by list id and kind): the links,
+// headings and form fields together in page order, or each alone. An element is moved to, not
+// clicked: the list offers Route alone.
+constexpr DWORD PAGE_LIST_EVERYTHING = 1;
+constexpr DWORD PAGE_LIST_LINKS = 2;
+constexpr DWORD PAGE_LIST_HEADINGS = 3;
+constexpr DWORD PAGE_LIST_FIELDS = 4;
+constexpr DWORD PAGE_LIST_CAPABILITIES = 4;  // move the reading cursor
+
 // Replaces the character entities in place (the output never grows); nothing for null.
 void decode_html_entities(WCHAR* text);
 
@@ -89,6 +98,16 @@ class PageReader : public ControlReader {
   ControlReader* create_copy(Area* area, DWORD flags, LIST3* list) override;
   int follow_link() override;
   int same_control(ControlReader* other, Area* area) override;
+
+  // The elements list's lists of the page (page_reader_lists.cpp).
+  int list_capabilities() override;
+  void create_list(list_element** first, list_element** last, unsigned long kind) override;
+  DWORD list_id(unsigned long id) override;
+  int select_list_item(list_element* element, long action, long list_kind) override;
+  int get_list_title(wchar_t** title) override;
+  // The focus announcement's item: the page's title first when it is pending; an element the
+  // page's announcement said is not said again.
+  DWORD announce_position(UString* utterance, const levels* record) override;
 
   // The requests, one form each: 0 (false) counts as failure.
   // Text form: a new string (qvl_new) with entities replaced, or null for an empty reply.
@@ -136,6 +155,10 @@ class PageReader : public ControlReader {
   int move_by_kind(DWORD kind, bool backwards);
   int show_find_dialog();
   int leave_field();
+  // The page's announcement at the first registration for a view (page_announcement.cpp).
+  void note_registered_view();
+  // Lists.
+  void list_record(bool heading, const WCHAR* label, int* kind, WCHAR** text, int* name);
 };
 
 // The process-wide state of the page readers.
@@ -145,8 +168,36 @@ struct PAGE_READER_STATE {
   WCHAR search_text[PAGE_SEARCH_TEXT_LIMIT + 1];
   HWND find_dialog;
   HWND find_menu_bar;
+  HWND registered_view;  // the page view of the last registration
+  HWND announced_view;   // the page view whose page was last announced
+  // The title of a page that was complete at its view's first registration, said before the
+  // focus announcement's item (the page's first element) in the same utterance.
+  bool title_pending;
+  // The element the page's announcement said (its index), which the focus announcement does not
+  // say again; and the element the focus announcement said since the page's navigation started,
+  // which the page's announcement does not say again. PAGE_NO_ELEMENT: none.
+  DWORD announced_index;
+  DWORD said_index;
 };
+constexpr DWORD PAGE_NO_ELEMENT = 0xFFFFFFFF;
 extern PAGE_READER_STATE page_reader_state;
+
+// Requests over the page readers' channel without a reader, in the forms of the reader's own:
+// a text (new string, entities replaced; null for an empty reply), a word, a status.
+bool page_request_text(DWORD command, WCHAR** text);
+bool page_request_word(DWORD command, DWORD* value);
+bool page_request_status(DWORD command, const void* data = nullptr, DWORD length = 0);
+
+// Moves the server's cursor to the page's first element that has text, and gives that text (new
+// string, or null with the cursor on the first record when none has) and its index.
+WCHAR* move_to_first_text(DWORD* index);
+// The page's title, then its first element that has text (the server's cursor left on it), that
+// element left out when the focus announcement said it already; nothing unless the page is
+// complete.
+void announce_page();
+// A page event that reached the reader's main window (WM_PAGE_EVENT's lParam): a completed page
+// is announced.
+void take_page_event(LPARAM event);
 
 // The page-window test: the class name equals "internet explorer_server" ignoring case.
 bool is_page_window(HWND window);
@@ -168,3 +219,6 @@ struct NAVIGATION_LINKS;
 struct FOCUS_CHANGE_LINKS;
 void fill_page_reader_links(NAVIGATION_LINKS* navigation);
 void fill_page_reader_links(FOCUS_CHANGE_LINKS* announcement);
+// The main window's page events.
+struct READER_DEVICE_LINKS;
+void fill_page_reader_links(READER_DEVICE_LINKS* device);

@@ -3,6 +3,7 @@
 #include "focus_announcement.h"
 #include "navigation.h"
 #include "page_reader.h"
+#include "reader_links.h"
 
 void connect_page_reader_row() {
   READER_FACTORY_ENTRY row = {PageReader::create, PageReader::attach};
@@ -15,3 +16,5 @@ void fill_page_reader_links(NAVIGATION_LINKS* navigation) {
 }
 
 void fill_page_reader_links(FOCUS_CHANGE_LINKS* announcement) { announcement->page_search_dialog = page_search_dialog; }
+
+void fill_page_reader_links(READER_DEVICE_LINKS* device) { device->take_page_event = take_page_event; }

@@ -155,6 +155,7 @@ int PageReader::move_by_kind(DWORD kind, bool backwards) {
 }
 
 int PageReader::navigate(ReaderSituation* rs, DWORD code) {
+  page_reader_state.announced_index = PAGE_NO_ELEMENT;  // the user moves on from the announcement
   if (stays_in_place(code)) {
     set_label_mode(LABEL_MODE_READ);
     return STAYS;

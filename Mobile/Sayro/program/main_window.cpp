@@ -1,9 +1,12 @@
 // The hidden main window: the task-switch hot key, the close and quit requests, the
-// low-memory warning once per run and the dialog lock of a second start.
+// low-memory warning once per run, the dialog lock of a second start and the page server's
+// page events (the page readers register this window).
 #include "device_services.h"
 #include "library_startup.h"
 #include "main_kelm.h"
+#include "page_channel.h"
 #include "qvl_pro_s.h"
+#include "reader_links.h"
 #include "settings_lifecycle.h"
 
 namespace {
@@ -60,6 +63,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_MAIN_DIALOG_LOCK:
       change_dialog_lock(wparam);
+      return 0;
+    case WM_PAGE_EVENT:
+      reader_device_links.take_page_event(lparam);
       return 0;
     default:
       return DefWindowProcW(window, message, wparam, lparam);

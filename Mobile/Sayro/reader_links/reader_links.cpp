@@ -29,6 +29,7 @@ void ignore_request(WPARAM, LPARAM) {}
 void ignore_files(const WCHAR*, const WCHAR*) {}
 void ignore_pair(DWORD, DWORD) {}
 void ignore_which(WPARAM) {}
+void ignore_page_event(LPARAM) {}
 
 // Until the keyboard modes land, the reader mode bits are kept here; the hot-key mode is 0.
 DWORD default_mode_bits = 0;
@@ -45,7 +46,7 @@ const READER_COMMAND_LINKS command_defaults = {
     none,    nothing,     ignore_letter, keep_mode_bits, kept_mode_bits, mode_zero};
 const READER_DEVICE_LINKS device_defaults = {note_menu_request, not_taken, nothing, ignore_int,
                                              ignore_int, nothing,  nothing, ignore_word,
-                                             nothing,   nothing,   ignore_int};
+                                             nothing,   nothing,   ignore_int, ignore_page_event};
 const READER_SETTINGS_LINKS settings_defaults = {none,      ignore_request, nothing, ignore_files,
                                                  ignore_pair, nothing,      nothing, ignore_which};
 
@@ -125,7 +126,8 @@ LINKS_TABLE reader_device_links_table() {
       LINK_ENTRY_OF(READER_DEVICE_LINKS, run_sticky_mode_command),
       LINK_ENTRY_OF(READER_DEVICE_LINKS, read_screen_scale),
       LINK_ENTRY_OF(READER_DEVICE_LINKS, release_screen_scale),
-      LINK_ENTRY_OF(READER_DEVICE_LINKS, restore_system_tweaks)};
+      LINK_ENTRY_OF(READER_DEVICE_LINKS, restore_system_tweaks),
+      LINK_ENTRY_OF(READER_DEVICE_LINKS, take_page_event)};
   return links_table("READER_DEVICE_LINKS", reader_device_links, device_defaults, entries);
 }
 

@@ -451,12 +451,12 @@ TEST_F(ElementsList, ACollectedListThatIsNeverShownIsFreedAtTheEndOfTheRun) {
   EXPECT_EQ(host::live_automation_strings(), before);
 }
 
-TEST_F(ElementsList, AFocusThatBuildsNothingSpeaksTheStartAndRefuses) {
+TEST_F(ElementsList, AFocusThatBuildsNothingSpeaksTheStartThenThatTheListIsEmptyAndRefuses) {
   BuiltSituation built = install(settings_page(), 0);
   list_focus(built, 120, {});
   EXPECT_EQ(start_elements_list(3), 0);
   EXPECT_EQ(elements_list.dialog, nullptr);
-  EXPECT_EQ(reader_calls, (std::vector<std::string>{"prompt 4081"}));
+  EXPECT_EQ(reader_calls, (std::vector<std::string>{"prompt 4081", "prompt 4080"})) << "LIST_START, NO_OBJECTS_IN_LIST";
   EXPECT_EQ(start_elements_list(18), 0) << "no such kind";
 }
 

@@ -48,10 +48,16 @@ inline Bytes image_size(LONG width, LONG height) {
 
 // The page the scripted server serves. Element answers come before page answers; moves walk
 // the cursor and are refused past either end.
+// With `walks_kinds` the heading moves walk the cursor to the next or previous element that holds
+// a HEADING_MARK row, and the mark commands keep and restore the cursor.
+constexpr DWORD HEADING_MARK = 1000;
+
 struct ScriptedPage {
   std::vector<Answers> elements;
   Answers page;
   size_t cursor = 0;
+  bool walks_kinds = false;
+  size_t mark = 0;
   std::vector<DWORD> commands;  // every command received, in order
   Bytes find_data;              // the data of the last find request
 };
@@ -80,10 +86,31 @@ inline bool move_cursor(DWORD command) {
   }
 }
 
+// A heading move or a mark command of a page that walks its kinds; false when refused.
+inline bool walk_kind(DWORD command) {
+  switch (command) {
+    case PAGE_CMD_MARK: scripted.mark = scripted.cursor; return true;
+    case PAGE_CMD_RETURN_TO_MARK: scripted.cursor = scripted.mark; return true;
+    case PAGE_CMD_NEXT_HEADING:
+      for (size_t at = scripted.cursor + 1; at < scripted.elements.size(); ++at)
+        if (scripted.elements[at].count(HEADING_MARK)) return scripted.cursor = at, true;
+      return false;
+    default:
+      for (size_t at = scripted.cursor; at-- > 0;)
+        if (scripted.elements[at].count(HEADING_MARK)) return scripted.cursor = at, true;
+      return false;
+  }
+}
+
 inline int scripted_handler(PageServer& server, DWORD client_id) {
   const PAGE_BLOCK& request = server.request();
   DWORD command = request.command;
   scripted.commands.push_back(command);
+  if (scripted.walks_kinds && (command == PAGE_CMD_MARK || command == PAGE_CMD_RETURN_TO_MARK ||
+                               command == PAGE_CMD_NEXT_HEADING || command == PAGE_CMD_PREVIOUS_HEADING)) {
+    if (!walk_kind(command)) return 0;
+    return server.write_reply(client_id, command, PAGE_STATUS_DONE, nullptr, 0) ? 1 : 0;
+  }
   if (command == PAGE_CMD_NEXT || command == PAGE_CMD_PREVIOUS || command == PAGE_CMD_FIRST ||
       command == PAGE_CMD_LAST) {
     if (!move_cursor(command)) return 0;
@@ -143,7 +170,7 @@ class PageReaderTest : public ::testing::Test {
   void SetUp() override {
     host::clock::use_virtual(true);
     scripted = ScriptedPage{};
-    page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr};
+    page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT};
     view = CreateWindowExW(0, u"Internet Explorer_Server", u"", WS_POPUP | WS_VISIBLE, 0, 40, 240, 200, nullptr,
                            nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, view);
@@ -161,7 +188,7 @@ class PageReaderTest : public ::testing::Test {
     delete server;
     DestroyWindow(view);
     close_filter(&filter);
-    page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr};
+    page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT};
     host::clock::use_virtual(false);
   }
   // A window area over the page view (row 1).

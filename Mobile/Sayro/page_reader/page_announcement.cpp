@@ -1,0 +1,149 @@
+// What the reader says of a page once the browser has it complete: the page's title, then the
+// first element that has text, whatever verbosity scheme is in force. On the page server's
+// completed-page event, which reaches the reader's main window (an opened page, a followed link,
+// Back), both are said at once. A page that was complete before its view's first registration
+// had its event before anyone listened: its title is said in the focus announcement that
+// follows the registration, before that announcement's item, which is then the page's first
+// element. The server's cursor is left on that element, so that the reading cursor starts where
+// the user heard; and neither announcement says the element the other has said.
+#include "page_reader.h"
+
+#include <wchar.h>
+
+#include "focus_info.h"
+#include "qvl_mem.h"
+#include "reader_levels.h"
+#include "utterance.h"
+
+namespace {
+
+constexpr DWORD ANNOUNCEMENT_LEVEL = 3;
+constexpr int QUEUED = 0;          // after what is being said, not over it
+constexpr DWORD MOVE_LIMIT = 500;  // records passed over looking for a text
+constexpr DWORD PAGE_COMPLETE = 4;
+constexpr DWORD SAID_BY_THE_PAGE = SELECTION_NO_CHANGE;  // the item is handled; nothing to say
+
+bool blank(const WCHAR* text) {
+  if (text == nullptr) return true;
+  for (const WCHAR* c = text; *c != 0; ++c)
+    if (!iswspace(*c) && *c != 0xA0) return false;
+  return true;
+}
+
+void add_text(UString* utterance, const WCHAR* text) {
+  if (blank(text)) return;
+  utterance->add_chars(text, &text_levels, LANGUAGE_CHOICE_VOICE, 0, 0);
+  utterance->flush();
+}
+
+void say(const WCHAR* text) {
+  if (blank(text)) return;
+  UString utterance;
+  utterance.set_level(ANNOUNCEMENT_LEVEL);
+  add_text(&utterance, text);
+  if (utterance.block_count != 0) utterance.render(QUEUED);
+}
+
+// The text the record under the server's cursor shows (new string, or null): a text block's
+// text; a link's text or its image's alternative text; an image's alternative text; a button's
+// caption; a select box's chosen option.
+WCHAR* shown_text() {
+  DWORD kind = PAGE_TEXT_BLOCK, tag = 0;
+  if (!page_request_word(PAGE_CMD_ELEMENT_KIND, &kind)) return nullptr;
+  page_request_word(PAGE_CMD_TAG_ID, &tag);
+  WCHAR* text = nullptr;
+  bool own_text = kind == PAGE_TEXT_BLOCK ? tag != TAG_OPTION : tag == TAG_A;
+  if (own_text) page_request_text(PAGE_CMD_ELEMENT_TEXT, &text);
+  bool value_text = kind == PAGE_ELEMENT && (tag == TAG_A || tag == TAG_IMG || tag == TAG_SELECT || tag == TAG_BUTTON);
+  if (blank(text) && kind == PAGE_ELEMENT && tag == TAG_INPUT) {
+    WCHAR* type = nullptr;
+    if (page_request_text(PAGE_CMD_INPUT_TYPE, &type) && type != nullptr &&
+        (_wcsicmp(type, u"submit") == 0 || _wcsicmp(type, u"button") == 0 || _wcsicmp(type, u"reset") == 0))
+      value_text = true;
+    qvl_delete(type);
+  }
+  if (blank(text) && value_text) {
+    qvl_delete(text);
+    text = nullptr;
+    page_request_text(PAGE_CMD_VALUE_TEXT, &text);
+  }
+  if (!blank(text)) return text;
+  qvl_delete(text);
+  return nullptr;
+}
+
+bool page_complete() {
+  DWORD status = 0;
+  return page_request_word(PAGE_CMD_STATUS, &status) && status == PAGE_COMPLETE;
+}
+
+}  // namespace
+
+WCHAR* move_to_first_text(DWORD* index) {
+  *index = PAGE_NO_ELEMENT;
+  if (!page_request_status(PAGE_CMD_FIRST)) return nullptr;
+  WCHAR* first = shown_text();
+  for (DWORD moves = 0; first == nullptr && moves < MOVE_LIMIT && page_request_status(PAGE_CMD_NEXT); ++moves)
+    first = shown_text();
+  if (first == nullptr) {
+    page_request_status(PAGE_CMD_FIRST);
+    return nullptr;
+  }
+  if (!page_request_word(PAGE_CMD_INDEX, index)) *index = PAGE_NO_ELEMENT;
+  return first;
+}
+
+void announce_page() {
+  if (!page_complete()) return;
+  WCHAR* title = nullptr;
+  page_request_text(PAGE_CMD_TITLE, &title);
+  DWORD index = PAGE_NO_ELEMENT;
+  WCHAR* first = move_to_first_text(&index);
+  page_reader_state.title_pending = false;
+  say(title);
+  if (index == PAGE_NO_ELEMENT || index != page_reader_state.said_index) {
+    say(first);
+    page_reader_state.announced_index = index;
+  }
+  qvl_delete(title);
+  qvl_delete(first);
+}
+
+void take_page_event(LPARAM event) {
+  if (event == PAGE_EVENT_NAVIGATION_STARTING) {
+    page_reader_state.said_index = page_reader_state.announced_index = PAGE_NO_ELEMENT;
+    return;
+  }
+  if (event != PAGE_EVENT_DOCUMENT_READ) return;
+  page_reader_state.announced_view = page_reader_state.registered_view;
+  announce_page();
+}
+
+// At the first registration for a view: a complete page's title waits for the focus
+// announcement, its cursor on the first element with text.
+void PageReader::note_registered_view() {
+  if (view_window == nullptr || view_window == page_reader_state.registered_view) return;
+  page_reader_state.registered_view = view_window;
+  if (page_reader_state.announced_view == view_window || !page_complete()) return;
+  page_reader_state.announced_view = view_window;
+  DWORD index = PAGE_NO_ELEMENT;
+  qvl_delete(move_to_first_text(&index));
+  page_reader_state.title_pending = true;
+  page_reader_state.said_index = page_reader_state.announced_index = PAGE_NO_ELEMENT;
+}
+
+DWORD PageReader::announce_position(UString* utterance, const levels*) {
+  if (page_reader_state.title_pending && utterance != nullptr) {
+    page_reader_state.title_pending = false;
+    WCHAR* title = nullptr;
+    page_request_text(PAGE_CMD_TITLE, &title);
+    add_text(utterance, title);
+    qvl_delete(title);
+  }
+  if (element_index == page_reader_state.announced_index) {
+    page_reader_state.announced_index = PAGE_NO_ELEMENT;
+    return SAID_BY_THE_PAGE;
+  }
+  page_reader_state.said_index = element_index;
+  return 0;
+}

@@ -1,0 +1,243 @@
+// The page reader's lists for the elements list and its announcement of a completed page,
+// against a scripted page server over the real page channel: which records each list holds, in
+// page order with their texts and places, the server's cursor back where it was, choosing an
+// element, and where the announcement leaves the cursor.
+#include "page_reader_fixture.h"
+
+#include "heap_strings.h"
+#include "focus_info.h"
+#include "list_element.h"
+#include "utterance.h"
+
+namespace page_reader_test {
+namespace {
+
+constexpr DWORD TAG_P = 64;  // a tag the lists pass over
+
+Answers heading(std::u16string words) {
+  return element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(words)}, {HEADING_MARK, {}}});
+}
+Answers plain(std::u16string words) { return element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(words)}}); }
+Answers input(const std::u16string& type, Answers more = {}) {
+  more[PAGE_CMD_INPUT_TYPE] = text(type);
+  return element(PAGE_ELEMENT, TAG_INPUT, more);
+}
+
+struct Listed {
+  std::u16string text;
+  DWORD value;  // the record's index
+  RECT where;
+  bool operator==(const Listed& other) const {
+    return text == other.text && value == other.value && EqualRect(&where, &other.where);
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Listed& listed) {
+  return out << std::string(listed.text.begin(), listed.text.end()) << " #" << listed.value << " at "
+             << listed.where.left << "," << listed.where.top;
+}
+
+class PageLists : public PageReaderTest {
+ protected:
+  // A heading as the first record, an empty spacer, a link, an image link, a label and its
+  // field, a hidden input, a heading in the middle, a password field without a label before it,
+  // a select box, a check box, a button and a paragraph element; each record's index is its
+  // position plus 10 and its rectangle its position's row.
+  void typical_page() {
+    scripted = ScriptedPage{};
+    scripted.walks_kinds = true;
+    scripted.page[PAGE_CMD_TITLE] = text(u"Town News");
+    scripted.page[PAGE_CMD_STATUS] = word(4);
+    scripted.elements = {
+        heading(u"Town News"),
+        plain(u"  "),
+        element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u"Weather &amp; more")}}),
+        element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u" ")}, {PAGE_CMD_VALUE_TEXT, text(u"Logo")}}),
+        plain(u"Name"),
+        input(u"text"),
+        input(u"hidden"),
+        heading(u"Sign in"),
+        element(PAGE_ELEMENT, TAG_SELECT, {{PAGE_CMD_VALUE_TEXT, text(u"Red")}}),
+        input(u"checkbox", {{PAGE_CMD_VALUE_TEXT, text(u"0")}}),
+        input(u"submit", {{PAGE_CMD_VALUE_TEXT, text(u"Go")}}),
+        element(PAGE_ELEMENT, TAG_P),
+    };
+    for (size_t at = 0; at < scripted.elements.size(); ++at) {
+      scripted.elements[at][PAGE_CMD_INDEX] = word(static_cast<DWORD>(at + 10));
+      scripted.elements[at][PAGE_CMD_RECT] = rect(row(at));
+    }
+  }
+  static RECT row(size_t at) { return {0, static_cast<LONG>(20 * at), 200, static_cast<LONG>(20 * at + 16)}; }
+
+  std::vector<Listed> list_of(PageReader* reader, unsigned long kind) {
+    list_element* first = nullptr;
+    list_element* last = nullptr;
+    reader->create_list(&first, &last, kind);
+    std::vector<Listed> made;
+    while (first != nullptr) {
+      list_element* e = first;
+      made.push_back({e->text != nullptr ? std::u16string(e->text) : u"", e->value, {e->left, e->top, e->right, e->bottom}});
+      first = static_cast<list_element*>(e->next);
+      delete e;
+    }
+    return made;
+  }
+};
+
+TEST_F(PageLists, EachListHoldsItsKindsInPageOrderAndTheCursorStaysWhereItWas) {
+  typical_page();
+  PageReader* reader = make_reader();
+  struct Case {
+    const char* name;
+    unsigned long kind;
+    std::vector<Listed> expected;
+  } cases[] = {
+      {"links, headings and fields together", PAGE_LIST_EVERYTHING,
+       {{u"Town News", 10, row(0)}, {u"Weather & more", 12, row(2)}, {u"Logo", 13, row(3)}, {u"Name", 15, row(5)},
+        {u"Sign in", 17, row(7)}, {u"Red", 18, row(8)}, {u"", 19, row(9)}, {u"Go", 20, row(10)}}},
+      {"the links: an image link by its alternative text", PAGE_LIST_LINKS,
+       {{u"Weather & more", 12, row(2)}, {u"Logo", 13, row(3)}}},
+      {"the headings, the first record among them", PAGE_LIST_HEADINGS,
+       {{u"Town News", 10, row(0)}, {u"Sign in", 17, row(7)}}},
+      {"the fields: a field by the text before it, a hidden input left out", PAGE_LIST_FIELDS,
+       {{u"Name", 15, row(5)}, {u"Red", 18, row(8)}, {u"", 19, row(9)}, {u"Go", 20, row(10)}}},
+      {"a kind the page reader does not make", 5, {}},
+      {"kind 0", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scripted.cursor = 6;
+    EXPECT_EQ(list_of(reader, c.kind), c.expected);
+    EXPECT_EQ(scripted.cursor, 6u) << "the cursor back at its place";
+  }
+  delete reader;
+}
+
+TEST_F(PageLists, APageWithNoneOfAKindGivesAnEmptyListAndAServerWithoutAMarkGivesNone) {
+  typical_page();
+  scripted.elements = {plain(u"Only text"), element(PAGE_ELEMENT, TAG_P)};
+  PageReader* reader = make_reader();
+  EXPECT_TRUE(list_of(reader, PAGE_LIST_EVERYTHING).empty());
+  typical_page();
+  scripted.walks_kinds = false;  // the mark is refused: the cursor could not be put back
+  scripted.commands.clear();
+  EXPECT_TRUE(list_of(reader, PAGE_LIST_LINKS).empty());
+  EXPECT_EQ(scripted.commands, std::vector<DWORD>{PAGE_CMD_MARK});
+  delete reader;
+}
+
+TEST_F(PageLists, TheListsAreOfferedByIdAndChoosingOneMovesTheCursorToItsRecord) {
+  typical_page();
+  PageReader* reader = make_reader();
+  EXPECT_EQ(reader->list_capabilities(), static_cast<int>(PAGE_LIST_CAPABILITIES));
+  for (unsigned long id : {0ul, 5ul, 17ul}) EXPECT_EQ(reader->list_id(id), 0u) << id;
+  for (unsigned long id = PAGE_LIST_EVERYTHING; id <= PAGE_LIST_FIELDS; ++id) EXPECT_EQ(reader->list_id(id), id);
+
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  auto* sign_in = new list_element(u"Sign in", nullptr, 0, 0, 17, 0, 0, 1, 1, &head, &tail);
+  auto* gone = new list_element(u"Gone", nullptr, 0, 1, 99, 0, 0, 1, 1, &head, &tail);
+  scripted.cursor = 2;
+  EXPECT_EQ(reader->select_list_item(sign_in, LIST_ACTION_MOVE, PAGE_LIST_HEADINGS), 1);
+  EXPECT_EQ(scripted.cursor, 7u);
+  EXPECT_EQ(reader->select_list_item(sign_in, LIST_ACTION_LEFT_CLICK, PAGE_LIST_HEADINGS), 0) << "a move only";
+  EXPECT_EQ(reader->select_list_item(gone, LIST_ACTION_MOVE, PAGE_LIST_HEADINGS), 0) << "no such record";
+  EXPECT_EQ(reader->select_list_item(nullptr, LIST_ACTION_MOVE, PAGE_LIST_HEADINGS), 0);
+  delete sign_in;
+  delete gone;
+
+  WCHAR* title = nullptr;
+  ASSERT_EQ(reader->get_list_title(reinterpret_cast<wchar_t**>(&title)), 1);
+  EXPECT_EQ(std::u16string(title), u"Town News");
+  DeleteString(&title);
+  scripted.page[PAGE_CMD_TITLE] = text(u"   ");
+  EXPECT_EQ(reader->get_list_title(reinterpret_cast<wchar_t**>(&title)), 0) << "a blank title names nothing";
+  EXPECT_EQ(title, nullptr);
+  delete reader;
+}
+
+// ---- The announcement of a completed page ----
+
+TEST_F(PageLists, TheAnnouncementLeavesTheCursorOnTheFirstRecordThatShowsText) {
+  struct Case {
+    const char* name;
+    std::vector<Answers> elements;
+    DWORD status;
+    size_t cursor_after;  // from 3
+  } cases[] = {
+      {"blank text and a spacer image are passed over",
+       {plain(u" \u00A0"), element(PAGE_ELEMENT, TAG_IMG), plain(u"Rain")}, 4, 2},
+      {"an option's text is no text of the page",
+       {element(PAGE_TEXT_BLOCK, TAG_OPTION, {{PAGE_CMD_ELEMENT_TEXT, text(u"Red")}}), plain(u"Rain")}, 4, 1},
+      {"an image link by its alternative text",
+       {element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u"")}, {PAGE_CMD_VALUE_TEXT, text(u"Home")}}),
+        plain(u"Rain")}, 4, 0},
+      {"a button by its caption", {element(PAGE_ELEMENT, TAG_P), input(u"submit", {{PAGE_CMD_VALUE_TEXT, text(u"Go")}})}, 4, 1},
+      {"a text field shows no text of its own", {input(u"text", {{PAGE_CMD_VALUE_TEXT, text(u"typed")}}), plain(u"Rain")}, 4, 1},
+      {"a page without text: back at the first record",
+       {element(PAGE_ELEMENT, TAG_P), plain(u""), element(PAGE_ELEMENT, TAG_P), plain(u"")}, 4, 0},
+      {"a page still loading is not announced", {plain(u""), plain(u"Rain")}, 1, 3},
+  };
+  PageReader* reader = make_reader();  // the channel open
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scripted = ScriptedPage{};
+    scripted.page[PAGE_CMD_TITLE] = text(u"Town News");
+    scripted.page[PAGE_CMD_STATUS] = word(c.status);
+    scripted.elements = c.elements;
+    scripted.elements.resize(4, plain(u"After"));
+    scripted.cursor = 3;
+    announce_page();
+    EXPECT_EQ(scripted.cursor, c.cursor_after);
+  }
+  delete reader;
+}
+
+// A page complete at its view's first registration: the title goes into the focus
+// announcement's utterance, before its item. A completed page's event: what the focus
+// announcement said of the page is not said again, and what the event said is not said by the
+// focus announcement after it.
+TEST_F(PageLists, TheTitleAndTheFirstElementAreSaidOnceWhicheverAnnouncementComesFirst) {
+  typical_page();
+  scripted.elements.insert(scripted.elements.begin(), plain(u""));
+  scripted.cursor = 5;
+  PageReader* reader = make_reader();
+  EXPECT_EQ(scripted.cursor, 1u) << "the cursor on the first element with text";
+  EXPECT_TRUE(page_reader_state.title_pending);
+  EXPECT_EQ(reader->element_index, 10u);
+  UString utterance;
+  EXPECT_EQ(reader->announce_position(&utterance, nullptr), 0u) << "the item is the focus announcement's";
+  WCHAR* said = utterance.plain_text(' ');
+  EXPECT_EQ(std::u16string(said != nullptr ? said : u""), u"Town News ");
+  DeleteString(&said);
+  EXPECT_FALSE(page_reader_state.title_pending);
+  EXPECT_EQ(page_reader_state.said_index, 10u);
+
+  scripted.cursor = 5;
+  PageReader* copy = static_cast<PageReader*>(reader->create_copy(reader->area, 0, &cursors));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(scripted.cursor, 5u) << "a registration for the same view announces nothing";
+  EXPECT_FALSE(page_reader_state.title_pending);
+  for (LPARAM event : {PAGE_EVENT_TITLE_CHANGED, PAGE_EVENT_NAVIGATION_COMPLETE}) {
+    take_page_event(event);
+    EXPECT_EQ(scripted.cursor, 5u) << event;
+  }
+  take_page_event(PAGE_EVENT_DOCUMENT_READ);
+  EXPECT_EQ(scripted.cursor, 1u) << "the completed page's event";
+  EXPECT_EQ(page_reader_state.announced_index, PAGE_NO_ELEMENT) << "the focus announcement said the element";
+
+  take_page_event(PAGE_EVENT_NAVIGATION_STARTING);
+  EXPECT_EQ(page_reader_state.said_index, PAGE_NO_ELEMENT);
+  take_page_event(PAGE_EVENT_DOCUMENT_READ);
+  EXPECT_EQ(page_reader_state.announced_index, 10u) << "said by the event";
+  UString after_event;
+  EXPECT_EQ(reader->announce_position(&after_event, nullptr), static_cast<DWORD>(SELECTION_NO_CHANGE))
+      << "the focus announcement does not say it again";
+  EXPECT_EQ(after_event.block_count, 0u);
+  EXPECT_EQ(reader->announce_position(&after_event, nullptr), 0u) << "once only";
+  delete copy;
+  delete reader;
+}
+
+}  // namespace
+}  // namespace page_reader_test
