@@ -356,13 +356,15 @@ TEST_F(InstalledSchemes, EachSchemeSaysMoreOfACheckBoxAndOfAListRowThanTheOneBef
   const Said cases[] = {
       {check_box, 0, false, "", {}},
       {check_box, 1, true, "", {}},
-      {check_box, 2, false, "", {{0, 2}, {1, 2}}},
-      {check_box, 3, false, "", {{0, 2}, {1, 2}, {247, 3}, {248, 3}}},
+      // checked, greyed, order, password: the states whose values have words.
+      {check_box, 2, false, "", {{0, 2}, {1, 2}, {12, 2}, {23, 2}}},
+      // and the help, the shortcut, the position.
+      {check_box, 3, false, "", {{0, 2}, {1, 2}, {12, 2}, {23, 2}, {247, 3}, {248, 3}, {249, 2}}},
       {list_row, 0, false, "", {}},
       {list_row, 1, true, "list item", {}},
-      {list_row, 2, true, "list item", {{0, 2}, {1, 2}, {10, 2}, {13, 2}, {15, 2}, {18, 2}}},
+      {list_row, 2, true, "list item", {{0, 2}, {1, 2}, {10, 2}, {12, 2}, {13, 2}, {15, 2}, {19, 2}, {23, 2}}},
       {list_row, 3, true, "list item",
-       {{0, 2}, {1, 2}, {10, 2}, {13, 2}, {15, 2}, {18, 2}, {247, 3}, {248, 3}, {249, 2}}},
+       {{0, 2}, {1, 2}, {10, 2}, {12, 2}, {13, 2}, {15, 2}, {19, 2}, {23, 2}, {247, 3}, {248, 3}, {249, 2}}},
   };
   for (const Said& c : cases) {
     SCOPED_TRACE("entry " + std::to_string(c.entry) + ", scheme " + std::to_string(c.scheme + 1));
@@ -382,7 +384,7 @@ TEST_F(InstalledSchemes, EachSchemeSaysMoreOfACheckBoxAndOfAListRowThanTheOneBef
 }
 
 // A check box's state speaks its own value prompts, which name its kind, in every system
-// scheme, not the prompt that names the state.
+// scheme, not the prompt that names the state; schemes 3 and 4 say it.
 TEST_F(InstalledSchemes, TheCheckStateOfACheckBoxSaysCheckedOrNotChecked) {
   const int check_control = verbosity_entry_index_of_type(CHECKCONTROL);
   for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index) {
@@ -393,7 +395,7 @@ TEST_F(InstalledSchemes, TheCheckStateOfACheckBoxSaysCheckedOrNotChecked) {
         find_state_verb(&reader_settings->speech_schemes[index].entries[check_control], 0);
     ASSERT_NE(checked, nullptr);
     ASSERT_EQ(checked->len, 4u);  // detection's values 1 not checked, 2 partly, 3 checked
-    EXPECT_NE(checked->order, 0);
+    EXPECT_EQ(checked->order, index >= 2 ? 2 : 0);
     EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt))),
               "check box not checked");
     EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt + 2))),
