@@ -44,11 +44,11 @@ class PhoneKeys : public ReaderOnThePhone {
 TEST_F(PhoneKeys, TheExtendedKeysSayTheStatusAndReachStickyShiftAndTheHomeScreen) {
   readers_lines(spoken());  // the start-up's speech is over
 
-  // The status: the battery's level and the signal's strength.
+  // The status: the battery's level and the signal's strength, each number said by itself.
   after("signal 60");
-  EXPECT_EQ(extended("0"), (std::vector<std::string>{"battery 100 percent", "signal strength 60 percent"}));
+  EXPECT_EQ(extended("0"), (std::vector<std::string>{"battery", "100", "percent", "signal strength", "60", "percent"}));
   after("signal 35");
-  EXPECT_EQ(extended("0"), (std::vector<std::string>{"battery 100 percent", "signal strength 35 percent"}));
+  EXPECT_EQ(extended("0"), (std::vector<std::string>{"battery", "100", "percent", "signal strength", "35", "percent"}));
 
   // Sticky shift by its key: the next key goes to the list, which moves, and sticky shift ends
   // with its word.

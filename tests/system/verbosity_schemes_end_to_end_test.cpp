@@ -1,8 +1,10 @@
 // The four system speech schemes on the booted phone: one focus (a check box of the sound
-// settings, a row of the contacts list) said under each, from the fewest words to the most. The
+// settings, the contacts list with its first row as it opens) said under each, from the fewest words to the most. The
 // extended keys' 5 steps to the next scheme and says its name; the verbosity dial (extended
 // keys' 4) chooses a scheme with a digit and says its name as it is left. The reader starts
 // once in a program: one test.
+#include <algorithm>
+
 #include "reader_on_the_phone.h"
 
 namespace {
@@ -11,6 +13,8 @@ using phone_test::ReaderOnThePhone;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
+const char open_contacts[] = "start \\Program Files\\Contacts\\contacts.exe";
+
 // What is said of the focus under one scheme.
 struct SchemeSaid {
   const char* name;  // as the scheme is announced
@@ -18,14 +22,15 @@ struct SchemeSaid {
   std::vector<std::string> list_row;
 };
 
-// Scheme 1 first: the reader starts with scheme 4, and the next scheme after it is scheme 1.
+// Scheme 1 first: the reader starts with scheme 4, and the next scheme after it is scheme 1. A
+// list says its kind, its rows and its help as the focus comes into it.
 const SchemeSaid schemes[] = {
-    {"text only", {"Key clicks"}, {"Ben Carter"}},
-    {"text and kind", {"Key clicks", "check box"}, {"Ben Carter", "list item"}},
-    {"kind and states", {"Key clicks", "check box not checked"}, {"Ben Carter", "list item", "selected"}},
-    {"full",
-     {"Key clicks", "check box not checked", "Press space to check or uncheck."},
-     {"Ben Carter", "list item", "selected", "2 of 8", "Use up and down to move through the list."}},
+    {"text only", {"Key clicks"}, {"Contacts", "Anna Berger"}},
+    {"text and kind", {"Key clicks", "check box"}, {"Contacts", "Anna Berger", "list box"}},
+    {"kind and states", {"Key clicks", "check box not checked"},
+     {"Contacts", "Anna Berger", "10", "items", "list box"}},
+    {"full", {"Key clicks", "check box not checked", "Press Enter to check or uncheck."},
+     {"Contacts", "Anna Berger", "10", "items", "list box", "Use up and down to move through the list."}},
 };
 
 size_t words_in(const std::vector<std::string>& lines) {
@@ -42,6 +47,26 @@ size_t words_in(const std::vector<std::string>& lines) {
 
 class SchemesOnThePhone : public ReaderOnThePhone {
  protected:
+  // The contacts opened: what the reader said, with what it says once the program's agent has
+  // given the list's row count (when its first look came before the window, the first
+  // situation has no count yet and the count follows).
+  std::vector<std::string> contacts_opened() {
+    std::vector<std::string> said = after(open_contacts);
+    EXPECT_TRUE(phone_test::detect_with_agent(2000));
+    std::vector<std::string> more = readers_lines(spoken());
+    said.insert(said.end(), more.begin(), more.end());
+    return said;
+  }
+  // The words said when the contacts open under a scheme: the title and the first row first,
+  // then the rest in any order (the count may come before or after the kind and the help).
+  static void expect_list_said(std::vector<std::string> said, std::vector<std::string> expected) {
+    ASSERT_GE(said.size(), 2u) << shown(said);
+    EXPECT_EQ(std::vector<std::string>(said.begin(), said.begin() + 2),
+              (std::vector<std::string>{"Contacts", "Anna Berger"}));
+    std::sort(said.begin(), said.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(said, expected);
+  }
   // The extended keys' 5: the next system scheme, said by its name.
   std::vector<std::string> next_scheme() {
     after("key home");
@@ -62,18 +87,19 @@ TEST_F(SchemesOnThePhone, EachSchemeSaysACheckBoxAndAListRowWithMoreWordsThanThe
   std::vector<std::vector<std::string>> check_box_said, list_row_said;
   for (const SchemeSaid& scheme : schemes) {
     SCOPED_TRACE(scheme.name);
-    EXPECT_EQ(next_scheme(), std::vector<std::string>{std::string("verbosity ") + scheme.name});
+    EXPECT_EQ(next_scheme(), (std::vector<std::string>{"verbosity", scheme.name}));
     check_box_said.push_back(focus_again("up", "down"));
     EXPECT_EQ(check_box_said.back(), scheme.check_box);
   }
+  // The contacts list opened under each scheme: what a scheme says of the list comes as the
+  // focus enters it (a move within the list says the new row alone).
   after("key back");
-  after_opening("start \\Program Files\\Contacts\\contacts.exe");
-  EXPECT_EQ(after("key down"), schemes[3].list_row);
   for (const SchemeSaid& scheme : schemes) {
     SCOPED_TRACE(scheme.name);
-    EXPECT_EQ(next_scheme(), std::vector<std::string>{std::string("verbosity ") + scheme.name});
-    list_row_said.push_back(focus_again("up", "down"));
-    EXPECT_EQ(list_row_said.back(), scheme.list_row);
+    EXPECT_EQ(next_scheme(), (std::vector<std::string>{"verbosity", scheme.name}));
+    list_row_said.push_back(contacts_opened());
+    expect_list_said(list_row_said.back(), scheme.list_row);
+    after("key back");
   }
   // Four different utterances of each focus, each with more words than the one before.
   for (size_t i = 1; i < std::size(schemes); ++i) {
@@ -82,7 +108,7 @@ TEST_F(SchemesOnThePhone, EachSchemeSaysACheckBoxAndAListRowWithMoreWordsThanThe
   }
 
   // The verbosity dial: its digits 1 to 3 choose schemes 2 to 4, and leaving it (as a digit
-  // does) says the scheme chosen; the row is then said as that scheme says it.
+  // does) says the scheme chosen; the list is then said as that scheme says it.
   struct Dial {
     const char* digit;
     const SchemeSaid& scheme;
@@ -92,9 +118,9 @@ TEST_F(SchemesOnThePhone, EachSchemeSaysACheckBoxAndAListRowWithMoreWordsThanThe
     after("key home");
     after("key up");
     after("key 4");
-    EXPECT_EQ(after(std::string("key ") + dial.digit),
-              std::vector<std::string>{std::string("verbosity ") + dial.scheme.name});
-    EXPECT_EQ(focus_again("up", "down"), dial.scheme.list_row);
+    EXPECT_EQ(after(std::string("key ") + dial.digit), (std::vector<std::string>{"verbosity", dial.scheme.name}));
+    expect_list_said(contacts_opened(), dial.scheme.list_row);
+    after("key back");
   }
 }
 
