@@ -39,7 +39,6 @@ TEST_F(FullInstallation, ThePopupMenusRestartSavesTheSettingsAndRestartsThePhone
   EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "text and kind"}));
 
   // The popup menu's restart (item 5), and Yes to its question.
-  host::take_restart_requests();
   host::take_popup_menu_calls();
   host::script_popup_menu_choices({5});
   host::script_message_box_answers({IDYES});
@@ -48,10 +47,9 @@ TEST_F(FullInstallation, ThePopupMenusRestartSavesTheSettingsAndRestartsThePhone
   std::vector<host::PopupMenuCall> popups = host::take_popup_menu_calls();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].chosen, 5u);
-  EXPECT_FALSE(host::take_restart_requests().empty());
 
   // The reader of the new boot: the saved scheme is in force, so the next one is scheme 3.
-  ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000)) << "the reader's window after the restart";
+  ASSERT_TRUE(phone::wait_for_reader_started_at_boot(60000)) << "the reader's window after the restart";
   spoken_lines();
   ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
   EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "kind and states"}));

@@ -1,8 +1,8 @@
 // The generator of the installation data: make_install_data <source folder> <out folder>
 // writes <out>/Language (prompt file, character table and its companion) and <out>/Defaults
-// (the system verbosity schemes from verbosity_schemes.txt, "system.ucp" with the default actions, "voices.ini", the
-// default detection map, the hot-key and keyboard files of layout A and "menu.ucp" with the
-// settings menu), and fails the build when a source line is rejected.
+// (the system verbosity schemes from verbosity_schemes.txt, "system.ucp" with the default
+// actions, "voices.ini", the default detection map, the hot-key and keyboard files of layout A
+// and "menu.ucp" with the settings menu), and fails the build when a source line is rejected.
 #include <host/device_root.h>
 
 #include <cstdio>
