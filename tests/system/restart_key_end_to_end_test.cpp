@@ -48,8 +48,10 @@ TEST_F(FullInstallation, ThePopupMenusRestartSavesTheSettingsAndRestartsThePhone
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].chosen, 5u);
 
-  // The reader of the new boot: the saved scheme is in force, so the next one is scheme 3.
-  ASSERT_TRUE(phone::wait_for_reader_started_at_boot(60000)) << "the reader's window after the restart";
+  // The saved scheme is in force, so the next one is scheme 3.
+  // The reader of the new boot: its window, shown once the start-up list's launcher started it.
+  for (int step = 0; step < 600 && !phone::reader_window_shown(); ++step) Sleep(100);
+  ASSERT_TRUE(phone::reader_window_shown()) << "the reader's window after the restart";
   spoken_lines();
   ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
   EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "kind and states"}));
