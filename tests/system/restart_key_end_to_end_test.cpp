@@ -48,10 +48,14 @@ TEST_F(FullInstallation, ThePopupMenusRestartSavesTheSettingsAndRestartsThePhone
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].chosen, 5u);
 
-  // The saved scheme is in force, so the next one is scheme 3.
   // The reader of the new boot: its window, shown once the start-up list's launcher started it.
+  // FIXME: in most runs the launcher starts it (a second time) but no reader window shows: the
+  // reader that asked for the restart skips its stop, and the new one does not come up.
   for (int step = 0; step < 600 && !phone::reader_window_shown(); ++step) Sleep(100);
-  ASSERT_TRUE(phone::reader_window_shown()) << "the reader's window after the restart";
+  ASSERT_TRUE(phone::reader_window_shown()) << "the reader's window after the restart; the launcher started "
+                                            << launcher_starts() << " times; last log line: "
+                                            << (log_.empty() ? "" : log_.back());
+  // The saved scheme is in force, so the next one is scheme 3.
   spoken_lines();
   ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
   EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "kind and states"}));
