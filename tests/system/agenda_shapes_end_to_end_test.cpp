@@ -104,9 +104,8 @@ TEST_F(OwnerDrawnScreens, TheAgendasButtonsAndArrowsAndTheSymbolFontsControlsAre
   EXPECT_EQ(std::count(screen.begin(), screen.end(), "Agenda"), 1) << shown(screen);
   auto caption = std::find(screen.begin(), screen.end(), "Actions");
   ASSERT_NE(caption, screen.end()) << shown(screen);
-  // Each button is named by its kind after its text (the full verbosity scheme).
-  EXPECT_EQ(std::vector<std::string>(caption, std::min(caption + 6, screen.end())),
-            (std::vector<std::string>{"Actions", "arrow down", "button", "Delete", "button", "New"}))
+  EXPECT_EQ(std::vector<std::string>(caption, std::min(caption + 4, screen.end())),
+            (std::vector<std::string>{"Actions", "arrow down", "Delete", "New"}))
       << shown(screen);
   EXPECT_FALSE(holds(screen, "arrow up")) << shown(screen);
   EXPECT_TRUE(holds(down_to("horizontal"), "horizontal"));

@@ -40,13 +40,10 @@ TEST_F(ScenarioOnThePhone, TheElementsScenarioListsThePagesCheckBoxesAndTicksKey
                     [] { ASSERT_EQ(SendDlgItemMessageW(sound_page(), KEY_CLICKS_BOX, BM_GETCHECK, 0, 0), BST_UNCHECKED); }},
                    {"key " + reader_key + "\nwait 3000", Heard::exactly, {"Smart keys mode."}},
                    {"key softright\nwait 3000", Heard::exactly,
-                    {"Elements list", "2", "elements in Sound", "Vibrate", "2", "items", "list box",
-                     "Use up and down to move through the list."},
-                    list_shows_the_check_boxes},
+                    {"Elements list", "2", "elements in Sound", "Vibrate", "2", "items"}, list_shows_the_check_boxes},
                    {"key down\nwait 3000", Heard::exactly, {"Key clicks"}},
                    // The page again, its focus on the box now ticked.
-                   {"key enter\nwait 3000", Heard::exactly,
-                    {"Key clicks", "check box checked", "Press Enter to check or uncheck."}, key_clicks_ticked},
+                   {"key enter\nwait 3000", Heard::exactly, {"Key clicks", "check box checked"}, key_clicks_ticked},
                    {"end", Heard::exactly, {}},
                });
 }

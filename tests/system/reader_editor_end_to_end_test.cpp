@@ -37,8 +37,8 @@ TEST_F(ReaderOnThePhone, TheEditorsDraftIsReadByLinesAndThePinIsNeverSpoken) {
   EXPECT_EQ(last[0].rfind("Bring the map", 0), 0u) << last[0];
 
   std::vector<std::string> pin = after("key down");
-  // The PIN field says it is a password field, and its kind (the full verbosity scheme).
-  EXPECT_EQ(pin, (std::vector<std::string>{"PIN:", "blank", "password", "edit"}));
+  // The PIN field says it is a password field.
+  EXPECT_EQ(pin, (std::vector<std::string>{"PIN:", "blank", "password"}));
   EXPECT_EQ(after("key 4"), std::vector<std::string>{"*"});
   // Each digit after another is said as one mask alone.
   for (const char* digit : {"2", "7"})

@@ -9,12 +9,9 @@ using phone_test::ReaderOnThePhone;
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
 // The line a move reached: the last thing said after it (the window's name may come first),
-// leaving out what the full verbosity scheme says of the list it entered (its help and its kind)
-// and the list's count ("10", "items"), which is said once the list box's items are known: that
-// is as soon as the contacts' process agent has answered for them.
+// leaving out the count of the list it entered ("10", "items"), which is said once the list box's
+// items are known: that is as soon as the contacts' process agent has answered for them.
 std::string reached(std::vector<std::string> lines) {
-  for (const char* about_the_list : {"Use up and down to move through the list.", "list box"})
-    if (!lines.empty() && lines.back() == about_the_list) lines.pop_back();
   if (lines.size() >= 2 && lines.back() == "items") lines.resize(lines.size() - 2);
   return lines.empty() ? "" : lines.back();
 }

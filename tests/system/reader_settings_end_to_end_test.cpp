@@ -10,9 +10,7 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 
 // Opening the page says the first check box, which has the focus; Down moves the focus from
 // control to control and each is said by its text and its kind with its checked state (the
-// kind is in the words of the state) and, under the full verbosity scheme the reader starts
-// with, the help for its kind, said again only when the focus comes from another kind (the
-// second and third radio buttons say none); ticking a check box says its new state; the radio
+// kind is in the words of the state); ticking a check box says its new state; the radio
 // buttons' group is said by its caption as the focus enters it, once, the drop-down list by the
 // line beside it and its choice, and a new choice alone.
 TEST_F(ReaderOnThePhone, MovingThroughTheSettingsPageSaysEachControlAndTheChosenTone) {
@@ -22,19 +20,16 @@ TEST_F(ReaderOnThePhone, MovingThroughTheSettingsPageSaysEachControlAndTheChosen
   // FIXME: the page's opening says the focused check box "Vibrate" by its text alone, without
   // "check box checked", which moving onto it says.
 
-  EXPECT_EQ(after("key down"),
-            (std::vector<std::string>{"Key clicks", "check box not checked", "Press Enter to check or uncheck."}));
+  EXPECT_EQ(after("key down"), (std::vector<std::string>{"Key clicks", "check box not checked"}));
   EXPECT_EQ(after("key enter"), std::vector<std::string>{"check box checked"});
   // The group's caption once, before the button: the group has no line after it.
   EXPECT_EQ(after("key down"),
-            (std::vector<std::string>{"Ring volume", "Quiet", "radio button not selected",
-                                      "Press Enter to choose this option."}));
+            (std::vector<std::string>{"Ring volume", "Quiet", "radio button not selected"}));
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Normal", "radio button selected"}));
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Loud", "radio button not selected"}));
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"Ring tone", "Classic"}));
   EXPECT_EQ(after("key right"), std::vector<std::string>{"Chimes"});
-  EXPECT_EQ(after("key up"),
-            (std::vector<std::string>{"Loud", "radio button not selected", "Press Enter to choose this option."}));
+  EXPECT_EQ(after("key up"), (std::vector<std::string>{"Loud", "radio button not selected"}));
 }
 
 }  // namespace

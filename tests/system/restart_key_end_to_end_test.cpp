@@ -40,6 +40,7 @@ TEST_F(FullInstallation, ThePopupMenusRestartSavesTheSettingsAndRestartsThePhone
 
   // The popup menu's restart (item 5), and Yes to its question.
   host::take_popup_menu_calls();
+  host::take_message_box_calls();
   host::script_popup_menu_choices({5});
   host::script_message_box_answers({IDYES});
   ASSERT_TRUE(play("key home\nkey up\nkey softright\nboot 60000\n")) << (log_.empty() ? "" : log_.back());
@@ -47,18 +48,22 @@ TEST_F(FullInstallation, ThePopupMenusRestartSavesTheSettingsAndRestartsThePhone
   std::vector<host::PopupMenuCall> popups = host::take_popup_menu_calls();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].chosen, 5u);
+  std::vector<host::MessageBoxCall> questions = host::take_message_box_calls();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(std::string(questions[0].caption.begin(), questions[0].caption.end()), "Restart the phone");
+  EXPECT_EQ(std::string(questions[0].text.begin(), questions[0].text.end()), "Restart the phone now?");
+  EXPECT_EQ(questions[0].answer, IDYES);
 
-  // The reader of the new boot: its window, shown once the start-up list's launcher started it.
-  // FIXME: in most runs the launcher starts it (a second time) but no reader window shows: the
-  // reader that asked for the restart skips its stop, and the new one does not come up.
+  // The reader of the new boot: its window, shown once the start-up list's launcher started it
+  // (the restart freed the instance check that the ended reader held).
   for (int step = 0; step < 600 && !phone::reader_window_shown(); ++step) Sleep(100);
   ASSERT_TRUE(phone::reader_window_shown()) << "the reader's window after the restart; the launcher started "
                                             << launcher_starts() << " times; last log line: "
                                             << (log_.empty() ? "" : log_.back());
-  // The saved scheme is in force, so the next one is scheme 3.
+  // The saved scheme (2) is in force, so the next one is scheme 3.
   spoken_lines();
   ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
-  EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "kind and states"}));
+  EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "full"}));
 }
 
 }  // namespace

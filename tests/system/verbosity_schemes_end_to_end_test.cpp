@@ -1,8 +1,8 @@
 // The four system speech schemes on the booted phone: one focus (a check box of the sound
-// settings, the contacts list with its first row as it opens) said under each, from the fewest words to the most. The
-// extended keys' 5 steps to the next scheme and says its name; the verbosity dial (extended
-// keys' 4) chooses a scheme with a digit and says its name as it is left. The reader starts
-// once in a program: one test.
+// settings) said under each, four utterances from the fewest words to the most, and the
+// contacts list with its first row as it opens. The extended keys' 5 steps to the next scheme
+// and says its name; the verbosity dial (extended keys' 4) chooses a scheme with a digit and
+// says its name as it is left. The reader starts once in a program: one test.
 #include <algorithm>
 
 #include "reader_on_the_phone.h"
@@ -22,20 +22,23 @@ struct SchemeSaid {
   std::vector<std::string> list_row;
 };
 
-// Scheme 1 first: the reader starts with scheme 4, and the next scheme after it is scheme 1. A
-// list says its kind and its help as the focus comes into it; from scheme 3 it also says its
-// row count, once the contacts' process agent has given it.
+// By the schemes' numbers, 1 to 4. Scheme 1 comes first: the reader starts with scheme 4, the
+// built-in defaults, which say what the reader said before the schemes differed, and the next
+// scheme after it is scheme 1. A list says what a scheme says of it (its kind, its help, its
+// row count) as the focus comes into it.
 // FIXME: when the agent's first look comes before the list's window, the first situation has no
 // count and the agent's later one does not add it: the count ("10", "items") is said in some runs
-// and not in others, so it is left out of the words compared here, and the list under scheme 3
-// is then said as under scheme 2.
+// and not in others, so it is left out of the words compared here; the list is then said under
+// scheme 4 as under scheme 1.
 const SchemeSaid schemes[] = {
     {"text only", {"Key clicks"}, {"Contacts", "Anna Berger"}},
     {"text and kind", {"Key clicks", "check box"}, {"Contacts", "Anna Berger", "list box"}},
-    {"kind and states", {"Key clicks", "check box not checked"}, {"Contacts", "Anna Berger", "list box"}},
     {"full", {"Key clicks", "check box not checked", "Press Enter to check or uncheck."},
      {"Contacts", "Anna Berger", "list box", "Use up and down to move through the list."}},
+    {"standard", {"Key clicks", "check box not checked"}, {"Contacts", "Anna Berger"}},
 };
+// The schemes from the fewest words to the most: 1, 2, 4, 3.
+const size_t by_words[] = {0, 1, 3, 2};
 
 size_t words_in(const std::vector<std::string>& lines) {
   size_t words = 0;
@@ -87,10 +90,10 @@ class SchemesOnThePhone : public ReaderOnThePhone {
   }
 };
 
-TEST_F(SchemesOnThePhone, EachSchemeSaysACheckBoxAndAListRowWithMoreWordsThanTheOneBeforeAndTheDialChoosesThem) {
+TEST_F(SchemesOnThePhone, TheFourSchemesSayACheckBoxFromTheFewestWordsToTheMostAndTheDialChoosesThem) {
   readers_lines(spoken());  // the start-up's speech is over
   after_opening("start \\Windows\\settings.exe");
-  EXPECT_EQ(after("key down"), schemes[3].check_box) << "the reader starts with the full scheme";
+  EXPECT_EQ(after("key down"), schemes[3].check_box) << "the reader starts with the standard scheme";
   std::vector<std::vector<std::string>> check_box_said, list_row_said;
   for (const SchemeSaid& scheme : schemes) {
     SCOPED_TRACE(scheme.name);
@@ -108,15 +111,13 @@ TEST_F(SchemesOnThePhone, EachSchemeSaysACheckBoxAndAListRowWithMoreWordsThanThe
     expect_list_said(list_row_said.back(), scheme.list_row);
     after("key back");
   }
-  // Four different utterances of each focus, each with more words than the one before.
-  for (size_t i = 1; i < std::size(schemes); ++i) {
-    EXPECT_GT(words_in(check_box_said[i]), words_in(check_box_said[i - 1])) << shown(check_box_said[i]);
-    // The list under scheme 3 may be said as under scheme 2 (see the FIXME).
-    if (i == 2)
-      EXPECT_GE(words_in(list_row_said[i]), words_in(list_row_said[i - 1])) << shown(list_row_said[i]);
-    else
-      EXPECT_GT(words_in(list_row_said[i]), words_in(list_row_said[i - 1])) << shown(list_row_said[i]);
-  }
+  // Four different utterances of the check box, each with more words than the one before; the
+  // list with more words from scheme to scheme but for scheme 4 (see the FIXME).
+  for (size_t i = 1; i < std::size(by_words); ++i)
+    EXPECT_GT(words_in(check_box_said[by_words[i]]), words_in(check_box_said[by_words[i - 1]]))
+        << shown(check_box_said[by_words[i]]);
+  EXPECT_GT(words_in(list_row_said[1]), words_in(list_row_said[0])) << shown(list_row_said[1]);
+  EXPECT_GT(words_in(list_row_said[2]), words_in(list_row_said[1])) << shown(list_row_said[2]);
 
   // The verbosity dial: its digits 1 to 3 choose schemes 2 to 4, and leaving it (as a digit
   // does) says the scheme chosen; the list is then said as that scheme says it.

@@ -341,9 +341,10 @@ TEST_F(InstalledSchemes, TheSpeechSchemesReadBackAsTheSourceMakesThemAndTheBrail
   }
 }
 
-// What each installed speech scheme says of a check box and of a list's row: from scheme to
-// scheme the kind is named, then the states are said, then the position and the help.
-TEST_F(InstalledSchemes, EachSchemeSaysMoreOfACheckBoxAndOfAListRowThanTheOneBefore) {
+// What the installed speech schemes 1 to 3 say of a check box and of a list's row: from scheme
+// to scheme the kind is named, then the states, the position and the help are said too.
+// Scheme 4, the one the reader starts with, is the built-in defaults: no line changes it.
+TEST_F(InstalledSchemes, SchemesOneToThreeSayMoreOfACheckBoxAndOfAListRowAndSchemeFourIsTheDefaults) {
   const int check_box = verbosity_entry_index_of_type(CHECKCONTROL);
   const int list_row = 55;  // an item in a list box
   struct Said {
@@ -356,14 +357,12 @@ TEST_F(InstalledSchemes, EachSchemeSaysMoreOfACheckBoxAndOfAListRowThanTheOneBef
   const Said cases[] = {
       {check_box, 0, false, "", {}},
       {check_box, 1, true, "", {}},
-      // checked, greyed, order, password: the states whose values have words.
-      {check_box, 2, false, "", {{0, 2}, {1, 2}, {12, 2}, {23, 2}}},
-      // and the help, the shortcut, the position.
-      {check_box, 3, false, "", {{0, 2}, {1, 2}, {12, 2}, {23, 2}, {247, 3}, {248, 3}, {249, 2}}},
+      // checked, greyed, order, password: the states whose values have words; the help, the
+      // shortcut, the position.
+      {check_box, 2, false, "", {{0, 2}, {1, 2}, {12, 2}, {23, 2}, {247, 3}, {248, 3}, {249, 2}}},
       {list_row, 0, false, "", {}},
       {list_row, 1, true, "list item", {}},
-      {list_row, 2, true, "list item", {{0, 2}, {1, 2}, {10, 2}, {12, 2}, {13, 2}, {15, 2}, {19, 2}, {23, 2}}},
-      {list_row, 3, true, "list item",
+      {list_row, 2, true, "list item",
        {{0, 2}, {1, 2}, {10, 2}, {12, 2}, {13, 2}, {15, 2}, {19, 2}, {23, 2}, {247, 3}, {248, 3}, {249, 2}}},
   };
   for (const Said& c : cases) {
@@ -381,6 +380,14 @@ TEST_F(InstalledSchemes, EachSchemeSaysMoreOfACheckBoxAndOfAListRowThanTheOneBef
     std::sort(spoken.begin(), spoken.end());
     EXPECT_EQ(spoken, c.states);
   }
+
+  // Scheme 4 as installed is the scheme built from the defaults alone.
+  settings_folders = {u"\\Empty", DEFAULTS_FOLDER, 0, 1, 0};
+  ASSERT_EQ(load_scheme(3, 0, 44), 1);
+  std::string installed = scheme_text(reader_settings->speech_schemes[3]);
+  settings_folders = {u"\\Empty", u"\\Empty", 0, 1, 0};
+  ASSERT_EQ(load_scheme(3, 0, 44), 0);
+  EXPECT_EQ(installed, scheme_text(reader_settings->speech_schemes[3]));
 }
 
 // A check box's state speaks its own value prompts, which name its kind, in every system
