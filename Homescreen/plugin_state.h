@@ -14,6 +14,8 @@ constexpr size_t display_name_capacity = 79;
 constexpr size_t advance_count = 260;
 constexpr DWORD load_timer_ms = 500;
 constexpr DWORD loaded_timer_ms = 5000;
+// The most of the Start MRU value that is read.
+constexpr DWORD start_mru_read_limit = 2048;
 
 struct MruEntry {
   WORD path_length;
@@ -41,6 +43,9 @@ struct PluginState {
   RECT paint_rect;
   bool scheme_read;                         // the path below was read (reset or timer)
   WCHAR scheme_path[scheme_path_chars + 1];  // the scheme's path read last
+  // The Start MRU value as the list was last read from it, to tell when the shell changed it.
+  BYTE read_value[start_mru_read_limit];
+  DWORD read_size;
 };
 
 PluginState& plugin_state();

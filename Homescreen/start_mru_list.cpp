@@ -54,15 +54,34 @@ void parse_start_mru(const BYTE* bytes, size_t size, PluginState& state) {
   }
 }
 
-void read_start_mru(PluginState& state) {
+namespace {
+
+// The value's first 2048 bytes into `bytes`; 0 when it is missing or empty.
+DWORD read_value(BYTE* bytes) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"System\\State\\Shell", 0, 0, &key) != ERROR_SUCCESS) return;
-  BYTE bytes[start_mru_read_limit];
-  DWORD size = sizeof(bytes), type = 0;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"System\\State\\Shell", 0, 0, &key) != ERROR_SUCCESS) return 0;
+  DWORD size = start_mru_read_limit, type = 0;
   LONG read = RegQueryValueExW(key, u"Start MRU", nullptr, &type, bytes, &size);
   RegCloseKey(key);
-  if (read != ERROR_SUCCESS || size == 0) return;
+  return read == ERROR_SUCCESS ? size : 0;
+}
+
+}  // namespace
+
+void read_start_mru(PluginState& state) {
+  BYTE bytes[start_mru_read_limit];
+  DWORD size = read_value(bytes);
+  if (size == 0) return;
   parse_start_mru(bytes, size, state);
+  std::memcpy(state.read_value, bytes, size);
+  state.read_size = size;
+}
+
+bool start_mru_changed(const PluginState& state) {
+  BYTE bytes[start_mru_read_limit];
+  DWORD size = read_value(bytes);
+  if (size == 0) return false;
+  return size != state.read_size || std::memcmp(bytes, state.read_value, size) != 0;
 }
 
 }  // namespace homescreen

@@ -209,8 +209,15 @@ void StartMruPlugin::on_action() {
   invalidate();
 }
 
+// The row shows the programs as last used whenever the home screen paints it: a program opened
+// from anywhere since the list was read (the shell's value changed) reloads it, the newest
+// selected. The timers stay as they are: once loaded, they do not read the list.
 void StartMruPlugin::on_paint(const HOMEPLUGINEVENT& event) {
   PluginState& state = plugin_state();
+  if (state.list_loaded && start_mru_changed(state)) {
+    full_reload();
+    if (!state.list_loaded) state.timer_interval = load_timer_ms;
+  }
   if (!state.list_loaded) {
     set_timer(load_timer_ms);
     return;

@@ -195,6 +195,46 @@ TEST_F(PluginEvents, OnceLoadedTheTimerRunsEvery5SecondsWithoutReadingTheListAga
   EXPECT_EQ(500u, environment_.timers.back());
 }
 
+// The home screen shown again after a program was opened elsewhere: its paint finds the shell's
+// list changed and shows it newest first, the newest selected; a paint with the list unchanged
+// keeps the selection; the timers neither read the list nor change.
+TEST_F(PluginEvents, APaintAfterTheShellsListChangedShowsItNewestFirstAndKeepsTheTimers) {
+  std::vector<std::u16string> paths = programs({"contacts.exe", "agenda.exe"});
+  set_start_mru(start_mru_words({paths[0]}));
+  send(HPE_TIMER);  // not loaded yet: reads the contacts
+  ASSERT_EQ(1u, state().entry_count);
+  paint(true);
+  EXPECT_EQ(1u, drawn_texts().size());
+  set_start_mru(start_mru_words({paths[1], paths[0]}));
+  send(HPE_TIMER);
+  EXPECT_EQ(1u, state().entry_count) << "the timer does not read a loaded list";
+  paint(true);
+  ASSERT_EQ(2u, state().entry_count);
+  EXPECT_EQ(paths[1], state().entries[0].path);
+  EXPECT_EQ(paths[0], state().entries[1].path);
+  EXPECT_EQ(0u, state().selected_index);
+  std::vector<std::string> texts = drawn_texts();
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_EQ(0u, texts[0].rfind("text \"agenda\"", 0)) << texts[0];
+  send(HPE_KEY, VK_RIGHT);
+  paint(true);
+  EXPECT_EQ(1u, state().selected_index) << "an unchanged list keeps the selection";
+  texts = drawn_texts();
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_EQ(0u, texts[0].rfind("text \"contacts\"", 0)) << texts[0];
+  EXPECT_EQ((std::vector<UINT>{500, 5000}), environment_.timers) << "the paints set no timer";
+  // The shell's list emptied: nothing is drawn and the 500 ms timer reloads until it holds one.
+  set_start_mru({0});
+  paint(true);
+  EXPECT_FALSE(state().list_loaded);
+  EXPECT_TRUE(drawn.empty());
+  EXPECT_EQ(500u, environment_.timers.back());
+  set_start_mru(start_mru_words({paths[0]}));
+  send(HPE_TIMER);
+  EXPECT_TRUE(state().list_loaded);
+  EXPECT_EQ(500u, environment_.timers.back());
+}
+
 TEST_F(PluginEvents, TwelveProgramsShowSevenSlotsAndTheSeventhRightScrollsByOne) {
   std::vector<std::string> names;
   for (int i = 0; i < 12; ++i) names.push_back("p" + std::to_string(10 + i) + ".exe");

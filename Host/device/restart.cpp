@@ -3,6 +3,7 @@
 #include "boot.h"
 
 #include <host/graphics_process.h>
+#include <host/handle_table.h>
 #include <host/registry_store.h>
 #include <host/restart_log.h>
 #include <tlhelp32.h>
@@ -54,11 +55,14 @@ std::vector<DWORD> other_processes() {
 }
 
 // Ends the processes as a power loss would: no window is asked to close, no library detaches.
-void end_other_processes() {
+// Gives the ids of the processes it ended.
+std::vector<DWORD> end_other_processes() {
+  std::vector<DWORD> ended;
   for (int round = 0; round < ending_rounds; ++round) {
     std::vector<DWORD> processes = other_processes();
-    if (processes.empty()) return;
+    if (processes.empty()) break;
     for (DWORD id : processes) {
+      ended.push_back(id);
       HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
       if (process == nullptr) continue;
       TerminateProcess(process, 0);
@@ -66,11 +70,15 @@ void end_other_processes() {
       CloseHandle(process);
     }
   }
+  return ended;
 }
 
 void restart(const Log& log) {
   log("restarting the phone");
-  end_other_processes();
+  std::vector<DWORD> ended = end_other_processes();
+  // Nothing that the ended processes held open survives the restart: a program that did not
+  // close its instance check (it was ended in the middle of its work) finds it free again.
+  for (DWORD id : ended) host::close_handles_of(id);
   shut_down();
   host::RegistryStoreResult flushed = host::registry_save();
   if (!flushed.ok()) log("the registry could not be flushed: " + flushed.message);

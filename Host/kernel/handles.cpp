@@ -146,6 +146,23 @@ std::vector<OpenHandle> open_handles_of(DWORD process_id) {
   return result;
 }
 
+size_t close_handles_of(DWORD process_id) {
+  std::vector<ObjectRef> released;  // destroyed after the lock is given back
+  {
+    std::lock_guard guard(kernel_lock());
+    auto& entries = handles().entries;
+    for (auto entry = entries.begin(); entry != entries.end();) {
+      if (entry->second.owner != process_id) {
+        ++entry;
+        continue;
+      }
+      released.push_back(std::move(entry->second.object));
+      entry = entries.erase(entry);
+    }
+  }
+  return released.size();
+}
+
 std::vector<OpenHandle> named_objects_of(DWORD process_id) {
   std::vector<OpenHandle> result = open_handles_of(process_id);
   std::erase_if(result, [](const OpenHandle& handle) { return handle.name.empty(); });

@@ -55,7 +55,8 @@ TEST_F(ExternalSettingsOnThePhone, SpeechSwitchedOffAndOnTheSystemStatusAskedAnd
   after("signal 60");
   after("call 5550199");
   after("hangup");
-  const std::vector<std::string> status = {"signal strength", "60", "percent", "missed calls"};
+  // The status says the battery's level first, then the signal and the missed calls.
+  const std::vector<std::string> status = {"battery", "100", "percent", "signal strength", "60", "percent", "missed calls"};
   const Step steps[] = {
       {"the status", command(CMD_SYSTEM_STATUS), "0 0\n\n", status},
       {"speech reads on", get_byte(FIELD_VOICE_ON), "0 1\n01\n", {}},

@@ -1,8 +1,10 @@
 // The reader on the home screen's row of recently used programs, through the scenario
-// home.txt played a step at a time: two programs started and closed again with Back leave the
-// home screen in front, and the reader says its title and the row's selected program; once the
-// row holds both, Right moves its selection to the second one, whose name the plug-in draws as
-// text under its icon blitted in XOR mode, and the reader says that name.
+// home.txt played a step at a time: the contacts started and closed again with Back leave the
+// home screen in front, and the reader says its title and the row's selected program; the
+// agenda started and closed the same way, the row shows the programs as last used without a
+// reset of the home screen: the agenda first and selected, whose name the reader says, and
+// Right and Left move the selection, the plug-in drawing the selected name as text under its
+// icon blitted in XOR mode, and the reader says each name.
 #include <algorithm>
 #include <iterator>
 #include <sstream>
@@ -63,7 +65,7 @@ class ReaderOnTheHomeRow : public ReaderOnThePhone {
   }
 };
 
-TEST_F(ReaderOnTheHomeRow, RightOnTheHomeRowSaysTheSecondProgramsName) {
+TEST_F(ReaderOnTheHomeRow, TheRowShowsTheProgramsAsLastUsedWhenTheHomeScreenIsShownAgain) {
   readers_lines(spoken());  // the start-up's speech is over
   std::vector<StepSaid> said = play_steps("Host/device/scenarios/home.txt");
 
@@ -74,14 +76,14 @@ TEST_F(ReaderOnTheHomeRow, RightOnTheHomeRowSaysTheSecondProgramsName) {
     Match match;
   } expected[] = {
       {"start \\Program Files\\Contacts\\contacts.exe", {"Contacts", "Anna Berger"}, begins},
-      {"start \\Program Files\\Agenda\\agenda.exe", {"Agenda"}, begins},
-      {"key back", {"Contacts", "Anna Berger"}, begins},  // the agenda closed
       // The home screen in front and its row's selected program: the row read the list when it
       // first held a program, the contacts alone.
       {"key back", {"Home", "contacts"}, whole},
-      // The home screen's plug-ins made again: the row holds both, the newest selected.
-      {"scheme \\Windows\\homescreen.xml", {"agenda"}, whole},
+      {"start \\Program Files\\Agenda\\agenda.exe", {"Agenda"}, begins},
+      // The home screen shown again: the row read the changed list, the agenda first, selected.
+      {"key back", {"Home", "agenda"}, whole},
       {"key right", {"contacts"}, whole},
+      {"key left", {"agenda"}, whole},
       {"end", {}, whole},
   };
   ASSERT_EQ(said.size(), std::size(expected)) << testing::PrintToString(said);

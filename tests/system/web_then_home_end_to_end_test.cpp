@@ -1,7 +1,8 @@
 // The reader after the web page reader: a page read with the reading cursor and a move by link,
 // then the browser closed with Back. The reader says that it reads the application again, then
 // the home screen and its row, and names no key: the Back key changed what is read, so it needs
-// no echo. The home row, made again, holds the contacts and the browser; Right says the program
+// no echo. The home row, shown again, holds the programs as last used, the browser first and
+// selected; made again, it still holds the browser and the contacts, and Right says the program
 // it selects, as it does without the web steps.
 #include "web_pages_on_the_phone.h"
 
@@ -34,8 +35,9 @@ TEST_F(WebThenHome, AfterThePageIsClosedBackAndTheHomeRowAreSaidWithoutKeyNames)
       {"key home", {"Smart keys mode."}},
       {"key right", {"Weather details"}},
       {"wait 3000", {}},
-      // The reading cursor ended with the page: the application's focus is read again.
-      {"key back", {"application", "Home", "contacts"}},
+      // The reading cursor ended with the page: the application's focus is read again, and the
+      // home row shows the browser, the program last used.
+      {"key back", {"application", "Home", "browser"}},
       {"wait 3000", {}},
       // The row's plug-in made again: it holds both programs, the newest selected.
       {"scheme \\Windows\\homescreen.xml", {"browser"}},

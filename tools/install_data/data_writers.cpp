@@ -61,7 +61,8 @@ std::string write_char_table(const std::vector<CharTableSourceEntry>& entries,
   return companion.good() ? std::string() : "cannot write the companion of " + table;
 }
 
-std::string write_system_schemes(const WCHAR* folder, const WCHAR* language_folder) {
+std::string write_system_schemes(const std::vector<SchemeSourceLine>& speech, const WCHAR* folder,
+                                 const WCHAR* language_folder) {
   // A default state speaks those of its values whose prompt has a text, so the defaults are
   // built while the prompt file is loaded; the files then carry which values are spoken.
   if (qvlpro_LoadPrompts(INSTALLED_LANGUAGE, language_folder, 0, 0) <= 0)
@@ -76,15 +77,21 @@ std::string write_system_schemes(const WCHAR* folder, const WCHAR* language_fold
   // Read from no folder (not even the files of an earlier run in `folder`), each comes from
   // the built-in defaults and is marked for writing.
   settings_folders = {nullptr, nullptr, 1, 0, 0};
+  std::vector<std::string> source_problems;
   for (int output = 0; output < 2; ++output)
-    for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index)
+    for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index) {
       load_scheme(index, output, INSTALLED_LANGUAGE);
+      if (output == 0)
+        apply_scheme_source(speech, reader_settings->speech_schemes[index], static_cast<int>(index) + 1,
+                            source_problems);
+    }
   settings_folders = {folder, nullptr, 1, 0, 0};
-  save_verbosity_schemes();
   std::string problems;
+  for (const std::string& problem : source_problems) problems += problem + "\n";
+  if (problems.empty()) save_verbosity_schemes();
   for (VerbosityScheme* schemes : {reader_settings->speech_schemes, reader_settings->braille_schemes})
     for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index)
-      if (schemes[index].flags & SCHEME_CHANGED)
+      if (source_problems.empty() && (schemes[index].flags & SCHEME_CHANGED))
         problems += "system scheme " + std::to_string(index) + " not written\n";
   delete reader_settings;
   reader_settings = nullptr;

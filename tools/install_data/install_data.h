@@ -68,9 +68,40 @@ std::string write_prompt_file(const std::vector<PromptSourceLine>& lines,
 std::string check_prompt_file(const std::vector<PromptSourceLine>& lines, const WCHAR* folder);
 std::string write_char_table(const std::vector<CharTableSourceEntry>& entries,
                              const std::string& linux_folder);
-// The system verbosity schemes into `folder`, their states' spoken values from the prompt file
-// in `language_folder`.
-std::string write_system_schemes(const WCHAR* folder, const WCHAR* language_folder);
+// One line of the system speech schemes' source (see verbosity_schemes.txt): "schemes | kind
+// of area | its name | states". Each scheme starts as the built-in defaults; the lines that name
+// it change it in order.
+enum class SchemeTypeName { unchanged, silent, before, after };
+struct SchemeStateSetting {
+  static constexpr int DEFAULT_GROUP = -1;  // the group of the built-in defaults
+  DWORD code;         // a verbosity state code
+  bool every;         // every state of the entry
+  int group;          // 0 not said, 1 first, 2 middle, 3 last; or DEFAULT_GROUP
+  bool only_changed;  // said only when its value changed
+};
+struct SchemeSourceLine {
+  static constexpr int EVERY_ENTRY = -1;
+  int line_number;
+  int first_scheme, last_scheme;  // 1..4
+  int entry;                      // a verbosity entry, or EVERY_ENTRY
+  SchemeTypeName type_name;
+  std::string type_text;  // UTF-8; said instead of the kind's own name
+  std::vector<SchemeStateSetting> states;
+};
+// Reads the source; '#' starts a comment line. Lines of another form, unknown kinds of area or
+// states, and groups other than 0 to 3 go to `problems`.
+std::vector<SchemeSourceLine> read_scheme_source(const std::string& path,
+                                                 std::vector<std::string>& problems);
+struct VerbosityScheme;
+// Applies the lines naming scheme `number` (1..4) to a speech scheme; a state that a named
+// kind of area does not have goes to `problems`.
+void apply_scheme_source(const std::vector<SchemeSourceLine>& lines, VerbosityScheme& scheme,
+                         int number, std::vector<std::string>& problems);
+// The system verbosity schemes into `folder`: the speech schemes as the source makes them, the
+// Braille schemes as the built-in defaults; their states' spoken values from the prompt file in
+// `language_folder`.
+std::string write_system_schemes(const std::vector<SchemeSourceLine>& speech, const WCHAR* folder,
+                                 const WCHAR* language_folder);
 
 // One step of the default actions' source: "id | name | restore | type | parameter | value |
 // text | flags | condition" (UTF-8).

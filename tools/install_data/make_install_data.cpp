@@ -1,8 +1,8 @@
 // The generator of the installation data: make_install_data <source folder> <out folder>
 // writes <out>/Language (prompt file, character table and its companion) and <out>/Defaults
-// (the system verbosity schemes, "system.ucp" with the default actions, "voices.ini", the
-// default detection map, the hot-key and keyboard files of layout A and "menu.ucp" with the
-// settings menu), and fails the build when a source line is rejected.
+// (the system verbosity schemes from verbosity_schemes.txt, "system.ucp" with the default
+// actions, "voices.ini", the default detection map, the hot-key and keyboard files of layout A
+// and "menu.ucp" with the settings menu), and fails the build when a source line is rejected.
 #include <host/device_root.h>
 
 #include <cstdio>
@@ -43,12 +43,13 @@ int main(int argc, char** argv) {
       read_default_actions(sources + "/default_actions.txt", problems);
   std::vector<DefaultMapRule> map_rules = read_default_map(sources + "/default_map.txt", problems);
   std::vector<MenuSourceItem> menu = read_menu_source(sources + "/settings_menu.txt", problems);
+  std::vector<SchemeSourceLine> schemes = read_scheme_source(sources + "/verbosity_schemes.txt", problems);
   if (!problems.empty()) return fail_on(problems);
 
   std::string problem = write_prompt_file(prompts, (out / "Language").string());
   if (problem.empty()) problem = check_prompt_file(prompts, u"\\Language");
   if (problem.empty()) problem = write_char_table(characters, (out / "Language").string());
-  if (problem.empty()) problem = write_system_schemes(u"\\Defaults", u"\\Language");
+  if (problem.empty()) problem = write_system_schemes(schemes, u"\\Defaults", u"\\Language");
   if (problem.empty()) problem = write_system_file(actions, u"\\Defaults");
   if (problem.empty()) problem = write_voices_ini((out / "Defaults").string());
   if (problem.empty()) problem = write_default_map(map_rules, u"\\Defaults");

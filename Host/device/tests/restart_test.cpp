@@ -1,5 +1,6 @@
 // The phone's restart, asked by the shell's restart request or by the reboot control: a program
-// running before it is gone after it without its close-down, the registry written before it is
+// running before it is gone after it without its close-down, and so is what it held open, the
+// registry written before it is
 // there after it, the start-up list runs again; a scenario goes on after it.
 #include "booted_phone.h"
 
@@ -54,6 +55,13 @@ class PhoneRestart : public phone_test::BootedPhone {
     EXPECT_TRUE(restart(EWX_REBOOT, 0xFFFFFFFF));
     FreeLibrary(shell);
   }
+  // Whether a named mutex exists: a program making it again would find it.
+  static bool mutex_exists(const char16_t* name) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
+    bool existed = mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex != nullptr) CloseHandle(mutex);
+    return existed;
+  }
   static void reboot_control() { EXPECT_TRUE(KernelIoControl(IOCTL_HAL_REBOOT, nullptr, 0, nullptr, 0, nullptr)); }
   size_t restarts_logged() {
     std::lock_guard hold(restart_log_lock_);
@@ -87,6 +95,7 @@ TEST_F(PhoneRestart, EndsEveryProgramWithoutItsCloseDownKeepsTheFlushedRegistryA
     CloseHandle(running.hThread);
     for (int poll = 0; poll < 1000 && FindWindowW(u"ProbeWindow", nullptr) == nullptr; ++poll) Sleep(10);
     ASSERT_NE(nullptr, FindWindowW(u"ProbeWindow", nullptr));
+    ASSERT_TRUE(mutex_exists(u"ProbeInstance")) << "the running program holds its instance check";
     DWORD shell_before = 0;
     GetWindowThreadProcessId(FindWindowW(u"DesktopExplorerWindow", nullptr), &shell_before);
     // Written, not flushed: the restart flushes it.
@@ -106,6 +115,7 @@ TEST_F(PhoneRestart, EndsEveryProgramWithoutItsCloseDownKeepsTheFlushedRegistryA
     CloseHandle(running.hProcess);
     EXPECT_EQ(nullptr, FindWindowW(u"ProbeWindow", nullptr));
     EXPECT_EQ(0u, count("stay closing down")) << "without its close-down";
+    EXPECT_FALSE(mutex_exists(u"ProbeInstance")) << "its instance check went with it";
     DWORD read = 0;
     DWORD size = sizeof read;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Restart test", 0, 0, &key));

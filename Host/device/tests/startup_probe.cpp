@@ -1,7 +1,8 @@
 // A program for the start-up list's tests: records its start with its command line, then
 // signals its launch number after the delay that HKEY_LOCAL_MACHINE\Software\Startup probe
 // names for that number (milliseconds; 0xFFFFFFFF: it never signals). With the command line
-// "stay" it shows a window until it is closed, and records its own close-down. With
+// "stay" it holds the named mutex "ProbeInstance" (never closed, as an instance check) and
+// shows a window until it is closed, and records its own close-down. With
 // "restart" it asks the shell for a restart and, a moment later, sends the reboot control, as
 // a program that restarts the phone does.
 #include "test_record.h"
@@ -33,6 +34,7 @@ LRESULT CALLBACK probe_window(HWND window, UINT message, WPARAM wparam, LPARAM l
 }
 
 int stay(HINSTANCE instance) {
+  CreateMutexW(nullptr, FALSE, u"ProbeInstance");
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = probe_window;
   window_class.hInstance = instance;

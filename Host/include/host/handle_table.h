@@ -25,6 +25,11 @@ std::vector<OpenHandle> named_objects_of(DWORD process_id);
 // The names of every named object that still exists, whoever holds it, sorted.
 std::vector<std::u16string> named_objects();
 
+// Closes every handle that `process_id` opened, as the phone's restart clears what the
+// processes it ended left open; an object goes once no other handle holds it (so a named
+// object's name is free again). Returns how many were closed.
+size_t close_handles_of(DWORD process_id);
+
 // One entry as "kind 'name' (0x1234)", for failure messages.
 std::string describe(const OpenHandle& handle);
 

@@ -71,20 +71,40 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
   Action* new_situation = reader_settings->default_action_table[90];
   ASSERT_NE(new_situation, nullptr);
   EXPECT_EQ(new_situation->first_operation()->op.id, 21u);
-  // The system status and the incoming call (the caller's number and name): one status item
-  // (type 72) a step, in the source's order.
-  const std::vector<std::pair<int, std::vector<DWORD>>> status_actions = {
-      {578, {7, 8, 9, 5}}, {657, {20, 21}}};
+  // The system status (the battery's level by its option, type 7 with 23, then status items,
+  // type 72) and the incoming call (the caller's number and name), in the source's order.
+  const std::vector<std::pair<int, std::vector<std::pair<DWORD, DWORD>>>> status_actions = {
+      {578, {{7, 23}, {72, 9}, {72, 7}, {72, 8}, {72, 5}}}, {657, {{72, 20}, {72, 21}}}};
   for (const auto& [id, wanted] : status_actions) {
-    std::vector<DWORD> items;
+    std::vector<std::pair<DWORD, DWORD>> steps;
     Action* status = reader_settings->default_action_table[id];
     ASSERT_NE(status, nullptr) << id;
-    for (Operation* step = status->first_operation(); step != nullptr;
-         step = step->next_operation()) {
-      EXPECT_EQ(step->op.id, 72u) << id;
-      items.push_back(step->op.param);
-    }
-    EXPECT_EQ(items, wanted) << id;
+    for (Operation* step = status->first_operation(); step != nullptr; step = step->next_operation())
+      steps.push_back({step->op.id, step->op.param});
+    EXPECT_EQ(steps, wanted) << id;
+  }
+  // The extended keys (operations 606 to 626 of hot-key mode 17): each leaves the key mode
+  // (type 71 with 0, or with 6 for the verbosity dial) and then runs the status nested (14),
+  // steps and says the verbosity scheme (9 and 7 with 1837) or posts the sticky keys' special
+  // commands (70) in order.
+  const std::vector<std::pair<int, std::vector<std::pair<DWORD, DWORD>>>> extended_keys = {
+      {610, {{71, 0}, {14, 578}}},
+      {614, {{71, 6}}},
+      {615, {{71, 0}, {9, 1837}, {7, 1837}}},
+      {611, {{71, 0}, {70, 837}}},
+      {612, {{71, 0}, {70, 838}}},
+      {606, {{71, 0}, {70, 837}, {70, 839}}},
+      {623, {{71, 0}, {70, 838}, {70, 840}}},
+      {622, {{71, 0}, {70, 837}, {70, 838}, {70, 840}}},
+      {609, {{71, 0}, {70, 838}, {70, 836}}},
+      {625, {{71, 0}, {70, 796}}}};
+  for (const auto& [id, wanted] : extended_keys) {
+    std::vector<std::pair<DWORD, DWORD>> steps;
+    Action* key = reader_settings->default_action_table[id];
+    ASSERT_NE(key, nullptr) << id;
+    for (Operation* step = key->first_operation(); step != nullptr; step = step->next_operation())
+      steps.push_back({step->op.id, step->op.param});
+    EXPECT_EQ(steps, wanted) << id;
   }
   // The page keys' heading moves: a search by area type for headings in the window, forwards
   // and backwards, read back from the file's stored type bits.

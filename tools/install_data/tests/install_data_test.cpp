@@ -6,6 +6,7 @@
 #include <testing/build_paths.h>
 #include <testing/device_root_fixture.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -315,7 +316,12 @@ std::string scheme_text(const VerbosityScheme& scheme) {
   return text;
 }
 
-TEST_F(InstalledSchemes, TheFourSystemSchemesOfEachOutputReadBackAsTheBuiltInDefaults) {
+// The installed speech schemes are the built-in defaults changed by the source's lines, and the
+// Braille schemes the built-in defaults themselves.
+TEST_F(InstalledSchemes, TheSpeechSchemesReadBackAsTheSourceMakesThemAndTheBrailleSchemesAsTheDefaults) {
+  std::vector<std::string> problems;
+  std::vector<SchemeSourceLine> lines = read_scheme_source(source("verbosity_schemes.txt"), problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
   for (int output = 0; output < 2; ++output) {
     for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index) {
       SCOPED_TRACE(std::to_string(output) + "/" + std::to_string(index));
@@ -328,13 +334,64 @@ TEST_F(InstalledSchemes, TheFourSystemSchemesOfEachOutputReadBackAsTheBuiltInDef
       std::string installed = scheme_text(*scheme);
       settings_folders = {u"\\Empty", u"\\Empty", 0, 1, 0};
       ASSERT_EQ(load_scheme(index, output, 44), 0);  // the built-in defaults alone
+      if (output == 0) apply_scheme_source(lines, *scheme, static_cast<int>(index) + 1, problems);
+      EXPECT_TRUE(problems.empty());
       EXPECT_EQ(installed, scheme_text(*scheme));
     }
   }
 }
 
+// What the installed speech schemes 1 to 3 say of a check box and of a list's row: from scheme
+// to scheme the kind is named, then the states, the position and the help are said too.
+// Scheme 4, the one the reader starts with, is the built-in defaults: no line changes it.
+TEST_F(InstalledSchemes, SchemesOneToThreeSayMoreOfACheckBoxAndOfAListRowAndSchemeFourIsTheDefaults) {
+  const int check_box = verbosity_entry_index_of_type(CHECKCONTROL);
+  const int list_row = 55;  // an item in a list box
+  struct Said {
+    int entry;
+    DWORD scheme;
+    bool kind;
+    const char* kind_text;  // the entry's own words for its kind, or empty
+    std::vector<std::pair<DWORD, BYTE>> states;  // state code and group; the rest say nothing
+  };
+  const Said cases[] = {
+      {check_box, 0, false, "", {}},
+      {check_box, 1, true, "", {}},
+      // checked, greyed, order, password: the states whose values have words; the help, the
+      // shortcut, the position.
+      {check_box, 2, false, "", {{0, 2}, {1, 2}, {12, 2}, {23, 2}, {247, 3}, {248, 3}, {249, 2}}},
+      {list_row, 0, false, "", {}},
+      {list_row, 1, true, "list item", {}},
+      {list_row, 2, true, "list item",
+       {{0, 2}, {1, 2}, {10, 2}, {12, 2}, {13, 2}, {15, 2}, {19, 2}, {23, 2}, {247, 3}, {248, 3}, {249, 2}}},
+  };
+  for (const Said& c : cases) {
+    SCOPED_TRACE("entry " + std::to_string(c.entry) + ", scheme " + std::to_string(c.scheme + 1));
+    settings_folders = {u"\\Empty", DEFAULTS_FOLDER, 0, 1, 0};
+    ASSERT_EQ(load_scheme(c.scheme, 0, 44), 1);
+    const AreaVerbosity& entry = reader_settings->speech_schemes[c.scheme].entries[c.entry];
+    EXPECT_EQ(entry.enable, c.kind ? 1 : 0);
+    EXPECT_EQ(entry.order, 1) << "the kind and the middle states after the text";
+    EXPECT_EQ(narrow(entry.user), c.kind_text);
+    EXPECT_EQ(entry.control, entry.user != nullptr ? 1 : 0);
+    std::vector<std::pair<DWORD, BYTE>> spoken;
+    for (const StateVerb* state = entry.first_state(); state; state = state->next_state())
+      if (state->order != 0) spoken.push_back({state->state, state->order});
+    std::sort(spoken.begin(), spoken.end());
+    EXPECT_EQ(spoken, c.states);
+  }
+
+  // Scheme 4 as installed is the scheme built from the defaults alone.
+  settings_folders = {u"\\Empty", DEFAULTS_FOLDER, 0, 1, 0};
+  ASSERT_EQ(load_scheme(3, 0, 44), 1);
+  std::string installed = scheme_text(reader_settings->speech_schemes[3]);
+  settings_folders = {u"\\Empty", u"\\Empty", 0, 1, 0};
+  ASSERT_EQ(load_scheme(3, 0, 44), 0);
+  EXPECT_EQ(installed, scheme_text(reader_settings->speech_schemes[3]));
+}
+
 // A check box's state speaks its own value prompts, which name its kind, in every system
-// scheme, not the prompt that names the state.
+// scheme, not the prompt that names the state; schemes 3 and 4 say it.
 TEST_F(InstalledSchemes, TheCheckStateOfACheckBoxSaysCheckedOrNotChecked) {
   const int check_control = verbosity_entry_index_of_type(CHECKCONTROL);
   for (DWORD index = 0; index < SYSTEM_SCHEMES; ++index) {
@@ -345,7 +402,7 @@ TEST_F(InstalledSchemes, TheCheckStateOfACheckBoxSaysCheckedOrNotChecked) {
         find_state_verb(&reader_settings->speech_schemes[index].entries[check_control], 0);
     ASSERT_NE(checked, nullptr);
     ASSERT_EQ(checked->len, 4u);  // detection's values 1 not checked, 2 partly, 3 checked
-    EXPECT_NE(checked->order, 0);
+    EXPECT_EQ(checked->order, index >= 2 ? 2 : 0);
     EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt))),
               "check box not checked");
     EXPECT_EQ(narrow(qvlpro_GetPromptW(static_cast<int>(checked->base_prompt + 2))),

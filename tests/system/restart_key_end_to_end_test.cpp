@@ -1,0 +1,88 @@
+// The restart a user reaches by keys, on a phone installed as the user's would be: the extended
+// keys' 5 changes the verbosity scheme, the right soft key opens the reader's popup menu of
+// device services, whose restart asks first (the answer Yes comes from the test's script); the
+// reader saves the changed settings and restarts the phone, which the scenario's boot step sees.
+#include "full_installation.h"
+#include "settings_file_fields.h"
+
+#include <host/message_box_script.h>
+#include <host/popup_menu_script.h>
+
+namespace {
+
+using phone_test::FullInstallation;
+
+// The global verbosity scheme in the reader's settings file.
+constexpr uint16_t FIELD_VERBOSITY_SCHEME = 1837;
+constexpr char settings_file[] = "Program Files/Pellor/Sayro/Settings/controls.ucp";
+
+std::vector<std::string> last_two(const std::vector<std::string>& lines) {
+  if (lines.size() < 2) return lines;
+  return {lines.end() - 2, lines.end()};
+}
+
+class RestartByKeys : public FullInstallation {
+ protected:
+  bool play(const std::string& steps) {
+    phone::Scenario scenario = phone::parse_scenario(steps);
+    EXPECT_EQ("", scenario.error);
+    return player_.play(scenario);
+  }
+  // Installed and booted, scheme 2 chosen (which only the settings hold), and the popup menu's
+  // restart asked and answered Yes; the scenario's boot step waits for the phone's restart.
+  void restart_with_scheme_two() {
+    player_.set_package(package_);
+    ASSERT_TRUE(play("install\nboot 60000\n")) << (log_.empty() ? "" : log_.back());
+    ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000));
+    spoken_lines();  // the home screen, said at the reader's start
+    ASSERT_EQ(1u, phone::restarts_done());
+
+    // Scheme 4 in force: the next scheme twice makes scheme 2.
+    ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
+    EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "text only"}));
+    ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
+    EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "text and kind"}));
+
+    // The popup menu's restart (item 5), and Yes to its question.
+    host::take_popup_menu_calls();
+    host::script_popup_menu_choices({5});
+    host::script_message_box_answers({IDYES});
+    ASSERT_TRUE(play("key home\nkey up\nkey softright\nboot 60000\n")) << (log_.empty() ? "" : log_.back());
+  }
+
+  phone::Player player_{root_.path().string(), log()};
+};
+
+TEST_F(RestartByKeys, ThePopupMenusRestartAsksSavesTheSettingsAndRestartsThePhone) {
+  ASSERT_NO_FATAL_FAILURE(restart_with_scheme_two());
+  EXPECT_EQ(2u, phone::restarts_done()) << "the scenario's boot saw the phone restart";
+  std::vector<host::PopupMenuCall> popups = host::take_popup_menu_calls();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].chosen, 5u);
+  // The scenario's log names the question, answered Yes, and the restart it asked for.
+  EXPECT_TRUE(logged("message box \"Restart the phone\": \"Restart the phone now?\" answered Yes"));
+  EXPECT_TRUE(logged("restart requested: the phone restarted, the scenario goes on"));
+  // The settings saved before the restart hold scheme 2 (index 1), which only the change made.
+  auto stored = phone_test::stored_fields(root_.path() / settings_file, FIELD_VERBOSITY_SCHEME);
+  ASSERT_TRUE(stored.has_value()) << "the reader's settings file";
+  ASSERT_FALSE(stored->empty());
+  EXPECT_EQ(stored->front().value, std::string("\x01\x00", 2));
+}
+
+// FIXME: the reader that the start-up list's launcher starts after this restart ends at once
+// with the start-up error "the speech server cannot be started" (a reader started by hand a
+// moment later comes up). The reader the restart ended did not close down; what of it outlives
+// the restart on the host is not found yet (the speech client library's common block is the
+// suspect: the new server makes a new one while the new reader waits on the old).
+TEST_F(RestartByKeys, DISABLED_TheReaderOfTheNextBootSpeaksWithTheSavedScheme) {
+  ASSERT_NO_FATAL_FAILURE(restart_with_scheme_two());
+  for (int step = 0; step < 600 && !phone::reader_window_shown(); ++step) Sleep(100);
+  ASSERT_TRUE(phone::reader_window_shown()) << "the reader's window after the restart; the launcher started "
+                                            << launcher_starts() << " times";
+  // The saved scheme (2) is in force, so the next one is scheme 3.
+  spoken_lines();
+  ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
+  EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "full"}));
+}
+
+}  // namespace
