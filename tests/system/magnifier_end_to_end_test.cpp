@@ -1,5 +1,5 @@
 // The magnifier on the booted phone: it starts against the host's display driver answering its
-// handshake through the interceptor, marks the contacts list in focus with the focus
+// handshake through the interceptor, marks the contacts list's focused row with the focus
 // highlight, pauses its pointer tracking while continuous reading runs, moves the focus
 // highlight from control to control on the settings page, and its thread ends with the
 // reader's "-q".
@@ -65,6 +65,18 @@ std::string control_box(const char16_t* window_class, int id) {
 
 std::string contacts_list_box() { return control_box(u"ContactsList", CONTACTS_LIST_ID); }
 
+// The contacts list's selected row on the screen, as "left top right bottom".
+std::string contacts_focused_row() {
+  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), CONTACTS_LIST_ID);
+  EXPECT_NE(list, nullptr);
+  RECT row{};
+  LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  EXPECT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&row)), LB_ERR);
+  MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&row), 2);
+  return std::to_string(row.left) + " " + std::to_string(row.top) + " " + std::to_string(row.right) + " " +
+         std::to_string(row.bottom);
+}
+
 // Whether the tracking line becomes `value` within 3 s of the virtual clock.
 bool tracking_becomes(const std::string& value) {
   for (int step = 0; step < 30; ++step) {
@@ -98,15 +110,18 @@ TEST_F(MagnifierOnThePhone, TheFocusHighlightMarksTheListAndFollowsTheFocusAndTh
   EXPECT_EQ(request("8 " + std::to_string(FIELD_FOCUS_HL_SHAPE) + " 4 0"), "0 4\n00000000\n");
   std::string before = state_line(magnifier_state(), "focus");
   after_opening("start \\Program Files\\Contacts\\contacts.exe");
-  // A list's focus highlight marks the object in focus, the list box, as the focus analysis
-  // gives it (the highlighted row is its character rectangle).
-  std::string on_the_list = contacts_list_box() + " shown";
-  EXPECT_NE(before, on_the_list);
-  EXPECT_EQ(state_line(magnifier_state(), "focus"), on_the_list);
+  // A list's focus highlight marks the object in focus, its focused row, as the focus analysis
+  // gives it; the row follows Down.
+  std::string on_the_row = contacts_focused_row() + " shown";
+  EXPECT_NE(before, on_the_row);
+  EXPECT_NE(contacts_list_box() + " shown", on_the_row) << "the row, not the whole list box";
+  EXPECT_EQ(state_line(magnifier_state(), "focus"), on_the_row);
   std::vector<std::string> heard = after("key down");
   EXPECT_TRUE(holds(heard, "Ben Carter")) << testing::PrintToString(heard);
   state = magnifier_state();
-  EXPECT_EQ(state_line(state, "focus"), on_the_list) << state;
+  std::string on_the_next_row = contacts_focused_row() + " shown";
+  EXPECT_NE(on_the_next_row, on_the_row) << "Down moved the focus";
+  EXPECT_EQ(state_line(state, "focus"), on_the_next_row) << state;
 
   // Continuous reading in the viewer pauses the pointer tracking and marks the word being
   // read; leaving it resumes the tracking.
