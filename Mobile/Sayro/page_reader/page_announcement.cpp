@@ -1,17 +1,18 @@
 // What the reader says of a page once the browser has it complete: the page's title, then the
 // first element that has text, whatever verbosity scheme is in force. On the page server's
 // completed-page event, which reaches the reader's main window (an opened page, a followed link,
-// Back), both are said at once. A page that was complete before its view's first registration
-// had its event before anyone listened: its title is said in the focus announcement that
-// follows the registration, before that announcement's item, which is then the page's first
-// element. The server's cursor is left on that element, so that the reading cursor starts where
-// the user heard; and neither announcement says the element the other has said.
+// Back), both are said at once. A page whose event came before its view's first registration
+// went to no one: its title is said in the focus announcement that follows the registration,
+// before that announcement's item (the element under the server's cursor). The server's cursor stays where the document read put it (the page's first shown
+// record), where the reading cursor starts; neither announcement says the element the other has
+// said, and a reading cursor on the page says its element itself.
 #include "page_reader.h"
 
 #include <wchar.h>
 
 #include "focus_info.h"
 #include "qvl_mem.h"
+#include "reader_situation.h"
 #include "reader_levels.h"
 #include "utterance.h"
 
@@ -20,7 +21,6 @@ namespace {
 constexpr DWORD ANNOUNCEMENT_LEVEL = 3;
 constexpr int QUEUED = 0;          // after what is being said, not over it
 constexpr DWORD MOVE_LIMIT = 500;  // records passed over looking for a text
-constexpr DWORD PAGE_COMPLETE = 4;
 constexpr DWORD SAID_BY_THE_PAGE = SELECTION_NO_CHANGE;  // the item is handled; nothing to say
 
 bool blank(const WCHAR* text) {
@@ -44,18 +44,19 @@ void say(const WCHAR* text) {
   if (utterance.block_count != 0) utterance.render(QUEUED);
 }
 
-// The text the record under the server's cursor shows (new string, or null): a text block's
-// text; a link's text or its image's alternative text; an image's alternative text; a button's
-// caption; a select box's chosen option.
+// The text the record under the server's cursor shows (new string, or null): its own text; for
+// a link, an image, a select box or a button without one, its value (an image's alternative
+// text, the chosen option, the caption). An option's text is the select box's, not the page's.
 WCHAR* shown_text() {
   DWORD kind = PAGE_TEXT_BLOCK, tag = 0;
   if (!page_request_word(PAGE_CMD_ELEMENT_KIND, &kind)) return nullptr;
   page_request_word(PAGE_CMD_TAG_ID, &tag);
+  if (tag == TAG_OPTION) return nullptr;
   WCHAR* text = nullptr;
-  bool own_text = kind == PAGE_TEXT_BLOCK ? tag != TAG_OPTION : tag == TAG_A;
-  if (own_text) page_request_text(PAGE_CMD_ELEMENT_TEXT, &text);
-  bool value_text = kind == PAGE_ELEMENT && (tag == TAG_A || tag == TAG_IMG || tag == TAG_SELECT || tag == TAG_BUTTON);
-  if (blank(text) && kind == PAGE_ELEMENT && tag == TAG_INPUT) {
+  bool field = tag == TAG_INPUT || tag == TAG_TEXTAREA;
+  if (!field) page_request_text(PAGE_CMD_ELEMENT_TEXT, &text);
+  bool value_text = tag == TAG_A || tag == TAG_IMG || tag == TAG_SELECT || tag == TAG_BUTTON;
+  if (blank(text) && tag == TAG_INPUT) {
     WCHAR* type = nullptr;
     if (page_request_text(PAGE_CMD_INPUT_TYPE, &type) && type != nullptr &&
         (_wcsicmp(type, u"submit") == 0 || _wcsicmp(type, u"button") == 0 || _wcsicmp(type, u"reset") == 0))
@@ -72,36 +73,37 @@ WCHAR* shown_text() {
   return nullptr;
 }
 
-bool page_complete() {
-  DWORD status = 0;
-  return page_request_word(PAGE_CMD_STATUS, &status) && status == PAGE_COMPLETE;
+// The reading cursor reads the page: it says the element it is put on once the page view is
+// drawn again, after the page's event.
+bool reading_cursor_on_page() {
+  const ReaderSituation* rs = current_situation;
+  return rs != nullptr && rs->reading_mode == READ_READING_CURSOR && rs->current_info.focus != nullptr &&
+         rs->current_info.focus->CompareType() == PAGE_READER_COMPARE_TYPE;
 }
 
 }  // namespace
 
-WCHAR* move_to_first_text(DWORD* index) {
+WCHAR* first_text(DWORD* index) {
   *index = PAGE_NO_ELEMENT;
-  if (!page_request_status(PAGE_CMD_FIRST)) return nullptr;
   WCHAR* first = shown_text();
-  for (DWORD moves = 0; first == nullptr && moves < MOVE_LIMIT && page_request_status(PAGE_CMD_NEXT); ++moves)
+  DWORD moves = 0;
+  while (first == nullptr && moves < MOVE_LIMIT && page_request_status(PAGE_CMD_NEXT)) {
+    ++moves;
     first = shown_text();
-  if (first == nullptr) {
-    page_request_status(PAGE_CMD_FIRST);
-    return nullptr;
   }
-  if (!page_request_word(PAGE_CMD_INDEX, index)) *index = PAGE_NO_ELEMENT;
+  if (first != nullptr && !page_request_word(PAGE_CMD_INDEX, index)) *index = PAGE_NO_ELEMENT;
+  for (; moves > 0; --moves) page_request_status(PAGE_CMD_PREVIOUS);
   return first;
 }
 
 void announce_page() {
-  if (!page_complete()) return;
   WCHAR* title = nullptr;
   page_request_text(PAGE_CMD_TITLE, &title);
   DWORD index = PAGE_NO_ELEMENT;
-  WCHAR* first = move_to_first_text(&index);
+  WCHAR* first = first_text(&index);
   page_reader_state.title_pending = false;
   say(title);
-  if (index == PAGE_NO_ELEMENT || index != page_reader_state.said_index) {
+  if (!reading_cursor_on_page() && (index == PAGE_NO_ELEMENT || index != page_reader_state.said_index)) {
     say(first);
     page_reader_state.announced_index = index;
   }
@@ -120,14 +122,14 @@ void take_page_event(LPARAM event) {
 }
 
 // At the first registration for a view: a complete page's title waits for the focus
-// announcement, its cursor on the first element with text.
+// announcement, which says the element under the server's cursor.
 void PageReader::note_registered_view() {
   if (view_window == nullptr || view_window == page_reader_state.registered_view) return;
   page_reader_state.registered_view = view_window;
-  if (page_reader_state.announced_view == view_window || !page_complete()) return;
+  // No status is asked here: the first status request after a document read moves the server's
+  // cursor (its compatibility test), and the model asks for it next in its own order.
+  if (page_reader_state.announced_view == view_window) return;
   page_reader_state.announced_view = view_window;
-  DWORD index = PAGE_NO_ELEMENT;
-  qvl_delete(move_to_first_text(&index));
   page_reader_state.title_pending = true;
   page_reader_state.said_index = page_reader_state.announced_index = PAGE_NO_ELEMENT;
 }
@@ -147,3 +149,4 @@ DWORD PageReader::announce_position(UString* utterance, const levels*) {
   page_reader_state.said_index = element_index;
   return 0;
 }
+

@@ -170,8 +170,8 @@ struct PAGE_READER_STATE {
   HWND find_menu_bar;
   HWND registered_view;  // the page view of the last registration
   HWND announced_view;   // the page view whose page was last announced
-  // The title of a page that was complete at its view's first registration, said before the
-  // focus announcement's item (the page's first element) in the same utterance.
+  // The title of the page at its view's first registration, said before the focus
+  // announcement's item in the same utterance.
   bool title_pending;
   // The element the page's announcement said (its index), which the focus announcement does not
   // say again; and the element the focus announcement said since the page's navigation started,
@@ -188,12 +188,12 @@ bool page_request_text(DWORD command, WCHAR** text);
 bool page_request_word(DWORD command, DWORD* value);
 bool page_request_status(DWORD command, const void* data = nullptr, DWORD length = 0);
 
-// Moves the server's cursor to the page's first element that has text, and gives that text (new
-// string, or null with the cursor on the first record when none has) and its index.
-WCHAR* move_to_first_text(DWORD* index);
-// The page's title, then its first element that has text (the server's cursor left on it), that
-// element left out when the focus announcement said it already; nothing unless the page is
-// complete.
+// The first element that has text from the server's cursor on (where a document read put it,
+// the page's first shown record): its text (new string, or null when none has) and index. The
+// cursor is back where it was.
+WCHAR* first_text(DWORD* index);
+// The page's title, then its first element that has text, that element left out when the focus
+// announcement said it already.
 void announce_page();
 // A page event that reached the reader's main window (WM_PAGE_EVENT's lParam): a completed page
 // is announced.

@@ -4,9 +4,12 @@
 // element, and where the announcement leaves the cursor.
 #include "page_reader_fixture.h"
 
+#include <algorithm>
+
 #include "heap_strings.h"
 #include "focus_info.h"
 #include "list_element.h"
+#include "qvl_mem.h"
 #include "utterance.h"
 
 namespace page_reader_test {
@@ -158,51 +161,56 @@ TEST_F(PageLists, TheListsAreOfferedByIdAndChoosingOneMovesTheCursorToItsRecord)
 
 // ---- The announcement of a completed page ----
 
-TEST_F(PageLists, TheAnnouncementLeavesTheCursorOnTheFirstRecordThatShowsText) {
+TEST_F(PageLists, TheFirstElementWithTextIsFoundFromTheCursorWhichStaysWhereItWas) {
   struct Case {
     const char* name;
     std::vector<Answers> elements;
-    DWORD status;
-    size_t cursor_after;  // from 3
+    std::u16string first;  // empty: none
+    DWORD index;
   } cases[] = {
       {"blank text and a spacer image are passed over",
-       {plain(u" \u00A0"), element(PAGE_ELEMENT, TAG_IMG), plain(u"Rain")}, 4, 2},
+       {plain(u" \u00A0"), element(PAGE_ELEMENT, TAG_IMG), plain(u"Rain")}, u"Rain", 2},
       {"an option's text is no text of the page",
-       {element(PAGE_TEXT_BLOCK, TAG_OPTION, {{PAGE_CMD_ELEMENT_TEXT, text(u"Red")}}), plain(u"Rain")}, 4, 1},
+       {element(PAGE_TEXT_BLOCK, TAG_OPTION, {{PAGE_CMD_ELEMENT_TEXT, text(u"Red")}}), plain(u"Rain")}, u"Rain", 1},
       {"an image link by its alternative text",
        {element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u"")}, {PAGE_CMD_VALUE_TEXT, text(u"Home")}}),
-        plain(u"Rain")}, 4, 0},
-      {"a button by its caption", {element(PAGE_ELEMENT, TAG_P), input(u"submit", {{PAGE_CMD_VALUE_TEXT, text(u"Go")}})}, 4, 1},
-      {"a text field shows no text of its own", {input(u"text", {{PAGE_CMD_VALUE_TEXT, text(u"typed")}}), plain(u"Rain")}, 4, 1},
-      {"a page without text: back at the first record",
-       {element(PAGE_ELEMENT, TAG_P), plain(u""), element(PAGE_ELEMENT, TAG_P), plain(u"")}, 4, 0},
-      {"a page still loading is not announced", {plain(u""), plain(u"Rain")}, 1, 3},
+        plain(u"Rain")}, u"Home", 0},
+      {"an image with its alternative text as a text block",
+       {element(PAGE_TEXT_BLOCK, TAG_IMG, {{PAGE_CMD_ELEMENT_TEXT, text(u"")}, {PAGE_CMD_VALUE_TEXT, text(u"Logo")}})},
+       u"Logo", 0},
+      {"a button by its caption", {element(PAGE_ELEMENT, TAG_P), input(u"submit", {{PAGE_CMD_VALUE_TEXT, text(u"Go")}})},
+       u"Go", 1},
+      {"a text field shows no text of its own", {input(u"text", {{PAGE_CMD_VALUE_TEXT, text(u"typed")}}), plain(u"Rain")},
+       u"Rain", 1},
+      {"entities are replaced", {plain(u"Caf&eacute;")}, u"Caf\u00E9", 0},
+      {"a page without text", {element(PAGE_ELEMENT, TAG_P), plain(u""), element(PAGE_ELEMENT, TAG_P)}, u"", PAGE_NO_ELEMENT},
   };
   PageReader* reader = make_reader();  // the channel open
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scripted = ScriptedPage{};
-    scripted.page[PAGE_CMD_TITLE] = text(u"Town News");
-    scripted.page[PAGE_CMD_STATUS] = word(c.status);
     scripted.elements = c.elements;
-    scripted.elements.resize(4, plain(u"After"));
-    scripted.cursor = 3;
-    announce_page();
-    EXPECT_EQ(scripted.cursor, c.cursor_after);
+    for (size_t at = 0; at < scripted.elements.size(); ++at) scripted.elements[at][PAGE_CMD_INDEX] = word(static_cast<DWORD>(at));
+    scripted.cursor = 0;
+    DWORD index = 0;
+    WCHAR* found = first_text(&index);
+    EXPECT_EQ(std::u16string(found != nullptr ? found : u""), c.first);
+    EXPECT_EQ(index, c.index);
+    EXPECT_EQ(scripted.cursor, 0u) << "the cursor back where it was";
+    qvl_delete(found);
   }
   delete reader;
 }
 
-// A page complete at its view's first registration: the title goes into the focus
+// A page at its view's first registration (no status asked, which would move the cursor): the title goes into the focus
 // announcement's utterance, before its item. A completed page's event: what the focus
 // announcement said of the page is not said again, and what the event said is not said by the
 // focus announcement after it.
 TEST_F(PageLists, TheTitleAndTheFirstElementAreSaidOnceWhicheverAnnouncementComesFirst) {
   typical_page();
-  scripted.elements.insert(scripted.elements.begin(), plain(u""));
-  scripted.cursor = 5;
+  scripted.cursor = 0;
   PageReader* reader = make_reader();
-  EXPECT_EQ(scripted.cursor, 1u) << "the cursor on the first element with text";
+  EXPECT_EQ(scripted.cursor, 0u);
   EXPECT_TRUE(page_reader_state.title_pending);
   EXPECT_EQ(reader->element_index, 10u);
   UString utterance;
@@ -219,22 +227,34 @@ TEST_F(PageLists, TheTitleAndTheFirstElementAreSaidOnceWhicheverAnnouncementCome
   EXPECT_EQ(scripted.cursor, 5u) << "a registration for the same view announces nothing";
   EXPECT_FALSE(page_reader_state.title_pending);
   for (LPARAM event : {PAGE_EVENT_TITLE_CHANGED, PAGE_EVENT_NAVIGATION_COMPLETE}) {
+    scripted.commands.clear();
     take_page_event(event);
-    EXPECT_EQ(scripted.cursor, 5u) << event;
+    EXPECT_TRUE(scripted.commands.empty()) << event;
   }
+  scripted.cursor = 0;
+  scripted.cursor = 0;  // a document read puts the cursor on the first record
+  scripted.commands.clear();
   take_page_event(PAGE_EVENT_DOCUMENT_READ);
-  EXPECT_EQ(scripted.cursor, 1u) << "the completed page's event";
+  EXPECT_NE(std::find(scripted.commands.begin(), scripted.commands.end(), DWORD(PAGE_CMD_TITLE)), scripted.commands.end())
+      << "the completed page's event";
+  EXPECT_EQ(scripted.cursor, 0u);
   EXPECT_EQ(page_reader_state.announced_index, PAGE_NO_ELEMENT) << "the focus announcement said the element";
 
   take_page_event(PAGE_EVENT_NAVIGATION_STARTING);
   EXPECT_EQ(page_reader_state.said_index, PAGE_NO_ELEMENT);
+  scripted.cursor = 0;
   take_page_event(PAGE_EVENT_DOCUMENT_READ);
   EXPECT_EQ(page_reader_state.announced_index, 10u) << "said by the event";
+  EXPECT_EQ(reader->same_control(nullptr, nullptr), 1) << "the element is no news to the focus announcement";
   UString after_event;
   EXPECT_EQ(reader->announce_position(&after_event, nullptr), static_cast<DWORD>(SELECTION_NO_CHANGE))
       << "the focus announcement does not say it again";
   EXPECT_EQ(after_event.block_count, 0u);
   EXPECT_EQ(reader->announce_position(&after_event, nullptr), 0u) << "once only";
+  EXPECT_EQ(reader->same_control(nullptr, nullptr), 0);
+  page_reader_state.announced_index = 10;
+  reader->navigate(nullptr, 2);
+  EXPECT_EQ(page_reader_state.announced_index, PAGE_NO_ELEMENT) << "a move of the user's ends it";
   delete copy;
   delete reader;
 }
