@@ -17,7 +17,6 @@ LONG object_count = 0;
 
 namespace {
 
-constexpr DWORD scheme_path_limit = scheme_path_chars * sizeof(WCHAR);  // bytes
 
 bool read_exactly(IStream* stream, void* data, ULONG size) {
   ULONG read = 0;

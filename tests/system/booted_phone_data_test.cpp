@@ -6,14 +6,11 @@
 
 #include "booted_phone.h"
 #include "qvl_pro_s.h"
+#include "test_record.h"
 
 namespace {
 
-std::string narrow(const WCHAR* text) {
-  std::string result;
-  for (; text != nullptr && *text != 0; ++text) result += static_cast<char>(*text);
-  return result;
-}
+using phone_test::narrow;
 
 using BootedPhoneWithData = phone_test::BootedPhone;
 

@@ -4,6 +4,7 @@
 // "-q" ends the link.
 #include "reader_on_the_phone.h"
 #include "remote_client.h"
+#include "test_record.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ class MaintenanceLinkOnThePhone : public phone_test::ReaderOnThePhone {
   std::u16string reader_arguments() const override { return u"-remote_train"; }
 };
 
-std::string narrow(const WCHAR* text) {
-  std::string result;
-  for (; *text != 0; ++text) result += static_cast<char>(*text);
-  return result;
-}
+using phone_test::narrow;
 
 TEST_F(MaintenanceLinkOnThePhone, AClientGetsTheVersionAndTheReadersFoldersAndTheLinkEndsWithTheReader) {
   readers_lines(spoken());  // the start-up's speech is over

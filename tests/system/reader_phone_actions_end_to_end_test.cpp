@@ -10,6 +10,7 @@
 
 #include "reader_contract.h"
 #include "reader_on_the_phone.h"
+#include "test_record.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ using phone_test::ReaderOnThePhone;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-std::string narrow(const WCHAR* text) {
-  std::string result;
-  for (; *text != 0; ++text) result += static_cast<char>(*text);
-  return result;
-}
+using phone_test::narrow;
 
 class PhoneActionsOnThePhone : public ReaderOnThePhone {
  protected:

@@ -3,6 +3,7 @@
 // whose next key goes to the application and ends it with a word, and Home the home screen.
 // The reader starts once in a program: one test.
 #include "reader_on_the_phone.h"
+#include "test_record.h"
 
 namespace {
 
@@ -10,11 +11,7 @@ using phone_test::ReaderOnThePhone;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-std::string narrow(const WCHAR* text) {
-  std::string result;
-  for (; *text != 0; ++text) result += static_cast<char>(*text);
-  return result;
-}
+using phone_test::narrow;
 
 std::string selected_contact() {
   HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
