@@ -2,6 +2,7 @@
 // its entry.
 #include "build_identity.h"
 #include "com_object.h"
+#include "plugin_state.h"
 #include "start_mru_plugin.h"
 
 #include <string>
@@ -31,10 +32,10 @@ void back_up_other_server() {
 using namespace homescreen;
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-  return com_class_object<StartMruPlugin>(clsid, plugin_class_id, riid, object, &object_count);
+  return com_class_object<StartMruPlugin>(clsid, plugin_class_id, riid, object, &object_count());
 }
 
-extern "C" HRESULT DllCanUnloadNow() { return object_count != 0 ? S_FALSE : S_OK; }
+extern "C" HRESULT DllCanUnloadNow() { return object_count() != 0 ? S_FALSE : S_OK; }
 
 extern "C" HRESULT DllRegisterServer() {
   back_up_other_server();
@@ -64,7 +65,12 @@ extern "C" HRESULT DllUnregisterServer() {
   return S_OK;
 }
 
+// A process that loads the library again after it freed it finds the library's data as loaded.
 extern "C" BOOL DllMain(HANDLE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(static_cast<HMODULE>(module));
+  if (reason == DLL_PROCESS_ATTACH) {
+    DisableThreadLibraryCalls(static_cast<HMODULE>(module));
+    reset_plugin_state();
+    object_count() = 0;
+  }
   return TRUE;
 }

@@ -1,4 +1,5 @@
-// The start-MRU plug-in's state: one per loaded library, as the home screen runs one instance.
+// The start-MRU plug-in's state: one per process that loaded the library, as the home screen
+// runs one instance.
 // The recently used programs of the Start menu, the selection along the row, the measured
 // icons and slots, and the paint context of the last paint event.
 #pragma once
@@ -48,8 +49,9 @@ struct PluginState {
   DWORD read_size;
 };
 
+// The calling process's state.
 PluginState& plugin_state();
-// Puts the state back as at load (listLoaded 0, large icons, a 500 ms timer).
+// Puts the calling process's state back as at load (listLoaded 0, large icons, a 500 ms timer).
 void reset_plugin_state();
 
 }  // namespace homescreen

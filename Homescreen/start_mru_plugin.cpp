@@ -9,13 +9,16 @@
 #include <ocidl.h>
 #include <shellapi.h>
 
+#include <host/process_local.h>
+
 #include <new>
 
 namespace homescreen {
-
-LONG object_count = 0;
-
 namespace {
+
+// Each process counts its own objects, as it has the library's data on the device: the
+// shell's plug-in never keeps the library loaded in another process.
+ProcessLocal<LONG> process_objects;
 
 
 bool read_exactly(IStream* stream, void* data, ULONG size) {
@@ -74,6 +77,8 @@ RowShape row_shape(const PluginState& state) {
 
 }  // namespace
 
+LONG& object_count() { return *process_objects; }
+
 void full_reload(SchemeRead scheme) {
   PluginState& state = plugin_state();
   for (int& advance : state.advances) advance = 2;
@@ -87,14 +92,14 @@ void full_reload(SchemeRead scheme) {
 }
 
 StartMruPlugin::StartMruPlugin() {
-  InterlockedIncrement(&object_count);
+  InterlockedIncrement(&object_count());
   VariantInit(&settings_name_);
 }
 
 StartMruPlugin::~StartMruPlugin() {
   delete[] persisted_name_;
   VariantClear(&settings_name_);
-  InterlockedDecrement(&object_count);
+  InterlockedDecrement(&object_count());
 }
 
 STDMETHODIMP StartMruPlugin::QueryInterface(REFIID riid, void** object) {

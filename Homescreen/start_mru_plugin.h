@@ -10,8 +10,8 @@
 
 namespace homescreen {
 
-// Live plug-in objects plus server locks (DllCanUnloadNow).
-extern LONG object_count;
+// The calling process's live plug-in objects plus server locks (DllCanUnloadNow).
+LONG& object_count();
 
 // Longest persisted name accepted by Load, terminator included.
 constexpr ULONG persisted_name_limit = 1024;

@@ -115,6 +115,50 @@ TEST_P(Registration, ServesOnlyItsOwnClass) {
   factory->Release();
 }
 
+// Each process that loads the library has its objects and its row of its own, as it has the
+// library's data on the device: a plug-in of this process, switched to small icons by its
+// scheme, neither keeps the library loaded in another process nor gives that process's new
+// plug-in its size, and the other process's load leaves this one's row as it was.
+TEST_P(Registration, EachProcessHasItsOwnObjectsAndRow) {
+  const Build& build = GetParam();
+  ASSERT_TRUE(root_.install("home_plugin_probe.exe"));
+  auto get_class_object = entry<HRESULT (*)(REFCLSID, REFIID, void**)>(module_, u"DllGetClassObject");
+  IClassFactory* factory = nullptr;
+  ASSERT_EQ(S_OK, get_class_object(build.clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+  IHomePlugin* plugin = nullptr;
+  ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IHomePlugin, reinterpret_cast<void**>(&plugin)));
+  factory->Release();
+  root_.write_file("scheme.xml", "<homescreen><plugin name=\"startmru\" height=\"20\"/></homescreen>");
+  set_string(HKEY_CURRENT_USER, u"ControlPanel\\Home", u"Scheme", u"\\scheme.xml");
+  HOMEPLUGINEVENT reset{};
+  reset.code = HPE_RESET;
+  ASSERT_EQ(S_OK, plugin->OnEvent(&reset));
+  int height = 0;
+  ASSERT_EQ(S_OK, plugin->GetHeight(&height));
+  ASSERT_EQ(16 + 6, height) << "small icons here";
+  auto can_unload = entry<HRESULT (*)()>(module_, u"DllCanUnloadNow");
+  EXPECT_EQ(S_FALSE, can_unload());
+
+  std::string file = build.file;
+  std::u16string arguments = u"\\Windows\\" + std::u16string(file.begin(), file.end());
+  PROCESS_INFORMATION probe{};
+  ASSERT_TRUE(CreateProcessW(u"home_plugin_probe.exe", arguments.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, nullptr, &probe));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(probe.hProcess, 20000));
+  DWORD code = 0;
+  GetExitCodeProcess(probe.hProcess, &code);
+  CloseHandle(probe.hProcess);
+  CloseHandle(probe.hThread);
+  EXPECT_EQ(52u * 100 + 10 + 1, code)
+      << "the other process: free to unload before its plug-in, held by it, its row unmeasured and large";
+
+  ASSERT_EQ(S_OK, plugin->GetHeight(&height));
+  EXPECT_EQ(16 + 6, height) << "this process's row after the other's load";
+  EXPECT_EQ(S_FALSE, can_unload());
+  plugin->Release();
+  EXPECT_EQ(S_OK, can_unload());
+}
+
 TEST_P(Registration, CarriesItsTwoIcons) {
   for (WORD id : {102, 108}) {
     SCOPED_TRACE(id);
