@@ -62,6 +62,9 @@
 #   home_plugin     the home screen plug-in as the home screen drives it: Initialize with the
 #                   scheme's plug-in nodes, Save and Load, the key, paint, reset and timer
 #                   events over the "Start MRU" value, the scheme's height (Homescreen)
+#   edit_services   the host's editing services: an edit control of each style typed into,
+#                   moved through, selected, replaced, undone, asked for lines and positions,
+#                   and the clipboard's copy and paste with blocks of any content (Host/gwes)
 # A reader of outside input added later gets its target here: a build_<name> function and its
 # name in `targets`.
 #
@@ -98,7 +101,8 @@ targets=(settings_files registry_text ini_profile prompt_files prompt_markup hot
          verbosity_files api32_requests hotkey_files settings_import map_folder_scan
          server_requests page_channel html_documents page_model scheme_loading hotkey_loading
          settings_loading structure_stream xml_documents start_mru startup_settings page_handlers
-         home_plugin page_reader_model shortcut_files device_lists setup_registry com_texts)
+         home_plugin page_reader_model shortcut_files device_lists setup_registry com_texts
+         edit_services)
 chosen=("$@")
 [ ${#chosen[@]} -eq 0 ] && chosen=("${targets[@]}")
 for target in "${chosen[@]}"; do
@@ -788,6 +792,17 @@ build_com_texts() {
   includes=("$host" "$mobile/PageScout")
   libraries=("${test_support[@]}")
   max_len=8192
+}
+
+# The edit control's procedure and the clipboard, instrumented, over the host's windows and
+# drawing. The seeds (the phone's own fields as its programs and the tests use them) are
+# written by the target.
+build_edit_services() {
+  sources=("$host/gwes/fuzz/edit_services_fuzz.cpp" "$host/gwes/controls/edit_control.cpp"
+           "$host/gwes/clipboard.cpp")
+  includes=("$host")
+  libraries=("${test_support[@]}")
+  max_len=4096
 }
 
 build_startup_settings() {

@@ -7,10 +7,12 @@
 #include "installer.h"
 #include "kernel/internal/unicode_text.h"
 #include "platform_events.h"
+#include "reader_program.h"
 #include "program_closing.h"
 #include "restart.h"
 
 #include <host/browser_switches.h>
+#include <host/speech_transcript.h>
 #include <host/screenshot.h>
 #include <shellapi.h>
 
@@ -27,6 +29,11 @@ constexpr DWORD settle_ms = 300;
 constexpr DWORD window_limit_ms = 10000;
 // The longest a restart may take to boot the phone again.
 constexpr DWORD restart_limit_ms = 60000;
+// How long no new line must come, once the last audio was heard, for the speech to have ended:
+// longer than the reader's pause between the parts of one announcement.
+constexpr DWORD speech_quiet_ms = 500;
+// How often a wait for a state looks again.
+constexpr DWORD poll_ms = 10;
 
 // A scenario's text is UTF-8.
 std::u16string widened(std::string_view text) { return host::text::utf16_from_utf8(text); }
@@ -89,11 +96,16 @@ bool Player::log_platform_events() {
 }
 
 bool Player::play_step(const Step& step) {
+  if (step.kind != StepKind::said && !steps_since_said_) {
+    lines_before_steps_ = host::transcript_lines_spoken();
+    steps_since_said_ = true;
+  }
   switch (step.kind) {
     case StepKind::wait:
       Sleep(step.milliseconds);
       log_("wait " + std::to_string(step.milliseconds) + " ms");
       return true;
+    case StepKind::said: return wait_for_speech(step);
     case StepKind::start: return start(step);
     case StepKind::key: return press(step);
     case StepKind::hold:
@@ -296,6 +308,40 @@ bool Player::wait_for_boot(const Step& step) {
   boots_seen_ = restarts_done();
   settle();
   log_("phone booted again");
+  return true;
+}
+
+// What the steps since the last "said" made the reader say, said in full: a line spoken since
+// the first of them began, then no new line for a moment once the last audio was heard. A phone
+// without its reader has nothing to say.
+bool Player::wait_for_speech(const Step& step) {
+  if (!reader_window_shown()) {
+    log_("said: no reader runs, nothing to wait for");
+    return true;
+  }
+  DWORD began = GetTickCount();
+  uint64_t lines = host::transcript_lines_spoken();
+  DWORD last_line_at = began;
+  for (;;) {
+    uint64_t now_lines = host::transcript_lines_spoken();
+    DWORD now = GetTickCount();
+    if (now_lines != lines) {
+      lines = now_lines;
+      last_line_at = now;
+    }
+    bool heard_out = static_cast<LONG>(now - host::speech_audible_until()) >= 0;
+    if (lines > lines_before_steps_ && heard_out && now - last_line_at >= speech_quiet_ms) break;
+    if (now - began >= step.milliseconds) {
+      log_("line " + std::to_string(step.line) + ": " +
+           (lines > lines_before_steps_ ? "the reader's speech did not end" : "the reader said nothing") + " within " +
+           std::to_string(step.milliseconds) + " ms");
+      return false;
+    }
+    Sleep(poll_ms);
+  }
+  log_("said " + std::to_string(lines - lines_before_steps_) + " lines");
+  steps_since_said_ = false;
+  lines_before_steps_ = lines;
   return true;
 }
 

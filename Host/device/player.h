@@ -48,6 +48,7 @@ class Player {
   bool phone_event(const Step& step);
   bool install_or_remove(const Step& step);
   bool wait_for_boot(const Step& step);
+  bool wait_for_speech(const Step& step);
   void settle();
   // Logs what the platform was asked since the last step; true when a restart was requested.
   bool log_platform_events();
@@ -61,6 +62,10 @@ class Player {
   Package package_;
   bool has_package_ = false;
   DWORD boots_seen_;  // the phone's restarts when the player began or at the last boot step
+  // The lines spoken when the first step after the last "said" began (0 before any step: the
+  // first "said" also takes what was said since the phone started).
+  uint64_t lines_before_steps_ = 0;
+  bool steps_since_said_ = false;
 };
 
 }  // namespace phone

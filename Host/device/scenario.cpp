@@ -57,10 +57,10 @@ bool parse_step(const std::string& line, Step& step) {
     if (!(words >> ms) || ms < 0 || ms > 3600000) return false;
     step.kind = StepKind::wait;
     step.milliseconds = static_cast<unsigned>(ms);
-  } else if (verb == "page" || verb == "boot") {
+  } else if (verb == "page" || verb == "boot" || verb == "said") {
     long long ms = -1;
     if (!(words >> ms) || ms <= 0 || ms > 3600000) return false;
-    step.kind = verb == "page" ? StepKind::page : StepKind::boot;
+    step.kind = verb == "page" ? StepKind::page : verb == "boot" ? StepKind::boot : StepKind::said;
     step.milliseconds = static_cast<unsigned>(ms);
   } else if (verb == "install" || verb == "uninstall") {
     step.kind = verb == "install" ? StepKind::install : StepKind::uninstall;

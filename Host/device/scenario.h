@@ -1,6 +1,12 @@
 // A scenario: what a person does with the phone, one step a line.
 //   # a comment
 //   wait 500            let 500 ms pass
+//   said 5000           wait until something was said since the steps after the last "said"
+//                        began (since the phone started, before any step) and the speech has
+//                        ended (the last audio heard, then no line for a moment), at most
+//                        5000 ms (fails after): what a step makes the reader say is said in
+//                        full before the next step can stop it (nothing to wait for where the
+//                        reader does not run)
 //   start \Windows\x.exe [arguments]  start a program of the device (words after ".exe" are
 //                        its command line)
 //   key down            press and release a key of the keypad (see keypad.h)
@@ -31,7 +37,7 @@
 namespace phone {
 
 enum class StepKind {
-  wait, start, key, hold, release, type, screenshot, scheme, call, answer, hangup, signal, page, install, uninstall,
+  wait, said, start, key, hold, release, type, screenshot, scheme, call, answer, hangup, signal, page, install, uninstall,
   boot, end
 };
 

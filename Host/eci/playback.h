@@ -34,6 +34,8 @@ class Playback {
   std::optional<PlaybackEvent> take_due(uint64_t now_us);
   // True until the last buffer has played.
   bool playing(uint64_t now_us) const { return !events_.empty() || now_us < end_us_; }
+  // When the last queued audio ends.
+  uint64_t end_us() const { return end_us_; }
   // Drops everything not yet played; what is playing ends now.
   void stop(uint64_t now_us);
 

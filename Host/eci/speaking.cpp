@@ -116,6 +116,7 @@ void EngineInstance::queue_buffers(TextAudio& audio, bool text_ended) {
     audio.has_first_buffer = true;
     at = end;
   }
+  if (at > 0) host::note_speech_audible_until(static_cast<DWORD>(playback_.end_us() / 1000));
   audio.output.erase(audio.output.begin(), audio.output.begin() + static_cast<long>(at));
 }
 
@@ -154,6 +155,7 @@ int EngineInstance::stop() {
   ++stops_;
   queued_.clear();
   playback_.stop(now_us());
+  host::note_speech_stopped(static_cast<DWORD>(now_us() / 1000));
   return 1;
 }
 
@@ -165,6 +167,7 @@ int EngineInstance::speaking() {
 void EngineInstance::play_all_now() {
   deliver_due(UINT64_MAX);
   playback_.stop(now_us());
+  host::note_speech_stopped(static_cast<DWORD>(now_us() / 1000));
 }
 
 void EngineInstance::deliver_due(uint64_t now_us) {

@@ -13,6 +13,8 @@ struct Transcript {
   std::mutex lock;
   std::deque<TranscriptLine> lines;
   std::ofstream file;
+  uint64_t spoken = 0;          // lines ever added
+  DWORD audible_until = 0;      // tick count
 };
 
 Transcript& transcript() {
@@ -33,8 +35,33 @@ void add_to_transcript(DWORD time_ms, const std::string& language, const std::st
   std::lock_guard hold(kept.lock);
   TranscriptLine line{time_ms, language, text};
   if (kept.file.is_open()) kept.file << file_line(line) << std::endl;
+  ++kept.spoken;
   if (kept.lines.size() == transcript_line_limit) kept.lines.pop_front();
   kept.lines.push_back(std::move(line));
+}
+
+uint64_t transcript_lines_spoken() {
+  Transcript& kept = transcript();
+  std::lock_guard hold(kept.lock);
+  return kept.spoken;
+}
+
+void note_speech_audible_until(DWORD time_ms) {
+  Transcript& kept = transcript();
+  std::lock_guard hold(kept.lock);
+  if (static_cast<LONG>(time_ms - kept.audible_until) > 0) kept.audible_until = time_ms;
+}
+
+void note_speech_stopped(DWORD time_ms) {
+  Transcript& kept = transcript();
+  std::lock_guard hold(kept.lock);
+  kept.audible_until = time_ms;
+}
+
+DWORD speech_audible_until() {
+  Transcript& kept = transcript();
+  std::lock_guard hold(kept.lock);
+  return kept.audible_until;
 }
 
 std::vector<TranscriptLine> take_transcript() {

@@ -14,12 +14,12 @@ const std::vector<std::string> ada_calls = {"last caller number", "15550123", "l
 // The reader does not announce a call by itself: the ringing, the answer and the end are silent.
 TEST_F(ScenarioOnThePhone, TheCallScenarioSaysTheLastCallerOnTheRightSoftKey) {
   play_checked("call.txt", {
-                               {"wait 3000", Heard::exactly, {}},
-                               {"call +15550123 Ada Lovelace\nwait 2000", Heard::exactly, {}},
-                               {"key softright\nwait 8000", Heard::exactly, ada_calls},
-                               {"answer\nwait 1000", Heard::exactly, {}},
-                               {"hangup\nwait 1000", Heard::exactly, {}},
-                               {"key softright\nwait 8000", Heard::exactly, ada_calls},
+                               {"said 10000", Heard::exactly, {}},
+                               {"call +15550123 Ada Lovelace", Heard::exactly, {}},
+                               {"key softright\nsaid 10000", Heard::exactly, ada_calls},
+                               {"answer", Heard::exactly, {}},
+                               {"hangup", Heard::exactly, {}},
+                               {"key softright\nsaid 10000", Heard::exactly, ada_calls},
                                {"end", Heard::exactly, {}},
                            });
 }

@@ -36,14 +36,14 @@ TEST_F(ScenarioOnThePhone, TheElementsScenarioListsThePagesCheckBoxesAndTicksKey
                {
                    // Whether the first box's state is said yet depends on when the page's agent is
                    // listed.
-                   {"start \\Windows\\settings.exe\nwait 3000", Heard::beginning_with, {"Sound", "Vibrate"},
+                   {"start \\Windows\\settings.exe\nsaid 10000", Heard::beginning_with, {"Sound", "Vibrate"},
                     [] { ASSERT_EQ(SendDlgItemMessageW(sound_page(), KEY_CLICKS_BOX, BM_GETCHECK, 0, 0), BST_UNCHECKED); }},
-                   {"key " + reader_key + "\nwait 3000", Heard::exactly, {"Smart keys mode."}},
-                   {"key softright\nwait 3000", Heard::exactly,
+                   {"key " + reader_key + "\nsaid 10000", Heard::exactly, {"Smart keys mode."}},
+                   {"key softright\nsaid 10000", Heard::exactly,
                     {"Elements list", "2", "elements in Sound", "Vibrate", "2", "items"}, list_shows_the_check_boxes},
-                   {"key down\nwait 3000", Heard::exactly, {"Key clicks"}},
+                   {"key down\nsaid 10000", Heard::exactly, {"Key clicks"}},
                    // The page again, its focus on the box now ticked.
-                   {"key enter\nwait 3000", Heard::exactly, {"Key clicks", "check box checked"}, key_clicks_ticked},
+                   {"key enter\nsaid 10000", Heard::exactly, {"Key clicks", "check box checked"}, key_clicks_ticked},
                    {"end", Heard::exactly, {}},
                });
 }

@@ -152,19 +152,19 @@ TEST_F(MagnifierScenario, TheKeyTurnsTheViewOnItShowsTheFocusedRowMagnifiedWithI
   const std::vector<std::string> smart_keys = {"Smart keys mode."}, page_keys = {"Extended keys mode."};
   play_checked("magnifier.txt",
                {
-                   {"start \\Program Files\\Contacts\\contacts.exe\nwait 3000", phone_test::Heard::beginning_with,
+                   {"start \\Program Files\\Contacts\\contacts.exe\nsaid 10000", phone_test::Heard::beginning_with,
                     {"Contacts"}},
                    {"key home", phone_test::Heard::exactly, smart_keys},
                    {"key up", phone_test::Heard::exactly, page_keys},
-                   {"key 6\nwait 3000", phone_test::Heard::exactly, (std::vector<std::string>{"magnifier", "on"})},
+                   {"key 6\nsaid 10000", phone_test::Heard::exactly, (std::vector<std::string>{"magnifier", "on"})},
                    {"screenshot first_row", phone_test::Heard::exactly, {}, magnified("first_row")},
-                   {"key down\nwait 3000", phone_test::Heard::beginning_with, {"Ben Carter"}},
+                   {"key down\nsaid 10000", phone_test::Heard::beginning_with, {"Ben Carter"}},
                    {"screenshot second_row", phone_test::Heard::exactly, {}, magnified("second_row")},
-                   {"key down\nwait 3000", phone_test::Heard::beginning_with, {"Clara Dunn"}},
+                   {"key down\nsaid 10000", phone_test::Heard::beginning_with, {"Clara Dunn"}},
                    {"screenshot third_row", phone_test::Heard::exactly, {}, magnified("third_row")},
                    {"key home", phone_test::Heard::exactly, smart_keys},
                    {"key up", phone_test::Heard::exactly, page_keys},
-                   {"key 6\nwait 3000", phone_test::Heard::exactly, (std::vector<std::string>{"magnifier", "off"})},
+                   {"key 6\nsaid 10000", phone_test::Heard::exactly, (std::vector<std::string>{"magnifier", "off"})},
                    {"screenshot plain", phone_test::Heard::exactly, {},
                     [this] {
                       host::Screen shown = read_png(shots() / "plain.png");

@@ -13,13 +13,13 @@ TEST_F(MenuClosing, DownAfterTheMenuClosesMovesTheListUnderItAndIsSaid) {
   after_opening("start \\Program Files\\Contacts\\contacts.exe");
   std::string reader_key = phone_test::reader_key_name(root_.path());
   ASSERT_NE(reader_key, "");
-  std::vector<std::string> heard = after("key " + reader_key + "\nwait 3000");
+  std::vector<std::string> heard = after("key " + reader_key + "\nsaid 10000");
   EXPECT_TRUE(holds(heard, "Smart keys mode.")) << testing::PrintToString(heard);
-  heard = after("key softleft\nwait 3000");
+  heard = after("key softleft\nsaid 10000");
   ASSERT_TRUE(holds(heard, "Screen reader")) << "the menu opened: " << testing::PrintToString(heard);
-  after("key back\nwait 3000");  // the first page of the top: the menu closes
+  after("key back\nsaid 10000");  // the first page of the top: the menu closes
   EXPECT_EQ(FindWindowW(u"ContactsList", nullptr), GetForegroundWindow()) << "the list's window has the keys";
-  heard = after("key down\nwait 3000");
+  heard = after("key down\nsaid 10000");
   EXPECT_TRUE(holds(heard, "Ben Carter")) << "Down moved the list: " << testing::PrintToString(heard);
   EXPECT_FALSE(holds(heard, "Down")) << "not only echoed";
 }

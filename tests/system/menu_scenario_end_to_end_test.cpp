@@ -61,15 +61,15 @@ class MenuScenario : public phone_test::ScenarioOnThePhone {
 
     play_checked("menu.txt",
                  {
-                     {"wait 3000", Heard::exactly, {}},
-                     {"key " + reader_key + "\nwait 3000", Heard::exactly, {"Smart keys mode."}},
-                     {"key softleft\nwait 3000", Heard::exactly, {"Screen reader", "1", name(top[0])}},
-                     {"key down\nwait 3000", Heard::exactly, {"2", name(top[1])}},
-                     {"key " + digit(reading) + "\nwait 3000", Heard::exactly, {"1", name(reading_rows[0])}},
-                     {"key " + digit(blank_lines) + "\nwait 3000", Heard::exactly,
+                     {"said 10000", Heard::exactly, {}},
+                     {"key " + reader_key + "\nsaid 10000", Heard::exactly, {"Smart keys mode."}},
+                     {"key softleft\nsaid 10000", Heard::exactly, {"Screen reader", "1", name(top[0])}},
+                     {"key down\nsaid 10000", Heard::exactly, {"2", name(top[1])}},
+                     {"key " + digit(reading) + "\nsaid 10000", Heard::exactly, {"1", name(reading_rows[0])}},
+                     {"key " + digit(blank_lines) + "\nsaid 10000", Heard::exactly,
                       {digit(blank_lines), name(blank_lines), "check box not checked"}},
-                     {"key back\nwait 3000", Heard::exactly, {digit(reading), name(reading)}},
-                     {"key back\nwait 3000", Heard::exactly, {"Home", "Running applications:", "none"}},
+                     {"key back\nsaid 10000", Heard::exactly, {digit(reading), name(reading)}},
+                     {"key back\nsaid 10000", Heard::exactly, {"Home", "Running applications:", "none"}},
                      {"end", Heard::exactly, {}},
                  });
 

@@ -54,9 +54,13 @@ TEST_F(ReaderOnThePhone, TheRightSoftKeyListsTheCheckBoxesAndLeftClickTicksTheCh
   EXPECT_EQ(SendDlgItemMessageW(dialog, 3078, LB_GETCURSEL, 0, 0), 1);
   host::take_pointer_log();
   std::vector<std::string> clicked = after("key enter");  // the default button, Left Click
-  std::vector<std::string> more = after("wait 2500");
-  clicked.insert(clicked.end(), more.begin(), more.end());
-  EXPECT_EQ(elements_list_dialog(), nullptr);
+  // The list closes, then the reader clicks the box and says it.
+  EXPECT_TRUE(wait_until([] { return elements_list_dialog() == nullptr; }));
+  EXPECT_TRUE(wait_until([page] { return SendDlgItemMessageW(page, KEY_CLICKS_BOX, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+  if (!holds(clicked, "check box checked")) {
+    std::vector<std::string> more = readers_lines(spoken());
+    clicked.insert(clicked.end(), more.begin(), more.end());
+  }
   RECT box = {};
   GetWindowRect(GetDlgItem(page, KEY_CLICKS_BOX), &box);
   bool reader_clicked = false;

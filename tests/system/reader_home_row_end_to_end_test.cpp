@@ -36,7 +36,7 @@ std::vector<std::string> steps_of(const std::string& scenario) {
   return steps;
 }
 
-bool is_wait(const std::string& step) { return step.rfind("wait ", 0) == 0; }
+bool is_wait(const std::string& step) { return step.rfind("said ", 0) == 0; }
 
 bool begins_with(const std::vector<std::string>& lines, const std::vector<std::string>& start) {
   return lines.size() >= start.size() && std::equal(start.begin(), start.end(), lines.begin());

@@ -87,6 +87,17 @@ class ReaderOnThePhone : public BootedPhone {
     return lines;
   }
 
+  // Waits on the virtual clock until `state` holds, at most `limit_ms` (a safety limit); false
+  // when it never did.
+  template <class State>
+  static bool wait_until(State state, DWORD limit_ms = 10000) {
+    for (DWORD waited = 0; !state(); waited += 10) {
+      if (waited >= limit_ms) return false;
+      Sleep(10);
+    }
+    return true;
+  }
+
   static bool holds(const std::vector<std::string>& lines, const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   }

@@ -28,9 +28,10 @@ TEST_F(ReaderOnThePhone, AltTabOpensTheTaskSwitcherAndReleasingAltSwitchesToTheN
 
   after("hold alt");
   after("key tab");
-  after("wait 600");  // the switcher's timer sees Tab up
+  // The switcher opens once its timer sees Tab up.
+  ASSERT_TRUE(wait_until([] { return task_switcher_list() != nullptr; })) << "Alt+Tab opened the task switcher";
   HWND list = task_switcher_list();
-  ASSERT_NE(list, nullptr) << "Alt+Tab opened the task switcher";
+  ASSERT_TRUE(wait_until([list] { return task_switcher_selected_row(list) >= 0; })) << "a row is chosen";
   std::vector<Entry> listed = task_switcher_entries(list);
   EXPECT_TRUE(lists(listed, "Agenda")) << listed.size();
   EXPECT_TRUE(lists(listed, "Contacts")) << listed.size();
@@ -44,10 +45,12 @@ TEST_F(ReaderOnThePhone, AltTabOpensTheTaskSwitcherAndReleasingAltSwitchesToTheN
   Entry chosen = listed[row];
 
   std::vector<std::string> said = after("release alt");
-  std::vector<std::string> more = after("wait 600");
-  said.insert(said.end(), more.begin(), more.end());
-  EXPECT_EQ(task_switcher_list(), nullptr) << "the task switcher closed";
-  EXPECT_EQ(GetForegroundWindow(), chosen.window) << chosen.title;
+  EXPECT_TRUE(wait_until([] { return task_switcher_list() == nullptr; })) << "the task switcher closed";
+  EXPECT_TRUE(wait_until([&chosen] { return GetForegroundWindow() == chosen.window; })) << chosen.title;
+  if (!holds(said, chosen.title)) {
+    std::vector<std::string> more = readers_lines(spoken());
+    said.insert(said.end(), more.begin(), more.end());
+  }
   EXPECT_NE(GetForegroundWindow(), messages);
   EXPECT_TRUE(holds(said, chosen.title)) << chosen.title << " in " << shown(said);
 }

@@ -110,7 +110,7 @@ size_t count_of(const std::vector<std::string>& lines, const std::string& text) 
 }
 
 TEST_F(ReaderOnThePhone, EachStepOverTheSampleApplicationsAndTheShellSaysWhatTheUserMustHear) {
-  after("wait 1500");
+  readers_lines(spoken());  // the start-up's speech is over
   int row = 0;
   for (const HeardStep& s : steps) {
     ++row;

@@ -34,16 +34,16 @@ void contacts_in_front() {
 TEST_F(ScenarioOnThePhone, TheSwitchScenarioSaysEachEntryAndTheChosenProgramWithItsFocus) {
   play_checked("switch.txt",
                {
-                   {"start \\Program Files\\Contacts\\contacts.exe\nwait 3000", Heard::beginning_with,
+                   {"start \\Program Files\\Contacts\\contacts.exe\nsaid 10000", Heard::beginning_with,
                     {"Contacts", "Anna Berger"}},
-                   {"start \\Program Files\\Messages\\messages.exe\nwait 3000", Heard::beginning_with,
+                   {"start \\Program Files\\Messages\\messages.exe\nsaid 10000", Heard::beginning_with,
                     {"New message", "Bring the map."}},
                    {"hold alt", Heard::exactly, {}},
-                   {"key tab\nwait 2000", Heard::exactly, {"Running programs", "Contacts"}, [] { switcher_shows(1); }},
-                   {"key tab\nwait 1000", Heard::exactly, {"Home"}, [] { switcher_shows(2); }},
-                   {"hold shift\nkey tab\nrelease shift\nwait 1000", Heard::exactly, {"Contacts"},
+                   {"key tab\nsaid 10000", Heard::exactly, {"Running programs", "Contacts"}, [] { switcher_shows(1); }},
+                   {"key tab\nsaid 10000", Heard::exactly, {"Home"}, [] { switcher_shows(2); }},
+                   {"hold shift\nkey tab\nrelease shift\nsaid 10000", Heard::exactly, {"Contacts"},
                     [] { switcher_shows(1); }},
-                   {"release alt\nwait 3000", Heard::beginning_with, {"Contacts", "Anna Berger"},
+                   {"release alt\nsaid 10000", Heard::beginning_with, {"Contacts", "Anna Berger"},
                     contacts_in_front},
                    {"end", Heard::exactly, {}},
                });

@@ -16,8 +16,9 @@ TEST_F(WebFailedMove, AfterAFailedMoveTheNextMoveIsSaidOnce) {
   EXPECT_EQ(after("key left"), std::vector<std::string>{"Rain is expected this afternoon."});
   after("key home");
   EXPECT_EQ(after("key right"), std::vector<std::string>{"Weather details"});
-  // The page's redraw after the move says nothing more.
-  EXPECT_EQ(after("wait 3000"), std::vector<std::string>{});
+  // The page's redraw after the move says nothing more (the transcript stays empty for as long
+  // as spoken() waits for a first line).
+  EXPECT_EQ(readers_lines(spoken()), std::vector<std::string>{});
   after("key home");
   EXPECT_EQ(after("key left"), std::vector<std::string>{"Rain is expected this afternoon."});
 }

@@ -163,7 +163,7 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     const PageCheck& page = pages[opening % 2 == 0 ? 0 : 1];
     std::vector<std::string> heard = open(page);
     ASSERT_TRUE(host::wait_for_browser_page(10000)) << "the page did not complete";
-    std::vector<std::string> settled = after("wait 2000");
+    std::vector<std::string> settled = after("said 10000");
     heard.insert(heard.end(), settled.begin(), settled.end());
     after("key home");
     std::vector<std::string> lines = after("key enter");

@@ -23,22 +23,22 @@ TEST_F(WebThenHome, AfterThePageIsClosedBackAndTheHomeRowAreSaidWithoutKeyNames)
     bool first_lines_only = false;  // the list's item count may follow
   } steps[] = {
       {"start \\Program Files\\Contacts\\contacts.exe", {"Contacts", "Anna Berger"}, true},
-      {"wait 2000", {}},
+      {"said 10000", {}},
       {"key back", {"Home", "contacts"}},
-      {"wait 2000", {}},
+      {"said 10000", {}},
       {"start \\Windows\\browser.exe http://news/", {"Browser", "Town News", "Rain is expected this afternoon."}},
       {"page 10000", {}},
       {"key home", {"Smart keys mode."}},
       {"key enter", {"reading cursor", "Rain is expected this afternoon."}},
       {"key down", {"The market opens at nine."}},
-      {"wait 3000", {}},
+      {"said 10000", {}},
       {"key home", {"Smart keys mode."}},
       {"key right", {"Weather details"}},
-      {"wait 3000", {}},
+      {"said 10000", {}},
       // The reading cursor ended with the page: the application's focus is read again, and the
       // home row shows the browser, the program last used.
       {"key back", {"application", "Home", "browser"}},
-      {"wait 3000", {}},
+      {"said 10000", {}},
       // The row's plug-in made again: it holds both programs, the newest selected.
       {"scheme \\Windows\\homescreen.xml", {"browser"}},
       {"key right", {"contacts"}},

@@ -31,6 +31,9 @@ TEST(Scenarios, BadLinesAreReportedWithTheirNumberAndNothingIsPlayed) {
       {"wait -5\n", "line 1: cannot read \"wait -5\""},
       {"page\n", "line 1: cannot read \"page\""},
       {"page 0\n", "line 1: cannot read \"page 0\""},
+      {"said\n", "line 1: cannot read \"said\""},
+      {"said 0\n", "line 1: cannot read \"said 0\""},
+      {"said 10 more\n", "line 1: cannot read \"said 10 more\""},
       {"end\nwait 1 2\n", "line 2: cannot read \"wait 1 2\""},
       {"jump\n", "line 1: cannot read \"jump\""},
       {"key\n", "line 1: cannot read \"key\""},
@@ -138,6 +141,7 @@ TEST(Scenarios, NewVerbsCarryTheirProgramKeyOrScreenshotName) {
       {"key down # move", phone::StepKind::key, "down", 0x28},
       {"wait 10\t# settle", phone::StepKind::wait, "", 0},
       {"page 5000", phone::StepKind::page, "", 0},
+      {"said 5000 # in full", phone::StepKind::said, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

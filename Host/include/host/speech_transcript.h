@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ constexpr size_t transcript_line_limit = 1024;
 void add_to_transcript(DWORD time_ms, const std::string& language, const std::string& text);
 // The lines since the last call, oldest first; the transcript is emptied.
 std::vector<TranscriptLine> take_transcript();
+
+// Every line added since the program began (take_transcript leaves it as it is): a step that
+// waits for speech sees the lines come.
+uint64_t transcript_lines_spoken();
+// The speech engine notes until when the audio it plays is heard (tick count), and that it
+// stopped (`time_ms` then now): a step waits for the speech to end.
+void note_speech_audible_until(DWORD time_ms);
+void note_speech_stopped(DWORD time_ms);
+// The tick count until which the last audio played is heard.
+DWORD speech_audible_until();
 
 // Appends every later line to a text file at a Linux path ("     812 ms  [en-GB] Hello").
 // Returns false when the file cannot be made.
