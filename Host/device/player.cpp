@@ -319,6 +319,8 @@ bool Player::wait_for_speech(const Step& step) {
     log_("said: no reader runs, nothing to wait for");
     return true;
   }
+  // Straight after another "said" only the end of the speech is waited for.
+  bool line_needed = steps_since_said_ || !said_before_;
   DWORD began = GetTickCount();
   uint64_t lines = host::transcript_lines_spoken();
   DWORD last_line_at = began;
@@ -330,10 +332,11 @@ bool Player::wait_for_speech(const Step& step) {
       last_line_at = now;
     }
     bool heard_out = static_cast<LONG>(now - host::speech_audible_until()) >= 0;
-    if (lines > lines_before_steps_ && heard_out && now - last_line_at >= speech_quiet_ms) break;
+    bool said = lines > lines_before_steps_ || !line_needed;
+    if (said && heard_out && now - last_line_at >= speech_quiet_ms) break;
     if (now - began >= step.milliseconds) {
       log_("line " + std::to_string(step.line) + ": " +
-           (lines > lines_before_steps_ ? "the reader's speech did not end" : "the reader said nothing") + " within " +
+           (said ? "the reader's speech did not end" : "the reader said nothing") + " within " +
            std::to_string(step.milliseconds) + " ms");
       return false;
     }
@@ -341,6 +344,7 @@ bool Player::wait_for_speech(const Step& step) {
   }
   log_("said " + std::to_string(lines - lines_before_steps_) + " lines");
   steps_since_said_ = false;
+  said_before_ = true;
   lines_before_steps_ = lines;
   return true;
 }

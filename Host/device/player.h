@@ -66,6 +66,7 @@ class Player {
   // first "said" also takes what was said since the phone started).
   uint64_t lines_before_steps_ = 0;
   bool steps_since_said_ = false;
+  bool said_before_ = false;
 };
 
 }  // namespace phone

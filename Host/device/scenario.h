@@ -5,8 +5,9 @@
 //                        began (since the phone started, before any step) and the speech has
 //                        ended (the last audio heard, then no line for a moment), at most
 //                        5000 ms (fails after): what a step makes the reader say is said in
-//                        full before the next step can stop it (nothing to wait for where the
-//                        reader does not run)
+//                        full before the next step can stop it; straight after another "said"
+//                        only the end of the speech (nothing to wait for where the reader does
+//                        not run)
 //   start \Windows\x.exe [arguments]  start a program of the device (words after ".exe" are
 //                        its command line)
 //   key down            press and release a key of the keypad (see keypad.h)

@@ -33,6 +33,13 @@ class ReaderOnThePhone : public BootedPhone {
     ASSERT_TRUE(phone::start_speech_server(log).ok());
     ASSERT_EQ(phone::start_reader(log, reader_arguments()), "");
     player_ = std::make_unique<phone::Player>(shots().string(), log);
+    // The reader's start-up speech is over before the test begins, so that a test's first step
+    // hears only what that step made the reader say.
+    for (int tries = 0; tries < 3 && startup_lines_.empty(); ++tries) startup_lines_ = readers_lines(spoken());
+    if (startup_lines_.empty()) return;  // a reader started to stay silent
+    play(*player_, "said 10000\n");
+    std::vector<std::string> more = readers_lines(spoken());
+    startup_lines_.insert(startup_lines_.end(), more.begin(), more.end());
   }
   void TearDown() override {
     player_.reset();
@@ -103,6 +110,7 @@ class ReaderOnThePhone : public BootedPhone {
   }
 
   std::unique_ptr<phone::Player> player_;
+  std::vector<std::string> startup_lines_;  // what the reader said as it started
 };
 
 }  // namespace phone_test
