@@ -64,17 +64,23 @@ void run_end_hooks(Process& process) {
 // A Linux thread cannot be stopped at any point: a terminated thread of the process runs on
 // to its next wait. Its libraries' state and the process's memory go only once each has
 // stopped, as on the platform, where the threads are gone before the process is cleaned up.
-// A thread that never reaches a wait is not waited for beyond a safety limit.
-void wait_for_threads_to_stop(Process& process) {
+// A thread that never reaches a wait is not waited for beyond a safety limit: the process ends
+// without it, but its process-local state, which that thread may still use, stays until the
+// thread stops (the thread's end destroys it then). True when the caller destroys it now.
+bool wait_for_threads_to_stop(Process& process) {
   constexpr auto safety_limit = std::chrono::seconds(5);
   Thread& self = Thread::current();
   int own = self.process.get() == &process && self.started_by_kernel ? 1 : 0;
   KernelGuard guard(kernel_lock());
-  process.threads_stopped.wait_for(guard, safety_limit,
-                                   [&] { return process.running_threads <= own; });
+  if (process.threads_stopped.wait_for(guard, safety_limit, [&] { return process.running_threads <= own; }))
+    return true;
+  process.locals_await_last_thread = true;
+  return false;
 }
 
-void destroy_locals(Process& process) {
+}  // namespace
+
+void destroy_process_locals(Process& process) {
   std::map<const void*, Process::LocalSlot> locals;
   {
     std::lock_guard guard(process.locals_lock);
@@ -82,8 +88,6 @@ void destroy_locals(Process& process) {
   }
   for (auto& [key, slot] : locals) slot.destroy(slot.value);
 }
-
-}  // namespace
 
 DWORD next_kernel_id() { return next_id.fetch_add(4); }
 
@@ -164,9 +168,9 @@ void end_process(const ProcessRef& process, DWORD exit_code, bool orderly) {
   }
   trace_call(orderly ? "ExitProcess" : "TerminateProcess",
              [&] { return trace_number(process->id) + " " + trace_number(exit_code); });
-  wait_for_threads_to_stop(*process);
+  bool stopped = wait_for_threads_to_stop(*process);
   run_end_hooks(*process);
-  destroy_locals(*process);
+  if (stopped) destroy_process_locals(*process);
   KernelGuard guard(kernel_lock());
   process->exited = true;
   process->wake_waiters();

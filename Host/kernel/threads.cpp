@@ -116,10 +116,20 @@ void run_thread(ThreadRef thread, std::function<DWORD()> body) {
   }
   // A thread's end by return, ExitThread or termination: the platform's ExitThread either way.
   trace_call("ExitThread", [&] { return trace_number(code); });
-  KernelGuard guard(kernel_lock());
-  thread_finished(guard, *thread, code);
-  --thread->process->running_threads;
-  thread->process->threads_stopped.notify_all();
+  ProcessRef process = thread->process;
+  bool last_of_ended_process = false;
+  {
+    KernelGuard guard(kernel_lock());
+    thread_finished(guard, *thread, code);
+    --process->running_threads;
+    process->threads_stopped.notify_all();
+    // The process ended without waiting for this thread: its state goes with the last one.
+    if (process->locals_await_last_thread && process->running_threads == 0) {
+      process->locals_await_last_thread = false;
+      last_of_ended_process = true;
+    }
+  }
+  if (last_of_ended_process) destroy_process_locals(*process);
 }
 
 // A thread that ends by returning or by ExitThread tells the process's libraries; one that is

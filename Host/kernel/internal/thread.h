@@ -92,6 +92,9 @@ class Process : public KernelObject {
   // wait); lock held. The process's memory is freed only once they stopped.
   int running_threads = 0;
   std::condition_variable_any threads_stopped;  // waited on with the kernel lock
+  // Set when the process ended while threads of it still ran past the safety limit: its
+  // process-local state goes once the last of them stopped (lock held).
+  bool locals_await_last_thread = false;
   // False when the process was terminated from outside: its libraries are not told.
   bool ending_orderly = true;
 
@@ -131,6 +134,9 @@ void thread_finished(KernelGuard& guard, Thread& thread, DWORD exit_code);
 // Lock not held: ends every thread of a process and runs the process's clean-up. An orderly
 // end (the program returned, ExitProcess) detaches its libraries; TerminateProcess does not.
 void end_process(const ProcessRef& process, DWORD exit_code, bool orderly = true);
+// Destroys the process's process-local state (its ProcessLocal instances); no thread of it may
+// still run.
+void destroy_process_locals(Process& process);
 // Hooks run when a process ends (module detach, window clean-up); lock not held.
 void on_process_end(std::function<void(Process&)> hook);
 

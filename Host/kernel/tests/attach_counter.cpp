@@ -31,10 +31,28 @@ DWORD WINAPI run_past_process_end(LPVOID started) {
   DWORD code = STILL_ACTIVE;
   while (GetExitCodeThread(late_thread, &code) && code == STILL_ACTIVE) {
   }
-  // Gives a release of the state that would come too early its chance (yields, no wait).
+  // Gives a release of the state that would come too early its chance (yields, no wait), for a
+  // moment well within the kernel's wait for the threads of an ending process, also on a
+  // loaded machine.
   LONG released = late_states_released;
-  for (int turn = 0; turn < 20000 && late_states_released == released; ++turn) Sleep(0);
+  DWORD began = GetTickCount();
+  for (int turn = 0; turn < 20000 && late_states_released == released && GetTickCount() - began < 500; ++turn)
+    Sleep(0);
   late_thread_saw = state.alive;
+  Sleep(1);  // its next wait, where it stops
+  return 0;
+}
+
+// A thread still running, with no wait, when the kernel has waited its longest for the threads
+// of its ending process: it spins until let go, then looks at its process's state.
+LONG stuck_thread_go = 0;
+LONG stuck_thread_saw = -1;
+
+DWORD WINAPI run_until_let_go(LPVOID started) {
+  LateState& state = *late_state;
+  SetEvent(static_cast<HANDLE>(started));
+  while (InterlockedCompareExchange(&stuck_thread_go, 0, 0) == 0) Sleep(0);
+  stuck_thread_saw = state.alive;
   Sleep(1);  // its next wait, where it stops
   return 0;
 }
@@ -94,6 +112,24 @@ LONG late_thread_result() {
   late_thread = nullptr;
   return late_thread_saw;
 }
+
+// Returns once the stuck thread runs and holds its process's state.
+BOOL start_stuck_thread() {
+  stuck_thread_saw = -1;
+  InterlockedExchange(&stuck_thread_go, 0);
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, run_until_let_go, started, 0, nullptr);
+  bool running = thread != nullptr && WaitForSingleObject(started, 20000) == WAIT_OBJECT_0;
+  if (thread != nullptr) CloseHandle(thread);
+  CloseHandle(started);
+  return running ? TRUE : FALSE;
+}
+
+void let_stuck_thread_go() { InterlockedExchange(&stuck_thread_go, 1); }
+// What the stuck thread saw of its process's state once let go: 1 while it still existed.
+LONG stuck_thread_result() { return stuck_thread_saw; }
+// How many processes' states the library has seen go.
+LONG late_states_released_count() { return late_states_released; }
 
 BOOL start_waited_thread() {
   unload_wait = 0xFFFFFFFF;

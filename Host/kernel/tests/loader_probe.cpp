@@ -1,6 +1,7 @@
 // A small program for the loader tests: loads the counter library twice and reports, through
 // its exit code, the attach count it saw and its own per-process value. With "w" it waits to
-// be ended; with "l" it leaves a thread of the library running as it returns. With "f" it
+// be ended; with "l" it leaves a thread of the library running as it returns, with "s" one that
+// runs on until the test lets it go. With "f" it
 // reports the attach count of fresh_counter.dll instead ("fw": then sets the event
 // "fresh_counter_loaded" and waits to be ended).
 #include <windows.h>
@@ -33,6 +34,11 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
   if (count == nullptr || bump == nullptr) return 1001;
   int value = bump();
   if (command_line != nullptr && command_line[0] == u'w') Sleep(INFINITE);  // wait to be ended
+  if (command_line != nullptr && command_line[0] == u's') {
+    // a thread that runs on, with no wait, past the kernel's wait for it
+    auto start_stuck = reinterpret_cast<BOOL (*)()>(GetProcAddress(first, u"start_stuck_thread"));
+    if (start_stuck == nullptr || !start_stuck()) return 1003;
+  }
   if (command_line != nullptr && command_line[0] == u'l') {
     // a thread still running when the program returns
     auto start_late = reinterpret_cast<BOOL (*)()>(GetProcAddress(first, u"start_late_thread"));

@@ -194,6 +194,23 @@ TEST_F(Loader, AThreadStillRunningAsItsProcessEndsSeesTheProcessStateUntilItStop
   FreeLibrary(module);
 }
 
+// A thread that runs on past the kernel's longest wait for the threads of its ending process:
+// the process ends without it, but its state stays until the thread stopped.
+TEST_F(Loader, AThreadRunningPastTheWaitForItKeepsItsProcessStateUntilItStops) {
+  HMODULE module = load_counter();
+  ASSERT_NE(nullptr, module);
+  LONG released = call(module, u"late_states_released_count");
+  run_probe(u"s");
+  EXPECT_EQ(released, call(module, u"late_states_released_count")) << "the running thread's state was kept";
+  call(module, u"let_stuck_thread_go");
+  for (DWORD waited = 0; call(module, u"late_states_released_count") == released && waited < safety_limit_ms;
+       waited += 10)
+    Sleep(10);
+  EXPECT_EQ(released + 1, call(module, u"late_states_released_count")) << "the state went as the thread stopped";
+  EXPECT_EQ(1, call(module, u"stuck_thread_result"));
+  FreeLibrary(module);
+}
+
 DWORD WINAPI free_library(LPVOID module) { return FreeLibrary(static_cast<HMODULE>(module)); }
 
 // The library's unload waits 2 s for its thread, whose end needs the loader, held by the
