@@ -308,6 +308,7 @@ LRESULT line_message(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lPa
                                             : line_of(starts, std::min<int>(wParam, e.text.size()));
     case EM_LINELENGTH:
       if (static_cast<int>(wParam) == -1) return line_length(e, starts, caret_line) - (e.end() - e.start());
+      if (static_cast<int>(wParam) < 0) return 0;  // no character there
       return line_length(e, starts, line_of(starts, std::min<int>(wParam, e.text.size())));
     case EM_GETLINE: {
       int line = multiline(hwnd) ? static_cast<int>(wParam) : 0;

@@ -237,6 +237,7 @@ TEST_F(Controls, AMultiLineEditAnswersItsLineQueries) {
   EXPECT_EQ(4, SendMessageW(edit, EM_LINEINDEX, 1, 0));
   EXPECT_EQ(-1, SendMessageW(edit, EM_LINEINDEX, 3, 0));
   EXPECT_EQ(3, SendMessageW(edit, EM_LINELENGTH, 5, 0));
+  EXPECT_EQ(0, SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(-5), 0)) << "no character before the text";
   EXPECT_EQ(1, SendMessageW(edit, EM_LINEFROMCHAR, 6, 0));
   WCHAR line[8] = {};
   *reinterpret_cast<WORD*>(line) = 7;
