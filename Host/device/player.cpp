@@ -30,8 +30,9 @@ constexpr DWORD window_limit_ms = 10000;
 // The longest a restart may take to boot the phone again.
 constexpr DWORD restart_limit_ms = 60000;
 // How long no new line must come, once the last audio was heard, for the speech to have ended:
-// longer than the reader's pause between the parts of one announcement.
-constexpr DWORD speech_quiet_ms = 500;
+// longer than the reader's longest wait for the screen to settle (400 ms) between the parts of
+// one announcement.
+constexpr DWORD speech_quiet_ms = 1000;
 // How often a wait for a state looks again.
 constexpr DWORD poll_ms = 10;
 
