@@ -105,6 +105,15 @@ TEST_F(BootedPhone, AnswerWithoutACallStopsTheScenarioNamingTheLine) {
   EXPECT_EQ("line 2: no call to answer", log_.back());
 }
 
+// The reader says nothing where it does not run: "said" does not wait out its limit there.
+TEST_F(BootedPhone, ASaidStepWhereNoReaderRunsHasNothingToWaitFor) {
+  phone::Player player = make_player();
+  DWORD began = GetTickCount();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\nsaid 60000\n");
+  EXPECT_LT(GetTickCount() - began, 10000u);
+  EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), "said: no reader runs, nothing to wait for"));
+}
+
 TEST_F(BootedPhone, HomeKeyBringsTheHomeScreenAboveTheRunningApplication) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Contacts\\contacts.exe\n");
