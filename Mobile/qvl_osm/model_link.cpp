@@ -33,6 +33,17 @@ struct LINK {
 
 LINK the_link = {};
 
+// The interceptor's records event, opened at the first link that finds it and kept while the
+// library is loaded (the poll thread of a closing link may still wait on it).
+std::atomic<HANDLE> records_event{nullptr};
+
+void open_records_event() {
+  if (records_event.load() != nullptr) return;
+  HANDLE opened = OpenEventW(EVENT_ALL_ACCESS, FALSE, OSM_RECORDS_EVENT_NAME);
+  HANDLE none = nullptr;
+  if (opened != nullptr && !records_event.compare_exchange_strong(none, opened)) CloseHandle(opened);
+}
+
 void set_running(bool running) {
   std::atomic_ref<BOOL>(OSM_NT_running).store(running ? TRUE : FALSE);
 }
@@ -126,6 +137,7 @@ int OSM_NT_Initilise(osm_return* buffer, int off, HWND window, osm_version* vers
     if (result != OSM_LINK_OPEN) return result;
   }
   the_link.buffer = buffer;
+  open_records_event();
   send_osm_command(OSM_CMD_INIT, 0, 0, 0, nullptr);
   if (!start_poll_thread()) return OSM_LINK_NO_POLL_THREAD;
   return OSM_LINK_OPEN;
@@ -133,6 +145,8 @@ int OSM_NT_Initilise(osm_return* buffer, int off, HWND window, osm_version* vers
 
 int OSM_NT_Close(void) {
   set_running(false);
+  // A poll thread waiting for records sees the flag at once.
+  if (HANDLE event = records_event.load(); event != nullptr) SetEvent(event);
   if (the_link.poll_thread != nullptr)
     stop_poll_thread();
   else
@@ -152,4 +166,19 @@ bool osm_fetch_records() {
   osm_struct->records_pending = static_cast<uint16_t>(buffer->count);
   osm_struct->message_number = static_cast<uint16_t>(osm_struct->message_number + buffer->count);
   return true;
+}
+
+bool record_arrivals_signalled() { return records_event.load() != nullptr; }
+
+void forget_record_arrivals() {
+  if (HANDLE event = records_event.load(); event != nullptr) ResetEvent(event);
+}
+
+bool await_record_arrival(DWORD ms) {
+  HANDLE event = records_event.load();
+  return event != nullptr && WaitForSingleObject(event, ms) == WAIT_OBJECT_0;
+}
+
+void close_records_event() {
+  if (HANDLE event = records_event.exchange(nullptr); event != nullptr) CloseHandle(event);
 }

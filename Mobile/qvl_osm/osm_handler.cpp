@@ -24,6 +24,8 @@ constexpr int SHORTEST_PREPARED_RUN = 10;
 constexpr int JOIN_AFTER_RECORDS = 200;
 constexpr int RETRY_PRIORITY = 5;
 constexpr int FETCH_PRIORITY = 2;
+// With the records event: how long the retry waits for drawing that has not begun to arrive.
+constexpr DWORD RETRY_WAIT_MS = 4;
 constexpr DWORD RECORD_TYPE_COUNT = OSM_MSG_SKIPPED_13 + 1;
 
 // The records applied since the library loaded, by type; written by the pump's thread only.
@@ -246,15 +248,32 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
   }
 }
 
+namespace {
+
+// The retry's wait at the lowest priority, so that drawing still going on runs first: until
+// records begin to wait, at most RETRY_WAIT_MS, with the interceptor's records event; 1 ms and
+// 10 ms without it.
+void wait_for_more_drawing() {
+  if (record_arrivals_signalled()) {
+    await_record_arrival(RETRY_WAIT_MS);
+    return;
+  }
+  Sleep(1);
+  Sleep(10);
+}
+
+}  // namespace
+
 int get_osm_messages(int retry, HANDLE thread) {
   if (model == nullptr || osm_struct == nullptr) return 0;
   if (osm_struct->records_pending != 0) return 1;
+  // Arrivals before this fetch are in it; the retry waits only for later ones.
+  if (retry != 0) forget_record_arrivals();
   pump.read_offset = 0;
   osm_fetch_records();
   if (retry != 0 && osm_struct->records_pending == 0) {
     SetThreadPriority(thread, RETRY_PRIORITY);
-    Sleep(1);
-    Sleep(10);
+    wait_for_more_drawing();
     SetThreadPriority(thread, FETCH_PRIORITY);
     pump.read_offset = 0;
     osm_fetch_records();
