@@ -33,8 +33,8 @@ struct LINK {
 
 LINK the_link = {};
 
-// The interceptor's records event, opened at the first link that finds it and kept while the
-// library is loaded (the poll thread of a closing link may still wait on it).
+// The interceptor's records event, opened by the link and closed with it once no poll thread
+// can wait on it any more.
 std::atomic<HANDLE> records_event{nullptr};
 
 void open_records_event() {
@@ -81,8 +81,9 @@ bool start_poll_thread() {
 }
 
 // Gives the poll thread about 4 s to see the running flag cleared, pumping this thread's
-// messages meanwhile so that a thread waiting on it is not stuck.
-void stop_poll_thread() {
+// messages meanwhile so that a thread waiting on it is not stuck; true when it ended.
+bool stop_poll_thread() {
+  bool ended = false;
   for (int attempt = 0; attempt < CLOSE_ATTEMPTS; ++attempt) {
     Sleep(CLOSE_ATTEMPT_MS);
     MSG msg;
@@ -91,11 +92,15 @@ void stop_poll_thread() {
       DispatchMessageW(&msg);
     }
     DWORD code = STILL_ACTIVE;
-    if (!GetExitCodeThread(the_link.poll_thread, &code) || code != STILL_ACTIVE) break;
+    if (!GetExitCodeThread(the_link.poll_thread, &code) || code != STILL_ACTIVE) {
+      ended = true;
+      break;
+    }
   }
   CloseHandle(the_link.poll_thread);
   the_link.poll_thread = nullptr;
   the_link.poll_thread_id = 0;
+  return ended;
 }
 
 // Without a poll thread the locks are closed here; a poll thread closes them as it ends.
@@ -147,10 +152,12 @@ int OSM_NT_Close(void) {
   set_running(false);
   // A poll thread waiting for records sees the flag at once.
   if (HANDLE event = records_event.load(); event != nullptr) SetEvent(event);
+  bool no_poll_thread = true;
   if (the_link.poll_thread != nullptr)
-    stop_poll_thread();
+    no_poll_thread = stop_poll_thread();
   else
     close_idle_locks();
+  if (no_poll_thread) close_records_event();
   send_osm_command(OSM_CMD_CLOSE, 0, 0, 0, nullptr);
   release_display();
   return 0;

@@ -58,5 +58,5 @@ void forget_record_arrivals();
 // Waits at most `ms` for records to begin waiting since the last forget_record_arrivals; true
 // when they did. Without the event it returns false at once.
 bool await_record_arrival(DWORD ms);
-// Lets go of the records event (the library is unloading).
+// Lets go of the records event (the link closed, or the library is unloading).
 void close_records_event();
