@@ -152,12 +152,12 @@ int OSM_NT_Close(void) {
   set_running(false);
   // A poll thread waiting for records sees the flag at once.
   if (HANDLE event = records_event.load(); event != nullptr) SetEvent(event);
-  bool no_poll_thread = true;
+  bool poll_thread_gone = true;
   if (the_link.poll_thread != nullptr)
-    no_poll_thread = stop_poll_thread();
+    poll_thread_gone = stop_poll_thread();
   else
     close_idle_locks();
-  if (no_poll_thread) close_records_event();
+  if (poll_thread_gone) close_records_event();
   send_osm_command(OSM_CMD_CLOSE, 0, 0, 0, nullptr);
   release_display();
   return 0;
