@@ -190,6 +190,14 @@ key_figures() {
   echo "| contacts Down to first audio buffer, p50 / p95 | $(percentiles audio "$downs") | | 20 M |"
   settings_downs=$(only_keys "$(keys_of "dialog, key down" "$program_output")" "$stretches")
   echo "| settings page Down to first speech request, p50 / p95 | $(percentiles request "$settings_downs") | | 2 M |"
+  # The fixed waits on a key's path: the virtual milliseconds from the key to its first audio
+  # buffer, which the benchmark prints for each key (work takes no virtual time).
+  waited=$(awk '/^waits / && $6 >= 0 {print "waited", $2, $6}' "$program_output")
+  for kind in "contacts Down:list scroll, key down" "settings page move:dialog, key" "typed letter:typing,"; do
+    chosen=$(only_keys "$(keys_of "${kind#*:}" "$program_output")" "$waited")
+    echo "| ${kind%%:*}: the code's own fixed waits from the key to first audio (ms), p50 / p95 |" \
+         "$(percentiles waited "$chosen") | | 5 ms |"
+  done
   rm -f "$program_output"
   unset program_output
   # The parts of the settle-to-request stretch that the earlier benchmarks price alone (the median

@@ -14,6 +14,9 @@
 // without the plugin, it prints what each key said, to check that the scenarios still speak.
 // With an argument ROUNDS it presses only Down and Up in the contacts list, ROUNDS times each
 // (for a profile of the contacts keys, at N and 2N).
+// Each key also prints the virtual milliseconds from the key to its first speech request and to
+// its first audio buffer ("waits KEY request MS audio MS", -1 when not reached): work takes no
+// virtual time, so these are the fixed waits (sleeps and time-outs) on the key's path.
 #include <windows.h>
 
 #include <host/audio_output.h>
@@ -24,6 +27,7 @@
 #include <link.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,12 +67,19 @@ std::atomic<bool> awaiting_request{false};
 // Armed by the key's first request, so that the tail of earlier speech does not count.
 std::atomic<bool> awaiting_audio{false};
 std::atomic<unsigned> buffers_played{0};
+// Virtual time of the key's press and how long after it the request and the audio came.
+std::atomic<uint64_t> pressed_at{0};
+std::atomic<int64_t> request_after{-1};
+std::atomic<int64_t> audio_after{-1};
+
+int64_t since_pressed() { return static_cast<int64_t>(host::clock::now_ms() - pressed_at); }
 
 void mark(MarkKind kind) { mark_instructions(kind + MARK_KINDS * current_key); }
 
 void on_sent_message(HWND, UINT message) {
   if (message != WM_ZYM_SYNTH_REQUEST || !awaiting_request.exchange(false)) return;
   mark(SPEECH_REQUESTED);
+  request_after = since_pressed();
   awaiting_audio = true;
 }
 
@@ -110,7 +121,9 @@ bool watch_detection_starts() {
 
 void on_played_audio(size_t) {
   ++buffers_played;
-  if (awaiting_audio.exchange(false)) mark(AUDIO_PLAYED);
+  if (!awaiting_audio.exchange(false)) return;
+  mark(AUDIO_PLAYED);
+  audio_after = since_pressed();
 }
 
 // A scenario: lines played first (starting a program), then the steps that are priced, each a
@@ -165,6 +178,9 @@ bool play(phone::Player& player, const std::string& line) {
 // Presses one key with its marks; prints what it said.
 bool press(phone::Player& player, const KeyScenario& scenario, const char* step) {
   ++current_key;
+  request_after = -1;
+  audio_after = -1;
+  pressed_at = host::clock::now_ms();
   awaiting_request = true;
   mark(KEY_PRESSED);
   if (!play(player, step)) return false;
@@ -172,6 +188,8 @@ bool press(phone::Player& player, const KeyScenario& scenario, const char* step)
   awaiting_request = false;
   awaiting_audio = false;
   std::printf("key %u (%s, %s): %s\n", current_key.load(), scenario.name, step, said.c_str());
+  std::printf("waits %u request %lld audio %lld\n", current_key.load(),
+              static_cast<long long>(request_after.load()), static_cast<long long>(audio_after.load()));
   return true;
 }
 

@@ -36,6 +36,16 @@ void read_screen(ScreenInfo& screen) {
 void prepare(InterceptorState& state) {
   read_screen(state.screen);
   state.power_cue.remember_current();
+  if (state.chain.arrival_event() == nullptr)
+    state.chain.set_arrival_event(CreateEventW(nullptr, TRUE, FALSE, OSM_RECORDS_EVENT_NAME));
+}
+
+// Gives back what prepare took.
+void unprepare(InterceptorState& state) {
+  release_screen(state.screen);
+  HANDLE arrival = state.chain.arrival_event();
+  state.chain.set_arrival_event(nullptr);
+  if (arrival != nullptr) CloseHandle(arrival);
 }
 
 void initialise(InterceptorState& state) {
@@ -66,7 +76,7 @@ bool interceptor_load(InterceptorState& state) {
     if (patched) initialise(state);
   }
   if (!patched) {
-    release_screen(state.screen);
+    unprepare(state);
     return false;
   }
   patching_process = GetCurrentProcessId();
@@ -88,7 +98,7 @@ void interceptor_unload(InterceptorState& state, DWORD settle_ms) {
     state.chain.clear();
     state.initialised = false;
   }
-  release_screen(state.screen);
+  unprepare(state);
   patching_process = 0;
 }
 

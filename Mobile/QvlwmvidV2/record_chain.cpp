@@ -23,18 +23,24 @@ bool RecordChain::append(const RecordPart* parts, int count, bool force) {
   for (int i = 0; i < count; ++i) total += record_part_length(parts[i]);
   if (total > node_capacity) return false;
 
-  ScopedLock hold(lock_);
-  if (overflow_ || (!recording_ && !force)) return false;
-  if (head_ == nullptr || head_->capacity - head_->used < total) {
-    if (nodes_ >= max_nodes) {
-      overflow_ = true;
-      return false;
+  bool began_waiting;
+  {
+    ScopedLock hold(lock_);
+    if (overflow_ || (!recording_ && !force)) return false;
+    if (head_ == nullptr || head_->capacity - head_->used < total) {
+      if (nodes_ >= max_nodes) {
+        overflow_ = true;
+        return false;
+      }
+      if (!make_head()) return false;
     }
-    if (!make_head()) return false;
+    copy_into_head(parts, count);
+    if (read_ == nullptr) read_ = head_;
+    began_waiting = note_waiting();
   }
-  copy_into_head(parts, count);
-  if (read_ == nullptr) read_ = head_;
-  note_waiting();
+  // Set outside the chain's lock, which stays innermost.
+  HANDLE arrival = arrival_event();
+  if (began_waiting && arrival != nullptr) SetEvent(arrival);
   return true;
 }
 
@@ -125,12 +131,20 @@ bool RecordChain::fetch(void* out, size_t out_size) {
   return true;
 }
 
-void RecordChain::note_waiting() {
+bool RecordChain::note_waiting() {
   bool waiting = read_ != nullptr && read_->used > read_->read_offset;
-  InterlockedExchange(&waiting_, waiting ? 1 : 0);
+  return InterlockedExchange(&waiting_, waiting ? 1 : 0) == 0 && waiting;
 }
 
 bool RecordChain::has_waiting_records() { return InterlockedCompareExchange(&waiting_, 0, 0) != 0; }
+
+void RecordChain::set_arrival_event(HANDLE event) {
+  InterlockedExchangePointer(&arrival_, event);
+}
+
+HANDLE RecordChain::arrival_event() {
+  return InterlockedCompareExchangePointer(&arrival_, nullptr, nullptr);
+}
 
 void RecordChain::reset() {
   ScopedLock hold(lock_);

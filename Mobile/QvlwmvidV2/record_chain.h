@@ -55,6 +55,10 @@ class RecordChain {
   bool fetch(void* out, size_t out_size);
   // True when the oldest node holds records not yet handed out.
   bool has_waiting_records();
+  // The event set each time records begin to wait (an append to a chain that held none
+  // unread), after the chain's lock is let go; null for none. The caller keeps the handle.
+  void set_arrival_event(HANDLE event);
+  HANDLE arrival_event();
 
   // Destroys every node and starts afresh with one empty node, recording on, no overflow. At
   // library load, where recording waits for the model, follow it with set_recording(false).
@@ -86,8 +90,9 @@ class RecordChain {
   void destroy(Node* node);
   void copy_into_head(const RecordPart* parts, int count);
   size_t records_fitting(const Node& node, size_t room, size_t& bytes) const;
-  // Lock held: notes whether the oldest node holds unread records.
-  void note_waiting();
+  // Lock held: notes whether the oldest node holds unread records; true when records began to
+  // wait just now.
+  bool note_waiting();
 
   HookLock lock_;
   Node* head_ = nullptr;  // newest, being written
@@ -96,6 +101,7 @@ class RecordChain {
   bool overflow_ = false;
   // 1 while records wait, read without the lock: a poll that finds none takes no lock.
   LONG waiting_ = 0;
+  HANDLE arrival_ = nullptr;  // read without the lock, written only while no drawing runs
   int nodes_ = 0;
   DataAllocator allocate_;
   DataRelease release_;

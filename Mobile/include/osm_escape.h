@@ -43,6 +43,11 @@ enum OSM_COMMAND {
 #define OSM_INTERCEPTOR_VERSION 2007
 #endif
 
+// A manual-reset event that the interceptor makes when it loads and sets whenever records begin
+// to wait in its empty chain, so that the model's side waits for drawing instead of polling for
+// it; the model only opens it (no event: no interceptor that sets it, and the model polls).
+#define OSM_RECORDS_EVENT_NAME u"Quorvel_osm_records_waiting"
+
 // Bytes of drawing records one node of the interceptor's chain holds, and so one fetch.
 #define OSM_RECORD_BYTES 0x20000
 

@@ -2,6 +2,7 @@
 // version. The model, its pools and the link are started later by the detection side.
 #include <windows.h>
 
+#include "model_link.h"
 #include "platform_version.h"
 
 namespace {
@@ -16,6 +17,7 @@ BOOL DllMain(HANDLE module, DWORD reason, LPVOID) {
     qvl_osm_module = module;
     qvl_osm_platform_version = read_platform_version();
   }
+  if (reason == DLL_PROCESS_DETACH) close_records_event();
   return TRUE;
 }
 

@@ -33,6 +33,17 @@ struct LINK {
 
 LINK the_link = {};
 
+// The interceptor's records event, opened by the link and closed with it once no poll thread
+// can wait on it any more.
+std::atomic<HANDLE> records_event{nullptr};
+
+void open_records_event() {
+  if (records_event.load() != nullptr) return;
+  HANDLE opened = OpenEventW(EVENT_ALL_ACCESS, FALSE, OSM_RECORDS_EVENT_NAME);
+  HANDLE none = nullptr;
+  if (opened != nullptr && !records_event.compare_exchange_strong(none, opened)) CloseHandle(opened);
+}
+
 void set_running(bool running) {
   std::atomic_ref<BOOL>(OSM_NT_running).store(running ? TRUE : FALSE);
 }
@@ -70,8 +81,9 @@ bool start_poll_thread() {
 }
 
 // Gives the poll thread about 4 s to see the running flag cleared, pumping this thread's
-// messages meanwhile so that a thread waiting on it is not stuck.
-void stop_poll_thread() {
+// messages meanwhile so that a thread waiting on it is not stuck; true when it ended.
+bool stop_poll_thread() {
+  bool ended = false;
   for (int attempt = 0; attempt < CLOSE_ATTEMPTS; ++attempt) {
     Sleep(CLOSE_ATTEMPT_MS);
     MSG msg;
@@ -80,11 +92,15 @@ void stop_poll_thread() {
       DispatchMessageW(&msg);
     }
     DWORD code = STILL_ACTIVE;
-    if (!GetExitCodeThread(the_link.poll_thread, &code) || code != STILL_ACTIVE) break;
+    if (!GetExitCodeThread(the_link.poll_thread, &code) || code != STILL_ACTIVE) {
+      ended = true;
+      break;
+    }
   }
   CloseHandle(the_link.poll_thread);
   the_link.poll_thread = nullptr;
   the_link.poll_thread_id = 0;
+  return ended;
 }
 
 // Without a poll thread the locks are closed here; a poll thread closes them as it ends.
@@ -126,6 +142,7 @@ int OSM_NT_Initilise(osm_return* buffer, int off, HWND window, osm_version* vers
     if (result != OSM_LINK_OPEN) return result;
   }
   the_link.buffer = buffer;
+  open_records_event();
   send_osm_command(OSM_CMD_INIT, 0, 0, 0, nullptr);
   if (!start_poll_thread()) return OSM_LINK_NO_POLL_THREAD;
   return OSM_LINK_OPEN;
@@ -133,10 +150,14 @@ int OSM_NT_Initilise(osm_return* buffer, int off, HWND window, osm_version* vers
 
 int OSM_NT_Close(void) {
   set_running(false);
+  // A poll thread waiting for records sees the flag at once.
+  if (HANDLE event = records_event.load(); event != nullptr) SetEvent(event);
+  bool poll_thread_gone = true;
   if (the_link.poll_thread != nullptr)
-    stop_poll_thread();
+    poll_thread_gone = stop_poll_thread();
   else
     close_idle_locks();
+  if (poll_thread_gone) close_records_event();
   send_osm_command(OSM_CMD_CLOSE, 0, 0, 0, nullptr);
   release_display();
   return 0;
@@ -152,4 +173,19 @@ bool osm_fetch_records() {
   osm_struct->records_pending = static_cast<uint16_t>(buffer->count);
   osm_struct->message_number = static_cast<uint16_t>(osm_struct->message_number + buffer->count);
   return true;
+}
+
+bool record_arrivals_signalled() { return records_event.load() != nullptr; }
+
+void forget_record_arrivals() {
+  if (HANDLE event = records_event.load(); event != nullptr) ResetEvent(event);
+}
+
+bool await_record_arrival(DWORD ms) {
+  HANDLE event = records_event.load();
+  return event != nullptr && WaitForSingleObject(event, ms) == WAIT_OBJECT_0;
+}
+
+void close_records_event() {
+  if (HANDLE event = records_event.exchange(nullptr); event != nullptr) CloseHandle(event);
 }

@@ -1,6 +1,8 @@
 // The model's link to the display interceptor: escapes on a display device context, a poll
-// thread that asks every 10 ms whether drawing records wait and then notifies the detection
-// window, and the fetch of one block of records into the model's fetch buffer.
+// thread that asks whether drawing records wait and then notifies the detection window, and the
+// fetch of one block of records into the model's fetch buffer. An interceptor that sets the
+// records event (OSM_RECORDS_EVENT_NAME) wakes the poll thread when drawing begins to wait;
+// without one the thread asks every 10 ms.
 #pragma once
 
 #include <windows.h>
@@ -48,3 +50,13 @@ HWND osm_link_window();
 bool osm_fetch_records();
 // The fetch buffer given to OSM_NT_Initilise (null while the link is closed).
 osm_return* osm_link_buffer();
+
+// True when the interceptor's records event was opened: arrivals can be waited for.
+bool record_arrivals_signalled();
+// Forgets arrivals signalled so far; call before the poll or fetch that a wait follows.
+void forget_record_arrivals();
+// Waits at most `ms` for records to begin waiting since the last forget_record_arrivals; true
+// when they did. Without the event it returns false at once.
+bool await_record_arrival(DWORD ms);
+// Lets go of the records event (the link closed, or the library is unloading).
+void close_records_event();

@@ -24,6 +24,9 @@ constexpr int SHORTEST_PREPARED_RUN = 10;
 constexpr int JOIN_AFTER_RECORDS = 200;
 constexpr int RETRY_PRIORITY = 5;
 constexpr int FETCH_PRIORITY = 2;
+// With the records event: how long the retry waits, after its first millisecond, for drawing
+// that has not begun to arrive.
+constexpr DWORD RETRY_ARRIVAL_WAIT_MS = 2;
 constexpr DWORD RECORD_TYPE_COUNT = OSM_MSG_SKIPPED_13 + 1;
 
 // The records applied since the library loaded, by type; written by the pump's thread only.
@@ -246,15 +249,29 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
   }
 }
 
+namespace {
+
+// The retry's wait at the lowest priority, so that drawing still going on runs first: 1 ms,
+// then, with the interceptor's records event, until records begin to wait but at most
+// RETRY_ARRIVAL_WAIT_MS more; without the event 10 ms more.
+void wait_for_more_drawing() {
+  Sleep(1);
+  if (record_arrivals_signalled()) await_record_arrival(RETRY_ARRIVAL_WAIT_MS);
+  else Sleep(10);
+}
+
+}  // namespace
+
 int get_osm_messages(int retry, HANDLE thread) {
   if (model == nullptr || osm_struct == nullptr) return 0;
   if (osm_struct->records_pending != 0) return 1;
+  // Arrivals before this fetch are in it; the retry waits only for later ones.
+  if (retry != 0) forget_record_arrivals();
   pump.read_offset = 0;
   osm_fetch_records();
   if (retry != 0 && osm_struct->records_pending == 0) {
     SetThreadPriority(thread, RETRY_PRIORITY);
-    Sleep(1);
-    Sleep(10);
+    wait_for_more_drawing();
     SetThreadPriority(thread, FETCH_PRIORITY);
     pump.read_offset = 0;
     osm_fetch_records();

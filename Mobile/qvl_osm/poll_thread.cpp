@@ -1,6 +1,8 @@
-// The poll thread: while the link runs, it asks the interceptor every 10 ms whether records
-// wait (when the shared block arms it) and posts WM_OSM_RECORDS to the detection window when
-// they do. It parks on the sleep lock while the display is off.
+// The poll thread: while the link runs, it asks the interceptor whether records wait (when the
+// shared block arms it) and posts WM_OSM_RECORDS to the detection window when they do. Between
+// polls it waits for the interceptor's records event, and polls at least every half second for
+// the power cue that the poll plays; without the event it polls every 10 ms. It parks on the
+// sleep lock while the display is off.
 #include <atomic>
 
 #include "model_link.h"
@@ -10,6 +12,8 @@ namespace {
 constexpr DWORD THREAD_LOCK_WAIT_MS = 2000;
 constexpr DWORD SLEEP_LOCK_WAIT_MS = 300000;
 constexpr DWORD POLL_INTERVAL_MS = 10;
+// With the records event: the longest wait between polls while nothing is drawn.
+constexpr DWORD IDLE_POLL_MS = 500;
 
 bool is_running() { return std::atomic_ref<BOOL>(OSM_NT_running).load() != FALSE; }
 bool display_is_off() { return std::atomic_ref<BOOL>(nt_osm_sleep).load() != FALSE; }
@@ -34,6 +38,12 @@ bool records_waiting() {
   return true;
 }
 
+// Until the next poll: records begin to wait, or the idle poll is due (10 ms without the event).
+void wait_between_polls() {
+  if (record_arrivals_signalled()) await_record_arrival(IDLE_POLL_MS);
+  else Sleep(POLL_INTERVAL_MS);
+}
+
 // One round under the thread lock; false when the lock was not had.
 bool poll_round() {
   DWORD waited = WaitForSingleObject(nt_osm_thread_lock, THREAD_LOCK_WAIT_MS);
@@ -42,11 +52,14 @@ bool poll_round() {
     Sleep(POLL_INTERVAL_MS);  // no lock to wait for: do not spin
     return false;
   }
+  // Records that begin to wait from here on set the event again; those before are polled now
+  // or, while the poll is disarmed, taken by the detection thread that a notice woke.
+  forget_record_arrivals();
   bool notice = wait_for_display();
   notice |= records_waiting();
   ReleaseSemaphore(nt_osm_thread_lock, 1, nullptr);
   if (notice) PostMessageW(osm_link_window(), WM_OSM_RECORDS, 0, 0);
-  Sleep(POLL_INTERVAL_MS);
+  wait_between_polls();
   return true;
 }
 

@@ -51,6 +51,24 @@ TEST_F(InterceptorEndToEnd, TextDrawnByAnApplicationIsFetchedAsItsThreeRecords) 
   EXPECT_EQ(static_cast<int16_t>(word_at(record, 28)), mono_number);
 }
 
+// The model's side opens the records event that the loaded interceptor made; an application's
+// drawing sets it once the chain was emptied, and after the unload no interceptor keeps it.
+TEST_F(InterceptorEndToEnd, AnApplicationsDrawingSetsTheRecordsEventTheModelOpens) {
+  HANDLE arrival = OpenEventW(EVENT_ALL_ACCESS, FALSE, OSM_RECORDS_EVENT_NAME);
+  ASSERT_NE(arrival, nullptr) << "made by the interceptor as it loaded";
+  ASSERT_EQ(command(OSM_CMD_INIT), 1);
+  fetch();
+  ResetEvent(arrival);
+  EXPECT_EQ(WaitForSingleObject(arrival, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  ASSERT_EQ(run_program(u"\\Windows\\hello_text_app.exe"), 0u);
+  EXPECT_EQ(WaitForSingleObject(arrival, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_FALSE(fetch().empty());
+  CloseHandle(arrival);
+  run_in_graphics_process(graphics, reinterpret_cast<void*>(&FreeLibrary), module);
+  module = nullptr;
+  EXPECT_EQ(OpenEventW(EVENT_ALL_ACCESS, FALSE, OSM_RECORDS_EVENT_NAME), nullptr);
+}
+
 TEST_F(InterceptorEndToEnd, LoadPatchesSixteenSlotsAndUnloadRestoresThem) {
   int patched = 0;
   auto slots = reinterpret_cast<void* const*>(table);

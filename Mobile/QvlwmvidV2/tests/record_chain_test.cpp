@@ -263,6 +263,36 @@ TEST_F(RecordChainTest, WaitingRecordsAreThoseOfTheOldestNode) {
   EXPECT_FALSE(chain.has_waiting_records());
 }
 
+// The arrival event is set when records begin to wait, and only then: a later append to a chain
+// that still holds unread records, a dropped record and a fetch leave it as it is.
+TEST_F(RecordChainTest, TheArrivalEventIsSetWhenRecordsBeginToWait) {
+  HANDLE arrival = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(nullptr, arrival);
+  chain.set_arrival_event(arrival);
+  auto is_set = [&] { return WaitForSingleObject(arrival, 0) == WAIT_OBJECT_0; };
+
+  append_fills(0, 1);
+  EXPECT_TRUE(is_set()) << "the first record of an empty chain";
+  ResetEvent(arrival);
+  append_fills(1, 2);
+  EXPECT_FALSE(is_set()) << "records were waiting already";
+  fetch_once(chain);
+  EXPECT_FALSE(is_set()) << "a fetch";
+  chain.set_recording(false);
+  EXPECT_FALSE(append_fill(chain, numbered_fill(3)));
+  EXPECT_FALSE(is_set()) << "a dropped record";
+  chain.set_recording(true);
+  append_fills(4, 1);
+  EXPECT_TRUE(is_set()) << "the first record after the chain was emptied";
+
+  chain.set_arrival_event(nullptr);
+  ResetEvent(arrival);
+  fetch_once(chain);
+  append_fills(5, 1);
+  EXPECT_FALSE(is_set()) << "no event set";
+  CloseHandle(arrival);
+}
+
 TEST_F(RecordChainTest, ResetDiscardsRecordsAndOverflowAndTurnsRecordingOn) {
   fill_nodes(RecordChain::max_nodes);
   EXPECT_FALSE(append_fill(chain, numbered_fill(0)));

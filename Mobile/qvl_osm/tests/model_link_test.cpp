@@ -16,6 +16,7 @@
 #include "kernel/internal/clock.h"
 #include "model_buffers.h"
 #include "model_link.h"
+#include "osm_handler.h"
 
 namespace {
 
@@ -323,6 +324,100 @@ TEST_F(ModelLink, InitResetsTheSharedBlockThatEveryViewOfTheMappingSees) {
   EXPECT_EQ(77, other->init_value);
   UnmapViewOfFile(other);
   CloseHandle(mapping);
+}
+
+TEST_F(ModelLink, WithoutTheRecordsEventTheRetryOfAnEmptyFetchSleepsElevenMs) {
+  osm_struct->poll_armed = 0;  // the poll thread keeps out
+  ASSERT_EQ(OSM_LINK_OPEN, open_link());
+  DWORD before = GetTickCount();
+  EXPECT_EQ(1, get_osm_messages(1, GetCurrentThread()));
+  EXPECT_EQ(11u, GetTickCount() - before);
+  EXPECT_EQ(2, interceptor.count(OSM_CMD_FETCH));
+}
+
+// The interceptor's records event, made before the link opens as the interceptor makes it when
+// it loads, and set when the script's records begin to wait.
+class ModelLinkWithRecordsEvent : public ModelLink {
+ protected:
+  void SetUp() override {
+    arrival = CreateEventW(nullptr, TRUE, FALSE, OSM_RECORDS_EVENT_NAME);
+    ASSERT_NE(nullptr, arrival);
+    ModelLink::SetUp();
+  }
+  void TearDown() override {
+    ModelLink::TearDown();
+    CloseHandle(arrival);
+  }
+
+ public:
+  // One record begins to wait.
+  void records_arrive() {
+    {
+      std::lock_guard guard(interceptor.lock);
+      interceptor.records_waiting = true;
+      interceptor.fetch_header[1] = 4;
+      interceptor.fetch_header[2] = 1;
+    }
+    SetEvent(arrival);
+  }
+
+  HANDLE arrival = nullptr;
+};
+
+DWORD WINAPI draw_after_two_milliseconds(LPVOID fixture) {
+  Sleep(2);
+  static_cast<ModelLinkWithRecordsEvent*>(fixture)->records_arrive();
+  return 0;
+}
+
+TEST_F(ModelLinkWithRecordsEvent, AnIdleLinkPollsTwiceASecondInsteadOfEveryTenMs) {
+  ASSERT_EQ(OSM_LINK_OPEN, open_link());
+  Sleep(2000);
+  int polls = interceptor.count(OSM_CMD_POLL);
+  EXPECT_GE(polls, 4);
+  EXPECT_LE(polls, 5);
+  EXPECT_EQ(0, records_notices());
+}
+
+TEST_F(ModelLinkWithRecordsEvent, RecordsThatBeginToWaitWakeThePollThreadAtOnce) {
+  ASSERT_EQ(OSM_LINK_OPEN, open_link());
+  Sleep(100);
+  int polls = interceptor.count(OSM_CMD_POLL);
+  records_arrive();
+  Sleep(1);
+  EXPECT_EQ(1, records_notices());
+  EXPECT_EQ(polls + 1, interceptor.count(OSM_CMD_POLL));
+  EXPECT_EQ(0, osm_struct->poll_armed);
+}
+
+TEST_F(ModelLinkWithRecordsEvent, CloseWakesThePollThreadWaitingForRecords) {
+  ASSERT_EQ(OSM_LINK_OPEN, open_link());
+  Sleep(50);
+  DWORD before = GetTickCount();
+  EXPECT_EQ(0, OSM_NT_Close());
+  EXPECT_EQ(100u, GetTickCount() - before);  // ended by the first look
+  EXPECT_EQ(nullptr, nt_osm_thread_lock);
+}
+
+TEST_F(ModelLinkWithRecordsEvent, TheRetryOfAnEmptyFetchEndsWhenRecordsArriveOrAfterThreeMs) {
+  osm_struct->poll_armed = 0;  // the poll thread keeps out
+  ASSERT_EQ(OSM_LINK_OPEN, open_link());
+  DWORD before = GetTickCount();
+  EXPECT_EQ(1, get_osm_messages(1, GetCurrentThread()));
+  EXPECT_EQ(3u, GetTickCount() - before) << "nothing arrived";
+  EXPECT_EQ(2, interceptor.count(OSM_CMD_FETCH));
+  EXPECT_EQ(0, osm_struct->records_pending);
+
+  SetEvent(arrival);  // an arrival before the fetch is in the fetch: it does not end the wait
+  HANDLE drawer = CreateThread(nullptr, 0, draw_after_two_milliseconds, this, 0, nullptr);
+  ASSERT_NE(nullptr, drawer);
+  before = GetTickCount();
+  EXPECT_EQ(1, get_osm_messages(1, GetCurrentThread()));
+  EXPECT_EQ(2u, GetTickCount() - before) << "drawing arrived two milliseconds into the wait";
+  EXPECT_EQ(4, interceptor.count(OSM_CMD_FETCH));
+  EXPECT_EQ(1, osm_struct->records_pending);
+  WaitForSingleObject(drawer, INFINITE);
+  CloseHandle(drawer);
 }
 
 TEST_F(ModelLink, InClientModeThereIsNoSharedBlockAndNoPollThread) {
