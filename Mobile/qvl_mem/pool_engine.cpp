@@ -131,6 +131,8 @@ void PoolSet::compact_step() {
   PoolLock lock(lock_word_);
   if (state_ != State::running) return;
   POOL& pool = pools_[cursor_];
+  // The pushes since the last visit wrote at or above its lowest free count.
+  pool.lowest_touched = std::min(pool.lowest_touched, pool.lowest_free);
   if (is_worth_compacting(pool)) compact(pool);
   pool.lowest_free = pool.free_count;
   cursor_ = (cursor_ + 1) % pool_count_;
@@ -150,7 +152,7 @@ bool PoolSet::is_worth_compacting(const POOL& pool) {
 void PoolSet::compact(POOL& pool) {
   // Entries below both marks are the original run; the marks differ only when blocks were
   // taken but none given back since the last visit.
-  DWORD untouched = std::min({pool.lowest_touched, pool.lowest_free, pool.free_count});
+  DWORD untouched = std::min(pool.lowest_touched, pool.free_count);
   std::sort(pool.free_stack + untouched, pool.free_stack + pool.free_count, std::greater<DWORD>());
   DWORD entry = untouched == 0 ? 0 : untouched - 1;
   DWORD expected = untouched == 0 ? pool.region_end - pool.block_size : pool.free_stack[entry];
@@ -171,8 +173,8 @@ void PoolSet::cleanup() {
   PoolLock lock(lock_word_);
   if (state_ != State::running) return;
   for (unsigned i = 0; i < pool_count_; ++i) {
-    // No block is left: none free, none in use.
-    pools_[i].count = 0;
+    // No block is free any more; those still out stay counted as in use (count - free count).
+    pools_[i].count -= pools_[i].free_count;
     pools_[i].region_size = 0;
     pools_[i].free_count = 0;
     pools_[i].lowest_free = 0;

@@ -43,9 +43,9 @@ struct POOL {
   DWORD* free_stack = no_free_stack + 1;
   DWORD free_count;
   DWORD lowest_free;     // lowest free_count since the pool's last compaction visit
-  // Entries below it are still the unbroken run at the region's top, as the last compaction
-  // left them; a push writes at the free count, never below lowest_free, so the entries below
-  // the lower of the two are untouched since that visit.
+  // The entries below it are still the unbroken run at the region's top that the last
+  // compaction left. A push writes at the free count, never below lowest_free, so each visit
+  // lowers it to lowest_free before it resets that: the pushes keep no mark of their own.
   DWORD lowest_touched;
   // Filled in by PoolSet::pool only.
   DWORD in_use;          // count - free_count
