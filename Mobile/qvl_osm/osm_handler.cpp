@@ -7,6 +7,7 @@
 #include <guarded_section.h>
 
 #include "container.h"
+#include "damaged_region.h"
 #include "fault_log.h"
 #include "fill_runs.h"
 #include "fonts.h"
@@ -251,6 +252,7 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
     if (osm_struct->records_pending == 0) note_batch_applied();
     if (osm_message_reached(target)) break;
   }
+  unite_damaged_rects();
 }
 
 int get_osm_messages(int retry, HANDLE thread) {

@@ -12,6 +12,8 @@
 
 #include "container.h"
 #include "content_operations.h"
+#include "model_buffers.h"
+#include "model_link.h"
 #include "model_root.h"
 #include "model_test_support.h"
 #include "osm_handler.h"
