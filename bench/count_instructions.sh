@@ -3,10 +3,11 @@
 # of the heap) and the ratios. Each variant runs with N and 2N rounds; the difference divided by
 # N is the price of a round without the start-up. Counts repeat to within a fraction of a
 # percent, also on a busy machine.
-# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone]   (default build/release/bin:
-#        build it with cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release, no
-#        sanitizers; "keys" prints only the key figures over the scenario set and their parts,
-#        "phone" only the start-up and the idle figures)
+# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood]   (default
+#        build/release/bin: build it with cmake -S . -B build/release -G Ninja
+#        -DCMAKE_BUILD_TYPE=Release, no sanitizers; "keys" prints only the key figures over the
+#        scenario set, their parts and the flood, "phone" only the start-up and the idle
+#        figures, "flood" only the flooded move against the normal one)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
@@ -45,11 +46,13 @@ per_round() {
 # use, gcc 64-bit, into the cache folder) and prints its "mark LABEL TOTAL" lines; the program's
 # own output goes to $program_output when that is set.
 marked_run() {
+  # Named by its source's digest: checkouts with other versions of the plugin share the folder.
   local cache=${XDG_CACHE_HOME:-$HOME/.cache}/instruction_marks
-  local plugin=$cache/libinstruction_marks.so
-  if [ ! -f "$plugin" ] || [ "$root/bench/instruction_marks.c" -nt "$plugin" ]; then
+  local plugin
+  plugin=$cache/libinstruction_marks-$(md5sum <"$root/bench/instruction_marks.c" | cut -c1-12).so
+  if [ ! -f "$plugin" ]; then
     mkdir -p "$cache"
-    gcc -shared -fPIC -O2 -o "$plugin" "$root/bench/instruction_marks.c"
+    gcc -shared -fPIC -O2 -o "$plugin.$$" "$root/bench/instruction_marks.c" && mv "$plugin.$$" "$plugin"
   fi
   local log output status=0; log=$(mktemp); output=${program_output:-$(mktemp)}
   qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"$output" 2>&1 || status=$?
@@ -213,6 +216,17 @@ key_figures() {
   done
 }
 
+# A move in a list that paints itself ten times against a move in the same list painted once:
+# the median move of each (the system's work from the key to the quiet after its speech, the
+# program's painting and the speech engine left out; see flood_bench.cpp) and their ratio.
+flood_figures() {
+  local normal flooded
+  normal=$(part_price flood_bench plain 6)
+  flooded=$(part_price flood_bench flood 6)
+  echo "| flooded move / normal move, contacts list, the system's work (flood_bench) |" \
+       "$flooded / $normal | $(ratio "$flooded" "$normal") | 2 |"
+}
+
 # The figures of the phone outside a key: start-up, idle, synthesis, resident size ("phone":
 # start-up and idle only).
 phone_figures() {
@@ -241,11 +255,12 @@ phone_figures() {
 }
 
 case $which in
-  all | keys | phone) ;;
-  *) echo "usage: $0 [binary folder] [all|keys|phone]" >&2; exit 2 ;;
+  all | keys | phone | flood) ;;
+  *) echo "usage: $0 [binary folder] [all|keys|phone|flood]" >&2; exit 2 ;;
 esac
 echo "| what | instructions | ratio | goal |"
 echo "|---|---|---|---|"
 if [ "$which" = all ]; then component_figures; fi
-[ "$which" = phone ] || key_figures
+if [ "$which" = all ] || [ "$which" = keys ]; then key_figures; fi
+[ "$which" = phone ] || flood_figures
 if [ "$which" = all ] || [ "$which" = phone ]; then phone_figures; fi

@@ -3,12 +3,15 @@
 // kernel knows: run natively it fails at once with ENOSYS and costs next to nothing.
 #pragma once
 
+#include <stdint.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-// Must match MARKER_SYSCALL and WATCH_REQUEST of the plugin.
+// Must match MARKER_SYSCALL, WATCH_REQUEST, LEAVE_OUT_REQUEST and KEEP_REQUEST of the plugin.
 constexpr long instruction_marker_syscall = 0x7A11;
 constexpr unsigned instruction_watch_request = 0xFFFFFFFFu;
+constexpr unsigned instruction_leave_out_request = 0xFFFFFFFEu;
+constexpr unsigned instruction_keep_request = 0xFFFFFFFDu;
 
 inline void mark_instructions(unsigned label) { syscall(instruction_marker_syscall, label); }
 
@@ -16,6 +19,18 @@ inline void mark_instructions(unsigned label) { syscall(instruction_marker_sysca
 // function's entry), from now on.
 inline void watch_instructions(const void* address, unsigned label) {
   syscall(instruction_marker_syscall, instruction_watch_request, address, label);
+}
+
+// From now on, every thread that runs code in [low, high) is left out of the totals (from that
+// moment; what it ran before stays counted), except for the code that
+// count_code_on_every_thread names.
+inline void leave_out_threads_running(uintptr_t low, uintptr_t high) {
+  syscall(instruction_marker_syscall, instruction_leave_out_request, low, high);
+}
+
+// Code in [low, high) counts on every thread, also on those left out.
+inline void count_code_on_every_thread(uintptr_t low, uintptr_t high) {
+  syscall(instruction_marker_syscall, instruction_keep_request, low, high);
 }
 
 // The marks of a stretch priced many times over (one round of a benchmark's loop, pauses left

@@ -33,8 +33,10 @@ bool PoolSet::startup(const POOL_SPEC* specs, unsigned pool_count) {
   if (state_ != State::not_started || pool_count == 0 || pool_count > MAX_POOLS) return false;
   page_size_ = system_page_size();
   DWORD total_blocks = lay_out(specs, pool_count);
+  // Each pool's stack has its floor entry below it.
+  DWORD stack_entries = total_blocks + pool_count;
   stack_area_ = static_cast<DWORD*>(
-      VirtualAlloc(nullptr, total_blocks * sizeof(DWORD), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+      VirtualAlloc(nullptr, stack_entries * sizeof(DWORD), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
   reserved_base_ = VirtualAlloc(nullptr, reserved_size_, MEM_RESERVE, PAGE_NOACCESS);
   if (stack_area_ == nullptr || reserved_base_ == nullptr) {
     // Every pool stays exhausted, so the callers' general heap serves all requests.
@@ -74,16 +76,17 @@ void PoolSet::fill_pools(DWORD* stack_area) {
   for (unsigned i = 0; i < pool_count_; ++i) {
     POOL& pool = pools_[i];
     pool.region_start += base;
-    pool.region_end = pool.region_start + pool.count * pool.block_size;
-    pool.commit_end = pool.region_start;
+    pool.region_size = pool.count * pool.block_size;
+    pool.region_end = pool.region_start + pool.region_size;
+    set_commit_end(pool, pool.region_start);
+    *stack_area++ = FREE_STACK_FLOOR;
     pool.free_stack = stack_area;
     stack_area += pool.count;
     for (DWORD entry = 0; entry < pool.count; ++entry)
       pool.free_stack[entry] = pool.region_start + (pool.count - 1 - entry) * pool.block_size;
     pool.free_count = pool.count;
     pool.lowest_touched = pool.count;
-    pool.peak = 0;
-    pool.in_use = 0;
+    pool.lowest_free = pool.count;
   }
 }
 
@@ -103,7 +106,7 @@ bool PoolSet::commit_through(POOL& pool, DWORD end) {
   while (end > pool.commit_end) {
     if (VirtualAlloc(pointer_at(pool.commit_end), pool.step, MEM_COMMIT, PAGE_READWRITE) == nullptr)
       return false;
-    pool.commit_end += pool.step;
+    set_commit_end(pool, pool.commit_end + pool.step);
   }
   return true;
 }
@@ -111,6 +114,7 @@ bool PoolSet::commit_through(POOL& pool, DWORD end) {
 bool PoolSet::give_back(unsigned index, void* block) {
   if (index >= MAX_POOLS) return false;
   PoolLock lock(lock_word_);
+  if (state_ == State::cleaned_up) return true;
   return push(pools_[index], block);
 }
 
@@ -127,15 +131,18 @@ void PoolSet::compact_step() {
   PoolLock lock(lock_word_);
   if (state_ != State::running) return;
   POOL& pool = pools_[cursor_];
+  // The pushes since the last visit wrote at or above its lowest free count.
+  pool.lowest_touched = std::min(pool.lowest_touched, pool.lowest_free);
   if (is_worth_compacting(pool)) compact(pool);
-  pool.peak = pool.in_use;
+  pool.lowest_free = pool.free_count;
   cursor_ = (cursor_ + 1) % pool_count_;
 }
 
 // More than half of the committed space and more than one step were unused at the peak.
 bool PoolSet::is_worth_compacting(const POOL& pool) {
   LONG committed = static_cast<LONG>(pool.commit_end - pool.region_start);
-  LONG spare = committed - static_cast<LONG>(pool.block_size * pool.peak);
+  DWORD peak = pool.count - pool.lowest_free;
+  LONG spare = committed - static_cast<LONG>(pool.block_size * peak);
   return spare > committed / 2 && spare > static_cast<LONG>(pool.step);
 }
 
@@ -157,7 +164,7 @@ void PoolSet::compact(POOL& pool) {
   DWORD free_run_start = expected + pool.block_size;
   while (pool.commit_end - pool.region_start > pool.step &&
          pool.commit_end - pool.step > free_run_start) {
-    pool.commit_end -= pool.step;
+    set_commit_end(pool, pool.commit_end - pool.step);
     VirtualFree(pointer_at(pool.commit_end), pool.step, MEM_DECOMMIT);
   }
 }
@@ -166,9 +173,13 @@ void PoolSet::cleanup() {
   PoolLock lock(lock_word_);
   if (state_ != State::running) return;
   for (unsigned i = 0; i < pool_count_; ++i) {
+    // No block is free any more; those still out stay counted as in use (count - free count).
+    pools_[i].count -= pools_[i].free_count;
+    pools_[i].region_size = 0;
     pools_[i].free_count = 0;
-    pools_[i].commit_end = pools_[i].region_start;
-    pools_[i].free_stack = nullptr;
+    pools_[i].lowest_free = 0;
+    set_commit_end(pools_[i], pools_[i].region_start);
+    pools_[i].free_stack = no_free_stack + 1;
   }
   VirtualFree(reserved_base_, 0, MEM_RELEASE);
   VirtualFree(stack_area_, 0, MEM_RELEASE);
@@ -187,12 +198,18 @@ void PoolSet::forget_pools() {
 
 POOL PoolSet::pool(unsigned index) {
   PoolLock lock(lock_word_);
-  return index < pool_count_ ? pools_[index] : POOL{};
+  if (index >= pool_count_) return POOL{};
+  POOL copy = pools_[index];
+  copy.in_use = copy.count - copy.free_count;
+  copy.peak = copy.count - copy.lowest_free;
+  copy.lowest_touched = std::min(copy.lowest_touched, copy.lowest_free);
+  return copy;
 }
 
 DWORD PoolSet::blocks_in_use() {
   PoolLock lock(lock_word_);
   DWORD in_use = 0;
-  for (unsigned index = 0; index < pool_count_; ++index) in_use += pools_[index].in_use;
+  for (unsigned index = 0; index < pool_count_; ++index)
+    in_use += pools_[index].count - pools_[index].free_count;
   return in_use;
 }

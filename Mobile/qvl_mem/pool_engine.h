@@ -19,19 +19,37 @@ struct POOL_SPEC {
   DWORD step_pages;      // pages committed at a time
 };
 
-// One pool's state; addresses are the device's 32-bit addresses.
+// The entry below every free stack: no block lies at or above it, so that a pop from an empty
+// stack fails the committed-pages test and needs no test of its own. A pool without blocks (not
+// started, beyond the set's count, cleaned up) has an empty stack on this entry alone.
+constexpr DWORD FREE_STACK_FLOOR = 0xFFFFFFFF;
+inline DWORD no_free_stack[1] = {FREE_STACK_FLOOR};
+
+// One pool's state; addresses are the device's 32-bit addresses. The blocks in use and the
+// peak are not kept apart: a pop and a push change only the free count, and the in-use count
+// (count - free count) and the peak (count - the lowest free count since the last compaction
+// visit) follow from it. A copy made by PoolSet::pool fills them in.
 struct POOL {
   DWORD block_size;
   DWORD count;           // blocks in the region, fixed at start-up
   DWORD step;            // bytes committed at a time
   DWORD region_start;    // the region is [region_start, region_end)
   DWORD region_end;
+  DWORD region_size;     // region_end - region_start, for a release's one-compare range test
   DWORD commit_end;      // [region_start, commit_end) is committed
-  DWORD* free_stack;     // `count` entries; the top is free_stack[free_count - 1]
+  DWORD last_committed;  // commit_end - block_size: the highest block address that lies in
+                         // committed pages, compared on every pop
+  // `count` entries above a FREE_STACK_FLOOR entry; the top is free_stack[free_count - 1]
+  DWORD* free_stack = no_free_stack + 1;
   DWORD free_count;
-  DWORD in_use;
-  DWORD peak;            // highest in_use since the pool's last compaction visit
-  DWORD lowest_touched;  // entries below it are still the unbroken run at the region's top
+  DWORD lowest_free;     // lowest free_count since the pool's last compaction visit
+  // The entries below it are still the unbroken run at the region's top that the last
+  // compaction left. A push writes at the free count, never below lowest_free, so each visit
+  // lowers it to lowest_free before it resets that: the pushes keep no mark of their own.
+  DWORD lowest_touched;
+  // Filled in by PoolSet::pool only.
+  DWORD in_use;          // count - free_count
+  DWORD peak;            // count - lowest_free: the highest in_use since the last visit
 };
 
 // Smallest reservation of a pool set, even when its pools need less.
@@ -78,18 +96,20 @@ class PoolSet {
     PoolLock lock(lock_word_, PoolLock::try_once);
     if (!lock.held()) return false;
     POOL& pool = pools_[index];  // a pool beyond the count has no blocks
-    DWORD free_count = pool.free_count;
-    if (free_count == 0) return false;
-    DWORD top = pool.free_stack[free_count - 1];
-    if (top + pool.block_size > pool.commit_end) return false;
-    block = pop(pool);
+    DWORD free_count = pool.free_count - 1;
+    DWORD top = pool.free_stack[free_count];  // the floor when the stack is empty
+    if (top > pool.last_committed) return false;
+    pool.free_count = free_count;
+    if (free_count < pool.lowest_free) pool.lowest_free = free_count;
+    block = reinterpret_cast<void*>(static_cast<UINT_PTR>(top));
     return true;
   }
   // Gives a block of pool `index` back. False when the block is not in the pool's region (the
-  // caller frees it); a block of the region that arrives after clean-up is ignored.
+  // caller frees it); a block that arrives after clean-up is ignored (true).
   bool give_back(unsigned index, void* block);
   // The short path of give_back, inline: true when the lock was free and the block went back
-  // to the pool (or was ignored after clean-up); otherwise false and nothing changed.
+  // to the pool; otherwise false and nothing changed (also after clean-up: give_back then
+  // ignores the block).
   bool try_push(unsigned index, void* block) {
     if (index >= MAX_POOLS) return false;
     PoolLock lock(lock_word_, PoolLock::try_once);
@@ -123,29 +143,27 @@ class PoolSet {
   DWORD lay_out(const POOL_SPEC* specs, unsigned pool_count);
   void fill_pools(DWORD* stack_area);
   bool commit_through(POOL& pool, DWORD end);
+  static void set_commit_end(POOL& pool, DWORD end) {
+    pool.commit_end = end;
+    pool.last_committed = end - pool.block_size;
+  }
   // Lock held, the pool has a free block in committed pages. The fields are read into locals
   // first: the free stack's entries could alias them.
   static void* pop(POOL& pool) {
     DWORD free_count = pool.free_count - 1;
-    DWORD in_use = pool.in_use + 1;
     DWORD block = pool.free_stack[free_count];
     pool.free_count = free_count;
-    pool.in_use = in_use;
-    if (in_use > pool.peak) pool.peak = in_use;
+    if (free_count < pool.lowest_free) pool.lowest_free = free_count;
     return reinterpret_cast<void*>(static_cast<UINT_PTR>(block));
   }
   // Lock held. False when the block is not in the pool's region (a pool beyond the count has
   // an empty one).
-  bool push(POOL& pool, void* block) {
+  static bool push(POOL& pool, void* block) {
     DWORD address = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(block));
-    if (address < pool.region_start || address >= pool.region_end) return false;
-    DWORD* free_stack = pool.free_stack;
-    if (free_stack == nullptr) return true;  // cleaned up
-    DWORD free_count = pool.free_count;
-    pool.in_use--;
-    if (free_count < pool.lowest_touched) pool.lowest_touched = free_count;
-    pool.free_count = free_count + 1;
-    free_stack[free_count] = address;
+    // After clean-up every region is empty, so no block passes.
+    if (address - pool.region_start >= pool.region_size) return false;
+    pool.free_stack[pool.free_count] = address;
+    ++pool.free_count;  // read again after the store: one add to memory
     return true;
   }
   static bool is_worth_compacting(const POOL& pool);

@@ -26,8 +26,8 @@ inline constexpr POOL_SPEC size_class_table[SIZE_CLASS_COUNT] = {
 
 // The class of a request of 1 to 252 bytes: 1-12 class 0, 13-28 class 1, ..., 237-252 class 15.
 constexpr unsigned size_class_of(unsigned size) { return (size + 3) / 16; }
-// Its header word, class + 1, in one step from the size (the allocation's short path computes
-// it afresh rather than keep the class across the pop).
+// Its header word, class + 1, in one step from the size (the allocation's short path picks the
+// pool by it and stores it).
 constexpr unsigned size_class_plus_one_of(unsigned size) { return (size + 19) / 16; }
 
 // Each class's block holds the largest request of the class behind the header.

@@ -22,11 +22,12 @@ class SmallBlockHeap {
   // goes the full way out of line.
   void* allocate(unsigned size) {
     if (size - 1 >= LARGEST_CLASS_REQUEST) return allocate_fully(size);  // 0 too
-    unsigned size_class = size_class_of(size);
+    // The header word picks the pool too: one computation from the size.
+    unsigned size_class_plus_one = size_class_plus_one_of(size);
     void* block;
-    if (!classes_.try_pop(size_class, block)) return allocate_fully(size);
+    if (!classes_.try_pop(size_class_plus_one - 1, block)) return allocate_fully(size);
     auto* header = static_cast<BLOCK_HEADER*>(block);
-    header->size_class_plus_one = size_class_plus_one_of(size);
+    header->size_class_plus_one = size_class_plus_one;
     return header + 1;
   }
   // Returns a block of `allocate`; null is ignored.

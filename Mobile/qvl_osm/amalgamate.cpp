@@ -3,6 +3,7 @@
 #include "caret_regions.h"
 #include "container.h"
 #include "content_operations.h"
+#include "damaged_region.h"
 #include "model_root.h"
 
 namespace {
@@ -50,5 +51,6 @@ int Amalgamate_containers() {
     if (remove_SAPI_cursors != 0 && container->caret_changes != 0)
       remove_inverted_piece_carets(container);
   }
+  unite_damaged_rects();  // the pending fills flushed above damaged the display
   return 1;
 }

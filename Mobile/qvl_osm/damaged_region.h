@@ -6,9 +6,14 @@
 
 EXTERN_C HRGN damaged_region;
 
-// Unites the rectangle into the region, creating the region with the first one.
+// Adds the rectangle to the damage: it is united into the region, which the first rectangle
+// creates, by unite_damaged_rects (a rectangle inside one added before is dropped).
 void add_damaged_rect(const RECT* rect);
-// Deletes the region and leaves none.
+// Brings the region up to date with the rectangles added; the pump and the join of the
+// containers do it before they return, so that the region is whole whenever the situation
+// library reads it.
+void unite_damaged_rects();
+// Deletes the region and leaves none (rectangles not yet united with it too).
 EXTERN_C void DeleteDamagedRegions(void);
-// Replaces the region with a new empty one.
+// Replaces the region with a new empty one (rectangles not yet united with it are dropped).
 EXTERN_C void ClearDamagedRegions(void);

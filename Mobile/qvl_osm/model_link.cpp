@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "repeated_batches.h"
 #include "thread_wrapper.h"
 
 BOOL OSM_NT_running = FALSE;
@@ -170,6 +171,7 @@ bool osm_fetch_records() {
   if (send_osm_command(OSM_CMD_FETCH, 0, 0, sizeof(osm_return), buffer) <= 0) return false;
   limit_to_fetched(buffer);
   if (buffer->bytes == 0 || osm_struct == nullptr) return true;
+  note_fetched_batch(buffer->records, buffer->bytes);
   osm_struct->records_pending = static_cast<uint16_t>(buffer->count);
   osm_struct->message_number = static_cast<uint16_t>(osm_struct->message_number + buffer->count);
   return true;

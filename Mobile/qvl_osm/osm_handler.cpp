@@ -7,6 +7,7 @@
 #include <guarded_section.h>
 
 #include "container.h"
+#include "damaged_region.h"
 #include "fault_log.h"
 #include "fill_runs.h"
 #include "fonts.h"
@@ -16,6 +17,7 @@
 #include "model_status.h"
 #include "pump_state.h"
 #include "record_appliers.h"
+#include "repeated_batches.h"
 
 namespace {
 
@@ -184,13 +186,15 @@ bool apply_next_record(osm_return* buffer) {
   uint8_t* records = buffer->records;
   size_t bytes = buffer->bytes;
   if (pump.read_offset + sizeof(osm_message) > bytes) return false;
-  watch_fill_runs(records, bytes, osm_struct->records_pending);
+  bool repeated = fetched_batch_repeats();
+  if (!repeated) watch_fill_runs(records, bytes, osm_struct->records_pending);
   RECORD_VIEW record;
   uint32_t next = 0;
   if (!take_record(records, bytes, &record, &next)) return false;
   pump.read_offset = next;
   GUARDED_FAULT fault{};
-  if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault, __LINE__);
+  if (repeated) count_repeated_record();
+  else if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault, __LINE__);
   int16_t type = record.fixed.header.type;
   if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT) ++applied_by_type[type];
   if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
@@ -214,11 +218,13 @@ uint16_t osm_record_counter() { return pump.record_counter; }
 void reset_record_counter() {
   pump.record_counter = 0;
   pump.read_offset = 0;
+  forget_applied_batch();
 }
 
 void close_record_pump() {
   reset_pump_state();
   forget_learnt_channels();
+  forget_applied_batch();
 }
 
 int osm_message_reached(uint16_t number) {
@@ -242,11 +248,14 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
     if (!apply_next_record(buffer)) {
       // What is left cannot be read as records: the batch ends here.
       osm_struct->records_pending = 0;
+      forget_applied_batch();
       break;
     }
     count_applied_record();
+    if (osm_struct->records_pending == 0) note_batch_applied();
     if (osm_message_reached(target)) break;
   }
+  unite_damaged_rects();
 }
 
 namespace {

@@ -106,6 +106,16 @@ TEST_F(FloodOnThePhone, TenTimesTheDrawingOfAMoveGivesOneSituationOneUtteranceAn
       SCOPED_TRACE("round " + std::to_string(round + 1) + ", " + key);
       flood_move(key, key == "key down" ? "Ben Carter" : "Anna Berger", usual.records);
     }
+    // The same settled point after each round: two detections asked for, each one's speech let
+    // pass (the second frees what the reader let go after the first). The repaints of the flood
+    // no longer bring detections of their own (they change nothing), so without them a round
+    // could end before or after the detection that frees the situations the reader let go.
+    // FIXME: the heap's count still differs by one block between the rounds in about one run
+    // of six (either way); each asked detection moves it, so it never reads the same twice.
+    for (int detection = 0; detection < 2; ++detection) {
+      ASSERT_TRUE(detect_with_agent(2000));
+      spoken();
+    }
     after_round[round] = reader_live_blocks();
   }
   EXPECT_EQ(after_round[1], after_round[0]) << "the reader's live blocks: expected those before the flood";

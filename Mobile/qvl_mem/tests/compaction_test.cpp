@@ -99,3 +99,47 @@ TEST(Compaction, ClassWhosePeakFillsItsPagesKeepsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Traffic on one class in waves of growth and shrinking, with the compaction's visits between:
+// whatever the compaction gives back, every block in use keeps its pages.
+TEST(Compaction, BlocksInUseKeepTheirPagesThroughWavesOfTrafficAndVisits) {
+  SmallBlockHeap heap;
+  heap.startup();
+  std::vector<void*> live;
+  unsigned state = 2024;
+  auto next_random = [&state](unsigned below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % below;
+  };
+  int compactions = 0;
+  for (int step = 0; step < 6000; ++step) {
+    bool growing = (step / 400) % 2 == 0;
+    unsigned roll = next_random(100);
+    if (roll < 8) {
+      DWORD committed_before = heap.classes().pool(COMPACTED_CLASS).commit_end;
+      for (unsigned i = 0; i < SIZE_CLASS_COUNT; ++i) heap.management();
+      if (heap.classes().pool(COMPACTED_CLASS).commit_end < committed_before) ++compactions;
+      for (void* block : live) {
+        DWORD start = address_of(block) - sizeof(BLOCK_HEADER);
+        ASSERT_TRUE(is_committed(start) && is_committed(start + 111)) << "step " << step;
+      }
+    } else if (live.empty() || roll < (growing ? 70u : 30u)) {
+      void* block = heap.allocate(REQUEST);
+      ASSERT_NE(nullptr, block);
+      memset(block, 0x5A, REQUEST);
+      live.push_back(block);
+    } else {
+      size_t at = next_random(static_cast<unsigned>(live.size()));
+      heap.release(live[at]);
+      live[at] = live.back();
+      live.pop_back();
+    }
+  }
+  EXPECT_GT(compactions, 3) << "the waves should have let the compaction act";
+  for (void* block : live) heap.release(block);
+  heap.cleanup();
+}
+
+}  // namespace

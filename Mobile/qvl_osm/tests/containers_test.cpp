@@ -119,6 +119,7 @@ TEST_F(Containers, ErasingTheDisplayDamagesIt) {
   DeleteDamagedRegions();
   RECT rect{5, 6, 7, 8};
   erase_rect(screen, &rect, false);
+  unite_damaged_rects();  // as the pump does once it is done
   ASSERT_NE(nullptr, damaged_region);
   RECT box{};
   GetRgnBox(damaged_region, &box);

@@ -209,6 +209,7 @@ TEST(DamagedRegion, RectanglesAreUnitedAndTheRegionCanBeClearedOrDeleted) {
   RECT first{0, 0, 10, 10}, second{20, 5, 30, 40};
   add_damaged_rect(&first);
   add_damaged_rect(&second);
+  unite_damaged_rects();
   ASSERT_NE(nullptr, damaged_region);
   RECT box{};
   EXPECT_EQ(COMPLEXREGION, GetRgnBox(damaged_region, &box));
@@ -219,6 +220,40 @@ TEST(DamagedRegion, RectanglesAreUnitedAndTheRegionCanBeClearedOrDeleted) {
   EXPECT_EQ(NULLREGION, GetRgnBox(damaged_region, &box));
   DeleteDamagedRegions();
   EXPECT_EQ(nullptr, damaged_region);
+}
+
+// A repaint damages the same places many times: the region is the union of them all, whatever
+// their order, and rectangles dropped by a clear stay out of it.
+TEST(DamagedRegion, TheRegionIsTheUnionOfEveryRectangleAddedSinceTheLastClear) {
+  DeleteDamagedRegions();
+  const RECT before_clear{100, 100, 110, 110};
+  add_damaged_rect(&before_clear);
+  ClearDamagedRegions();
+  const RECT rects[] = {{10, 20, 30, 40}, {0, 0, 50, 50},  {5, 5, 6, 6},     {40, 45, 80, 60},
+                        {0, 0, 50, 50},   {60, 0, 70, 10}, {61, 1, 69, 9},   {0, 70, 5, 75}};
+  for (const RECT& rect : rects) add_damaged_rect(&rect);
+  // More rectangles than wait at once, side by side.
+  for (int i = 0; i < 40; ++i) {
+    RECT strip{i * 3, 90, i * 3 + 2, 95};
+    add_damaged_rect(&strip);
+  }
+  unite_damaged_rects();
+  ASSERT_NE(nullptr, damaged_region);
+  HRGN expected = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& rect : rects) {
+    HRGN one = CreateRectRgnIndirect(&rect);
+    CombineRgn(expected, expected, one, RGN_OR);
+    DeleteObject(one);
+  }
+  for (int i = 0; i < 40; ++i) {
+    HRGN one = CreateRectRgn(i * 3, 90, i * 3 + 2, 95);
+    CombineRgn(expected, expected, one, RGN_OR);
+    DeleteObject(one);
+  }
+  EXPECT_TRUE(EqualRgn(expected, damaged_region));
+  EXPECT_FALSE(PtInRegion(damaged_region, 105, 105)) << "cleared before";
+  DeleteObject(expected);
+  DeleteDamagedRegions();
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// A batch of records that repeats the batch applied just before it, and only overwrites what
+// it draws on, is counted without being applied: the model sees no change. Every other batch
+// (a different one, one that reads or inverts what it draws on, one after a different batch or
+// after a dropped one) is applied as usual.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "container.h"
+#include "content_operations.h"
+#include "model_buffers.h"
+#include "model_link.h"
+#include "model_root.h"
+#include "model_test_support.h"
+#include "osm_handler.h"
+#include "pump_state.h"
+#include "record_stream.h"
+#include "repeated_batches.h"
+
+namespace osm_test {
+namespace {
+
+constexpr DWORD SCREEN = 0x10;
+constexpr DWORD PICTURE = 0x30;
+
+class RepeatedBatches : public PumpTest {
+ protected:
+  void SetUp() override {
+    PumpTest::SetUp();
+    RecordStream start;
+    start.surface(SCREEN, OSM_SURFACE_OTHER, 120, 60);
+    start.surface(PICTURE, OSM_SURFACE_OTHER, 20, 20);
+    start.font(1, u"Tahoma");
+    fetch_and_pump(start);
+    screen = find_container(SCREEN);
+    ASSERT_NE(nullptr, screen);
+    settle();
+  }
+  // As the detection thread takes a fetch: the fetch notes the batch, the pump applies it.
+  void fetch_and_pump(const RecordStream& stream, int claimed_count = -1) {
+    load(stream, claimed_count);
+    note_fetched_batch(osm_fetch_buffer->records, osm_fetch_buffer->bytes);
+    handle_osm_messages(0, nullptr, nullptr);
+  }
+  // The changes gathered and cleared, as after a detection.
+  void settle() {
+    Amalgamate_containers();
+    screen->change_bits = 0;
+  }
+  // Fetches the stream, gathers the changes and says whether the screen changed.
+  bool changes_screen(const RecordStream& stream) {
+    fetch_and_pump(stream);
+    Amalgamate_containers();
+    bool changed = screen->change_bits != 0;
+    screen->change_bits = 0;
+    return changed;
+  }
+  Container* screen = nullptr;
+};
+
+// A list's paint: its background, two rows of text and the highlight bar of the second.
+RecordStream list_paint(const std::u16string& highlighted) {
+  RecordStream paint;
+  paint.fill(SCREEN, 0, 0, 120, 60, 0x00FFFFFF);
+  paint.text(text_record(SCREEN, 2, 20, 100, 0), u"Anna Berger", even_advances(11, 6));
+  paint.fill(SCREEN, 0, 30, 120, 20, 0x00003399);
+  paint.text(text_record(SCREEN, 2, 45, 100, 0x00FFFFFF), highlighted, even_advances(highlighted.size(), 6));
+  return paint;
+}
+
+TEST_F(RepeatedBatches, ARepeatedPaintIsCountedWithoutChangingTheModel) {
+  ASSERT_TRUE(changes_screen(list_paint(u"Ben Carter")));
+  const uint16_t counter = osm_record_counter();
+  const uint32_t skipped = repeated_records_skipped();
+  const RecordStream again = list_paint(u"Ben Carter");
+  for (int paint = 0; paint < 9; ++paint) {
+    SCOPED_TRACE(paint);
+    EXPECT_FALSE(changes_screen(again));
+  }
+  EXPECT_EQ(osm_record_counter(), static_cast<uint16_t>(counter + 9 * again.count));
+  EXPECT_EQ(repeated_records_skipped() - skipped, static_cast<uint32_t>(9 * again.count));
+  EXPECT_EQ(0, osm_struct->records_pending);
+  EXPECT_EQ(u"Anna Berger", row_text(screen, 20));
+  EXPECT_EQ(u"Ben Carter", row_text(screen, 45));
+  // The next move paints another name: applied.
+  EXPECT_TRUE(changes_screen(list_paint(u"Clara Dunn")));
+  EXPECT_EQ(u"Clara Dunn", row_text(screen, 45));
+}
+
+// Batches that come twice in a row and are applied both times, each with the model change the
+// second one makes.
+struct AppliedTwiceCase {
+  const char* what;
+  std::function<void(RecordStream&)> add;
+};
+
+TEST_F(RepeatedBatches, ABatchThatReadsOrInvertsWhatItDrawsOnOrMakesSurfacesIsAppliedAgain) {
+  const AppliedTwiceCase cases[] = {
+      {"an inverted rectangle (destination invert)",
+       [](RecordStream& s) { s.blit(blit_record(SCREEN, {0, 0, 10, 10}, 0, {0, 0}, 0x55, 0)); }},
+      {"a source-and-destination blit (source paint)",
+       [](RecordStream& s) { s.blit(blit_record(SCREEN, {0, 0, 10, 10}, PICTURE, {0, 0}, 0xEE, 0)); }},
+      {"a copy of the screen onto itself (a scroll)",
+       [](RecordStream& s) { s.blit(blit_record(SCREEN, {0, 0, 10, 10}, SCREEN, {0, 10}, 0xCC, 0)); }},
+      {"a surface made", [](RecordStream& s) { s.surface(0x40, OSM_SURFACE_OTHER, 8, 8); }},
+  };
+  for (const AppliedTwiceCase& row : cases) {
+    SCOPED_TRACE(row.what);
+    RecordStream batch;
+    batch.fill(SCREEN, 0, 0, 30, 30, 0x00FF0000);
+    row.add(batch);
+    fetch_and_pump(batch);
+    settle();
+    const uint32_t skipped = repeated_records_skipped();
+    fetch_and_pump(batch);
+    EXPECT_EQ(repeated_records_skipped(), skipped) << "the second batch was not applied";
+    settle();
+  }
+}
+
+TEST_F(RepeatedBatches, APaintIsAppliedAgainAfterADifferentBatchOrADroppedOne) {
+  const RecordStream paint = list_paint(u"Ben Carter");
+  fetch_and_pump(paint);
+  settle();
+  // Something else is drawn between two equal paints: the second paint draws over it.
+  RecordStream other;
+  other.fill(SCREEN, 0, 0, 120, 60, 0x00000000);
+  fetch_and_pump(other);
+  settle();
+  EXPECT_TRUE(changes_screen(paint));
+  EXPECT_EQ(u"Ben Carter", row_text(screen, 45));
+
+  // A batch whose count claims more records than were fetched ends early and counts as
+  // dropped: the same batch after it is applied, not taken for a repeat.
+  fetch_and_pump(paint, paint.count + 5);
+  settle();
+  const uint32_t skipped = repeated_records_skipped();
+  EXPECT_TRUE(changes_screen(paint));
+  EXPECT_EQ(repeated_records_skipped(), skipped);
+  // Now it was applied whole: the next one repeats it.
+  EXPECT_FALSE(changes_screen(paint));
+  EXPECT_GT(repeated_records_skipped(), skipped);
+}
+
+TEST_F(RepeatedBatches, TheRecordsOfOneBatchThatOnlyOverwriteAreTold) {
+  struct Row {
+    const char* what;
+    std::function<void(RecordStream&)> add;
+    bool overwrites;
+  };
+  const Row rows[] = {
+      {"fills", [](RecordStream& s) { s.fill(SCREEN, 0, 0, 4, 4, 0x1); }, true},
+      {"a text", [](RecordStream& s) { s.text(text_record(SCREEN, 2, 20, 40, 0), u"Hi", even_advances(2, 6)); }, true},
+      {"a copy from a picture",
+       [](RecordStream& s) { s.blit(blit_record(SCREEN, {0, 0, 8, 8}, PICTURE, {0, 0}, 0xCC, 0)); }, true},
+      {"a pattern fill", [](RecordStream& s) { s.blit(blit_record(SCREEN, {0, 0, 8, 8}, 0, {0, 0}, 0xF0, 0x7)); }, true},
+      {"a destination invert",
+       [](RecordStream& s) { s.blit(blit_record(SCREEN, {0, 0, 8, 8}, 0, {0, 0}, 0x55, 0)); }, false},
+      {"a surface removed", [](RecordStream& s) { s.remove(PICTURE); }, false},
+      {"a palette", [](RecordStream& s) { s.palette({1, 2}); }, false},
+      {"a font", [](RecordStream& s) { s.font(2, u"Arial"); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    RecordStream batch;
+    batch.fill(SCREEN, 0, 0, 10, 10, 0x00FFFFFF);
+    row.add(batch);
+    EXPECT_EQ(batch_only_overwrites(batch.bytes.data(), batch.bytes.size()), row.overwrites);
+  }
+  // A record cut short is not taken for an overwrite.
+  RecordStream cut;
+  cut.fill(SCREEN, 0, 0, 10, 10, 0x00FFFFFF);
+  EXPECT_FALSE(batch_only_overwrites(cut.bytes.data(), cut.bytes.size() - 2));
+}
+
+}  // namespace
+}  // namespace osm_test

@@ -1,0 +1,167 @@
+// A move in a list that paints far more than it needs, against a move in the same list painted
+// once, on the phone as the run command installs it (installed_phone.h) with the reader and the
+// speech server: the contacts list started plain or with "flood" (which paints the list ten
+// times after each move, all within the screen's settle time), then Down and Up ROUNDS times
+// each. Every move is marked for the instruction-marks plugin from the key (1) to the quiet
+// after its speech (2); count_instructions.sh takes the median move of each list and their
+// ratio.
+//
+// What a move costs the system, not the program that floods: the threads that run the contacts
+// program's own code (its painting) and the speech engine's (synthesis and playing, which are
+// the same for both lists) are left out of the count, except the code of the display
+// interceptor, which records the program's drawing on the program's thread. Everything else
+// counts: the model's fetching and applying of the records, the detection, the reader, the
+// agent, the poll thread.
+//
+// Usage: flood_bench plain|flood ROUNDS
+#include <windows.h>
+
+#include <host/audio_output.h>
+#include <host/speech_transcript.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boot.h"
+#include "installed_phone.h"
+#include "instruction_marks.h"
+#include "kernel/internal/clock.h"
+#include "player.h"
+#include "reader_program.h"
+#include "scenario.h"
+#include "testing/device_root_fixture.h"
+
+namespace {
+
+std::atomic<size_t> buffers_played{0};
+
+void on_played_audio(size_t) { ++buffers_played; }
+
+// What was said until the speech has been quiet (no new line, no audio) for a fifth of a
+// second (virtual), at most eight seconds.
+std::string spoken() {
+  std::string all;
+  for (int step = 0; step < 40; ++step) {
+    size_t played = buffers_played;
+    Sleep(200);
+    std::string more;
+    for (const host::TranscriptLine& line : host::take_transcript()) more += line.text + " / ";
+    if (more.empty() && !all.empty() && played == buffers_played) break;
+    all += more;
+  }
+  return all;
+}
+
+bool play(phone::Player& player, const std::string& line) {
+  phone::Scenario scenario = phone::parse_scenario(line + "\n");
+  return scenario.error.empty() && player.play(scenario);
+}
+
+// The code range of a library the phone loaded (its executable segments), empty when it is not
+// loaded.
+struct CodeRange {
+  uintptr_t low = 0;
+  uintptr_t high = 0;
+};
+
+CodeRange code_of(const char* library) {
+  struct Search {
+    const char* library;
+    CodeRange range;
+  } search{library, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* wanted = static_cast<Search*>(data);
+        if (!std::string_view(info->dlpi_name).ends_with(wanted->library)) return 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
+          uintptr_t low = info->dlpi_addr + segment.p_vaddr;
+          uintptr_t high = low + segment.p_memsz;
+          if (wanted->range.low == 0 || low < wanted->range.low) wanted->range.low = low;
+          if (high > wanted->range.high) wanted->range.high = high;
+        }
+        return 1;
+      },
+      &search);
+  return search.range;
+}
+
+// Leaves the program's painting and the speech engine out of the count, the interceptor's
+// recording in; false when a library is not loaded.
+bool count_the_system_only() {
+  CodeRange program = code_of("contacts.exe");
+  CodeRange engine = code_of("eci.dll");
+  CodeRange interceptor = code_of("QvlwmvidV2.dll");
+  if (program.low == 0 || engine.low == 0 || interceptor.low == 0) return false;
+  leave_out_threads_running(program.low, program.high);
+  leave_out_threads_running(engine.low, engine.high);
+  count_code_on_every_thread(interceptor.low, interceptor.high);
+  return true;
+}
+
+std::string moves(bool flood, int rounds, const std::function<void(const std::string&)>& keep) {
+  phone::Player player(std::filesystem::temp_directory_path().string(), keep);
+  std::string start = "start \\Program Files\\Contacts\\contacts.exe";
+  if (flood) start += " flood";
+  if (!play(player, start)) return "the contacts list did not start";
+  std::string opened = spoken();
+  if (opened.find("Anna Berger") == std::string::npos) return "the list's opening said " + opened;
+  if (!count_the_system_only()) return "the contacts program, the engine or the interceptor is not loaded";
+  for (int round = 0; round < rounds; ++round) {
+    for (const char* key : {"key down", "key up"}) {
+      mark_stretch_begins();
+      if (!play(player, key)) return std::string("not pressed: ") + key;
+      std::string said = spoken();
+      mark_stretch_ends();
+      // The name once, as one utterance.
+      const std::string name = key[4] == 'd' ? "Ben Carter" : "Anna Berger";
+      size_t at = said.find(name);
+      if (at == std::string::npos || said.find(name, at + 1) != std::string::npos ||
+          said.find(" / ") != said.size() - 3)
+        return std::string(key) + " said " + said;
+    }
+  }
+  std::printf("%s list: %d moves, each said its name once\n", flood ? "flooding" : "plain", 2 * rounds);
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string which = argc > 1 ? argv[1] : "";
+  int rounds = argc > 2 ? std::atoi(argv[2]) : 0;
+  if ((which != "plain" && which != "flood") || rounds <= 0) {
+    std::fprintf(stderr, "usage: flood_bench plain|flood ROUNDS\n");
+    return 2;
+  }
+  host::testing::TemporaryDeviceRoot root("flood_bench");
+  host::clock::use_virtual(true);
+  std::vector<std::string> log;
+  auto keep = [&log](const std::string& line) { log.push_back(line); };
+  host::observe_played_audio(on_played_audio);
+  std::string problem = boot_installed_phone(root, keep);
+  if (problem.empty()) problem = phone::start_reader(keep);
+  if (problem.empty()) {
+    spoken();  // the server's and the reader's greetings
+    problem = moves(which == "flood", rounds, keep);
+    phone::stop_reader();
+  }
+  phone::shut_down();
+  host::observe_played_audio(nullptr);
+  host::clock::use_virtual(false);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "flood_bench: %s\n", problem.c_str());
+    return 1;
+  }
+  return 0;
+}
