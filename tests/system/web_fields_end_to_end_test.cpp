@@ -7,8 +7,8 @@ using WebFields = phone_test::ReaderWithWebPages;
 
 TEST_F(WebFields, Explore) {
   const char* steps[] = {"start \\Windows\\browser.exe http://news/", "page 10000", "key home", "key enter",
-                         "key up", "key home", "key left", "key down", "key home", "key up", "key down", "key down", "key down",
-                         "key down", "key up", "key up",
+                         "key up", "key home", "key left", "key home", "key right", "key home", "key left", "key home", "key left",
+                         "key down", "key down",
                          "key home", "key up", "key down", "key down", "key down", "key home", "key up", "key enter",
                          "type A", "type n", "type n", "key down", "key down"};
   for (const char* step : steps) {
