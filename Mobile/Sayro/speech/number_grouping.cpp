@@ -120,14 +120,17 @@ void choose_number_reading(ItemBlock& block) {
 }
 
 // A clock time at the number just found: one or two digits of hours up to 24, a colon and two
-// digits of minutes below 60, and as much again for seconds, with no digit, colon or separator
-// next to it. Its run end, or NONE when the number starts none.
+// digits of minutes below 60, and as much again for seconds, with no digit or colon next to it
+// and no separator that joins it to other digits. Its run end, or NONE when the number starts
+// none.
 int time_end(const RunView& run, const ItemBlock::NumberScan& number, const Separators& marks) {
-  auto joins = [&](DWORD code) {
-    return is_digit(code) || code == u':' || code == marks.decimal || code == marks.group;
+  auto joins = [&](int at, int digit_beyond) {
+    DWORD code = run.code(at);
+    if (is_digit(code) || code == u':') return true;
+    return (code == marks.decimal || code == marks.group) && run.digit_at(digit_beyond);
   };
   int hours = number.end - number.start;
-  if (hours < 1 || hours > 2 || joins(run.code(number.start - 1))) return NONE;
+  if (hours < 1 || hours > 2 || joins(number.start - 1, number.start - 2)) return NONE;
   int value = 0;
   for (int index = number.start; index < number.end; ++index) {
     if (!run.digit_at(index)) return NONE;  // a sign or separator: an ordinary number
@@ -139,7 +142,7 @@ int time_end(const RunView& run, const ItemBlock::NumberScan& number, const Sepa
     if (!run.digit_at(end + 1) || !run.digit_at(end + 2) || run.code(end + 1) > u'5') return NONE;
     end += 3;
   }
-  if (end == number.end || joins(run.code(end))) return NONE;
+  if (end == number.end || joins(end, end + 1)) return NONE;
   return end;
 }
 

@@ -135,7 +135,8 @@ TEST_F(NumberGrouping, AClockTimeIsHandedOverWhole) {
     EXPECT_EQ(grouped(test.text, READ_FIRST_DESCRIPTION), test.items);
   }
   const NumberCase not_times[] = {
-      {u"12:3", "1:3[12] ::0 3:3[3]"},
+      {u"12:3", "1:3[12] 2:3 ::0 3:3[3]"},
+      {u"12:30.5", "1:3[12] 2:3 ::0 3:3[30] 0:3 <D>:6 5:6"},
       {u"123:45", "1:3[123] 2:3 3:3 ::0 4:3[45] 5:3"},
       {u"25:00", "2:3[25] 5:3 ::0 0:3[00] 0:3"},
       {u"12:60", "1:3[12] 2:3 ::0 6:3[60] 0:3"},
