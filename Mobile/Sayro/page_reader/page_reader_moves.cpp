@@ -149,8 +149,7 @@ int PageReader::move_by_element(DWORD command, bool links_only) {
     ++passed;
   }
   DWORD back = command == PAGE_CMD_NEXT ? PAGE_CMD_PREVIOUS : PAGE_CMD_NEXT;
-  for (; passed > 0 && request_status(back); --passed) {
-  }
+  while (passed > 0 && request_status(back)) --passed;
   return NOT_MOVED;
 }
 
@@ -260,8 +259,8 @@ void PageReader::get_focus_info(FocusInfo* info, DWORD) {
       bool at_caret = (creation & VC_NOT_CARRIED) != 0 || caret_in_field;
       info->segment_index = at_caret ? static_cast<long>(caret_position) : char_index;
       info->caret_index = info->text_runs->set_cursor_in_area(under, info->segment_index);
-      // A caret after the field's last character stands past it, where the next typed one goes,
-      // also where the runs end with that character (their cursor stays on a character).
+      // A caret after the field's last character stands past it, where the next typed one goes;
+      // the runs' cursor, kept on a character, stops one short of it when the runs end there.
       if (at_caret && caret_position >= text_length && info->caret_index < info->segment_index &&
           info->caret_index + 1 == info->text_runs->char_count)
         ++info->caret_index;
