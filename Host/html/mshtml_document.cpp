@@ -100,6 +100,13 @@ class MshtmlDocument final : public NodeObject, public IHTMLDocument2, public IH
   STDMETHODIMP get_parentWindow(IHTMLWindow2** p) override {
     return parent_window_member<IHTMLWindow2, MshtmlWindow>("IHTMLDocument2", core_, p);
   }
+  STDMETHODIMP get_activeElement(IHTMLElement** p) override {
+    HTML_MEMBER("IHTMLDocument2", "get_activeElement");
+    if (p == nullptr) return E_POINTER;
+    CoreLock lock(core_->lock());
+    Node* active = core_->focused != nullptr ? core_->focused : core_->body();
+    return hand_out_typed(active != nullptr ? mshtml_element(active) : nullptr, p);
+  }
   STDMETHODIMP get_selection(IHTMLSelectionObject** p) override {
     HTML_MEMBER("IHTMLDocument2", "get_selection");
     return hand_out_typed(static_cast<IHTMLSelectionObject*>(this), p);

@@ -101,6 +101,8 @@ interface IHTMLDocument2 : public IDispatch {
   STDMETHOD(get_domain)(BSTR* p) PURE;
   STDMETHOD(get_parentWindow)(IHTMLWindow2** p) PURE;
   STDMETHOD(get_selection)(IHTMLSelectionObject** p) PURE;
+  // The element that has the focus (a form field the user entered), else the body.
+  STDMETHOD(get_activeElement)(IHTMLElement** p) PURE;
 };
 
 interface IHTMLElement : public IDispatch {

@@ -126,6 +126,14 @@ int handle_caret_line_edge(PageServer& server, DWORD client_id, DWORD command) {
   return reply_value(server, client_id, command, no_break ? 1 : 0);
 }
 
+// Whether the field has the document's focus: only then does the selection stand in it.
+bool holds_focus(IHTMLDocument2* document, IHTMLElement* field) {
+  ComRef<IHTMLElement> active;
+  if (document == nullptr || field == nullptr || FAILED(document->get_activeElement(active.out())) || !active)
+    return false;
+  return query<IUnknown>(active.get(), IID_IUnknown).get() == query<IUnknown>(field, IID_IUnknown).get();
+}
+
 }  // namespace
 
 int handle_caret_position(PageServer& server, DWORD client_id) {
@@ -136,6 +144,8 @@ int handle_caret_position(PageServer& server, DWORD client_id) {
   std::optional<std::u16string> type = record_input_type(*record);
   if (!type || model.inputTypeMode != INPUT_TYPE_READ) return 0;
   IHTMLDocument2* document = documentState->htmlDocument.get();
+  // A field without the focus has no caret: the selection is elsewhere.
+  if (!holds_focus(document, record->htmlElement.get())) return 0;
   SelectionPositions at;
   if (is_type(type, u"text") || is_type(type, u"password")) {
     if (!read_selection(document, nullptr, at) || at.start != at.end) return 0;

@@ -77,13 +77,13 @@ class OwnerDrawnScreens : public ReaderOnThePhone {
 // the focus: opening the agenda says the highlighted row, and Down the row it moves to.
 TEST_F(OwnerDrawnScreens, TheAgendasButtonsAndArrowsAndTheSymbolFontsControlsAreAreas) {
   std::vector<std::string> opened = after("start \\Program Files\\Agenda\\agenda.exe");
-  EXPECT_EQ(opened, (std::vector<std::string>{"Agenda", "09", ":", "00", "Team meeting"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"Agenda", "09:00 Team meeting"}));
   std::string plain = new_trees();
   EXPECT_EQ(lines_from(plain, "GROUP", 2), (std::vector<std::string>{"GROUP", "TEXT \"New\""}))
       << plain;
   std::vector<std::string> moved = after("key down");
   ASSERT_FALSE(moved.empty());
-  EXPECT_EQ(moved.back(), "Lunch with Ben") << shown(moved);
+  EXPECT_EQ(moved.back(), "12:30 Lunch with Ben") << shown(moved);
   after("key back");
   new_trees();
 

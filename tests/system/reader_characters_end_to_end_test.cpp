@@ -10,7 +10,7 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // On the line "Monday 14 December", Right and Left say the character reached and not the line;
 // a blank says "space" (the table's blanks are described even though the synthesiser could
 // say them, as silence); at the line's last character Right says the line ends, and Down then
-// reads the next line.
+// reads the next line (the first appointment's time, whole).
 TEST_F(ReaderOnThePhone, MovesByCharacterSayTheCharacterReachedAndTheLinesEnd) {
   after("start \\Program Files\\Agenda\\agenda.exe");
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
@@ -36,7 +36,7 @@ TEST_F(ReaderOnThePhone, MovesByCharacterSayTheCharacterReachedAndTheLinesEnd) {
       << shown(walked);
   std::vector<std::string> next = after("key down");
   EXPECT_FALSE(next.empty()) << "the next line is read whole";
-  EXPECT_EQ(next.back(), "00") << shown(next);
+  EXPECT_EQ(next.back(), "09:00") << shown(next);
 }
 
 }  // namespace

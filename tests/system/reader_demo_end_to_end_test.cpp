@@ -58,8 +58,7 @@ TEST_F(DemoOnThePhone, TheDemonstrationSaysTheAgendaTheContactsTheWebPageAndTheH
   std::vector<std::string> lines = readers_lines(spoken());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "Agenda");
-  EXPECT_TRUE(in_order(lines, {"Agenda", "09", ":", "00", "Team meeting", "12", ":", "30", "Lunch with Ben", "15", ":",
-                               "00", "Dentist", "Home", "Contacts", "Anna Berger", "Ben Carter", "Home", "Browser",
+  EXPECT_TRUE(in_order(lines, {"Agenda", "09:00 Team meeting", "12:30 Lunch with Ben", "15:00 Dentist", "Home", "Contacts", "Anna Berger", "Ben Carter", "Home", "Browser",
                                "Rain is expected this afternoon.", "Home", "browser", "contacts"}))
       << all_of(lines);
   EXPECT_EQ(lines.back(), "contacts") << "Right on the home row says the next program";

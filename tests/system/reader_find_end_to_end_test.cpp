@@ -44,10 +44,8 @@ TEST_F(ReaderOnThePhone, TheFindReachesTheLineThatHoldsTheTypedTextInAnyCase) {
   EXPECT_EQ(after("key hash"), (std::vector<std::string>{"Find", "j"}));
   after("key 4");
   after("key 5");
-  std::vector<std::string> time = after("key enter");
-  ASSERT_GE(time.size(), 3u) << shown(time);
-  EXPECT_EQ(std::vector<std::string>(time.end() - 3, time.end()),
-            (std::vector<std::string>{"18", ":", "45"}));
+  // The line found is the time, said whole.
+  EXPECT_EQ(reached(after("key enter")), "18:45");
   EXPECT_EQ(reached(after("key down")), "Train home");
 }
 

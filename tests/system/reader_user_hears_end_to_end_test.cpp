@@ -21,29 +21,26 @@ struct HeardStep {
   std::vector<std::string> engine = {};
 };
 
-// The engine's calls for a highlighted agenda row: the time's digits each said by itself (the
-// default reading of numbers spells them, so the engine is switched to spelling and back), the
-// subject as plain text, all started by one synthesis.
+// The engine's calls for a highlighted agenda row: the time whole (the engine reads it as
+// numbers) and the subject, one plain text started by one synthesis, never spelled.
 std::vector<std::string> engine_for_row(const char* hours, const char* minutes,
                                         const char* subject) {
-  auto text = [](const std::string& said) { return "eciAddText(#1, \"" + said + "\")"; };
-  const std::string spelling = "eciSetParam(#1, 2, 2)", plain = "eciSetParam(#1, 2, 0)";
-  return {spelling, text(hours),   plain, text(":"), spelling, text(minutes),
-          plain,    text(std::string(" ") + subject), "eciSynthesize(#1)"};
+  std::string row = std::string(hours) + ":" + minutes + " " + subject;
+  return {"eciAddText(#1, \"" + row + "\")", "eciSynthesize(#1)"};
 }
 
 const HeardStep steps[] = {
     // The agenda: its title once, then the highlighted row whole, time and subject.
-    {"start \\Program Files\\Agenda\\agenda.exe", {"Agenda", "09", ":", "00", "Team meeting"}, {"no focus"},
+    {"start \\Program Files\\Agenda\\agenda.exe", {"Agenda", "09:00 Team meeting"}, {"no focus"},
      engine_for_row("09", "00", "Team meeting")},
-    {"key down", {"12", ":", "30", "Lunch with Ben"}, {"Agenda", "Team meeting"},
+    {"key down", {"12:30 Lunch with Ben"}, {"Agenda", "09:00 Team meeting"},
      engine_for_row("12", "30", "Lunch with Ben")},
-    {"key down", {"15", ":", "00", "Dentist"}, {"Agenda", "Lunch with Ben"},
+    {"key down", {"15:00 Dentist"}, {"Agenda", "12:30 Lunch with Ben"},
      engine_for_row("15", "00", "Dentist")},
     // The viewer over the agenda: its title once, then its first line.
     {"start \\Program Files\\Viewer\\viewer.exe", {"Flood report", "Line ", "1"}, {"no focus", "Agenda"}},
     // Closing it gives the agenda back: its title and its highlighted row.
-    {"key back", {"Agenda", "15", ":", "00", "Dentist"}, {"no focus", "Flood report"},
+    {"key back", {"Agenda", "15:00 Dentist"}, {"no focus", "Flood report"},
      engine_for_row("15", "00", "Dentist")},
     // Back closes the agenda: the home screen says its title and text.
     {"key back", {"Home", "Running applications:", "none"}, {"no focus", "Agenda"}},
@@ -95,13 +92,17 @@ bool contiguous(const std::vector<std::string>& lines, const std::vector<std::st
   return std::search(lines.begin(), lines.end(), wanted.begin(), wanted.end()) != lines.end();
 }
 
-// The engine calls that carry what is said: texts, the spelling switch and synthesis starts.
+// The engine calls that carry what is said: texts (without the word break a text may start
+// with), the spelling switch and synthesis starts.
 std::vector<std::string> engine_speech_calls() {
   std::vector<std::string> kept;
-  for (const std::string& call : host::speech_engine::take_calls())
+  const std::string spaced = "eciAddText(#1, \" ";
+  for (std::string call : host::speech_engine::take_calls()) {
+    if (call.starts_with(spaced)) call.erase(spaced.size() - 1, 1);
     if (call.starts_with("eciAddText") || call.starts_with("eciSynthesize") ||
         call.find("eciSetParam(#1, 2, ") == 0)
       kept.push_back(call);
+  }
   return kept;
 }
 

@@ -16,7 +16,7 @@ enum class Said {
   anything,  // not checked
   exactly,   // these lines, in order
   holds,     // this line among them
-  typed,     // typed text: each line a prefix of it (the echo as it grew), the last the whole
+  typed,     // typed text: the lines together give it once (each key's echo says what it added)
 };
 
 struct StepCheck {
@@ -83,10 +83,11 @@ std::string mismatch(const StepCheck& check, const std::vector<std::string>& lin
       return lines == split(check.text) ? "" : "expected " + shown(split(check.text));
     case Said::holds:
       return std::find(lines.begin(), lines.end(), check.text) != lines.end() ? "" : "expected \"" + check.text + "\" among them";
-    case Said::typed:
-      for (const std::string& line : lines)
-        if (check.text.compare(0, line.size(), line) != 0 || line.empty()) return "\"" + line + "\" is no part of \"" + check.text + "\"";
-      return !lines.empty() && lines.back() == check.text ? "" : "expected \"" + check.text + "\" last";
+    case Said::typed: {
+      std::string together;
+      for (const std::string& line : lines) together += line;
+      return !lines.empty() && together == check.text ? "" : "expected the lines to give \"" + check.text + "\" once";
+    }
   }
   return "unknown check";
 }

@@ -129,6 +129,22 @@ TEST_F(EditingServices, WithoutAFocusedFieldTheRangeStandsAtTheBodysStart) {
   EXPECT_EQ(std::make_pair(body_content, body_content), selection_positions());
 }
 
+// The active element is the field that has the focus, else the body.
+TEST_F(EditingServices, TheActiveElementIsTheFocusedFieldOrTheBody) {
+  Ref<IHTMLDocument2> html = as<IHTMLDocument2>(document.get(), IID_IHTMLDocument2);
+  Ref<IHTMLElement> body, active;
+  ASSERT_EQ(S_OK, html->get_body(body.out()));
+  ASSERT_EQ(S_OK, html->get_activeElement(active.out()));
+  EXPECT_EQ(identity(body.get()), identity(active.get()));
+  focus(u"field");
+  ASSERT_EQ(S_OK, html->get_activeElement(active.out()));
+  EXPECT_EQ(identity(element_by_id(document.get(), u"field").get()), identity(active.get()));
+  focus(u"area");
+  ASSERT_EQ(S_OK, html->get_activeElement(active.out()));
+  EXPECT_EQ(identity(area.get()), identity(active.get()));
+  EXPECT_EQ(E_POINTER, html->get_activeElement(nullptr));
+}
+
 TEST_F(EditingServices, PointersReportFailuresAndRefuseForeignElements) {
   Ref<IMarkupPointer2> pointer = new_pointer();
   LONG position = -99;

@@ -179,6 +179,28 @@ TEST_F(FieldHandlersTest, CaretPositionIsTheColumnInATextAreaAndThePositionInATe
   EXPECT_EQ(REFUSED, answer(PAGE_CMD_CARET_POSITION));
 }
 
+// The selection stands in the field that has the focus: another field under the cursor has no
+// caret to tell, whether the focus is in a field or nowhere.
+TEST_F(FieldHandlersTest, CaretPositionIsRefusedForAFieldWithoutTheFocus) {
+  load("<body><input id=first value=one><input id=second value=two><p id=text>text</p></body>");
+  select_in(u"first", 2, 2);
+  go_to(u"first");
+  EXPECT_EQ(3, answer(PAGE_CMD_CARET_POSITION));
+  go_to(u"second");
+  EXPECT_EQ(REFUSED, answer(PAGE_CMD_CARET_POSITION));
+  select_in(u"second", 1, 1);
+  EXPECT_EQ(2, answer(PAGE_CMD_CARET_POSITION));
+  go_to(u"first");
+  EXPECT_EQ(REFUSED, answer(PAGE_CMD_CARET_POSITION));
+  // A press on plain text takes the focus away from every field.
+  ComRef<IHTMLElement> text = element(u"text");
+  LONG left = 0, top = 0;
+  text->get_offsetLeft(&left), text->get_offsetTop(&top);
+  ASSERT_FALSE(host::html_press_at(page.get(), left + 2, top + 2));
+  go_to(u"second");
+  EXPECT_EQ(REFUSED, answer(PAGE_CMD_CARET_POSITION));
+}
+
 TEST_F(FieldHandlersTest, CaretLineTextIsTheWholeLineWithoutLineBreaks) {
   struct Case {
     const char* value;

@@ -125,6 +125,8 @@ class PageReader : public ControlReader {
 
   HWND view_window = nullptr;
   DWORD caret_position = 0;
+  // The element is a text field that holds the browser's caret (the server answered where).
+  bool caret_in_field = false;
   DWORD text_length = 0;
   DWORD element_index = 0;
   bool registered = false;

@@ -245,6 +245,7 @@ void PageReader::build_input(Area* pane) {
   }
   take_area(control, control);
   caret_position = 0;
+  caret_in_field = false;
   if (is_empty(value.text)) return;
   Area* shown = create_area(TEXT, &model_root->loc);
   if (shown == nullptr) return;
@@ -252,9 +253,13 @@ void PageReader::build_input(Area* pane) {
   append_child_area(shown, control, 0);
   object_area = shown;
   text_length = length_of(value.text);
+  // The caret of a field the user is typing in: the reading cursor's reader asks for it too, so
+  // that the typed-character echo finds the character before it.
   DWORD position = 0;
-  if ((creation & VC_NOT_CARRIED) != 0 && request_word(PAGE_CMD_CARET_POSITION, &position) && position != 0)
+  if (request_word(PAGE_CMD_CARET_POSITION, &position) && position != 0) {
     caret_position = position - 1;
+    caret_in_field = true;
+  }
 }
 
 void PageReader::build_model() {
@@ -262,6 +267,7 @@ void PageReader::build_model() {
   element_area = nullptr;
   add_loading_pane();
   text_length = 0;
+  caret_in_field = false;
   request_word(PAGE_CMD_INDEX, &element_index);
   Area* pane = add_title_pane();
   if (pane == nullptr) return;

@@ -140,9 +140,16 @@ bool PageReader::tiny_image() {
   return size[0] <= TINY_IMAGE && size[1] <= TINY_IMAGE;
 }
 
+// A move that finds no element to stop at takes the server's cursor back over the elements it
+// passed, so that the user stays where the move started.
 int PageReader::move_by_element(DWORD command, bool links_only) {
-  while (request_status(command))
+  DWORD passed = 0;
+  while (request_status(command)) {
     if (stops_at_element(links_only)) return command == PAGE_CMD_NEXT ? MOVED_ON : MOVED_BACK;
+    ++passed;
+  }
+  DWORD back = command == PAGE_CMD_NEXT ? PAGE_CMD_PREVIOUS : PAGE_CMD_NEXT;
+  while (passed > 0 && request_status(back)) --passed;
   return NOT_MOVED;
 }
 
@@ -167,6 +174,12 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
       result = move_by_element(code == NEXT_LINK ? PAGE_CMD_NEXT : PAGE_CMD_PREVIOUS, true);
       char_index = 0;
       set_label_mode(LABEL_MODE_NONE);
+      // A move that found no link reads the element the cursor stays on again, as an element
+      // move that finds nothing does.
+      if (result == NOT_MOVED) {
+        set_label_mode(LABEL_MODE_READ);
+        if (rs != nullptr) rs->edit_movement = 1;
+      }
       return result;
     case NEXT_ELEMENT:
     case PREVIOUS_ELEMENT:
@@ -243,8 +256,14 @@ void PageReader::get_focus_info(FocusInfo* info, DWORD) {
     if (info->text_runs == nullptr) info->text_runs = new (std::nothrow) TextRuns;
     if (info->text_runs != nullptr) {
       info->text_runs->build_from_line(info, 1);
-      info->segment_index = (creation & VC_NOT_CARRIED) != 0 ? static_cast<long>(caret_position) : char_index;
+      bool at_caret = (creation & VC_NOT_CARRIED) != 0 || caret_in_field;
+      info->segment_index = at_caret ? static_cast<long>(caret_position) : char_index;
       info->caret_index = info->text_runs->set_cursor_in_area(under, info->segment_index);
+      // A caret after the field's last character stands past it, where the next typed one goes;
+      // the runs' cursor, kept on a character, stops one short of it when the runs end there.
+      if (at_caret && caret_position >= text_length && info->caret_index < info->segment_index &&
+          info->caret_index + 1 == info->text_runs->char_count)
+        ++info->caret_index;
     }
     info->selection_state = 0;
     info->gap_position = 0;

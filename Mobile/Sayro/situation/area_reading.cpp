@@ -157,12 +157,43 @@ int columns_reading_on() {
   return output != nullptr && output->columns != 0 ? 1 : 0;
 }
 
-int speak_text_area(Area* area, UString* out, const location* where, const levels* record) {
+namespace {
+
+// The levels a text area is read with: the given record, its style taken from the area's
+// ancestors when it names none.
+levels text_area_levels(const Area* area, const levels* record) {
   levels copy = record != nullptr ? *record : default_style_levels[STYLE_AUTO];
   if (copy.style == STYLE_AUTO) copy.style = style_from_ancestors(area);
+  return copy;
+}
+
+}  // namespace
+
+int speak_text_area(Area* area, UString* out, const location* where, const levels* record) {
+  levels copy = text_area_levels(area, record);
   if (disjoint(area, where)) return 0;
   return out->add_mstring(area->text, &copy, 0, where, 0);
 }
+
+namespace {
+
+// The space between two text segments of a line read at the style's own levels (no level row
+// of the caller's) goes into the characters being collected, so that a line read with one
+// voice stays one text for the synthesiser, its numbers seen with what follows them; the
+// blank reads as a word break, as the separator item does.
+bool join_segments_with_space(UString* out, const Area* previous, const Area* segment, const levels* record) {
+  if (record != nullptr && record->level_row != 0) return false;
+  if (!is_text_level(previous) || !is_text_level(segment) || !area_has_text(previous) || !area_has_text(segment))
+    return false;
+  if (previous->loc.rectangle.right >= segment->loc.rectangle.left) return false;
+  levels copy = text_area_levels(segment, record);
+  MCHAR blank = default_mchar;
+  blank.code = blank.displayed_code = SEPARATOR_SPACE;
+  out->add_mchar(&blank, &copy, 0, 0, segment->text->language);
+  return true;
+}
+
+}  // namespace
 
 int speak_line_segments(Area* first, UString* out, int order, const location* where,
                         const levels* record) {
@@ -170,7 +201,12 @@ int speak_line_segments(Area* first, UString* out, int order, const location* wh
   Area* previous = nullptr;
   for (Area* segment = first; segment != nullptr;
        previous = segment, segment = segment->next_segment_on_line(order)) {
-    if (previous != nullptr) add_segment_separator(out, previous, segment);
+    if (previous != nullptr) {
+      bool continued = segment->loc.rectangle.left - previous->loc.rectangle.right == 1 &&
+                       (segment->flags2 & CONTINUATION_MARK) != 0;
+      if (continued || !join_segments_with_space(out, previous, segment, record))
+        add_segment_separator(out, previous, segment);
+    }
     if (is_text_level(segment)) said |= speak_text_area(segment, out, where, record) != 0;
   }
   out->flush();

@@ -632,6 +632,14 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
                       focus_area_reading_location(s, area), nullptr, 0);
 }
 
+// A text field with nothing in it would say nothing at all: unless the scheme names the kind
+// of every field already, its kind is said, so that the user knows the field is there.
+void say_empty_field_kind(UString* out, Area* field) {
+  const AreaVerbosity* entry = verbosity_entry_of_area(field);
+  if (entry != nullptr && entry->enable != 0) return;
+  out->add_prompt(PROMPT_AREA_SPEAK + static_cast<int>(field->type_info->stored_index), 0);
+}
+
 void say_control_item(UString* out, ReaderSituation* s, bool label_said) {
   Area* control = s->current_info.control_area;
   if (control == nullptr) return;
@@ -645,9 +653,10 @@ void say_control_item(UString* out, ReaderSituation* s, bool label_said) {
     default:
       break;
   }
-  if (!label_said)
-    speak_area_contents(control, s, out, static_cast<int>(s->current_info.line_scope), nullptr,
-                        nullptr, 0);
+  if (label_said) return;
+  int said = speak_area_contents(control, s, out, static_cast<int>(s->current_info.line_scope),
+                                 nullptr, nullptr, 0);
+  if (said == 0 && control->type == EDIT && !area_has_text(control)) say_empty_field_kind(out, control);
 }
 
 // Step 2 of the item: a self-labelled control speaks its label first; true when it did.

@@ -119,6 +119,60 @@ void choose_number_reading(ItemBlock& block) {
   }
 }
 
+// A clock time at the number just found: one or two digits of hours up to 24, a colon and two
+// digits of minutes below 60, and as much again for seconds, with no digit or colon next to it
+// and no separator that joins it to other digits. Its run end, or NONE when the number starts
+// none.
+int time_end(const RunView& run, const ItemBlock::NumberScan& number, const Separators& marks) {
+  auto joins = [&](int at, int digit_beyond) {
+    DWORD code = run.code(at);
+    if (is_digit(code) || code == u':') return true;
+    return (code == marks.decimal || code == marks.group) && run.digit_at(digit_beyond);
+  };
+  int hours = number.end - number.start;
+  if (hours < 1 || hours > 2 || joins(number.start - 1, number.start - 2)) return NONE;
+  int value = 0;
+  for (int index = number.start; index < number.end; ++index) {
+    if (!run.digit_at(index)) return NONE;  // a sign or separator: an ordinary number
+    value = value * 10 + static_cast<int>(run.code(index) - u'0');
+  }
+  if (value > 24) return NONE;
+  int end = number.end;
+  for (int part = 0; part < 2 && run.code(end) == u':'; ++part) {
+    if (!run.digit_at(end + 1) || !run.digit_at(end + 2) || run.code(end + 1) > u'5') return NONE;
+    end += 3;
+  }
+  if (end == number.end || joins(end, end + 1)) return NONE;
+  return end;
+}
+
+// A time that lies whole inside the block is handed to the synthesiser as one text, which it
+// reads as numbers, where the block reads digits as numbers or by their names: its first item
+// carries the time, the others say nothing of their own. False when the block keeps the
+// number to the ordinary reading.
+bool read_time_whole(ItemBlock& block, const RunView& run, const Separators& marks) {
+  if (block.digit_kind != READ_DIGITS && block.digit_kind != READ_FIRST_DESCRIPTION) return false;
+  ItemBlock::NumberScan& number = block.number_scan;
+  int end = time_end(run, number, marks);
+  if (end == NONE || number.start < static_cast<int>(block.source_first) ||
+      end > static_cast<int>(block.source_end))
+    return false;
+  WCHAR time[9];
+  int length = 0;
+  for (int index = number.start; index < end; ++index) {
+    SpeechItem* item = item_at(block, index);
+    time[length++] = static_cast<WCHAR>(run.code(index));
+    recode_item(item, item->code, READ_OWN_TEXT);
+  }
+  time[length] = 0;
+  SpeechItem* first = item_at(block, number.start);
+  NewString(&first->own_text, time);
+  if (first->own_text == nullptr) memory_error = MEMORY_ERROR;
+  number.end = number.next = end;
+  number.decimal = number.group = NONE;
+  return true;
+}
+
 // The character before the item at `position` of the block, from the run before the block.
 DWORD code_before(const ItemBlock& block, const RunView& run, DWORD position,
                   const SpeechItem** item) {
@@ -242,6 +296,7 @@ void ItemBlock::group_numbers() {
        position = static_cast<DWORD>(number_scan.next)) {
     if (number_scan.end <= static_cast<int>(source_first)) continue;
     if (number_scan.start >= static_cast<int>(source_end)) break;
+    if (read_time_whole(*this, run, marks)) continue;
     recode_separators(*this, run, marks);
     if (digit_kind == READ_DIGITS) choose_number_reading(*this);
   }

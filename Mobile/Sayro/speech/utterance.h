@@ -104,7 +104,8 @@ class ItemBlock : public ReaderPooled<ItemBlock, POOL_ITEMBLOCK> {
   bool append(SpeechItem* item);
   DWORD first_code() const { return count != 0 ? items[0]->code : 0; }
   // Recognises the numbers of the block (seen whole through its source run), replaces their
-  // separators and sign and chooses whole or digit-by-digit reading; then marks full stops
+  // separators and sign and chooses whole or digit-by-digit reading (a clock time inside the
+  // block is read whole where digits are read as numbers or by name); then marks full stops
   // that end no sentence and apostrophes inside text. Called once while the block is built.
   void group_numbers();
   // Moves the first `count` items into a new block of the same voice, mark, flags and

@@ -215,14 +215,28 @@ TEST_F(PageReaderModel, ListItemsAndSelectListsCarryTheirCountsAndNumbers) {
   }
 }
 
-TEST_F(PageReaderModel, AReaderMadeForCursorsKeepsCaretZero) {
+// A reader made for a reading cursor takes the caret of a field that has it (the server answers
+// only for the field with the focus), so that typing into the field is followed; a field the
+// server gives no caret keeps caret 0 and the cursor's own character index.
+TEST_F(PageReaderModel, AReaderMadeForCursorsTakesTheCaretOnlyWhereTheServerGivesOne) {
   scripted.page[PAGE_CMD_TITLE] = text(u"Page");
   scripted.elements = {element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")},
                                                          {PAGE_CMD_VALUE_TEXT, text(u"hello")},
-                                                         {PAGE_CMD_CARET_POSITION, word(5)}})};
+                                                         {PAGE_CMD_CARET_POSITION, word(5)}}),
+                       element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")},
+                                                         {PAGE_CMD_VALUE_TEXT, text(u"other")}})};
   PageReader* reader = make_reader(0);
-  EXPECT_EQ(0u, reader->caret_position);
+  EXPECT_EQ(4u, reader->caret_position);
+  EXPECT_TRUE(reader->caret_in_field);
   EXPECT_EQ(u"hello", text_of(reader->object_area));
+  scripted.cursor = 1;
+  rebuild(reader);
+  EXPECT_EQ(0u, reader->caret_position);
+  EXPECT_FALSE(reader->caret_in_field);
+  reader->char_index = 2;
+  FocusInfo info;
+  reader->get_focus_info(&info, 0);
+  EXPECT_EQ(2, info.segment_index);
   delete reader;
 }
 
@@ -311,7 +325,8 @@ TEST_F(PageReaderMoves, ElementAndLinkMovesPassOverWhatTheySkip) {
       {"the first move at the end returns 0 and leaves the cursor on the last element", 8, {{2, 0, 8}}},
       {"previous element", 8, {{3, 1, 7}, {3, 1, 6}, {3, 1, 5}, {3, 1, 0}, {3, 0, 0}}},
       {"next link or control", 0, {{0, 2, 5}, {0, 2, 7}, {0, 2, 8}, {0, 0, 8}}},
-      {"previous link or control", 8, {{1, 1, 7}, {1, 1, 5}, {1, 0, 0}}},
+      // A link move that finds no link takes the cursor back to where it started.
+      {"previous link or control", 8, {{1, 1, 7}, {1, 1, 5}, {1, 0, 5}}},
       {"top and bottom", 4, {{10, 1, 0}, {11, 1, 8}}},
       {"moves within the element stay", 4, {{4, 9, 4}, {25, 9, 4}, {9, 9, 4}}},
       {"codes not listed do nothing", 4, {{12, 0, 4}, {35, 0, 4}}},
@@ -341,6 +356,13 @@ TEST_F(PageReaderMoves, ElementMovesSetTheLabelModeAndTheEditMovement) {
   EXPECT_EQ(0, reader->char_index);
   EXPECT_EQ(2, reader->navigate(&situation, 0));
   EXPECT_EQ(0u, reader->label_mode());
+  // A link move that finds nothing reads its element again, as an element move does.
+  situation.edit_movement = 0;
+  scripted.cursor = 8;
+  EXPECT_EQ(0, reader->navigate(&situation, 0));
+  EXPECT_EQ(1u, reader->label_mode());
+  EXPECT_EQ(1u, situation.edit_movement);
+  EXPECT_EQ(8u, scripted.cursor);
   delete reader;
 }
 
@@ -530,6 +552,14 @@ TEST_F(PageReaderMoves, FocusInformationIsTheTextLineOrTheControl) {
   EXPECT_EQ(reader->object_area, info.line_start);
   ASSERT_NE(nullptr, info.text_runs);
   EXPECT_EQ(2, info.segment_index);  // the caret, for a reader made by create
+  EXPECT_EQ(2, info.caret_index);
+  // A caret after the last character stands past it, where the next typed character goes.
+  scripted.elements[0][PAGE_CMD_CARET_POSITION] = word(6);
+  rebuild(reader);
+  FocusInfo at_end;
+  reader->get_focus_info(&at_end, 0);
+  EXPECT_EQ(5, at_end.segment_index);
+  EXPECT_EQ(5, at_end.caret_index);
   scripted.cursor = 1;
   rebuild(reader);
   FocusInfo control;

@@ -111,6 +111,31 @@ TEST_F(AreaReading, SegmentsOfALineGetSpacesLineBreaksOrNothing) {
   EXPECT_EQ(spoken_codes(u), "ab|c_de_f");
 }
 
+// Segments apart on a line are one block for the synthesiser, the space between them inside it;
+// a line break stays an item of its own, and a record with a level row of its own (characters
+// read one by one) keeps each segment and space apart.
+TEST_F(AreaReading, SegmentsApartOnALineAreOneBlockWithTheSpaceInside) {
+  Area* window = make(WINDOW, nullptr);
+  Area* time = make(TEXT, window, {0, 0, 30, 10}, u"12:30");
+  Area* subject = make(TEXT, window, {40, 0, 90, 10}, u"Lunch");
+  Area* below = make(TEXT, window, {20, 0, 50, 10}, u"x");  // overlaps the subject: a line break
+  line_of({time, subject, below});
+  UString u;
+  EXPECT_NE(speak_line_segments(time, &u, 0, nullptr, nullptr), 0);
+  u.flush();
+  ASSERT_EQ(u.block_count, 3u);
+  EXPECT_EQ(u.block(0)->count, 11u);  // "12:30", the space, "Lunch"
+  EXPECT_EQ(u.block(0)->item(5)->code, SEPARATOR_SPACE);
+  EXPECT_EQ(spoken_codes(u), "12:30_Lunch|x");
+
+  UString apart;
+  line_of({time, subject});
+  EXPECT_NE(speak_line_segments(time, &apart, 0, nullptr, &char_levels), 0);
+  apart.flush();
+  EXPECT_EQ(apart.block_count, 3u);
+  EXPECT_EQ(spoken_codes(apart), "12:30_Lunch");
+}
+
 TEST_F(AreaReading, ALabelChainAtDepthOneStopsAtTheEndOfItsObject) {
   Area* window = make(WINDOW, nullptr);
   Area* holder = make(CONTAINER, window);

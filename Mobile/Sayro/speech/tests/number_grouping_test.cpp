@@ -121,6 +121,40 @@ TEST_F(NumberGrouping, WithoutSeparatorsNumbersArePlainDigitRuns) {
   EXPECT_EQ(grouped(u"5.5"), "5:3[5] <DOT>:0 5:3[5]");
 }
 
+// A clock time is one text, read as numbers, where digits are read as numbers or by their
+// names; anything else with a colon keeps the ordinary reading of its numbers.
+TEST_F(NumberGrouping, AClockTimeIsHandedOverWhole) {
+  const NumberCase times[] = {
+      {u"12:30", "1:3[12:30] 2:3 ::3 3:3 0:3"},
+      {u"9:05 x", "9:3[9:05] ::3 0:3 5:3  :0 x:0"},
+      {u"at 18:45:10", "a:0 t:0  :0 1:3[18:45:10] 8:3 ::3 4:3 5:3 ::3 1:3 0:3"},
+      {u"24:00.", "2:3[24:00] 4:3 ::3 0:3 0:3 .:0"},
+  };
+  for (const NumberCase& test : times) {
+    EXPECT_EQ(grouped(test.text), test.items);
+    EXPECT_EQ(grouped(test.text, READ_FIRST_DESCRIPTION), test.items);
+  }
+  const NumberCase not_times[] = {
+      {u"12:3", "1:3[12] 2:3 ::0 3:3[3]"},
+      {u"12:30.5", "1:3[12] 2:3 ::0 3:3[30] 0:3 <D>:6 5:6"},
+      {u"123:45", "1:3[123] 2:3 3:3 ::0 4:3[45] 5:3"},
+      {u"25:00", "2:3[25] 5:3 ::0 0:3[00] 0:3"},
+      {u"12:60", "1:3[12] 2:3 ::0 6:3[60] 0:3"},
+      {u"12:301", "1:3[12] 2:3 ::0 3:3[301] 0:3 1:3"},
+      {u"1:2:3", "1:3[1] ::0 2:3[2] ::0 3:3[3]"},
+      {u"12:30:5", "1:3[12] 2:3 ::0 3:3[30] 0:3 ::0 5:3[5]"},
+      {u"1:30:", "1:3[1] ::0 3:3[30] 0:3 ::0"},
+      {u"2.12:30", "2:3[2] <D>:6 1:6 2:6 ::0 3:3[30] 0:3"},
+  };
+  for (const NumberCase& test : not_times) EXPECT_EQ(grouped(test.text), test.items);
+  // Silent digits and digits as they stand are left to their kind.
+  EXPECT_EQ(grouped(u"12:30", READ_SILENT), "1:0 2:0 ::0 3:0 0:0");
+  // A time that reaches outside the block is read by the block's kind, as a number is.
+  MCharRun run(u"12:30 Lunch");
+  EXPECT_EQ(grouped(run, 0, 4), "1:3[12] 2:3 ::0 3:6");
+  EXPECT_EQ(grouped(run, 0, 8), "1:3[12:30] 2:3 ::3 3:3 0:3  :0 L:0 u:0");
+}
+
 TEST_F(NumberGrouping, FullStopsThatEndNoSentenceBecomeDots) {
   const NumberCase cases[] = {
       {u"a.b", "a:0 <DOT>:0 b:0"},
