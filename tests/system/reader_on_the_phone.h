@@ -31,8 +31,10 @@ class ReaderOnThePhone : public BootedPhone {
     host::speech_engine::set_timed_silence(1);
     auto log = [this](const std::string& line) { log_.push_back(line); };
     ASSERT_TRUE(phone::start_speech_server(log).ok());
-    ASSERT_EQ(phone::start_reader(log, reader_arguments()), "");
     player_ = std::make_unique<phone::Player>(shots().string(), log);
+    before_reader_starts();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(phone::start_reader(log, reader_arguments()), "");
   }
   void TearDown() override {
     player_.reset();
@@ -40,6 +42,9 @@ class ReaderOnThePhone : public BootedPhone {
     host::speech_engine::reset_test_mode();
     BootedPhone::TearDown();
   }
+
+  // What the phone does before the reader starts (the player plays already).
+  virtual void before_reader_starts() {}
 
   // The reader's command line; a test that starts it otherwise gives its own.
   virtual std::u16string reader_arguments() const { return {}; }
