@@ -27,6 +27,7 @@ enum class Heard {
   exactly,   // these lines and no others, in order
   in_order,  // these lines among others, in this order, each once
   none_of,   // something is said, and no line is any of these words
+  unchecked, // a step on the way whose words no row of this table holds
 };
 
 // One step of a table: the scenario line, how the lines after it are checked, the words a user
@@ -40,6 +41,7 @@ struct WebStep {
 
 // Why the lines fail the row; empty when they pass.
 inline std::string web_step_mismatch(const WebStep& row, const std::vector<std::string>& lines) {
+  if (row.heard == Heard::unchecked) return "";
   if (row.heard == Heard::exactly)
     return lines == row.words ? "" : "expected exactly " + shown_lines(row.words);
   if (row.heard == Heard::none_of) {
