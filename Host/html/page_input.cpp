@@ -144,6 +144,18 @@ bool edit(Node* field, UINT key) {
   return true;
 }
 
+// Left and Right on a focused select box choose the option before or after the chosen one, as
+// the phone's spin boxes do; nothing at either end.
+bool step_option(Node* select, UINT key) {
+  if (key != VK_LEFT && key != VK_RIGHT) return false;
+  LONG count = static_cast<LONG>(select_options(select).size());
+  LONG chosen = key == VK_RIGHT ? select->selected_index + 1 : select->selected_index - 1;
+  if (count == 0 || chosen < 0 || chosen >= count) return false;
+  select->selected_index = chosen;
+  select->document->notify_view();
+  return true;
+}
+
 // A press on what takes no focus (text, blank space) leaves nothing focused, as a click
 // beside a field does in a browser; the field keeps its value.
 void take_focus_away(DocumentCore* core) {
@@ -205,6 +217,7 @@ bool html_edit_key(IUnknown* document, UINT virtual_key) {
   DocumentCore* core = core_behind(document);
   if (core == nullptr) return false;
   CoreLock lock(core->lock());
+  if (core->focused != nullptr && core->focused->is(u"SELECT")) return step_option(core->focused, virtual_key);
   Node* field = focused_field(core);
   return field != nullptr && edit(field, virtual_key);
 }

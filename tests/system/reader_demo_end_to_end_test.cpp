@@ -50,7 +50,7 @@ class DemoOnThePhone : public ReaderOnThePhone {
 // A new announcement stops the speech of the one before it, so the demonstration leaves each
 // step time to be said whole: the agenda's title, each appointment as it is highlighted (time
 // and subject), and the home screen's title after Back; the contacts list's title, its first
-// name and the next after Down; the web page's first element; and on the home screen's row of recent programs the newest
+// name and the next after Down; the web page's title and first element; and on the home screen's row of recent programs the newest
 // (the browser) and, after Right, the next (the contacts list).
 TEST_F(DemoOnThePhone, TheDemonstrationSaysTheAgendaTheContactsTheWebPageAndTheHomeRow) {
   host::speech_engine::set_timed_silence(speech_ms_per_character);
@@ -58,8 +58,8 @@ TEST_F(DemoOnThePhone, TheDemonstrationSaysTheAgendaTheContactsTheWebPageAndTheH
   std::vector<std::string> lines = readers_lines(spoken());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "Agenda");
-  EXPECT_TRUE(in_order(lines, {"Agenda", "09:00 Team meeting", "12:30 Lunch with Ben", "15:00 Dentist", "Home", "Contacts", "Anna Berger", "Ben Carter", "Home", "Browser",
-                               "Rain is expected this afternoon.", "Home", "browser", "contacts"}))
+  EXPECT_TRUE(in_order(lines, {"Agenda", "09:00 Team meeting", "12:30 Lunch with Ben", "15:00 Dentist", "Home", "Contacts", "Anna Berger", "Ben Carter", "Home",
+                               "Browser", "Town News", "Rain is expected this afternoon.", "Home", "browser", "contacts"}))
       << all_of(lines);
   EXPECT_EQ(lines.back(), "contacts") << "Right on the home row says the next program";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Agenda"), 1) << all_of(lines);

@@ -31,8 +31,10 @@ class ReaderOnThePhone : public BootedPhone {
     host::speech_engine::set_timed_silence(1);
     auto log = [this](const std::string& line) { log_.push_back(line); };
     ASSERT_TRUE(phone::start_speech_server(log).ok());
-    ASSERT_EQ(phone::start_reader(log, reader_arguments()), "");
     player_ = std::make_unique<phone::Player>(shots().string(), log);
+    before_reader_starts();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(phone::start_reader(log, reader_arguments()), "");
     // The reader's start-up speech is over before the test begins, so that a test's first step
     // hears only what that step made the reader say.
     for (int tries = 0; tries < 3 && startup_lines_.empty(); ++tries) startup_lines_ = readers_lines(spoken());
@@ -47,6 +49,9 @@ class ReaderOnThePhone : public BootedPhone {
     host::speech_engine::reset_test_mode();
     BootedPhone::TearDown();
   }
+
+  // What the phone does before the reader starts (the player plays already).
+  virtual void before_reader_starts() {}
 
   // The reader's command line; a test that starts it otherwise gives its own.
   virtual std::u16string reader_arguments() const { return {}; }

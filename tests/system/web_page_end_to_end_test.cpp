@@ -121,9 +121,9 @@ using WebPages = phone_test::ReaderWithWebPages;
 // Every step of the scenario, in the file's order, and what the reader says after each: the
 // page's first element, the next and previous element, the next link and heading, the typed
 // text of a field and the stars of a password, the previous control and link, and the next
-// page's first element once the link is followed. Back then closes the browser, and the
-// automation strings that the page reader, PageScout and the browser's objects made on the way
-// are all freed: as many are live as before the page opened.
+// page's first element once the link is followed. Back then shows the page before, Back again
+// closes the browser, and the automation strings that the page reader, PageScout and the
+// browser's objects made on the way are all freed: as many are live as before the page opened.
 TEST_F(WebPages, TheWebScenarioIsReadStepByStepAndClosingThePageFreesItsAutomationStrings) {
   const long live_before = host::live_automation_strings();
   const long made_before = host::automation_strings_made();
@@ -139,25 +139,13 @@ TEST_F(WebPages, TheWebScenarioIsReadStepByStepAndClosingThePageFreesItsAutomati
 
   ASSERT_NE(FindWindowW(browser_frame_class, nullptr), nullptr) << "the browser before Back";
   EXPECT_GT(host::automation_strings_made(), made_before) << "the page was read without automation strings";
+  // Back shows the page before; Back on it closes the browser.
+  after("key back");
+  after("page 10000");
+  ASSERT_NE(FindWindowW(browser_frame_class, nullptr), nullptr) << "Back on the followed link's page closed the browser";
   after("key back");
   ASSERT_TRUE(wait_for_browser_closed(2000)) << "Back did not close the browser";
   EXPECT_EQ(host::live_automation_strings(), live_before) << "automation strings left live once the page closed";
-}
-
-// FIXME: the reader says no page title, and nothing in its design says one. The page reader
-// keeps the title as the text of the PANE above the element; when that pane is entered the
-// focus announcement says a chain area only through its own label link and its verbosity
-// items, and the pane has neither: the model links only a button to itself, the element
-// labelling passes over PANE (its type has no label kind), and the PANE entry of every shipped
-// scheme stays out of the chain around the focus (tree order 2, no type name). The browser's
-// page events (document read, title changed) go to the hidden main window, which ignores them;
-// of the browser only its window, "Browser", is said. Saying the title needs a decision on
-// where and when the reader says it.
-TEST_F(WebPages, DISABLED_OpeningAPageAndFollowingALinkSayThePageTitles) {
-  EXPECT_TRUE(holds(after("start \\Windows\\browser.exe http://news/"), "Town News"));
-  after("page 10000");
-  for (const char* step : {"key home", "key enter", "key home", "key right", "key home", "key up"}) after(step);
-  EXPECT_TRUE(holds(after("key enter"), "Weather"));
 }
 
 }  // namespace

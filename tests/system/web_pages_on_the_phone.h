@@ -1,6 +1,10 @@
 // The reader on the phone with the phone's web pages (data/Web) installed, its start-up's speech
-// over.
+// over; and tables of web steps played on it, each row a step with the words a user must hear.
 #pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "reader_on_the_phone.h"
 
@@ -12,7 +16,64 @@ class ReaderWithWebPages : public ReaderOnThePhone {
     ReaderOnThePhone::SetUp();
     if (HasFatalFailure()) return;
     install_web_pages();
-    readers_lines(spoken());  // the start-up's speech is over
+    started_lines_ = startup_lines_;  // the start-up's speech is over
+  }
+  std::vector<std::string> started_lines_;  // what the reader said as it started
+};
+
+inline std::string shown_lines(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+enum class Heard {
+  exactly,   // these lines and no others, in order
+  in_order,  // these lines among others, in this order, each once
+  none_of,   // something is said, and no line is any of these words
+  unchecked, // a step on the way whose words no row of this table holds
+};
+
+// One step of a table: the scenario line, how the lines after it are checked, the words a user
+// must hear, and what the step is for a failure's message.
+struct WebStep {
+  const char* step;
+  Heard heard;
+  std::vector<std::string> words;
+  const char* what;
+};
+
+// Why the lines fail the row; empty when they pass.
+inline std::string web_step_mismatch(const WebStep& row, const std::vector<std::string>& lines) {
+  if (row.heard == Heard::unchecked) return "";
+  if (row.heard == Heard::exactly)
+    return lines == row.words ? "" : "expected exactly " + shown_lines(row.words);
+  if (row.heard == Heard::none_of) {
+    if (lines.empty()) return "expected something said";
+    for (const std::string& line : lines)
+      if (std::find(row.words.begin(), row.words.end(), line) != row.words.end())
+        return "expected none of " + shown_lines(row.words) + "; \"" + line + "\" said";
+    return "";
+  }
+  size_t at = 0;
+  for (const std::string& word : row.words) {
+    auto found = std::find(lines.begin() + static_cast<long>(at), lines.end(), word);
+    if (found == lines.end()) return "expected " + shown_lines(row.words) + " in order; \"" + word + "\" missing";
+    at = static_cast<size_t>(found - lines.begin()) + 1;
+    if (std::count(lines.begin(), lines.end(), word) > 1) return "\"" + word + "\" said more than once";
+  }
+  return "";
+}
+
+constexpr char SMART_KEYS[] = "Smart keys mode.";
+constexpr char PAGE_KEYS[] = "Extended keys mode.";
+
+class WebStepsOnThePhone : public ReaderWithWebPages {
+ protected:
+  // Plays the rows in order; a failing row names its step, what it expected and what was said.
+  void play_rows(const std::vector<WebStep>& rows) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+      const WebStep& row = rows[index];
+      std::vector<std::string> lines = after(row.step);
+      EXPECT_EQ(web_step_mismatch(row, lines), "") << "step " << index + 1 << " \"" << row.step << "\" (" << row.what
+                                                   << ") said " << shown_lines(lines);
+    }
   }
 };
 

@@ -6,51 +6,12 @@
 // with the words a user must hear, in order.
 #include "web_pages_on_the_phone.h"
 
-#include <sstream>
-
 namespace {
 
-std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
-
-enum class Heard {
-  exactly,   // these lines and no others, in order
-  in_order,  // these lines among others, in this order, each once
-};
-
-struct WebStep {
-  const char* step;
-  Heard heard;
-  std::vector<std::string> words;
-  const char* what;
-};
-
-// Why the lines fail the row; empty when they pass.
-std::string mismatch(const WebStep& row, const std::vector<std::string>& lines) {
-  if (row.heard == Heard::exactly) return lines == row.words ? "" : "expected exactly " + shown(row.words);
-  size_t at = 0;
-  for (const std::string& word : row.words) {
-    auto found = std::find(lines.begin() + static_cast<long>(at), lines.end(), word);
-    if (found == lines.end()) return "expected " + shown(row.words) + " in order; \"" + word + "\" missing";
-    at = static_cast<size_t>(found - lines.begin()) + 1;
-    if (std::count(lines.begin(), lines.end(), word) > 1) return "\"" + word + "\" said more than once";
-  }
-  return "";
-}
-
-constexpr char smart_keys[] = "Smart keys mode.";
-constexpr char page_keys[] = "Extended keys mode.";
-
-class WebReaderHears : public phone_test::ReaderWithWebPages {
- protected:
-  void play_rows(const std::vector<WebStep>& rows) {
-    for (size_t index = 0; index < rows.size(); ++index) {
-      const WebStep& row = rows[index];
-      std::vector<std::string> lines = after(row.step);
-      EXPECT_EQ(mismatch(row, lines), "") << "step " << index + 1 << " \"" << row.step << "\" (" << row.what
-                                          << ") said " << shown(lines);
-    }
-  }
-};
+using phone_test::Heard;
+using phone_test::PAGE_KEYS;
+using phone_test::SMART_KEYS;
+using WebReaderHears = phone_test::WebStepsOnThePhone;
 
 // The town news page: opened, its elements list, a heading chosen from it, the next element,
 // the link followed to the weather page, and the weather page's empty list.
@@ -60,9 +21,9 @@ TEST_F(WebReaderHears, TitlesOnOpeningAndAfterALinkAndTheElementsListOfThePage) 
        "the page opened: its title, then its first element"},
       {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
       {"said 10000", Heard::exactly, {}, "the speech ended: nothing more"},
-      {"key home", Heard::exactly, {smart_keys}, "the key-timeout mode"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key enter", Heard::exactly, {"reading cursor", "Rain is expected this afternoon."}, "the reading cursor"},
-      {"key home", Heard::exactly, {smart_keys}, "the key-timeout mode"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key softright", Heard::in_order, {"Weather details Link"}, "the elements list: its first item"},
       {"key down", Heard::exactly, {"Sign in Heading"}, "the next item"},
       {"key down", Heard::exactly, {"Name Edit"}, "the next item"},
@@ -70,14 +31,14 @@ TEST_F(WebReaderHears, TitlesOnOpeningAndAfterALinkAndTheElementsListOfThePage) 
       {"key enter", Heard::in_order, {"Sign in"}, "Route: the reader on the heading"},
       {"said 10000", Heard::exactly, {}, "the speech ended: nothing more"},
       {"key down", Heard::exactly, {"Name"}, "the next element from the heading"},
-      {"key home", Heard::exactly, {smart_keys}, "the key-timeout mode"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key left", Heard::exactly, {"Weather details"}, "the previous link"},
-      {"key home", Heard::exactly, {smart_keys}, "the key-timeout mode"},
-      {"key up", Heard::exactly, {page_keys}, "the page keys"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key enter", Heard::in_order, {"Weather", "Sunny spells after the rain."}, "the link followed: title, first element"},
       {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
       {"said 10000", Heard::exactly, {}, "the speech ended: nothing more"},
-      {"key home", Heard::exactly, {smart_keys}, "the key-timeout mode"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key softright", Heard::in_order, {"No elements found"}, "the elements list of a page without any"},
   });
 }

@@ -29,6 +29,7 @@ constexpr char16_t frame_class[] = u"BrowserFrame";
 struct NavigateRequest {
   std::u16string url;
   std::u16string target;
+  bool back = false;  // a return to the page before: the history does not grow
 };
 
 struct BrowserState {
@@ -39,6 +40,7 @@ struct BrowserState {
   std::vector<BrowserObject*> frame_browsers;   // one per frame of the page shown
   IUnknown* document = nullptr;                 // the page's document, or null
   std::u16string url;                           // the address asked for
+  std::vector<std::u16string> history;          // the addresses shown before it, oldest first
   unsigned navigation = 0;                      // counts navigations; a load of an older one is dropped
   std::vector<IUnknown*> helpers;               // the browser helper objects, sited
 };
@@ -53,6 +55,9 @@ std::u16string device_path_of(const std::u16string& url);
 // Navigation on the browser's thread: fires BeforeNavigate2, then posts the load; the result of
 // the navigation as Navigate answers it.
 HRESULT navigate(const NavigateRequest& request);
+// Back: navigates to the address shown before the present one and takes it from the history;
+// false when the history is empty (the back key then closes the browser).
+bool go_back();
 // The load of navigation `number`: the document, then the events up to DocumentComplete.
 void load(unsigned number);
 // Drops the page (its document and frames' browser objects).

@@ -1,6 +1,7 @@
 // The phone's browser program: "browser.exe [URL]" shows the page at the address (nothing when
 // none is given) in a frame window whose page view holds the focus, with the browser helper
-// objects of the registry loaded and sited on its browser object.
+// objects of the registry loaded and sited on its browser object. The back key shows the page
+// before, and closes the browser on the first page.
 #include "browser/browser.h"
 #include "browser/browser_object.h"
 #include "common/app_frame.h"
@@ -97,6 +98,7 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   apps::Application application{frame_class, u"Browser", u"Back", u"Menu", create_view, page_view_id};
   application.procedure = frame_window_procedure;
+  application.back = [](HWND) { return go_back(); };
   int exit_code = apps::run_application(instance, application);
   CoUninitialize();
   return exit_code;

@@ -236,6 +236,7 @@ HRESULT navigate(const NavigateRequest& request) {
   READYSTATE before = READYSTATE_UNINITIALIZED;
   s.top->get_ReadyState(&before);
   if (fire_before_navigate(request)) return S_OK;
+  if (!request.back && !s.url.empty()) s.history.push_back(s.url);
   s.url = request.url;
   s.top->set_ready_state(READYSTATE_LOADING);
   if (host::browser_test_setting(host::BrowserTestSetting::navigation_fails)) {
@@ -244,6 +245,15 @@ HRESULT navigate(const NavigateRequest& request) {
   }
   PostMessageW(s.frame, WM_BROWSER_LOAD, number, 0);
   return S_OK;
+}
+
+bool go_back() {
+  BrowserState& s = state();
+  if (s.history.empty()) return false;
+  NavigateRequest request{s.history.back(), {}, true};
+  s.history.pop_back();
+  navigate(request);
+  return true;
 }
 
 void drop_page() {

@@ -72,7 +72,7 @@ int run_application(HINSTANCE instance, const Application& application) {
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (is_back_key(message, WM_KEYDOWN)) back_deletes = back_deletes_in(GetFocus());
     if (is_back_key(message, WM_KEYUP) && !back_deletes) {
-      DestroyWindow(window);
+      if (application.back == nullptr || !application.back(window)) DestroyWindow(window);
       continue;
     }
     if (application.take_message != nullptr && application.take_message(window, message)) continue;

@@ -1,6 +1,7 @@
 // The frame the sample applications share: a full-screen window of the application's own
 // class with a title band at the top and the soft-key bar at the bottom, its controls made
-// when the window is, and a message loop in which the back key closes it.
+// when the window is, and a message loop in which the back key closes it
+// (unless the application takes it).
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,9 @@ struct Application {
   int first_focus_id = 0;
   // Sees each message before it is dispatched; true when the application took it.
   bool (*take_message)(HWND window, const MSG& message) = nullptr;
+  // The back key's own action where it deletes nothing; true when the application took it (a
+  // browser goes back a page), false to close the window.
+  bool (*back)(HWND window) = nullptr;
   // The window's procedure, for an application that draws or handles more itself; it passes
   // what it does not handle to frame_procedure.
   WNDPROC procedure = nullptr;

@@ -331,6 +331,30 @@ TEST_F(BrowserPages, ClickingALinkNavigatesAndClickingAFieldTakesTypedText) {
   phone::stop_model_view();
 }
 
+// Back on a followed link's page shows the page before, with the events of a navigation; back
+// on the first page closes the browser.
+TEST_F(BrowserPages, BackShowsThePageBeforeAndClosesTheBrowserOnTheFirstPage) {
+  phone::Player player = make_player();
+  play(player, "start \\Windows\\browser.exe http://example/\npage 10000\n");
+  host::HtmlPiece link = piece(u"Next");
+  ASSERT_EQ(u"Next", link.text);
+  click(on_screen(link.box.left + 2, link.box.top + 2));
+  play(player, "page 10000\n");
+  ASSERT_EQ(u"Second", piece(u"Second").text) << "the link was followed";
+  recorder().clear();
+  play(player, "key back\npage 10000\n");
+  std::vector<std::string> lines = recorder().lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(joined({"250 top http://example/ target= ready 4", "252 top http://example/ ready 2", "108 100/100 ready 3",
+                    "113 \"Example page\" ready 3"}),
+            joined(std::vector<std::string>(lines.begin(), lines.begin() + std::min<size_t>(4, lines.size()))));
+  EXPECT_EQ("259 top http://example/ ready 4", lines.back());
+  EXPECT_EQ(u"Hello", piece(u"Hello").text) << "the first page is shown again";
+  ASSERT_NE(nullptr, FindWindowW(u"BrowserFrame", nullptr));
+  play(player, "key back\nwait 500\n");
+  EXPECT_EQ(nullptr, FindWindowW(u"BrowserFrame", nullptr)) << "back on the first page closes the browser";
+}
+
 TEST_F(BrowserPages, ALinkInAFrameNavigatesTheWindow) {
   root_.write_file("Web/example/frame.html",
                    "<html><head><title>Frame</title></head><body><p><a href=\"next.html\">Onward</a></p></body></html>");

@@ -165,6 +165,44 @@ TEST(PageView, KeysEditTheFocusedFieldAndTabMovesThroughControlsAndLinks) {
   EXPECT_FALSE(host::html_move_focus(document_from("<p>no fields</p>").get(), true));
 }
 
+// A select box pressed takes the focus; Left and Right then choose the option before or after
+// (the phone's spin box), and stop at either end; Up and Down are not its.
+TEST(PageView, LeftAndRightChooseTheOptionOfAFocusedSelectBox) {
+  Ref<IUnknown> document =
+      document_from("<body><select id=s><option>one</option><option selected>two</option><option>three</option></select>"
+                    "<input id=field type=text value=abc></body>");
+  auto chosen = [&] {
+    Ref<IHTMLSelectElement> select = as<IHTMLSelectElement>(element_by_id(document.get(), u"s").get(), IID_IHTMLSelectElement);
+    LONG index = -2;
+    EXPECT_EQ(S_OK, select->get_selectedIndex(&index));
+    return index;
+  };
+  RECT select = box_of(document.get(), u"s");
+  EXPECT_FALSE(host::html_edit_key(document.get(), VK_RIGHT)) << "nothing focused";
+  ASSERT_TRUE(host::html_press_at(document.get(), select.left + 2, select.top + 2));
+  int told = 0;
+  ASSERT_TRUE(host::set_html_view_observer(document.get(), [&] { ++told; }));
+  struct Step {
+    UINT key;
+    bool acts;
+    LONG chosen;
+  } steps[] = {{VK_RIGHT, true, 2}, {VK_RIGHT, false, 2}, {VK_LEFT, true, 1}, {VK_LEFT, true, 0},
+               {VK_LEFT, false, 0}, {VK_DOWN, false, 0}, {VK_UP, false, 0}};
+  int changes = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    EXPECT_EQ(step.acts, host::html_edit_key(document.get(), step.key));
+    EXPECT_EQ(step.chosen, chosen());
+    if (step.acts) ++changes;
+    EXPECT_EQ(changes, told) << "each change is told to the view";
+  }
+  std::vector<std::u16string> shown;
+  for (const host::HtmlPiece& piece : host::html_page_pieces(document.get()))
+    if (piece.kind == host::HtmlPieceKind::select_box) shown.push_back(piece.text);
+  EXPECT_EQ((std::vector<std::u16string>{u"one"}), shown) << "the view shows the chosen option";
+  EXPECT_EQ(u"abc", value_of(document.get(), u"field")) << "the field took no key";
+}
+
 TEST(PageView, TheObserverHearsScrollsFocusAndValueChanges) {
   Ref<IUnknown> document = document_from(std::string(page) + "<div style='height:2000px'></div>");
   int told = 0;

@@ -62,7 +62,8 @@ bool html_press_at(IUnknown* document, LONG x, LONG y);
 
 // Keys on the focused text field or text area: a character is inserted at the caret (replacing
 // the selection); VK_BACK, VK_DELETE, VK_LEFT, VK_RIGHT, VK_HOME, VK_END edit and move; VK_RETURN
-// adds CR LF in a text area. False when the key did nothing.
+// adds CR LF in a text area. On a focused select box VK_LEFT and VK_RIGHT choose the option
+// before or after. False when the key did nothing.
 bool html_type_character(IUnknown* document, char16_t character);
 bool html_edit_key(IUnknown* document, UINT virtual_key);
 

@@ -226,6 +226,15 @@ void PageReader::build_input(Area* pane) {
     request_text(PAGE_CMD_VALUE_TEXT, &value.text);
     control->text = mstring_of(value.text);
     control->labels_after = control;  // a caption labels its own button
+    // The label's reading says the text areas of its chain, not a control's own text: the
+    // caption is also a text area under the button, as a drawn button's caption is.
+    if (!is_empty(value.text)) {
+      Area* caption = create_area(TEXT, &rect);
+      if (caption != nullptr) {
+        caption->text = mstring_of(value.text);
+        append_child_area(caption, control, 0);
+      }
+    }
     text_length = length_of(value.text);
     take_area(control, control);
     return;

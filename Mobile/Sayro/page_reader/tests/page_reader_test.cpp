@@ -138,6 +138,35 @@ TEST_F(PageReaderModel, EachKindAndTagGivesItsAreasValuesAndStates) {
   }
 }
 
+// A button's caption is its text and, as a drawn button's caption is, a text area under it, so
+// that reading the button's label (the button itself) says the caption; a button without a
+// caption has none.
+TEST_F(PageReaderModel, AButtonsCaptionIsATextAreaUnderIt) {
+  for (const std::u16string& caption : {std::u16string(u"Send"), std::u16string()}) {
+    SCOPED_TRACE(std::string(caption.begin(), caption.end()));
+    scripted = ScriptedPage{};
+    scripted.page[PAGE_CMD_TITLE] = text(u"Page");
+    scripted.page[PAGE_CMD_STATUS] = word(4);
+    scripted.elements = {element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"submit")},
+                                                           {PAGE_CMD_VALUE_TEXT, text(caption)}})};
+    PageReader* reader = make_reader();
+    Area* button = reader->element_area;
+    ASSERT_NE(nullptr, button);
+    ASSERT_EQ(BUTTON, button->type);
+    EXPECT_EQ(button, button->labels_after);
+    Area* child = button->first_child_area();
+    if (caption.empty()) {
+      EXPECT_EQ(nullptr, child);
+    } else {
+      ASSERT_NE(nullptr, child);
+      EXPECT_EQ(TEXT, child->type);
+      EXPECT_EQ(caption, text_of(child));
+      EXPECT_EQ(nullptr, child->next_area());
+    }
+    delete reader;
+  }
+}
+
 TEST_F(PageReaderModel, AnEmptyTextOutsideListsLeavesTheWeightAsItWas) {
   scripted.page[PAGE_CMD_TITLE] = text(u"Page");
   scripted.elements = {element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, {}}})};
