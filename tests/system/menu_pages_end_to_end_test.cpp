@@ -1,0 +1,84 @@
+// Every page of the reader menu that a user reaches on the phone, walked with Down: the menu is
+// opened with the reader key and the left soft key, a page is reached with its digits (a
+// submenu's row, 0 for the More row), and each Down says the row it highlights, as the shipped
+// menu tree and the English prompts name it, a check box with its state. A failure names the
+// page, the step, the words expected and the words said.
+#include "installed_keys.h"
+#include "reader_on_the_phone.h"
+#include "shipped_menu.h"
+
+namespace {
+
+using phone_test::ShippedMenuRow;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+constexpr int ROWS_PER_PAGE = 9;
+
+// A page of the menu: the node whose rows it shows, its page (0 the first), the digits that
+// reach it from the menu's first page, and the check boxes' states as the phone starts.
+struct MenuPage {
+  const char* name;
+  DWORD node;
+  int page;
+  std::vector<std::string> digits;
+  std::vector<std::pair<DWORD, bool>> check_boxes;  // item id, checked
+};
+
+const MenuPage pages[] = {
+    {"the settings, page 1", phone_test::SETTINGS_MENU_NODE, 0, {}, {}},
+    {"voice settings", 1, 0, {"4"}, {}},
+    {"reading, page 1", 2, 0, {"5"}, {{123, true}, {124, true}}},
+    {"reading, page 2", 2, 1, {"5", "0"}, {}},
+    {"keys and timing", 3, 0, {"6"}, {}},
+    {"tools", 4, 0, {"8"}, {{113, false}, {112, false}}},
+};
+
+// What the reader says as a row is highlighted: its digit and name, a check box's state.
+std::vector<std::string> row_said(const MenuPage& page, const ShippedMenuRow& row, int digit) {
+  std::vector<std::string> said{std::to_string(digit), phone_test::shipped_menu_name(row.id)};
+  if (row.flags == phone_test::MENU_ITEM_CHECK_BOX) {
+    bool checked = false;
+    for (const auto& [id, on] : page.check_boxes)
+      if (id == row.id) checked = on;
+    said.push_back(checked ? "check box checked" : "check box not checked");
+  }
+  return said;
+}
+
+// The words each Down says on the page, from its first row: its other rows, then the More row
+// when more rows follow.
+std::vector<std::vector<std::string>> downs_on(const MenuPage& page) {
+  std::vector<ShippedMenuRow> rows = phone_test::shipped_menu_rows(page.node);
+  std::vector<std::vector<std::string>> downs;
+  size_t first = static_cast<size_t>(page.page) * ROWS_PER_PAGE;
+  size_t end = std::min(rows.size(), first + ROWS_PER_PAGE);
+  for (size_t at = first + 1; at < end; ++at) downs.push_back(row_said(page, rows[at], static_cast<int>(at - first) + 1));
+  if (rows.size() > end) downs.push_back({"0", "more"});
+  return downs;
+}
+
+class MenuPages : public phone_test::ReaderOnThePhone {};
+
+TEST_F(MenuPages, EachDownOnEveryPageSaysTheRowItHighlights) {
+  readers_lines(spoken());
+  std::string reader_key = phone_test::reader_key_name(root_.path());
+  ASSERT_NE(reader_key, "") << "the installed hot-key file binds a keypad key to the reader key";
+  for (const MenuPage& page : pages) {
+    SCOPED_TRACE(page.name);
+    std::vector<std::vector<std::string>> downs = downs_on(page);
+    ASSERT_FALSE(downs.empty()) << "the page has more than one row";
+    EXPECT_EQ(after("key " + reader_key), std::vector<std::string>{"Smart keys mode."});
+    std::vector<std::string> reached = after("key softleft");
+    for (const std::string& digit : page.digits) reached = after("key " + digit);
+    ASSERT_FALSE(reached.empty()) << "the page was said as it opened";
+    for (size_t step = 0; step < downs.size(); ++step) {
+      std::vector<std::string> said = after("key down");
+      EXPECT_EQ(said, downs[step]) << page.name << ", Down " << step + 1 << ": expected " << shown(downs[step])
+                                   << ", said " << shown(said);
+    }
+    after("key softleft");  // the menu closes
+  }
+}
+
+}  // namespace
