@@ -374,10 +374,9 @@ void fix_menu_popup(HMENU popup) {
     item.cbSize = sizeof(item);
     item.fMask = MIIM_ID | MIIM_SUBMENU;
     if (!GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &item)) continue;
-    int prompt = item.hSubMenu != nullptr       ? 0
-                 : item.wID == COMMAND_ABOUT    ? PROMPT_ABOUT
-                 : item.wID == COMMAND_QUIT     ? PROMPT_QUIT
-                                                : 0;
+    int prompt = 0;
+    if (item.hSubMenu == nullptr && item.wID == COMMAND_ABOUT) prompt = PROMPT_ABOUT;
+    if (item.hSubMenu == nullptr && item.wID == COMMAND_QUIT) prompt = PROMPT_QUIT;
     const WCHAR* label = prompt != 0 ? qvlpro_GetPromptW(prompt) : nullptr;
     if (prompt == 0) DeleteMenu(popup, static_cast<UINT>(position), MF_BYPOSITION);
     else if (label != nullptr)
