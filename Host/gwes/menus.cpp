@@ -1,6 +1,8 @@
 // Menus as lists of items behind handles; nothing draws them yet.
 #include <windows.h>
 
+#include "platform/user_menu_changes.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -59,6 +61,30 @@ int find_item(const Menu& menu, UINT item, bool by_position) {
   return -1;
 }
 
+// Lock held. The item named by position or command, or -1 with ERROR_INVALID_PARAMETER.
+int named_item(const Menu& menu, UINT position, UINT flags) {
+  int index = find_item(menu, position, (flags & MF_BYPOSITION) != 0);
+  if (index < 0) SetLastError(ERROR_INVALID_PARAMETER);
+  return index;
+}
+
+// Lock held. Takes the item out of its menu; with `destroy_popup` its pop-up goes too.
+void take_out(Menu& menu, int index, bool destroy_popup) {
+  MenuItem item = menu.items[index];
+  menu.items.erase(menu.items.begin() + index);
+  if (destroy_popup && (item.flags & MF_POPUP)) table().menus.erase(item.identifier);
+}
+
+BOOL remove_item(HMENU handle, UINT position, UINT flags, bool destroy_popup) {
+  std::lock_guard guard(table().lock);
+  Menu* menu = find_menu(handle);
+  if (menu == nullptr) return FALSE;
+  int index = named_item(*menu, position, flags);
+  if (index < 0) return FALSE;
+  take_out(*menu, index, destroy_popup);
+  return TRUE;
+}
+
 }  // namespace
 
 extern "C" {
@@ -95,6 +121,27 @@ BOOL WINAPI InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNe
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
   return InsertMenuW(hMenu, 0xFFFFFFFF, uFlags | MF_BYPOSITION, uIDNewItem, lpNewItem);
 }
+
+BOOL WINAPI ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+  std::lock_guard guard(table().lock);
+  Menu* menu = find_menu(hMnu);
+  if (menu == nullptr) return FALSE;
+  int index = named_item(*menu, uPosition, uFlags);
+  if (index < 0) return FALSE;
+  if ((uFlags & MF_POPUP) && find_menu(reinterpret_cast<HMENU>(uIDNewItem)) == nullptr) return FALSE;
+  MenuItem& item = menu->items[index];
+  UINT_PTR old_popup = (item.flags & MF_POPUP) ? item.identifier : 0;
+  item.flags = uFlags & ~static_cast<UINT>(MF_BYPOSITION);
+  item.identifier = uIDNewItem;
+  bool has_text = !(uFlags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP));
+  item.text = has_text && lpNewItem != nullptr ? std::u16string(lpNewItem) : std::u16string();
+  if (old_popup != 0 && !((uFlags & MF_POPUP) && uIDNewItem == old_popup)) table().menus.erase(old_popup);
+  return TRUE;
+}
+
+BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) { return remove_item(hMenu, uPosition, uFlags, true); }
+
+BOOL WINAPI RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags) { return remove_item(hMenu, uPosition, uFlags, false); }
 
 int WINAPI GetMenuItemCount(HMENU hMenu) {
   std::lock_guard guard(table().lock);

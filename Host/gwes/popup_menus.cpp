@@ -22,8 +22,9 @@ std::atomic<bool> shown{false};
 
 constexpr WCHAR popup_class[] = u"HostPopupMenu";
 constexpr int popup_list_id = 1;
-constexpr int popup_width = 120;
+constexpr int popup_width = 120;  // the least width; a wider item widens the list
 constexpr int popup_border = 1;
+constexpr int popup_text_margin = 8;
 
 struct PopupItem {
   UINT id;
@@ -56,6 +57,23 @@ void register_popup_class() {
   RegisterClassW(&popup);  // fails harmlessly when already registered
 }
 
+// The list's width: the widest item's text in the list's font with a margin, at least the
+// least width.
+int list_width(HWND list, const std::vector<PopupItem>& items) {
+  HDC dc = GetDC(list);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+  HGDIOBJ before = font != nullptr ? SelectObject(dc, font) : nullptr;
+  int widest = 0;
+  for (const PopupItem& item : items) {
+    SIZE size{};
+    if (GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &size))
+      widest = std::max<int>(widest, size.cx);
+  }
+  if (before != nullptr) SelectObject(dc, before);
+  ReleaseDC(list, dc);
+  return std::max(popup_width, widest + popup_text_margin);
+}
+
 bool dismissing_key(WPARAM key) {
   return key == VK_ESCAPE || key == VK_F1 || key == VK_F2 || key == VK_LWIN || key == VK_RWIN;
 }
@@ -76,14 +94,15 @@ UINT choose_from_list(const std::vector<PopupItem>& items, UINT flags, int x, in
   }
   for (const PopupItem& item : items) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.text.c_str()));
   int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)) * static_cast<int>(items.size());
+  int width = std::min<int>(list_width(list, items), screen.right - screen.left - 2 * popup_border);
   // The frame's outer size, its border included, is what the flags align.
-  int outer_width = popup_width + 2 * popup_border, outer_height = height + 2 * popup_border;
+  int outer_width = width + 2 * popup_border, outer_height = height + 2 * popup_border;
   int left = (flags & TPM_RIGHTALIGN) ? x - outer_width : (flags & TPM_CENTERALIGN) ? x - outer_width / 2 : x;
   int top = (flags & TPM_BOTTOMALIGN) ? y - outer_height : (flags & TPM_VCENTERALIGN) ? y - outer_height / 2 : y;
   left = std::max<int>(screen.left, std::min<int>(left, screen.right - outer_width));
   top = std::max<int>(screen.top, std::min<int>(top, screen.bottom - outer_height));
   MoveWindow(frame, left, top, outer_width, outer_height, FALSE);
-  MoveWindow(list, 0, 0, popup_width, height, FALSE);
+  MoveWindow(list, 0, 0, width, height, FALSE);
   SendMessageW(list, LB_SETCURSEL, 0, 0);
   HWND before = GetFocus();
   ShowWindow(frame, SW_SHOWNORMAL);

@@ -142,6 +142,8 @@ LRESULT CALLBACK menu_bar_procedure(HWND bar, UINT message, WPARAM wparam, LPARA
       return 0;
     case SHCMBM_OVERRIDEKEY:
       return override_key(bar, wparam, lparam);
+    case SHCMBM_GETMENU:
+      return reinterpret_cast<LRESULT>(bar_menu(bar));
     case TB_SETBUTTONINFOW:
     case TB_GETBUTTONINFOW:
       return button_info(bar, message, wparam, reinterpret_cast<TBBUTTONINFOW*>(lparam));

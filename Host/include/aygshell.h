@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include "platform/user_menu_changes.h"
+
 #define SHIDIM_FLAGS 0x0001
 
 #define SHIDIF_DONEBUTTON 0x0001
@@ -98,6 +100,11 @@ static_assert(sizeof(SHACTIVATEINFO) == 12, "SHACTIVATEINFO layout");
 #define SHA_INPUTDIALOG 0x00000001
 EXTERN_C BOOL WINAPI SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai, DWORD dwFlags);
 EXTERN_C BOOL WINAPI SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai);
+
+// Sent to a menu bar: answers the menu it was made from, whose items the soft keys choose and
+// whose pop-ups they open; NULL for an empty bar. The bar keeps the menu: its items may be
+// changed, and the pop-ups show them as they are when they open.
+#define SHCMBM_GETMENU (WM_USER + 402)
 
 // The Back key of the phone's keypad.
 #define VK_TBACK VK_ESCAPE

@@ -50,19 +50,22 @@ ExtendedDialogScript elements_list() {
       .item(BUTTON, u"Help", ELEMENTS_HELP, BS_PUSHBUTTON | WS_DISABLED, 55, 152, 50, 14);
 }
 
-// The rows' places are set at run time; the template only gives them a height.
+// The rows' places are set at run time; the template only gives them a height. The controls
+// come row by row (a row's button, check box and radio button), the More row last, so that the
+// dialog's Down and Up, which follow the controls' order within the group the first row starts,
+// go from row to row down the page whatever kind each row shows.
 ExtendedDialogScript reader_menu() {
   ExtendedDialogScript script(WS_POPUP, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, u"");
-  for (int row = 0; row < MENU_ROWS; ++row)
-    script.item(BUTTON, u"", static_cast<WORD>(MENU_ROW_BUTTON + row), BS_OWNERDRAW | BS_NOTIFY | WS_TABSTOP, 0,
-                static_cast<short>(row * 16), SCREEN_WIDTH, 14);
+  for (int row = 0; row < MENU_ROWS; ++row) {
+    short y = static_cast<short>(row * 16);
+    script.item(BUTTON, u"", static_cast<WORD>(MENU_ROW_BUTTON + row), BS_OWNERDRAW | BS_NOTIFY | WS_TABSTOP, 0, y,
+                SCREEN_WIDTH, 14);
+    script.item(BUTTON, u"", static_cast<WORD>(MENU_ROW_CHECK_BOX + row), BS_AUTOCHECKBOX | BS_NOTIFY, 0, y,
+                SCREEN_WIDTH, 14);
+    script.item(BUTTON, u"", static_cast<WORD>(MENU_ROW_RADIO + row), BS_RADIOBUTTON | BS_NOTIFY, 0, y, SCREEN_WIDTH,
+                14);
+  }
   script.item(BUTTON, u"", MENU_MORE_ROW, BS_OWNERDRAW | BS_NOTIFY, 0, 144, SCREEN_WIDTH, 14);
-  for (int row = 0; row < MENU_ROWS; ++row)
-    script.item(BUTTON, u"", static_cast<WORD>(MENU_ROW_CHECK_BOX + row), BS_AUTOCHECKBOX | BS_NOTIFY, 0,
-                static_cast<short>(row * 16), SCREEN_WIDTH, 14);
-  for (int row = 0; row < MENU_ROWS; ++row)
-    script.item(BUTTON, u"", static_cast<WORD>(MENU_ROW_RADIO + row), BS_RADIOBUTTON | BS_NOTIFY, 0,
-                static_cast<short>(row * 16), SCREEN_WIDTH, 14);
   return script;
 }
 

@@ -1,11 +1,12 @@
 // The reader menu's right soft key on the phone: it opens the pop-up of About and Quit, whose
-// items the reader says as each is highlighted; Back leaves the pop-up for the menu; Quit (its
+// items the reader says as each is highlighted, by the labels the English prompts give them; Back leaves the pop-up for the menu; Quit (its
 // question answered with its default, Yes) closes the menu and ends the reader in the order of
 // its shutdown, the phone line closed last.
 #include <host/call_trace.h>
 
 #include "call_order.h"
 #include "reader_on_the_phone.h"
+#include "shipped_menu.h"
 
 namespace {
 
@@ -15,22 +16,29 @@ using phone_test::ReaderOnThePhone;
 using phone_test::TracedProcess;
 
 constexpr DWORD reader_end_limit_ms = 20000;
+constexpr DWORD ABOUT_ITEM = 0x18;  // the pop-up's items take the labels of the menu items 24 and 26
+constexpr DWORD QUIT_ITEM = 0x1a;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
 TEST_F(ReaderOnThePhone, TheRightSoftKeyOpensThePopupWhoseItemsAreSaidAndQuitEndsTheReader) {
+  const std::string about = phone_test::shipped_menu_name(ABOUT_ITEM);
+  const std::string quit = phone_test::shipped_menu_name(QUIT_ITEM);
+  ASSERT_EQ(about, "about");
+  ASSERT_EQ(quit, "close the reader");
   readers_lines(spoken());
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   EXPECT_EQ(after("key softleft"), (std::vector<std::string>{"Screen reader", "1", "speech"}));
   std::vector<std::string> opened = after("key softright");
-  EXPECT_TRUE(holds(opened, "About")) << shown(opened);
-  EXPECT_EQ(after("key down"), std::vector<std::string>{"Quit"});
-  EXPECT_EQ(after("key up"), std::vector<std::string>{"About"});
+  EXPECT_TRUE(holds(opened, about)) << shown(opened);
+  EXPECT_FALSE(holds(opened, "About")) << "the resource's label is replaced: " << shown(opened);
+  EXPECT_EQ(after("key down"), std::vector<std::string>{quit});
+  EXPECT_EQ(after("key up"), std::vector<std::string>{about});
   std::vector<std::string> left = after("key back");
   EXPECT_TRUE(holds(left, "speech")) << "back on the menu's row: " << shown(left);
   opened = after("key softright");
-  EXPECT_TRUE(holds(opened, "About")) << shown(opened);
-  EXPECT_EQ(after("key down"), std::vector<std::string>{"Quit"});
+  EXPECT_TRUE(holds(opened, about)) << shown(opened);
+  EXPECT_EQ(after("key down"), std::vector<std::string>{quit});
 
   HWND reader_window = FindWindowW(u"Quorvel_wex95_reader", nullptr);
   ASSERT_NE(reader_window, nullptr);

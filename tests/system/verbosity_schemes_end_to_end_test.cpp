@@ -1,6 +1,6 @@
 // The four system speech schemes on the booted phone: one focus (a check box of the sound
 // settings) said under each, four utterances from the fewest words to the most, and the
-// contacts list with its first row as it opens. The extended keys' 5 steps to the next scheme
+// contacts list with its first row, and its row count where the scheme says it, as it opens. The extended keys' 5 steps to the next scheme
 // and says its name; the verbosity dial (extended keys' 4) chooses a scheme with a digit and
 // says its name as it is left. The reader starts once in a program: one test.
 #include <algorithm>
@@ -25,17 +25,14 @@ struct SchemeSaid {
 // By the schemes' numbers, 1 to 4. Scheme 1 comes first: the reader starts with scheme 4, the
 // built-in defaults, which say what the reader said before the schemes differed, and the next
 // scheme after it is scheme 1. A list says what a scheme says of it (its kind, its help, its
-// row count) as the focus comes into it.
-// FIXME: when the agent's first look comes before the list's window, the first situation has no
-// count and the agent's later one does not add it: the count ("10", "items") is said in some runs
-// and not in others, so it is left out of the words compared here; the list is then said under
-// scheme 4 as under scheme 1.
+// row count) as the focus comes into it; the count is read through the program's agent, which
+// the detection waits for when the program has just opened.
 const SchemeSaid schemes[] = {
     {"text only", {"Key clicks"}, {"Contacts", "Anna Berger"}},
     {"text and kind", {"Key clicks", "check box"}, {"Contacts", "Anna Berger", "list box"}},
     {"full", {"Key clicks", "check box not checked", "Press Enter to check or uncheck."},
-     {"Contacts", "Anna Berger", "list box", "Use up and down to move through the list."}},
-    {"standard", {"Key clicks", "check box not checked"}, {"Contacts", "Anna Berger"}},
+     {"Contacts", "Anna Berger", "list box", "10", "items", "Use up and down to move through the list."}},
+    {"standard", {"Key clicks", "check box not checked"}, {"Contacts", "Anna Berger", "10", "items"}},
 };
 // The schemes from the fewest words to the most: 1, 2, 4, 3.
 const size_t by_words[] = {0, 1, 3, 2};
@@ -54,9 +51,9 @@ size_t words_in(const std::vector<std::string>& lines) {
 
 class SchemesOnThePhone : public ReaderOnThePhone {
  protected:
-  // The contacts opened: what the reader said, with what it says once the program's agent has
-  // given the list's row count (when its first look came before the window, the first
-  // situation has no count yet and the count follows).
+  // The contacts opened: what the reader said, with anything it says once the program's agent
+  // is surely there and the library has detected again (nothing more: the first situation had
+  // every state the agent reads).
   std::vector<std::string> contacts_opened() {
     std::vector<std::string> said = after(open_contacts);
     EXPECT_TRUE(phone_test::detect_with_agent(2000));
@@ -70,9 +67,6 @@ class SchemesOnThePhone : public ReaderOnThePhone {
     ASSERT_GE(said.size(), 2u) << shown(said);
     EXPECT_EQ(std::vector<std::string>(said.begin(), said.begin() + 2),
               (std::vector<std::string>{"Contacts", "Anna Berger"}));
-    // The row count that is not always said (see the FIXME above the schemes).
-    auto count = std::find(said.begin(), said.end(), "items");
-    if (count != said.begin() && count != said.end()) said.erase(count - 1, count + 1);
     std::sort(said.begin(), said.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(said, expected);
@@ -111,13 +105,17 @@ TEST_F(SchemesOnThePhone, TheFourSchemesSayACheckBoxFromTheFewestWordsToTheMostA
     expect_list_said(list_row_said.back(), scheme.list_row);
     after("key back");
   }
-  // Four different utterances of the check box, each with more words than the one before; the
-  // list with more words from scheme to scheme but for scheme 4 (see the FIXME).
+  // Four different utterances of the check box, each with more words than the one before. The
+  // list: schemes 2 and 4 each say more than scheme 1 (its kind, its row count) and scheme 3
+  // more than either; 2 and 4 say as many words, different ones.
   for (size_t i = 1; i < std::size(by_words); ++i)
     EXPECT_GT(words_in(check_box_said[by_words[i]]), words_in(check_box_said[by_words[i - 1]]))
         << shown(check_box_said[by_words[i]]);
   EXPECT_GT(words_in(list_row_said[1]), words_in(list_row_said[0])) << shown(list_row_said[1]);
+  EXPECT_GT(words_in(list_row_said[3]), words_in(list_row_said[0])) << shown(list_row_said[3]);
   EXPECT_GT(words_in(list_row_said[2]), words_in(list_row_said[1])) << shown(list_row_said[2]);
+  EXPECT_GT(words_in(list_row_said[2]), words_in(list_row_said[3])) << shown(list_row_said[2]);
+  EXPECT_NE(list_row_said[1], list_row_said[3]);
 
   // The verbosity dial: its digits 1 to 3 choose schemes 2 to 4, and leaving it (as a digit
   // does) says the scheme chosen; the list is then said as that scheme says it.

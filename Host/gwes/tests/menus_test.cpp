@@ -8,6 +8,7 @@
 
 #include "kernel/internal/clock.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,101 @@ TEST(Menus, BadMenusAndItemsFail) {
   SetLastError(sentinel_error);
   EXPECT_EQ(-1, GetMenuItemCount(menu));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE), GetLastError());
+}
+
+// The texts of a menu's items in order, a pop-up item as "[text]".
+std::vector<std::u16string> item_texts(HMENU menu) {
+  std::vector<std::u16string> texts;
+  for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+    char16_t text[16] = {};
+    MENUITEMINFOW info = read_item(menu, index, TRUE, text, 16);
+    texts.push_back(info.hSubMenu != nullptr ? u"[" + std::u16string(text) + u"]" : std::u16string(text));
+  }
+  return texts;
+}
+
+// Each change made to a menu of Open (10), a pop-up More, Save (20) and Close (30): the items
+// left, and whether the pop-up still exists.
+TEST(Menus, ItemsAreChangedDeletedAndRemovedByCommandOrByPosition) {
+  struct Case {
+    const char* what;
+    std::function<BOOL(HMENU menu, HMENU popup, HMENU other)> change;
+    std::vector<std::u16string> items;
+    bool popup_left;
+  } cases[] = {
+      {"a new text by command", [](HMENU m, HMENU, HMENU) { return ModifyMenuW(m, 20, MF_BYCOMMAND | MF_STRING, 20, u"Keep"); },
+       {u"Open", u"[More]", u"Keep", u"Close"}, true},
+      {"a new id and text by position",
+       [](HMENU m, HMENU, HMENU) { return ModifyMenuW(m, 3, MF_BYPOSITION | MF_STRING, 31, u"Quit"); },
+       {u"Open", u"[More]", u"Save", u"Quit"}, true},
+      {"the pop-up's label, the same pop-up kept",
+       [](HMENU m, HMENU p, HMENU) {
+         return ModifyMenuW(m, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(p), u"Extra");
+       },
+       {u"Open", u"[Extra]", u"Save", u"Close"}, true},
+      {"the pop-up replaced by another, the old one destroyed",
+       [](HMENU m, HMENU, HMENU o) {
+         return ModifyMenuW(m, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(o), u"Other");
+       },
+       {u"Open", u"[Other]", u"Save", u"Close"}, false},
+      {"the pop-up made a plain item, the pop-up destroyed",
+       [](HMENU m, HMENU, HMENU) { return ModifyMenuW(m, 1, MF_BYPOSITION | MF_STRING, 15, u"Plain"); },
+       {u"Open", u"Plain", u"Save", u"Close"}, false},
+      {"an item deleted by command", [](HMENU m, HMENU, HMENU) { return DeleteMenu(m, 10, MF_BYCOMMAND); },
+       {u"[More]", u"Save", u"Close"}, true},
+      {"the pop-up deleted with its menu", [](HMENU m, HMENU, HMENU) { return DeleteMenu(m, 1, MF_BYPOSITION); },
+       {u"Open", u"Save", u"Close"}, false},
+      {"the pop-up removed, its menu left", [](HMENU m, HMENU, HMENU) { return RemoveMenu(m, 1, MF_BYPOSITION); },
+       {u"Open", u"Save", u"Close"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HMENU menu = CreatePopupMenu();
+    HMENU popup = CreatePopupMenu();
+    HMENU other = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 10, u"Open");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), u"More");
+    AppendMenuW(menu, MF_STRING, 20, u"Save");
+    AppendMenuW(menu, MF_STRING, 30, u"Close");
+    EXPECT_TRUE(c.change(menu, popup, other));
+    EXPECT_EQ(item_texts(menu), c.items);
+    EXPECT_EQ(GetMenuItemCount(popup) >= 0, c.popup_left);
+    if (c.popup_left) DestroyMenu(popup);
+    DestroyMenu(menu);
+    DestroyMenu(other);
+  }
+}
+
+// Items that are not there and menus that are not menus: nothing changes.
+TEST(Menus, ChangesOfMissingItemsFailAndLeaveTheMenuAsItWas) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 10, u"Open");
+  AppendMenuW(menu, MF_STRING, 20, u"Save");
+  HMENU gone = CreatePopupMenu();
+  DestroyMenu(gone);
+  struct Case {
+    const char* what;
+    std::function<BOOL()> change;
+    DWORD error;
+  } cases[] = {
+      {"modify: no such command", [&] { return ModifyMenuW(menu, 99, MF_BYCOMMAND, 99, u"x"); }, ERROR_INVALID_PARAMETER},
+      {"modify: past the last position", [&] { return ModifyMenuW(menu, 2, MF_BYPOSITION, 99, u"x"); },
+       ERROR_INVALID_PARAMETER},
+      {"modify: a pop-up that is no menu",
+       [&] { return ModifyMenuW(menu, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(gone), u"x"); },
+       ERROR_INVALID_MENU_HANDLE},
+      {"delete: no such command", [&] { return DeleteMenu(menu, 99, MF_BYCOMMAND); }, ERROR_INVALID_PARAMETER},
+      {"remove: past the last position", [&] { return RemoveMenu(menu, 5, MF_BYPOSITION); }, ERROR_INVALID_PARAMETER},
+      {"delete: no menu", [&] { return DeleteMenu(gone, 0, MF_BYPOSITION); }, ERROR_INVALID_MENU_HANDLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLastError(sentinel_error);
+    EXPECT_FALSE(c.change());
+    EXPECT_EQ(c.error, GetLastError());
+    EXPECT_EQ(item_texts(menu), (std::vector<std::u16string>{u"Open", u"Save"}));
+  }
+  DestroyMenu(menu);
 }
 
 LRESULT CALLBACK plain_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

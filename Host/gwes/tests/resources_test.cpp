@@ -240,4 +240,50 @@ TEST_F(Resources, ADropDownsSoftKeyOpensItsPopupAndTheChoiceReachesTheOwner) {
   DestroyWindow(owner);
 }
 
+// The bar answers the menu it was made from; a change to the drop-down's pop-up (a label, an
+// item taken out) is what its soft key opens, and an empty bar has no menu.
+TEST_F(Resources, AMenuBarGivesItsMenuWhoseChangedPopupTheSoftKeyOpens) {
+  HWND owner = CreateWindowExW(0, u"static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 300, nullptr, nullptr,
+                               nullptr, nullptr);
+  SHMENUBARINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.hwndParent = owner;
+  bar.dwFlags = SHCMBF_HMENU;
+  bar.nToolBarId = 103;
+  bar.hInstRes = module_;
+  ASSERT_TRUE(SHCreateMenuBar(&bar));
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(bar.hwndMB, SHCMBM_GETMENU, 0, 0));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetMenuItemCount(menu), 2) << "Open and the drop-down More";
+  HMENU popup = GetSubMenu(menu, 1);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(ModifyMenuW(popup, 42, MF_BYCOMMAND | MF_STRING, 42, u"Search"));
+  EXPECT_TRUE(DeleteMenu(popup, 41, MF_BYCOMMAND));
+
+  host::take_popup_menu_calls();
+  host::script_popup_menu_choices({42});
+  SendMessageW(bar.hwndMB, WM_HOTKEY, 2, MAKELPARAM(0, VK_TSOFT2));
+  auto calls = host::take_popup_menu_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].menu, popup);
+  ASSERT_EQ(GetMenuItemCount(popup), 1) << "Sort deleted";
+  WCHAR text[16] = {};
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_ID | MIIM_TYPE;
+  item.dwTypeData = text;
+  item.cch = 16;
+  ASSERT_TRUE(GetMenuItemInfoW(popup, 0, TRUE, &item));
+  EXPECT_EQ(item.wID, 42u);
+  EXPECT_EQ(std::u16string(text), u"Search");
+
+  SHMENUBARINFO empty{};
+  empty.cbSize = sizeof(empty);
+  empty.hwndParent = owner;
+  empty.dwFlags = SHCMBF_EMPTYBAR;
+  ASSERT_TRUE(SHCreateMenuBar(&empty));
+  EXPECT_EQ(SendMessageW(empty.hwndMB, SHCMBM_GETMENU, 0, 0), 0) << "an empty bar has no menu";
+  DestroyWindow(owner);
+}
+
 }  // namespace

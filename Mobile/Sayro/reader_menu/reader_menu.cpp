@@ -22,6 +22,9 @@ namespace {
 
 constexpr int PROMPT_SOFT_KEY_EXIT = 5915;  // ID_SIMPLE_EXIT
 constexpr int PROMPT_SOFT_KEY_MENU = 5917;  // ID_SIMPLE_MENU
+constexpr int PROMPT_ABOUT = 5769;          // S_MENU_NAME18
+constexpr int PROMPT_QUIT = 5771;           // S_MENU_NAME1a
+constexpr int MENU_BAR_POPUP_POSITION = 1;  // the right soft key's drop-down in the bar's menu
 
 // ---- Menu bar and font ----
 
@@ -36,9 +39,8 @@ void create_menu_bar(HWND dialog) {
   if (reader_menu.menu_bar == nullptr) return;
   label_menu_bar_button(reader_menu.menu_bar, 0, PROMPT_SOFT_KEY_EXIT);
   label_menu_bar_button(reader_menu.menu_bar, 1, PROMPT_SOFT_KEY_MENU);
-  // FIXME: the drop-down's pop-up opens (About, Quit) but keeps its resource labels, not the
-  // prompts' (S_MENU_NAME18, S_MENU_NAME1a), and its other items are not deleted: the host's
-  // menu bar gives no way to its pop-up's menu (SHCMBM_GETSUBMENU), and menus cannot be changed.
+  HMENU bar_menu = reinterpret_cast<HMENU>(SendMessageW(reader_menu.menu_bar, SHCMBM_GETMENU, 0, 0));
+  if (bar_menu != nullptr) fix_menu_popup(GetSubMenu(bar_menu, MENU_BAR_POPUP_POSITION));
 }
 
 void delete_menu_font() {
@@ -364,6 +366,23 @@ const MENU_DIALOG menu_dialog_rows = {open_window,       menu_row_set_radio, men
                                       close_menu,        bring_menu_to_front, refresh_menu};
 
 }  // namespace
+
+void fix_menu_popup(HMENU popup) {
+  int count = popup != nullptr ? GetMenuItemCount(popup) : -1;
+  for (int position = count - 1; position >= 0; --position) {
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &item)) continue;
+    int prompt = 0;
+    if (item.hSubMenu == nullptr && item.wID == COMMAND_ABOUT) prompt = PROMPT_ABOUT;
+    if (item.hSubMenu == nullptr && item.wID == COMMAND_QUIT) prompt = PROMPT_QUIT;
+    const WCHAR* label = prompt != 0 ? qvlpro_GetPromptW(prompt) : nullptr;
+    if (prompt == 0) DeleteMenu(popup, static_cast<UINT>(position), MF_BYPOSITION);
+    else if (label != nullptr)
+      ModifyMenuW(popup, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, item.wID, label);
+  }
+}
 
 UINT ui_metric_change_message() {
   static UINT message = RegisterWindowMessageW(u"SH_UIMETRIC_CHANGE");

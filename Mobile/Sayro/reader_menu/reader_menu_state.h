@@ -67,6 +67,10 @@ void select_menu_radio_row(int row);
 // Installs the row key procedure on the row controls.
 void subclass_menu_rows(HWND dialog);
 
+// The right soft key's pop-up: About and Quit take their prompts' labels, every other item is
+// deleted.
+void fix_menu_popup(HMENU popup);
+
 // Places the rows for a client size (page size chosen while initialising).
 void lay_out_menu(HWND dialog, int width, int height);
 int menu_bar_height();

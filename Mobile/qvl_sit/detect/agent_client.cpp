@@ -2,6 +2,7 @@
 #include "agent_client.h"
 
 #include <compatibility.h>
+#include <tlhelp32.h>
 
 #include "agent_client_internal.h"
 #include "applications.h"
@@ -12,6 +13,7 @@ AgentClient agent_client;
 
 namespace {
 
+constexpr WCHAR AGENT_LIBRARY_NAME[] = u"qvl_thrd.dll";
 constexpr DWORD RETRY_EXCHANGE_MS = 50;
 constexpr DWORD FIRST_SYNCH_WAIT_MS = 500;
 constexpr DWORD SECOND_SYNCH_WAIT_MS = 10000;
@@ -105,7 +107,7 @@ void clear_hook_thread(HookThread* agent) {
 }
 
 int agent_client_start() {
-  HMODULE library = GetModuleHandleW(u"qvl_thrd.dll");
+  HMODULE library = GetModuleHandleW(AGENT_LIBRARY_NAME);
   if (library == nullptr) return 1;
   auto get_hook = library_function<HOOK_SHARE* (*)()>(library, u"Get_Hook");
   if (get_hook == nullptr) return 1;
@@ -205,12 +207,36 @@ namespace {
 
 void refresh_from_detection() { refresh_applications(); }
 
+// Whether the process has the agent library loaded, as its module list shows.
+bool has_agent_library(DWORD process_id) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  MODULEENTRY32 module = {};
+  module.dwSize = sizeof(module);
+  bool found = false;
+  for (BOOL more = Module32First(snapshot, &module); more && !found; more = Module32Next(snapshot, &module))
+    found = _wcsicmp(module.szModule, AGENT_LIBRARY_NAME) == 0;
+  CloseToolhelp32Snapshot(snapshot);
+  return found;
+}
+
 }  // namespace
+
+int agent_awaited(DWORD process_id) {
+  if (agent_client.share == nullptr || agent_client.closing || process_id == 0 ||
+      process_id == GetCurrentProcessId())
+    return 0;
+  process_lock();
+  bool listed = find_hook_thread(process_id) != nullptr;
+  process_unlock();
+  return !listed && has_agent_library(process_id) ? 1 : 0;
+}
 
 void install_agent_client_links() {
   DETECTION_THREAD_LINKS links = detection_thread_links();
   links.agent_up = agent_up;
   links.agent_down = agent_down;
   links.refresh_applications = refresh_from_detection;
+  links.agent_awaited = agent_awaited;
   set_detection_thread_links(&links);
 }

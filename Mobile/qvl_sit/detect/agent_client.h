@@ -60,6 +60,9 @@ void set_hook_requester(DWORD thread_id);
 void agent_up(HWND agent_window, DWORD process_id);
 void agent_down(WPARAM record);
 HookThread* find_hook_thread(DWORD process_id);
+// 1 when an agent of the process is still to come: the library is bound and not closing, the
+// process is another one, none of its agents is listed, and it has the agent library loaded.
+int agent_awaited(DWORD process_id);
 HookThread* first_hook_thread();
 // Under process_lock: the request for the process of the record's process window.
 void local_SendMessage(local_smessage* request, int unused);

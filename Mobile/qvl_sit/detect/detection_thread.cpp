@@ -253,6 +253,44 @@ void register_waiting_agents() {
   while (PeekMessageW(&message, nullptr, WM_HOOK_UP, WM_HOOK_UP, PM_REMOVE)) hook_up(message, true);
 }
 
+// A program just opened shows its window before its agent has come up (the agent looks for its
+// program's window every 100 ms): read then, the states of its controls (a list's row count, a
+// check box's state) would be missing from the program's first situation, the one whose
+// announcement says them. The detection waits for the agent of the foreground window's process,
+// a bounded time and once per process, so that a program whose agent never comes costs one wait.
+constexpr DWORD AGENT_WAIT_MS = 2000;
+constexpr DWORD AGENT_WAIT_STEP_MS = 10;
+constexpr int AWAITED_PROCESSES = 8;
+DWORD awaited_processes[AWAITED_PROCESSES] = {};
+int next_awaited = 0;
+
+bool awaited_before(DWORD process_id) {
+  for (DWORD awaited : awaited_processes)
+    if (awaited == process_id) return true;
+  return false;
+}
+
+void forget_awaited_agents() {
+  for (DWORD& awaited : awaited_processes) awaited = 0;
+  next_awaited = 0;
+}
+
+void await_foreground_agent() {
+  if (links.agent_awaited == nullptr) return;
+  DWORD process_id = 0;
+  HWND foreground = GetForegroundWindow();
+  if (foreground == nullptr || GetWindowThreadProcessId(foreground, &process_id) == 0 || process_id == 0 ||
+      awaited_before(process_id) || links.agent_awaited(process_id) == 0)
+    return;
+  awaited_processes[next_awaited] = process_id;
+  next_awaited = (next_awaited + 1) % AWAITED_PROCESSES;
+  for (DWORD waited = 0; waited < AGENT_WAIT_MS && !stopping(); waited += AGENT_WAIT_STEP_MS) {
+    Sleep(AGENT_WAIT_STEP_MS);
+    register_waiting_agents();
+    if (links.agent_awaited(process_id) == 0) return;
+  }
+}
+
 void hook_down(const MSG& message) {
   mark_screen_changed(2);
   if (links.agent_down != nullptr) links.agent_down(message.wParam);
@@ -466,6 +504,7 @@ void check_caret() {
 
 void detect(Situation** made, unsigned long* verdict) {
   register_waiting_agents();
+  await_foreground_agent();
   cycle.changed = winhook_changed();
   winhook_get_sit(0);
   const WINHOOK_SIT* hook = static_cast<const WINHOOK_SIT*>(winhook_sit);
@@ -715,6 +754,7 @@ HWND create_detection_window() {
     return nullptr;
   }
   ReceiveWnd = window;
+  forget_awaited_agents();
   return window;
 }
 
@@ -803,6 +843,7 @@ LINKS_TABLE detection_thread_links_table() {
   static constexpr LINK_ENTRY entries[] = {
       LINK_ENTRY_OF(DETECTION_THREAD_LINKS, agent_up),
       LINK_ENTRY_OF(DETECTION_THREAD_LINKS, agent_down),
+      LINK_ENTRY_OF(DETECTION_THREAD_LINKS, agent_awaited),
       LINK_ENTRY_OF(DETECTION_THREAD_LINKS, refresh_applications),
       LINK_ENTRY_OF(DETECTION_THREAD_LINKS, key_statistics),
       LINK_ENTRY_OF(DETECTION_THREAD_LINKS, stream_output),

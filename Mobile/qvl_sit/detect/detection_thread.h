@@ -56,6 +56,8 @@ struct DETECTION_THREAD_LINKS {
   // The agent client: an agent's window came up in a process; an agent record has ended.
   void (*agent_up)(HWND window, DWORD process_id);
   void (*agent_down)(WPARAM record);
+  // 1 when an agent of the process is still to come (the agent client's agent_awaited).
+  int (*agent_awaited)(DWORD process_id);
   // Refreshes the application list from the running processes.
   void (*refresh_applications)();
   // The reader's key statistics: a command key with its command id.

@@ -118,7 +118,7 @@ class ReaderMenu : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(resources_.load(
         root_,
         "S_MORE = more\r\nS_PAGE = page %d\r\nID_SIMPLE_EXIT = Leave\r\nID_SIMPLE_MENU = Options\r\n"
-        "null = \r\n"));
+        "S_MENU_NAME18 = about us\r\nS_MENU_NAME1a = leave the reader\r\nnull = \r\n"));
     displayRect = {0, 0, 240, 320};
     reader_settings = new ReaderSettings;
     WNDCLASSW window_class = {};
@@ -338,6 +338,54 @@ TEST_F(ReaderMenu, BackGoesToThePreviousPageFirstAndBackspaceOneLevel) {
   EXPECT_TRUE(reader_window_calls.empty() || reader_window_calls.back() == "menu action 1 while open");
 }
 
+// The items of a menu as "id:text", a pop-up item as "popup:text".
+std::vector<std::string> menu_items(HMENU menu) {
+  std::vector<std::string> items;
+  for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+    WCHAR text[64] = {};
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID | MIIM_TYPE | MIIM_SUBMENU;
+    item.dwTypeData = text;
+    item.cch = 64;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item)) continue;
+    items.push_back((item.hSubMenu != nullptr ? std::string("popup") : std::to_string(item.wID)) + ":" + narrow(text));
+  }
+  return items;
+}
+
+// The right soft key's pop-up on the open menu: About and Quit with the prompts' labels, and
+// the left soft key still labelled and closing the menu.
+TEST_F(ReaderMenu, TheRightSoftKeysPopupHoldsAboutAndQuitWithThePromptsLabels) {
+  main_with_leaves(2);
+  std::vector<std::string> popup_items;
+  run({[&] {
+         HWND bar = SHFindMenuBar(reader_menu_window());
+         HMENU menu = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETMENU, 0, 0));
+         popup_items = menu_items(GetSubMenu(menu, 1));
+       },
+       [] { press_left_soft_key(); }});
+  EXPECT_EQ(popup_items, (std::vector<std::string>{"40188:about us", "40190:leave the reader"}));
+}
+
+// A pop-up with more than About and Quit keeps those two, relabelled, and loses the rest, a
+// nested pop-up and a separator among them.
+TEST_F(ReaderMenu, FixingThePopupRelabelsAboutAndQuitAndDeletesEveryOtherItem) {
+  HMENU popup = CreatePopupMenu();
+  HMENU nested = CreatePopupMenu();
+  AppendMenuW(popup, MF_STRING, 7, u"Help");
+  AppendMenuW(popup, MF_STRING, COMMAND_ABOUT, u"About");
+  AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(nested), u"Tools");
+  AppendMenuW(popup, MF_STRING, COMMAND_QUIT, u"Quit");
+  AppendMenuW(popup, MF_STRING, 9, u"Options");
+  fix_menu_popup(popup);
+  EXPECT_EQ(menu_items(popup), (std::vector<std::string>{"40188:about us", "40190:leave the reader"}));
+  EXPECT_EQ(GetMenuItemCount(nested), -1) << "the nested pop-up went with its item";
+  fix_menu_popup(nullptr);  // no pop-up: nothing to do
+  DestroyMenu(popup);
+}
+
 TEST_F(ReaderMenu, FunctionThatNeedsTheMenuClosedRunsAfterTheDialogHasGone) {
   SimpleGuiItem* main = item(nullptr, 1, u"Main");
   item(main, MENU_MAP_INFO, u"Map information");
@@ -522,6 +570,35 @@ TEST_F(ReaderMenu, DownAndUpMoveTheFocusFromRowToRow) {
          press_left_soft_key();
        }});
   EXPECT_EQ(focus, (std::vector<int>{MENU_ROW_BUTTON, MENU_ROW_BUTTON + 1, MENU_ROW_BUTTON + 2, MENU_ROW_BUTTON + 1}));
+}
+
+// Down goes from row to row down the page and then to the More row, whatever kind each row
+// shows: a page of buttons with two check boxes before the More row, and a page that starts
+// with a check box.
+TEST_F(ReaderMenu, DownGoesRowByRowToTheMoreRowWhateverKindEachRowShows) {
+  SimpleGuiItem* main = item(nullptr, 1, u"Main");
+  SimpleGuiItem* mixed = item(main, 1, u"Mixed");
+  for (int n = 0; n < 11; ++n) item(mixed, 1, u"row", n == 7 || n == 8 ? MENU_CHECKBOX : 0);
+  SimpleGuiItem* boxes = item(main, 1, u"Boxes");
+  item(boxes, 1, u"box", MENU_CHECKBOX);
+  item(boxes, 1, u"button");
+  item(boxes, 1, u"box", MENU_CHECKBOX);
+  std::vector<int> mixed_focus, boxes_focus;
+  std::vector<std::function<void()>> script = {[] { PostMessageW(control(MENU_ROW_BUTTON), BM_CLICK, 0, 0); }};
+  for (int down = 0; down < 10; ++down)
+    script.push_back([&] {
+      press(VK_DOWN);
+    }), script.push_back([&] { mixed_focus.push_back(focused_id()); });
+  script.push_back([] { press(VK_BACK); });
+  script.push_back([] { PostMessageW(control(MENU_ROW_BUTTON + 1), BM_CLICK, 0, 0); });
+  for (int down = 0; down < 3; ++down)
+    script.push_back([&] {
+      press(VK_DOWN);
+    }), script.push_back([&] { boxes_focus.push_back(focused_id()); });
+  script.push_back([] { press_left_soft_key(); });
+  run(script);
+  EXPECT_EQ(mixed_focus, (std::vector<int>{3582, 3583, 3584, 3585, 3586, 3587, 3598, 3599, MENU_MORE_ROW, 3581}));
+  EXPECT_EQ(boxes_focus, (std::vector<int>{3582, 3593, 3591}));
 }
 
 TEST_F(ReaderMenu, DigitOfAButtonRowOpensItsNode) {

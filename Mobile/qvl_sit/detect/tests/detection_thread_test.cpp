@@ -522,6 +522,91 @@ TEST_F(DetectionCycle, AnAgentThatAnnouncedItselfIsRegisteredBeforeTheDetection)
   UnregisterClassW(agent_class.c_str(), nullptr);
 }
 
+// The agent of the foreground window's process is still to come while no agent was registered.
+int agent_still_to_come(DWORD) { return seen->agents_up.empty() ? 1 : 0; }
+
+struct LateAgent {
+  DWORD thread_id;
+  HWND window;
+  DWORD after_ms;
+};
+
+DWORD WINAPI announce_late(void* parameter) {
+  auto* late = static_cast<LateAgent*>(parameter);
+  Sleep(late->after_ms);
+  PostThreadMessageW(late->thread_id, WM_HOOK_UP, reinterpret_cast<WPARAM>(late->window), GetCurrentProcessId());
+  return 0;
+}
+
+class AwaitedAgent : public DetectionCycle {
+ protected:
+  void SetUp() override {
+    DetectionCycle::SetUp();
+    DETECTION_THREAD_LINKS links = detection_thread_links();
+    links.agent_awaited = agent_still_to_come;
+    set_detection_thread_links(&links);
+    set_control_message_sender(send_through_agent_once_up);
+    check_box_ = CreateWindowExW(0, u"button", u"Vibrate", BS_AUTOCHECKBOX | WS_VISIBLE, 0, 0, 80, 20, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, check_box_);
+    SendMessageW(check_box_, BM_SETCHECK, BST_CHECKED, 0);
+    SetForegroundWindow(check_box_);
+    state.control = check_box_;
+    agent_class_ = agent_class_name(GetCurrentThreadId());
+    agent_ = make_agent_window(agent_class_);
+    ASSERT_NE(nullptr, agent_);
+  }
+  void TearDown() override {
+    DestroyWindow(agent_);
+    DestroyWindow(check_box_);
+    UnregisterClassW(agent_class_.c_str(), nullptr);
+    DetectionCycle::TearDown();
+  }
+  HWND check_box_ = nullptr;
+  HWND agent_ = nullptr;
+  std::u16string agent_class_;
+};
+
+// The program's window is up before its agent: the detection waits for the agent, which comes
+// 300 ms later, and reads the control's state through it.
+TEST_F(AwaitedAgent, TheDetectionWaitsForAnAgentStillToComeAndReadsTheStateThroughIt) {
+  LateAgent late{GetCurrentThreadId(), agent_, 300};
+  DWORD start = GetTickCount();
+  HANDLE announcer = CreateThread(nullptr, 0, announce_late, &late, 0, nullptr);
+  ASSERT_NE(nullptr, announcer);
+  screen_changes();
+  post(WM_OSM_RECORDS);
+  run_for(20);
+  WaitForSingleObject(announcer, 5000);
+  CloseHandle(announcer);
+  ASSERT_EQ(1u, state.detections.size());
+  EXPECT_EQ(static_cast<DWORD>(BST_CHECKED), state.detections[0].checked);
+  EXPECT_GE(state.detections[0].tick - start, 300u) << "after the agent came";
+  EXPECT_LT(state.detections[0].tick - start, 400u) << "not the whole wait";
+  EXPECT_EQ((std::vector<HWND>{agent_}), state.agents_up);
+}
+
+// An agent that never comes is waited for a bounded time, and only once for its process: the
+// next detection runs at once, the state still unread.
+TEST_F(AwaitedAgent, AnAgentThatNeverComesIsWaitedForOnceABoundedTime) {
+  DWORD start = GetTickCount();
+  screen_changes();
+  post(WM_OSM_RECORDS);
+  run_for(20);
+  ASSERT_EQ(1u, state.detections.size());
+  EXPECT_EQ(STATE_UNANSWERED, state.detections[0].checked);
+  DWORD waited = state.detections[0].tick - start;
+  EXPECT_GE(waited, 2000u);
+  EXPECT_LT(waited, 2100u);
+  DWORD second = GetTickCount();
+  screen_changes();
+  post(WM_OSM_RECORDS);
+  run_for(20);
+  ASSERT_EQ(2u, state.detections.size());
+  EXPECT_LT(state.detections[1].tick - second, 50u) << "no second wait for the same process";
+  EXPECT_EQ(STATE_UNANSWERED, state.detections[1].checked);
+}
+
 TEST_F(DetectionCycle, AStreamRequestWaitsUntilTheReaderIsReady) {
   reader_ready = 0;
   post(WM_OSM_STREAM, STREAM_REQUEST);
