@@ -43,7 +43,7 @@ struct Module {
   bool awaiting_attach = false;
   // A process that used it ended with a thread that never stopped: it stays in memory for good.
   bool kept_for_good = false;
-  bool attached_once = false;
+  bool attached_once = false;  // some process attached it since it came into memory
 };
 
 // The loader's lock: recursive, held across DllMain's process calls (which may load libraries
@@ -419,8 +419,9 @@ void unload(const Module& module) {
 
 // Modules that no process uses any more leave memory, so that a later load starts from fresh
 // data, as a process on the device does. A module some living process has loaded keeps its
-// data, and so does one it let go while a thread the module started there still runs. Loader lock held; the entries go first, so that code a module runs as
-// it leaves finds a consistent table.
+// data, and so does one it let go while a thread the module started there still runs. Loader
+// lock held; the entries go first, so that code a module runs as it leaves finds a consistent
+// table.
 void unload_unused_modules() {
   std::vector<Module> leaving;
   for (auto it = modules().begin(); it != modules().end();) {
