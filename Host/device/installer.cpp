@@ -153,13 +153,20 @@ void register_servers(const Package& package, const std::u16string& install_fold
   }
 }
 
-// Removes the files, then each of their folders that is left empty (deepest first).
-void remove_files(const Package& package, const std::u16string& install_folder, const InstallLog& log) {
+// Removes the files, then each of their folders that is left empty (deepest first). A file in
+// use (a library some program still has loaded) is given back in `in_use`: the setup library's
+// Uninstall_Exit frees such names, and remove_left_files tries them again after it.
+void remove_files(const Package& package, const std::u16string& install_folder, std::vector<std::u16string>& in_use,
+                  const InstallLog& log) {
   std::vector<std::u16string> folders;
   for (const PackageFile& file : package.files) {
     std::u16string path = device_path_of(file, install_folder);
-    if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-      log("cannot remove " + narrow(path) + " (error " + std::to_string(GetLastError()) + ")");
+    if (!DeleteFileW(path.c_str())) {
+      DWORD error = GetLastError();
+      if (error == ERROR_SHARING_VIOLATION) in_use.push_back(path);
+      else if (error != ERROR_FILE_NOT_FOUND)
+        log("cannot remove " + narrow(path) + " (error " + std::to_string(error) + ")");
+    }
     // Never a top folder of the device (\Windows, \Program Files) nor the installation folder.
     for (std::u16string folder = folder_of(path); folder.find(u'\\', 1) != std::u16string::npos && folder != install_folder;
          folder = folder_of(folder))
@@ -167,6 +174,14 @@ void remove_files(const Package& package, const std::u16string& install_folder, 
   }
   std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   for (const std::u16string& folder : folders) RemoveDirectoryW(folder.c_str());  // fails while not empty
+}
+
+// The files that were in use at the removal, once more: gone by now (the setup library parked
+// them) or removed now; what is still there is reported.
+void remove_left_files(const std::vector<std::u16string>& in_use, const InstallLog& log) {
+  for (const std::u16string& path : in_use)
+    if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+      log("cannot remove " + narrow(path) + " (error " + std::to_string(GetLastError()) + ")");
 }
 
 }  // namespace
@@ -239,10 +254,12 @@ std::string remove_package(const Package& package, const InstallLog& log) {
     if (setup.uninstall_init(nullptr, install_folder.c_str()) != codeUNINSTALL_INIT_CONTINUE)
       return "the setup library cancelled the removal";
     register_servers(package, install_folder, false, log);
-    remove_files(package, install_folder, log);
+    std::vector<std::u16string> in_use;
+    remove_files(package, install_folder, in_use, log);
     std::vector<RegistryEntry> entries;
     if (read_registry_entries(package.registry, entries)) remove_registry_entries(entries);
     setup.uninstall_exit(nullptr);
+    remove_left_files(in_use, log);
   }
   DeleteFileW(kept.c_str());
   RegDeleteKeyW(HKEY_LOCAL_MACHINE, record_key(package).c_str());

@@ -1,7 +1,9 @@
 // File mappings: memory over the paging file (a memory file, zero-filled) or over an open
 // file. Each view is its own Linux mapping of the same memory, so every view of a mapping,
 // in any simulated process, sees the same bytes. Named mappings live in the one name space
-// of kernel objects.
+// of kernel objects. A view belongs to the process that mapped it and goes when that process
+// ends, as its address space does on the device: a mapping that only the views of ended
+// processes held (a program killed by the phone's restart) is gone, and its name is free.
 #include "kernel/internal/call_trace.h"
 #include "files/internal/platform.h"
 
@@ -10,11 +12,13 @@
 #include <unistd.h>
 
 #include <map>
+#include <vector>
 
 #include "files/internal/file_errors.h"
 #include "files/internal/file_object.h"
 #include "files/internal/unicode_text.h"
 #include "kernel/internal/object.h"
+#include "kernel/internal/thread.h"
 
 using namespace host;
 using namespace host::files;
@@ -40,6 +44,7 @@ class FileMapping : public KernelObject {
 struct View {
   std::shared_ptr<FileMapping> mapping;
   size_t length;
+  DWORD process_id;  // the process that mapped it (0: a thread of no simulated process)
 };
 
 struct Views {
@@ -50,6 +55,44 @@ struct Views {
 Views& views() {
   static auto* state = new Views;
   return *state;
+}
+
+DWORD current_process_id() {
+  const Thread& self = Thread::current();
+  return self.process ? self.process->id : 0;
+}
+
+// The views of an ended process go. Its memory is unmapped only once its threads stopped; a
+// thread that runs on (it never reached a wait) keeps the bytes it may still touch, but no
+// longer the mapping, whose name is free for a new one.
+void release_views_of(Process& process) {
+  bool stopped;
+  {
+    KernelGuard guard(kernel_lock());
+    stopped = process.running_threads == 0;
+  }
+  std::vector<std::shared_ptr<FileMapping>> released;  // may end outside the lock
+  std::lock_guard guard(views().lock);
+  auto& by_address = views().by_address;
+  for (auto view = by_address.begin(); view != by_address.end();) {
+    if (view->second.process_id != process.id) {
+      ++view;
+      continue;
+    }
+    if (stopped) munmap(reinterpret_cast<void*>(view->first), view->second.length);
+    released.push_back(std::move(view->second.mapping));
+    view = by_address.erase(view);
+  }
+}
+
+// Registered with the first view, after the loader's own end hook (registered as the host
+// library loads): the libraries' detach code, which may still read their views, runs first.
+void release_views_at_process_end() {
+  static const bool registered = [] {
+    on_process_end(release_views_of);
+    return true;
+  }();
+  (void)registered;
 }
 
 // The name of a mapped file (its last path component), for the test hooks' targets.
@@ -195,8 +238,9 @@ extern "C" LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesire
   void* base = mmap64(nullptr, length, protection, copy ? MAP_PRIVATE : MAP_SHARED, mapping->fd,
                       static_cast<off64_t>(offset));
   if (base == MAP_FAILED) return fail_null(ERROR_NOT_ENOUGH_MEMORY);
+  release_views_at_process_end();
   std::lock_guard guard(views().lock);
-  views().by_address.emplace(reinterpret_cast<uintptr_t>(base), View{mapping, length});
+  views().by_address.emplace(reinterpret_cast<uintptr_t>(base), View{mapping, length, current_process_id()});
   return base;
 }
 

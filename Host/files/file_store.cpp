@@ -115,8 +115,10 @@ bool sharing_allows(const FileKey& key, DWORD access, DWORD share) {
 
 // A loaded module's file counts as open: it cannot be deleted, moved or replaced.
 bool is_open(const FileKey& key) {
-  return store().open_files.count(key) != 0 || is_loaded_module(key);
+  return is_open_by_handle(key) || is_loaded_module(key);
 }
+
+bool is_open_by_handle(const FileKey& key) { return store().open_files.count(key) != 0; }
 
 void register_open(File* file) { store().open_files.emplace(file->key, file); }
 

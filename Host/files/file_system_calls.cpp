@@ -107,7 +107,10 @@ extern "C" BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileNa
     destination = target.parent + '/' + utf8_from_utf16(target.name);
     if (destination == source.linux_path) return TRUE;
   }
-  if (!S_ISDIR(info.st_mode) && is_open(key_of(info))) return fail_with(ERROR_SHARING_VIOLATION);
+  // A loaded module's file may be renamed, as on the device: the processes that loaded it go on
+  // running it under its new name (which still cannot be deleted), and its old name is free for
+  // a new file. A file open through a handle stays where it is.
+  if (!S_ISDIR(info.st_mode) && is_open_by_handle(key_of(info))) return fail_with(ERROR_SHARING_VIOLATION);
   // Never replaces: the target may not appear between the check and the rename.
   if (renameat2(AT_FDCWD, source.linux_path.c_str(), AT_FDCWD, destination.c_str(),
                 RENAME_NOREPLACE) != 0) {

@@ -35,13 +35,15 @@ struct Module {
   LoadedFile file{};                    // the file it was last loaded from
   LoadedFile mapped{};                  // the file whose bytes the host maps (the first one)
   std::string loaded_name;              // the dynamic loader's name for it
-  // Processes that attached it: it leaves memory only once each of them has ended.
+  // Processes that attached it: it leaves memory only once each of them has ended or let it
+  // go (FreeLibrary) with no thread of the module left running in it.
   std::vector<ProcessRef> users;
   // Opened for a load that has not attached it yet (a program before its process runs, a
   // resource read): kept in memory meanwhile.
   bool awaiting_attach = false;
   // A process that used it ended with a thread that never stopped: it stays in memory for good.
   bool kept_for_good = false;
+  bool attached_once = false;  // some process attached it since it came into memory
 };
 
 // The loader's lock: recursive, held across DllMain's process calls (which may load libraries
@@ -394,9 +396,9 @@ ProcessState state_of(Process& process) {
 }
 
 // Attached once, and now by no process, every process that attached it ended with its threads
-// stopped: no code of it can run any more.
+// stopped or let it go with none of its threads left: no code of it can run any more.
 bool is_unused(Module& module) {
-  if (!module.attach_counts.empty() || module.awaiting_attach || module.users.empty() || module.kept_for_good)
+  if (!module.attach_counts.empty() || module.awaiting_attach || !module.attached_once || module.kept_for_good)
     return false;
   for (const ProcessRef& user : module.users) {
     ProcessState state = state_of(*user);
@@ -416,9 +418,10 @@ void unload(const Module& module) {
 }
 
 // Modules that no process uses any more leave memory, so that a later load starts from fresh
-// data, as a process on the device does. A module some living process has loaded, or had
-// loaded, keeps its data. Loader lock held; the entries go first, so that code a module runs as
-// it leaves finds a consistent table.
+// data, as a process on the device does. A module some living process has loaded keeps its
+// data, and so does one it let go while a thread the module started there still runs. Loader
+// lock held; the entries go first, so that code a module runs as it leaves finds a consistent
+// table.
 void unload_unused_modules() {
   std::vector<Module> leaving;
   for (auto it = modules().begin(); it != modules().end();) {
@@ -494,6 +497,7 @@ bool attach(HMODULE handle, const ProcessRef& user) {
   Module& module = modules()[handle];
   DWORD process = user->id;
   module.awaiting_attach = false;
+  module.attached_once = true;
   note_user(module, user);
   if (module.attach_counts[process]++ > 0) return true;
   if (module.attach_counts.size() == 1) mark_file_loaded(module, true);
@@ -511,6 +515,23 @@ bool attach(HMODULE handle, const ProcessRef& user) {
   return true;
 }
 
+// A living process that let the module go no longer holds it in memory, unless a thread the
+// module started in it still runs (its code must stay).
+void forget_user_that_let_go(Module& module, DWORD process) {
+  ProcessRef user;
+  for (const ProcessRef& candidate : module.users)
+    if (candidate->id == process) user = candidate;
+  if (!user) return;
+  {
+    KernelGuard guard(kernel_lock());
+    for (const ThreadRef& thread : threads_of(*user))
+      if (!thread->finished && thread->start_address >= module.info.base &&
+          thread->start_address < module.info.base + module.info.size)
+        return;
+  }
+  module.users.erase(std::remove(module.users.begin(), module.users.end(), user), module.users.end());
+}
+
 void detach(HMODULE handle, DWORD process, bool process_ending, bool notify = true) {
   auto found = modules().find(handle);
   if (found == modules().end()) return;
@@ -519,6 +540,7 @@ void detach(HMODULE handle, DWORD process, bool process_ending, bool notify = tr
   if (count == module.attach_counts.end()) return;
   if (!process_ending && --count->second > 0) return;
   module.attach_counts.erase(count);
+  if (!process_ending) forget_user_that_let_go(module, process);
   if (module.attach_counts.empty()) mark_file_loaded(module, false);
   auto& order = load_order()[process];
   order.erase(std::remove(order.begin(), order.end(), handle), order.end());

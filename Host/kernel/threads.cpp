@@ -278,6 +278,10 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE 
   ThreadRef thread = start_thread(
       Thread::current().process, [=] { return run_with_library_notices(lpStartAddress, lpParameter); },
       (dwCreationFlags & CREATE_SUSPENDED) != 0);
+  {
+    KernelGuard guard(kernel_lock());
+    thread->start_address = reinterpret_cast<uintptr_t>(lpStartAddress);
+  }
   if (lpThreadId) *lpThreadId = thread->id;
   return handle_insert(thread);
 }

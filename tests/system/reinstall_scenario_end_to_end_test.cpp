@@ -54,14 +54,11 @@ TEST_F(Reinstallation, UninstallInstallAndBootInOneRunBringBackAReaderThatSpeaks
   EXPECT_TRUE(holds(heard, "Ben Carter")) << "Down moves the contacts list and is said: " << testing::PrintToString(heard);
 }
 
-// FIXME: two faults keep this from passing. The agent qvl_thrd.dll stays loaded in the
-// programs started since the installation (the shell among them), so its removal logs "cannot
-// remove \Windows\qvl_thrd.dll (error 32)" with or without the views, and the host refuses to
-// rename a loaded library (the setup library's ".dl~" way out). And once the views have had
-// the reader's libraries loaded in the phone's own program, the reader of the next
-// installation says nothing, although the views were closed before the removal; without the
-// views (the test above) it speaks.
-TEST_F(Reinstallation, DISABLED_UninstallInstallAndBootInOneRunRemoveEveryFileAndTheReaderSpeaksAgain) {
+// With the run command's views: the agent that the programs started since the installation
+// still hold is parked by the setup library (a loaded library can be renamed, not deleted), so
+// the removal leaves no file of the package; and the libraries the views let go leave memory
+// with the views, so the reader of the new installation starts from fresh data and speaks.
+TEST_F(Reinstallation, UninstallInstallAndBootInOneRunRemoveEveryFileAndTheReaderSpeaksAgain) {
   ASSERT_NO_FATAL_FAILURE(install_and_wait_for_the_reader());
   std::vector<std::string> heard = spoken_lines();
   ASSERT_TRUE(holds(heard, "Home")) << testing::PrintToString(heard);
@@ -93,8 +90,9 @@ TEST_F(Reinstallation, DISABLED_UninstallInstallAndBootInOneRunRemoveEveryFileAn
   }
   EXPECT_FALSE(views.situations_shown()) << "the views were closed for the removal";
 
+  DWORD restarts_before = phone::restarts_done();
   ASSERT_TRUE(play("install\nboot 60000\n")) << log_.back();
-  EXPECT_EQ(2u, phone::restarts_done());
+  EXPECT_EQ(restarts_before + 1, phone::restarts_done()) << "the installation's restart, seen by the boot step";
   heard = spoken_lines();
   EXPECT_TRUE(holds(heard, "Home")) << "the new reader speaks the home screen: " << testing::PrintToString(heard)
                                      << "\nthe phone's log:\n" << whole_log();

@@ -1,12 +1,15 @@
 // The restart a user reaches by keys, on a phone installed as the user's would be: the extended
 // keys' 5 changes the verbosity scheme, the right soft key opens the reader's popup menu of
 // device services, whose restart asks first (the answer Yes comes from the test's script); the
-// reader saves the changed settings and restarts the phone, which the scenario's boot step sees.
+// reader saves the changed settings and restarts the phone, which the scenario's boot step sees;
+// the reader that the next boot starts speaks again.
 #include "full_installation.h"
 #include "settings_file_fields.h"
 
 #include <host/message_box_script.h>
 #include <host/popup_menu_script.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,10 +35,11 @@ class RestartByKeys : public FullInstallation {
   // restart asked and answered Yes; the scenario's boot step waits for the phone's restart.
   void restart_with_scheme_two() {
     player_.set_package(package_);
+    restarts_before_ = phone::restarts_done();
     ASSERT_TRUE(play("install\nboot 60000\n")) << (log_.empty() ? "" : log_.back());
     ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000));
     spoken_lines();  // the home screen, said at the reader's start
-    ASSERT_EQ(1u, phone::restarts_done());
+    ASSERT_EQ(restarts_before_ + 1, phone::restarts_done());
 
     // Scheme 4 in force: the next scheme twice makes scheme 2.
     ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
@@ -51,11 +55,17 @@ class RestartByKeys : public FullInstallation {
   }
 
   phone::Player player_{root_.path().string(), log()};
+  DWORD restarts_before_ = 0;  // the restarts of the tests before this one in the program
 };
+
+bool holds_part(const std::vector<std::string>& lines, const std::string& wanted) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(wanted) != std::string::npos; });
+}
 
 TEST_F(RestartByKeys, ThePopupMenusRestartAsksSavesTheSettingsAndRestartsThePhone) {
   ASSERT_NO_FATAL_FAILURE(restart_with_scheme_two());
-  EXPECT_EQ(2u, phone::restarts_done()) << "the scenario's boot saw the phone restart";
+  EXPECT_EQ(restarts_before_ + 2, phone::restarts_done()) << "the scenario's boot saw the phone restart";
   std::vector<host::PopupMenuCall> popups = host::take_popup_menu_calls();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].chosen, 5u);
@@ -69,20 +79,23 @@ TEST_F(RestartByKeys, ThePopupMenusRestartAsksSavesTheSettingsAndRestartsThePhon
   EXPECT_EQ(stored->front().value, std::string("\x01\x00", 2));
 }
 
-// FIXME: the reader that the start-up list's launcher starts after this restart ends at once
-// with the start-up error "the speech server cannot be started" (a reader started by hand a
-// moment later comes up). The reader the restart ended did not close down; what of it outlives
-// the restart on the host is not found yet (the speech client library's common block is the
-// suspect: the new server makes a new one while the new reader waits on the old).
-TEST_F(RestartByKeys, DISABLED_TheReaderOfTheNextBootSpeaksWithTheSavedScheme) {
+// After the restart the start-up list's launcher starts the reader again: it speaks, with the
+// scheme the restart saved in force, and reads the contacts list as Down moves it.
+TEST_F(RestartByKeys, TheReaderOfTheNextBootSpeaksWithTheSavedScheme) {
   ASSERT_NO_FATAL_FAILURE(restart_with_scheme_two());
-  for (int step = 0; step < 600 && !phone::reader_window_shown(); ++step) Sleep(100);
-  ASSERT_TRUE(phone::reader_window_shown()) << "the reader's window after the restart; the launcher started "
-                                            << launcher_starts() << " times";
+  ASSERT_TRUE(phone::wait_for_reader_started_at_boot(60000))
+      << "the reader's window after the restart; the launcher started " << launcher_starts() << " times";
+  std::vector<std::string> heard = spoken_lines();
+  EXPECT_TRUE(holds_part(heard, "Home")) << "the reader of the next boot speaks: " << testing::PrintToString(heard);
   // The saved scheme (2) is in force, so the next one is scheme 3.
-  spoken_lines();
   ASSERT_TRUE(play("key home\nkey up\nkey 5\n"));
   EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "full"}));
+  ASSERT_TRUE(play("start \\Program Files\\Contacts\\contacts.exe\n"));
+  spoken_lines();
+  ASSERT_TRUE(play("key down\n"));
+  heard = spoken_lines();
+  EXPECT_TRUE(holds_part(heard, "Ben Carter")) << "Down moves the contacts list and is said: "
+                                               << testing::PrintToString(heard);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class ServerRegistrationBoot : public testing::Test {
   }
   void TearDown() override {
     phone::shut_down();
+    if (server_ != nullptr) FreeLibrary(server_);
     host::clock::use_virtual(false);
   }
   // Boots, keeping the log, and shuts down again.
@@ -102,14 +103,14 @@ class ServerRegistrationBoot : public testing::Test {
     phone::shut_down();
     return log;
   }
-  // How often the server's DllRegisterServer ran in this test program.
-  static LONG registrations() {
-    HMODULE module = LoadLibraryW(test_server_path);
-    if (module == nullptr) return -1;
-    auto count = reinterpret_cast<LONG (*)()>(reinterpret_cast<void*>(GetProcAddress(module, u"test_registration_count")));
-    LONG result = count != nullptr ? count() : -1;
-    FreeLibrary(module);
-    return result;
+  // How often the server's DllRegisterServer ran in this test: the test keeps the server
+  // loaded from its first look on, so that its count stays in memory meanwhile (a library that
+  // every program let go leaves memory with its data).
+  LONG registrations() {
+    if (server_ == nullptr) server_ = LoadLibraryW(test_server_path);
+    if (server_ == nullptr) return -1;
+    auto count = reinterpret_cast<LONG (*)()>(reinterpret_cast<void*>(GetProcAddress(server_, u"test_registration_count")));
+    return count != nullptr ? count() : -1;
   }
   static std::u16string registered_server() {
     HKEY key = nullptr;
@@ -122,6 +123,7 @@ class ServerRegistrationBoot : public testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root_{"phone_server_registration"};
+  HMODULE server_ = nullptr;
 };
 
 TEST_F(ServerRegistrationBoot, AServerIsRegisteredAtTheFirstBootAndItsKeysStayForTheNextWithoutRegisteringAgain) {

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -132,6 +133,37 @@ TEST_F(Installer, InstallsAroundTheSetupLibraryAndRemovesEverythingThePackageAdd
   EXPECT_TRUE(has_value(HKEY_LOCAL_MACHINE, u"Software\\Test Maker", u"Other")) << "another program's value";
   EXPECT_FALSE(has_key(HKEY_LOCAL_MACHINE, u"Software\\Apps\\Test Tool"));
   EXPECT_EQ("the package Test Tool is not installed", phone::remove_package(package_, log));
+}
+
+// A package file that a program still has loaded cannot be deleted at the removal; the setup
+// library's Uninstall_Exit may free its name (it parks the file), and only a file still there
+// after it is reported.
+TEST_F(Installer, AFileInUseAtTheRemovalIsReportedOnlyWhenTheSetupLibraryDidNotFreeIt) {
+  for (bool park : {false, true}) {
+    SCOPED_TRACE(park ? "parked by the setup library" : "left in place");
+    log_.clear();
+    if (park) ASSERT_TRUE(host::registry_seed("[HKEY_LOCAL_MACHINE\\Software\\Test setup]\n\"Park\"=dword:00000001\n").ok());
+    ASSERT_EQ("", phone::install_package(package_, phone::default_install_folder, log));
+    HMODULE in_use = LoadLibraryW(u"\\Windows\\test_setup.dll");
+    ASSERT_NE(nullptr, in_use);
+    ASSERT_EQ("", phone::remove_package(package_, log));
+    take_record();
+    EXPECT_FALSE(exists(data_file));
+    if (park) {
+      EXPECT_TRUE(log_.end() == std::find_if(log_.begin(), log_.end(), [](const std::string& line) {
+                    return line.find("cannot remove") != std::string::npos;
+                  })) << testing::PrintToString(log_);
+      EXPECT_FALSE(exists(u"\\Windows\\test_setup.dll"));
+      EXPECT_TRUE(exists(u"\\Windows\\test_setup.dl~"));
+    } else {
+      EXPECT_EQ(1, std::count(log_.begin(), log_.end(), "cannot remove \\Windows\\test_setup.dll (error 32)"))
+          << testing::PrintToString(log_);
+      EXPECT_TRUE(exists(u"\\Windows\\test_setup.dll"));
+    }
+    EXPECT_TRUE(FreeLibrary(in_use));
+    DeleteFileW(u"\\Windows\\test_setup.dll");
+    DeleteFileW(u"\\Windows\\test_setup.dl~");
+  }
 }
 
 TEST_F(Installer, ASecondInstallationIsToldThePackageIsInstalledAlready) {

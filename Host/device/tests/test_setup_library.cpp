@@ -25,7 +25,7 @@ std::string own_path() {
 }
 
 // What the test asks of it: HKEY_LOCAL_MACHINE\Software\Test setup "Cancel" (Install_Init
-// cancels), "Register and restart".
+// cancels), "Register and restart", "Park" (Uninstall_Exit parks its loaded copy).
 bool asked_to(const char16_t* what) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Test setup", 0, 0, &key) != ERROR_SUCCESS) return false;
@@ -82,6 +82,10 @@ extern "C" codeUNINSTALL_INIT WINAPI Uninstall_Init(HWND, LPCWSTR install_folder
 
 extern "C" codeUNINSTALL_EXIT WINAPI Uninstall_Exit(HWND) {
   phone_test::record_line("Uninstall_Exit, " + data_file_state());
+  // Asked to, it parks the package's copy of itself that a program still has loaded, as a
+  // system's setup frees the names of its libraries in use.
+  if (asked_to(u"Park") && !DeleteFileW(u"\\Windows\\test_setup.dll"))
+    MoveFileW(u"\\Windows\\test_setup.dll", u"\\Windows\\test_setup.dl~");
   return codeUNINSTALL_EXIT_DONE;
 }
 

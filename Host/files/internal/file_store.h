@@ -44,6 +44,8 @@ void set_creation_time(const FileKey& key, const FILETIME& time);
 bool sharing_allows(const FileKey& key, DWORD access, DWORD share);
 // Open through a handle, or the file of a module some process has loaded.
 bool is_open(const FileKey& key);
+// Open through a handle only.
+bool is_open_by_handle(const FileKey& key);
 // The file of a module that some process has loaded.
 bool is_loaded_module(const FileKey& key);
 // The file of a module the host maps, loaded or not: writing into it fails with a sharing

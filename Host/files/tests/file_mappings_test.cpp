@@ -89,6 +89,34 @@ TEST_F(FileMappings, NamedMappingIsSharedWithAnotherSimulatedProcess) {
   CloseHandle(mapping);
 }
 
+// A process's views go with it, as its address space does: a mapping that only the view of an
+// ended process held is gone, and its name makes a new, zero-filled one.
+TEST_F(FileMappings, TheViewsOfAnEndedProcessNoLongerKeepItsMapping) {
+  make_linux_folder("Windows");
+  std::filesystem::copy_file(std::filesystem::path(PHONE_BIN_DIR) / "mapping_peer.exe",
+                             linux_path("Windows/mapping_peer.exe"));
+  std::u16string command_line = u"+LeftBlock";
+  PROCESS_INFORMATION peer{};
+  ASSERT_TRUE(CreateProcessW(u"\\Windows\\mapping_peer.exe", command_line.data(), nullptr,
+                             nullptr, FALSE, 0, nullptr, nullptr, nullptr, &peer));
+  ASSERT_EQ(WaitForSingleObject(peer.hProcess, safety_limit_ms), WAIT_OBJECT_0);
+  DWORD exit_code = 1;
+  GetExitCodeProcess(peer.hProcess, &exit_code);
+  EXPECT_EQ(exit_code, 0u);
+  CloseHandle(peer.hProcess);
+  CloseHandle(peer.hThread);
+
+  SetLastError(sentinel_error);
+  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, u"LeftBlock");
+  ASSERT_NE(mapping, nullptr);
+  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "a new mapping under the name";
+  auto* block = static_cast<volatile LONG*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block[0], 0);
+  UnmapViewOfFile(const_cast<LONG*>(block));
+  CloseHandle(mapping);
+}
+
 TEST_F(FileMappings, PagingFileMappingsStartZeroFilledAndUnnamedOnesAreDistinct) {
   HANDLE first = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x20000,
                                     nullptr);

@@ -62,6 +62,9 @@ class Thread : public KernelObject {
   int priority = THREAD_PRIORITY_NORMAL;
   DWORD suspend_count = 0;
   bool started_by_kernel = false;
+  // Where CreateThread started it (0 for the others); lock held. A library that started a
+  // thread still running stays in memory when its process lets it go.
+  uintptr_t start_address = 0;
   std::condition_variable wakeup;  // waited on through KernelMutex::wait, lock held
   WaitBlock* pending_wait = nullptr;
   // Thread-local storage by slot: the slot's allocation generation when set, and the value.

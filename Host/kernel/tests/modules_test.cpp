@@ -357,7 +357,7 @@ TEST(ProcessMemory, KernelModeAndPermissionsAreSetAndRestoredByTheirReturnValues
 }
 
 // As on the device, the file of a loaded module cannot be written, deleted or replaced until
-// the last process lets it go; reading it stays possible.
+// the last process lets it go; reading it and renaming it (below) stay possible.
 TEST_F(Loader, TheFileOfALoadedLibraryCannotBeWrittenDeletedOrReplaced) {
   root_->write_file("Windows/other.dll", "other");
   HMODULE module = load_counter();
@@ -389,7 +389,6 @@ TEST_F(Loader, TheFileOfALoadedLibraryCannotBeWrittenDeletedOrReplaced) {
          return stream != nullptr;
        }},
       {"delete", [&] { return DeleteFileW(path.c_str()) != FALSE; }},
-      {"move away", [&] { return MoveFileW(path.c_str(), u"\\Windows\\moved.dll") != FALSE; }},
       {"copy over", [&] { return CopyFileW(u"\\Windows\\other.dll", path.c_str(), FALSE) != FALSE; }},
       {"delete and rename over",
        [&] { return DeleteAndRenameFile(path.c_str(), u"\\Windows\\other.dll") != FALSE; }},
@@ -420,6 +419,52 @@ TEST_F(Loader, TheFileOfALoadedLibraryCannotBeWrittenDeletedOrReplaced) {
   ASSERT_NE(nullptr, module);
   EXPECT_GT(call(module, u"attach_count"), 0);
   EXPECT_TRUE(FreeLibrary(module));
+}
+
+// As on the device, a loaded library's file can be renamed, which is how a setup frees the name
+// of a library in use: the library runs on under its new name, which cannot be deleted while
+// it is loaded, and a new file may take the old name. Let go, it takes its name back.
+TEST_F(Loader, TheFileOfALoadedLibraryCanBeRenamedButNotDeletedUnderItsNewName) {
+  HMODULE module = load_counter();
+  ASSERT_NE(nullptr, module);
+  const std::u16string path = u"\\Windows\\attach_counter.dll";
+  const std::u16string parked = u"\\Windows\\attach_counter.dl~";
+  ASSERT_TRUE(MoveFileW(path.c_str(), parked.c_str())) << GetLastError();
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str()));
+  EXPECT_GT(call(module, u"attach_count"), 0) << "the library runs on";
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(DeleteFileW(parked.c_str()));
+  EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), GetLastError());
+  root_->write_file("Windows/attach_counter.dll", "a new file under the old name");
+  EXPECT_TRUE(DeleteFileW(path.c_str())) << "the new file is not the loaded one";
+
+  // A file open through a handle is not renamed.
+  root_->write_file("Windows/open.txt", "open");
+  HANDLE open = CreateFileW(u"\\Windows\\open.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, open);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(MoveFileW(u"\\Windows\\open.txt", u"\\Windows\\moved.txt"));
+  EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), GetLastError());
+  CloseHandle(open);
+
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_TRUE(MoveFileW(parked.c_str(), path.c_str())) << GetLastError();
+  module = load_counter();
+  ASSERT_NE(nullptr, module);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+// A living process that lets a library go (FreeLibrary) no longer keeps it in memory: the next
+// process that loads it finds its data fresh, as on the device.
+TEST_F(Loader, ALibraryThatALivingProcessLetGoLeavesMemory) {
+  HMODULE module = LoadLibraryW(u"fresh_counter.dll");
+  ASSERT_NE(nullptr, module);
+  auto count = reinterpret_cast<LONG (*)()>(GetProcAddress(module, u"fresh_attach_count"));
+  ASSERT_NE(nullptr, count);
+  EXPECT_GE(count(), 1);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(1u, run_probe(u"f")) << "the probe loads it afresh";
+  EXPECT_EQ("left memory after 1 attaches", last_line(fresh_counter_unloads(root_->path())));
 }
 
 }  // namespace
