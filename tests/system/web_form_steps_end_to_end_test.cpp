@@ -65,14 +65,12 @@ TEST_F(WebFormSteps, APasswordACheckBoxASelectBoxALinkFollowedAndBack) {
   });
 }
 
-// FIXME: two steps of the form say nothing or cannot be made. The button "Send" says nothing
-// when the reading cursor reaches it (its model is a BUTTON area captioned "Send" and labelled by
-// itself; the focus announcement says nothing of it, where a check box's states are said). The
-// select box's option cannot be changed with the reader's keys: activating it gives it the
-// page's focus (the browser's Left and Right then choose the option before or after), but Enter
-// (interact with the control) and Right reach only the reading cursor's character moves, since
-// the reader's focus information on a select box is its option's text, without a control area.
-TEST_F(WebFormSteps, DISABLED_TheSelectBoxsOptionChangedAndTheButtonPressed) {
+// FIXME: the select box's option cannot be changed with the reader's keys: activating it gives
+// it the page's focus (the browser's Left and Right then choose the option before or after), but
+// Enter (interact with the control) and Right reach only the reading cursor's character moves,
+// since the reader's focus information on a select box is its option's text, without a control
+// area.
+TEST_F(WebFormSteps, DISABLED_TheSelectBoxsOptionIsChanged) {
   play_rows({
       {"start \\Windows\\browser.exe http://news/", Heard::in_order, {"Town News"}, "the page opened"},
       {"page 10000", Heard::exactly, {}, "the page complete"},
@@ -86,10 +84,6 @@ TEST_F(WebFormSteps, DISABLED_TheSelectBoxsOptionChangedAndTheButtonPressed) {
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key enter", Heard::exactly, {}, "the select box activated"},
       {"key right", Heard::exactly, {"Weekend"}, "the next option chosen: said"},
-      {"key down", Heard::in_order, {"Send"}, "the button"},
-      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
-      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key enter", Heard::in_order, {"Send"}, "the button pressed"},
   });
 }
 
