@@ -44,6 +44,9 @@ struct Module {
   // A process that used it ended with a thread that never stopped: it stays in memory for good.
   bool kept_for_good = false;
   bool attached_once = false;  // some process attached it since it came into memory
+  // Its detach code (or that of a module it links) runs: a load made meanwhile must not unmap
+  // the code that is running.
+  int detaching = 0;
 };
 
 // The loader's lock: recursive, held across DllMain's process calls (which may load libraries
@@ -398,7 +401,8 @@ ProcessState state_of(Process& process) {
 // Attached once, and now by no process, every process that attached it ended with its threads
 // stopped or let it go with none of its threads left: no code of it can run any more.
 bool is_unused(Module& module) {
-  if (!module.attach_counts.empty() || module.awaiting_attach || !module.attached_once || module.kept_for_good)
+  if (!module.attach_counts.empty() || module.awaiting_attach || !module.attached_once || module.kept_for_good ||
+      module.detaching > 0)
     return false;
   for (const ProcessRef& user : module.users) {
     ProcessState state = state_of(*user);
@@ -544,10 +548,12 @@ void detach(HMODULE handle, DWORD process, bool process_ending, bool notify = tr
   if (module.attach_counts.empty()) mark_file_loaded(module, false);
   auto& order = load_order()[process];
   order.erase(std::remove(order.begin(), order.end(), handle), order.end());
+  ++module.detaching;
   if (module.dll_main != nullptr && !module.info.is_program && notify)
     module.dll_main(reinterpret_cast<HANDLE>(handle), DLL_PROCESS_DETACH,
                     process_ending ? reinterpret_cast<LPVOID>(1) : nullptr);
   for (HMODULE linked : module.linked) detach(linked, process, process_ending, notify);
+  --module.detaching;
 }
 
 void detach_all(Process& process) {
