@@ -46,25 +46,9 @@ std::atomic<size_t> buffers_played{0};
 
 void on_played_audio(size_t) { ++buffers_played; }
 
-// What was said until the speech has been quiet (no new line, no audio) for a fifth of a
-// second (virtual), at most eight seconds.
-std::string spoken() {
-  std::string all;
-  for (int step = 0; step < 40; ++step) {
-    size_t played = buffers_played;
-    Sleep(200);
-    std::string more;
-    for (const host::TranscriptLine& line : host::take_transcript()) more += line.text + " / ";
-    if (more.empty() && !all.empty() && played == buffers_played) break;
-    all += more;
-  }
-  return all;
-}
+std::string spoken() { return spoken_until_quiet([] { return static_cast<size_t>(buffers_played); }); }
 
-bool play(phone::Player& player, const std::string& line) {
-  phone::Scenario scenario = phone::parse_scenario(line + "\n");
-  return scenario.error.empty() && player.play(scenario);
-}
+bool play(phone::Player& player, const std::string& line) { return play_line(player, line); }
 
 // The code range of a library the phone loaded (its executable segments), empty when it is not
 // loaded.

@@ -155,25 +155,9 @@ const KeyScenario scenarios[] = {
      {"key down", "key down", "key down", "key down", "key up", "key down"}},
 };
 
-// What was spoken until the speech has been quiet (no new line, no audio) for a fifth of a
-// second (virtual), at most eight seconds.
-std::string spoken() {
-  std::string all;
-  for (int step = 0; step < 40; ++step) {
-    unsigned played = buffers_played;
-    Sleep(200);
-    std::string more;
-    for (const host::TranscriptLine& line : host::take_transcript()) more += line.text + " / ";
-    if (more.empty() && !all.empty() && played == buffers_played) break;
-    all += more;
-  }
-  return all;
-}
+std::string spoken() { return spoken_until_quiet([] { return static_cast<size_t>(buffers_played); }); }
 
-bool play(phone::Player& player, const std::string& line) {
-  phone::Scenario scenario = phone::parse_scenario(line + "\n");
-  return scenario.error.empty() && player.play(scenario);
-}
+bool play(phone::Player& player, const std::string& line) { return play_line(player, line); }
 
 // Presses one key with its marks; prints what it said.
 bool press(phone::Player& player, const KeyScenario& scenario, const char* step) {
