@@ -19,7 +19,23 @@ namespace {
 using gwes_test::sentinel_error;
 
 constexpr char resources_root[] = "resources_test";
-class Resources : public gwes_test::ResourceSampleSuite<resources_root> {};
+class Resources : public gwes_test::ResourceSampleSuite<resources_root> {
+ protected:
+  static HWND menu_bar_owner() {
+    return CreateWindowExW(0, u"static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 300, nullptr, nullptr, nullptr,
+                           nullptr);
+  }
+  // The sample's menu bar 103 (Open, and the drop-down More) for `owner`.
+  SHMENUBARINFO menu_bar_of(HWND owner) const {
+    SHMENUBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.hwndParent = owner;
+    bar.dwFlags = SHCMBF_HMENU;
+    bar.nToolBarId = 103;
+    bar.hInstRes = module_;
+    return bar;
+  }
+};
 
 TEST_F(Resources, AreFoundByTypeAndIdInTheModuleThatOwnsThem) {
   HRSRC found = FindResourceW(module_, MAKEINTRESOURCEW(105), RT_RCDATA);
@@ -186,14 +202,8 @@ std::u16string button_label(HWND bar, int index) {
 }
 
 TEST_F(Resources, AMenuBarsButtonsTakeNewLabelsByIndexOrByCommand) {
-  HWND owner = CreateWindowExW(0, u"static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 300, nullptr, nullptr,
-                               nullptr, nullptr);
-  SHMENUBARINFO bar{};
-  bar.cbSize = sizeof(bar);
-  bar.hwndParent = owner;
-  bar.dwFlags = SHCMBF_HMENU;
-  bar.nToolBarId = 103;
-  bar.hInstRes = module_;
+  HWND owner = menu_bar_owner();
+  SHMENUBARINFO bar = menu_bar_of(owner);
   ASSERT_TRUE(SHCreateMenuBar(&bar));
   EXPECT_EQ(u"Open", button_label(bar.hwndMB, 0));
   EXPECT_EQ(u"More", button_label(bar.hwndMB, 1));
@@ -214,14 +224,8 @@ TEST_F(Resources, AMenuBarsButtonsTakeNewLabelsByIndexOrByCommand) {
 // The soft key of a drop-down opens its pop-up above the bar on the key's side, and the item
 // chosen there reaches the bar's owner as a command.
 TEST_F(Resources, ADropDownsSoftKeyOpensItsPopupAndTheChoiceReachesTheOwner) {
-  HWND owner = CreateWindowExW(0, u"static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 300, nullptr, nullptr,
-                               nullptr, nullptr);
-  SHMENUBARINFO bar{};
-  bar.cbSize = sizeof(bar);
-  bar.hwndParent = owner;
-  bar.dwFlags = SHCMBF_HMENU;
-  bar.nToolBarId = 103;
-  bar.hInstRes = module_;
+  HWND owner = menu_bar_owner();
+  SHMENUBARINFO bar = menu_bar_of(owner);
   ASSERT_TRUE(SHCreateMenuBar(&bar));
   host::take_popup_menu_calls();
   host::script_popup_menu_choices({42});
@@ -243,14 +247,8 @@ TEST_F(Resources, ADropDownsSoftKeyOpensItsPopupAndTheChoiceReachesTheOwner) {
 // The bar answers the menu it was made from; a change to the drop-down's pop-up (a label, an
 // item taken out) is what its soft key opens, and an empty bar has no menu.
 TEST_F(Resources, AMenuBarGivesItsMenuWhoseChangedPopupTheSoftKeyOpens) {
-  HWND owner = CreateWindowExW(0, u"static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 300, nullptr, nullptr,
-                               nullptr, nullptr);
-  SHMENUBARINFO bar{};
-  bar.cbSize = sizeof(bar);
-  bar.hwndParent = owner;
-  bar.dwFlags = SHCMBF_HMENU;
-  bar.nToolBarId = 103;
-  bar.hInstRes = module_;
+  HWND owner = menu_bar_owner();
+  SHMENUBARINFO bar = menu_bar_of(owner);
   ASSERT_TRUE(SHCreateMenuBar(&bar));
   HMENU menu = reinterpret_cast<HMENU>(SendMessageW(bar.hwndMB, SHCMBM_GETMENU, 0, 0));
   ASSERT_NE(menu, nullptr);
