@@ -27,7 +27,6 @@ struct MenuPage {
   std::vector<std::string> digits;
   std::vector<std::pair<DWORD, bool>> check_boxes;  // item id, checked
   std::vector<DWORD> hidden = {};
-  std::vector<size_t> downs_unchecked = {};  // Downs (1 the first) whose words are not compared
 };
 
 // The maintenance link's switch shows only while the reader was started for the link.
@@ -36,13 +35,8 @@ constexpr DWORD MAINTENANCE_LINK_ITEM = 112;
 const MenuPage pages[] = {
     {"the settings, page 1", phone_test::SETTINGS_MENU_NODE, 0, {}, {}},
     {"voice settings", 1, 0, {"4"}, {}},
-    // FIXME: on this page Down 1 says "0", "more" while "2 typing echo" is highlighted, and
-    // Downs 2 to 6 say only "Down", the highlighted button rows above the page's check boxes
-    // being left unsaid; the check boxes and the More row after them are said as highlighted.
-    // The menu's focus and drawing are right (the screen shows each row highlighted in turn);
-    // the reader's focus for the owner-drawn rows above check box windows is not the highlighted
-    // row. Those Downs are left out of the comparison until the detection's colour focus is mended.
-    {"reading, page 1", 2, 0, {"5"}, {{123, true}, {124, false}}, {}, {1, 2, 3, 4, 5, 6}},
+    // Its button rows above its check boxes are read as the headings of a vertical group.
+    {"reading, page 1", 2, 0, {"5"}, {{123, true}, {124, false}}},
     {"reading, page 2", 2, 1, {"5", "0"}, {}},
     {"keys and timing", 3, 0, {"6"}, {}},
     {"tools", 4, 0, {"8"}, {{113, true}}, {MAINTENANCE_LINK_ITEM}},
@@ -119,8 +113,6 @@ TEST_F(MenuPages, EachDownOnEveryPageSaysTheRowItHighlights) {
     EXPECT_TRUE(holds(reached, first)) << page.name << ": its first row said as it opened: " << shown(reached);
     for (size_t step = 0; step < downs.size(); ++step) {
       std::vector<std::string> said = after("key down");
-      const std::vector<size_t>& unchecked = page.downs_unchecked;
-      if (std::find(unchecked.begin(), unchecked.end(), step + 1) != unchecked.end()) continue;
       EXPECT_TRUE(same_row(said, downs[step]))
           << page.name << ", Down " << step + 1 << ": expected " << shown(downs[step]) << ", said " << shown(said);
     }

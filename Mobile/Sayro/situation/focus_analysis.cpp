@@ -6,6 +6,7 @@
 #include "focus.h"
 #include "focus_info.h"
 #include "focus_stage_links.h"
+#include "link_orders.h"
 #include "text_runs.h"
 
 namespace {
@@ -135,6 +136,11 @@ Area* find_focus_object(Area* area, Focus* focus) {
           for (Area* child = a->first_child_area(); child != nullptr; child = child->next_area())
             if (child->type == CHECKBOX || child->type == RADIO) return child;
         }
+        // A vertical group is the label analysis's grouping of controls with the heading lines
+        // that label them, not an object shown on the screen; read as the focus object it says
+        // none of its headings. A highlight on a heading (the reader menu's button rows above
+        // its check boxes) goes on upwards, as it does where no group was made.
+        if (a->flags & AREA_FLAG_VGROUP) break;
         if (loose || inside(&focus->loc, a)) return a;
         break;
       case ROOT:

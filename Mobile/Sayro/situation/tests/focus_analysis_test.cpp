@@ -45,6 +45,13 @@ Area* checkable_container(TextLineTree& tree, AREA_TYPE source, RECT where, Area
   return area;
 }
 
+// A container that the label analysis made for a vertical group (flags VObj and VGrp).
+Area* vertical_group(TextLineTree& tree, RECT where, Area* parent) {
+  Area* area = tree.area(CONTAINER, where, parent);
+  area->flags |= 0x10 | AREA_FLAG_VGROUP;
+  return area;
+}
+
 struct ObjectCase {
   const char* name;
   const char* start;
@@ -76,10 +83,25 @@ TEST_F(FocusAnalysis, FindFocusObjectByType) {
   Area* table = checkable_container(tree, TABLE, {120, 230, 220, 250}, dialog);
   Area* table_text = tree.text(u"Off", 140, 232, table);
   tree.area(CHECKBOX, {122, 232, 134, 244}, table);
+  // The label analysis's vertical groups, as the reader menu's reading page has one: heading
+  // lines (the button rows) and a check control moved below a container flagged VGrp, one
+  // straight below the dialog and one inside a plain container.
+  Area* group = vertical_group(tree, {0, 260, 120, 320}, dialog);
+  Area* heading = tree.text(u"Echo", 4, 262, group);
+  Area* grouped_box = checkable_container(tree, CHECKCONTROL, {0, 290, 100, 310}, group);
+  Area* grouped_label = tree.text(u"Links", 20, 292, grouped_box);
+  Area* grouped_tick = tree.area(CHECKBOX, {2, 292, 14, 304}, grouped_box);
+  Area* holder = tree.area(CONTAINER, {130, 260, 240, 320}, dialog);
+  Area* inner_group = vertical_group(tree, {130, 260, 240, 300}, holder);
+  Area* inner_heading = tree.text(u"Keys", 134, 262, inner_group);
+  Area* plain = tree.area(CONTAINER, {130, 300, 240, 320}, holder);
+  Area* plain_text = tree.text(u"Time", 134, 302, plain);
   named = {{"root", root},       {"dialog", dialog}, {"pane", pane},   {"picture", picture},
            {"button", button},   {"icon", icon},     {"item", item},   {"item_text", item_text},
            {"link", link},       {"link_text", link_text}, {"label", label}, {"tick", tick},
-           {"table", table},     {"table_text", table_text}};
+           {"table", table},     {"table_text", table_text}, {"group", group}, {"heading", heading},
+           {"grouped_label", grouped_label}, {"grouped_tick", grouped_tick}, {"holder", holder},
+           {"inner_heading", inner_heading}, {"plain", plain}, {"plain_text", plain_text}};
   auto by_name = [&](const char* name) -> Area* {
     for (auto& [n, a] : named)
       if (n == name) return a;
@@ -100,6 +122,15 @@ TEST_F(FocusAnalysis, FindFocusObjectByType) {
        "tick"},
       {"a boxed table's container is itself", "table_text", {142, 233, 143, 240}, 0, "table"},
       {"the root gives its first child", "root", {0, 0, 1, 1}, 0, "dialog"},
+      {"a highlighted heading in a vertical group gives the window around the group", "heading",
+       {0, 260, 120, 274}, 0, "dialog"},
+      {"a loose focus passes a vertical group too", "heading", {300, 300, 301, 301}, 1, "dialog"},
+      {"a check control in a vertical group gives its check box", "grouped_label",
+       {22, 293, 23, 300}, 0, "grouped_tick"},
+      {"a heading in a group inside a plain container gives that container", "inner_heading",
+       {130, 260, 240, 274}, 0, "holder"},
+      {"a plain container around the focus is itself", "plain_text", {130, 300, 240, 314}, 0,
+       "plain"},
   };
   for (const ObjectCase& c : cases) {
     TableFocus focus(OUTLINE, nullptr, 0);
