@@ -230,6 +230,20 @@ TEST_F(Speaking, AnnotationsCarryCharactersTheCodePageLacksToTheTranscript) {
   EXPECT_EQ(transcript[1].text, "`u017Dena");
 }
 
+// The English voice cannot read Japanese, but it does not pass over the letters in silence:
+// each is heard (espeak-ng names what its language lacks), as are Czech letters.
+TEST_F(Speaking, LettersTheEnglishVoiceLacksAreHeardNotPassedOver) {
+  EciHandle instance = make_instance();
+  ASSERT_GE(engine_.eciSetParam(instance, eci_param_language, 0x10001), 0);
+  ASSERT_GE(engine_.eciSetParam(instance, eci_param_input_type, 1), 0);
+  for (const char* text : {"`u65E5`u672C", "`u30C6`u30AD", "`u0159`u016F"}) {
+    SCOPED_TRACE(text);
+    PlayedAudio played = speak(instance, text);
+    EXPECT_GT(played.seconds(), 0.3);
+    EXPECT_GT(played.rms(), 1000.0);
+  }
+}
+
 constexpr char long_text[] =
     "The first buffer of a long text is heard while the rest of it is still being made, "
     "sentence by sentence, to the end.";
