@@ -26,10 +26,6 @@ std::string narrow(std::u16string_view text, UINT code_page) {
 
 std::string to_utf8(std::u16string_view text) { return host::text::utf8_from_utf16(text); }
 
-}  // namespace eci
-
-namespace eci {
-
 namespace {
 
 constexpr char16_t annotation_start = u'`';
