@@ -141,6 +141,7 @@ int eciSpeakText(const char* text, int annotations) {
   EngineCall call("eciSpeakText", [&] { return list(text_argument(text), number(annotations)); });
   if (call.forced_failure() || text == nullptr) return 0;
   EngineInstance speaker(0);
+  speaker.set_param(eci_param_input_type, annotations != 0 ? 1 : 0);
   if (!speaker.add_text(text) || !speaker.synthesize()) return 0;
   speaker.play_all_now();
   return 1;

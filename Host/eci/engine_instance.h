@@ -60,7 +60,7 @@ class EngineInstance {
   struct Queued {
     bool is_mark;
     int mark;
-    std::string text;
+    std::u16string text;  // as read in its language's code page, annotations read
     SpeechSettings settings;
   };
   struct OwnedDictionary {
@@ -80,7 +80,7 @@ class EngineInstance {
     bool has_first_buffer = false;
     std::vector<int16_t> output;  // samples at the output rate not yet in a buffer
   };
-  bool speak_text(uint64_t now_us, const std::string& text, const SpeechSettings& settings);
+  bool speak_text(uint64_t now_us, std::u16string wide, const SpeechSettings& settings);
   Synthesis render(const std::string& spoken_utf8, size_t characters,
                    const SpeechSettings& settings, TextAudio& audio);
   void queue_buffers(TextAudio& audio, bool text_ended);

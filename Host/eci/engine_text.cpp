@@ -26,4 +26,45 @@ std::string narrow(std::u16string_view text, UINT code_page) {
 
 std::string to_utf8(std::u16string_view text) { return host::text::utf8_from_utf16(text); }
 
+namespace {
+
+constexpr char16_t annotation_start = u'`';
+constexpr size_t annotation_length = 6;  // `uXXXX
+
+int hex_digit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// The unit an annotation at the start of `text` stands for, or -1 when there is none.
+long annotated_unit(std::u16string_view text) {
+  if (text.size() < annotation_length || text[0] != annotation_start || text[1] != u'u') return -1;
+  long unit = 0;
+  for (size_t at = 2; at < annotation_length; ++at) {
+    int digit = hex_digit(text[at]);
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+}  // namespace
+
+std::u16string read_annotations(std::u16string_view text) {
+  std::u16string read;
+  read.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    long unit = text[at] == annotation_start ? annotated_unit(text.substr(at)) : -1;
+    if (unit < 0) {
+      read += text[at++];
+      continue;
+    }
+    read += static_cast<char16_t>(unit);
+    at += annotation_length;
+  }
+  return read;
+}
+
 }  // namespace eci

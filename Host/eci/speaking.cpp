@@ -35,7 +35,16 @@ int EngineInstance::add_text(const char* text) {
     fail(eci_status_parameter, "eciAddText: no text");
     return 0;
   }
-  queued_.push_back({false, 0, text, current_settings()});
+  SpeechSettings settings = current_settings();
+  if (settings.language == nullptr) {
+    fail(eci_status_parameter, "eciAddText: no language");
+    return 0;
+  }
+  // Read in the code page of the language it is added in; its annotations are read after, so
+  // that a byte of a double-byte character is never taken for a backquote.
+  std::u16string wide = widen(text, settings.language->code_page);
+  if (input_type_ == 1) wide = read_annotations(wide);
+  queued_.push_back({false, 0, std::move(wide), settings});
   return 1;
 }
 
@@ -67,19 +76,18 @@ int EngineInstance::synthesize() {
       continue;
     }
     SpeechSettings settings = queued[at].settings;
-    std::string text;
+    std::u16string text;
     while (at < queued.size() && !queued[at].is_mark && queued[at].settings == settings)
       text += queued[at++].text;
-    spoken = speak_text(now, text, settings) && spoken;
+    spoken = speak_text(now, std::move(text), settings) && spoken;
   }
   deliver_due(now_us());
   return spoken ? 1 : 0;
 }
 
-bool EngineInstance::speak_text(uint64_t now_us, const std::string& text,
+bool EngineInstance::speak_text(uint64_t now_us, std::u16string wide,
                                 const SpeechSettings& settings) {
   const EngineLanguage& language = *settings.language;
-  std::u16string wide = widen(text, language.code_page);
   auto dictionary = current_dictionaries_.find(language.code);
   if (dictionary != current_dictionaries_.end())
     wide = replace_words(wide, *dictionary->second, language.code_page);

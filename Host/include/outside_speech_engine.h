@@ -33,7 +33,8 @@ typedef int (*EciCallback)(EciHandle instance, int message, long value, void* co
 enum {
   eci_param_synth_mode = 0,   // kept and returned: 0 or 1
   eci_param_text_mode = 2,    // 0 normal, 2 spell, 3 spell with pauses
-  eci_param_input_type = 3,   // kept and returned: 0 or 1
+  eci_param_input_type = 3,   // 0 plain text; 1 annotated: "`u" and four hexadecimal digits
+                              // stand for that UTF-16 unit (a character the code page lacks)
   eci_param_sample_rate = 5,  // 0 = 8000 Hz, 1 = 11025 Hz
   eci_param_language = 9,     // an engine language code
 };
@@ -78,7 +79,8 @@ int eciProgStatus(EciHandle instance);
 // Writes the message of the last failure (at most 256 bytes with its terminating zero).
 void eciErrorMessage(EciHandle instance, char* buffer);
 void eciClearErrors(EciHandle instance);
-// Speaks one text at once with a temporary instance; not 0 on success.
+// Speaks one text at once with a temporary instance, annotated when `annotations` is not 0;
+// not 0 on success.
 int eciSpeakText(const char* text, int annotations);
 
 // Answer the value (set: the previous value); negative = failure.

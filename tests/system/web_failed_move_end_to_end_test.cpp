@@ -1,12 +1,16 @@
 // The web page reader after a move that finds nothing: Left (previous link) before the first
 // link leaves the server's cursor on that link, which the reader says again, as a move by
 // element that finds nothing says its element again; the next move goes on from the link and
-// is said once.
+// is said once. The heading moves do the same: the next heading past the last and the previous
+// heading before the first say the heading the cursor stays on again.
 #include "web_pages_on_the_phone.h"
 
 namespace {
 
-using WebFailedMove = phone_test::ReaderWithWebPages;
+using phone_test::Heard;
+using phone_test::PAGE_KEYS;
+using phone_test::SMART_KEYS;
+using WebFailedMove = phone_test::WebStepsOnThePhone;
 
 TEST_F(WebFailedMove, AfterAFailedMoveTheNextMoveIsSaidOnce) {
   after("start \\Windows\\browser.exe http://news/");
@@ -23,6 +27,23 @@ TEST_F(WebFailedMove, AfterAFailedMoveTheNextMoveIsSaidOnce) {
   EXPECT_EQ(after("key left"), std::vector<std::string>{"Weather details"});
   after("key home");
   EXPECT_EQ(after("key left"), std::vector<std::string>{"Weather details"});
+  // The town news page has one heading, "Sign in", after the link.
+  play_rows({
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key down", Heard::exactly, {"Sign in"}, "the next heading"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key down", Heard::exactly, {"Sign in"}, "the next heading past the last: the heading again"},
+      {"key down", Heard::exactly, {"Name"}, "the next element goes on from the heading, said once"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key up", Heard::exactly, {"Sign in"}, "the previous heading"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key up", Heard::exactly, {"Sign in"}, "the previous heading before the first: the heading again"},
+      {"key up", Heard::exactly, {"Updated every hour."}, "the element before goes on from the heading"},
+  });
 }
 
 }  // namespace

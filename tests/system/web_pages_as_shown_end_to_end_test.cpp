@@ -31,13 +31,12 @@ const PageCheck pages[] = {
     {"zeitung", "Die Zeitung",
      "Stra\u00dfenbahn f\u00e4hrt \u00fcber die neue Br\u00fccke",
      "Die erste Fahrt \u00fcber die Isarbr\u00fccke fand am Montag statt."},
-    // The English voice's code page lacks some Czech letters: those reach it as their base
-    // letters ("\u011b" as "e"), the others whole.
-    {"zpravy", "Zpr\u00e1vy", "\u017dena, kter\u00e1 zmenila ceskou vedu",
-     "Pr\u00edbeh profesorky \u017dofie R\u00edhov\u00e9 zac\u00edn\u00e1 v Brne."},
-    // The reader speaks English: of the Japanese letters only the Latin words are heard (the
-    // engine gets Japanese letters whole only with the Japanese voice).
-    {"nihon", "Tokyo Shimbun", "Tokyo", "Mild weather ahead."},
+    // The English voice gets the Czech letters that its code page lacks whole too.
+    {"zpravy", "Zpr\u00e1vy", "\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu",
+     "P\u0159\u00edb\u011bh profesorky \u017dofie \u0158\u00edhov\u00e9 za\u010d\u00edn\u00e1 v Brn\u011b."},
+    // And the Japanese letters beside the Latin ones.
+    {"nihon", "Tokyo Shimbun", "\u6771\u4eac\u306f\u6674\u308c Tokyo",
+     "\u6771\u4eac\u90fd\u5fc3\u306f\u671d\u304b\u3089\u6674\u308c\u3066\u3001"},
     {"archiv", "Archiv der Meldungen, Seite 1", "Meldungen aus dem Jahr 2026", "Meldung 1: Die Stadt plant eine neue Br\u00fccke."},
 };
 

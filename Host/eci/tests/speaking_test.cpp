@@ -188,6 +188,62 @@ TEST_F(Speaking, TextInTheLanguagesCodePageReachesTheTranscriptAsUnicode) {
   }
 }
 
+// Annotated text (input type 1) carries the characters its language's code page lacks: the
+// transcript holds them; plain text (input type 0) keeps a backquote as it stands, and so does
+// annotated text where no annotation follows the backquote.
+TEST_F(Speaking, AnnotationsCarryCharactersTheCodePageLacksToTheTranscript) {
+  host::speech_engine::set_timed_silence(1);
+  struct Case {
+    int language;
+    int input_type;
+    const char* text;    // in the language's code page
+    const char* spoken;  // UTF-8
+  };
+  const Case cases[] = {
+      // Czech under English, code page 1252: Z with caron has a byte of its own, e with caron not
+      {0x10001, 1, "\x8e" "ena zm`u011Bnila `u0159`u016F", "\u017dena zm\u011bnila \u0159\u016f"},
+      // Japanese under English
+      {0x10001, 1, "`u65E5`u672C `u30C6`u30ad", "\u65e5\u672c \u30c6\u30ad"},
+      // a character beyond 16 bits as its two surrogates
+      {0x10001, 1, "`uD835`uDC00", "\U0001d400"},
+      // an annotated backquote, and backquotes that begin no annotation
+      {0x10001, 1, "a`u0060b `x `u12 `u12G4", "a`b `x `u12 `u12G4"},
+      {0x10001, 0, "`u011B", "`u011B"},
+      // Latin letters under Japanese, code page 932, beside the code page's own letters
+      {0x80000, 1, "Caf`u00E9 \x82\xB1\x82\xF1", "Caf\u00e9 \u3053\u3093"},
+  };
+  EciHandle instance = make_instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_GE(engine_.eciSetParam(instance, eci_param_language, c.language), 0);
+    ASSERT_GE(engine_.eciSetParam(instance, eci_param_input_type, c.input_type), 0);
+    speak(instance, c.text);
+    auto transcript = host::take_transcript();
+    ASSERT_EQ(transcript.size(), 1u);
+    EXPECT_EQ(transcript[0].text, c.spoken);
+  }
+  ASSERT_NE(engine_.eciSpeakText("`u017Dena", 1), 0);
+  ASSERT_NE(engine_.eciSpeakText("`u017Dena", 0), 0);
+  auto transcript = host::take_transcript();
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].text, "\u017dena");
+  EXPECT_EQ(transcript[1].text, "`u017Dena");
+}
+
+// The English voice cannot read Japanese, but it does not pass over the letters in silence:
+// each is heard (espeak-ng names what its language lacks), as are Czech letters.
+TEST_F(Speaking, LettersTheEnglishVoiceLacksAreHeardNotPassedOver) {
+  EciHandle instance = make_instance();
+  ASSERT_GE(engine_.eciSetParam(instance, eci_param_language, 0x10001), 0);
+  ASSERT_GE(engine_.eciSetParam(instance, eci_param_input_type, 1), 0);
+  for (const char* text : {"`u65E5`u672C", "`u30C6`u30AD", "`u0159`u016F"}) {
+    SCOPED_TRACE(text);
+    PlayedAudio played = speak(instance, text);
+    EXPECT_GT(played.seconds(), 0.3);
+    EXPECT_GT(played.rms(), 1000.0);
+  }
+}
+
 constexpr char long_text[] =
     "The first buffer of a long text is heard while the rest of it is still being made, "
     "sentence by sentence, to the end.";

@@ -154,7 +154,9 @@ class PageReader : public ControlReader {
   bool visible_input();
   bool tiny_image();
   int move_by_element(DWORD command, bool links_only);
-  int move_by_kind(DWORD kind, bool backwards);
+  int move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs);
+  // The element the server's cursor stays on is read again, as after a move that found nothing.
+  void read_element_again(ReaderSituation* rs);
   int show_find_dialog();
   int leave_field();
   // The page's announcement at the first registration for a view (page_announcement.cpp).

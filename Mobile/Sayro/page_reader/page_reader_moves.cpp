@@ -153,11 +153,23 @@ int PageReader::move_by_element(DWORD command, bool links_only) {
   return NOT_MOVED;
 }
 
-int PageReader::move_by_kind(DWORD kind, bool backwards) {
+void PageReader::read_element_again(ReaderSituation* rs) {
+  char_index = 0;
+  set_label_mode(LABEL_MODE_READ);
+  if (rs != nullptr) rs->edit_movement = 1;
+}
+
+// The server answers a kind move that finds nothing (the next heading past the last) as done,
+// with its cursor taken back to where the move started: the element there is read again.
+int PageReader::move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs) {
   if (kind == KIND_NONE || kind >= KIND_COUNT) return NOT_MOVED;
   const KIND_MOVES& moves = kind_moves[kind];
+  DWORD before = PAGE_NO_ELEMENT;
+  bool index_known = request_word(PAGE_CMD_INDEX, &before) && before != PAGE_NO_ELEMENT;
   if (!request_status(backwards ? moves.previous : moves.next)) return NOT_MOVED;
   page_reader_state.last_move_kind = kind;
+  DWORD after = PAGE_NO_ELEMENT;
+  if (index_known && request_word(PAGE_CMD_INDEX, &after) && after == before) read_element_again(rs);
   return kind == KIND_BLOCK ? MOVED_TO_BLOCK : MOVED_BY_KIND;
 }
 
@@ -176,10 +188,7 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
       set_label_mode(LABEL_MODE_NONE);
       // A move that found no link reads the element the cursor stays on again, as an element
       // move that finds nothing does.
-      if (result == NOT_MOVED) {
-        set_label_mode(LABEL_MODE_READ);
-        if (rs != nullptr) rs->edit_movement = 1;
-      }
+      if (result == NOT_MOVED) read_element_again(rs);
       return result;
     case NEXT_ELEMENT:
     case PREVIOUS_ELEMENT:
@@ -198,10 +207,10 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
       return result;
     case NEXT_BLOCK:
     case PREVIOUS_BLOCK:
-      return move_by_kind(KIND_BLOCK, code == PREVIOUS_BLOCK);
+      return move_by_kind(KIND_BLOCK, code == PREVIOUS_BLOCK, rs);
     case NEXT_OF_KIND:
     case PREVIOUS_OF_KIND:
-      result = move_by_kind(page_reader_state.last_move_kind, code == PREVIOUS_OF_KIND);
+      result = move_by_kind(page_reader_state.last_move_kind, code == PREVIOUS_OF_KIND, rs);
       set_label_mode(LABEL_MODE_READ);
       return result;
     default:
@@ -222,7 +231,7 @@ int PageReader::move_into_area(Area*, void* target) {
     if (selected(record, TEXT)) return NOT_MOVED;
     kind = KIND_PLAIN;
   }
-  return move_by_kind(kind, record->direction == 1) != NOT_MOVED ? MOVED_BY_KIND : NOT_MOVED;
+  return move_by_kind(kind, record->direction == 1, current_situation) != NOT_MOVED ? MOVED_BY_KIND : NOT_MOVED;
 }
 
 // ---- Scrolling, focus information and moves inside a field ----

@@ -57,6 +57,9 @@ struct ScriptedPage {
   Answers page;
   size_t cursor = 0;
   bool walks_kinds = false;
+  // A heading move that finds no heading is answered done and leaves the cursor where it was, as
+  // the page server answers it; else it is refused.
+  bool kind_end_stays = false;
   size_t mark = 0;
   std::vector<DWORD> commands;  // every command received, in order
   Bytes find_data;              // the data of the last find request
@@ -94,11 +97,11 @@ inline bool walk_kind(DWORD command) {
     case PAGE_CMD_NEXT_HEADING:
       for (size_t at = scripted.cursor + 1; at < scripted.elements.size(); ++at)
         if (scripted.elements[at].count(HEADING_MARK)) return scripted.cursor = at, true;
-      return false;
+      return scripted.kind_end_stays;
     default:
       for (size_t at = scripted.cursor; at-- > 0;)
         if (scripted.elements[at].count(HEADING_MARK)) return scripted.cursor = at, true;
-      return false;
+      return scripted.kind_end_stays;
   }
 }
 

@@ -439,7 +439,7 @@ TEST_F(PageReaderMoves, KindMovesAndTheirRepeats) {
     EXPECT_EQ(c.result, reader->move_into_area(nullptr, &record));
     EXPECT_EQ(c.kind, page_reader_state.last_move_kind);
     if (c.command != 0) {
-      EXPECT_EQ(std::vector<DWORD>{c.command}, scripted.commands);
+      EXPECT_EQ((std::vector<DWORD>{PAGE_CMD_INDEX, c.command}), scripted.commands);
       EXPECT_EQ(6, reader->navigate(nullptr, c.direction == 1 ? 34 : 33));
     } else {
       EXPECT_TRUE(scripted.commands.empty());
@@ -452,6 +452,66 @@ TEST_F(PageReaderMoves, KindMovesAndTheirRepeats) {
   refused.area_types[HEADING] = 1;
   EXPECT_EQ(0, reader->move_into_area(nullptr, &refused));
   EXPECT_EQ(KIND_PLAIN, page_reader_state.last_move_kind);
+  delete reader;
+}
+
+// The page server answers a heading move past the last heading (or before the first) as done
+// and leaves its cursor where it was: the reader reads that element again (label mode 1, the
+// edit movement 1), as after a link move that finds nothing. A move that reaches a heading, or
+// one the server refuses, does not. The heading keys come as a search by area type; the repeat
+// keys as codes 33 and 34.
+TEST_F(PageReaderMoves, AHeadingMoveThatFindsNothingReadsTheElementAgain) {
+  scripted.page[PAGE_CMD_TITLE] = text(u"Page");
+  scripted.elements = {
+      element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u"First")}, {PAGE_CMD_INDEX, word(0)}, {HEADING_MARK, {}}}),
+      element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u"Text")}, {PAGE_CMD_INDEX, word(1)}}),
+      element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u"Last")}, {PAGE_CMD_INDEX, word(2)}, {HEADING_MARK, {}}}),
+  };
+  scripted.walks_kinds = true;
+  scripted.kind_end_stays = true;
+  PageReader* reader = make_reader();
+  ReaderSituation situation{nullptr, 1};
+  ReaderSituation* situation_before = current_situation;
+  current_situation = &situation;
+  struct Case {
+    const char* name;
+    bool refused;   // the server refuses the move
+    size_t start;
+    bool by_search;  // the heading key; else the repeat key
+    bool backwards;
+    int result;
+    size_t cursor_after;
+    bool read_again;
+  } cases[] = {
+      {"next heading reaches the last", false, 0, true, false, 6, 2, false},
+      {"next heading past the last", false, 2, true, false, 6, 2, true},
+      {"previous heading reaches the first", false, 2, true, true, 6, 0, false},
+      {"previous heading before the first", false, 0, true, true, 6, 0, true},
+      {"repeated next heading past the last", false, 2, false, false, 6, 2, true},
+      {"repeated previous heading from the text", false, 1, false, true, 6, 0, false},
+      {"a refused move", true, 2, true, false, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scripted.kind_end_stays = !c.refused;
+    scripted.cursor = c.start;
+    reader->char_index = 3;
+    reader->set_label_mode(0);
+    situation.edit_movement = 0;
+    OPERATION_AREA record = {};
+    record.direction = c.backwards ? 1 : 2;
+    record.area_types[HEADING] = 1;
+    if (c.by_search)
+      EXPECT_EQ(c.result, reader->move_into_area(nullptr, &record));
+    else
+      EXPECT_EQ(c.result, reader->navigate(&situation, c.backwards ? 34 : 33));
+    EXPECT_EQ(c.cursor_after, scripted.cursor);
+    EXPECT_EQ(c.read_again ? 1u : 0u, situation.edit_movement);
+    // The repeat keys read their element in any case.
+    EXPECT_EQ(c.read_again || !c.by_search ? 1u : 0u, reader->label_mode());
+    if (c.read_again) EXPECT_EQ(0, reader->char_index);
+  }
+  current_situation = situation_before;
   delete reader;
 }
 

@@ -5,52 +5,40 @@
 
 namespace {
 
-// From U+00C0, one character a code: the base letter, or a blank for none.
-constexpr char base_letters[] =
-    "AAAAAA CEEEEIIII"   // U+00C0
-    "DNOOOOO OUUUUY  "   // U+00D0
-    "aaaaaa ceeeeiiii"   // U+00E0
-    "dnooooo ouuuuy y"   // U+00F0
-    "AaAaAaCcCcCcCcDd"   // U+0100
-    "DdEeEeEeEeEeGgGg"   // U+0110
-    "GgGgHhHhIiIiIiIi"   // U+0120
-    "Ii  JjKkkLlLlLlL"   // U+0130
-    "lLlNnNnNnnNnOoOo"   // U+0140
-    "Oo  RrRrRrSsSsSs"   // U+0150
-    "SsTtTtTtUuUuUuUu"   // U+0160
-    "UuUuWwYyYZzZzZzs";  // U+0170
-constexpr WCHAR first_listed = 0x00C0;
-static_assert(sizeof(base_letters) - 1 == 0x0180 - first_listed);
+constexpr int annotation_length = 6;  // `uXXXX
 
 // Whether the code page has a form of its own for the character.
 bool has_form(WCHAR character, UINT code_page) {
+  if (character < 0x80) return true;
   char bytes[8];
   BOOL used_default = FALSE;
   int made = WideCharToMultiByte(code_page, 0, &character, 1, bytes, sizeof bytes, nullptr, &used_default);
   return made > 0 && !used_default;
 }
 
-}  // namespace
-
-WCHAR base_letter(WCHAR letter) {
-  switch (letter) {
-    case 0x0218: return u'S';  // S and T with a comma below
-    case 0x0219: return u's';
-    case 0x021A: return u'T';
-    case 0x021B: return u't';
-  }
-  if (letter < first_listed || letter >= first_listed + sizeof(base_letters) - 1) return 0;
-  char base = base_letters[letter - first_listed];
-  return base == ' ' ? 0 : static_cast<WCHAR>(base);
+void write_annotation(WCHAR character, WCHAR* at) {
+  static const char digits[] = "0123456789ABCDEF";
+  at[0] = u'`';
+  at[1] = u'u';
+  for (int digit = 0; digit < 4; ++digit) at[2 + digit] = static_cast<WCHAR>(digits[(character >> (12 - 4 * digit)) & 0xF]);
 }
 
+}  // namespace
+
 char* engine_text(const WCHAR* text, UINT code_page) {
-  WCHAR* fitted = _wcsdup(text);
+  size_t length = wcslen(text);
+  auto* fitted = static_cast<WCHAR*>(malloc((length * annotation_length + 1) * sizeof(WCHAR)));
   if (fitted == nullptr) return nullptr;
-  for (WCHAR* at = fitted; *at != 0; ++at) {
-    WCHAR base = *at >= first_listed ? base_letter(*at) : 0;
-    if (base != 0 && !has_form(*at, code_page)) *at = base;
+  WCHAR* end = fitted;
+  for (const WCHAR* at = text; *at != 0; ++at) {
+    if (*at != u'`' && has_form(*at, code_page)) {
+      *end++ = *at;
+      continue;
+    }
+    write_annotation(*at, end);
+    end += annotation_length;
   }
+  *end = 0;
   char* narrowed = nullptr;
   int size = WideCharToMultiByte(code_page, 0, fitted, -1, nullptr, 0, nullptr, nullptr);
   if (size > 0) narrowed = static_cast<char*>(malloc(size));

@@ -3,11 +3,9 @@
 
 #include <windows.h>
 
-// The base letter of a Latin letter with diacritics (U+00C0 to U+017F, and the Romanian
-// letters with a comma below), or 0 when it has none ("Æ", "ß", "Œ" and the like).
-WCHAR base_letter(WCHAR letter);
-
-// `text` in `code_page`, zero-terminated, from malloc; null when it cannot be made. A letter
-// that the code page lacks goes as its base letter, so that "Māori" reaches an engine of
-// code page 1252 as "Maori" rather than with a question mark.
+// `text` in `code_page`, zero-terminated, from malloc; null when it cannot be made. The engine
+// reads annotated text (the driver sets its input type 1): a character that the code page
+// lacks goes as the annotation "`u" and its four hexadecimal digits, so that "Žena" and
+// "日本" reach an engine of code page 1252 whole; a backquote goes the same way, so that
+// the engine never takes one of the text's own for an annotation.
 char* engine_text(const WCHAR* text, UINT code_page);

@@ -196,8 +196,9 @@ TEST_F(SpeechServerOnThePhone, RestartedServerTakesTheAttachedClientBack) {
 }
 
 // Texts of French, German, Czech, Maori and Japanese sent through the client library and the
-// server with the language among the voice values: the engine's synthesiser gets every letter,
-// those that the English code page lacks as their base letters.
+// server with the language among the voice values: the engine's synthesiser gets every letter as
+// written, under the English voice too (letters that its code page lacks go as the engine's
+// annotations). The installed settings files give the driver its letters.
 TEST_F(SpeechServerOnThePhone, EveryLetterOfAClientsTextReachesTheSynthesiser) {
   host::testing::TemporaryVoiceFolder voices;
   voices.write_voice("lang/gmw/en", "Test English", "en-gb");
@@ -214,7 +215,10 @@ TEST_F(SpeechServerOnThePhone, EveryLetterOfAClientsTextReachesTheSynthesiser) {
   };
   const Case cases[] = {
       {44, u"T\u00e9l\u00e9rama, Soci\u00e9t\u00e9 f\u00fcr \u017dena", "T\u00e9l\u00e9rama, Soci\u00e9t\u00e9 f\u00fcr \u017dena"},
-      {44, u"M\u0101ori \u010capek John\u00a0Gruber", "Maori Capek John\u00a0Gruber"},
+      {44, u"M\u0101ori \u010capek John\u00a0Gruber", "M\u0101ori \u010capek John\u00a0Gruber"},
+      {44, u"\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu, \u0158\u00edhov\u00e1, k\u016f\u0148",
+       "\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu, \u0158\u00edhov\u00e1, k\u016f\u0148"},
+      {44, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002"},
       {81, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8"},
   };
   DWORD mark = 50;

@@ -240,7 +240,7 @@ namespace fluvane_test {
 namespace {
 
 // The settings files that the phone's installation puts beside the driver.
-TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLetters) {
+TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLettersAndThoseOfLatinAndTheEnglishVoicesJapanese) {
   std::filesystem::path installed = std::filesystem::path(PHONE_SOURCE_DIR) / "data" / driver_folder;
   for (const auto& entry : std::filesystem::directory_iterator(installed))
     std::filesystem::copy_file(entry.path(), root_->path() / driver_folder / entry.path().filename());
@@ -260,11 +260,20 @@ TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLetters) 
     SynthLanguage* language = unit()->language_record(static_cast<DWORD>(number));
     ASSERT_NE(language, nullptr);
     const CharacterClass& alphabetic = language->classes[CLASS_ALPHABETIC];
-    for (const auto& [with, letter] : letters) {
-      if (with != static_cast<DWORD>(number)) continue;
-      EXPECT_NE(std::find(alphabetic.characters, alphabetic.characters + alphabetic.length, letter),
-                alphabetic.characters + alphabetic.length);
-    }
+    auto listed = [&](char16_t letter) {
+      return std::find(alphabetic.characters, alphabetic.characters + alphabetic.length, letter) !=
+             alphabetic.characters + alphabetic.length;
+    };
+    for (const auto& [with, letter] : letters)
+      if (with == static_cast<DWORD>(number)) EXPECT_TRUE(listed(letter)) << static_cast<int>(letter);
+    // Every language keeps the letters of Latin-1 and Latin Extended (French, German, Czech,
+    // Maori, Romanian, Vietnamese), so that a page in another language loses none.
+    for (char16_t letter : std::u16string(u"\u00e9\u00df\u00d8\u017d\u011b\u0159\u016f\u0101\u0219\u01a1\u1ea1"))
+      EXPECT_TRUE(listed(letter)) << static_cast<int>(letter);
+    // The English voices, the phone's default, keep the Japanese letters too.
+    if (number == 44 || number == 1)
+      for (char16_t letter : std::u16string(u"\u3042\u30a2\u30fc\u65e5\u3005\uff76"))
+        EXPECT_TRUE(listed(letter)) << static_cast<int>(letter);
   }
 }
 

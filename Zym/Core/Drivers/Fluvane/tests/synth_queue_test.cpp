@@ -359,8 +359,9 @@ std::string in_code_page(const std::u16string& text, UINT code_page) {
 }
 
 // With the installed settings files, each text goes to the engine in its language's code
-// page, every letter kept: letters that the code page lacks go as their base letters. What
-// the engine hands its synthesiser (the transcript) is the text again.
+// page, every letter kept: under the English voice as under the Japanese, letters that the code
+// page lacks (and the backquote) go as the engine's annotations. What the engine hands its
+// synthesiser (the transcript) is the text as written.
 TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseReachTheEngineAndItsSynthesiser) {
   host::testing::TemporaryVoiceFolder voices;
   voices.write_voice("lang/gmw/en", "Test English", "en-gb");
@@ -375,17 +376,22 @@ TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseReachTheEngineAndIt
     LONG language;
     std::u16string text;
     std::string engine_text;  // as the engine gets it
-    std::u16string heard;     // what the engine's synthesiser gets
   };
   const std::u16string japanese = u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002\uff21\uff22 \uff76\uff85";
   const Case cases[] = {
-      {44, u"T\u00e9l\u00e9rama Soci\u00e9t\u00e9", "T\xe9l\xe9rama Soci\xe9t\xe9", u"T\u00e9l\u00e9rama Soci\u00e9t\u00e9"},
-      {44, u"f\u00fcr Stra\u00dfe \u00c0 \u00f1 \u00f8", "f\xfcr Stra\xdf" "e \xc0 \xf1 \xf8", u"f\u00fcr Stra\u00dfe \u00c0 \u00f1 \u00f8"},
-      {44, u"\u017dena \u0160um \u0152uvre \u0178", "\x8e" "ena \x8aum \x8cuvre \x9f", u"\u017dena \u0160um \u0152uvre \u0178"},
-      {44, u"M\u0101ori \u010capek \u0141\u00f3d\u017a \u021aara", "Maori Capek L\xf3" "dz Tara", u"Maori Capek L\u00f3dz Tara"},
-      {44, u"John\u00a0Gruber don\u2019t", "John\xa0Gruber don\x92t", u"John\u00a0Gruber don\u2019t"},
-      {81, japanese, in_code_page(japanese, 932), japanese},
-      {81, u"Caf\u00e9", "Cafe", u"Cafe"},
+      {44, u"T\u00e9l\u00e9rama Soci\u00e9t\u00e9", "T\xe9l\xe9rama Soci\xe9t\xe9"},
+      {44, u"f\u00fcr Stra\u00dfe \u00c0 \u00f1 \u00f8", "f\xfcr Stra\xdf" "e \xc0 \xf1 \xf8"},
+      {44, u"\u017dena \u0160um \u0152uvre \u0178", "\x8e" "ena \x8aum \x8cuvre \x9f"},
+      {44, u"\u017dena zm\u011bnila \u010deskou v\u011bdu, \u0159\u016f\u017ee",
+       "\x8e" "ena zm`u011Bnila `u010Deskou v`u011Bdu, `u0159`u016F\x9e" "e"},
+      {44, u"M\u0101ori \u010capek \u0141\u00f3d\u017a \u021aara \u01a1 \u1ea1",
+       "M`u0101ori `u010Capek `u0141\xf3" "d`u017A `u021Aara `u01A1 `u1EA1"},
+      {44, u"John\u00a0Gruber don\u2019t", "John\xa0Gruber don\x92t"},
+      {44, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002",
+       "`u65E5`u672C`u8A9E`u306E`u30C6`u30AD`u30B9`u30C8`u3002"},
+      {44, u"a`b", "a`u0060b"},
+      {81, japanese, in_code_page(japanese, 932)},
+      {81, u"Caf\u00e9 \u017dena", "Caf`u00E9 `u017Dena"},
   };
   SynthContext& unit = open_unit();
   for (const Case& c : cases) {
@@ -408,7 +414,7 @@ TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseReachTheEngineAndIt
       host::clock::advance(10);
     }
     host::clock::use_virtual(false);
-    EXPECT_EQ(heard, host::text::utf8_from_utf16(c.heard));
+    EXPECT_EQ(heard, host::text::utf8_from_utf16(c.text));
   }
 }
 
