@@ -1,8 +1,9 @@
 // Into and out of the town news page's form on the booted phone, each row a step with the words
 // a user must hear: a password field typed into (the typed letters are never said as
 // themselves), a check box said with its kind and state and, toggled, said again, a select box
-// said by its chosen option; then the link followed (the next page's title and first text) and
-// Back to the page before (its title), and Back on the first page closes the browser.
+// said by its chosen option and its option changed; then the link followed (the next page's
+// title and first text) and Back to the page before (its title and first text), and Back on the
+// first page closes the browser.
 #include "web_pages_on_the_phone.h"
 
 namespace {
@@ -55,22 +56,18 @@ TEST_F(WebFormSteps, APasswordACheckBoxASelectBoxALinkFollowedAndBack) {
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key enter", Heard::in_order, {"Weather", "Sunny spells after the rain."}, "the link followed: title, first text"},
       {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
-      // FIXME: after the title the reader says "Escape", the back key's name, and not the
-      // page's first text: the new situation's keys (gathered from detection's key list) hold
-      // the back key, the reading cursor's focus is a text, and the focus announcement echoes
-      // the key as typed into it (deferred echo) instead of reading its item.
-      {"key back", Heard::in_order, {"Town News"}, "Back: the page before, its title"},
+      {"key back", Heard::exactly, {"Town News", "Rain is expected this afternoon."},
+       "Back: the page before, its title, then its first text"},
       {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
       {"key back", Heard::in_order, {"Home"}, "Back on the first page closes the browser"},
   });
 }
 
-// FIXME: the select box's option cannot be changed with the reader's keys: activating it gives
-// it the page's focus (the browser's Left and Right then choose the option before or after), but
-// Enter (interact with the control) and Right reach only the reading cursor's character moves,
-// since the reader's focus information on a select box is its option's text, without a control
-// area.
-TEST_F(WebFormSteps, DISABLED_TheSelectBoxsOptionIsChanged) {
+// A select box's option changed with the reader's keys: the page keys' Enter gives the box the
+// page's focus, the reading cursor's Enter (interact with the control) sends its Left and Right
+// to the box, which chooses the option before or after; the chosen option is said before the
+// change and after each one, once; Down leaves the box for the button after it.
+TEST_F(WebFormSteps, TheSelectBoxsOptionIsChanged) {
   play_rows({
       {"start \\Windows\\browser.exe http://news/", Heard::in_order, {"Town News"}, "the page opened"},
       {"page 10000", Heard::exactly, {}, "the page complete"},
@@ -78,12 +75,25 @@ TEST_F(WebFormSteps, DISABLED_TheSelectBoxsOptionIsChanged) {
       {"key enter", Heard::exactly, {"reading cursor", "Rain is expected this afternoon."}, "the reading cursor"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key down", Heard::exactly, {"Edition"}, "(a heading move stands in for the walk to the select box)"},
+      {"key down", Heard::exactly, {"Sign in"}, "the next heading"},
+      {"key down", Heard::exactly, {"Name"}, "the name field's label"},
+      {"key down", Heard::unchecked, {}, "the empty name field"},
+      {"key down", Heard::exactly, {"Password"}, "the password field's label"},
+      {"key down", Heard::unchecked, {}, "the empty password field"},
+      {"key down", Heard::exactly, {"check box not checked"}, "the check box: its kind and state"},
+      {"key down", Heard::exactly, {"Remember me"}, "the check box's text"},
+      {"key down", Heard::exactly, {"Edition"}, "the select box's label"},
       {"key down", Heard::exactly, {"Evening"}, "the select box: its chosen option"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key enter", Heard::exactly, {}, "the select box activated"},
+      {"key enter", Heard::exactly, {}, "interact with the control: its keys go to the select box"},
       {"key right", Heard::exactly, {"Weekend"}, "the next option chosen: said"},
+      {"key left", Heard::exactly, {"Evening"}, "the option before chosen: said"},
+      {"key left", Heard::exactly, {"Morning"}, "and the first"},
+      {"key left", Heard::none_of, {"Morning", "Evening", "Weekend"},
+       "before the first option: nothing changes, no option is said again"},
+      {"key down", Heard::exactly, {"Send"}, "out of the select box: the button after it"},
   });
 }
 

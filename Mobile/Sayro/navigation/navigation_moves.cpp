@@ -31,6 +31,16 @@ NAVIGATION_LINKS installed_links = default_links;
 
 bool is_search(DWORD code) { return code == MOVE_SEARCH_TEXT || code == MOVE_SEARCH_CRITERIA; }
 
+// A control reader's control takes the moves first.
+VirtualFocus* control_reader_first(ReaderSituation* rs) {
+  if ((rs->mode_flags & MODE_CONTROL_FIRST) == 0) return nullptr;
+  Focus* control = rs->current_info.control_area != nullptr ? rs->current_info.focus : nullptr;
+  return control != nullptr && control->CompareType() >= 100 ? control->get_virtualfocus() : nullptr;
+}
+
+// Set when a control reader's control took the key itself: the reader moved nothing.
+bool control_took_key = false;
+
 // The control takes the move first while the mode asks for it; -1 when the move goes on.
 int offer_to_control(ReaderSituation* rs, VirtualFocus* cursor, DWORD code) {
   if ((rs->mode_flags & MODE_CONTROL_FIRST) == 0) return -1;
@@ -39,6 +49,7 @@ int offer_to_control(ReaderSituation* rs, VirtualFocus* cursor, DWORD code) {
   VirtualFocus* reader = control->CompareType() >= 100 ? control->get_virtualfocus() : nullptr;
   if (reader != nullptr) {
     int answer = reader->move_in_control(rs, code);
+    control_took_key = answer == 1;
     if (answer == 1) return 0;
     if (answer == 2) return 10;
   } else if (cursor->VirtualFocus::move_in_control(rs, code) != 0) {
@@ -142,12 +153,21 @@ int move_reading_focus(ReaderSituation* rs, DWORD code) {
 int move_reading_cursor(DWORD code, int speak) {
   if (current_situation == nullptr || current_situation->reading_mode == READ_PHYSICAL_FOCUS)
     return 0;
+  // A key that the control may take itself changes the application, whose next drawing says
+  // the change: the reader's place before the key is the base that drawing is compared with, so
+  // that nothing already said is said again.
+  bool control_first = control_reader_first(current_situation) != nullptr;
+  if (control_first) current_situation->stale = 1;
   refresh_current_situation();
   if (current_situation == nullptr) return 0;
+  if (control_first) current_situation->update_focus();
+  control_took_key = false;
   int result = move_reading_focus(current_situation, code);
   bool speaks_after = is_search(code) ? result != 0 : result != 0 && result != 10 && result != 11;
   if (speaks_after && speak) bring_cursor_into_view(result);
-  update_focus_after_move(result);
+  // The place the control took the key at stays as it was found before the key, whatever the
+  // application has done with it since.
+  if (!control_took_key) update_focus_after_move(result);
   // What the cursor reaches now is announced from this situation: the next move is compared
   // with it, not with the situation before this move.
   if (current_situation != nullptr) current_situation->stale = 1;

@@ -18,6 +18,13 @@ PAGE_READER_STATE page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, null
 namespace {
 
 constexpr DWORD REAL_WINDOW = 0;  // the detection kind of an area made from a window
+// Keys as the focus announcement gives them: scan code | modifiers << 16 (none held here).
+constexpr unsigned long BACK_KEY = 0x01;    // Escape
+constexpr unsigned long LEFT_KEY = 0xCB;
+constexpr unsigned long RIGHT_KEY = 0xCD;
+// The edit change's code that decides by what changed: a changed text is read whole, an
+// unchanged one is not said again.
+constexpr DWORD MOVE_BY_CHANGE = 13;
 constexpr int CLASS_NAME_LIMIT = 100;
 
 PageChannel* test_channel = nullptr;
@@ -198,6 +205,17 @@ DWORD PageReader::element_tag() {
 int PageReader::Compare(Focus* other) {
   PageReader* reader = page_reader_of(other);
   return reader != nullptr && reader->view_window == view_window ? 1 : 0;
+}
+
+// Keys the browser took on the element under the server's cursor (the reader's physical focus
+// keeps no model, so the server is asked). Back (Escape) shows the page before: outside a text
+// field nothing was deleted, and the text is the new page's. Left and Right on a select box
+// choose another option. Either is read by what changed: the new text whole, once.
+DWORD PageReader::get_action_key(unsigned long key) {
+  if (key != BACK_KEY && key != LEFT_KEY && key != RIGHT_KEY) return 0;
+  DWORD tag = element_tag();
+  if (key == BACK_KEY) return tag == TAG_INPUT || tag == TAG_TEXTAREA ? 0 : MOVE_BY_CHANGE;
+  return tag == TAG_SELECT ? MOVE_BY_CHANGE : 0;
 }
 
 Area* PageReader::Determine_Control() { return model_element() != nullptr ? model_element() : area; }

@@ -78,6 +78,10 @@ class PageReader : public ControlReader {
   void register_client();
 
   int Compare(Focus* other) override;
+  // The movement code of a key the browser took (scan code | modifiers << 16) for the focus
+  // announcement's edit change: 13 (decided by what changed, a changed text read whole) for Back
+  // outside a text field and for Left and Right on a select box; 0 leaves the key its own code.
+  DWORD get_action_key(unsigned long key) override;
   DWORD CompareType() override { return PAGE_READER_COMPARE_TYPE; }
   Area* Determine_Control() override;
   int activate(Area* area, unsigned long how) override;
@@ -133,6 +137,8 @@ class PageReader : public ControlReader {
   Area* element_area = nullptr;  // the element's own area in the model
   // The element area while the model exists (the base drops the model without telling).
   Area* model_element() const { return model_root != nullptr ? element_area : nullptr; }
+  // The element is a select box (its model's element area is the box's item or the box).
+  bool select_box() const;
 
  private:
   DWORD element_tag();

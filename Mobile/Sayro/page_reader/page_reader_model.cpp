@@ -208,6 +208,14 @@ void PageReader::build_select(Area* pane) {
   object_area = shown;
 }
 
+bool PageReader::select_box() const {
+  const Area* element = model_element();
+  if (element == nullptr) return false;
+  if (element->type == LISTBOX) return true;
+  const Area* parent = element->type == ITEM ? element->parent_area() : nullptr;
+  return parent != nullptr && parent->type == LISTBOX;
+}
+
 void PageReader::build_input(Area* pane) {
   HeapText type;
   if (!request_input_type(&type.text)) return;

@@ -262,6 +262,9 @@ void PageReader::get_focus_info(FocusInfo* info, DWORD) {
   if (text && text_length >= 1) {
     info->focus_kind = FOCUS_KIND_TEXT;
     info->line_start = info->text_segment = under;
+    // A select box's option is read as text, and the box is the control that interaction with
+    // the control reaches (its Left and Right choose the option).
+    if (select_box()) info->control_area = model_element();
     if (info->text_runs == nullptr) info->text_runs = new (std::nothrow) TextRuns;
     if (info->text_runs != nullptr) {
       info->text_runs->build_from_line(info, 1);
@@ -315,6 +318,11 @@ int PageReader::move_in_control(ReaderSituation* rs, DWORD code) {
     if (VirtualFocus::move_in_control(rs, code) == 0) return leave_field();
     if (!request_word(query, &at_edge)) return leave_field();
     return at_edge != 0 ? 1 : 2;
+  }
+  // A focused select box takes Left and Right itself: they choose the option before or after.
+  if ((code == RIGHT || code == LEFT) && select_box()) {
+    int moved = VirtualFocus::move_in_control(rs, code);
+    return moved != 0 ? moved : leave_field();
   }
   if (code == RIGHT || code == LEFT) {
     bool at_end = code == RIGHT ? caret_position >= text_length : caret_position == 0;

@@ -62,6 +62,10 @@ class ScriptedCursor : public VirtualFocus {
     return copy;
   }
   int compare_position(VirtualFocus*) override { return relation; }
+  int move_in_control(ReaderSituation*, DWORD code) override {
+    control_codes.push_back(code);
+    return control_answer;
+  }
 
   DWORD compare_type = 6;
   int answer = 0;
@@ -74,6 +78,8 @@ class ScriptedCursor : public VirtualFocus {
   int scrolled = 0;
   int activate_answer = 0;
   int relation = 0;  // what compare_position answers
+  std::vector<DWORD> control_codes;  // the moves offered to the control
+  int control_answer = 0;            // what move_in_control answers
 };
 
 inline ScriptedCursor* cursor_offered = nullptr;

@@ -84,6 +84,70 @@ TEST_F(Navigation, TheResultSetsTheAtCharacterFlagAndTheEditMovement) {
   }
 }
 
+// The analysis of a control reader's focus on a row, counted: each call finds the row's control.
+Area* analysed_control = nullptr;
+int analyses = 0;
+void analyse_as_control(FocusInfo* current, FocusInfo*) {
+  ++analyses;
+  current->focus_kind = FOCUS_KIND_CONTROL;
+  current->control_area = analysed_control;
+}
+
+// A control reader's control that takes a key itself (Left and Right on a select box) changes the
+// application, whose next drawing says the change: the move starts from a new situation taken
+// before the key, analysed once then and not again after it, so that the move's own
+// announcement compares two places taken before the key and says nothing already said. A move
+// the control gives back goes on as the cursor's own, and without control-first mode the
+// situation is not taken again.
+TEST_F(Navigation, AKeyTheControlTakesItselfIsComparedWithThePlaceBeforeIt) {
+  struct Case {
+    const char* name;
+    DWORD mode_flags;
+    int control_answer;
+    int want_result;
+    bool want_new_situation;
+    bool want_cursor_move;
+  } cases[] = {
+      {"the control takes the key", 1 | MODE_CONTROL_FIRST, 1, 0, true, false},
+      {"the control gives the key back", 1 | MODE_CONTROL_FIRST, 0, 2, true, true},
+      {"no control-first mode", 1, 1, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FOCUS_STAGE_LINKS stages = {};
+    stages.choose_reading_cursor = offer_scripted_cursor;
+    stages.analyse_focus_info = analyse_as_control;
+    set_focus_stage_links(&stages);
+    ReaderSituation* rs = arrive();
+    analysed_control = built.area(3);
+    cursor->compare_type = 110;  // a control reader
+    cursor->answer = 2;
+    cursor->control_answer = c.control_answer;
+    rs->mode_flags = c.mode_flags;
+    rs->update_focus();
+    ASSERT_EQ(rs->current_info.focus, cursor);
+    ASSERT_EQ(rs->current_info.control_area, built.area(3));
+    analyses = 0;
+    EXPECT_EQ(move_reading_cursor(4, 0), c.want_result);
+    EXPECT_EQ(current_situation != rs, c.want_new_situation);
+    if (c.want_new_situation) {
+      EXPECT_EQ(current_situation->previous, rs);
+    }
+    EXPECT_EQ(cursor->control_codes.empty(), (c.mode_flags & MODE_CONTROL_FIRST) == 0);
+    EXPECT_EQ(!cursor->codes.empty(), c.want_cursor_move);
+    // Taken by the control: analysed once, before the key; a move of the cursor's own is analysed
+    // again after it.
+    bool taken = c.control_answer == 1 && (c.mode_flags & MODE_CONTROL_FIRST) != 0;
+    if (taken) {
+      EXPECT_EQ(analyses, 1);
+    } else {
+      EXPECT_GE(analyses, 1);
+    }
+    release_reader_situations();
+  }
+  set_focus_stage_links(nullptr);
+}
+
 TEST_F(Navigation, NothingMovedLeavesTheFlagAsItWas) {
   arrive();
   cursor->answer = 0;

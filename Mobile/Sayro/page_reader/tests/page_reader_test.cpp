@@ -670,6 +670,104 @@ TEST_F(PageReaderMoves, FocusInformationIsTheTextLineOrTheControl) {
   delete reader;
 }
 
+// A select box's chosen option is read as text, and the box is its control, so that interaction
+// with the control reaches it; its Left and Right are the box's own at any option, and another
+// move leaves it.
+TEST_F(PageReaderMoves, ASelectBoxIsTheControlOfItsOptionsText) {
+  scripted.page[PAGE_CMD_TITLE] = text(u"Page");
+  scripted.page[PAGE_CMD_LEAVE_FIELD] = word(1);
+  scripted.elements = {element(PAGE_ELEMENT, TAG_SELECT, {{PAGE_CMD_VALUE_TEXT, text(u"Evening")},
+                                                          {PAGE_CMD_OPTION_COUNT, word(3)}}),
+                       element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u"Evening news")}})};
+  PageReader* reader = make_reader();
+  FocusInfo info;
+  reader->get_focus_info(&info, 0);
+  EXPECT_EQ(FOCUS_KIND_TEXT, info.focus_kind);
+  ASSERT_NE(nullptr, info.text_runs);
+  EXPECT_EQ(reader->object_area, info.line_start);
+  ASSERT_NE(nullptr, info.control_area);
+  EXPECT_EQ(reader->element_area, info.control_area);
+  EXPECT_EQ(ITEM, info.control_area->type);
+  EXPECT_EQ(LISTBOX, info.control_area->parent_area()->type);
+  struct Case {
+    const char* name;
+    DWORD code;
+    int result;
+    bool leaves;
+  } cases[] = {
+      {"right is the box's own", 4, 1, false},
+      {"left is the box's own", 5, 1, false},
+      {"down leaves the box", 2, 0, true},
+      {"another code leaves the box", 10, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scripted.commands.clear();
+    EXPECT_EQ(c.result, reader->move_in_control(nullptr, c.code));
+    bool left = std::find(scripted.commands.begin(), scripted.commands.end(), PAGE_CMD_LEAVE_FIELD) !=
+                scripted.commands.end();
+    EXPECT_EQ(c.leaves, left);
+  }
+  // A plain text has no control.
+  scripted.cursor = 1;
+  rebuild(reader);
+  FocusInfo plain;
+  reader->get_focus_info(&plain, 0);
+  EXPECT_EQ(FOCUS_KIND_TEXT, plain.focus_kind);
+  EXPECT_EQ(nullptr, plain.control_area);
+  delete reader;
+}
+
+// Keys the browser took: Back shows another page, so outside a text field the focus
+// announcement reads what changed (movement code 13: a new text whole) instead of taking Back
+// for a deletion; Left and Right on a select box choose another option, read the same way. In a
+// field, with a modifier and for other keys the keys keep their own codes. The element is the
+// server's, with a model or without.
+TEST_F(PageReaderMoves, BackOutsideATextFieldAndASelectBoxsArrowsAreReadByWhatChanged) {
+  scripted.page[PAGE_CMD_TITLE] = text(u"Page");
+  scripted.elements = {
+      element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u"Rain")}}),
+      element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u"Weather")}, {PAGE_CMD_IN_LINK, word(1)}}),
+      element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")}, {PAGE_CMD_VALUE_TEXT, text(u"ab")}}),
+      element(PAGE_ELEMENT, TAG_TEXTAREA, {{PAGE_CMD_INPUT_TYPE, text(u"textarea")}, {PAGE_CMD_VALUE_TEXT, text(u"ab")}}),
+      element(PAGE_ELEMENT, TAG_SELECT, {{PAGE_CMD_VALUE_TEXT, text(u"Evening")}}),
+  };
+  PageReader* reader = make_reader();
+  constexpr unsigned long ESCAPE = 0x01, LEFT_KEY = 0xCB, RIGHT_KEY = 0xCD, BACKSPACE = 0x0E;
+  constexpr unsigned long CTRL = 1ul << 16;
+  struct Case {
+    const char* name;
+    size_t element;
+    unsigned long key;
+    DWORD code;
+  } cases[] = {
+      {"back on a text", 0, ESCAPE, 13},
+      {"back on a link", 1, ESCAPE, 13},
+      {"back on a select box", 4, ESCAPE, 13},
+      {"back in a text field deletes", 2, ESCAPE, 0},
+      {"back in a text area deletes", 3, ESCAPE, 0},
+      {"back with a modifier", 0, ESCAPE | CTRL, 0},
+      {"right on a select box", 4, RIGHT_KEY, 13},
+      {"left on a select box", 4, LEFT_KEY, 13},
+      {"right with a modifier on a select box", 4, RIGHT_KEY | CTRL, 0},
+      {"right on a text", 0, RIGHT_KEY, 0},
+      {"left in a text field", 2, LEFT_KEY, 0},
+      {"backspace on a text", 0, BACKSPACE, 0},
+  };
+  for (bool with_model : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (with_model ? "" : ", no model"));
+      scripted.cursor = c.element;
+      if (with_model)
+        rebuild(reader);
+      else
+        reader->release_model();
+      EXPECT_EQ(c.code, reader->get_action_key(c.key));
+    }
+  }
+  delete reader;
+}
+
 TEST_F(PageReaderMoves, MovesInsideAFieldLeaveItAtItsEdges) {
   scripted.page[PAGE_CMD_TITLE] = text(u"Page");
   scripted.page[PAGE_CMD_LEAVE_FIELD] = word(1);
