@@ -79,6 +79,33 @@ class FloodOnThePhone : public ReaderOnThePhone {
     EXPECT_NE(find_in_trace(flood.trace, posted, call_named("ExtEscape", detection_thread)), not_in_trace)
         << "the detection thread: expected its fetch after WM_OSM_RECORDS" << listing;
   }
+
+  // The reader's live blocks once detections of the still screen no longer change them. The
+  // reader holds three situations at a time (the current one, the one before it, and the one it
+  // let go, which the next detection frees), and what a situation holds depends on what was
+  // repainted since the detection before it (a window read again or its copy kept), which the
+  // flood's last paints decide. So detections are asked for one at a time, each one's speech let
+  // pass, until the blocks read the same after four in a row: then the three situations held are
+  // each one of the still screen, and a further detection only replaces one by its like. A
+  // detection that left a block behind would keep the reads from ever settling.
+  LiveBlocks settled_live_blocks() {
+    constexpr int same_reads_to_settle = 4;
+    constexpr int most_detections = 16;  // a safety limit
+    std::vector<LiveBlocks> reads;
+    int same = 0;
+    for (int detection = 0; detection < most_detections && same < same_reads_to_settle; ++detection) {
+      EXPECT_TRUE(detect_with_agent(2000)) << "detection " << detection + 1;
+      spoken();
+      reads.push_back(reader_live_blocks());
+      same = reads.size() > 1 && reads.back() == reads[reads.size() - 2] ? same + 1 : 1;
+    }
+    std::string listing;
+    for (const LiveBlocks& read : reads) listing += "\n  " + describe(read);
+    EXPECT_EQ(same, same_reads_to_settle)
+        << "the reader's live blocks: expected the same after " << same_reads_to_settle
+        << " detections in a row; read after each detection:" << listing;
+    return reads.back();
+  }
 };
 
 TEST_F(FloodOnThePhone, TenTimesTheDrawingOfAMoveGivesOneSituationOneUtteranceAndLeavesNoBlocks) {
@@ -106,17 +133,9 @@ TEST_F(FloodOnThePhone, TenTimesTheDrawingOfAMoveGivesOneSituationOneUtteranceAn
       SCOPED_TRACE("round " + std::to_string(round + 1) + ", " + key);
       flood_move(key, key == "key down" ? "Ben Carter" : "Anna Berger", usual.records);
     }
-    // The same settled point after each round: two detections asked for, each one's speech let
-    // pass (the second frees what the reader let go after the first). The repaints of the flood
-    // no longer bring detections of their own (they change nothing), so without them a round
-    // could end before or after the detection that frees the situations the reader let go.
-    // FIXME: the heap's count still differs by one block between the rounds in about one run
-    // of six (either way); each asked detection moves it, so it never reads the same twice.
-    for (int detection = 0; detection < 2; ++detection) {
-      ASSERT_TRUE(detect_with_agent(2000));
-      spoken();
-    }
-    after_round[round] = reader_live_blocks();
+    // The same settled point after each round: the screen still, and the reader's blocks the
+    // same from one detection to the next.
+    after_round[round] = settled_live_blocks();
   }
   EXPECT_EQ(after_round[1], after_round[0]) << "the reader's live blocks: expected those before the flood";
 }

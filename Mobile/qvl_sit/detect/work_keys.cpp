@@ -149,5 +149,9 @@ void WorkKeyList::get(WorkKeyItem** held, int fetch) {
     if (item != nullptr) item->flags |= WORKKEY_IN_USE;
     *held = item;
   }
+  // Situations come without keys too (a screen that changes by itself, a detection the reader
+  // asks for): the items their released situations let go are deleted here as well, or the list
+  // would grow by one item a situation until the next key.
+  delete_free_items();
   unlock();
 }

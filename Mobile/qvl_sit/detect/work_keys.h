@@ -69,6 +69,7 @@ class WorkKeyList {
   // through the hook's pending record already.
   int offer(const WORKKEYINFO* record);
   // Gives the caller the current item in *held (fetch: take the hook's pending keys first).
+  // Like a key's offer, it deletes the released items at the head of the list.
   void get(WorkKeyItem** held, int fetch);
 
   WorkKeyItem* current() const { return static_cast<WorkKeyItem*>(tail); }

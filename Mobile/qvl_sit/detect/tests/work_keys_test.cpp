@@ -3,6 +3,7 @@
 // recorded twice.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "work_keys.h"
@@ -89,6 +90,41 @@ TEST_F(WorkKeys, ReleasedItemsAreDeletedFromTheHeadAtTheNextKey) {
   // The first item went; the one still held and the new current one stay.
   EXPECT_EQ(2, item_count(list));
   EXPECT_EQ(newer, static_cast<WorkKeyItem*>(list.head));
+}
+
+// Situations that no key led to, one after the other, as on a screen that changes by itself:
+// the reader keeps two and lets the older go before each new one. The list keeps their items
+// and the current one only, however many come, and an item released behind one still held
+// stays for the gathering.
+TEST_F(WorkKeys, ReleasedItemsAreDeletedFromTheHeadWhenASituationTakesAnItem) {
+  offer(100, 0x1000);
+  WorkKeyItem* kept[2] = {};
+  for (int situation = 0; situation < 10; ++situation) {
+    SCOPED_TRACE("situation " + std::to_string(situation + 1));
+    if (kept[0] != nullptr) kept[0]->Free();
+    WorkKeyItem* made = nullptr;
+    list.get(&made, 0);
+    kept[0] = kept[1];
+    kept[1] = made;
+    EXPECT_EQ(kept[0] != nullptr ? 2 : 1, item_count(list));
+    EXPECT_EQ(kept[0] != nullptr ? kept[0] : kept[1], static_cast<WorkKeyItem*>(list.head));
+    EXPECT_EQ(kept[1], list.current());
+  }
+
+  // A situation a key led to, replaced by one without keys: released behind the two still
+  // held, its item stays, and the replacing one gathers its key.
+  offer(200, 0x1100);
+  WorkKeyItem* after_key = nullptr;
+  list.get(&after_key, 0);
+  after_key->Free();
+  WorkKeyItem* replacing = nullptr;
+  list.get(&replacing, 0);
+  EXPECT_EQ(4, item_count(list));
+  EXPECT_EQ(kept[0], static_cast<WorkKeyItem*>(list.head));
+  RSIT_WORKKEYINFO out = {};
+  replacing->get(&out, kept[1]);
+  EXPECT_EQ((std::vector<DWORD>{0x1100}), entry_keys(out));
+  init_workkeyinfo(&out);
 }
 
 TEST_F(WorkKeys, AKeyAlreadyTakenFromThePendingRecordIsNotRecordedAgain) {
