@@ -62,7 +62,7 @@ TEST_F(Containers, The24thDisjointFillFlushesWhenTheRegionIsLarge) {
     fill_rect(container, &rect, 0x333333);
   }
   EXPECT_EQ(23, container->pending_count);
-  EXPECT_GT(GetRegionData(container->pending_region, 0, nullptr), 832u);
+  EXPECT_GT(GetRegionData(pending_fills_region(container), 0, nullptr), 832u);
   RECT last = staircase_fill(23);
   fill_rect(container, &last, 0x333333);
   EXPECT_EQ(0, container->pending_count);
