@@ -13,7 +13,9 @@
 // marks and gives the median and the 95th percentile over the set and per scenario. Run
 // without the plugin, it prints what each key said, to check that the scenarios still speak.
 // With an argument ROUNDS it presses only Down and Up in the contacts list, ROUNDS times each
-// (for a profile of the contacts keys, at N and 2N).
+// (for a profile of the contacts keys, at N and 2N); with ROUNDS settings, Down and Up on the
+// settings page between its two check boxes instead, with ROUNDS radio between its first two
+// radio buttons.
 // Each key also prints the virtual milliseconds from the key to its first speech request and to
 // its first audio buffer ("waits KEY request MS audio MS", -1 when not reached): work takes no
 // virtual time, so these are the fixed waits (sleeps and time-outs) on the key's path.
@@ -177,15 +179,17 @@ bool press(phone::Player& player, const KeyScenario& scenario, const char* step)
   return true;
 }
 
-// The contacts list's Down and Up, `rounds` times each.
-KeyScenario contacts_rounds(int rounds) {
-  KeyScenario contacts = scenarios[1];
-  contacts.keys.clear();
+// Down and Up, `rounds` times each, in the contacts list or on the settings page (`where`:
+// contacts, settings or radio).
+KeyScenario down_up_rounds(int rounds, std::string_view where) {
+  KeyScenario chosen = scenarios[where == "contacts" ? 1 : 2];
+  chosen.keys.clear();
+  if (where == "radio") chosen.opening.insert(chosen.opening.end(), {"key down", "key down"});
   for (int round = 0; round < rounds; ++round) {
-    contacts.keys.push_back("key down");
-    contacts.keys.push_back("key up");
+    chosen.keys.push_back("key down");
+    chosen.keys.push_back("key up");
   }
-  return contacts;
+  return chosen;
 }
 
 bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen) {
@@ -202,7 +206,8 @@ bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int contacts_only = argc > 1 ? std::atoi(argv[1]) : 0;
+  int rounds_only = argc > 1 ? std::atoi(argv[1]) : 0;
+  std::string_view rounds_where = argc > 2 ? argv[2] : "contacts";
   host::testing::TemporaryDeviceRoot root("key_to_speech_bench");
   host::clock::use_virtual(true);
   std::vector<std::string> log;
@@ -219,9 +224,9 @@ int main(int argc, char** argv) {
     spoken();  // the server's and the reader's greetings
     {
       phone::Player player((root.path() / "shots").string(), keep);
-      if (contacts_only > 0) {
-        KeyScenario contacts = contacts_rounds(contacts_only);
-        played = run_scenarios(player, {&contacts, 1});
+      if (rounds_only > 0) {
+        KeyScenario chosen = down_up_rounds(rounds_only, rounds_where);
+        played = run_scenarios(player, {&chosen, 1});
       } else {
         played = run_scenarios(player, scenarios);
       }

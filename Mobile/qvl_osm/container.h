@@ -51,8 +51,11 @@ class Container : public OsmList {
   ObjectList objects;      // solids and image pieces; no two overlap
   ObjectList overlay;      // transparent and inverting drawing on top
   ObjectList pending;      // fills not yet merged into objects
-  HRGN pending_region;     // union of the pending fills, null when none
+  HRGN pending_region;     // union of the first pending_united fills, null when none
   int pending_count;
+  RECT* pending_rects;     // the pending fills' rectangles (normalised), in the order drawn
+  int pending_room;        // rectangles pending_rects has room for
+  int pending_united;      // how many of them pending_region holds
   int offset_x;            // placement of a kind 8 surface on the display
   int offset_y;
   CharacterList characters;

@@ -58,6 +58,9 @@ Container::Container(OsmList** list, DWORD surface_id, int surface_kind, int sur
       pending(surface_width, surface_height, this),
       pending_region(nullptr),
       pending_count(0),
+      pending_rects(nullptr),
+      pending_room(0),
+      pending_united(0),
       offset_x(0),
       offset_y(0),
       characters(this, surface_width, surface_height),
@@ -69,6 +72,7 @@ Container::~Container() {
   delete_all_carets(this);
   free(palette);
   if (pending_region != nullptr) DeleteObject(pending_region);
+  free(pending_rects);
   if (display == this) display = nullptr;
 }
 

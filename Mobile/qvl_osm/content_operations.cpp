@@ -17,8 +17,7 @@ bool rect_within(const Object* object, const RECT* rect) {
 
 // A pending fill under the rectangle would otherwise come back over what replaces it.
 void flush_pending_under(Container* container, const RECT* rect) {
-  if (container->pending_region != nullptr && RectInRegion(container->pending_region, rect))
-    flush_pending_fills(container);
+  if (pending_fills_meet(container, rect)) flush_pending_fills(container);
 }
 
 void cut_overlapping(ObjectList* list, const RECT* rect) {

@@ -44,6 +44,11 @@ void clip_container(Container* container, const RECT* rect);
 Solid* fill_rect(Container* container, const RECT* rect, DWORD colour);
 // Merges the pending fills into the main list.
 void flush_pending_fills(Container* container);
+// Whether the rectangle (either corner order) shares a pixel with a pending fill.
+bool pending_fills_meet(Container* container, const RECT* rect);
+// The union of the pending fills as a platform region, brought up to date (null when no fill
+// waits or memory is out); the container keeps it.
+HRGN pending_fills_region(Container* container);
 // Splits the objects of both lists along the rectangle, so that each lies inside or outside.
 void split_objects_along(Container* container, const RECT* rect);
 // Classes 1 and 3: moves everything inside `from` (objects, characters, caret regions) so that

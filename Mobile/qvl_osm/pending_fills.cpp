@@ -1,6 +1,10 @@
 // Fills wait among the pending fills until one touches them or too many gather, and are then
 // merged into the main list together: a run of small disjoint fills cuts the main list once.
+#include <stddef.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <utility>
 
 #include "container.h"
 #include "content_operations.h"
@@ -15,6 +19,8 @@ constexpr int FLUSH_AFTER_FILLS = 23;
 constexpr int FLUSH_CHECK_EVERY = 8;
 constexpr DWORD FLUSH_ABOVE_REGION_BYTES = 832;
 constexpr DWORD CUT_BY_RECTANGLES_UP_TO = 96;
+// Up to this many pending fills, whether a rectangle meets them is asked of their rectangles.
+constexpr int MEET_BY_RECTANGLES_UP_TO = 64;
 
 // The region's data (header and rectangles), or null; the caller frees it.
 RGNDATA* region_data(HRGN region) {
@@ -98,41 +104,114 @@ void move_pending_into_main(Container* container) {
   }
 }
 
-// Unites the rectangle into the pending region; the region's kind, ERROR when it failed.
-int unite_pending(Container* container, const RECT* rect) {
-  if (container->pending_region == nullptr) {
-    container->pending_region = CreateRectRgnIndirect(rect);
-    return container->pending_region != nullptr ? SIMPLEREGION : ERROR;
+RECT normalised(const RECT& rect) {
+  RECT result = rect;
+  if (result.left > result.right) std::swap(result.left, result.right);
+  if (result.top > result.bottom) std::swap(result.top, result.bottom);
+  return result;
+}
+
+bool meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Notes the rectangle of the fill about to be counted; false when memory is out.
+bool note_pending_rect(Container* container, const RECT* rect) {
+  if (container->pending_count >= container->pending_room) {
+    int room = container->pending_room > 0 ? container->pending_room * 2 : 32;
+    auto* grown = static_cast<RECT*>(realloc(container->pending_rects, room * sizeof(RECT)));
+    if (grown == nullptr) return false;
+    container->pending_rects = grown;
+    container->pending_room = room;
   }
-  HRGN added = CreateRectRgnIndirect(rect);
-  if (added == nullptr) return ERROR;
-  int kind = CombineRgn(container->pending_region, container->pending_region, added, RGN_OR);
-  DeleteObject(added);
-  return kind;
+  container->pending_rects[container->pending_count] = normalised(*rect);
+  return true;
+}
+
+// The pending region is lost (memory out): the fills are cut out one by one when flushed.
+void drop_pending_region(Container* container) {
+  if (container->pending_region != nullptr) DeleteObject(container->pending_region);
+  container->pending_region = nullptr;
+  container->pending_united = -1;
 }
 
 }  // namespace
 
+bool pending_fills_meet(Container* container, const RECT* rect) {
+  if (container == nullptr || rect == nullptr || container->pending_united < 0) return false;
+  RECT wanted = normalised(*rect);
+  if (wanted.left >= wanted.right || wanted.top >= wanted.bottom) return false;
+  if (container->pending_count > MEET_BY_RECTANGLES_UP_TO) {
+    HRGN region = pending_fills_region(container);
+    return region != nullptr && RectInRegion(region, &wanted);
+  }
+  for (int i = 0; i < container->pending_count; ++i)
+    if (meets(container->pending_rects[i], wanted)) return true;
+  return false;
+}
+
+HRGN pending_fills_region(Container* container) {
+  if (container == nullptr || container->pending_united < 0) return nullptr;
+  int from = container->pending_united;
+  int count = container->pending_count;
+  if (from >= count) return container->pending_region;
+  // The fills added since the region was last made go in at once: the platform unites a
+  // set of rectangles in about n log n, where uniting them one by one into a region of many
+  // bands costs the region's size each time.
+  size_t added_count = static_cast<size_t>(count - from);
+  size_t bytes = offsetof(RGNDATA, Buffer) + added_count * sizeof(RECT);
+  auto* data = static_cast<RGNDATA*>(malloc(bytes));
+  if (data == nullptr) {
+    drop_pending_region(container);
+    return nullptr;
+  }
+  data->rdh.dwSize = sizeof(RGNDATAHEADER);
+  data->rdh.iType = RDH_RECTANGLES;
+  data->rdh.nCount = static_cast<DWORD>(added_count);
+  data->rdh.nRgnSize = static_cast<DWORD>(added_count * sizeof(RECT));
+  data->rdh.rcBound = RECT{};
+  memcpy(data->Buffer, container->pending_rects + from, added_count * sizeof(RECT));
+  HRGN added = ExtCreateRegion(nullptr, static_cast<DWORD>(bytes), data);
+  free(data);
+  if (added == nullptr) {
+    drop_pending_region(container);
+    return nullptr;
+  }
+  if (container->pending_region == nullptr) {
+    container->pending_region = added;
+  } else {
+    int kind = CombineRgn(container->pending_region, container->pending_region, added, RGN_OR);
+    DeleteObject(added);
+    if (kind == ERROR) {
+      drop_pending_region(container);
+      return nullptr;
+    }
+  }
+  container->pending_united = count;
+  return container->pending_region;
+}
+
 Solid* fill_rect(Container* container, const RECT* rect, DWORD colour) {
   if (container == nullptr || rect == nullptr) return nullptr;
-  if (container->pending_region != nullptr && RectInRegion(container->pending_region, rect))
-    flush_pending_fills(container);
+  if (pending_fills_meet(container, rect)) flush_pending_fills(container);
   auto* solid = new Solid(rect, &container->pending, colour);
   if (solid == nullptr) {
     note_model_out_of_memory();
     return nullptr;
   }
-  int kind = unite_pending(container, rect);
+  bool noted = note_pending_rect(container, rect);
   ++container->pending_count;
-  if (kind == ERROR) {
-    // Without the region the fill cannot wait: merge what is pending now.
+  if (!noted) drop_pending_region(container);
+  // A large region is checked for now and then (a region of more than 50 rectangles is
+  // complex); without the region the fill cannot wait: what is pending is merged now.
+  HRGN region = nullptr;
+  if (noted && container->pending_count > FLUSH_AFTER_FILLS &&
+      container->pending_count % FLUSH_CHECK_EVERY == 0)
+    region = pending_fills_region(container);
+  if (container->pending_united < 0) {
     note_model_out_of_memory();
-    if (container->pending_region != nullptr) DeleteObject(container->pending_region);
-    container->pending_region = nullptr;
     flush_pending_fills(container);
-  } else if (kind == COMPLEXREGION && container->pending_count > FLUSH_AFTER_FILLS &&
-             container->pending_count % FLUSH_CHECK_EVERY == 0 &&
-             GetRegionData(container->pending_region, 0, nullptr) > FLUSH_ABOVE_REGION_BYTES) {
+  } else if (region != nullptr && GetRegionData(region, 0, nullptr) > FLUSH_ABOVE_REGION_BYTES) {
     flush_pending_fills(container);
   }
   return solid;
@@ -140,7 +219,7 @@ Solid* fill_rect(Container* container, const RECT* rect, DWORD colour) {
 
 void flush_pending_fills(Container* container) {
   if (container == nullptr) return;
-  HRGN region = container->pending_region;
+  HRGN region = pending_fills_region(container);
   if (region != nullptr) {
     RECT box{};
     int kind = GetRgnBox(region, &box);
@@ -158,4 +237,5 @@ void flush_pending_fills(Container* container) {
   if (region != nullptr) DeleteObject(region);
   container->pending_region = nullptr;
   container->pending_count = 0;
+  container->pending_united = 0;
 }

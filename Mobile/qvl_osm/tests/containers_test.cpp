@@ -62,7 +62,7 @@ TEST_F(Containers, The24thDisjointFillFlushesWhenTheRegionIsLarge) {
     fill_rect(container, &rect, 0x333333);
   }
   EXPECT_EQ(23, container->pending_count);
-  EXPECT_GT(GetRegionData(container->pending_region, 0, nullptr), 832u);
+  EXPECT_GT(GetRegionData(pending_fills_region(container), 0, nullptr), 832u);
   RECT last = staircase_fill(23);
   fill_rect(container, &last, 0x333333);
   EXPECT_EQ(0, container->pending_count);
@@ -75,6 +75,75 @@ TEST_F(Containers, ManyFillsWithASmallRegionKeepWaiting) {
     fill_rect(container, &rect, 0x333333);
   }
   EXPECT_EQ(24, container->pending_count);
+}
+
+TEST_F(Containers, ThePendingRegionIsTheUnionOfThePendingFills) {
+  HRGN expected = CreateRectRgn(0, 0, 0, 0);
+  for (int i = 0; i < 23; ++i) {
+    RECT rect = staircase_fill(i);
+    fill_rect(container, &rect, 0x333333);
+    HRGN one = CreateRectRgnIndirect(&rect);
+    CombineRgn(expected, expected, one, RGN_OR);
+    DeleteObject(one);
+    if (i == 9) {
+      SCOPED_TRACE("made part way, then brought up to date");
+      ASSERT_NE(nullptr, pending_fills_region(container));
+    }
+  }
+  HRGN pending = pending_fills_region(container);
+  ASSERT_NE(nullptr, pending);
+  EXPECT_TRUE(EqualRgn(expected, pending));
+  EXPECT_EQ(GetRegionData(expected, 0, nullptr), GetRegionData(pending, 0, nullptr));
+  DeleteObject(expected);
+}
+
+// Whether a rectangle meets the pending fills: asked of their rectangles while they are few,
+// of their region beyond that (70 strips side by side, whose union stays one rectangle).
+TEST_F(Containers, ARectangleMeetsThePendingFillsOnlyWhereItSharesAPixel) {
+  struct Case {
+    const char* what;
+    RECT rect;
+    bool meets;
+  };
+  const Case cases[] = {
+      {"inside a fill", {12, 12, 13, 13}, true},
+      {"over the gap and a fill", {18, 18, 32, 19}, true},
+      {"corners given the other way round", {16, 16, 12, 12}, true},
+      {"touching an edge only", {20, 10, 30, 20}, false},
+      {"empty", {12, 12, 12, 18}, false},
+      {"elsewhere", {100, 100, 120, 120}, false},
+  };
+  RECT first{10, 10, 20, 20}, second{30, 10, 40, 20};
+  fill_rect(container, &first, 0x1);
+  fill_rect(container, &second, 0x2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.meets, pending_fills_meet(container, &c.rect));
+  }
+  flush_pending_fills(container);
+  EXPECT_FALSE(pending_fills_meet(container, &first)) << "nothing waits after the flush";
+
+  for (int x = 0; x < 70; ++x) {
+    RECT strip{x, 100, x + 1, 110};
+    fill_rect(container, &strip, 0x3);
+  }
+  ASSERT_EQ(70, container->pending_count);
+  const Case many[] = {
+      {"inside a strip", {35, 105, 36, 106}, true},
+      {"below the strips", {0, 110, 70, 120}, false},
+      {"beside the last strip", {70, 100, 80, 110}, false},
+      {"corners given the other way round", {75, 105, 65, 104}, true},
+  };
+  for (const Case& c : many) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.meets, pending_fills_meet(container, &c.rect));
+  }
+  RECT over{60, 105, 80, 106};
+  fill_rect(container, &over, 0x4);
+  EXPECT_EQ(1, container->pending_count) << "a fill meeting the strips flushed them first";
+  flush_pending_fills(container);
+  EXPECT_EQ(0x4, colour_at(container->objects, 65, 105));
+  EXPECT_EQ(0x3, colour_at(container->objects, 65, 104));
 }
 
 TEST_F(Containers, FlushingCutsWhatThePendingFillsCover) {

@@ -152,6 +152,27 @@ TEST_F(RecordPump, KeepsFillsOfARunThatLaterFillsOnlyPartlyCoverOrThatLieElsewhe
   EXPECT_EQ(OSM_MSG_FILL, type_of_record(11));
 }
 
+TEST_F(RecordPump, SkipsAFillOfARunThatSeveralLaterFillsCoverTogether) {
+  start_screen();
+  RecordStream stream;
+  stream.fill(SCREEN, 0, 0, 25, 10, 0x1);  // wider than the later fills together
+  stream.fill(SCREEN, 0, 0, 20, 10, 0x2);  // the two halves below cover it, neither alone
+  for (int i = 0; i < 8; ++i) stream.fill(SCREEN, i * 3, 30, 2, 2, 0x3);
+  stream.fill(SCREEN, 0, 0, 10, 10, 0x4);
+  stream.fill(SCREEN, 10, 0, 10, 10, 0x5);
+  feed(stream);
+  EXPECT_EQ(OSM_MSG_FILL, type_of_record(0));
+  EXPECT_EQ(OSM_MSG_SKIPPED_12, type_of_record(1));
+  for (int i = 2; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(OSM_MSG_FILL, type_of_record(i));
+  }
+  flush_pending_fills(screen);
+  EXPECT_EQ(0x4, colour_at(screen->objects, 5, 5));
+  EXPECT_EQ(0x5, colour_at(screen->objects, 15, 5));
+  EXPECT_EQ(0x1, colour_at(screen->objects, 22, 5));
+}
+
 TEST_F(RecordPump, EndsTheBatchAtARecordThatDoesNotFitTheFetchedBytes) {
   start_screen();
   RecordStream stream;

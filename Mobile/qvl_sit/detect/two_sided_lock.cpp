@@ -21,9 +21,16 @@ void wait_by_polling(HANDLE semaphore) {
   if (lowered) set_reader_priority(READER_HOLD_PRIORITY);
 }
 
-void wait_for(const TwoSidedLock* lock, bool polls) {
+// Takes the lock for a side; a side that finds the other holding it waits for the hand-over.
+void wait_for(TwoSidedLock* lock, bool polls) {
+  if (InterlockedIncrement(&lock->contenders) == 1) return;
   if (polls) wait_by_polling(lock->semaphore);
   else WaitForSingleObject(lock->semaphore, INFINITE);
+}
+
+// Frees the lock for a side; a side waiting for it gets it handed over.
+void hand_over(TwoSidedLock* lock) {
+  if (InterlockedDecrement(&lock->contenders) > 0) ReleaseSemaphore(lock->semaphore, 1, nullptr);
 }
 
 bool is_named_side(const TwoSidedLock* lock) { return GetCurrentThreadId() == lock->named_thread; }
@@ -31,7 +38,10 @@ bool is_named_side(const TwoSidedLock* lock) { return GetCurrentThreadId() == lo
 }  // namespace
 
 int open_two_sided_lock(TwoSidedLock* lock, DWORD named_thread, bool named_side_polls) {
-  if (lock->semaphore == nullptr) lock->semaphore = CreateSemaphoreW(nullptr, 1, 1, nullptr);
+  if (lock->semaphore == nullptr) {
+    lock->semaphore = CreateSemaphoreW(nullptr, 0, 1, nullptr);
+    lock->contenders = 0;
+  }
   lock->named_thread = named_thread;
   lock->named_side_polls = named_side_polls;
   return lock->semaphore != nullptr ? 0 : 1;
@@ -65,7 +75,7 @@ void release_two_sided_lock(TwoSidedLock* lock, const char16_t* complaint) {
   }
   if (--*count != 0) return;
   if (!named) lock->other_thread = 0;
-  ReleaseSemaphore(lock->semaphore, 1, nullptr);
+  hand_over(lock);
 }
 
 DWORD two_sided_lock_holds(const TwoSidedLock* lock) {

@@ -1,8 +1,10 @@
-// A semaphore of count 1 held recursively by two sides: one named thread with a hold count of
-// its own, and every other thread together sharing a second count. The thread that holds the
-// shared side is recorded, so that an unlock by a thread holding nothing never frees the
-// semaphore. One side waits without a time limit; the other polls, letting the reader's thread
-// run at normal priority while it waits and at the highest once it holds the lock.
+// A lock of count 1 held recursively by two sides: one named thread with a hold count of its
+// own, and every other thread together sharing a second count. The thread that holds the
+// shared side is recorded, so that an unlock by a thread holding nothing never frees the lock.
+// The sides count themselves in `contenders`: a side that finds the lock free takes it without
+// the semaphore, which only carries the hand-over to a side that had to wait. One side waits
+// without a time limit; the other polls, letting the reader's thread run at normal priority
+// while it waits and at the highest once it holds the lock.
 #pragma once
 
 #include <windows.h>
@@ -14,9 +16,10 @@ struct TwoSidedLock {
   DWORD other_count = 0;
   DWORD other_thread = 0;   // the thread that holds the shared side
   bool named_side_polls = false;
+  LONG contenders = 0;      // sides holding or waiting for the lock
 };
 
-// Makes the semaphore when there is none; 0, or 1 on failure.
+// Makes the semaphore (count 0: no hand-over waiting) when there is none; 0, or 1 on failure.
 int open_two_sided_lock(TwoSidedLock* lock, DWORD named_thread, bool named_side_polls);
 // Closes the semaphore; the lock returns to its empty state.
 void close_two_sided_lock(TwoSidedLock* lock);

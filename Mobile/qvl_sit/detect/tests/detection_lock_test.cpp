@@ -71,6 +71,47 @@ TEST_F(DetectionLock, TheReaderWaitsAtNormalPriorityAndHoldsAtHighest) {
   CloseHandle(reader);
 }
 
+// Both sides take and give back the lock many times over: a side that finds it free takes it
+// at once, one that finds the other holding it waits for the hand-over; never both inside.
+struct Contest {
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  std::atomic<int> rounds_done{0};
+};
+
+void take_turns(Contest& contest, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    detect_lock();
+    if (contest.inside.fetch_add(1) != 0) contest.overlapped = true;
+    if (round % 3 == 0) Sleep(0);
+    contest.inside.fetch_sub(1);
+    detect_unlock();
+    contest.rounds_done.fetch_add(1);
+  }
+}
+
+DWORD WINAPI other_side_takes_turns(void* parameter) {
+  take_turns(*static_cast<Contest*>(parameter), 300);
+  return 0;
+}
+
+TEST_F(DetectionLock, TheTwoSidesNeverHoldItTogether) {
+  Contest contest;
+  HANDLE other = CreateThread(nullptr, 0, other_side_takes_turns, &contest, 0, nullptr);
+  ASSERT_NE(nullptr, other);
+  take_turns(contest, 300);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other, 10000));
+  CloseHandle(other);
+  EXPECT_FALSE(contest.overlapped.load());
+  EXPECT_EQ(600, contest.rounds_done.load());
+  EXPECT_EQ(0u, detect_lock_detection_count());
+  EXPECT_EQ(0u, detect_lock_other_count());
+  // Free again: the detection side takes it at once.
+  detect_lock();
+  EXPECT_EQ(1u, detect_lock_detection_count());
+  detect_unlock();
+}
+
 TEST_F(DetectionLock, AnUnbalancedUnlockOfTheDetectionSideChangesNothing) {
   detect_unlock();
   EXPECT_EQ(0u, detect_lock_detection_count());
