@@ -8,6 +8,8 @@
 
 namespace {
 
+using phone_test::joined_without_blanks;
+
 struct LetterRow {
   const char* letters;  // which letters the row holds, for a failure's message
   std::string text;     // the row as the page shows it
@@ -26,16 +28,6 @@ const LetterRow rows[] = {
 };
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
-
-// The lines said as one text without blanks (the reader may say a row in several runs, with
-// the blanks between them in either).
-std::string joined(const std::vector<std::string>& lines, size_t from = 0) {
-  std::string text;
-  for (size_t at = from; at < lines.size(); ++at)
-    for (char c : lines[at])
-      if (c != ' ') text += c;
-  return text;
-}
 
 std::string page_of_rows() {
   std::string page =
@@ -65,8 +57,8 @@ TEST_F(WebLetters, EveryLetterOfEachRowReachesTheEngineUnderTheEnglishVoice) {
   for (size_t index = 0; index < std::size(rows); ++index) {
     const LetterRow& row = rows[index];
     if (index > 0) lines = after("key down");
-    std::string heard = joined(lines, index == 0 ? 1 : 0);
-    EXPECT_EQ(heard, joined({row.text})) << "row " << index + 1 << " (" << row.letters << ") said " << shown(lines);
+    std::string heard = joined_without_blanks(lines, index == 0 ? 1 : 0);
+    EXPECT_EQ(heard, joined_without_blanks({row.text})) << "row " << index + 1 << " (" << row.letters << ") said " << shown(lines);
   }
 }
 

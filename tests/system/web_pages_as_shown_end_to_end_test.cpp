@@ -13,6 +13,8 @@
 
 namespace {
 
+using phone_test::joined_without_blanks;
+
 constexpr char16_t browser_frame_class[] = u"BrowserFrame";
 const char error_page_text[] = "The page cannot be shown.";
 
@@ -47,17 +49,7 @@ const char* const never_said[] = {"display", "position:", "{", "}", "function", 
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-// The lines said as one text without blanks: the reader says a number as a run of its own, so
-// a text with digits comes in several lines, the blanks around the number in either.
-std::string joined(const std::vector<std::string>& lines, size_t from = 0) {
-  std::string text;
-  for (size_t at = from; at < lines.size(); ++at)
-    for (char c : lines[at])
-      if (c != ' ') text += c;
-  return text;
-}
-
-std::string without_blanks(const std::string& text) { return joined({text}); }
+std::string without_blanks(const std::string& text) { return joined_without_blanks({text}); }
 
 // The page of more than 1 MB: a heading, then articles of links, headings and paragraphs with
 // German letters and entities, in nested layout tables.
@@ -134,7 +126,7 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     after("key home");
     std::vector<std::string> lines = after("key enter");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined(lines, 1) == without_blanks(page.first_text))
+    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined_without_blanks(lines, 1) == without_blanks(page.first_text))
         << "taking the reading cursor said " << shown(lines);
     bool reached = false;
     std::vector<std::string> keys;
@@ -144,14 +136,14 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
       keys.insert(keys.end(), mode.begin(), mode.end());
       lines = after("key down");
       heard.insert(heard.end(), lines.begin(), lines.end());
-      reached = joined(lines) == without_blanks(page.heading);
+      reached = joined_without_blanks(lines) == without_blanks(page.heading);
       if (lines.empty()) break;
     }
     EXPECT_TRUE(reached) << "the heading keys did not reach \"" << page.heading << "\"; the last said "
                          << shown(lines) << " after the mode keys said " << shown(keys);
     lines = after("key down");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_EQ(joined(lines).substr(0, without_blanks(page.paragraph).size()), without_blanks(page.paragraph))
+    EXPECT_EQ(joined_without_blanks(lines).substr(0, without_blanks(page.paragraph).size()), without_blanks(page.paragraph))
         << "Down after the heading said " << shown(lines);
     EXPECT_EQ(stray(heard), "") << "said " << shown(heard);
     ASSERT_TRUE(close()) << "Back did not close the browser";
@@ -167,7 +159,7 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     after("key home");
     std::vector<std::string> lines = after("key enter");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined(lines, 1) == without_blanks(page.first_text))
+    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined_without_blanks(lines, 1) == without_blanks(page.first_text))
         << "said " << shown(heard);
     EXPECT_FALSE(holds(heard, error_page_text)) << "the page was left for the error page";
     ASSERT_TRUE(close()) << "Back did not close the browser";

@@ -23,6 +23,16 @@ class ReaderWithWebPages : public ReaderOnThePhone {
 
 inline std::string shown_lines(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
+// The lines said as one text without blanks: the reader may say a text in several runs (a
+// number is a run of its own), the blanks between them in either.
+inline std::string joined_without_blanks(const std::vector<std::string>& lines, size_t from = 0) {
+  std::string text;
+  for (size_t at = from; at < lines.size(); ++at)
+    for (char c : lines[at])
+      if (c != ' ') text += c;
+  return text;
+}
+
 enum class Heard {
   exactly,   // these lines and no others, in order
   in_order,  // these lines among others, in this order, each once
