@@ -202,6 +202,25 @@ bool apply_next_record(osm_return* buffer) {
   return true;
 }
 
+// A repeat that stopped part way: the records of it that were only counted are applied now,
+// before the records that follow them; false when none were owed.
+bool apply_unapplied_repeat() {
+  const uint8_t* owed = nullptr;
+  size_t bytes = take_unapplied_repeat(&owed);
+  if (bytes == 0) return false;
+  uint32_t read_offset = pump.read_offset;
+  pump.read_offset = 0;
+  RECORD_VIEW record;
+  uint32_t next = 0;
+  while (take_record(const_cast<uint8_t*>(owed), bytes, &record, &next)) {
+    pump.read_offset = next;
+    GUARDED_FAULT fault{};
+    if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault, __LINE__);
+  }
+  pump.read_offset = read_offset;
+  return true;
+}
+
 void count_applied_record() {
   --osm_struct->records_pending;
   ++pump.record_counter;
@@ -244,6 +263,7 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
   uint16_t target = static_cast<uint16_t>(pump.record_counter + osm_struct->records_pending);
   if (message != nullptr && message->message != 0) target = LOWORD(message->lParam);
   if (buffer->bytes > OSM_RECORD_BYTES) buffer->bytes = OSM_RECORD_BYTES;
+  apply_unapplied_repeat();
   while (osm_struct->records_pending > 0) {
     if (!apply_next_record(buffer)) {
       // What is left cannot be read as records: the batch ends here.
@@ -284,6 +304,12 @@ int get_osm_messages(int retry, HANDLE thread) {
     SetThreadPriority(thread, FETCH_PRIORITY);
     pump.read_offset = 0;
     osm_fetch_records();
+  }
+  // Nothing was drawn, not even while the retry waited: a quiet point, which ends a paint and a
+  // repeat that stopped part way.
+  if (osm_struct->records_pending == 0) {
+    note_fetched_batch(nullptr, 0);
+    if (apply_unapplied_repeat()) unite_damaged_rects();
   }
   return 1;
 }

@@ -1,31 +1,43 @@
 // A program that paints the same thing again and again (a list that repaints itself several
-// times after every move) sends the same batch of drawing records each time. A batch that
-// repeats, byte for byte, the batch applied just before it, and whose records only overwrite
+// times after every move) sends the same records each time. Drawing records that only overwrite
 // what they draw on (fills, texts, copies that do not read their destination or copy a surface
-// onto itself), would leave the model as it is: drawing the same overwrites twice gives what
-// drawing them once gave. The pump counts such a batch's records as applied without applying
-// them, so that neither the model, nor its damaged region, nor the detection sees a change.
+// onto itself) leave the model as it is when drawn again right after themselves: drawing the
+// same overwrites twice gives what drawing them once gave.
+//
+// The pump fetches as soon as records begin to wait, so one paint may come in several batches,
+// split anywhere. The unit compared is therefore a paint: the records applied from one quiet
+// point (a fetch of the pump that found nothing, with its retry's wait) to the next. Once a
+// paint was applied whole, batches that go on repeating it, byte for byte and from its start,
+// are counted without being applied, so that neither the model, nor its damaged region, nor the
+// detection sees a change. A repeat that stops part way (a batch that differs, or a quiet
+// point) leaves the model short of the records
+// of the paint counted so far: the pump applies them then, before anything else, and they begin
+// the paint under way.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
-// A batch was fetched: `bytes` bytes of records. Decides whether it repeats the last batch
-// applied, and otherwise keeps a copy of it (batches up to repeat_watch_bytes) to compare the
-// next one with.
+// A batch was fetched: `bytes` bytes of records (0: a quiet point, the pump found nothing).
+// Decides whether it goes on repeating the last paint, and otherwise keeps a copy of it (paints
+// up to repeat_watch_bytes) to compare the next paint with.
 void note_fetched_batch(const uint8_t* records, size_t bytes);
-// The batch being pumped repeats the last one applied: its records are only counted.
+// The batch being pumped repeats the last paint: its records are only counted.
 bool fetched_batch_repeats();
-// Every record of the fetched batch was taken: it is now the last batch applied.
+// Every record of the fetched batch was taken.
 void note_batch_applied();
-// The pump dropped a batch, or the model started again: no batch counts as applied last.
+// The pump dropped a batch, or the model started again: no paint counts as applied last.
 void forget_applied_batch();
+// The records of a repeat that stopped part way, which the model still lacks (0 bytes when
+// none); the pump applies them before the records fetched after them. They stay readable
+// until the next fetch is noted.
+size_t take_unapplied_repeat(const uint8_t** records);
 // One record of a repeated batch was counted without being applied.
 void count_repeated_record();
 // The records of repeated batches counted without being applied since the library loaded.
 uint32_t repeated_records_skipped();
 
-// Only batches up to this size are kept for comparison; larger ones are always applied.
+// Only paints up to this size are kept for comparison; larger ones are always applied.
 constexpr size_t repeat_watch_bytes = 0x8000;
 
 // Whether a batch's records only overwrite what they draw on (false for a record that could not

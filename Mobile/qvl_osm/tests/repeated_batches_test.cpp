@@ -1,11 +1,14 @@
-// A batch of records that repeats the batch applied just before it, and only overwrites what
-// it draws on, is counted without being applied: the model sees no change. Every other batch
-// (a different one, one that reads or inverts what it draws on, one after a different batch or
-// after a dropped one) is applied as usual.
+// A paint of records that repeats the paint applied just before it (the records between two
+// quiet fetches), and only overwrites what it draws on, is counted without being applied: the
+// model sees no change, however the pump's fetches split the paints into batches. A repeat that
+// stops part way has the records it counted applied then. Every other batch (a different one,
+// one that reads or inverts what it draws on, one after a different batch or after a dropped
+// one) is applied as usual.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,14 +49,18 @@ class RepeatedBatches : public PumpTest {
     note_fetched_batch(osm_fetch_buffer->records, osm_fetch_buffer->bytes);
     handle_osm_messages(0, nullptr, nullptr);
   }
-  // The changes gathered and cleared, as after a detection.
+  // The pump's fetch after drawing stopped: it finds nothing.
+  void quiet_fetch() { get_osm_messages(0, nullptr); }
+  // The changes gathered and cleared, as after a detection, which comes after a quiet fetch.
   void settle() {
+    quiet_fetch();
     Amalgamate_containers();
     screen->change_bits = 0;
   }
-  // Fetches the stream, gathers the changes and says whether the screen changed.
+  // Fetches the stream, then nothing, gathers the changes and says whether the screen changed.
   bool changes_screen(const RecordStream& stream) {
     fetch_and_pump(stream);
+    quiet_fetch();
     Amalgamate_containers();
     bool changed = screen->change_bits != 0;
     screen->change_bits = 0;
@@ -89,6 +96,99 @@ TEST_F(RepeatedBatches, ARepeatedPaintIsCountedWithoutChangingTheModel) {
   // The next move paints another name: applied.
   EXPECT_TRUE(changes_screen(list_paint(u"Clara Dunn")));
   EXPECT_EQ(u"Clara Dunn", row_text(screen, 45));
+}
+
+// The stream cut into batches before the records numbered in `cuts` (counted from 0).
+std::vector<RecordStream> cut(const RecordStream& stream, const std::vector<int>& cuts) {
+  std::vector<RecordStream> batches(1);
+  size_t offset = 0;
+  for (int record = 0; offset < stream.bytes.size(); ++record) {
+    if (std::find(cuts.begin(), cuts.end(), record) != cuts.end() && batches.back().count > 0)
+      batches.emplace_back();
+    size_t length = osm_message_length(stream.bytes.data() + offset, stream.bytes.size() - offset);
+    if (length == 0) break;
+    RecordStream& batch = batches.back();
+    batch.bytes.insert(batch.bytes.end(), stream.bytes.begin() + offset,
+                       stream.bytes.begin() + offset + length);
+    ++batch.count;
+    offset += length;
+  }
+  return batches;
+}
+
+RecordStream joined(const RecordStream& first, const RecordStream& second) {
+  RecordStream both = first;
+  both.bytes.insert(both.bytes.end(), second.bytes.begin(), second.bytes.end());
+  both.count += second.count;
+  return both;
+}
+
+// The pump fetches as soon as records begin to wait: one paint comes in several batches, cut
+// in other places each time, and a batch may hold the end of one paint and the start of the
+// next. Every repeat is still only counted.
+TEST_F(RepeatedBatches, RepaintsCutIntoBatchesAnywhereAreCountedWithoutChangingTheModel) {
+  const RecordStream paint = list_paint(u"Ben Carter");  // 8 records
+  ASSERT_EQ(8, paint.count);
+  ASSERT_TRUE(changes_screen(paint));
+  const uint32_t skipped = repeated_records_skipped();
+  const std::vector<std::vector<int>> cut_rows = {{1}, {3, 4}, {1, 2, 5, 7}, {7}, {}};
+  int repeated = 0;
+  for (const std::vector<int>& cuts : cut_rows) {
+    SCOPED_TRACE(::testing::PrintToString(cuts));
+    for (const RecordStream& batch : cut(paint, cuts)) {
+      fetch_and_pump(batch);
+      repeated += batch.count;
+      Amalgamate_containers();
+      EXPECT_EQ(0u, screen->change_bits);
+    }
+    quiet_fetch();
+  }
+  // Two paints with no quiet fetch between them, cut across their boundary.
+  const std::vector<RecordStream> halves = cut(paint, {6});
+  for (const RecordStream& batch : {halves[0], joined(halves[1], halves[0]), halves[1]}) {
+    fetch_and_pump(batch);
+    repeated += batch.count;
+  }
+  quiet_fetch();
+  Amalgamate_containers();
+  EXPECT_EQ(0u, screen->change_bits);
+  EXPECT_EQ(repeated_records_skipped() - skipped, static_cast<uint32_t>(repeated));
+  EXPECT_EQ(u"Anna Berger", row_text(screen, 20));
+  EXPECT_EQ(u"Ben Carter", row_text(screen, 45));
+}
+
+// The next move's paint begins as the last one did (the background and the first row): those
+// records are only counted until a batch differs, and then applied before it.
+TEST_F(RepeatedBatches, APaintThatBeginsAsTheLastOneAndThenDiffersIsAppliedWhole) {
+  ASSERT_TRUE(changes_screen(list_paint(u"Ben Carter")));
+  const std::vector<RecordStream> next = cut(list_paint(u"Clara Dunn"), {4});
+  const uint32_t skipped = repeated_records_skipped();
+  fetch_and_pump(next[0]);
+  EXPECT_EQ(repeated_records_skipped() - skipped, static_cast<uint32_t>(next[0].count));
+  fetch_and_pump(next[1]);
+  settle();
+  EXPECT_EQ(u"Anna Berger", row_text(screen, 20));
+  EXPECT_EQ(u"Clara Dunn", row_text(screen, 45));
+  // It is now the paint drawn last: its repeat is counted.
+  EXPECT_FALSE(changes_screen(list_paint(u"Clara Dunn")));
+}
+
+// A repeat that stops part way (the program drew only the background and the first row, then
+// nothing): the model gets what those records drew once the fetch finds nothing.
+TEST_F(RepeatedBatches, ARepeatThatStopsPartWayIsAppliedAtTheQuietFetch) {
+  const RecordStream paint = list_paint(u"Ben Carter");
+  ASSERT_TRUE(changes_screen(paint));
+  const std::vector<RecordStream> parts = cut(paint, {4});
+  fetch_and_pump(parts[0]);
+  EXPECT_EQ(u"Ben Carter", row_text(screen, 45)) << "counted, not yet applied";
+  quiet_fetch();
+  EXPECT_EQ(u"Anna Berger", row_text(screen, 20));
+  EXPECT_EQ(u"", row_text(screen, 45)) << "the background fill covered the highlighted row";
+  // The paint no longer counts as drawn last: the whole paint is applied again.
+  const uint32_t skipped = repeated_records_skipped();
+  EXPECT_TRUE(changes_screen(paint));
+  EXPECT_EQ(repeated_records_skipped(), skipped);
+  EXPECT_EQ(u"Ben Carter", row_text(screen, 45));
 }
 
 // Batches that come twice in a row and are applied both times, each with the model change the
