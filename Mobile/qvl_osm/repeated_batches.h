@@ -10,9 +10,8 @@
 // paint was applied whole, batches that go on repeating it, byte for byte and from its start,
 // are counted without being applied, so that neither the model, nor its damaged region, nor the
 // detection sees a change. A repeat that stops part way (a batch that differs, or a quiet
-// point) leaves the model short of the records
-// of the paint counted so far: the pump applies them then, before anything else, and they begin
-// the paint under way.
+// point) leaves the model short of the paint's records counted so far: the pump applies them
+// then, before anything else, and they begin the paint under way.
 #pragma once
 
 #include <stddef.h>
