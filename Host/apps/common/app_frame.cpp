@@ -2,6 +2,8 @@
 
 #include "common/soft_key_bar.h"
 
+#include <utility>
+
 namespace apps {
 namespace {
 
@@ -68,10 +70,16 @@ int run_application(HINSTANCE instance, const Application& application) {
   SetFocus(window);  // the window hands the focus on to its first control
   UpdateWindow(window);
   MSG message;
+  bool back_down = false;     // the back key went down in this application
   bool back_deletes = false;  // the back key now down went to an edit field
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (is_back_key(message, WM_KEYDOWN)) back_deletes = back_deletes_in(GetFocus());
-    if (is_back_key(message, WM_KEYUP) && !back_deletes) {
+    if (is_back_key(message, WM_KEYDOWN)) {
+      back_down = true;
+      back_deletes = back_deletes_in(GetFocus());
+    }
+    // A release whose press went to another window (a menu over the application that the press
+    // closed) is not the user's back for this application.
+    if (is_back_key(message, WM_KEYUP) && std::exchange(back_down, false) && !back_deletes) {
       if (application.back == nullptr || !application.back(window)) DestroyWindow(window);
       continue;
     }

@@ -71,6 +71,23 @@ TEST_F(BootedPhone, TypedTextReachesTheEditAndBackDeletesBeforeTheCaretUntilNoth
   EXPECT_EQ(nullptr, FindWindowW(u"MessageEditor", nullptr));
 }
 
+// The back key's release alone (its press went to a window over the application, which it
+// closed) leaves the application open; a whole press and release closes it.
+TEST_F(BootedPhone, BackClosesAnApplicationOnlyWhenItsPressReachedIt) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\nrelease back\nkey down\n");
+  // Down, queued after the release, has moved the list once the release was taken.
+  HWND contacts = FindWindowW(u"ContactsList", nullptr);
+  ASSERT_NE(nullptr, contacts);
+  HWND list = GetDlgItem(contacts, 100);
+  for (int waited = 0; IsWindow(list) && SendMessageW(list, LB_GETCURSEL, 0, 0) != 1 && waited < 10000; waited += 10)
+    Sleep(10);
+  EXPECT_TRUE(IsWindow(contacts)) << "a release without its press";
+  EXPECT_EQ(1, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "Down moved the list";
+  play(player, "key back\n");
+  EXPECT_EQ(nullptr, FindWindowW(u"ContactsList", nullptr)) << "a press and its release";
+}
+
 TEST_F(BootedPhone, DownFromTheMessagesLastLineReachesThePinFieldWhichKeepsItsDigitsBehindStars) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Messages\\messages.exe\nkey down\ntype 1234\n");
