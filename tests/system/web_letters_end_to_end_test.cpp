@@ -30,6 +30,7 @@ const LetterRow rows[] = {
      "M\u0101ori, \u0141\u00f3d\u017a, \u021aara Rom\u00e2neasc\u0103, Vi\u1ec7t Nam, \u01a1n", ""},
     {"Japanese (kanji, hiragana, katakana)", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3068\u3072\u3089\u304c\u306a", ""},
     {"Japanese beside Latin letters", "\u6771\u4eac\u306f\u6674\u308c Tokyo", ""},
+    {"Japanese brackets and full-width marks", "\u300c\u6771\u4eac\u300d\u306f\u6674\u308c\uff01\uff08\u672c\u5f53\uff1f\uff09", ""},
     {"dashes, the ellipsis and a bullet", "Zpr\u00e1vy \u2013 \u017dena \u2014 v\u011bda\u2026 \u2022 konec", ""},
     // The curly double quotes are named, the single ones said as they stand (the closing one as
     // the apostrophe); angle quotes enclose a quotation and are not said.

@@ -404,10 +404,13 @@ TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseAndPunctuationReach
        "Zpr\xe1vy \x96 \x8e" "ena \x97 \x84Uvozovky\x93 \x91" "a\x92 \xab" "b\xbb \x85 \x95 5\xa0\x80"},
       {latin_voices, u"10\u202f000 \u00bfQu\u00e9? \u00a1S\u00ed! 3\u00d7" "4 \u00a7 2 \u00b0C",
        "10`u202F000 \xbfQu\xe9? \xa1S\xed! 3\xd7" "4 \xa7 2 \xb0" "C"},
+      {latin_voices, u"\u300c\u6771\u4eac\u300d\u306f\u6674\u308c\uff01\uff08\u672c\u5f53\uff1f\uff09",
+       "`u300C`u6771`u4EAC`u300D`u306F`u6674`u308C`uFF01`uFF08`u672C`u5F53`uFF1F`uFF09"},
       {latin_voices, u"a`b", "a`u0060b"},
       {{81}, japanese, in_code_page(japanese, 932)},
       {{81}, u"Caf\u00e9 \u017dena", "Caf`u00E9 `u017Dena"},
       {{81}, punctuation, ""},
+      {{81}, u"\u300c\u6771\u4eac\u300d\u306f\u6674\u308c\uff01\uff08\u672c\u5f53\uff1f\uff09", ""},
   };
   SynthContext& unit = open_unit();
   for (const Case& c : cases) {
