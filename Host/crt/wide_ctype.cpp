@@ -1,6 +1,8 @@
 // Case mapping and character classes of UTF-16 code units, for the scripts the phone's
 // languages use: ASCII, Latin-1, Latin Extended-A (case pairs; Extended-B letters without
-// case), Greek and Cyrillic. Everything else is uncased and no letter.
+// case), Greek and Cyrillic. Everything else is uncased and no letter. Punctuation also covers
+// the general punctuation and currency signs, and the Chinese and Japanese brackets, marks and
+// full-width signs.
 #include <windows.h>
 
 namespace {
@@ -86,7 +88,10 @@ bool is_punctuation(int c) {
   if (c < 0x80) return between(c, 0x21, 0x7E) && !is_letter(c) && !is_digit(c);
   if (between(c, 0xA1, 0xBF)) return !is_letter(c);
   return c == 0xD7 || c == 0xF7 || c == 0x37E || c == 0x387 || between(c, 0x2010, 0x2027) ||
-         between(c, 0x2030, 0x205E) || between(c, 0x20A0, 0x20CF) || between(c, 0x3001, 0x3003);
+         between(c, 0x2030, 0x205E) || between(c, 0x20A0, 0x20CF) || between(c, 0x3001, 0x3003) ||
+         between(c, 0x3008, 0x3011) || between(c, 0x3014, 0x301F) || c == 0x3030 || c == 0x303D ||
+         c == 0x30FB || between(c, 0xFF01, 0xFF0F) || between(c, 0xFF1A, 0xFF20) ||
+         between(c, 0xFF3B, 0xFF40) || between(c, 0xFF5B, 0xFF65) || between(c, 0xFFE0, 0xFFE6);
 }
 
 bool is_caseless_lower(int c) {

@@ -17,13 +17,13 @@ struct Opening {
   std::string first_text;   // the first text the page shows
 };
 
-// As the English voice says them: every letter whole, the en dash left out (the voice lists no
-// such punctuation).
+// As the English voice says them: every letter whole, and the en dash between a title's parts
+// as the page writes it.
 const Opening pages[] = {
     {"news", "Town News", "Rain is expected this afternoon."},
-    {"quotidien", "Le Quotidien  Actualit\u00e9s", "Mardi 15 d\u00e9cembre : \u00e9dition de Paris"},
-    {"zeitung", "Die Zeitung  Einstellungen und Nachrichten", "Die Zeitung"},
-    {"zpravy", "Zpr\u00e1vy  \u017dena a spole\u010dnost", "Zpr\u00e1vy"},
+    {"quotidien", "Le Quotidien \u2013 Actualit\u00e9s", "Mardi 15 d\u00e9cembre : \u00e9dition de Paris"},
+    {"zeitung", "Die Zeitung \u2013 Einstellungen und Nachrichten", "Die Zeitung"},
+    {"zpravy", "Zpr\u00e1vy \u2013 \u017dena a spole\u010dnost", "Zpr\u00e1vy"},
     {"nihon", "\u65e5\u672c\u306e\u30cb\u30e5\u30fc\u30b9 Nihon News", "Tokyo Shimbun"},
 };
 

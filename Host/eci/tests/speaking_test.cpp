@@ -211,6 +211,10 @@ TEST_F(Speaking, AnnotationsCarryCharactersTheCodePageLacksToTheTranscript) {
       {0x10001, 0, "`u011B", "`u011B"},
       // Latin letters under Japanese, code page 932, beside the code page's own letters
       {0x80000, 1, "Caf`u00E9 \x82\xB1\x82\xF1", "Caf\u00e9 \u3053\u3093"},
+      // punctuation that a code page lacks: dashes, quotes, the ellipsis, a bullet and the euro sign
+      {0x80000, 1, "\x82\xB1`u2013`u2014 `u201Ea`u201C `u2026 `u2022 5`u00A0`u20AC",
+       "\u3053\u2013\u2014 \u201ea\u201c \u2026 \u2022 5\u00a0\u20ac"},
+      {0x10001, 1, "Zpr\xe1vy \x96 `u017Dena \x97 `u202F", "Zpr\u00e1vy \u2013 \u017dena \u2014 \u202f"},
   };
   EciHandle instance = make_instance();
   for (const Case& c : cases) {

@@ -264,9 +264,14 @@ void append_hexadecimal(DWORD code) {
   for (const char* digit = digits; *digit != 0; ++digit) append_code(static_cast<BYTE>(*digit));
 }
 
+// A description is said in the language of the table it comes from. The default table, made
+// current for a voice whose language has no table of its own, is the file of one language: its
+// descriptions go in that language, which the synthesiser takes (the default value itself is
+// none of its languages, and a run in it would be refused and lost).
 DWORD item_language(DWORD kind) {
   if (kind != READ_FIRST_DESCRIPTION && kind != READ_SECOND_DESCRIPTION) return block_language;
   DWORD table_language = reader_char_tables != nullptr ? reader_char_tables->current_language : 0;
+  if (table_language == DEFAULT_LANGUAGE) table_language = CHAR_TABLE_FALLBACK_FILE_LANGUAGE;
   return render_links.reverse_substitute_language(table_language);
 }
 

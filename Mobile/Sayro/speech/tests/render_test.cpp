@@ -721,6 +721,31 @@ TEST_F(RenderingCharacters, SignsAreSilentInPromptsAndNamedInTexts) {
   }
 }
 
+// Under a voice whose language has no character table of its own (French here), the default
+// table reads the text: its descriptions ("pound") go in the language of its file, which the
+// synthesiser takes, and the rest of the text in the voice's language. (The default value
+// itself is none of the synthesiser's languages: a run in it would be refused and lost.)
+TEST_F(RenderingCharacters, UnderAVoiceWithoutATableDescriptionsGoInTheLanguageOfTheDefaultTable) {
+  voice_links.screen_language = [] { return DWORD{33}; };
+  static std::vector<DWORD> asked;
+  asked.clear();
+  render_links.reverse_substitute_language = [](DWORD language) -> DWORD {
+    asked.push_back(language);
+    return language;
+  };
+  speech_link.param_index[PARAM_LANGUAGE] = PARAM_LANGUAGE;
+  UString screen;
+  screen.add_chars(u"Prix \u00A35", &default_style_levels[STYLE_TEXT], 0, 0, 0);
+  screen.render(0);
+  EXPECT_EQ(set.current_language, DEFAULT_LANGUAGE) << "the default table reads the text";
+  EXPECT_EQ(heard(), u" Prix pound 5|");
+  EXPECT_EQ(asked, std::vector<DWORD>{44});
+  std::vector<LONG> languages;
+  for (const std::vector<LONG>& values : server.values) languages.push_back(values[PARAM_LANGUAGE]);
+  EXPECT_EQ(languages, (std::vector<LONG>{33, 44, 33}));
+  reset_speech_links();
+}
+
 class PromptRendering : public Rendering {
  protected:
   void SetUp() override {

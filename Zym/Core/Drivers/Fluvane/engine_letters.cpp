@@ -7,13 +7,17 @@ namespace {
 
 constexpr int annotation_length = 6;  // `uXXXX
 
-// Whether the code page has a form of its own for the character.
+// Whether the code page has a form of its own for the character: one that the engine reads back
+// as the same character (code page 932 writes the em dash as the bytes of U+2015, which would
+// be read back as that other dash).
 bool has_form(WCHAR character, UINT code_page) {
   if (character < 0x80) return true;
   char bytes[8];
   BOOL used_default = FALSE;
   int made = WideCharToMultiByte(code_page, 0, &character, 1, bytes, sizeof bytes, nullptr, &used_default);
-  return made > 0 && !used_default;
+  if (made <= 0 || used_default) return false;
+  WCHAR read_back[4];
+  return MultiByteToWideChar(code_page, 0, bytes, made, read_back, 4) == 1 && read_back[0] == character;
 }
 
 void write_annotation(WCHAR character, WCHAR* at) {

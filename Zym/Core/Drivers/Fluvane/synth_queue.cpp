@@ -6,8 +6,23 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <wctype.h>
 
 BOOL class_holds(const CharacterClass& character_class, WCHAR character);
+
+namespace {
+
+// A character that the language's classes do not list still goes to the engine when it is
+// punctuation, a symbol or a blank (an en dash, curly quotes, an ellipsis, a bullet, the euro
+// sign, a thin space): what a page shows between its words is never lost, and the engine gets it
+// in its code page or as its annotation. A letter the classes do not list, a control character
+// and the soft hyphen (shown only where a line breaks) are left out.
+BOOL shown_between_words(WCHAR character) {
+  if (character == 0x00AD || iswcntrl(character)) return FALSE;
+  return iswpunct(character) || iswspace(character);
+}
+
+}  // namespace
 
 BOOL SynthContext::queue_command(CommandKind kind, LONG first, LONG second, const WCHAR* text, int text_length) {
   auto* command = static_cast<QueuedCommand*>(calloc(1, sizeof(QueuedCommand)));
@@ -171,7 +186,7 @@ void SynthContext::queue_text(const WCHAR* text, DWORD length, const SynthLangua
       continue;
     }
     if (punctuation || class_holds(language.classes[CLASS_ALPHABETIC], character) ||
-        class_holds(language.classes[CLASS_MODIFIER], character))
+        class_holds(language.classes[CLASS_MODIFIER], character) || shown_between_words(character))
       run[run_length++] = character;
   }
   if (run_length > 0) queue_command(COMMAND_TEXT, 0, 0, run, run_length);

@@ -195,15 +195,18 @@ TEST_F(SpeechServerOnThePhone, RestartedServerTakesTheAttachedClientBack) {
   EXPECT_NE(spoken().find("Again"), std::string::npos);
 }
 
-// Texts of French, German, Czech, Maori and Japanese sent through the client library and the
-// server with the language among the voice values: the engine's synthesiser gets every letter as
-// written, under the English voice too (letters that its code page lacks go as the engine's
-// annotations). The installed settings files give the driver its letters.
+// Texts of French, German, Czech, Maori and Japanese, and typographic punctuation, sent through
+// the client library and the server with the language among the voice values: the engine's
+// synthesiser gets every letter and mark as written, under the English, French and German voices
+// as under the Japanese (characters that a code page lacks go as the engine's annotations). The
+// installed settings files give the driver its letters.
 TEST_F(SpeechServerOnThePhone, EveryLetterOfAClientsTextReachesTheSynthesiser) {
   host::testing::TemporaryVoiceFolder voices;
   voices.write_voice("lang/gmw/en", "Test English", "en-gb");
+  voices.write_voice("lang/roa/fr", "Test French", "fr");
+  voices.write_voice("lang/gmw/de", "Test German", "de");
   voices.write_voice("lang/jpx/ja", "Test Japanese", "ja");
-  host::speech_engine::offer_languages({0x10001, 0x80000});
+  host::speech_engine::offer_languages({0x10001, 0x30000, 0x40000, 0x80000});
   host::speech_engine::set_timed_silence(1);
   ASSERT_EQ(0u, zym_.init(ZYM_KIND_PRIMARY, window_, CLIENT_MESSAGE));
   DWORD handle = 0;
@@ -220,6 +223,14 @@ TEST_F(SpeechServerOnThePhone, EveryLetterOfAClientsTextReachesTheSynthesiser) {
        "\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu, \u0158\u00edhov\u00e1, k\u016f\u0148"},
       {44, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002"},
       {81, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8"},
+      {44, u"Zpr\u00e1vy \u2013 \u017dena \u2014 \u201cquoted\u201d \u2026 \u2022 5\u00a0\u20ac",
+       "Zpr\u00e1vy \u2013 \u017dena \u2014 \u201cquoted\u201d \u2026 \u2022 5\u00a0\u20ac"},
+      {33, u"T\u00e9l\u00e9rama \u2013 \u00ab\u00a0Soci\u00e9t\u00e9\u00a0\u00bb, \u0153uvre, M\u0101ori",
+       "T\u00e9l\u00e9rama \u2013 \u00ab\u00a0Soci\u00e9t\u00e9\u00a0\u00bb, \u0153uvre, M\u0101ori"},
+      {33, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002 Tokyo", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002 Tokyo"},
+      {49, u"Stra\u00dfe f\u00fcr \u017dena \u2014 \u201eZitat\u201c \u2026 10\u00a0\u20ac",
+       "Stra\u00dfe f\u00fcr \u017dena \u2014 \u201eZitat\u201c \u2026 10\u00a0\u20ac"},
+      {49, u"\u6771\u4eac\u306f\u6674\u308c \u30c6\u30ad\u30b9\u30c8", "\u6771\u4eac\u306f\u6674\u308c \u30c6\u30ad\u30b9\u30c8"},
   };
   DWORD mark = 50;
   for (const Case& c : cases) {

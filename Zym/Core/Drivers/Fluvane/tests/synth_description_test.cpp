@@ -239,8 +239,24 @@ TEST_F(FluvaneTest, AFaultInsideAnEntryPointAnswers1) {
 namespace fluvane_test {
 namespace {
 
-// The settings files that the phone's installation puts beside the driver.
-TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLettersAndThoseOfLatinAndTheEnglishVoicesJapanese) {
+// The characters of a class below U+0100, in order.
+std::u16string latin_one_part(const CharacterClass& character_class) {
+  std::u16string part;
+  for (int at = 0; at < character_class.length; ++at)
+    if (character_class.characters[at] < 0x100) part += character_class.characters[at];
+  return part;
+}
+
+std::u16string unit_range(char16_t first, char16_t last) {
+  std::u16string range;
+  for (char16_t c = first; c <= last; ++c) range += c;
+  return range;
+}
+
+// The settings files that the phone's installation puts beside the driver: every language keeps
+// the letters of Latin-1, Latin Extended and Japanese, and its classes of ASCII and Latin-1 are
+// the same in every language (so that no voice names a letter or pauses where another does not).
+TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLettersAndThoseOfLatinAndJapanese) {
   std::filesystem::path installed = std::filesystem::path(PHONE_SOURCE_DIR) / "data" / driver_folder;
   for (const auto& entry : std::filesystem::directory_iterator(installed))
     std::filesystem::copy_file(entry.path(), root_->path() / driver_folder / entry.path().filename());
@@ -250,6 +266,11 @@ TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLettersAn
   const std::pair<DWORD, char16_t> letters[] = {{44, u'a'},      {1, u'z'},      {33, u'\u00e9'}, {49, u'\u00df'},
                                                 {34, u'\u00f1'}, {52, u'\u00f1'}, {39, u'\u00e8'}, {55, u'\u00e3'},
                                                 {358, u'\u00e4'}, {86, u'\u4e2d'}, {81, u'\u3042'}, {82, u'\ud55c'}};
+  const std::u16string latin_one_letters = unit_range(u'0', u'9') + unit_range(u'A', u'Z') + unit_range(u'a', u'z') +
+                                           u"\u00aa\u00b5\u00ba" + unit_range(0xC0, 0xD6) + unit_range(0xD8, 0xF6) +
+                                           unit_range(0xF8, 0xFF);
+  const std::u16string latin_one_modifiers = u" !',.:;?\u00a0";
+  const std::u16string punctuation = u"\"#$%&()*+-/<=>@[\\]^_`{|}~";
   PARAM_DESCRIPTION description{};
   ASSERT_EQ(unit()->QueryParam(8, &description), DRIVER_OK);
   EXPECT_GT(description.count, 0u);
@@ -266,14 +287,20 @@ TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLettersAn
     };
     for (const auto& [with, letter] : letters)
       if (with == static_cast<DWORD>(number)) EXPECT_TRUE(listed(letter)) << static_cast<int>(letter);
-    // Every language keeps the letters of Latin-1 and Latin Extended (French, German, Czech,
-    // Maori, Romanian, Vietnamese), so that a page in another language loses none.
-    for (char16_t letter : std::u16string(u"\u00e9\u00df\u00d8\u017d\u011b\u0159\u016f\u0101\u0219\u01a1\u1ea1"))
+    // Latin-1 and Latin Extended (French, German, Czech, Maori, Romanian, Vietnamese) and
+    // Japanese (kana, kanji, the iteration mark, the long vowel mark, half-width katakana), so
+    // that a page in another language loses none of its letters whichever voice reads it.
+    for (char16_t letter : std::u16string(u"\u00e9\u00df\u00d8\u017d\u011b\u0159\u016f\u0101\u0219\u01a1\u1ea1"
+                                          u"\u3042\u30a2\u30fc\u65e5\u3005\uff76\uff21"))
       EXPECT_TRUE(listed(letter)) << static_cast<int>(letter);
-    // The English voices, the phone's default, keep the Japanese letters too.
-    if (number == 44 || number == 1)
-      for (char16_t letter : std::u16string(u"\u3042\u30a2\u30fc\u65e5\u3005\uff76"))
-        EXPECT_TRUE(listed(letter)) << static_cast<int>(letter);
+    const CharacterClass& modifiers = language->classes[CLASS_MODIFIER];
+    for (char16_t mark : std::u16string(u"\u3000\u3001\u3002\u30fb"))
+      EXPECT_NE(std::find(modifiers.characters, modifiers.characters + modifiers.length, mark),
+                modifiers.characters + modifiers.length)
+          << static_cast<int>(mark);
+    EXPECT_EQ(latin_one_part(alphabetic), latin_one_letters);
+    EXPECT_EQ(latin_one_part(modifiers), latin_one_modifiers);
+    EXPECT_EQ(latin_one_part(language->classes[CLASS_PUNCTUATION]), punctuation);
   }
 }
 

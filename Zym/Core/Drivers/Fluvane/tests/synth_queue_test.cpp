@@ -122,6 +122,11 @@ TEST_F(FluvaneTest, AppendQueuesTheCommandsThatTheTextAndFlagsAskFor) {
       {u"a.b", 0,
        {"eciInsertIndex(#I, 5)", "eciAddText(#I, \"a\")", "eciAddText(#I, \" dot \")", "eciAddText(#I, \"b\")"}},
       {u"a\x01\u00e9b\tc", 0, {"eciInsertIndex(#I, 5)", "eciAddText(#I, \"abc\")"}},
+      // Punctuation, symbols and blanks that no class lists go to the engine (as annotations where
+      // the code page lacks them); unlisted letters, controls and the soft hyphen do not.
+      {u"a\u2013b\u2014c\u2026 \u201cd\u201d \u2022 5\u20ac \u00bfe\u2009f\u00a0g", 0,
+       {"eciInsertIndex(#I, 5)", "eciAddText(#I, \"a\x96" "b\x97" "c\x85 \x93" "d\x94 \x95 5\x80 \xbf" "e`u2009f\xa0g\")"}},
+      {u"h\u00adi\u0416j\u200bk\r\nl", 0, {"eciInsertIndex(#I, 5)", "eciAddText(#I, \"hijkl\")"}},
       {u"a,b!", 0, {"eciInsertIndex(#I, 5)", "eciAddText(#I, \"a\")", "eciAddText(#I, \" comma \")",
                     "eciAddText(#I, \"b!\")"}},
       {u"a.", 2,
@@ -359,62 +364,78 @@ std::string in_code_page(const std::u16string& text, UINT code_page) {
 }
 
 // With the installed settings files, each text goes to the engine in its language's code
-// page, every letter kept: under the English voice as under the Japanese, letters that the code
-// page lacks (and the backquote) go as the engine's annotations. What the engine hands its
-// synthesiser (the transcript) is the text as written.
-TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseReachTheEngineAndItsSynthesiser) {
+// page, every letter and every punctuation mark kept: under the English, French and German
+// voices as under the Japanese, characters that the code page lacks (and the backquote) go as
+// the engine's annotations. What the engine hands its synthesiser (the transcript) is the text
+// as written.
+TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseAndPunctuationReachTheEngineUnderEveryVoice) {
   host::testing::TemporaryVoiceFolder voices;
   voices.write_voice("lang/gmw/en", "Test English", "en-gb");
+  voices.write_voice("lang/roa/fr", "Test French", "fr");
+  voices.write_voice("lang/gmw/de", "Test German", "de");
   voices.write_voice("lang/jpx/ja", "Test Japanese", "ja");
-  test_mode::offer_languages({0x10001, 0x80000});
+  test_mode::offer_languages({0x10001, 0x30000, 0x40000, 0x80000});
   std::filesystem::path installed = std::filesystem::path(PHONE_SOURCE_DIR) / "data" / driver_folder;
   for (const auto& entry : std::filesystem::directory_iterator(installed))
     std::filesystem::copy_file(entry.path(), root_->path() / driver_folder / entry.path().filename(),
                                std::filesystem::copy_options::overwrite_existing);
   test_mode::set_timed_silence(1);
   struct Case {
-    LONG language;
+    std::vector<LONG> languages;  // the voices that read it
     std::u16string text;
-    std::string engine_text;  // as the engine gets it
+    std::string engine_text;  // as the engine gets it; empty: not compared
   };
+  const std::vector<LONG> latin_voices = {44, 33, 49};
   const std::u16string japanese = u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002\uff21\uff22 \uff76\uff85";
+  const std::u16string punctuation =
+      u"Zpr\u00e1vy \u2013 \u017dena \u2014 \u201eUvozovky\u201c \u2018a\u2019 \u00abb\u00bb \u2026 \u2022 5\u00a0\u20ac";
   const Case cases[] = {
-      {44, u"T\u00e9l\u00e9rama Soci\u00e9t\u00e9", "T\xe9l\xe9rama Soci\xe9t\xe9"},
-      {44, u"f\u00fcr Stra\u00dfe \u00c0 \u00f1 \u00f8", "f\xfcr Stra\xdf" "e \xc0 \xf1 \xf8"},
-      {44, u"\u017dena \u0160um \u0152uvre \u0178", "\x8e" "ena \x8aum \x8cuvre \x9f"},
-      {44, u"\u017dena zm\u011bnila \u010deskou v\u011bdu, \u0159\u016f\u017ee",
+      {latin_voices, u"T\u00e9l\u00e9rama Soci\u00e9t\u00e9", "T\xe9l\xe9rama Soci\xe9t\xe9"},
+      {latin_voices, u"f\u00fcr Stra\u00dfe \u00c0 \u00f1 \u00f8", "f\xfcr Stra\xdf" "e \xc0 \xf1 \xf8"},
+      {latin_voices, u"\u017dena \u0160um \u0152uvre \u0178", "\x8e" "ena \x8aum \x8cuvre \x9f"},
+      {latin_voices, u"\u017dena zm\u011bnila \u010deskou v\u011bdu, \u0159\u016f\u017ee",
        "\x8e" "ena zm`u011Bnila `u010Deskou v`u011Bdu, `u0159`u016F\x9e" "e"},
-      {44, u"M\u0101ori \u010capek \u0141\u00f3d\u017a \u021aara \u01a1 \u1ea1",
+      {latin_voices, u"M\u0101ori \u010capek \u0141\u00f3d\u017a \u021aara \u01a1 \u1ea1",
        "M`u0101ori `u010Capek `u0141\xf3" "d`u017A `u021Aara `u01A1 `u1EA1"},
-      {44, u"John\u00a0Gruber don\u2019t", "John\xa0Gruber don\x92t"},
-      {44, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002",
-       "`u65E5`u672C`u8A9E`u306E`u30C6`u30AD`u30B9`u30C8`u3002"},
-      {44, u"a`b", "a`u0060b"},
-      {81, japanese, in_code_page(japanese, 932)},
-      {81, u"Caf\u00e9 \u017dena", "Caf`u00E9 `u017Dena"},
+      {latin_voices, u"John\u00a0Gruber don\u2019t", "John\xa0Gruber don\x92t"},
+      {latin_voices, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002 \uff76\uff85",
+       "`u65E5`u672C`u8A9E`u306E`u30C6`u30AD`u30B9`u30C8`u3002 `uFF76`uFF85"},
+      {latin_voices, punctuation,
+       "Zpr\xe1vy \x96 \x8e" "ena \x97 \x84Uvozovky\x93 \x91" "a\x92 \xab" "b\xbb \x85 \x95 5\xa0\x80"},
+      {latin_voices, u"10\u202f000 \u00bfQu\u00e9? \u00a1S\u00ed! 3\u00d7" "4 \u00a7 2 \u00b0C",
+       "10`u202F000 \xbfQu\xe9? \xa1S\xed! 3\xd7" "4 \xa7 2 \xb0" "C"},
+      {latin_voices, u"\u300c\u6771\u4eac\u300d\u306f\u6674\u308c\uff01\uff08\u672c\u5f53\uff1f\uff09",
+       "`u300C`u6771`u4EAC`u300D`u306F`u6674`u308C`uFF01`uFF08`u672C`u5F53`uFF1F`uFF09"},
+      {latin_voices, u"a`b", "a`u0060b"},
+      {{81}, japanese, in_code_page(japanese, 932)},
+      {{81}, u"Caf\u00e9 \u017dena", "Caf`u00E9 `u017Dena"},
+      {{81}, punctuation, ""},
+      {{81}, u"\u300c\u6771\u4eac\u300d\u306f\u6674\u308c\uff01\uff08\u672c\u5f53\uff1f\uff09", ""},
   };
   SynthContext& unit = open_unit();
   for (const Case& c : cases) {
-    SCOPED_TRACE(host::text::utf8_from_utf16(c.text));
-    LONG values[9];
-    for (LONG& value : values) value = -1;
-    values[8] = c.language;
-    ASSERT_EQ(unit.Append(c.text.c_str(), 0, 1, values, 0), DRIVER_OK);
-    ASSERT_EQ(unit.Speak(2, 0), DRIVER_OK);
-    std::string added;
-    for (const std::string& call : take_calls())
-      if (call.rfind("eciAddText(", 0) == 0) added += call.substr(call.find('"'), call.rfind('"') - call.find('"') + 1);
-    EXPECT_EQ(added, "\"" + c.engine_text + "\"");
-    std::string heard;
-    DWORD mark = 0, speaking = 1;
-    host::clock::use_virtual(true);
-    for (int step = 0; step < 2000 && (speaking || heard.empty()); ++step) {
-      ASSERT_EQ(unit.Index(&mark, &speaking), DRIVER_OK);
-      for (const auto& line : host::take_transcript()) heard += line.text;
-      host::clock::advance(10);
+    for (LONG language : c.languages) {
+      SCOPED_TRACE(host::text::utf8_from_utf16(c.text) + " under language " + std::to_string(language));
+      LONG values[9];
+      for (LONG& value : values) value = -1;
+      values[8] = language;
+      ASSERT_EQ(unit.Append(c.text.c_str(), 0, 1, values, 0), DRIVER_OK);
+      ASSERT_EQ(unit.Speak(2, 0), DRIVER_OK);
+      std::string added;
+      for (const std::string& call : take_calls())
+        if (call.rfind("eciAddText(", 0) == 0) added += call.substr(call.find('"'), call.rfind('"') - call.find('"') + 1);
+      if (!c.engine_text.empty()) EXPECT_EQ(added, "\"" + c.engine_text + "\"");
+      std::string heard;
+      DWORD mark = 0, speaking = 1;
+      host::clock::use_virtual(true);
+      for (int step = 0; step < 2000 && (speaking || heard.empty()); ++step) {
+        ASSERT_EQ(unit.Index(&mark, &speaking), DRIVER_OK);
+        for (const auto& line : host::take_transcript()) heard += line.text;
+        host::clock::advance(10);
+      }
+      host::clock::use_virtual(false);
+      EXPECT_EQ(heard, host::text::utf8_from_utf16(c.text));
     }
-    host::clock::use_virtual(false);
-    EXPECT_EQ(heard, host::text::utf8_from_utf16(c.text));
   }
 }
 
