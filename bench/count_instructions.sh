@@ -193,6 +193,7 @@ key_figures() {
   echo "| contacts Down to first audio buffer, p50 / p95 | $(percentiles audio "$downs") | | 20 M |"
   settings_downs=$(only_keys "$(keys_of "dialog, key down" "$program_output")" "$stretches")
   echo "| settings page Down to first speech request, p50 / p95 | $(percentiles request "$settings_downs") | | 2 M |"
+  own_work_figures
   # The fixed waits on a key's path: the virtual milliseconds from the key to its first audio
   # buffer, which the benchmark prints for each key (work takes no virtual time).
   waited=$(awk '/^waits / && $6 >= 0 {print "waited", $2, $6}' "$program_output")
@@ -214,6 +215,25 @@ key_figures() {
     part=$(part_price "$part_bench" --benchmark_min_time=0.05)
     echo "| part: $part_bench, one round / settle p95 | $part / $settle_p95 | $(ratio "$part" "$settle_p95") | |"
   done
+}
+
+# The system's own work for a key, from the key to its first speech request: the contacts list's
+# Downs and the settings page's moves between its check boxes, pressed ROUNDS times each with the
+# program's threads (its painting) and the speech engine's left out of the count.
+own_work_figures() {
+  local output marks stretches
+  output=$(mktemp)
+  marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 contacts own) ||
+    { echo "key_to_speech_bench 5 contacts own failed" >&2; exit 1; }
+  stretches=$(only_keys "$(keys_of "list scroll, key down" "$output")" "$(key_stretches "$marks")")
+  echo "| contacts Down to first speech request, the system's own work (the list's painting left out), p50 / p95 |" \
+       "$(percentiles request "$stretches") | | 1.5 M |"
+  marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 settings own) ||
+    { echo "key_to_speech_bench 5 settings own failed" >&2; exit 1; }
+  stretches=$(only_keys "$(keys_of "dialog, key" "$output")" "$(key_stretches "$marks")")
+  echo "| settings page move to first speech request, the system's own work (its painting left out), p50 / p95 |" \
+       "$(percentiles request "$stretches") | | 2 M |"
+  rm -f "$output"
 }
 
 # A move in a list that paints itself ten times against a move in the same list painted once:

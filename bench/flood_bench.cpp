@@ -19,16 +19,12 @@
 #include <host/audio_output.h>
 #include <host/speech_transcript.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "boot.h"
@@ -50,49 +46,6 @@ std::string spoken() { return spoken_until_quiet([] { return static_cast<size_t>
 
 bool play(phone::Player& player, const std::string& line) { return play_line(player, line); }
 
-// The code range of a library the phone loaded (its executable segments), empty when it is not
-// loaded.
-struct CodeRange {
-  uintptr_t low = 0;
-  uintptr_t high = 0;
-};
-
-CodeRange code_of(const char* library) {
-  struct Search {
-    const char* library;
-    CodeRange range;
-  } search{library, {}};
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        auto* wanted = static_cast<Search*>(data);
-        if (!std::string_view(info->dlpi_name).ends_with(wanted->library)) return 0;
-        for (int i = 0; i < info->dlpi_phnum; ++i) {
-          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-          if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
-          uintptr_t low = info->dlpi_addr + segment.p_vaddr;
-          uintptr_t high = low + segment.p_memsz;
-          if (wanted->range.low == 0 || low < wanted->range.low) wanted->range.low = low;
-          if (high > wanted->range.high) wanted->range.high = high;
-        }
-        return 1;
-      },
-      &search);
-  return search.range;
-}
-
-// Leaves the program's painting and the speech engine out of the count, the interceptor's
-// recording in; false when a library is not loaded.
-bool count_the_system_only() {
-  CodeRange program = code_of("contacts.exe");
-  CodeRange engine = code_of("eci.dll");
-  CodeRange interceptor = code_of("QvlwmvidV2.dll");
-  if (program.low == 0 || engine.low == 0 || interceptor.low == 0) return false;
-  leave_out_threads_running(program.low, program.high);
-  leave_out_threads_running(engine.low, engine.high);
-  count_code_on_every_thread(interceptor.low, interceptor.high);
-  return true;
-}
-
 std::string moves(bool flood, int rounds, const std::function<void(const std::string&)>& keep) {
   phone::Player player(std::filesystem::temp_directory_path().string(), keep);
   std::string start = "start \\Program Files\\Contacts\\contacts.exe";
@@ -100,7 +53,7 @@ std::string moves(bool flood, int rounds, const std::function<void(const std::st
   if (!play(player, start)) return "the contacts list did not start";
   std::string opened = spoken();
   if (opened.find("Anna Berger") == std::string::npos) return "the list's opening said " + opened;
-  if (!count_the_system_only()) return "the contacts program, the engine or the interceptor is not loaded";
+  if (!count_the_system_only("contacts.exe")) return "the contacts program, the engine or the interceptor is not loaded";
   for (int round = 0; round < rounds; ++round) {
     for (const char* key : {"key down", "key up"}) {
       mark_stretch_begins();

@@ -4,6 +4,7 @@
 // system's package installed from the build, the phone booted and the speech server started.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,3 +25,17 @@ std::string spoken_until_quiet(const std::function<size_t()>& audio_buffers);
 
 // Plays one scenario line; false when it does not parse or its step fails.
 bool play_line(phone::Player& player, const std::string& line);
+
+// The code range of a library or program the phone loaded (its executable segments), empty (low
+// 0) when it is not loaded.
+struct CodeRange {
+  uintptr_t low = 0;
+  uintptr_t high = 0;
+};
+CodeRange code_of(const char* library);
+
+// Asks the instruction-marks plugin to leave out, from now on, the threads that run the code of
+// `program` (its painting) or of the speech engine, and to count the display interceptor's code
+// (its recording of the program's drawing, on the program's thread) on every thread; false when
+// one of them is not loaded.
+bool count_the_system_only(const char* program);

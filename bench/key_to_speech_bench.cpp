@@ -15,7 +15,9 @@
 // With an argument ROUNDS it presses only Down and Up in the contacts list, ROUNDS times each
 // (for a profile of the contacts keys, at N and 2N); with ROUNDS settings, Down and Up on the
 // settings page between its two check boxes instead, with ROUNDS radio between its first two
-// radio buttons.
+// radio buttons. A further argument "own" leaves the program's threads (its painting) and the
+// speech engine's out of the count (installed_phone.h), so that a key's figure is the system's
+// own work for it: ROUNDS contacts own, ROUNDS settings own.
 // Each key also prints the virtual milliseconds from the key to its first speech request and to
 // its first audio buffer ("waits KEY request MS audio MS", -1 when not reached): work takes no
 // virtual time, so these are the fixed waits (sleeps and time-outs) on the key's path.
@@ -192,11 +194,25 @@ KeyScenario down_up_rounds(int rounds, std::string_view where) {
   return chosen;
 }
 
-bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen) {
+// The program a scenario starts (the file name of its opening's "start" line), empty when none.
+std::string started_program(const KeyScenario& scenario) {
+  for (std::string_view line : scenario.opening) {
+    if (!line.starts_with("start ")) continue;
+    line = line.substr(0, line.find(' ', line.find_last_of('\\')));
+    return std::string(line.substr(line.find_last_of('\\') + 1));
+  }
+  return {};
+}
+
+bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen, bool own_work_only = false) {
   for (const KeyScenario& scenario : chosen) {
     for (const char* line : scenario.opening)
       if (!play(player, line)) return false;
     spoken();  // the opening's speech is not priced
+    if (own_work_only && !count_the_system_only(started_program(scenario).c_str())) {
+      std::fprintf(stderr, "key_to_speech_bench: the program, the engine or the interceptor is not loaded\n");
+      return false;
+    }
     for (const char* key : scenario.keys)
       if (!press(player, scenario, key)) return false;
   }
@@ -208,6 +224,7 @@ bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen) {
 int main(int argc, char** argv) {
   int rounds_only = argc > 1 ? std::atoi(argv[1]) : 0;
   std::string_view rounds_where = argc > 2 ? argv[2] : "contacts";
+  bool own_work_only = argc > 3 && std::string_view(argv[3]) == "own";
   host::testing::TemporaryDeviceRoot root("key_to_speech_bench");
   host::clock::use_virtual(true);
   std::vector<std::string> log;
@@ -226,7 +243,7 @@ int main(int argc, char** argv) {
       phone::Player player((root.path() / "shots").string(), keep);
       if (rounds_only > 0) {
         KeyScenario chosen = down_up_rounds(rounds_only, rounds_where);
-        played = run_scenarios(player, {&chosen, 1});
+        played = run_scenarios(player, {&chosen, 1}, own_work_only);
       } else {
         played = run_scenarios(player, scenarios);
       }

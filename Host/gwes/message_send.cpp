@@ -109,7 +109,12 @@ bool send_message(const SendRequest& request, LRESULT& result) {
   ThreadRef target = window->thread;
   auto item = std::make_shared<SentItem>();
   item->wants_reply = request.mode != SendMode::notify;
-  item->run = [r = request] { return call_window(r.window, r.message, r.wParam, r.lParam); };
+  item->window = request.window;
+  item->message = request.message;
+  item->wParam = request.wParam;
+  item->lParam = request.lParam;
+  // The item outlives its run (the receiver holds it while it runs).
+  item->run = [sent = item.get()] { return call_window(sent->window, sent->message, sent->wParam, sent->lParam); };
   DWORD timeout = request.mode == SendMode::timeout ? request.timeout_ms : INFINITE;
   if (!deliver(guard, target, item, timeout, (request.flags & SMTO_BLOCK) != 0)) {
     SetLastError(target->finished ? ERROR_INVALID_WINDOW_HANDLE : ERROR_TIMEOUT);

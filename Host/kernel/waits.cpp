@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <thread>
 
 namespace host {
@@ -109,8 +110,19 @@ bool can_satisfy_now(const Thread& thread, std::span<KernelObject* const> object
 
 void KernelObject::wake_waiters() {
   // Each satisfied waiter may change this object (an auto-reset event resets), so walk a
-  // copy in arrival order and re-check each.
-  auto waiting = waiters;
+  // copy in arrival order and re-check each. The copy of the few waiters there usually are
+  // stays on the stack: a signal allocates nothing.
+  constexpr size_t few = 8;
+  WaitBlock* on_stack[few];
+  std::vector<WaitBlock*, HostAllocator<WaitBlock*>> many;
+  std::span<WaitBlock* const> waiting;
+  if (waiters.size() <= few) {
+    std::copy(waiters.begin(), waiters.end(), on_stack);
+    waiting = std::span<WaitBlock* const>(on_stack, waiters.size());
+  } else {
+    many = waiters;
+    waiting = many;
+  }
   for (WaitBlock* block : waiting) {
     if (block->done) continue;
     if (!try_satisfy(*block)) continue;

@@ -19,6 +19,12 @@ class SentItem : public KernelObject {
   bool can_acquire(const Thread&) const override { return replied; }
 
   std::function<LRESULT()> run;  // called on the receiving thread, lock not held
+  // A sent window message's own arguments, which `run` passes on (kept here, so that `run`
+  // needs no storage of its own).
+  HWND window = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
   bool wants_reply = true;       // false for SendNotifyMessageW
   bool replied = false;          // lock held
   LRESULT result = 0;

@@ -215,6 +215,23 @@ bool list_box_has_strings(DWORD style) {
   return (style & LBS_HASSTRINGS) || !(style & (LBS_OWNERDRAWFIXED | 0x20));
 }
 
+bool list_box_selects_one(DWORD style) { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) == 0; }
+
+// Whether the item is selected: a box that selects one item answers with its selection once
+// (LB_GETCURSEL, asked the first time), which is the item that LB_GETSEL would call selected;
+// a box that selects several is asked item by item. Each question is a round trip to the
+// box's process.
+bool list_box_item_selected(WININFO* r, DWORD index, bool& selection_read, DWORD& selection) {
+  if (list_box_selects_one(r->style)) {
+    if (!selection_read && !control_value(r->window, LB_GETCURSEL, 0, 0, &selection)) selection = LB_ERR;
+    selection_read = true;
+    return selection != static_cast<DWORD>(LB_ERR) && index == selection;
+  }
+  DWORD selected = 0;
+  return control_value(r->window, LB_GETSEL, index, 0, &selected) && selected != static_cast<DWORD>(LB_ERR) &&
+         selected > 0;
+}
+
 }  // namespace
 
 void read_list_box(ReaderContext& c) {
@@ -224,6 +241,8 @@ void read_list_box(ReaderContext& c) {
   r->values.value_struct[1] = count;
   if (!control_value(r->window, LB_GETTOPINDEX, 0, 0, &top)) return;
   if (!control_value(r->window, LB_GETCARETINDEX, 0, 0, &caret)) caret = LB_ERR;
+  bool selection_read = false;
+  DWORD selection = LB_ERR;
   for (DWORD index = top; index < count; ++index) {
     RECT where = {};
     DWORD answer = 0;
@@ -241,11 +260,8 @@ void read_list_box(ReaderContext& c) {
         !control_message(r->window, LB_GETTEXT, reinterpret_cast<void*>(index), 0, text,
                          sizeof text, nullptr))
       return;
-    DWORD selected = 0;
     DWORD flags = PART_LIST_ITEM;
-    if (control_value(r->window, LB_GETSEL, index, 0, &selected) && selected != static_cast<DWORD>(LB_ERR) &&
-        selected > 0)
-      flags |= WIN_PART_SELECTED;
+    if (list_box_item_selected(r, index, selection_read, selection)) flags |= WIN_PART_SELECTED;
     if (index == caret && has_focus(r)) flags |= WIN_PART_FOCUSED;
     if (add_item(r, where, flags, text, index) == nullptr) return;
   }

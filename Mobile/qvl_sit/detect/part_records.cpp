@@ -43,20 +43,40 @@ struct CutRegion {
   int kind;
 };
 
+// The pixels two rectangles share, {0, 0, 0, 0} when none.
+RECT shared_rectangle(const RECT& a, const RECT& b) {
+  RECT shared = {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  if (shared.left >= shared.right || shared.top >= shared.bottom) shared = {0, 0, 0, 0};
+  return shared;
+}
+
 // The part's region: its rectangle cut to the display and to its window's region; the client
 // region is the same. 1 when nothing of it is left, 2 when a region cannot be made.
-
 DWORD cut_part_region(WININFO* part, const WININFO* parent, CutRegion* cut) {
   *cut = {{0, 0, 0, 0}, 0};
   RECT r = part->window_rect;
   const RECT& display = display_rectangle();
   if (!IsRectEmpty(&display) && !IntersectRect(&r, &r, &display)) return 1;
-  part->window_region = CreateRectRgnIndirect(&r);
-  if (part->window_region == nullptr) return 2;
-  if (parent != nullptr && parent->window_region != nullptr)
-    CombineRgn(part->window_region, part->window_region, parent->window_region, RGN_AND);
   RECT box = {0, 0, 0, 0};
-  int kind = GetRgnBox(part->window_region, &box);
+  int kind = 0;
+  RECT parent_box;
+  bool parent_is_rectangle = parent != nullptr && parent->window_region != nullptr &&
+                             GetRgnBox(parent->window_region, &parent_box) == SIMPLEREGION;
+  if (parent_is_rectangle) {
+    // The window's region is one rectangle (a list box's items, a toolbar's buttons): the cut
+    // is the rectangles' shared part, made as a region once.
+    box = shared_rectangle(r, parent_box);
+    part->window_region = CreateRectRgnIndirect(&box);
+    if (part->window_region == nullptr) return 2;
+    kind = box.right > box.left ? SIMPLEREGION : NULLREGION;
+  } else {
+    part->window_region = CreateRectRgnIndirect(&r);
+    if (part->window_region == nullptr) return 2;
+    if (parent != nullptr && parent->window_region != nullptr)
+      CombineRgn(part->window_region, part->window_region, parent->window_region, RGN_AND);
+    kind = GetRgnBox(part->window_region, &box);
+  }
   // A one-rectangle region is its box: a new rectangle region copies it in one call.
   part->client_region = kind == SIMPLEREGION ? CreateRectRgnIndirect(&box) : copy_region(part->window_region);
   if (part->client_region == nullptr) return 2;

@@ -6,6 +6,7 @@
 
 #include <testing/scripted_controls.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,8 +194,10 @@ TEST_F(ControlState, AFailingReaderLeavesItsFieldsAsTheyWere) {
   }
 }
 
-// Ten items of 20 pixels; the client area shows 60 pixels from item `top`.
-Script list_box_script(int top, int caret) {
+// Ten items of 20 pixels; the client area shows 60 pixels from item `top`. Item 3 is the
+// selection of a box that selects one (LB_GETCURSEL, `selection`), items 2 and 4 are the
+// selected ones of a box that selects several (LB_GETSEL, `several`).
+Script list_box_script(int top, int caret, int selection = 3, bool several = false) {
   return [=](UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
     int index = static_cast<int>(wparam);
     switch (message) {
@@ -210,7 +213,10 @@ Script list_box_script(int top, int caret) {
         memcpy(reinterpret_cast<WCHAR*>(lparam), text.c_str(), (text.size() + 1) * 2);
         return static_cast<LRESULT>(text.size());
       }
-      case LB_GETSEL: return index == 3 ? 1 : 0;
+      case LB_GETCURSEL: return selection;
+      case LB_GETSEL:
+        if (several) return index == 2 || index == 4 ? 1 : 0;
+        return index == selection ? 1 : 0;
       default: return 0;
     }
   };
@@ -234,6 +240,41 @@ TEST_F(ControlState, AListBoxGivesItsItemsInViewWithTextsSelectionAndCaret) {
   }
   EXPECT_EQ(parts[1]->window_flags & (WIN_PART_SELECTED | WIN_PART_FOCUSED),
             WIN_PART_SELECTED | WIN_PART_FOCUSED);
+}
+
+// A box that selects one item is asked for its selection once; one that selects several is
+// asked item by item. Each question is a round trip to the box's process.
+TEST_F(ControlState, AListBoxIsAskedForItsSelectionOnceOrItemByItem) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    int selection;
+    BYTE selected[3];  // of items 2, 3, 4
+    size_t selection_questions, item_questions;
+  };
+  const Case cases[] = {
+      {"one selected", CHILD, 3, {1, 2, 1}, 1, 0},
+      {"none selected", CHILD, LB_ERR, {1, 1, 1}, 1, 0},
+      {"selection out of view", CHILD, 8, {1, 1, 1}, 1, 0},
+      {"several, multiple", CHILD | LBS_MULTIPLESEL, 3, {2, 1, 2}, 0, 3},
+      {"several, extended", CHILD | LBS_EXTENDEDSEL, 3, {2, 1, 2}, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::testing::clear_scripted_messages();
+    bool several = (c.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    WININFO* list = control(u"ListBox", c.style, list_box_script(2, 3, c.selection, several));
+    read_control_state(list, &client);
+    auto parts = parts_of(list);
+    ASSERT_EQ(parts.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(text_of(parts[i]), u"Item " + std::u16string(1, u'2' + i));
+      EXPECT_EQ(state_of(parts[i], AREA_STATE::selected), c.selected[i]) << "item " << i + 2;
+    }
+    const auto& asked = scripted_messages();
+    EXPECT_EQ(static_cast<size_t>(std::count(asked.begin(), asked.end(), LB_GETCURSEL)), c.selection_questions);
+    EXPECT_EQ(static_cast<size_t>(std::count(asked.begin(), asked.end(), LB_GETSEL)), c.item_questions);
+  }
 }
 
 TEST_F(ControlState, TheCaretItemIsFocusedOnlyWhenTheBoxHasTheFocus) {

@@ -301,6 +301,43 @@ TEST_F(WindowTree, PartRecordsAreCutToTheirWindow) {
   delete gone;
 }
 
+// A window whose region is one rectangle cuts its parts by the rectangles alone: each part's
+// regions are exactly its share of the window's rectangle.
+TEST_F(WindowTree, PartRecordsOfARectangularWindowAreTheirShareOfIt) {
+  WININFO window_record(nullptr, 1);
+  window_record.window_flags = WIN_REAL;
+  window_record.window_region = CreateRectRgn(10, 10, 50, 50);
+  struct {
+    const char* what;
+    RECT rectangle;
+    DWORD result;
+    RECT box;
+  } const rows[] = {
+      {"inside", {20, 20, 30, 30}, 0, {20, 20, 30, 30}},
+      {"the whole window", {10, 10, 50, 50}, 0, {10, 10, 50, 50}},
+      {"across the left edge", {0, 20, 15, 30}, 0, {10, 20, 15, 30}},
+      {"over all of it", {0, 0, 60, 60}, 0, {10, 10, 50, 50}},
+      {"touching the right edge", {50, 20, 60, 30}, 1, {0, 0, 0, 0}},
+      {"below it", {20, 60, 30, 70}, 1, {0, 0, 0, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    WININFO* part = add_part_record(&window_record, &row.rectangle, PART_LIST_ITEM, u"Anna");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->result, row.result);
+    EXPECT_TRUE(EqualRect(&part->loc.rectangle, &row.box));
+    EXPECT_EQ(part->loc.region, nullptr);
+    HRGN expected = CreateRectRgnIndirect(&row.box);
+    ASSERT_NE(part->window_region, nullptr);
+    ASSERT_NE(part->client_region, nullptr);
+    EXPECT_NE(part->client_region, part->window_region);
+    EXPECT_TRUE(EqualRgn(part->window_region, expected));
+    EXPECT_TRUE(EqualRgn(part->client_region, expected));
+    DeleteObject(expected);
+    delete part;
+  }
+}
+
 TEST_F(WindowTree, PartRecordsOfAnLShapedWindowKeepTheirShape) {
   WININFO window_record(nullptr, 1);
   window_record.window_flags = WIN_REAL;
