@@ -124,9 +124,9 @@ DWORD position_of(Focus* focus, UString* utterance, const levels* record) {
   return reader != nullptr ? reader->announce_position(utterance, record) : 0;
 }
 
-DWORD kind_prompt_of(Focus* focus) {
+DWORD kind_prompt_of(Focus* focus, bool without_description) {
   ControlReader* reader = control_reader_of(focus);
-  return reader != nullptr ? reader->element_kind_prompt() : 0;
+  return reader != nullptr ? reader->element_kind_prompt(without_description) : 0;
 }
 
 // A reading cursor keeps its label mode in the focus's label word (the document cursor's level:

@@ -112,6 +112,7 @@ void announce_page() {
 }
 
 void take_page_event(LPARAM event) {
+  page_reader_state.first_text_index = PAGE_NO_ELEMENT;
   if (event == PAGE_EVENT_NAVIGATION_STARTING) {
     page_reader_state.said_index = page_reader_state.announced_index = PAGE_NO_ELEMENT;
     return;
@@ -135,7 +136,8 @@ void PageReader::note_registered_view() {
 }
 
 DWORD PageReader::announce_position(UString* utterance, const levels*) {
-  if (page_reader_state.title_pending && utterance != nullptr) {
+  bool title_said = page_reader_state.title_pending && utterance != nullptr;
+  if (title_said) {
     page_reader_state.title_pending = false;
     WCHAR* title = nullptr;
     page_request_text(PAGE_CMD_TITLE, &title);
@@ -147,6 +149,7 @@ DWORD PageReader::announce_position(UString* utterance, const levels*) {
     return SAID_BY_THE_PAGE;
   }
   page_reader_state.said_index = element_index;
+  page_reader_state.first_text_index = title_said ? element_index : PAGE_NO_ELEMENT;
   return 0;
 }
 

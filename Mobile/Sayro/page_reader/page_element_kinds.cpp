@@ -4,6 +4,8 @@
 // tell a link from a text. So the reader names its element's kind itself, once: not under the
 // "text only" scheme, and not where the scheme in force already names the kind of the element's
 // area or a state's words name it (schemes 2 and 3 name links, fields and buttons themselves).
+// The page's first text, said after its title on opening, keeps the words of the page's
+// announcement, which names no kind.
 #include "page_reader.h"
 
 #include "area.h"
@@ -38,13 +40,17 @@ DWORD page_element_kind_prompt(DWORD kind) {
   }
 }
 
-DWORD PageReader::element_kind_prompt() {
+DWORD PageReader::element_kind_prompt(bool without_description) {
   if (model_root == nullptr || kind_area == nullptr) return 0;
+  if (element_index == page_reader_state.first_text_index) {
+    page_reader_state.first_text_index = PAGE_NO_ELEMENT;
+    return 0;
+  }
   DWORD prompt = page_element_kind_prompt(element_kind);
   if (prompt == 0 || text_only_scheme_in_force()) return 0;
   const AreaVerbosity* entry = verbosity_entry_of_area(kind_area);
   if (entry == nullptr) return prompt;
-  if (entry->enable != 0) return 0;
+  if (entry->enable != 0 && !without_description) return 0;
   bool named_by_state = describe_area_by_verbosity(current_situation, nullptr, entry, kind_area, 0, nullptr, nullptr,
                                                    ANY_GROUP, ANY_POSITION, EVERY_STATE) != 0;
   return named_by_state ? 0 : prompt;

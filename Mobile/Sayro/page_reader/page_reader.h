@@ -133,9 +133,9 @@ class PageReader : public ControlReader {
   // page's announcement said is not said again.
   DWORD announce_position(UString* utterance, const levels* record) override;
   // The prompt of the element's kind, said after its text: none under the "text only" scheme,
-  // none where the scheme in force names the kind of the element's area itself or a state's
-  // words name it.
-  DWORD element_kind_prompt() override;
+  // none where a state's words name it, and, with the scheme's description said, none where the
+  // scheme in force names the kind of the element's area itself.
+  DWORD element_kind_prompt(bool without_description) override;
 
   // The requests, one form each: 0 (false) counts as failure.
   // Text form: a new string (qvl_new) with entities replaced, or null for an empty reply.
@@ -201,6 +201,8 @@ class PageReader : public ControlReader {
   Area* kind_area = nullptr;
 };
 
+constexpr DWORD PAGE_NO_ELEMENT = 0xFFFFFFFF;
+
 // The process-wide state of the page readers.
 struct PAGE_READER_STATE {
   int page_window_check;   // -1 unknown, 1 yes, 0 no
@@ -218,8 +220,10 @@ struct PAGE_READER_STATE {
   // which the page's announcement does not say again. PAGE_NO_ELEMENT: none.
   DWORD announced_index;
   DWORD said_index;
+  // The element the focus announcement says after the page's title, as the page's first text:
+  // said as the page's announcement says its first text, without its kind (once).
+  DWORD first_text_index = PAGE_NO_ELEMENT;
 };
-constexpr DWORD PAGE_NO_ELEMENT = 0xFFFFFFFF;
 extern PAGE_READER_STATE page_reader_state;
 
 // Requests over the page readers' channel without a reader, in the forms of the reader's own:

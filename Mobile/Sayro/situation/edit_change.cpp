@@ -363,11 +363,12 @@ void speak_word_move(Edit& e, DWORD code) {
 }
 
 // A reader that names its elements' kinds (a web page's) has the kind of the element said after
-// the element read again whole; a changed text (a select box's new option) or a line inside a
-// field moved to by a key is said alone.
+// the element read again whole (the scheme's description is not said with it, so the reader
+// names the kind even where the scheme would); a changed text (a select box's new option) or a
+// line inside a field moved to by a key is said alone.
 void say_reader_element_kind(Edit& e) {
   Focus* focus = e.rs->current_info.focus;
-  DWORD prompt = focus != nullptr ? focus_change_links().element_kind_prompt(focus) : 0;
+  DWORD prompt = focus != nullptr ? focus_change_links().element_kind_prompt(focus, true) : 0;
   if (prompt == 0) return;
   e.us->add_prompt(static_cast<int>(prompt), 0);
   e.us->flush();

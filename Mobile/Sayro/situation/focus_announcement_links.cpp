@@ -24,7 +24,7 @@ DWORD no_key_mode() { return 0; }
 HWND no_dialog() { return nullptr; }
 DWORD no_line_relation(Focus*, Focus*) { return 0; }
 int no_composition(Focus*, Focus*, DWORD*, WCHAR**) { return 0; }
-DWORD no_kind(Focus*) { return 0; }
+DWORD no_kind(Focus*, bool) { return 0; }
 
 // The hot-key files install the key echo, the key modes the parameter-adjust mode, the control
 // readers same_control, announce_position, label_mode, line_relation, composition_state and

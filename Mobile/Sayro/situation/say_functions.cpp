@@ -638,7 +638,7 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
 // 0 for none.
 DWORD reader_kind_prompt(ReaderSituation* s) {
   Focus* focus = s->current_info.focus;
-  return focus != nullptr ? focus_change_links().element_kind_prompt(focus) : 0;
+  return focus != nullptr ? focus_change_links().element_kind_prompt(focus, false) : 0;
 }
 
 // A text field with nothing in it would say nothing at all: unless the scheme names the kind
