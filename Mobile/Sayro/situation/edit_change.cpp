@@ -544,7 +544,11 @@ void speak_edit_change(ReaderSituation* rs, UString* us, int* spoken, int stop_a
   if (stop_after_composition) return;
   if (before->current_info.focus_kind != FOCUS_KIND_TEXT &&
       (rs->edit_movement == MOVE_NONE || rs->edit_movement == MOVE_UNRESOLVED)) {
+    // The same control, now with text: the text alone, as the echo of what was typed.
+    int suppressed = element_kind_suppressed;
+    element_kind_suppressed = 1;
     say_focus_item(us, rs);
+    element_kind_suppressed = suppressed;
     return;
   }
   set_change_flags(e);

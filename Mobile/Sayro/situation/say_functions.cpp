@@ -33,6 +33,7 @@
 WORD prompt_beep_code = 0;
 DELETED_TEXT_RECORD deleted_text_record = {};
 int link_announcement_suppressed = 0;
+int element_kind_suppressed = 0;
 
 namespace {
 
@@ -637,6 +638,7 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
 // elements' kinds itself (a web page's links, headings, fields, select boxes and buttons);
 // 0 for none.
 DWORD reader_kind_prompt(ReaderSituation* s) {
+  if (element_kind_suppressed != 0) return 0;
   Focus* focus = s->current_info.focus;
   return focus != nullptr ? focus_change_links().element_kind_prompt(focus, false) : 0;
 }
