@@ -3,7 +3,11 @@
 // completed-page event, which reaches the reader's main window (an opened page, a followed link,
 // Back), both are said at once. A page whose event came before its view's first registration
 // went to no one: its title is said in the focus announcement that follows the registration,
-// before that announcement's item (the element under the server's cursor). The server's cursor stays where the document read put it (the page's first shown
+// before that announcement's item (the element under the server's cursor); a page still loading
+// has no title yet, and its title waits for the next focus announcement or the page's event.
+// Events are posted, so under load they may be taken after the focus announcement has already
+// said the complete page: an event posted before the page was said is answered by it and says
+// nothing. The server's cursor stays where the document read put it (the page's first shown
 // record), where the reading cursor starts; neither announcement says the element the other has
 // said, and a reading cursor on the page says its element itself.
 #include "page_reader.h"
@@ -81,6 +85,16 @@ bool reading_cursor_on_page() {
          rs->current_info.focus->CompareType() == PAGE_READER_COMPARE_TYPE;
 }
 
+void note_page_said() {
+  page_reader_state.page_said = true;
+  page_reader_state.page_said_at = GetTickCount();
+}
+
+// An event posted before the page was last said: that page is the event's page or a later one.
+bool posted_before_page_said(DWORD posted_at) {
+  return page_reader_state.page_said && static_cast<LONG>(posted_at - page_reader_state.page_said_at) < 0;
+}
+
 }  // namespace
 
 WCHAR* first_text(DWORD* index) {
@@ -102,6 +116,7 @@ void announce_page() {
   DWORD index = PAGE_NO_ELEMENT;
   WCHAR* first = first_text(&index);
   page_reader_state.title_pending = false;
+  note_page_said();
   say(title);
   if (!reading_cursor_on_page() && (index == PAGE_NO_ELEMENT || index != page_reader_state.said_index)) {
     say(first);
@@ -111,7 +126,8 @@ void announce_page() {
   qvl_delete(first);
 }
 
-void take_page_event(LPARAM event) {
+void take_page_event(LPARAM event, DWORD posted_at) {
+  if (posted_before_page_said(posted_at)) return;
   page_reader_state.first_text_index = PAGE_NO_ELEMENT;
   if (event == PAGE_EVENT_NAVIGATION_STARTING) {
     page_reader_state.said_index = page_reader_state.announced_index = PAGE_NO_ELEMENT;
@@ -132,23 +148,29 @@ void PageReader::note_registered_view() {
   if (page_reader_state.announced_view == view_window) return;
   page_reader_state.announced_view = view_window;
   page_reader_state.title_pending = true;
+  page_reader_state.page_said = false;
   page_reader_state.said_index = page_reader_state.announced_index = PAGE_NO_ELEMENT;
 }
 
 DWORD PageReader::announce_position(UString* utterance, const levels*) {
-  bool title_said = page_reader_state.title_pending && utterance != nullptr;
-  if (title_said) {
-    page_reader_state.title_pending = false;
+  bool title_said = false;
+  if (page_reader_state.title_pending && utterance != nullptr) {
     WCHAR* title = nullptr;
     page_request_text(PAGE_CMD_TITLE, &title);
-    add_text(utterance, title);
+    if (!blank(title)) {
+      page_reader_state.title_pending = false;
+      note_page_said();
+      add_text(utterance, title);
+      title_said = true;
+    }
     qvl_delete(title);
   }
   if (element_index == page_reader_state.announced_index) {
     page_reader_state.announced_index = PAGE_NO_ELEMENT;
     return SAID_BY_THE_PAGE;
   }
-  page_reader_state.said_index = element_index;
+  // An element of a page still loading is not the complete page's: its event says that page's.
+  if (!page_reader_state.title_pending) page_reader_state.said_index = element_index;
   page_reader_state.first_text_index = title_said ? element_index : PAGE_NO_ELEMENT;
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "reader_windows.h"
 #include "situation.h"
 
-PAGE_READER_STATE page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT};
+PAGE_READER_STATE page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT, false, 0};
 
 namespace {
 

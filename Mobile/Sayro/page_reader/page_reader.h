@@ -220,6 +220,10 @@ struct PAGE_READER_STATE {
   // which the page's announcement does not say again. PAGE_NO_ELEMENT: none.
   DWORD announced_index;
   DWORD said_index;
+  // When the registered view's page was last said with its title (a tick count), so that a
+  // page event posted before it, which that page already answers, says nothing again.
+  bool page_said;
+  DWORD page_said_at;
   // The element the focus announcement says after the page's title, as the page's first text:
   // said as the page's announcement says its first text, without its kind (once).
   DWORD first_text_index = PAGE_NO_ELEMENT;
@@ -241,7 +245,7 @@ WCHAR* first_text(DWORD* index);
 void announce_page();
 // A page event that reached the reader's main window (WM_PAGE_EVENT's lParam): a completed page
 // is announced.
-void take_page_event(LPARAM event);
+void take_page_event(LPARAM event, DWORD posted_at);
 
 // The page-window test: the class name equals "internet explorer_server" ignoring case.
 bool is_page_window(HWND window);

@@ -65,7 +65,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       change_dialog_lock(wparam);
       return 0;
     case WM_PAGE_EVENT:
-      reader_device_links.take_page_event(lparam);
+      reader_device_links.take_page_event(lparam, static_cast<DWORD>(GetMessageTime()));
       return 0;
     default:
       return DefWindowProcW(window, message, wparam, lparam);

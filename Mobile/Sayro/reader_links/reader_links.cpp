@@ -29,7 +29,7 @@ void ignore_request(WPARAM, LPARAM) {}
 void ignore_files(const WCHAR*, const WCHAR*) {}
 void ignore_pair(DWORD, DWORD) {}
 void ignore_which(WPARAM) {}
-void ignore_page_event(LPARAM) {}
+void ignore_page_event(LPARAM, DWORD) {}
 
 // Until the keyboard modes land, the reader mode bits are kept here; the hot-key mode is 0.
 DWORD default_mode_bits = 0;

@@ -86,7 +86,7 @@ struct READER_DEVICE_LINKS {
   void (*release_screen_scale)();
   void (*restore_system_tweaks)(int ending_session);
   // A page event of the page server (WM_PAGE_EVENT's lParam) at the reader's main window.
-  void (*take_page_event)(LPARAM event);
+  void (*take_page_event)(LPARAM event, DWORD posted_at);
 };
 
 struct READER_SETTINGS_LINKS {

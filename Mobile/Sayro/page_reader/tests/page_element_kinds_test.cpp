@@ -193,7 +193,9 @@ TEST_F(PageElementKinds, TheSchemeInForceDecidesWhetherTheReaderNamesTheKind) {
 
 // On opening, the focus announcement says the page's title and then the element under the
 // server's cursor: that element keeps the words of the page's first text, without its kind,
-// once; a move of the user's and the next page's events end that.
+// once; a move of the user's and the next page's events end that (an event posted before the
+// page was said belongs to that page and does not). A blank title is not said, and the element
+// is then said as any.
 TEST_F(PageElementKinds, ThePagesFirstTextAfterItsTitleIsSaidWithoutItsKindOnce) {
   PageReader* reader = reader_on(in_link(element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u"Weather")}})));
   UString utterance;
@@ -209,11 +211,18 @@ TEST_F(PageElementKinds, ThePagesFirstTextAfterItsTitleIsSaidWithoutItsKindOnce)
 
   page_reader_state.title_pending = true;
   reader->announce_position(&utterance, nullptr);
-  take_page_event(PAGE_EVENT_NAVIGATION_STARTING);
+  take_page_event(PAGE_EVENT_NAVIGATION_STARTING, page_reader_state.page_said_at - 1);
+  EXPECT_EQ(7u, page_reader_state.first_text_index) << "an event posted before the page was said";
+  take_page_event(PAGE_EVENT_NAVIGATION_STARTING, GetTickCount());
   EXPECT_EQ(PAGE_NO_ELEMENT, page_reader_state.first_text_index);
 
   EXPECT_EQ(0u, reader->announce_position(&utterance, nullptr));
   EXPECT_EQ("link", words_of(reader->element_kind_prompt(false))) << "no title pending: an element like any";
+
+  scripted.page[PAGE_CMD_TITLE] = text(u"  ");
+  page_reader_state.title_pending = true;
+  EXPECT_EQ(0u, reader->announce_position(&utterance, nullptr));
+  EXPECT_EQ("link", words_of(reader->element_kind_prompt(false))) << "no title said";
   delete reader;
 }
 

@@ -226,24 +226,36 @@ TEST_F(PageLists, TheTitleAndTheFirstElementAreSaidOnceWhicheverAnnouncementCome
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(scripted.cursor, 5u) << "a registration for the same view announces nothing";
   EXPECT_FALSE(page_reader_state.title_pending);
-  for (LPARAM event : {PAGE_EVENT_TITLE_CHANGED, PAGE_EVENT_NAVIGATION_COMPLETE}) {
+  // The events of the page the focus announcement said, posted before it and taken after it
+  // (a loaded machine): that page answered them, nothing is asked or said again.
+  DWORD said_at = GetTickCount();
+  host::clock::advance(5);
+  for (LPARAM event : {PAGE_EVENT_NAVIGATION_STARTING, PAGE_EVENT_NAVIGATION_COMPLETE, PAGE_EVENT_TITLE_CHANGED,
+                       PAGE_EVENT_DOCUMENT_READ}) {
     scripted.commands.clear();
-    take_page_event(event);
+    take_page_event(event, said_at - 1);
     EXPECT_TRUE(scripted.commands.empty()) << event;
   }
-  scripted.cursor = 0;
+  EXPECT_EQ(page_reader_state.said_index, 10u) << "an old navigation's start forgets nothing";
+  DWORD now = GetTickCount();
+  for (LPARAM event : {PAGE_EVENT_TITLE_CHANGED, PAGE_EVENT_NAVIGATION_COMPLETE}) {
+    scripted.commands.clear();
+    take_page_event(event, now);
+    EXPECT_TRUE(scripted.commands.empty()) << event;
+  }
   scripted.cursor = 0;  // a document read puts the cursor on the first record
   scripted.commands.clear();
-  take_page_event(PAGE_EVENT_DOCUMENT_READ);
+  take_page_event(PAGE_EVENT_DOCUMENT_READ, now);
   EXPECT_NE(std::find(scripted.commands.begin(), scripted.commands.end(), DWORD(PAGE_CMD_TITLE)), scripted.commands.end())
-      << "the completed page's event";
+      << "the page read again after it was said: its event";
   EXPECT_EQ(scripted.cursor, 0u);
   EXPECT_EQ(page_reader_state.announced_index, PAGE_NO_ELEMENT) << "the focus announcement said the element";
 
-  take_page_event(PAGE_EVENT_NAVIGATION_STARTING);
+  host::clock::advance(5);
+  take_page_event(PAGE_EVENT_NAVIGATION_STARTING, GetTickCount());
   EXPECT_EQ(page_reader_state.said_index, PAGE_NO_ELEMENT);
   scripted.cursor = 0;
-  take_page_event(PAGE_EVENT_DOCUMENT_READ);
+  take_page_event(PAGE_EVENT_DOCUMENT_READ, GetTickCount());
   EXPECT_EQ(page_reader_state.announced_index, 10u) << "said by the event";
   EXPECT_EQ(reader->same_control(nullptr, nullptr), 1) << "the element is no news to the focus announcement";
   UString after_event;
@@ -256,6 +268,34 @@ TEST_F(PageLists, TheTitleAndTheFirstElementAreSaidOnceWhicheverAnnouncementCome
   reader->navigate(nullptr, 2);
   EXPECT_EQ(page_reader_state.announced_index, PAGE_NO_ELEMENT) << "a move of the user's ends it";
   delete copy;
+  delete reader;
+}
+
+// A view registered while its page loads: the page has no title yet, so the focus announcement
+// says no title and notes no element of it; the completed page's event then says the title and
+// the first text, and the focus announcement that follows says nothing over them.
+TEST_F(PageLists, APageStillLoadingAtTheRegistrationIsSaidWholeByItsEvent) {
+  typical_page();
+  Answers loaded_title = scripted.page;
+  scripted.page.erase(PAGE_CMD_TITLE);
+  scripted.cursor = 0;
+  PageReader* reader = make_reader();
+  UString loading;
+  EXPECT_EQ(reader->announce_position(&loading, nullptr), 0u);
+  EXPECT_EQ(loading.block_count, 0u) << "no title while the page loads";
+  EXPECT_TRUE(page_reader_state.title_pending) << "the title waits for the page";
+  EXPECT_EQ(page_reader_state.said_index, PAGE_NO_ELEMENT) << "an element of a loading page is not the page's";
+
+  scripted.page = loaded_title;
+  host::clock::advance(5);
+  scripted.commands.clear();
+  take_page_event(PAGE_EVENT_DOCUMENT_READ, GetTickCount());
+  EXPECT_NE(std::find(scripted.commands.begin(), scripted.commands.end(), DWORD(PAGE_CMD_TITLE)), scripted.commands.end());
+  EXPECT_FALSE(page_reader_state.title_pending);
+  EXPECT_EQ(page_reader_state.announced_index, 10u) << "the event said the first text";
+  UString after_event;
+  EXPECT_EQ(reader->announce_position(&after_event, nullptr), static_cast<DWORD>(SELECTION_NO_CHANGE));
+  EXPECT_EQ(after_event.block_count, 0u) << "nothing said over the page's title";
   delete reader;
 }
 

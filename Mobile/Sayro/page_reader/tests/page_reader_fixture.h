@@ -173,7 +173,7 @@ class PageReaderTest : public ::testing::Test {
   void SetUp() override {
     host::clock::use_virtual(true);
     scripted = ScriptedPage{};
-    page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT};
+    page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT, false, 0};
     view = CreateWindowExW(0, u"Internet Explorer_Server", u"", WS_POPUP | WS_VISIBLE, 0, 40, 240, 200, nullptr,
                            nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, view);
@@ -191,7 +191,7 @@ class PageReaderTest : public ::testing::Test {
     delete server;
     DestroyWindow(view);
     close_filter(&filter);
-    page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT};
+    page_reader_state = {-1, KIND_NONE, {}, nullptr, nullptr, nullptr, nullptr, false, PAGE_NO_ELEMENT, PAGE_NO_ELEMENT, false, 0};
     host::clock::use_virtual(false);
   }
   // A window area over the page view (row 1).
