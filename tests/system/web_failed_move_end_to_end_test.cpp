@@ -1,7 +1,7 @@
 // The web page reader after a move that finds nothing: Left (previous link) before the first
 // link leaves the server's cursor on that link, which the reader says again, as a move by
-// element that finds nothing says its element again; the next move goes on from the link and
-// is said once. The heading moves do the same: the next heading past the last and the previous
+// element that finds nothing says its element again, with its kind; the next move goes on from
+// the link and is said once. The heading moves do the same: the next heading past the last and the previous
 // heading before the first say the heading the cursor stays on again.
 #include "web_pages_on_the_phone.h"
 
@@ -16,32 +16,32 @@ TEST_F(WebFailedMove, AfterAFailedMoveTheNextMoveIsSaidOnce) {
   after("start \\Windows\\browser.exe http://news/");
   after("page 10000");
   for (const char* step : {"key home", "key enter", "key home"}) after(step);
-  EXPECT_EQ(after("key right"), std::vector<std::string>{"Weather details"});
+  EXPECT_EQ(after("key right"), (std::vector<std::string>{"Weather details", "link"}));
   after("key home");
-  EXPECT_EQ(after("key left"), std::vector<std::string>{"Weather details"});
+  EXPECT_EQ(after("key left"), (std::vector<std::string>{"Weather details", "link"}));
   EXPECT_EQ(after("key down"), std::vector<std::string>{"Updated every hour."});
   // The page's redraw after the move says nothing more (the transcript stays empty for as long
   // as spoken() waits for a first line).
   EXPECT_EQ(readers_lines(spoken()), std::vector<std::string>{});
   after("key home");
-  EXPECT_EQ(after("key left"), std::vector<std::string>{"Weather details"});
+  EXPECT_EQ(after("key left"), (std::vector<std::string>{"Weather details", "link"}));
   after("key home");
-  EXPECT_EQ(after("key left"), std::vector<std::string>{"Weather details"});
+  EXPECT_EQ(after("key left"), (std::vector<std::string>{"Weather details", "link"}));
   // The town news page has one heading, "Sign in", after the link.
   play_rows({
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key down", Heard::exactly, {"Sign in"}, "the next heading"},
+      {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key down", Heard::exactly, {"Sign in"}, "the next heading past the last: the heading again"},
+      {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading past the last: the heading again"},
       {"key down", Heard::exactly, {"Name"}, "the next element goes on from the heading, said once"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key up", Heard::exactly, {"Sign in"}, "the previous heading"},
+      {"key up", Heard::exactly, {"Sign in", "heading"}, "the previous heading"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key up", Heard::exactly, {"Sign in"}, "the previous heading before the first: the heading again"},
+      {"key up", Heard::exactly, {"Sign in", "heading"}, "the previous heading before the first: the heading again"},
       {"key up", Heard::exactly, {"Updated every hour."}, "the element before goes on from the heading"},
   });
 }

@@ -41,26 +41,26 @@ const StepCheck web_checks[] = {
     {"key down", Said::exactly, "The market opens at nine.", "the next element"},
     {"key up", Said::exactly, "Rain is expected this afternoon.", "the previous element"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
-    {"key right", Said::exactly, "Weather details", "the next link, past a plain text"},
+    {"key right", Said::exactly, "Weather details|link", "the next link, past a plain text: its text and kind"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
     {"key up", Said::exactly, page_keys, "the page keys"},
-    {"key down", Said::exactly, "Sign in", "the next heading, past a plain text"},
+    {"key down", Said::exactly, "Sign in|heading", "the next heading, past a plain text"},
     {"key down", Said::exactly, "Name", "the field's label"},
-    {"key down", Said::anything, "", "the empty field"},
+    {"key down", Said::exactly, "edit", "the empty field: its kind"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
     {"key up", Said::exactly, page_keys, "the page keys"},
     {"key enter", Said::anything, "", "the field activated"},
     {"type Ann", Said::typed, "Ann", "the typed text"},
     {"key down", Said::exactly, "Password", "the password field's label"},
-    {"key down", Said::anything, "", "the empty password field"},
+    {"key down", Said::exactly, "password edit", "the empty password field: its kind"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
     {"key up", Said::exactly, page_keys, "the page keys"},
     {"key enter", Said::anything, "", "the password field activated"},
     {"type abcd", Said::typed, "****", "the password typed: stars only"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
-    {"key left", Said::exactly, "Name|Ann", "the previous control: the name field, its label and text"},
+    {"key left", Said::exactly, "Name|Ann|edit", "the previous control: the name field, its label, text and kind"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
-    {"key left", Said::exactly, "Weather details", "the previous link"},
+    {"key left", Said::exactly, "Weather details|link", "the previous link"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
     {"key up", Said::exactly, page_keys, "the page keys"},
     {"key enter", Said::holds, "Sunny spells after the rain.", "the link followed: the next page's first element"},
@@ -119,8 +119,9 @@ bool wait_for_browser_closed(DWORD ms) {
 using WebPages = phone_test::ReaderWithWebPages;
 
 // Every step of the scenario, in the file's order, and what the reader says after each: the
-// page's first element, the next and previous element, the next link and heading, the typed
-// text of a field and the stars of a password, the previous control and link, and the next
+// page's first element, the next and previous element, the next link and heading (each element
+// with its kind), the typed text of a field and the stars of a password, the previous control
+// and link, and the next
 // page's first element once the link is followed. Back then shows the page before, Back again
 // closes the browser, and the automation strings that the page reader, PageScout and the
 // browser's objects made on the way are all freed: as many are live as before the page opened.

@@ -3,8 +3,9 @@
 // links, captions, forms with select boxes, entities and no-break spaces, French, German, Czech
 // and Japanese text, broken markup) and one page of more than 1 MB that the test writes, opened
 // on the booted phone: the reading cursor starts on the first text the page shows, the heading
-// keys reach the article's heading and Down its first paragraph, every letter said, nothing
-// said that the page does not show; and a page opened ten times in a row stays on its page.
+// keys reach the article's heading and Down its first paragraph, every letter said, each
+// element with its kind (an image link "link", a heading "heading"), nothing said that the page
+// does not show; and a page opened ten times in a row stays on its page.
 #include "web_pages_on_the_phone.h"
 
 #include <host/browser_switches.h>
@@ -21,25 +22,31 @@ const char error_page_text[] = "The page cannot be shown.";
 struct PageCheck {
   const char* host;         // served as http://<host>/
   std::string first_text;   // said when the reading cursor is taken
+  std::string first_kind;   // said after it: the kind of its element ("" for a plain text)
   std::string heading;      // the article's heading, reached by the heading keys
+  std::string heading_kind; // said after it: "heading", or "link" for a link around a heading
   std::string paragraph;    // said by Down after the heading
+
+  std::string first_said() const { return first_text + first_kind; }
+  std::string heading_said() const { return heading + heading_kind; }
 };
 
 const PageCheck pages[] = {
-    {"quotidien", "Mardi 15 d\u00e9cembre : \u00e9dition de Paris",
-     "T\u00e9l\u00e9rama et la Soci\u00e9t\u00e9 des gens de lettres",
+    {"quotidien", "Mardi 15 d\u00e9cembre : \u00e9dition de Paris", "",
+     "T\u00e9l\u00e9rama et la Soci\u00e9t\u00e9 des gens de lettres", "link",
      "Le conseil de la Soci\u00e9t\u00e9 a vot\u00e9 mardi, \u00e0 l'unanimit\u00e9, un texte sur les droits "
      "des auteurs & des traducteurs."},
-    {"zeitung", "Die Zeitung",
-     "Stra\u00dfenbahn f\u00e4hrt \u00fcber die neue Br\u00fccke",
+    {"zeitung", "Die Zeitung", "link",
+     "Stra\u00dfenbahn f\u00e4hrt \u00fcber die neue Br\u00fccke", "heading",
      "Die erste Fahrt \u00fcber die Isarbr\u00fccke fand am Montag statt."},
     // The English voice gets the Czech letters that its code page lacks whole too.
-    {"zpravy", "Zpr\u00e1vy", "\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu",
+    {"zpravy", "Zpr\u00e1vy", "link", "\u017dena, kter\u00e1 zm\u011bnila \u010deskou v\u011bdu", "heading",
      "P\u0159\u00edb\u011bh profesorky \u017dofie \u0158\u00edhov\u00e9 za\u010d\u00edn\u00e1 v Brn\u011b."},
     // And the Japanese letters beside the Latin ones.
-    {"nihon", "Tokyo Shimbun", "\u6771\u4eac\u306f\u6674\u308c Tokyo",
+    {"nihon", "Tokyo Shimbun", "", "\u6771\u4eac\u306f\u6674\u308c Tokyo", "heading",
      "\u6771\u4eac\u90fd\u5fc3\u306f\u671d\u304b\u3089\u6674\u308c\u3066\u3001"},
-    {"archiv", "Archiv der Meldungen, Seite 1", "Meldungen aus dem Jahr 2026", "Meldung 1: Die Stadt plant eine neue Br\u00fccke."},
+    {"archiv", "Archiv der Meldungen, Seite 1", "", "Meldungen aus dem Jahr 2026", "heading",
+     "Meldung 1: Die Stadt plant eine neue Br\u00fccke."},
 };
 
 // Fragments of what the pages hold but do not show: style sheets, scripts, hidden elements,
@@ -126,7 +133,7 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     after("key home");
     std::vector<std::string> lines = after("key enter");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined_without_blanks(lines, 1) == without_blanks(page.first_text))
+    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined_without_blanks(lines, 1) == without_blanks(page.first_said()))
         << "taking the reading cursor said " << shown(lines);
     bool reached = false;
     std::vector<std::string> keys;
@@ -136,10 +143,10 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
       keys.insert(keys.end(), mode.begin(), mode.end());
       lines = after("key down");
       heard.insert(heard.end(), lines.begin(), lines.end());
-      reached = joined_without_blanks(lines) == without_blanks(page.heading);
+      reached = joined_without_blanks(lines) == without_blanks(page.heading_said());
       if (lines.empty()) break;
     }
-    EXPECT_TRUE(reached) << "the heading keys did not reach \"" << page.heading << "\"; the last said "
+    EXPECT_TRUE(reached) << "the heading keys did not reach \"" << page.heading_said() << "\"; the last said "
                          << shown(lines) << " after the mode keys said " << shown(keys);
     lines = after("key down");
     heard.insert(heard.end(), lines.begin(), lines.end());
@@ -159,7 +166,7 @@ TEST_F(WebPagesAsShown, EachPageIsReadAsItShowsAndTenOpeningsInARowStayOnTheirPa
     after("key home");
     std::vector<std::string> lines = after("key enter");
     heard.insert(heard.end(), lines.begin(), lines.end());
-    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined_without_blanks(lines, 1) == without_blanks(page.first_text))
+    EXPECT_TRUE(!lines.empty() && lines[0] == "reading cursor" && joined_without_blanks(lines, 1) == without_blanks(page.first_said()))
         << "said " << shown(heard);
     EXPECT_FALSE(holds(heard, error_page_text)) << "the page was left for the error page";
     ASSERT_TRUE(close()) << "Back did not close the browser";

@@ -33,7 +33,7 @@ TEST_F(WebThenHome, AfterThePageIsClosedBackAndTheHomeRowAreSaidWithoutKeyNames)
       {"key down", {"The market opens at nine."}},
       {"said 10000", {}},
       {"key home", {"Smart keys mode."}},
-      {"key right", {"Weather details"}},
+      {"key right", {"Weather details", "link"}},
       {"said 10000", {}},
       // The reading cursor ended with the page: the application's focus is read again, and the
       // home row shows the browser, the program last used.

@@ -91,6 +91,11 @@ class ControlReader : public VirtualFocus {
   virtual int same_control(ControlReader*, Area*) { return 0; }
   virtual int line_relation() { return 0; }
   virtual DWORD announce_position(UString*, const levels*) { return 0; }
+  // The prompt of the kind of the element the reader models, where the reader names its
+  // elements' kinds itself after their text; 0 when it names none (the scheme's description of
+  // the areas says what it says). Without that description (the element read again) the kind
+  // is named even where the scheme names it.
+  virtual DWORD element_kind_prompt(bool) { return 0; }
 
   // The root is taken out of the link orders and deleted; the composition text goes.
   void release_model();

@@ -124,6 +124,11 @@ DWORD position_of(Focus* focus, UString* utterance, const levels* record) {
   return reader != nullptr ? reader->announce_position(utterance, record) : 0;
 }
 
+DWORD kind_prompt_of(Focus* focus, bool without_description) {
+  ControlReader* reader = control_reader_of(focus);
+  return reader != nullptr ? reader->element_kind_prompt(without_description) : 0;
+}
+
 // A reading cursor keeps its label mode in the focus's label word (the document cursor's level:
 // at lines and characters the labels are not said again); a detected focus speaks its labels.
 DWORD label_mode_of(Focus* focus) {
@@ -181,4 +186,5 @@ void fill_control_reader_links(FOCUS_CHANGE_LINKS* announcement) {
   announcement->composition_state = reader_composition_state;
   announcement->same_control = same_control_of;
   announcement->line_relation = line_relation_of;
+  announcement->element_kind_prompt = kind_prompt_of;
 }

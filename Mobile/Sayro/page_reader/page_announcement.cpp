@@ -128,6 +128,7 @@ void announce_page() {
 
 void take_page_event(LPARAM event, DWORD posted_at) {
   if (posted_before_page_said(posted_at)) return;
+  page_reader_state.first_text_index = PAGE_NO_ELEMENT;
   if (event == PAGE_EVENT_NAVIGATION_STARTING) {
     page_reader_state.said_index = page_reader_state.announced_index = PAGE_NO_ELEMENT;
     return;
@@ -152,6 +153,7 @@ void PageReader::note_registered_view() {
 }
 
 DWORD PageReader::announce_position(UString* utterance, const levels*) {
+  bool title_said = false;
   if (page_reader_state.title_pending && utterance != nullptr) {
     WCHAR* title = nullptr;
     page_request_text(PAGE_CMD_TITLE, &title);
@@ -159,6 +161,7 @@ DWORD PageReader::announce_position(UString* utterance, const levels*) {
       page_reader_state.title_pending = false;
       note_page_said();
       add_text(utterance, title);
+      title_said = true;
     }
     qvl_delete(title);
   }
@@ -168,6 +171,7 @@ DWORD PageReader::announce_position(UString* utterance, const levels*) {
   }
   // An element of a page still loading is not the complete page's: its event says that page's.
   if (!page_reader_state.title_pending) page_reader_state.said_index = element_index;
+  page_reader_state.first_text_index = title_said ? element_index : PAGE_NO_ELEMENT;
   return 0;
 }
 

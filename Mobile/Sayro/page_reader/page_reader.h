@@ -23,6 +23,8 @@ enum PAGE_TAG : DWORD {
   TAG_AREA = 6,
   TAG_BUTTON = 15,
   TAG_FIELDSET = 30,
+  TAG_H1 = 35,
+  TAG_H6 = 40,
   TAG_IMG = 46,
   TAG_INPUT = 47,
   TAG_LI = 53,
@@ -49,6 +51,24 @@ enum PAGE_MOVE_KIND : DWORD {
   KIND_BUTTON = 8,
   KIND_ITEM = 9,
 };
+
+// The kinds of element the page reader names after the element's text (the scheme's
+// descriptions of its areas name none of them, or not as a user meets them on a page). A plain
+// text, an image, a list item, a check box and a radio button have none of their own here (a
+// check box's or radio button's check state names it).
+enum PAGE_ELEMENT_KIND : DWORD {
+  ELEMENT_UNNAMED = 0,
+  ELEMENT_LINK,
+  ELEMENT_HEADING,
+  ELEMENT_BUTTON,
+  ELEMENT_EDIT,
+  ELEMENT_PASSWORD,
+  ELEMENT_TEXT_AREA,
+  ELEMENT_PULL_DOWN,  // a select box of one row
+  ELEMENT_LIST_BOX,   // a select box of several rows
+};
+// The prompt of a kind's spoken name; 0 for an unnamed element.
+DWORD page_element_kind_prompt(DWORD kind);
 
 // The page reader's lists (the elements list's focus lists, by list id and kind): the links,
 // headings and form fields together in page order, or each alone. An element is moved to, not
@@ -112,6 +132,10 @@ class PageReader : public ControlReader {
   // The focus announcement's item: the page's title first when it is pending; an element the
   // page's announcement said is not said again.
   DWORD announce_position(UString* utterance, const levels* record) override;
+  // The prompt of the element's kind, said after its text: none under the "text only" scheme,
+  // none where a state's words name it, and, with the scheme's description said, none where the
+  // scheme in force names the kind of the element's area itself.
+  DWORD element_kind_prompt(bool without_description) override;
 
   // The requests, one form each: 0 (false) counts as failure.
   // Text form: a new string (qvl_new) with entities replaced, or null for an empty reply.
@@ -139,6 +163,9 @@ class PageReader : public ControlReader {
   Area* model_element() const { return model_root != nullptr ? element_area : nullptr; }
   // The element is a select box (its model's element area is the box's item or the box).
   bool select_box() const;
+  // The element's kind (PAGE_ELEMENT_KIND) and the area of the model whose verbosity entry
+  // decides whether the scheme names it.
+  DWORD element_kind = ELEMENT_UNNAMED;
 
  private:
   DWORD element_tag();
@@ -153,6 +180,7 @@ class PageReader : public ControlReader {
   void build_select(Area* pane);
   void build_input(Area* pane);
   void take_area(Area* made, Area* element);
+  void name_kind(DWORD kind, Area* area);
   bool control_rect(RECT* rect);
   // Moves.
   bool stops_at_element(bool links_only);
@@ -169,7 +197,11 @@ class PageReader : public ControlReader {
   void note_registered_view();
   // Lists.
   void list_record(bool heading, const WCHAR* label, int* kind, WCHAR** text, int* name);
+
+  Area* kind_area = nullptr;
 };
+
+constexpr DWORD PAGE_NO_ELEMENT = 0xFFFFFFFF;
 
 // The process-wide state of the page readers.
 struct PAGE_READER_STATE {
@@ -192,8 +224,10 @@ struct PAGE_READER_STATE {
   // page event posted before it, which that page already answers, says nothing again.
   bool page_said;
   DWORD page_said_at;
+  // The element the focus announcement says after the page's title, as the page's first text:
+  // said as the page's announcement says its first text, without its kind (once).
+  DWORD first_text_index = PAGE_NO_ELEMENT;
 };
-constexpr DWORD PAGE_NO_ELEMENT = 0xFFFFFFFF;
 extern PAGE_READER_STATE page_reader_state;
 
 // Requests over the page readers' channel without a reader, in the forms of the reader's own:

@@ -67,6 +67,11 @@ void PageReader::take_area(Area* cursor_area, Area* element) {
   confidence = FULL_WEIGHT;
 }
 
+void PageReader::name_kind(DWORD kind, Area* area) {
+  element_kind = kind;
+  kind_area = area;
+}
+
 // A pane for a page that is still loading (or complete, as the settings ask).
 void PageReader::add_loading_pane() {
   DWORD page_status = 0;
@@ -102,6 +107,7 @@ Area* PageReader::add_text_area(Area* parent, WCHAR* text, const location* where
   if (!is_empty(text)) made->text = mstring_of(text);
   if (is_link && link_mark && made->text != nullptr) made->text->set_link(static_cast<int>(element_index));
   append_child_area(made, parent, 0);
+  if (is_link) name_kind(ELEMENT_LINK, made);
   text_length = length_of(text);
   confidence = FULL_WEIGHT;
   return made;
@@ -144,12 +150,18 @@ bool PageReader::add_list_item(WCHAR* text, bool with_text) {
   return true;
 }
 
+// The server records a heading (h1 to h6) as a text block with the heading's tag; its text,
+// unless it is a link's, is said as a heading.
 void PageReader::build_text_block(Area* pane) {
   HeapText text;
   request_text(PAGE_CMD_ELEMENT_TEXT, &text.text);
-  if (add_list_item(text.text, true) || is_empty(text.text)) return;
-  Area* made = add_text_area(pane, text.text, &model_root->loc, true);
-  if (made != nullptr) take_area(made, made);
+  if (!add_list_item(text.text, true) && !is_empty(text.text)) {
+    Area* made = add_text_area(pane, text.text, &model_root->loc, true);
+    if (made != nullptr) take_area(made, made);
+  }
+  if (element_kind != ELEMENT_UNNAMED || element_area == nullptr || element_area->type == PANE) return;
+  DWORD tag = element_tag();
+  if (tag >= TAG_H1 && tag <= TAG_H6) name_kind(ELEMENT_HEADING, element_area);
 }
 
 void PageReader::build_link(Area* pane) {
@@ -191,16 +203,19 @@ void PageReader::build_select(Area* pane) {
   Area* list = create_area(LISTBOX, &rect);
   if (list == nullptr) return;
   DWORD size = 0, options = 0;
-  if (!request_word(PAGE_CMD_SELECT_SIZE, &size) || size <= 1) area_state(list, AREA_STATE::open) = PULL_DOWN;
+  bool pull_down = !request_word(PAGE_CMD_SELECT_SIZE, &size) || size <= 1;
+  if (pull_down) area_state(list, AREA_STATE::open) = PULL_DOWN;
   request_word(PAGE_CMD_OPTION_COUNT, &options);
   list->value_struct[0] = options;
   append_child_area(list, pane, 0);
   confidence = FULL_WEIGHT;
   Area* item = create_area(ITEM, &rect);
   element_area = list;
+  name_kind(pull_down ? ELEMENT_PULL_DOWN : ELEMENT_LIST_BOX, list);
   if (item == nullptr) return;
   append_child_area(item, list, 0);
   element_area = item;
+  kind_area = item;  // what the scheme says of the box is said of its chosen option
   Area* shown = create_area(TEXT, &rect);
   if (shown == nullptr) return;
   shown->text = mstring_of(text.text);
@@ -245,6 +260,7 @@ void PageReader::build_input(Area* pane) {
     }
     text_length = length_of(value.text);
     take_area(control, control);
+    name_kind(ELEMENT_BUTTON, control);
     return;
   }
   if (check || radio) {
@@ -261,6 +277,7 @@ void PageReader::build_input(Area* pane) {
     for (WCHAR* c = value.text; *c != 0; ++c) *c = mask;
   }
   take_area(control, control);
+  name_kind(password ? ELEMENT_PASSWORD : text_area ? ELEMENT_TEXT_AREA : ELEMENT_EDIT, control);
   caret_position = 0;
   caret_in_field = false;
   if (is_empty(value.text)) return;
@@ -282,6 +299,7 @@ void PageReader::build_input(Area* pane) {
 void PageReader::build_model() {
   if (model_root == nullptr) return;
   element_area = nullptr;
+  name_kind(ELEMENT_UNNAMED, nullptr);
   add_loading_pane();
   text_length = 0;
   caret_in_field = false;

@@ -174,7 +174,8 @@ int PageReader::move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs) {
 }
 
 int PageReader::navigate(ReaderSituation* rs, DWORD code) {
-  page_reader_state.announced_index = PAGE_NO_ELEMENT;  // the user moves on from the announcement
+  // The user moves on from the announcement.
+  page_reader_state.announced_index = page_reader_state.first_text_index = PAGE_NO_ELEMENT;
   if (stays_in_place(code)) {
     set_label_mode(LABEL_MODE_READ);
     return STAYS;

@@ -55,6 +55,9 @@ struct Edit {
   DWORD* flags;
   DWORD typed_count = 0;
   DWORD typed_char = 0;
+  // The move is the reader's own (a reading cursor's move that reads its element again), not a
+  // key's or a change of the text.
+  bool reader_move = false;
 };
 
 bool reading_cursor(const Edit& e) { return e.rs->reading_mode == READ_READING_CURSOR; }
@@ -359,16 +362,30 @@ void speak_word_move(Edit& e, DWORD code) {
     run_say_function(SAY_TEXT_WORD, e.us, e.rs);
 }
 
+// A reader that names its elements' kinds (a web page's) has the kind of the element said after
+// the element read again whole (the scheme's description is not said with it, so the reader
+// names the kind even where the scheme would); a changed text (a select box's new option) or a
+// line inside a field moved to by a key is said alone.
+void say_reader_element_kind(Edit& e) {
+  Focus* focus = e.rs->current_info.focus;
+  DWORD prompt = focus != nullptr ? focus_change_links().element_kind_prompt(focus, true) : 0;
+  if (prompt == 0) return;
+  e.us->add_prompt(static_cast<int>(prompt), 0);
+  e.us->flush();
+}
+
 void speak_move(Edit& e, DWORD code) {
   const DWORD* f = e.flags;
   bool before_at_end = e.before_runs != nullptr && e.before_runs->char_count <= e.before_caret;
   switch (code) {
     case MOVE_LINE:
-      if (e.rs->current_info.focus_kind == FOCUS_KIND_TEXT && e.runs != nullptr)
+      if (e.rs->current_info.focus_kind == FOCUS_KIND_TEXT && e.runs != nullptr) {
         say_runs(e, e.runs, 0, e.runs->char_count,
                  reading_cursor(e) ? &navigation_levels : &text_levels);
-      else
+        if (e.reader_move) say_reader_element_kind(e);
+      } else {
         say_focus_item(e.us, e.rs);
+      }
       break;
     case MOVE_LEFT:
       if (!f[MOVED_IN_LINE] && f[WORD_EDGE])
@@ -527,10 +544,15 @@ void speak_edit_change(ReaderSituation* rs, UString* us, int* spoken, int stop_a
   if (stop_after_composition) return;
   if (before->current_info.focus_kind != FOCUS_KIND_TEXT &&
       (rs->edit_movement == MOVE_NONE || rs->edit_movement == MOVE_UNRESOLVED)) {
+    // The same control, now with text: the text alone, as the echo of what was typed.
+    int suppressed = element_kind_suppressed;
+    element_kind_suppressed = 1;
     say_focus_item(us, rs);
+    element_kind_suppressed = suppressed;
     return;
   }
   set_change_flags(e);
+  e.reader_move = rs->edit_movement != MOVE_NONE && rs->continuous_cursor == nullptr && !before->has_pending_key();
   // The fallback code is 13 for an edit with a line record, which areas do not carry yet.
   DWORD code = movement_code(e, DWORD(-1));
   if (code == MOVE_UNRESOLVED) code = resolve_unresolved(e);

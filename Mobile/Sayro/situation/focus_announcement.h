@@ -81,6 +81,11 @@ struct FOCUS_CHANGE_LINKS {
   // (COMPOSITION_WORD) and the text (a qvl_new copy that the caller owns from then on); 0 when
   // there is none, and then nothing is written.
   int (*composition_state)(Focus* focus, Focus* previous, DWORD* words, WCHAR** text);
+  // Control readers: the prompt of the kind of the element the focus's reader models, said after
+  // the element's text where the reader names its elements' kinds itself (0 names none). Read
+  // again without the scheme's description of its areas, the element has its kind named even
+  // where the scheme would name it.
+  DWORD (*element_kind_prompt)(Focus* focus, bool without_description);
 };
 
 // Line relations a control reader reports.

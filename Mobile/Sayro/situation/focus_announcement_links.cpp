@@ -24,13 +24,15 @@ DWORD no_key_mode() { return 0; }
 HWND no_dialog() { return nullptr; }
 DWORD no_line_relation(Focus*, Focus*) { return 0; }
 int no_composition(Focus*, Focus*, DWORD*, WCHAR**) { return 0; }
+DWORD no_kind(Focus*, bool) { return 0; }
 
 // The hot-key files install the key echo, the key modes the parameter-adjust mode, the control
-// readers same_control, announce_position, label_mode, line_relation and composition_state.
+// readers same_control, announce_position, label_mode, line_relation, composition_state and
+// element_kind_prompt.
 // The web page reader installs its page-search dialog.
 constexpr FOCUS_CHANGE_LINKS default_links = {
     same_control, no_position, labels_spoken, no_key_class, no_key, no_key_mode, no_dialog,
-    no_line_relation, no_composition,
+    no_line_relation, no_composition, no_kind,
 };
 
 FOCUS_CHANGE_LINKS installed = default_links;
@@ -61,6 +63,7 @@ LINKS_TABLE focus_change_links_table() {
       LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, parameter_key_mode),
       LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, page_search_dialog),
       LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, line_relation),
-      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, composition_state)};
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, composition_state),
+      LINK_ENTRY_OF(FOCUS_CHANGE_LINKS, element_kind_prompt)};
   return links_table("FOCUS_CHANGE_LINKS", installed, default_links, entries);
 }

@@ -15,6 +15,7 @@
 #include "area_reading.h"
 #include "colour_names.h"
 #include "focus.h"
+#include "focus_announcement.h"
 #include "link_orders.h"
 #include "location.h"
 #include "prompt_variables.h"
@@ -32,6 +33,7 @@
 WORD prompt_beep_code = 0;
 DELETED_TEXT_RECORD deleted_text_record = {};
 int link_announcement_suppressed = 0;
+int element_kind_suppressed = 0;
 
 namespace {
 
@@ -632,31 +634,48 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
                       focus_area_reading_location(s, area), nullptr, 0);
 }
 
+// The kind of the element the focus's control reader models, where the reader names its
+// elements' kinds itself (a web page's links, headings, fields, select boxes and buttons);
+// 0 for none.
+DWORD reader_kind_prompt(ReaderSituation* s) {
+  if (element_kind_suppressed != 0) return 0;
+  Focus* focus = s->current_info.focus;
+  return focus != nullptr ? focus_change_links().element_kind_prompt(focus, false) : 0;
+}
+
 // A text field with nothing in it would say nothing at all: unless the scheme names the kind
-// of every field already, its kind is said, so that the user knows the field is there.
-void say_empty_field_kind(UString* out, Area* field) {
+// of every field already, its kind is said, so that the user knows the field is there; the
+// kind its reader names, where the reader names one.
+void say_empty_field_kind(UString* out, Area* field, DWORD reader_kind) {
+  if (reader_kind != 0) {
+    out->add_prompt(static_cast<int>(reader_kind), 0);
+    return;
+  }
   const AreaVerbosity* entry = verbosity_entry_of_area(field);
   if (entry != nullptr && entry->enable != 0) return;
   out->add_prompt(PROMPT_AREA_SPEAK + static_cast<int>(field->type_info->stored_index), 0);
 }
 
-void say_control_item(UString* out, ReaderSituation* s, bool label_said) {
+// True when the control's item said the reader's kind itself (an empty field).
+bool say_control_item(UString* out, ReaderSituation* s, bool label_said, DWORD reader_kind) {
   Area* control = s->current_info.control_area;
-  if (control == nullptr) return;
+  if (control == nullptr) return false;
   switch (control->type) {
     case LINK: case BUTTON: case CHECKCONTROL: case RADIOCONTROL: case GRAPHIC:
-      if (label_mode_of(s) == 0 || (control == s->current_info.focus_area && label_said)) return;
+      if (label_mode_of(s) == 0 || (control == s->current_info.focus_area && label_said)) return false;
       if (label_link_of(control, 1) == control) speak_area_link(control, s, out, 1, nullptr, 0);
       break;
     case CHECKBOX: case RADIO: case TRACKBAR: case PROGRESS:
-      return;
+      return false;
     default:
       break;
   }
-  if (label_said) return;
+  if (label_said) return false;
   int said = speak_area_contents(control, s, out, static_cast<int>(s->current_info.line_scope),
                                  nullptr, nullptr, 0);
-  if (said == 0 && control->type == EDIT && !area_has_text(control)) say_empty_field_kind(out, control);
+  if (said != 0 || control->type != EDIT || area_has_text(control)) return false;
+  say_empty_field_kind(out, control, reader_kind);
+  return true;
 }
 
 // Step 2 of the item: a self-labelled control speaks its label first; true when it did.
@@ -681,7 +700,11 @@ void say_item(UString* out, ReaderSituation* s) {
     out->flush();
     return;
   }
+  DWORD reader_kind = reader_kind_prompt(s);
+  if (reader_kind != 0) out->flush();
+  DWORD blocks = out->block_count;
   bool label_said = say_own_label_first(out, s);
+  bool kind_said = false;
   if (substitute_menu_without_selection(s)) {
     out->add_prompt(PROMPT_MENU_NOSELECTION, 0);
   } else if (s->current_info.focus_kind == FOCUS_KIND_AREA) {
@@ -689,9 +712,14 @@ void say_item(UString* out, ReaderSituation* s) {
   } else if (s->current_info.focus_kind == FOCUS_KIND_TEXT) {
     if (TextRuns* runs = text_runs_of(out, s)) say_runs(out, s, runs, 0, -1);
   } else {
-    say_control_item(out, s, label_said);
+    kind_said = say_control_item(out, s, label_said, reader_kind);
   }
   out->flush();
+  // The element's kind after its text, once: not for an item that said nothing.
+  if (reader_kind != 0 && !kind_said && out->block_count != blocks) {
+    out->add_prompt(static_cast<int>(reader_kind), 0);
+    out->flush();
+  }
 }
 
 // ---- Functions over the focus announcement's routines ----

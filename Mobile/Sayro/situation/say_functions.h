@@ -26,6 +26,9 @@ void register_say_functions();
 // a link item is read.
 extern WORD prompt_beep_code;
 extern int link_announcement_suppressed;
+// Set while the item is an element whose text changed in place (a first character typed into an
+// empty field): its reader's kind is not said with it.
+extern int element_kind_suppressed;
 
 // The deleted text the text_delete field speaks: the speaker fills it, speaks prompt 13 and
 // clears the runs again.

@@ -455,4 +455,38 @@ TEST_F(EditChanges, TheLineOfTheCaretComesFromTheControlReaderOrTheFocusPlaces) 
   }
 }
 
+// A reader that names its elements' kinds (a web page's) gives one for the focus: an element
+// the reader moved to again (its move, no key) is read whole with its kind after it; a line
+// moved to by a key, a changed text (a select box's new option) and a first character typed
+// into an empty field are said alone.
+DWORD kind_of_any_focus(Focus* focus, bool without_description) {
+  return focus != nullptr && without_description ? 3781 : 0;
+}
+
+TEST_F(EditChanges, OnlyAnElementReadAgainByTheReadersMoveHasTheReadersKind) {
+  constexpr DWORD SCAN_UP = 0xC8;
+  FOCUS_CHANGE_LINKS links = {};
+  links.element_kind_prompt = kind_of_any_focus;
+  set_focus_change_links(&links);
+  announcement_output.echo_type = 0;
+
+  arrive(u"Weather", 0);
+  arrive(u"Weather", 0);
+  current_situation->edit_movement = 1;
+  EXPECT_EQ(announce(), "Weather p3781") << "read again by the reader's move";
+
+  arrive(u"Weather", 0);
+  arrive(u"Weather", 0, key_word_of(SCAN_UP));
+  EXPECT_EQ(announce(), "Weather") << "a line move of a key";
+
+  arrive(u"Evening", 0);
+  arrive(u"Weekend", 0);
+  EXPECT_EQ(announce(), "Weekend") << "a changed text";
+
+  arrive(u"", 0);
+  current_situation->current_info.focus_kind = FOCUS_KIND_CONTROL;
+  arrive(u"A", 1, key_word_of(SCAN_A), 1, u'A');
+  EXPECT_EQ(announce(), "A") << "the first character typed into an empty field";
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "area_reading.h"
 #include "area_reading_links.h"
 #include "description_links.h"
+#include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "fonts.h"
 #include "heap_strings.h"
@@ -563,6 +564,56 @@ TEST_F(SayFunctions, TheFocusItemIsReadInTheSituationsSortOrder) {
     situation.current_info.control_area = c.focus_kind == FOCUS_KIND_CONTROL ? box : nullptr;
     EXPECT_EQ(function(18, &situation), c.expected);
   }
+  situation.current_info.focus_area = situation.current_info.control_area = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
+// A control reader that names its elements' kinds (a web page's): the kind it gives is said
+// after the item, once; an item that says nothing gets none; an empty field says the reader's
+// kind in place of its type's own name; an item whose text changed in place says its text alone.
+Focus* naming_focus = nullptr;
+DWORD named_kind = 0;
+DWORD kind_of(Focus* focus, bool) { return focus == naming_focus ? named_kind : 0; }
+
+TEST_F(SayFunctions, TheKindAControlReaderNamesFollowsTheItemOnce) {
+  FOCUS_CHANGE_LINKS links = {};
+  links.element_kind_prompt = kind_of;
+  set_focus_change_links(&links);
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* text = make(TEXT, window, {0, 0, 50, 10}, u"Weather");
+  Area* field = make(EDIT, window, {0, 20, 100, 30});
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  naming_focus = &focus;
+  focus_in(situation, &focus, window, text, {0, 0, 200, 100});
+  struct Case {
+    const char* name;
+    DWORD kind;       // the reader's kind prompt
+    bool empty_field;
+    bool outside;     // the item lies outside the focus location: it says nothing
+    int suppressed;
+    const char* expected;
+  } const cases[] = {
+      {"a text with the reader's kind", 3781, false, false, 0, "Weather p3781"},
+      {"a reader that names none", 0, false, false, 0, "Weather"},
+      {"an item that says nothing", 3781, false, true, 0, ""},
+      {"an empty field: the reader's kind in place of the type's", 3499, true, false, 0, "p3499"},
+      {"an empty field of a reader that names none: the type's name", 0, true, false, 0, "p3784"},
+      {"a text changed in place", 3781, false, false, 1, "Weather"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    named_kind = c.kind;
+    element_kind_suppressed = c.suppressed;
+    situation.current_info.focus_kind = c.empty_field ? FOCUS_KIND_CONTROL : FOCUS_KIND_AREA;
+    situation.current_info.focus_area = c.empty_field ? nullptr : text;
+    situation.current_info.control_area = c.empty_field ? field : nullptr;
+    situation.current_info.loc.rectangle = c.outside ? RECT{100, 50, 200, 100} : RECT{0, 0, 200, 100};
+    EXPECT_EQ(function(18, &situation), c.expected);
+  }
+  element_kind_suppressed = 0;
+  naming_focus = nullptr;
+  set_focus_change_links(nullptr);
   situation.current_info.focus_area = situation.current_info.control_area = nullptr;
   situation.current_info.focus = nullptr;
 }
