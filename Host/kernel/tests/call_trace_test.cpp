@@ -119,7 +119,9 @@ TEST(HandleTable, KeepsAHandleLeftOpenByAnEndedProcessUnderThatProcess) {
     left_open = CreateSemaphoreW(nullptr, 0, 1, u"LeftOpenSemaphore");
     return 0;
   });
-  HANDLE waitable = OpenProcess(0, FALSE, process->id);
+  // A handle to the process object itself: opened by its id, a process that already ended
+  // would no longer be found.
+  HANDLE waitable = host::handle_insert(process);
   ASSERT_EQ(WaitForSingleObject(waitable, safety_limit_ms), WAIT_OBJECT_0);
   CloseHandle(waitable);
 
