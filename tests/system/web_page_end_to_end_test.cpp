@@ -92,7 +92,8 @@ std::string mismatch(const StepCheck& check, const std::vector<std::string>& lin
   return "unknown check";
 }
 
-// The scenario's step lines, without comments and blank lines.
+// The scenario's step lines, without comments, blank lines and its waits for speech (the test
+// waits for what each step says itself).
 std::vector<std::string> scenario_steps(const std::string& file) {
   std::vector<std::string> steps;
   std::istringstream in(phone_test::source_file(file));
@@ -101,7 +102,7 @@ std::vector<std::string> scenario_steps(const std::string& file) {
     if (comment != std::string::npos) line.erase(comment);
     if (!line.empty() && line[0] == '#') continue;
     line.erase(line.find_last_not_of(" \t\r") + 1);
-    if (!line.empty()) steps.push_back(line);
+    if (!line.empty() && line.rfind("said ", 0) != 0) steps.push_back(line);
   }
   return steps;
 }
