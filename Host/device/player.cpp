@@ -313,7 +313,8 @@ bool Player::wait_for_boot(const Step& step) {
 }
 
 // What the steps since the last "said" made the reader say, said in full: a line spoken since
-// the first of them began, then no new line for a moment once the last audio was heard. A phone
+// the first of them began, then no new line for a moment once the last audio queued was played
+// and heard. A phone
 // without its reader has nothing to say.
 bool Player::wait_for_speech(const Step& step) {
   if (!reader_window_shown()) {
@@ -332,7 +333,8 @@ bool Player::wait_for_speech(const Step& step) {
       lines = now_lines;
       last_line_at = now;
     }
-    bool heard_out = static_cast<LONG>(now - host::speech_audible_until()) >= 0;
+    bool heard_out =
+        static_cast<LONG>(now - host::speech_audible_until()) >= 0 && host::transcript_lines_queued() == 0;
     bool said = lines > lines_before_steps_ || !line_needed;
     if (said && heard_out && now - last_line_at >= speech_quiet_ms) break;
     if (now - began >= step.milliseconds) {

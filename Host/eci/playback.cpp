@@ -1,5 +1,7 @@
 #include "playback.h"
 
+#include <host/speech_transcript.h>
+
 namespace eci {
 
 void Playback::add_audio(uint64_t now_us, std::vector<int16_t> samples, DWORD sample_rate,
@@ -13,6 +15,7 @@ void Playback::add_audio(uint64_t now_us, std::vector<int16_t> samples, DWORD sa
   event.sample_rate = sample_rate;
   event.transcript_text = std::move(transcript_text);
   event.transcript_language = std::move(transcript_language);
+  if (!event.transcript_text.empty()) host::note_transcript_lines_queued(1);
   events_.push_back(std::move(event));
 }
 
@@ -32,8 +35,15 @@ std::optional<PlaybackEvent> Playback::take_due(uint64_t now_us) {
 }
 
 void Playback::stop(uint64_t now_us) {
-  events_.clear();
+  drop_events();
   end_us_ = now_us;
+}
+
+void Playback::drop_events() {
+  long texts = 0;
+  for (const PlaybackEvent& event : events_) texts += event.transcript_text.empty() ? 0 : 1;
+  if (texts != 0) host::note_transcript_lines_queued(-texts);
+  events_.clear();
 }
 
 }  // namespace eci

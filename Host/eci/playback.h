@@ -26,6 +26,11 @@ struct PlaybackEvent {
 
 class Playback {
  public:
+  Playback() = default;
+  Playback(const Playback&) = delete;
+  Playback& operator=(const Playback&) = delete;
+  ~Playback() { drop_events(); }
+
   // Queues audio after everything queued, or at `now_us` when nothing plays.
   void add_audio(uint64_t now_us, std::vector<int16_t> samples, DWORD sample_rate,
                  std::string transcript_text = {}, std::string transcript_language = {});
@@ -41,6 +46,8 @@ class Playback {
 
  private:
   uint64_t start_for_next(uint64_t now_us) const { return end_us_ > now_us ? end_us_ : now_us; }
+  // Drops every queued event; the texts among them are no longer queued for the transcript.
+  void drop_events();
 
   std::deque<PlaybackEvent> events_;
   uint64_t end_us_ = 0;  // when the last queued audio ends

@@ -191,9 +191,11 @@ void EngineInstance::deliver_due(uint64_t now_us) {
 }
 
 void EngineInstance::play(const PlaybackEvent& event) {
-  if (!event.transcript_text.empty())
+  if (!event.transcript_text.empty()) {
     host::add_to_transcript(static_cast<DWORD>(event.start_us / 1000), event.transcript_language,
                             event.transcript_text);
+    host::note_transcript_lines_queued(-1);
+  }
   EciWaveform waveform{event.samples.data(), static_cast<int>(event.samples.size()),
                        static_cast<int>(event.sample_rate)};
   notify(eci_message_waveform, static_cast<long>(reinterpret_cast<intptr_t>(&waveform)));

@@ -15,6 +15,7 @@ struct Transcript {
   std::ofstream file;
   uint64_t spoken = 0;          // lines ever added
   DWORD audible_until = 0;      // tick count
+  long queued = 0;              // engine texts queued and not yet added
 };
 
 Transcript& transcript() {
@@ -56,6 +57,18 @@ void note_speech_stopped(DWORD time_ms) {
   Transcript& kept = transcript();
   std::lock_guard hold(kept.lock);
   kept.audible_until = time_ms;
+}
+
+void note_transcript_lines_queued(long change) {
+  Transcript& kept = transcript();
+  std::lock_guard hold(kept.lock);
+  kept.queued += change;
+}
+
+long transcript_lines_queued() {
+  Transcript& kept = transcript();
+  std::lock_guard hold(kept.lock);
+  return kept.queued;
 }
 
 DWORD speech_audible_until() {

@@ -15,6 +15,7 @@
 
 #include "booted_phone.h"
 #include "reader_agent_wait.h"
+#include "reader_rest.h"
 #include "reader_program.h"
 
 namespace phone_test {
@@ -56,16 +57,18 @@ class ReaderOnThePhone : public BootedPhone {
   // The reader's command line; a test that starts it otherwise gives its own.
   virtual std::u16string reader_arguments() const { return {}; }
 
-  // What the reader said, waiting a bounded number of virtual-clock steps for the first line
-  // and for the speech to settle after it.
+  // What the reader said: waits on the virtual clock for the first line (at most 4 s), then
+  // until the reader has come to rest, no line having come for 100 ms (at most 10 s more).
   static std::string spoken() {
     std::string all;
-    for (int step = 0; step < 40; ++step) {
-      Sleep(100);
+    DWORD quiet_ms = 0;
+    for (DWORD waited = 0; waited < 14000; waited += rest_step_ms) {
+      Sleep(rest_step_ms);
       std::string more;
       for (const host::TranscriptLine& line : host::take_transcript()) more += line.text + "\n";
-      if (more.empty() && !all.empty()) break;
       all += more;
+      quiet_ms = more.empty() ? quiet_ms + rest_step_ms : 0;
+      if (all.empty() ? waited >= 4000 : quiet_ms >= 100 && reader_at_rest()) break;
     }
     return all;
   }

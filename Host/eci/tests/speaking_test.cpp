@@ -98,6 +98,38 @@ TEST_F(Speaking, StopDropsWhatIsQueuedAndNoMarkArrivesAfterIt) {
   EXPECT_EQ(transcript[0].text, "one");
 }
 
+// The texts an instance has queued and not yet played are counted, so that a step waiting for
+// the speech to end sees a text still to come; a stop, a deletion or the playing clears them.
+TEST_F(Speaking, TextsQueuedAndNotYetPlayedAreCountedUntilPlayedStoppedOrDeleted) {
+  enum class End { played, stopped, deleted };
+  for (End end : {End::played, End::stopped, End::deleted}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    host::take_transcript();
+    EciHandle instance = make_instance();
+    engine_.eciAddText(instance, "one");
+    engine_.eciInsertIndex(instance, 1);
+    engine_.eciAddText(instance, "two");
+    ASSERT_NE(engine_.eciSynthesize(instance), 0);
+    auto heard = host::take_transcript();
+    ASSERT_EQ(heard.size(), 1u) << "the first text plays at once";
+    EXPECT_EQ(heard[0].text, "one");
+    EXPECT_EQ(host::transcript_lines_queued(), 1) << "the second waits for the instance's next poll";
+
+    if (end == End::played) {
+      play_to_end(instance);
+      heard = host::take_transcript();
+      ASSERT_EQ(heard.size(), 1u);
+      EXPECT_EQ(heard[0].text, "two");
+    } else if (end == End::stopped) {
+      ASSERT_NE(engine_.eciStop(instance), 0);
+    } else {
+      ASSERT_EQ(engine_.eciDelete(instance), nullptr);
+      instances_.erase(std::find(instances_.begin(), instances_.end(), instance));
+    }
+    EXPECT_EQ(host::transcript_lines_queued(), 0);
+  }
+}
+
 // A callback that stops its instance at the first mark and tries to delete it.
 struct StoppingAtFirstMark {
   Engine* engine = nullptr;

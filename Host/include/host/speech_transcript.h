@@ -32,6 +32,12 @@ void note_speech_audible_until(DWORD time_ms);
 void note_speech_stopped(DWORD time_ms);
 // The tick count until which the last audio played is heard.
 DWORD speech_audible_until();
+// The engine's texts queued for playing and not yet in the transcript: the engine notes each
+// text it queues (+1), each it plays after adding it to the transcript (-1) and those a stop
+// drops. A step that waits for speech to end waits for these too, as the engine plays a queued
+// text only when its driver next asks whether it speaks.
+void note_transcript_lines_queued(long change);
+long transcript_lines_queued();
 
 // Appends every later line to a text file at a Linux path ("     812 ms  [en-GB] Hello").
 // Returns false when the file cannot be made.
