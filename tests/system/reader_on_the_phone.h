@@ -57,19 +57,25 @@ class ReaderOnThePhone : public BootedPhone {
   // The reader's command line; a test that starts it otherwise gives its own.
   virtual std::u16string reader_arguments() const { return {}; }
 
-  // What the reader said: waits on the virtual clock for the first line (at most 4 s), then
+  // The transcript's lines: waits on the virtual clock for the first line (at most 4 s), then
   // until the reader has come to rest, no line having come for 100 ms (at most 10 s more).
-  static std::string spoken() {
-    std::string all;
+  static std::vector<host::TranscriptLine> spoken_transcript() {
+    std::vector<host::TranscriptLine> all;
     DWORD quiet_ms = 0;
     for (DWORD waited = 0; waited < 14000; waited += rest_step_ms) {
       Sleep(rest_step_ms);
-      std::string more;
-      for (const host::TranscriptLine& line : host::take_transcript()) more += line.text + "\n";
-      all += more;
+      std::vector<host::TranscriptLine> more = host::take_transcript();
+      all.insert(all.end(), more.begin(), more.end());
       quiet_ms = more.empty() ? quiet_ms + rest_step_ms : 0;
       if (all.empty() ? waited >= 4000 : quiet_ms >= 100 && reader_at_rest()) break;
     }
+    return all;
+  }
+
+  // What the reader said, as spoken_transcript waits for it, a line of text each.
+  static std::string spoken() {
+    std::string all;
+    for (const host::TranscriptLine& line : spoken_transcript()) all += line.text + "\n";
     return all;
   }
 

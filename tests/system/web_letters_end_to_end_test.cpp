@@ -79,16 +79,11 @@ class WebLetters : public phone_test::ReaderWithWebPages {
   std::vector<std::string> after_in(const std::string& step, std::vector<std::string>& languages) {
     play(*player_, step + "\n");
     std::vector<std::string> lines;
-    for (int round = 0; round < 40; ++round) {
-      Sleep(100);
-      std::vector<host::TranscriptLine> more = host::take_transcript();
-      if (more.empty() && !lines.empty()) break;
-      for (const host::TranscriptLine& line : more) {
-        size_t first = line.text.find_first_not_of(' ');
-        if (first == std::string::npos || line.text == "Zym Installed") continue;
-        lines.push_back(line.text.substr(first));
-        languages.push_back(line.language);
-      }
+    for (const host::TranscriptLine& line : spoken_transcript()) {
+      size_t first = line.text.find_first_not_of(' ');
+      if (first == std::string::npos || line.text == "Zym Installed") continue;
+      lines.push_back(line.text.substr(first));
+      languages.push_back(line.language);
     }
     return lines;
   }

@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr char16_t browser_frame_class[] = u"BrowserFrame";
+using phone_test::browser_frame_class;
+using phone_test::wait_for_browser_closed;
+
 const char error_page_text[] = "The page cannot be shown.";
 
 struct Opening {
@@ -46,14 +48,6 @@ std::string title_then_first_text(const Opening& page, const std::vector<std::st
   if (after.compare(0, first.size(), first) != 0) return "the first text \"" + page.first_text + "\" not next";
   if (after.find(first, first.size()) != std::string::npos) return "the first text said more than once";
   return "";
-}
-
-bool wait_for_browser_closed(DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += 100) {
-    if (FindWindowW(browser_frame_class, nullptr) == nullptr) return true;
-    Sleep(100);
-  }
-  return FindWindowW(browser_frame_class, nullptr) == nullptr;
 }
 
 using WebOpenings = phone_test::ReaderWithWebPages;

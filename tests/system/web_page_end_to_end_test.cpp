@@ -9,6 +9,9 @@
 
 namespace {
 
+using phone_test::browser_frame_class;
+using phone_test::wait_for_browser_closed;
+
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
 // How the reader's lines after a step are checked.
@@ -26,7 +29,6 @@ struct StepCheck {
   const char* what;
 };
 
-constexpr char16_t browser_frame_class[] = u"BrowserFrame";
 
 const char smart_keys[] = "Smart keys mode.";
 const char page_keys[] = "Extended keys mode.";
@@ -105,16 +107,6 @@ std::vector<std::string> scenario_steps(const std::string& file) {
     if (!line.empty() && line.rfind("said ", 0) != 0) steps.push_back(line);
   }
   return steps;
-}
-
-// Waits on the virtual clock, up to `ms`, until the browser's frame window is gone; false when
-// it stays.
-bool wait_for_browser_closed(DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += 100) {
-    if (FindWindowW(browser_frame_class, nullptr) == nullptr) return true;
-    Sleep(100);
-  }
-  return FindWindowW(browser_frame_class, nullptr) == nullptr;
 }
 
 using WebPages = phone_test::ReaderWithWebPages;

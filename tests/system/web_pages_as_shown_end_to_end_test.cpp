@@ -14,9 +14,9 @@
 
 namespace {
 
+using phone_test::wait_for_browser_closed;
 using phone_test::joined_without_blanks;
 
-constexpr char16_t browser_frame_class[] = u"BrowserFrame";
 const char error_page_text[] = "The page cannot be shown.";
 
 struct PageCheck {
@@ -76,14 +76,6 @@ std::string large_page() {
   }
   page << "</body></html>\n";
   return page.str();
-}
-
-bool wait_for_browser_closed(DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += 100) {
-    if (FindWindowW(browser_frame_class, nullptr) == nullptr) return true;
-    Sleep(100);
-  }
-  return FindWindowW(browser_frame_class, nullptr) == nullptr;
 }
 
 class WebPagesAsShown : public phone_test::ReaderWithWebPages {

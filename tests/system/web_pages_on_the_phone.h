@@ -71,6 +71,18 @@ inline std::string web_step_mismatch(const WebStep& row, const std::vector<std::
   return "";
 }
 
+constexpr char16_t browser_frame_class[] = u"BrowserFrame";
+
+// Waits on the virtual clock, up to `ms`, until the browser's frame window is gone; false when
+// it stays.
+inline bool wait_for_browser_closed(DWORD ms) {
+  for (DWORD waited = 0; waited < ms; waited += 100) {
+    if (FindWindowW(browser_frame_class, nullptr) == nullptr) return true;
+    Sleep(100);
+  }
+  return FindWindowW(browser_frame_class, nullptr) == nullptr;
+}
+
 constexpr char SMART_KEYS[] = "Smart keys mode.";
 constexpr char PAGE_KEYS[] = "Extended keys mode.";
 
