@@ -122,10 +122,11 @@ TEST_F(ReaderOnThePhone, EachStepOverTheSampleApplicationsAndTheShellSaysWhatThe
     std::string where = "row " + std::to_string(row) + " \"" + s.step + "\": expected " +
                         testing::PrintToString(s.in_order) + ", said " + testing::PrintToString(said);
     EXPECT_TRUE(in_order(said, s.in_order)) << where;
-    if (!s.engine.empty())
+    if (!s.engine.empty()) {
       EXPECT_TRUE(contiguous(engine, s.engine))
           << "row " << row << " \"" << s.step << "\": the engine was to receive "
           << testing::PrintToString(s.engine) << ", received " << testing::PrintToString(engine);
+    }
     for (const std::string& word : s.never) EXPECT_EQ(count_of(said, word), 0u) << "\"" << word << "\" in " << where;
     // A window's title is said once.
     for (const char* title : {"Agenda", "Contacts", "Flood report", "Sound", "New message", "Home"})

@@ -121,8 +121,9 @@ class WebLetters : public phone_test::ReaderWithWebPages {
       EXPECT_EQ(joined_without_blanks(lines, first), joined_without_blanks({row.heard.empty() ? row.text : row.heard}))
           << failure;
       // The row's text in the voice's language; a mark's name in the language of the names.
-      if (row.heard.empty())
+      if (row.heard.empty()) {
         for (size_t at = first; at < languages.size(); ++at) EXPECT_EQ(languages[at], voice.language) << failure;
+      }
     }
     after("key back");
     after("wait 500");

@@ -424,7 +424,9 @@ TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseAndPunctuationReach
       std::string added;
       for (const std::string& call : take_calls())
         if (call.rfind("eciAddText(", 0) == 0) added += call.substr(call.find('"'), call.rfind('"') - call.find('"') + 1);
-      if (!c.engine_text.empty()) EXPECT_EQ(added, "\"" + c.engine_text + "\"");
+      if (!c.engine_text.empty()) {
+        EXPECT_EQ(added, "\"" + c.engine_text + "\"");
+      }
       std::string heard;
       DWORD mark = 0, speaking = 1;
       host::clock::use_virtual(true);
