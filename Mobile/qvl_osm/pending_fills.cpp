@@ -219,6 +219,18 @@ Solid* fill_rect(Container* container, const RECT* rect, DWORD colour) {
 
 void flush_pending_fills(Container* container) {
   if (container == nullptr) return;
+  // One fill whose region was not made yet: its region would be its rectangle, so the main
+  // list is cut by the rectangle without a region made, read and deleted.
+  if (container->pending_count == 1 && container->pending_united == 0 && container->pending_region == nullptr) {
+    RECT box = container->pending_rects[0];
+    bool empty = box.left >= box.right || box.top >= box.bottom;
+    if (empty) box = RECT{0, 0, 0, 0};
+    if (container == display) add_damaged_rect(&box);
+    if (!empty) cut_main_list_by_rect(container, &box);
+    move_pending_into_main(container);
+    container->pending_count = 0;
+    return;
+  }
   HRGN region = pending_fills_region(container);
   if (region != nullptr) {
     RECT box{};

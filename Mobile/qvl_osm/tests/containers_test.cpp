@@ -167,6 +167,39 @@ TEST_F(Containers, FlushingCutsWhatThePendingFillsCover) {
   EXPECT_EQ(200 * 200, covered) << "the pieces tile the container without overlaps";
 }
 
+// One pending fill is flushed by its rectangle (no region is made for it): it cuts what it
+// covers, the pieces still tile the container, and on the display it damages its rectangle.
+TEST_F(Containers, OneFillFlushedAloneCutsAndDamagesItsRectangle) {
+  Container* screen = make_container(1, 200, 200, 16, 1);
+  display = screen;
+  RECT background{0, 0, 200, 200};
+  fill_rect(screen, &background, 0xFFFFFF);
+  flush_pending_fills(screen);
+  DeleteDamagedRegions();
+  RECT row{0, 40, 200, 60};
+  fill_rect(screen, &row, 0x333333);
+  EXPECT_EQ(nullptr, screen->pending_region);
+  flush_pending_fills(screen);
+  EXPECT_EQ(0, screen->pending_count);
+  EXPECT_EQ(0x333333, colour_at(screen->objects, 100, 50));
+  EXPECT_EQ(0xFFFFFF, colour_at(screen->objects, 100, 39));
+  EXPECT_EQ(0xFFFFFF, colour_at(screen->objects, 100, 60));
+  int covered = 0;
+  for (const RECT& r : osm_test::object_rects(screen->objects)) covered += (r.right - r.left) * (r.bottom - r.top);
+  EXPECT_EQ(200 * 200, covered) << "the pieces tile the container without overlaps";
+  unite_damaged_rects();
+  ASSERT_NE(nullptr, damaged_region);
+  RECT box{};
+  GetRgnBox(damaged_region, &box);
+  EXPECT_TRUE(EqualRect(&row, &box));
+  // An empty fill cuts nothing.
+  RECT empty{50, 50, 50, 90};
+  fill_rect(screen, &empty, 0x444444);
+  flush_pending_fills(screen);
+  EXPECT_EQ(0x333333, colour_at(screen->objects, 100, 50));
+  EXPECT_EQ(0xFFFFFF, colour_at(screen->objects, 50, 70));
+}
+
 TEST_F(Containers, ErasingInsideOneSolidCutsOnlyThatSolid) {
   RECT left_half{0, 0, 100, 200}, right_half{100, 0, 200, 200};
   fill_rect(container, &left_half, 0x111111);
