@@ -128,6 +128,52 @@ bool note_pending_rect(Container* container, const RECT* rect) {
   return true;
 }
 
+bool empty_rect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+RECT bounds_of(const RECT& a, const RECT& b) {
+  if (empty_rect(a)) return b;
+  return RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+              a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+// The rectangles, in band order, of the platform's region of `count` normalised rectangles,
+// where they are plain to see: one rectangle (none when it is empty); two that share no row
+// (one band each, or one when they touch with the same sides); two of the same rows (one band:
+// two when apart, one when they touch or overlap). False for anything else.
+bool region_rectangles(const RECT* rects, int count, RECT* out, int* out_count) {
+  *out_count = 0;
+  if (count == 1) {
+    if (!empty_rect(rects[0])) out[(*out_count)++] = rects[0];
+    return true;
+  }
+  if (count != 2 || empty_rect(rects[0]) || empty_rect(rects[1])) return false;
+  const RECT& upper = rects[0].top <= rects[1].top ? rects[0] : rects[1];
+  const RECT& lower = &upper == &rects[0] ? rects[1] : rects[0];
+  if (upper.top == lower.top && upper.bottom == lower.bottom) {
+    const RECT& left = upper.left <= lower.left ? upper : lower;
+    const RECT& right = &left == &upper ? lower : upper;
+    if (left.right < right.left) {
+      out[0] = left;
+      out[1] = right;
+      *out_count = 2;
+    } else {
+      out[0] = bounds_of(left, right);
+      *out_count = 1;
+    }
+    return true;
+  }
+  if (upper.bottom > lower.top) return false;
+  if (upper.bottom == lower.top && upper.left == lower.left && upper.right == lower.right) {
+    out[0] = bounds_of(upper, lower);
+    *out_count = 1;
+    return true;
+  }
+  out[0] = upper;
+  out[1] = lower;
+  *out_count = 2;
+  return true;
+}
+
 // The pending region is lost (memory out): the fills are cut out one by one when flushed.
 void drop_pending_region(Container* container) {
   if (container->pending_region != nullptr) DeleteObject(container->pending_region);
@@ -219,6 +265,22 @@ Solid* fill_rect(Container* container, const RECT* rect, DWORD colour) {
 
 void flush_pending_fills(Container* container) {
   if (container == nullptr) return;
+  // One or two fills whose region was not made yet and whose region's rectangles are plain to
+  // see: the main list is cut by those rectangles, as it would be by the region's, without a
+  // region made, read and deleted.
+  RECT parts[2];
+  int part_count = 0;
+  if (container->pending_united == 0 && container->pending_region == nullptr &&
+      region_rectangles(container->pending_rects, container->pending_count, parts, &part_count)) {
+    RECT box{0, 0, 0, 0};
+    for (int i = 0; i < part_count; ++i) box = bounds_of(box, parts[i]);
+    if (container == display) add_damaged_rect(&box);
+    if (part_count == 1) cut_main_list_by_rect(container, &box);
+    for (int i = 0; part_count == 2 && i < 2; ++i) cut_main_list_by_rect(container, &parts[i]);
+    move_pending_into_main(container);
+    container->pending_count = 0;
+    return;
+  }
   HRGN region = pending_fills_region(container);
   if (region != nullptr) {
     RECT box{};

@@ -2,6 +2,8 @@
 // copies and the tidy-up after a batch.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "bitmap.h"
 #include "caret_regions.h"
 #include "colour_conversion.h"
@@ -165,6 +167,82 @@ TEST_F(Containers, FlushingCutsWhatThePendingFillsCover) {
     covered += (r.right - r.left) * (r.bottom - r.top);
   }
   EXPECT_EQ(200 * 200, covered) << "the pieces tile the container without overlaps";
+}
+
+// One pending fill is flushed by its rectangle (no region is made for it): it cuts what it
+// covers, the pieces still tile the container, and on the display it damages its rectangle.
+TEST_F(Containers, OneFillFlushedAloneCutsAndDamagesItsRectangle) {
+  Container* screen = make_container(1, 200, 200, 16, 1);
+  display = screen;
+  RECT background{0, 0, 200, 200};
+  fill_rect(screen, &background, 0xFFFFFF);
+  flush_pending_fills(screen);
+  DeleteDamagedRegions();
+  RECT row{0, 40, 200, 60};
+  fill_rect(screen, &row, 0x333333);
+  EXPECT_EQ(nullptr, screen->pending_region);
+  flush_pending_fills(screen);
+  EXPECT_EQ(0, screen->pending_count);
+  EXPECT_EQ(0x333333, colour_at(screen->objects, 100, 50));
+  EXPECT_EQ(0xFFFFFF, colour_at(screen->objects, 100, 39));
+  EXPECT_EQ(0xFFFFFF, colour_at(screen->objects, 100, 60));
+  int covered = 0;
+  for (const RECT& r : osm_test::object_rects(screen->objects)) covered += (r.right - r.left) * (r.bottom - r.top);
+  EXPECT_EQ(200 * 200, covered) << "the pieces tile the container without overlaps";
+  unite_damaged_rects();
+  ASSERT_NE(nullptr, damaged_region);
+  RECT box{};
+  GetRgnBox(damaged_region, &box);
+  EXPECT_TRUE(EqualRect(&row, &box));
+  // An empty fill cuts nothing.
+  RECT empty{50, 50, 50, 90};
+  fill_rect(screen, &empty, 0x444444);
+  flush_pending_fills(screen);
+  EXPECT_EQ(0x333333, colour_at(screen->objects, 100, 50));
+  EXPECT_EQ(0xFFFFFF, colour_at(screen->objects, 50, 70));
+}
+
+// Two fills flushed by their rectangles leave the main list as the region of the two does:
+// each layout is flushed once as it comes and once with the pending region made first (which
+// flushes through the region), over the same pieces of background, and the lists are compared
+// piece by piece, with the colours at each piece's corner.
+TEST_F(Containers, TwoFillsFlushedByTheirRectanglesCutAsTheirRegionDoes) {
+  struct Layout {
+    const char* what;
+    RECT first, second;
+  } const layouts[] = {
+      {"rows apart", {0, 20, 200, 40}, {0, 60, 200, 80}},
+      {"rows touching, same sides", {0, 20, 200, 40}, {0, 40, 200, 60}},
+      {"rows touching, other sides", {0, 20, 200, 40}, {10, 40, 150, 60}},
+      {"lower drawn first", {10, 90, 150, 100}, {0, 20, 200, 40}},
+      {"one band, apart", {10, 20, 40, 40}, {60, 20, 90, 40}},
+      {"one band, touching", {60, 20, 90, 40}, {10, 20, 60, 40}},
+      {"one band, overlapping", {10, 20, 70, 40}, {60, 20, 90, 40}},
+      {"rows overlapping", {10, 20, 70, 50}, {30, 40, 90, 80}},
+      {"one empty", {10, 20, 10, 50}, {30, 40, 90, 80}},
+  };
+  auto flushed = [](Container* c, const Layout& layout, bool region_first) {
+    const RECT background[] = {{0, 0, 200, 100}, {0, 100, 200, 200}, {50, 30, 120, 70}};
+    long colour = 0x101010;
+    for (const RECT& r : background) {
+      fill_rect(c, &r, colour += 0x010101);
+      flush_pending_fills(c);
+    }
+    fill_rect(c, &layout.first, 0x777777);
+    fill_rect(c, &layout.second, 0x888888);
+    if (region_first) EXPECT_NE(nullptr, pending_fills_region(c));
+    flush_pending_fills(c);
+    std::vector<std::vector<long>> pieces;
+    for (const RECT& r : osm_test::object_rects(c->objects))
+      pieces.push_back({r.left, r.top, r.right, r.bottom, colour_at(c->objects, r.left, r.top)});
+    return pieces;
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    Container* by_rectangles = make_container(6, 200, 200);
+    Container* by_region = make_container(7, 200, 200);
+    EXPECT_EQ(flushed(by_region, layout, true), flushed(by_rectangles, layout, false));
+  }
 }
 
 TEST_F(Containers, ErasingInsideOneSolidCutsOnlyThatSolid) {

@@ -130,6 +130,8 @@ class MSTRING {
  private:
   int stored_index(int i) const { return direction == MSTRING_RIGHT_TO_LEFT ? length - 1 - i : i; }
   MCHAR* append_slot();
+  // Fills c from a model character already read, and grows the text's place over it.
+  void fill_char(MCHAR& c, const MODEL_CHARACTER& model, int adjust);
   void plain_text(WCHAR** target, bool reading_order, bool display) const;
 };
 

@@ -24,13 +24,18 @@ int MSTRING::append_character(const Character* character, int adjust) {
     pointsize = style_size;
   }
   if (!set_length(length + 1)) return 0;
-  return set_char(length - 1, character, adjust);
+  fill_char(text[length - 1], model, adjust);
+  return 1;
 }
 
 int MSTRING::set_char(int index, const Character* character, int adjust) {
   MODEL_CHARACTER model;
   if (index < 0 || index >= length || !read_model_character(character, &model)) return 0;
-  MCHAR& c = text[index];
+  fill_char(text[index], model, adjust);
+  return 1;
+}
+
+void MSTRING::fill_char(MCHAR& c, const MODEL_CHARACTER& model, int adjust) {
   c = default_mchar;
   c.code = model.code;
   c.displayed_code = model.drawn_code;
@@ -59,5 +64,4 @@ int MSTRING::set_char(int index, const Character* character, int adjust) {
     }
   }
   loc_or_rect(&loc, &c.rect);
-  return 1;
 }

@@ -232,6 +232,42 @@ bool list_box_item_selected(WININFO* r, DWORD index, bool& selection_read, DWORD
          selected > 0;
 }
 
+constexpr DWORD LIST_BOX_VARIABLE_HEIGHTS = 0x20;  // owner-drawn, each item its own height
+
+// The rectangles of the items in view, in the box's client coordinates. The items of a box
+// whose items are all one height (not of variable heights, not in columns) lie row under row
+// below the top item: the box is asked for the top item's rectangle alone and the others
+// follow from it. Any other box is asked item by item, each a round trip to its process.
+class ListBoxRows {
+ public:
+  ListBoxRows(const WININFO* record, DWORD top)
+      : record_(record), top_(top),
+        one_height_((record->style & (LIST_BOX_VARIABLE_HEIGHTS | LBS_MULTICOLUMN)) == 0) {}
+
+  bool rectangle(DWORD index, RECT* out) {
+    if (known_) {
+      *out = top_row_;
+      OffsetRect(out, 0, static_cast<int>(index - top_) * (top_row_.bottom - top_row_.top));
+      return true;
+    }
+    DWORD answer = 0;
+    if (!control_message(record_->window, LB_GETITEMRECT, reinterpret_cast<void*>(index), 0, out,
+                         sizeof *out, &answer) ||
+        answer == static_cast<DWORD>(LB_ERR))
+      return false;
+    known_ = one_height_ && index == top_ && out->bottom > out->top;
+    top_row_ = *out;
+    return true;
+  }
+
+ private:
+  const WININFO* record_;
+  DWORD top_;
+  bool one_height_;
+  bool known_ = false;
+  RECT top_row_ = {};
+};
+
 }  // namespace
 
 void read_list_box(ReaderContext& c) {
@@ -243,20 +279,18 @@ void read_list_box(ReaderContext& c) {
   if (!control_value(r->window, LB_GETCARETINDEX, 0, 0, &caret)) caret = LB_ERR;
   bool selection_read = false;
   DWORD selection = LB_ERR;
+  ListBoxRows rows(r, top);
   for (DWORD index = top; index < count; ++index) {
     RECT where = {};
-    DWORD answer = 0;
-    if (!control_message(r->window, LB_GETITEMRECT, reinterpret_cast<void*>(index), 0, &where,
-                         sizeof where, &answer) ||
-        answer == static_cast<DWORD>(LB_ERR))
-      return;
+    if (!rows.rectangle(index, &where)) return;
     where = on_screen(r, where);
     if (!meets(where, c.client)) return;
     WCHAR text[LIST_BOX_TEXT_LIMIT] = {};
     DWORD length = 0;
-    if (list_box_has_strings(r->style) &&
-        control_value(r->window, LB_GETTEXTLEN, index, 0, &length) &&
-        length < LIST_BOX_TEXT_LIMIT &&
+    bool asked_length = list_box_has_strings(r->style) && control_value(r->window, LB_GETTEXTLEN, index, 0, &length);
+    // An item removed since the count was read ends the reading, as its rectangle's question would.
+    if (asked_length && length == static_cast<DWORD>(LB_ERR)) return;
+    if (asked_length && length < LIST_BOX_TEXT_LIMIT &&
         !control_message(r->window, LB_GETTEXT, reinterpret_cast<void*>(index), 0, text,
                          sizeof text, nullptr))
       return;

@@ -122,11 +122,22 @@ void grow_box(RECT* box, const RECT& r) {
 
 bool text_empty(const Area* area) { return area->text == nullptr || area->text->length == 0; }
 
+bool text_lies_in(const MSTRING* text, const location* where) {
+  for (int i = 0; i < text->length; ++i)
+    if (rect_in_loc(&text->GetPhysChar(i)->rect, where) == 0) return false;
+  return true;
+}
+
 // Moves the characters of the pending text that lie in `where` into a new area handed over;
 // the pending area keeps the rest. The new area is copied from the pending one only when both
-// parts hold characters: most texts lie wholly inside and are handed over as they are.
+// parts hold characters: most texts lie wholly inside and are handed over as they are, without
+// their characters being copied.
 void split_text(DETINFO* record, const location* where, Situation* situation) {
   Area* pending = record->pending_area;
+  if (text_lies_in(pending->text, where)) {
+    hand_over_area(record, situation);
+    return;
+  }
   MSTRING* inside = new MSTRING(pending->text->direction);
   MSTRING* rest = new MSTRING(pending->text->direction);
   if (inside == nullptr || rest == nullptr) {

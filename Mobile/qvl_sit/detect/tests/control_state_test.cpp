@@ -277,6 +277,52 @@ TEST_F(ControlState, AListBoxIsAskedForItsSelectionOnceOrItemByItem) {
   }
 }
 
+// A box whose items are all one height is asked for its top item's rectangle alone, the rows
+// below following it; a box of variable heights or in columns is asked item by item. The
+// items' rectangles are the same either way.
+TEST_F(ControlState, AListBoxOfOneHeightIsAskedForItsTopItemsRectangleAlone) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    size_t rectangle_questions;
+  };
+  const Case cases[] = {
+      {"one height", CHILD, 1},
+      {"one height, owner-drawn", CHILD | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 1},
+      {"variable heights", CHILD | 0x20 | LBS_HASSTRINGS, 4},
+      {"in columns", CHILD | LBS_MULTICOLUMN, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::testing::clear_scripted_messages();
+    WININFO* list = control(u"ListBox", c.style, list_box_script(2, 3));
+    read_control_state(list, &client);
+    auto parts = parts_of(list);
+    ASSERT_EQ(parts.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(text_of(parts[i]), u"Item " + std::u16string(1, u'2' + i));
+      RECT expected = {0, i * 20, 100, (i + 1) * 20};
+      EXPECT_TRUE(EqualRect(&parts[i]->window_rect, &expected)) << "item " << i + 2;
+    }
+    const auto& asked = scripted_messages();
+    EXPECT_EQ(static_cast<size_t>(std::count(asked.begin(), asked.end(), LB_GETITEMRECT)), c.rectangle_questions);
+  }
+}
+
+// An item that is gone when its text is asked (removed after the count was read) ends the
+// reading, as a failed rectangle question did.
+TEST_F(ControlState, AListBoxItemGoneWhileReadEndsTheReading) {
+  Script rows = list_box_script(2, 3);
+  WININFO* list = control(u"ListBox", CHILD, [rows](UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+    if (message == LB_GETTEXTLEN && wparam >= 4) return LB_ERR;
+    return rows(message, wparam, lparam);
+  });
+  read_control_state(list, &client);
+  auto parts = parts_of(list);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(text_of(parts[1]), u"Item 3");
+}
+
 TEST_F(ControlState, TheCaretItemIsFocusedOnlyWhenTheBoxHasTheFocus) {
   WININFO* list = control(u"ListBox", CHILD, list_box_script(0, 1));
   read_control_state(list, &client);
