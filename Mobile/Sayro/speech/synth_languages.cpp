@@ -104,29 +104,75 @@ DWORD fetch(DWORD kind, DWORD language, void* buffer, DWORD count) {
   return std::min(filled, count);
 }
 
-void add_characters(DWORD language, SynthChar* into, DWORD* used, DWORD kind, DWORD count) {
-  if (count == 0) return;
+// Appends a kind's characters; answers whether the server gave them in code order.
+bool add_characters(DWORD language, SynthChar* into, DWORD* used, DWORD kind, DWORD count) {
+  if (count == 0) return true;
   WORD* codes = new (std::nothrow) WORD[count];
-  if (codes == nullptr) return;
+  if (codes == nullptr) return true;
   DWORD filled = fetch(kind, language, codes, count);
-  for (DWORD i = 0; i < filled; ++i) into[(*used)++] = {codes[i], kind};
+  SynthChar* at = into + *used;
+  bool in_order = true;
+  for (DWORD i = 0; i < filled; ++i) {
+    at[i] = {codes[i], kind};
+    if (i > 0 && codes[i] < codes[i - 1]) in_order = false;
+  }
+  *used += filled;
   delete[] codes;
+  return in_order;
 }
 
 bool code_before(const SynthChar& a, const SynthChar& b) { return a.code < b.code; }
 
-// Puts the classes, fetched one after the other (class k ends at ends[k]), in code order. The
-// server gives each class in code order, so merging them is enough; a class out of order is put
-// in order first. The merges are stable: a code listed in two classes keeps the class asked
-// first.
-void order_by_code(SynthChar* characters, const DWORD (&ends)[3]) {
-  DWORD begin = 0;
-  for (DWORD end : ends) {
-    if (!std::is_sorted(characters + begin, characters + end, code_before))
-      std::stable_sort(characters + begin, characters + end, code_before);
-    if (begin > 0) std::inplace_merge(characters, characters + begin, characters + end, code_before);
-    begin = end;
+// Merges two runs in code order into `out` and answers its end. The merge is stable (a code in
+// both keeps the first run's before the second's) and copies each stretch of one run that comes
+// before the other's next code whole: a voice's letters are tens of thousands of codes, its marks
+// a few dozen.
+SynthChar* merge_runs(const SynthChar* a, const SynthChar* a_end, const SynthChar* b, const SynthChar* b_end,
+                      SynthChar* out) {
+  while (a != a_end && b != b_end) {
+    if (code_before(*b, *a)) {
+      const SynthChar* stretch_end = std::lower_bound(b, b_end, *a, code_before);
+      out = std::copy(b, stretch_end, out);
+      b = stretch_end;
+    } else {
+      const SynthChar* stretch_end = std::upper_bound(a, a_end, *b, code_before);
+      out = std::copy(a, stretch_end, out);
+      a = stretch_end;
+    }
   }
+  out = std::copy(a, a_end, out);
+  return std::copy(b, b_end, out);
+}
+
+// Puts the classes, fetched one after the other (class k ends at ends[k]), in code order. The
+// server gives each class in code order (in_order[k] says so), so merging them is enough; a class
+// out of order is put in order first. The merges are stable: a code listed in two classes keeps
+// the class asked first. The two later classes (marks, a few dozen) are merged first and the
+// letters merged with them once. Answers the ordered array: `characters` itself or a new one
+// that replaces it.
+SynthChar* order_by_code(SynthChar* characters, const DWORD (&ends)[3], const bool (&in_order)[3]) {
+  DWORD begin = 0;
+  for (DWORD kind = 0; kind < 3; ++kind) {
+    if (!in_order[kind]) std::stable_sort(characters + begin, characters + ends[kind], code_before);
+    begin = ends[kind];
+  }
+  DWORD total = ends[2];
+  if (ends[0] == total) return characters;
+  SynthChar* marks = new (std::nothrow) SynthChar[total - ends[0]];
+  SynthChar* ordered = new (std::nothrow) SynthChar[total];
+  if (marks == nullptr || ordered == nullptr) {
+    delete[] marks;
+    delete[] ordered;
+    std::inplace_merge(characters, characters + ends[0], characters + ends[1], code_before);
+    std::inplace_merge(characters, characters + ends[1], characters + total, code_before);
+    return characters;
+  }
+  SynthChar* marks_end =
+      merge_runs(characters + ends[0], characters + ends[1], characters + ends[1], characters + total, marks);
+  merge_runs(characters, characters + ends[0], marks, marks_end, ordered);
+  delete[] marks;
+  delete[] characters;
+  return ordered;
 }
 
 void load_characters(CharsetEntry* entry) {
@@ -138,11 +184,12 @@ void load_characters(CharsetEntry* entry) {
   if (characters == nullptr) return;
   DWORD used = 0;
   DWORD ends[3];
+  bool in_order[3];
   for (DWORD kind = 0; kind < 3; ++kind) {
-    add_characters(entry->language, characters, &used, kind, counts[kind]);
+    in_order[kind] = add_characters(entry->language, characters, &used, kind, counts[kind]);
     ends[kind] = used;
   }
-  order_by_code(characters, ends);
+  characters = order_by_code(characters, ends, in_order);
   entry->characters = characters;
   entry->count = used;
   current_characters = characters;

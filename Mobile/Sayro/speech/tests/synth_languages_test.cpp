@@ -122,6 +122,22 @@ TEST_F(SynthLanguages, LargeOrderedClassesAndACodeInTwoClasses) {
   for (const Case& c : cases) EXPECT_EQ(c.char_class, synth_char_class(c.code)) << std::hex << c.code;
 }
 
+// A language without letters, or with letters alone: the classes it has are found as they are.
+TEST_F(SynthLanguages, ALanguageWithoutLettersOrWithLettersAlone) {
+  charsets[44].kinds[1] = {' ', ',', 0x3001};
+  charsets[44].kinds[2] = {'!', ',', 0x3002};  // ',' also a modifier
+  charsets[49].kinds[0] = {'a', 'b', 0x4E00};
+  load_synth_charset(44);
+  struct Case {
+    DWORD code;
+    DWORD char_class;
+  } marks[] = {{' ', 1}, {',', 1}, {0x3001, 1}, {'!', 2}, {0x3002, 2}, {'a', 255}};
+  for (const Case& c : marks) EXPECT_EQ(c.char_class, synth_char_class(c.code)) << std::hex << c.code;
+  load_synth_charset(49);
+  Case letters[] = {{'a', 0}, {'b', 0}, {0x4E00, 0}, {',', 255}, {' ', 255}};
+  for (const Case& c : letters) EXPECT_EQ(c.char_class, synth_char_class(c.code)) << std::hex << c.code;
+}
+
 TEST_F(SynthLanguages, OutOfRangeCountsAndEmptySetsGiveUnlisted) {
   charsets[44].kinds[0] = {'a'};
   charsets[44].forced_count = 70000;
