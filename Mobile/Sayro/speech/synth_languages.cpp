@@ -33,6 +33,7 @@ static_assert(sizeof(SpecialCode) == 8);
 struct CharsetEntry {
   SynthChar* characters = nullptr;
   DWORD count = 0;
+  bool shares_characters = false;  // the characters are another entry's (freed with it)
   SpecialCode* specials = nullptr;
   DWORD language = 0;
 };
@@ -104,23 +105,6 @@ DWORD fetch(DWORD kind, DWORD language, void* buffer, DWORD count) {
   return std::min(filled, count);
 }
 
-// Appends a kind's characters; answers whether the server gave them in code order.
-bool add_characters(DWORD language, SynthChar* into, DWORD* used, DWORD kind, DWORD count) {
-  if (count == 0) return true;
-  WORD* codes = new (std::nothrow) WORD[count];
-  if (codes == nullptr) return true;
-  DWORD filled = fetch(kind, language, codes, count);
-  SynthChar* at = into + *used;
-  bool in_order = true;
-  for (DWORD i = 0; i < filled; ++i) {
-    at[i] = {codes[i], kind};
-    if (i > 0 && codes[i] < codes[i - 1]) in_order = false;
-  }
-  *used += filled;
-  delete[] codes;
-  return in_order;
-}
-
 bool code_before(const SynthChar& a, const SynthChar& b) { return a.code < b.code; }
 
 // Merges two runs in code order into `out` and answers its end. The merge is stable (a code in
@@ -175,25 +159,66 @@ SynthChar* order_by_code(SynthChar* characters, const DWORD (&ends)[3], const bo
   return ordered;
 }
 
+// The codes of the language whose classes were built last, as the server gave them (class k ends
+// at last_ends[k]), and its entry in the cache: a language whose classes come the same (the
+// voices list the same letters and marks) shares that entry's set instead of building its own.
+WORD* last_codes = nullptr;
+DWORD last_ends[3] = {};
+DWORD last_entry = 0;
+
+void forget_last_codes() {
+  delete[] last_codes;
+  last_codes = nullptr;
+}
+
 void load_characters(CharsetEntry* entry) {
   DWORD counts[3];
   DWORD total = 0;
   for (DWORD kind = 0; kind < 3; ++kind) total += counts[kind] = asked_count(kind, entry->language);
   if (total == 0) return;
-  SynthChar* characters = new (std::nothrow) SynthChar[total];
-  if (characters == nullptr) return;
+  WORD* codes = new (std::nothrow) WORD[total];
+  if (codes == nullptr) return;
   DWORD used = 0;
   DWORD ends[3];
-  bool in_order[3];
   for (DWORD kind = 0; kind < 3; ++kind) {
-    in_order[kind] = add_characters(entry->language, characters, &used, kind, counts[kind]);
+    if (counts[kind] > 0) used += fetch(kind, entry->language, codes + used, counts[kind]);
     ends[kind] = used;
+  }
+  if (last_codes != nullptr && std::equal(ends, ends + 3, last_ends) &&
+      std::equal(codes, codes + used, last_codes)) {
+    const CharsetEntry& same = cache[last_entry];
+    entry->characters = same.characters;
+    entry->count = same.count;
+    entry->shares_characters = true;
+    current_characters = same.characters;
+    current_count = same.count;
+    delete[] codes;
+    return;
+  }
+  SynthChar* characters = new (std::nothrow) SynthChar[total];
+  if (characters == nullptr) {
+    delete[] codes;
+    return;
+  }
+  bool in_order[3];
+  DWORD begin = 0;
+  for (DWORD kind = 0; kind < 3; ++kind) {
+    in_order[kind] = true;
+    for (DWORD i = begin; i < ends[kind]; ++i) {
+      characters[i] = {codes[i], kind};
+      if (i > begin && codes[i] < codes[i - 1]) in_order[kind] = false;
+    }
+    begin = ends[kind];
   }
   characters = order_by_code(characters, ends, in_order);
   entry->characters = characters;
   entry->count = used;
   current_characters = characters;
   current_count = used;
+  forget_last_codes();
+  last_codes = codes;
+  std::copy(ends, ends + 3, last_ends);
+  last_entry = static_cast<DWORD>(entry - cache);
 }
 
 void load_specials(CharsetEntry* entry) {
@@ -444,9 +469,10 @@ const SynthSpecialCode* current_special_codes(DWORD* count) {
 
 void free_synth_charsets() {
   for (DWORD i = 0; i < cache_count; ++i) {
-    delete[] cache[i].characters;
+    if (!cache[i].shares_characters) delete[] cache[i].characters;
     delete[] cache[i].specials;
   }
+  forget_last_codes();
   delete[] cache;
   cache = nullptr;
   cache_count = 0;
