@@ -33,6 +33,7 @@ static_assert(sizeof(SpecialCode) == 8);
 struct CharsetEntry {
   SynthChar* characters = nullptr;
   DWORD count = 0;
+  bool shares_characters = false;  // the characters are another entry's (freed with it)
   SpecialCode* specials = nullptr;
   DWORD language = 0;
 };
@@ -104,29 +105,70 @@ DWORD fetch(DWORD kind, DWORD language, void* buffer, DWORD count) {
   return std::min(filled, count);
 }
 
-void add_characters(DWORD language, SynthChar* into, DWORD* used, DWORD kind, DWORD count) {
-  if (count == 0) return;
-  WORD* codes = new (std::nothrow) WORD[count];
-  if (codes == nullptr) return;
-  DWORD filled = fetch(kind, language, codes, count);
-  for (DWORD i = 0; i < filled; ++i) into[(*used)++] = {codes[i], kind};
-  delete[] codes;
-}
-
 bool code_before(const SynthChar& a, const SynthChar& b) { return a.code < b.code; }
 
-// Puts the classes, fetched one after the other (class k ends at ends[k]), in code order. The
-// server gives each class in code order, so merging them is enough; a class out of order is put
-// in order first. The merges are stable: a code listed in two classes keeps the class asked
-// first.
-void order_by_code(SynthChar* characters, const DWORD (&ends)[3]) {
-  DWORD begin = 0;
-  for (DWORD end : ends) {
-    if (!std::is_sorted(characters + begin, characters + end, code_before))
-      std::stable_sort(characters + begin, characters + end, code_before);
-    if (begin > 0) std::inplace_merge(characters, characters + begin, characters + end, code_before);
-    begin = end;
+// Merges two runs in code order into `out` and answers its end. The merge is stable (a code in
+// both keeps the first run's before the second's) and copies each stretch of one run that comes
+// before the other's next code whole: a voice's letters are tens of thousands of codes, its marks
+// a few dozen.
+SynthChar* merge_runs(const SynthChar* a, const SynthChar* a_end, const SynthChar* b, const SynthChar* b_end,
+                      SynthChar* out) {
+  while (a != a_end && b != b_end) {
+    if (code_before(*b, *a)) {
+      const SynthChar* stretch_end = std::lower_bound(b, b_end, *a, code_before);
+      out = std::copy(b, stretch_end, out);
+      b = stretch_end;
+    } else {
+      const SynthChar* stretch_end = std::upper_bound(a, a_end, *b, code_before);
+      out = std::copy(a, stretch_end, out);
+      a = stretch_end;
+    }
   }
+  out = std::copy(a, a_end, out);
+  return std::copy(b, b_end, out);
+}
+
+// Puts the classes, fetched one after the other (class k ends at ends[k]), in code order. The
+// server gives each class in code order (in_order[k] says so), so merging them is enough; a class
+// out of order is put in order first. The merges are stable: a code listed in two classes keeps
+// the class asked first. The two later classes (marks, a few dozen) are merged first and the
+// letters merged with them once. Answers the ordered array: `characters` itself or a new one
+// that replaces it.
+SynthChar* order_by_code(SynthChar* characters, const DWORD (&ends)[3], const bool (&in_order)[3]) {
+  DWORD begin = 0;
+  for (DWORD kind = 0; kind < 3; ++kind) {
+    if (!in_order[kind]) std::stable_sort(characters + begin, characters + ends[kind], code_before);
+    begin = ends[kind];
+  }
+  DWORD total = ends[2];
+  if (ends[0] == total) return characters;
+  SynthChar* marks = new (std::nothrow) SynthChar[total - ends[0]];
+  SynthChar* ordered = new (std::nothrow) SynthChar[total];
+  if (marks == nullptr || ordered == nullptr) {
+    delete[] marks;
+    delete[] ordered;
+    std::inplace_merge(characters, characters + ends[0], characters + ends[1], code_before);
+    std::inplace_merge(characters, characters + ends[1], characters + total, code_before);
+    return characters;
+  }
+  SynthChar* marks_end =
+      merge_runs(characters + ends[0], characters + ends[1], characters + ends[1], characters + total, marks);
+  merge_runs(characters, characters + ends[0], marks, marks_end, ordered);
+  delete[] marks;
+  delete[] characters;
+  return ordered;
+}
+
+// The codes of the language whose classes were built last, as the server gave them (class k ends
+// at last_ends[k]), and its entry in the cache: a language whose classes come the same (the
+// voices list the same letters and marks) shares that entry's set instead of building its own.
+WORD* last_codes = nullptr;
+DWORD last_ends[3] = {};
+DWORD last_entry = 0;
+
+void forget_last_codes() {
+  delete[] last_codes;
+  last_codes = nullptr;
 }
 
 void load_characters(CharsetEntry* entry) {
@@ -134,19 +176,49 @@ void load_characters(CharsetEntry* entry) {
   DWORD total = 0;
   for (DWORD kind = 0; kind < 3; ++kind) total += counts[kind] = asked_count(kind, entry->language);
   if (total == 0) return;
-  SynthChar* characters = new (std::nothrow) SynthChar[total];
-  if (characters == nullptr) return;
+  WORD* codes = new (std::nothrow) WORD[total];
+  if (codes == nullptr) return;
   DWORD used = 0;
   DWORD ends[3];
   for (DWORD kind = 0; kind < 3; ++kind) {
-    add_characters(entry->language, characters, &used, kind, counts[kind]);
+    if (counts[kind] > 0) used += fetch(kind, entry->language, codes + used, counts[kind]);
     ends[kind] = used;
   }
-  order_by_code(characters, ends);
+  if (last_codes != nullptr && std::equal(ends, ends + 3, last_ends) &&
+      std::equal(codes, codes + used, last_codes)) {
+    const CharsetEntry& same = cache[last_entry];
+    entry->characters = same.characters;
+    entry->count = same.count;
+    entry->shares_characters = true;
+    current_characters = same.characters;
+    current_count = same.count;
+    delete[] codes;
+    return;
+  }
+  SynthChar* characters = new (std::nothrow) SynthChar[total];
+  if (characters == nullptr) {
+    delete[] codes;
+    return;
+  }
+  bool in_order[3];
+  DWORD begin = 0;
+  for (DWORD kind = 0; kind < 3; ++kind) {
+    in_order[kind] = true;
+    for (DWORD i = begin; i < ends[kind]; ++i) {
+      characters[i] = {codes[i], kind};
+      if (i > begin && codes[i] < codes[i - 1]) in_order[kind] = false;
+    }
+    begin = ends[kind];
+  }
+  characters = order_by_code(characters, ends, in_order);
   entry->characters = characters;
   entry->count = used;
   current_characters = characters;
   current_count = used;
+  forget_last_codes();
+  last_codes = codes;
+  std::copy(ends, ends + 3, last_ends);
+  last_entry = static_cast<DWORD>(entry - cache);
 }
 
 void load_specials(CharsetEntry* entry) {
@@ -397,9 +469,10 @@ const SynthSpecialCode* current_special_codes(DWORD* count) {
 
 void free_synth_charsets() {
   for (DWORD i = 0; i < cache_count; ++i) {
-    delete[] cache[i].characters;
+    if (!cache[i].shares_characters) delete[] cache[i].characters;
     delete[] cache[i].specials;
   }
+  forget_last_codes();
   delete[] cache;
   cache = nullptr;
   cache_count = 0;

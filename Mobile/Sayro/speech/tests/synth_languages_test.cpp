@@ -122,6 +122,47 @@ TEST_F(SynthLanguages, LargeOrderedClassesAndACodeInTwoClasses) {
   for (const Case& c : cases) EXPECT_EQ(c.char_class, synth_char_class(c.code)) << std::hex << c.code;
 }
 
+// A language without letters, or with letters alone: the classes it has are found as they are.
+TEST_F(SynthLanguages, ALanguageWithoutLettersOrWithLettersAlone) {
+  charsets[44].kinds[1] = {' ', ',', 0x3001};
+  charsets[44].kinds[2] = {'!', ',', 0x3002};  // ',' also a modifier
+  charsets[49].kinds[0] = {'a', 'b', 0x4E00};
+  load_synth_charset(44);
+  struct Case {
+    DWORD code;
+    DWORD char_class;
+  } marks[] = {{' ', 1}, {',', 1}, {0x3001, 1}, {'!', 2}, {0x3002, 2}, {'a', 255}};
+  for (const Case& c : marks) EXPECT_EQ(c.char_class, synth_char_class(c.code)) << std::hex << c.code;
+  load_synth_charset(49);
+  Case letters[] = {{'a', 0}, {'b', 0}, {0x4E00, 0}, {',', 255}, {' ', 255}};
+  for (const Case& c : letters) EXPECT_EQ(c.char_class, synth_char_class(c.code)) << std::hex << c.code;
+}
+
+// Languages whose classes come the same share one set; one that differs in a code or where a
+// class ends has its own; each is found again when selected, and freeing them all is sound.
+TEST_F(SynthLanguages, LanguagesWithTheSameClassesShareTheirSet) {
+  for (DWORD language : {44u, 49u, 33u, 86u}) {
+    charsets[language].kinds[0] = {'a', 'b'};
+    charsets[language].kinds[1] = {' ', ','};
+    charsets[language].kinds[2] = {'!', ','};
+  }
+  charsets[33].kinds[0] = {'a', 0xE9};          // another letter
+  charsets[86].kinds[0] = {'a', 'b', ' '};      // the same codes, a class ending elsewhere
+  charsets[86].kinds[1] = {','};
+  for (DWORD language : {44u, 49u, 33u, 86u}) load_synth_charset(language);
+  struct Case {
+    DWORD language;
+    DWORD code;
+    DWORD char_class;
+  } cases[] = {{44, 'b', 0}, {44, ',', 1}, {44, '!', 2}, {44, 0xE9, 255}, {49, 'b', 0}, {49, ' ', 1},
+               {49, '!', 2}, {33, 0xE9, 0}, {33, 'b', 255}, {33, ',', 1}, {86, ' ', 0}, {86, ',', 1},
+               {86, '!', 2}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(1, select_synth_charset(c.language));
+    EXPECT_EQ(c.char_class, synth_char_class(c.code)) << c.language << " " << std::hex << c.code;
+  }
+}
+
 TEST_F(SynthLanguages, OutOfRangeCountsAndEmptySetsGiveUnlisted) {
   charsets[44].kinds[0] = {'a'};
   charsets[44].forced_count = 70000;

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -42,16 +43,18 @@ BOOL hyphen_stands_for_itself(const WCHAR* list, int at) {
   return list[at - 1] == u'+' && list[at + 1] == u'/';
 }
 
-BOOL append_character(CharacterClass& target, int& capacity, WCHAR character) {
-  if (target.length == capacity) {
-    int grown_capacity = capacity * 2 + 64;
-    auto* grown = static_cast<WCHAR*>(realloc(target.characters, grown_capacity * sizeof(WCHAR)));
-    if (grown == nullptr) return FALSE;
-    target.characters = grown;
-    capacity = grown_capacity;
-  }
-  target.characters[target.length++] = character;
-  return TRUE;
+// The characters from `first` to `last` of a class's list, both included.
+struct CharacterRun {
+  int first;
+  int last;
+};
+
+// Whether every run lies wholly after the one before it: then the runs, one after the other,
+// give the characters in order, each once.
+bool runs_apart_in_order(const std::vector<CharacterRun>& runs) {
+  for (size_t r = 1; r < runs.size(); ++r)
+    if (runs[r].first <= runs[r - 1].last) return false;
+  return true;
 }
 
 WCHAR* copy_text(const WCHAR* text) { return _wcsdup(text); }
@@ -78,21 +81,43 @@ UINT speech_code_page(DWORD language) {
 // A character class from its list: a hyphen between two characters stands for the characters
 // from the first to the second; first, last or between "+" and "/" it stands for itself.
 void parse_character_class(const WCHAR* list, CharacterClass& target) {
-  int capacity = 0;
   target.characters = nullptr;
   target.length = 0;
+  // The list is read into runs first and the characters written once, in a buffer of their
+  // number: a voice's list spans tens of thousands of characters in a few dozen runs.
+  std::vector<CharacterRun> runs;
+  int length = 0;
   for (int at = 0; list[at] != 0; ++at) {
+    CharacterRun run = {list[at], list[at]};
     if (list[at] == u'-' && !hyphen_stands_for_itself(list, at)) {
-      for (int c = list[at - 1] + 1; c <= list[at + 1]; ++c)
-        if (!append_character(target, capacity, static_cast<WCHAR>(c))) return;
+      run = {list[at - 1] + 1, list[at + 1]};
       ++at;
-      continue;
+      if (run.first > run.last) continue;
     }
-    if (!append_character(target, capacity, list[at])) return;
+    length += run.last - run.first + 1;
+    runs.push_back(run);
   }
-  // Ranges are mostly listed in order: a list already in order is not sorted again.
-  WCHAR* end = target.characters + target.length;
-  if (target.length > 0 && !std::is_sorted(target.characters, end)) std::sort(target.characters, end);
+  if (length == 0) return;
+  // Runs listed out of order but apart are put in order as runs; runs that share characters keep
+  // their order and the characters are sorted.
+  bool in_order = runs_apart_in_order(runs);
+  if (!in_order) {
+    std::vector<CharacterRun> ordered = runs;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const CharacterRun& a, const CharacterRun& b) { return a.first < b.first; });
+    if (runs_apart_in_order(ordered)) {
+      runs.swap(ordered);
+      in_order = true;
+    }
+  }
+  auto* characters = static_cast<WCHAR*>(malloc(length * sizeof(WCHAR)));
+  if (characters == nullptr) return;
+  WCHAR* end = characters;
+  for (const CharacterRun& run : runs)
+    for (int c = run.first; c <= run.last; ++c) *end++ = static_cast<WCHAR>(c);
+  if (!in_order) std::sort(characters, end);
+  target.characters = characters;
+  target.length = length;
 }
 
 BOOL class_holds(const CharacterClass& character_class, WCHAR character) {

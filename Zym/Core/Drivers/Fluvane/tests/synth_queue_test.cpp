@@ -34,6 +34,9 @@ TEST(CharacterClasses, ListsRangesAndHyphensGiveTheSortedCharacters) {
       {u"dcba", u"abcd"},     {u"a-d", u"abcd"},  {u"-ab", u"-ab"},   {u"ab-", u"-ab"},  {u"+-/", u"+-/"},
       {u"d-a", u"d"},         {u"a-c-e", u"abcde"}, {u"aa", u"aa"},   {u"0-2x", u"012x"}, {u"", u""},
       {u"\u00e0-\u00e2", u"\u00e0\u00e1\u00e2"},
+      // runs out of order but apart, and runs that share characters (kept twice)
+      {u"x-za-c", u"abcxyz"}, {u"0a-c5", u"05abc"}, {u"c-ea-d", u"abccdde"}, {u"b-da-bz", u"abbcdz"},
+      {u"\uff10-\uff12\u3131-\u3132\u00e0", u"\u00e0\u3131\u3132\uff10\uff11\uff12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.list, c.list + std::char_traits<char16_t>::length(c.list)));
