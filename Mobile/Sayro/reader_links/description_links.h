@@ -9,8 +9,8 @@
 class Area;
 class UString;
 struct levels;
-struct FocusInfo;
-struct ReaderSituation;
+class FocusInfo;
+class ReaderSituation;
 
 struct DESCRIPTION_LINKS {
   FocusInfo* (*focus_of)(const ReaderSituation* situation);

@@ -19,7 +19,7 @@ class Area;
 class Focus;
 class Situation;
 class VirtualFocus;
-struct MSTRING;
+class MSTRING;
 
 constexpr int AREA_CHAIN_LENGTH = 20;
 

@@ -9,8 +9,8 @@
 
 class Area;
 class UString;
-struct FocusInfo;
-struct ReaderSituation;
+class FocusInfo;
+class ReaderSituation;
 
 // Flags of a description.
 constexpr DWORD DESCRIBE_COSTLY_FACTS = 0x1;    // help, shortcut, texts, labels, cell position

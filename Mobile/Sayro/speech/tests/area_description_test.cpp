@@ -48,13 +48,15 @@ constexpr AREA_FACT_READERS test_facts = {list_kind_of, item_kind_of,   tab_valu
 
 }  // namespace
 
-struct FocusInfo {
+class FocusInfo {
+ public:
   Area* area = nullptr;
   DWORD mode = 0;  // the mode of its situation
   int claim = 0;
   const char16_t* handler_says = nullptr;
 };
-struct ReaderSituation {
+class ReaderSituation {
+ public:
   FocusInfo focus;
   const char16_t* shortcut = nullptr;
   const char16_t* column_label = nullptr;
