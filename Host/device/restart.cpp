@@ -32,6 +32,22 @@ struct RestartState {
   std::atomic<DWORD> restarts{0};
   std::atomic<DWORD> requested_restarts{0};  // the restart count each request waits for
   Log log;
+  // Held while `before` runs or is replaced; a critical section, so that the virtual clock sees
+  // a thread that waits for it.
+  CRITICAL_SECTION before_lock;
+  std::function<void()> before;
+  RestartState() { InitializeCriticalSection(&before_lock); }
+};
+
+class BeforeLock {
+ public:
+  explicit BeforeLock(RestartState& restart_state) : lock_(restart_state.before_lock) { EnterCriticalSection(&lock_); }
+  ~BeforeLock() { LeaveCriticalSection(&lock_); }
+  BeforeLock(const BeforeLock&) = delete;
+  BeforeLock& operator=(const BeforeLock&) = delete;
+
+ private:
+  CRITICAL_SECTION& lock_;
 };
 
 RestartState& state() {
@@ -75,6 +91,11 @@ std::vector<DWORD> end_other_processes() {
 
 void restart(const Log& log) {
   log("restarting the phone");
+  {
+    RestartState& restart_state = state();
+    BeforeLock hold(restart_state);
+    if (restart_state.before) restart_state.before();
+  }
   std::vector<DWORD> ended = end_other_processes();
   // Nothing that the ended processes held open survives the restart: a program that did not
   // close its instance check (it was ended in the middle of its work) finds it free again.
@@ -130,6 +151,12 @@ void disallow_restarts() {
     CloseHandle(*handle);
     *handle = nullptr;
   }
+}
+
+void set_before_restart(std::function<void()> before) {
+  RestartState& restart_state = state();
+  BeforeLock hold(restart_state);
+  restart_state.before = std::move(before);
 }
 
 bool restarts_allowed() { return state().thread != nullptr; }

@@ -18,6 +18,12 @@ void allow_restarts(std::function<void(const std::string&)> log);
 void disallow_restarts();
 bool restarts_allowed();
 
+// `before` runs on the restart's thread as each restart begins, before any program is ended:
+// the run command's views let go there of the system's libraries that they hold loaded in the
+// phone's own program, so that the next boot's programs load them afresh. Replacing it waits
+// for a call in progress; an empty one stops the calls.
+void set_before_restart(std::function<void()> before);
+
 // Restarts done so far in this program (whether their boot succeeded or not).
 DWORD restarts_done();
 // Waits until every restart asked so far is done (requests that come while the phone restarts

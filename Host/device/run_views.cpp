@@ -2,6 +2,7 @@
 
 #include "model_view.h"
 #include "reader_program.h"
+#include "restart.h"
 #include "run_files.h"
 #include "situation_view.h"
 
@@ -13,8 +14,35 @@ constexpr DWORD reader_start_limit_ms = 20000;
 
 }  // namespace
 
-void RunViews::open_beside_reader() {
+class RunViews::Hold {
+ public:
+  explicit Hold(const RunViews& views) : lock_(views.lock_) { EnterCriticalSection(&lock_); }
+  ~Hold() { LeaveCriticalSection(&lock_); }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  CRITICAL_SECTION& lock_;
+};
+
+RunViews::RunViews(std::function<void(const std::string&)> log) : log_(std::move(log)) {
+  InitializeCriticalSection(&lock_);
+  set_before_restart([this] { close_for_restart(); });
+}
+
+RunViews::~RunViews() {
+  set_before_restart({});  // waits for a restart that is closing the views
   close();
+  DeleteCriticalSection(&lock_);
+}
+
+void RunViews::open_beside_reader() {
+  Hold hold(*this);
+  open_beside_reader_views();
+}
+
+void RunViews::open_beside_reader_views() {
+  close_views();
   std::string problem = start_situation_view();
   if (problem.empty()) situations_ = true;
   else log_("no situations: " + problem);
@@ -24,16 +52,34 @@ void RunViews::open_beside_reader() {
 }
 
 void RunViews::open_model_only() {
-  close();
+  Hold hold(*this);
+  close_views();
   std::string problem = start_model_view();
   model_ = model_only_ = problem.empty();
   if (!model_) log_("no off-screen model: " + problem);
 }
 
 void RunViews::close() {
+  Hold hold(*this);
+  close_views();
+}
+
+void RunViews::close_views() {
   if (model_ || model_only_) stop_model_view();
   if (situations_) stop_situation_view();
   model_ = situations_ = model_only_ = false;
+  closed_by_restart_ = false;
+}
+
+void RunViews::close_for_restart() {
+  Hold hold(*this);
+  if (!model_ && !situations_) return;
+  bool model_only = model_only_;
+  close_views();
+  closed_by_restart_ = true;
+  was_model_only_ = model_only;
+  restarts_at_close_ = restarts_done();
+  log_("the views of the system let go of its libraries for the restart");
 }
 
 void RunViews::before_step(const Step& step) {
@@ -41,17 +87,47 @@ void RunViews::before_step(const Step& step) {
 }
 
 void RunViews::after_step(const Step& step) {
-  if (step.kind != StepKind::boot || situations_ || model_ || !reader_installed()) return;
-  if (wait_for_reader_started_at_boot(reader_start_limit_ms)) open_beside_reader();
-  else log_("the boot started no reader: the views stay closed");
+  bool reopen_after_restart = false;
+  bool model_only = false;
+  {
+    Hold hold(*this);
+    if (situations_ || model_) return;
+    // After a restart that closed them, the views come back once its boot is done: at the boot
+    // step, or at the first step that finds the new boot's reader up.
+    reopen_after_restart = closed_by_restart_ && restarts_done() > restarts_at_close_;
+    model_only = reopen_after_restart && was_model_only_;
+    if (step.kind != StepKind::boot && !(reopen_after_restart && (model_only || reader_window_shown()))) return;
+  }
+  if (reader_installed()) {
+    // Waited for without the lock: a restart may begin meanwhile.
+    if (!wait_for_reader_started_at_boot(reader_start_limit_ms)) {
+      log_("the boot started no reader: the views stay closed");
+      return;
+    }
+    Hold hold(*this);
+    if (!situations_ && !model_) open_beside_reader_views();
+  } else if (model_only) {
+    open_model_only();
+  }
 }
 
 void RunViews::log_what_is_shown() {
+  Hold hold(*this);
   if (model_)
     for (const std::string& line : model_log_lines(model_lines())) log_(line);
   if (situations_)
     for (const SituationTree& tree : new_situation_trees())
       for (const std::string& line : situation_log_lines(tree)) log_(line);
+}
+
+bool RunViews::model_shown() const {
+  Hold hold(*this);
+  return model_;
+}
+
+bool RunViews::situations_shown() const {
+  Hold hold(*this);
+  return situations_;
 }
 
 }  // namespace phone

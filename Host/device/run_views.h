@@ -1,11 +1,14 @@
 // The run command's views of the running system: the situation library's new situations and
 // the model it keeps (or, with no reader installed, the model's own view through the
 // interceptor). The views load the system's libraries into the phone program itself, so they
-// are closed before the package is removed (a loaded library cannot be deleted) and opened
-// again once a boot has started the reader.
+// are closed before the package is removed (a loaded library cannot be deleted) and as every
+// restart begins (the next boot's reader must load those libraries afresh, not find them in
+// memory with the ended reader's data), and opened again after the boot.
 #pragma once
 
 #include "scenario.h"
+
+#include <windows.h>
 
 #include <functional>
 #include <string>
@@ -14,8 +17,9 @@ namespace phone {
 
 class RunViews {
  public:
-  explicit RunViews(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
-  ~RunViews() { close(); }
+  // The views follow the phone's restarts from now on (one set of views does at a time).
+  explicit RunViews(std::function<void(const std::string&)> log);
+  ~RunViews();
   RunViews(const RunViews&) = delete;
   RunViews& operator=(const RunViews&) = delete;
 
@@ -24,21 +28,34 @@ class RunViews {
   // Without a reader: the model's own view.
   void open_model_only();
   void close();
-  // Around each step of a scenario: an uninstall closes the views first; a boot that started
-  // the reader opens them again.
+  // Around each step of a scenario: an uninstall closes the views first; a boot (or, after a
+  // restart that closed them, the first step once the reader of the new boot shows its window)
+  // opens them again.
   void before_step(const Step& step);
   void after_step(const Step& step);
   // The lines of what the views show since the last call (the model, the new situations).
   void log_what_is_shown();
 
-  bool model_shown() const { return model_; }
-  bool situations_shown() const { return situations_; }
+  bool model_shown() const;
+  bool situations_shown() const;
 
  private:
+  class Hold;
+  // A restart begins (on the restart's thread): the views are closed until its boot.
+  void close_for_restart();
+  void close_views();
+  void open_beside_reader_views();
+
   std::function<void(const std::string&)> log_;
+  // The views are used by the player's thread and closed by a restart's thread.
+  mutable CRITICAL_SECTION lock_;
   bool model_ = false;
   bool situations_ = false;
   bool model_only_ = false;
+  // A restart closed the views; what was open then, and the restarts done before it.
+  bool closed_by_restart_ = false;
+  bool was_model_only_ = false;
+  DWORD restarts_at_close_ = 0;
 };
 
 }  // namespace phone

@@ -4,16 +4,17 @@
 #include "screen_window.h"
 #include "task_list.h"
 
-#include <memory>
-
 namespace shell {
 namespace {
 
 constexpr int line_height = 20;
 constexpr int title_bottom = 32;  // the plug-ins stack from here
 
-// The home window's plug-ins (one home window a shell).
-std::unique_ptr<HomePlugins> plugins;
+// The home window's plug-ins (one home window a shell). They are let go while their libraries
+// are loaded: when the home window is destroyed, or as the shell ends. A plain pointer, so that
+// nothing of a shell ended without its close-down (a restart) runs later: its module's
+// destructors would call plug-ins whose library has left memory.
+HomePlugins* plugins = nullptr;
 
 void draw_line(HDC dc, int y, int width, LPCWSTR text) {
   RECT line{10, y, width - 10, y + line_height};
@@ -84,7 +85,7 @@ LRESULT CALLBACK home_procedure(HWND window, UINT message, WPARAM wParam, LPARAM
       if (LOWORD(wParam) != WA_INACTIVE) InvalidateRect(window, nullptr, TRUE);
       break;
     case WM_DESTROY:
-      plugins.reset();  // each keeps its state for the next start
+      release_home_plugins();
       PostQuitMessage(0);
       return 0;
   }
@@ -97,11 +98,17 @@ HWND create_home_window(HINSTANCE instance) {
   HWND window = create_screen_window(instance, home_window_class, u"Home", home_procedure);
   if (window == nullptr) return nullptr;
   RegisterHotKey(window, home_hot_key_id, 0, VK_LWIN);
-  plugins = std::make_unique<HomePlugins>(window);
+  release_home_plugins();
+  plugins = new HomePlugins(window);
   plugins->load(title_bottom, false);
   SetForegroundWindow(window);
   UpdateWindow(window);
   return window;
+}
+
+void release_home_plugins() {
+  delete plugins;  // each keeps its state for the next start
+  plugins = nullptr;
 }
 
 }  // namespace shell

@@ -15,5 +15,8 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  // The loop may end with the home window still up (a quit posted to the thread): its plug-ins
+  // go now, while their libraries are loaded.
+  shell::release_home_plugins();
   return static_cast<int>(message.wParam);
 }
