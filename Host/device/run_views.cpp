@@ -79,7 +79,7 @@ void RunViews::close_for_restart() {
   closed_by_restart_ = true;
   was_model_only_ = model_only;
   restarts_at_close_ = restarts_done();
-  log_("the views of the system let go of its libraries for the restart");
+  log_("the views let go of the system's libraries for the restart");
 }
 
 void RunViews::before_step(const Step& step) {

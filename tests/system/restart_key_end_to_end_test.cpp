@@ -1,8 +1,9 @@
-// The restart a user reaches by keys, on a phone installed as the user's would be: the extended
-// keys' 5 changes the verbosity scheme, the right soft key opens the reader's popup menu of
-// device services, whose restart asks first (the answer Yes comes from the test's script); the
-// reader saves the changed settings and restarts the phone, which the scenario's boot step sees;
-// the reader that the next boot starts speaks again.
+// The restart a user reaches by keys, on a phone installed as the user's would be and as the run
+// command installs it (the home screen's plug-in, the start-up list, the run command's views):
+// the extended keys' 5 changes the verbosity scheme, the right soft key opens the reader's popup
+// menu of device services, whose restart asks first; the reader saves the changed settings and
+// restarts the phone, which the scenario's boot step sees; the reader that the next boot starts
+// speaks again, also after three restarts in a row.
 #include "full_installation.h"
 #include "settings_file_fields.h"
 
@@ -34,7 +35,7 @@ class RestartByKeys : public FullInstallation {
   // Installed and booted, scheme 2 chosen (which only the settings hold), and the popup menu's
   // restart asked and answered Yes; the scenario's boot step waits for the phone's restart.
   void restart_with_scheme_two() {
-    player_.set_package(package_);
+    play_as_the_run(player_);
     restarts_before_ = phone::restarts_done();
     ASSERT_TRUE(play("install\nboot 60000\n")) << (log_.empty() ? "" : log_.back());
     ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000));
@@ -96,6 +97,68 @@ TEST_F(RestartByKeys, TheReaderOfTheNextBootSpeaksWithTheSavedScheme) {
   heard = spoken_lines();
   EXPECT_TRUE(holds_part(heard, "Ben Carter")) << "Down moves the contacts list and is said: "
                                                << testing::PrintToString(heard);
+}
+
+// The restart key as a user plays it on the shown pop-up: the extended keys (the reader key,
+// then Up), the right soft key's pop-up of device services, Down to its fourth row "Restart the
+// phone", Enter; the question is answered by its default button, Yes.
+constexpr char restart_key[] =
+    "key home\nkey up\nkey softright\nsaid 10000\nkey down\nkey down\nkey down\nkey enter\nboot 60000\n";
+
+class RestartAsTheRunInstalls : public FullInstallation {
+ protected:
+  void SetUp() override {
+    FullInstallation::SetUp();
+    if (HasFatalFailure()) return;
+    play_as_the_run(player_);
+    ASSERT_TRUE(play("install\nboot 60000\n")) << whole_log();
+    ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000)) << whole_log();
+    spoken_lines();
+    ASSERT_TRUE(views_.situations_shown()) << "the run command's views beside the reader";
+  }
+  bool play(const std::string& steps) {
+    phone::Scenario scenario = phone::parse_scenario(steps);
+    EXPECT_EQ("", scenario.error);
+    return player_.play(scenario);
+  }
+  // The home row holds the contacts list and the agenda, then the restart key restarts the
+  // phone; after the boot the reader says the home screen and Down in the contacts list says
+  // its second name, the views follow the new reader and the log names no fault.
+  void restart_by_key_and_hear_the_reader() {
+    ASSERT_TRUE(play(phone_test::use_contacts_and_agenda)) << whole_log();
+    spoken_lines();
+    DWORD restarts_before = phone::restarts_done();
+    ASSERT_TRUE(play(restart_key)) << whole_log();
+    EXPECT_EQ(restarts_before + 1, phone::restarts_done());
+    EXPECT_TRUE(logged("message box \"Restart the phone\": \"Restart the phone now?\" answered Yes")) << whole_log();
+    std::vector<std::string> heard = spoken_lines();
+    EXPECT_TRUE(holds_part(heard, "Home")) << "the reader of the new boot says the home screen: "
+                                           << testing::PrintToString(heard) << "\n" << whole_log();
+    EXPECT_TRUE(views_.situations_shown()) << "the views follow the new reader";
+    ASSERT_TRUE(play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n")) << whole_log();
+    spoken_lines();
+    ASSERT_TRUE(play("key down\n"));
+    heard = spoken_lines();
+    EXPECT_TRUE(holds_part(heard, "Ben Carter")) << "Down moves the contacts list and is said: "
+                                                 << testing::PrintToString(heard);
+    ASSERT_TRUE(play("key back\nsaid 10000\n"));
+    spoken_lines();
+    EXPECT_EQ("", phone_test::fault_lines(log_lines())) << "the log names no fault";
+  }
+
+  phone::Player player_{root_.path().string(), log()};
+};
+
+TEST_F(RestartAsTheRunInstalls, TheRestartKeyWithTheHomeRowInUseBringsBackAReaderThatSpeaks) {
+  ASSERT_NO_FATAL_FAILURE(restart_by_key_and_hear_the_reader());
+  EXPECT_TRUE(logged("the views let go of the system's libraries for the restart")) << whole_log();
+}
+
+TEST_F(RestartAsTheRunInstalls, ThreeRestartsByKeyInARowEachBringBackAReaderThatSpeaks) {
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("restart " + std::to_string(round));
+    ASSERT_NO_FATAL_FAILURE(restart_by_key_and_hear_the_reader());
+  }
 }
 
 }  // namespace

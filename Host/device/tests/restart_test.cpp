@@ -5,6 +5,7 @@
 #include "booted_phone.h"
 
 #include "../installer.h"
+#include "../model_view.h"
 #include "../restart.h"
 #include "test_record.h"
 
@@ -254,6 +255,60 @@ TEST_F(PhoneRestart, AScenarioGoesOnAfterTheRestart) {
   EXPECT_NE(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr));
   EXPECT_NE(nullptr, FindWindowW(u"ContactsList", nullptr)) << "the step after the restart was played";
   EXPECT_EQ(nullptr, FindWindowW(u"Agenda", nullptr)) << "the agenda did not survive the restart";
+}
+
+// The home screen with its default scheme, whose plug-in (the row of recently used programs)
+// the shell loads at every boot. A restart ends the shell without its close-down; the shell's
+// module and the plug-in's library then leave memory in either order, and nothing of the ended
+// shell may call the plug-in after its library has gone: the phone lives through the restarts,
+// and the new shell's row shows the programs used before them.
+class HomeScreenRestart : public PhoneRestart {
+ protected:
+  void SetUp() override {
+    install_home_screen_scheme();
+    PhoneRestart::SetUp();
+  }
+  void TearDown() override {
+    phone::stop_model_view();
+    PhoneRestart::TearDown();
+  }
+  // The model's rows as text, once the home row shows `program` (the plug-in looks at the list
+  // every 500 ms until it holds one); empty when it never does.
+  static std::string home_row_with(const std::string& program) {
+    std::string text;
+    for (int look = 0; look < 20; ++look) {
+      Sleep(100);
+      text.clear();
+      bool found = false;
+      for (const phone::ModelRow& row : phone::model_rows()) {
+        text += row.text + "\n";
+        found = found || row.text.find(program) != std::string::npos;
+      }
+      if (found) return text;
+    }
+    return {};
+  }
+};
+
+TEST_F(HomeScreenRestart, ThePhoneLivesThroughRestartsWithThePluginLoadedAndTheNewShellsRowShowsTheProgramsUsed) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Contacts\\contacts.exe\nstart \\Program Files\\Agenda\\agenda.exe\n"
+               "key back\nkey back\nscheme \\Windows\\homescreen.xml\nwait 100\n");
+  ASSERT_EQ("", phone::start_model_view());
+  ASSERT_NE("", home_row_with("agenda")) << "the plug-in's row before the restarts";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("restart " + std::to_string(round));
+    // The model view's link goes with the graphics process: closed across the restart.
+    phone::stop_model_view();
+    DWORD restarts_before = phone::restarts_done();
+    shell_restart();
+    ASSERT_TRUE(phone::wait_for_requested_restarts(60000));
+    EXPECT_EQ(restarts_before + 1, phone::restarts_done());
+    EXPECT_EQ(static_cast<size_t>(round), restarts_logged());
+    ASSERT_NE(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr)) << "the shell of the new boot";
+    ASSERT_EQ("", phone::start_model_view());
+    EXPECT_NE("", home_row_with("agenda")) << "the new shell's plug-in shows the row again";
+  }
 }
 
 }  // namespace
