@@ -23,10 +23,14 @@ class OneBoot : public phone_test::ReaderOnThePhone {
   explicit OneBoot(fs::path kept) : kept_(std::move(kept)) {}
   void TestBody() override {}
 
-  // Boots, plays `steps` and shuts down; the child's exit code: 0 when nothing failed.
+  // Boots, plays `steps` and shuts down; the child's exit code: 0 when nothing failed (a
+  // fault that ends the child, as at the shell's end with its plug-in, gives the signal's).
   int run(const std::function<void(OneBoot&)>& steps) {
     if (fs::exists(kept_)) fs::copy(kept_, root_.path(), fs::copy_options::recursive |
                                                          fs::copy_options::overwrite_existing);
+    // The home screen as the run command installs it: its scheme hosts the plug-in of recently
+    // used programs, which the shell lets go as it ends at the shut-down.
+    install_home_screen_scheme();
     SetUp();
     if (!HasFatalFailure()) {
       EXPECT_TRUE(phone_test::install_settings_client(root_));
