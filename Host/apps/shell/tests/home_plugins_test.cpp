@@ -239,4 +239,26 @@ TEST_F(HomePlugins, WithoutASchemeTheHomeWindowHostsNothing) {
   EXPECT_TRUE(calls().empty());
 }
 
+// The shell's end lets the plug-ins go while their library is loaded, also when its message
+// loop ends with the home window still up: each saves its state, loses its site and goes, in
+// scheme order; the window goes on without them, and its own end lets nothing go twice.
+TEST_F(HomePlugins, TheShellsEndLetsEachPluginGoOnceWithTheHomeWindowStillUp) {
+  start_home();
+  calls();
+  shell::release_home_plugins();
+  EXPECT_EQ(std::vector<std::string>({"Save first", "SetSite none", "gone first", "Save still", "SetSite none",
+                                      "gone still", "Save second", "SetSite none", "gone second"}),
+            calls());
+  press(VK_RIGHT);
+  InvalidateRect(home_, nullptr, TRUE);
+  UpdateWindow(home_);
+  pump();
+  EXPECT_TRUE(calls().empty()) << "no key or paint reaches a plug-in that was let go";
+  DestroyWindow(home_);
+  pump();
+  EXPECT_TRUE(calls().empty()) << "the window's end lets nothing go twice";
+  shell::release_home_plugins();
+  EXPECT_TRUE(calls().empty());
+}
+
 }  // namespace

@@ -43,6 +43,7 @@ std::u16string attribute(IXMLDOMNode* node, const char16_t* name) {
 class TestPlugin : public IHomePlugin, public IPersistStream {
  public:
   virtual ~TestPlugin() {
+    log(u"gone " + name_);
     if (site_ != nullptr) site_->Release();
   }
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
