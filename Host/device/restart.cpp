@@ -6,6 +6,7 @@
 #include <host/handle_table.h>
 #include <host/registry_store.h>
 #include <host/restart_log.h>
+#include <host/speech_transcript.h>
 #include <tlhelp32.h>
 
 #include <atomic>
@@ -100,6 +101,9 @@ void restart(const Log& log) {
   // Nothing that the ended processes held open survives the restart: a program that did not
   // close its instance check (it was ended in the middle of its work) finds it free again.
   for (DWORD id : ended) host::close_handles_of(id);
+  // The speech server went with them: what it had queued is never heard, and a step that waits
+  // for the next boot's speech to end must not wait for it.
+  host::forget_queued_speech(GetTickCount());
   shut_down();
   host::RegistryStoreResult flushed = host::registry_save();
   if (!flushed.ok()) log("the registry could not be flushed: " + flushed.message);

@@ -65,6 +65,13 @@ void note_transcript_lines_queued(long change) {
   kept.queued += change;
 }
 
+void forget_queued_speech(DWORD time_ms) {
+  Transcript& kept = transcript();
+  std::lock_guard hold(kept.lock);
+  kept.queued = 0;
+  kept.audible_until = time_ms;
+}
+
 long transcript_lines_queued() {
   Transcript& kept = transcript();
   std::lock_guard hold(kept.lock);

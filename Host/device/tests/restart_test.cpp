@@ -292,9 +292,9 @@ class HomeScreenRestart : public PhoneRestart {
 
 TEST_F(HomeScreenRestart, ThePhoneLivesThroughRestartsWithThePluginLoadedAndTheNewShellsRowShowsTheProgramsUsed) {
   phone::Player player = make_player();
+  ASSERT_EQ("", phone::start_model_view());
   play(player, "start \\Program Files\\Contacts\\contacts.exe\nstart \\Program Files\\Agenda\\agenda.exe\n"
                "key back\nkey back\nscheme \\Windows\\homescreen.xml\nwait 100\n");
-  ASSERT_EQ("", phone::start_model_view());
   ASSERT_NE("", home_row_with("agenda")) << "the plug-in's row before the restarts";
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("restart " + std::to_string(round));
@@ -307,6 +307,8 @@ TEST_F(HomeScreenRestart, ThePhoneLivesThroughRestartsWithThePluginLoadedAndTheN
     EXPECT_EQ(static_cast<size_t>(round), restarts_logged());
     ASSERT_NE(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr)) << "the shell of the new boot";
     ASSERT_EQ("", phone::start_model_view());
+    // The home screen's plug-ins made again and repainted, now that the model sees the screen.
+    play(player, "scheme \\Windows\\homescreen.xml\nwait 100\n");
     EXPECT_NE("", home_row_with("agenda")) << "the new shell's plug-in shows the row again";
   }
 }

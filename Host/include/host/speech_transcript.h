@@ -38,6 +38,9 @@ DWORD speech_audible_until();
 // text only when its driver next asks whether it speaks.
 void note_transcript_lines_queued(long change);
 long transcript_lines_queued();
+// The engines that queued speech were ended with their processes (a restart): what they queued
+// is never played, so no line is queued any more and the speech is silent from `time_ms`.
+void forget_queued_speech(DWORD time_ms);
 
 // Appends every later line to a text file at a Linux path ("     812 ms  [en-GB] Hello").
 // Returns false when the file cannot be made.
