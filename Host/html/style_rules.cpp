@@ -27,6 +27,7 @@ struct StyleSheet {
     size_t order = 0;
   };
   std::vector<Rule> rules;
+  bool any_display = false, any_visibility = false;
 };
 
 namespace {
@@ -157,6 +158,7 @@ void add_rules(StyleSheet& sheet, std::u16string_view selectors, std::u16string_
     if (parse_selector(selectors.substr(start, comma - start), compounds, specificity)) {
       for (const Found& f : found) {
         sheet.rules.push_back({compounds, f.property, f.value, f.important, specificity, sheet.rules.size()});
+        (f.property == u"display" ? sheet.any_display : sheet.any_visibility) = true;
       }
     }
     start = comma + 1;
@@ -252,15 +254,19 @@ void collect_sheets(const Node& node, StyleSheet& sheet) {
 // the highest specificity, the later one of equal specificity.
 std::u16string property_in_force(const Node& node, std::u16string_view property) {
   if (!node.is_element()) return {};
-  std::u16string inline_value = lower_case(style_property(node, property));
+  const StyleSheet* sheet = node.document != nullptr ? &node.document->style_sheet() : nullptr;
+  bool sheet_says = sheet != nullptr && (property == u"display" ? sheet->any_display : sheet->any_visibility);
+  bool has_style = node.attribute(u"style") != nullptr;
+  if (!sheet_says && !has_style) return {};
+  std::u16string inline_value = has_style ? lower_case(style_property(node, property)) : std::u16string();
   bool inline_important = false;
   if (size_t bang = inline_value.find(u'!'); bang != std::u16string::npos) {
     inline_important = true;
     inline_value = trimmed(std::u16string_view(inline_value).substr(0, bang));
   }
   const StyleSheet::Rule* best = nullptr;
-  if (node.document != nullptr) {
-    for (const StyleSheet::Rule& rule : node.document->style_sheet().rules) {
+  if (sheet_says) {
+    for (const StyleSheet::Rule& rule : sheet->rules) {
       if (rule.property != property || !matches(node, rule.compounds, rule.compounds.size())) continue;
       if (best == nullptr || rule.important > best->important ||
           (rule.important == best->important && rule.specificity >= best->specificity)) {

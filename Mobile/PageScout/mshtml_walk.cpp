@@ -113,13 +113,11 @@ std::u16string anchor_name_of(IHTMLElement* element) {
   return anchor ? read_text(anchor.get(), &IHTMLAnchorElement::get_name) : std::u16string();
 }
 
-// The text a formula says: its "alttext", else its own characters without the annotations
-// (the formula's source in another notation) it carries.
-std::u16string formula_text(IHTMLElement* math, const std::u16string& inner_text) {
-  std::u16string alt = shown_text(attribute_text(math, u"alttext").value_or(u""));
-  if (!alt.empty()) return alt;
-  std::u16string text = inner_text;
-  std::vector<ComRef<IHTMLElement>> pending{ComRef<IHTMLElement>::shared(math)};
+// `text` (the inner text of `root`) without the inner texts of the descendants that pass the
+// test; their own descendants are not visited.
+template <class Test>
+std::u16string without_texts_of(IHTMLElement* root, std::u16string text, Test test) {
+  std::vector<ComRef<IHTMLElement>> pending{ComRef<IHTMLElement>::shared(root)};
   for (size_t visited = 0; !pending.empty() && visited < 10000; ++visited) {
     ComRef<IHTMLElement> at = std::move(pending.back());
     pending.pop_back();
@@ -130,17 +128,26 @@ std::u16string formula_text(IHTMLElement* math, const std::u16string& inner_text
     for (LONG i = 0, count = collection_length(children.get()); i < count; ++i) {
       ComRef<IHTMLElement> child = query<IHTMLElement>(collection_item(children.get(), i).get(), IID_IHTMLElement);
       if (!child) continue;
-      std::u16string tag = read_text(child.get(), &IHTMLElement::get_tagName);
-      if (!starts_with_ignoring_case(tag, u"ANNOTATION")) {
+      if (!test(child.get())) {
         pending.push_back(std::move(child));
         continue;
       }
-      std::u16string annotation = read_text(child.get(), &IHTMLElement::get_innerText);
-      size_t found = annotation.empty() ? std::u16string::npos : text.find(annotation);
-      if (found != std::u16string::npos) text.erase(found, annotation.size());
+      std::u16string inner = read_text(child.get(), &IHTMLElement::get_innerText);
+      size_t found = inner.empty() ? std::u16string::npos : text.find(inner);
+      if (found != std::u16string::npos) text.replace(found, inner.size(), u" ");
     }
   }
-  return shown_text(text);
+  return text;
+}
+
+// The text a formula says: its "alttext", else its own characters without the annotations
+// (the formula's source in another notation) it carries.
+std::u16string formula_text(IHTMLElement* math, const std::u16string& inner_text) {
+  std::u16string alt = shown_text(attribute_text(math, u"alttext").value_or(u""));
+  if (!alt.empty()) return alt;
+  return shown_text(without_texts_of(math, inner_text, [](IHTMLElement* element) {
+    return starts_with_ignoring_case(read_text(element, &IHTMLElement::get_tagName), u"ANNOTATION");
+  }));
 }
 
 // Whether the first image with an alternative text comes before the first shown character of
@@ -310,7 +317,8 @@ bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string&
   if ((!link && !heading) || !is_visible(walked.rect)) return false;
   if (holds_tag(html, {u"A", u"INPUT", u"SELECT", u"TEXTAREA", u"BUTTON", u"IFRAME", u"FRAME", u"OBJECT"}))
     return false;
-  std::u16string shown = shown_text(text);
+  std::u16string shown = shown_text(
+      html.find(u"aria-hidden") == std::u16string::npos ? text : without_texts_of(walked.element.get(), text, is_aria_hidden));
   if (link) {
     // The alternative text of an image in the link is part of what the link says, before or
     // after its text as the image stands, unless the text already says it.

@@ -55,6 +55,10 @@ TEST_F(MshtmlWalk, PagesGiveTheirTextsAndElementsInDocumentOrder) {
       {"hidden inputs are not walked",
        "<body><form><input type=\"hidden\" value=\"h\"><input type=\"text\" value=\"t\"></form></body>",
        {"1 INPUT(47) \"\""}},
+      {"the items of an ordered list are list items",
+       "<body><h3>Method</h3><ol><li>Preheat the oven.</li><li>Mix <b>flour</b> and sugar.</li></ol></body>",
+       {"0 H3(37) \"Method\"", "0 LI(53) \"Preheat the oven.\"", "0 LI(53) \"Mix\" children=1", "0 B(7) \"flour\"",
+        "0 LI(53) \"and sugar.\" children=1"}},
       {"escaped text is cleaned", "<body><p>a&amp;b c</p><p>x<b>y</b>&nbsp;z</p></body>",
        {"0 P(64) \"a&b c\"", "0 P(64) \"x\" children=1", "0 B(7) \"y\"", "0 P(64) \"z\" children=1"}},
   };
@@ -153,6 +157,10 @@ TEST_F(MshtmlWalk, ElementsWithNothingToSayAndSeparatorsBetweenLinksArePassedOve
        "<body><p>2 &gt; 1</p><p>Read <a href=\"r.htm\">the report</a>.</p><p>|</p><p>Q &amp; A</p></body>",
        {"0 P(64) \"2 > 1\"", "0 P(64) \"Read\" children=1", "1 A(1) \"the report\" href=r.htm",
         "0 P(64) \".\" children=1", "0 P(64) \"|\"", "0 P(64) \"Q & A\""}},
+      {"icons hidden from assistive technology inside a link and a heading",
+       "<body><h2><span class=\"icon\" aria-hidden=\"true\">&sect;</span> House rules</h2>"
+       "<a href=\"p2.htm\" rel=\"next\">Next page <span aria-hidden=\"true\">&rsaquo;</span></a></body>",
+       {"0 H2(36) \"House rules\" children=1", "1 A(1) \"Next page\" href=p2.htm children=1"}},
   };
   expect_records(cases, HtmlFlavour::mshtml);
 }
