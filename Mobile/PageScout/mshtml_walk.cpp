@@ -76,10 +76,12 @@ std::optional<RECT> bounding_rect(IHTMLElement2* element) {
   return rect;
 }
 
+// An image with no alternative text (none, empty or blank) has nothing to say: a spacer, an
+// arrow before a link, a decoration.
 bool is_empty_alt_image(IHTMLElement* element, int id) {
   if (id != TAG_IMG) return false;
   std::optional<std::u16string> alt = attribute_text(element, u"alt");
-  return alt && alt->empty();
+  return !alt || shown_text(*alt).empty();
 }
 
 bool is_hidden_input(IHTMLElement* element, std::u16string_view tag) {

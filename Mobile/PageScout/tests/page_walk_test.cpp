@@ -43,9 +43,10 @@ TEST_F(MshtmlWalk, PagesGiveTheirTextsAndElementsInDocumentOrder) {
       {"empty text tags, line breaks, forms and scripts give nothing",
        "<body><p></p><br><form></form><script>var a = 1;</script><div>kept</div></body>",
        {"0 DIV(26) \"kept\""}},
-      {"an image with an empty alt is skipped, one without alt is not",
-       "<body><img src=\"a.png\" alt=\"\"><img src=\"b.png\"><img src=\"c.png\" alt=\"Logo\"></body>",
-       {"1 IMG(46) \"\"", "1 IMG(46) \"\" alt=Logo"}},
+      {"an image with an empty, blank or no alt is skipped",
+       "<body><img src=\"a.png\" alt=\"\"><img src=\"b.png\"><img src=\"s.gif\" alt=\" \"><img src=\"c.png\" alt=\"Logo\">"
+       "</body>",
+       {"1 IMG(46) \"\" alt=Logo"}},
       {"links with their completed href and target",
        "<body><a href=\"/news.htm\" target=\"_top\">News</a> <a href=\"more.htm\">More <b>now</b></a></body>",
        {"1 A(1) \"News\" href=http://www.example.com/news.htm target=_top",
