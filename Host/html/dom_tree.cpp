@@ -33,6 +33,7 @@ std::u16string Node::attribute_or_empty(std::u16string_view name) const {
 }
 
 void Node::set_attribute(std::u16string_view name, const std::u16string& value) {
+  if (document != nullptr) ++document->attribute_version;
   for (Attribute& a : attributes)
     if (lower_case(a.name) == lower_case(std::u16string(name))) {
       a.value = value;

@@ -38,6 +38,10 @@ class NodeObject {
 class DocumentCore;
 struct StyleSheet;
 
+// An element's own "visibility" (inline style or style sheets): "hidden" or "collapse", "visible",
+// or none, when it takes its parent's.
+enum class Visibility { inherited, hidden, visible };
+
 struct Node {
   NodeKind kind = NodeKind::element;
   std::u16string tag;   // capitals; "!" for a comment
@@ -58,6 +62,14 @@ struct Node {
   bool frame_read = false;
 
   Box box;
+  // What the style rules said of the element, kept while the tree and the attributes stay
+  // as they were (style_rules.cpp).
+  struct StyleCache {
+    unsigned tree_version = ~0u, attribute_version = ~0u;
+    bool display_none = false;
+    Visibility visibility = Visibility::inherited;
+  };
+  mutable StyleCache style_cache;
   std::unique_ptr<NodeObject> object;  // the element's object of the document's flavour
   std::unique_ptr<NodeObject> style;   // its style object (compact flavour)
 
@@ -104,6 +116,8 @@ class DocumentCore {
 
   // Counts changes of the tree's shape, so that collections know when to look again.
   unsigned tree_version = 0;
+  // Counts changes of attributes made after the page was read (style rules look again).
+  unsigned attribute_version = 0;
 
   // Told (under the lock) whenever what the view shows may have changed.
   std::function<void()> view_observer;
@@ -188,9 +202,6 @@ void set_style_property(Node* node, std::u16string_view css_name, const std::u16
 // Not shown by the page, nor what it holds: a NOSCRIPT, an element with the "hidden" attribute,
 // or one whose "display" is "none" (its inline style or the page's style sheets).
 bool is_display_none(const Node& node);
-// An element's own "visibility" (inline style or style sheets): "hidden" or "collapse", "visible",
-// or none, when it takes its parent's.
-enum class Visibility { inherited, hidden, visible };
 Visibility own_visibility(const Node& node);
 // Whether the element is hidden by "visibility" (its own or an ancestor's, unless an element in
 // between is "visible" again). It still takes its room on the page.

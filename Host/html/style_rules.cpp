@@ -6,6 +6,7 @@
 // combinator) never matches, so that a rule meant for a state the page is not in hides nothing;
 // at-rules ("@media print { ... }") are passed over whole.
 #include <algorithm>
+#include <unordered_map>
 
 #include "html/dom_tree.h"
 
@@ -28,6 +29,10 @@ struct StyleSheet {
   };
   std::vector<Rule> rules;
   bool any_display = false, any_visibility = false;
+  // The rules by what their last compound asks first: an id, else a class, else a tag; the
+  // rest (only "*") apply to any element. An element is tried against its own lists only.
+  std::unordered_map<std::u16string, std::vector<size_t>> by_id, by_class, by_tag;
+  std::vector<size_t> universal;
 };
 
 namespace {
@@ -157,8 +162,14 @@ void add_rules(StyleSheet& sheet, std::u16string_view selectors, std::u16string_
     unsigned specificity = 0;
     if (parse_selector(selectors.substr(start, comma - start), compounds, specificity)) {
       for (const Found& f : found) {
-        sheet.rules.push_back({compounds, f.property, f.value, f.important, specificity, sheet.rules.size()});
+        size_t index = sheet.rules.size();
+        sheet.rules.push_back({compounds, f.property, f.value, f.important, specificity, index});
         (f.property == u"display" ? sheet.any_display : sheet.any_visibility) = true;
+        const StyleSheet::Compound& last = compounds.back();
+        if (!last.id.empty()) sheet.by_id[last.id].push_back(index);
+        else if (!last.classes.empty()) sheet.by_class[last.classes.front()].push_back(index);
+        else if (!last.tag.empty()) sheet.by_tag[last.tag].push_back(index);
+        else sheet.universal.push_back(index);
       }
     }
     start = comma + 1;
@@ -214,6 +225,20 @@ bool has_class(const Node& node, const std::u16string& name) {
   return false;
 }
 
+template <class Visit>
+void for_each_class(const Node& node, Visit visit) {
+  const std::u16string* classes = node.attribute(u"class");
+  if (classes == nullptr) return;
+  size_t at = 0;
+  while (at < classes->size()) {
+    while (at < classes->size() && is_space((*classes)[at])) ++at;
+    size_t end = at;
+    while (end < classes->size() && !is_space((*classes)[end])) ++end;
+    if (end > at) visit(classes->substr(at, end - at));
+    at = end;
+  }
+}
+
 bool matches_compound(const Node& node, const StyleSheet::Compound& compound) {
   if (!node.is_element()) return false;
   if (!compound.tag.empty() && node.tag != compound.tag) return false;
@@ -249,6 +274,15 @@ void collect_sheets(const Node& node, StyleSheet& sheet) {
   for (const Node* child : node.children) collect_sheets(*child, sheet);
 }
 
+// Whether `rule` wins over `best` (none yet when null): a rule marked important over one that
+// is not, then the higher specificity, then the later rule.
+bool wins(const StyleSheet::Rule& rule, const StyleSheet::Rule* best) {
+  if (best == nullptr) return true;
+  if (rule.important != best->important) return rule.important;
+  if (rule.specificity != best->specificity) return rule.specificity > best->specificity;
+  return rule.order > best->order;
+}
+
 // The value of the property in force for the element itself (not inherited): the inline
 // style's, unless a sheet's rule marked important says otherwise; else the sheets' rule of
 // the highest specificity, the later one of equal specificity.
@@ -265,17 +299,47 @@ std::u16string property_in_force(const Node& node, std::u16string_view property)
     inline_value = trimmed(std::u16string_view(inline_value).substr(0, bang));
   }
   const StyleSheet::Rule* best = nullptr;
-  if (sheet_says) {
-    for (const StyleSheet::Rule& rule : sheet->rules) {
-      if (rule.property != property || !matches(node, rule.compounds, rule.compounds.size())) continue;
-      if (best == nullptr || rule.important > best->important ||
-          (rule.important == best->important && rule.specificity >= best->specificity)) {
+  auto try_rules = [&](const std::vector<size_t>* indices) {
+    if (indices == nullptr) return;
+    for (size_t index : *indices) {
+      const StyleSheet::Rule& rule = sheet->rules[index];
+      if (rule.property == property && wins(rule, best) && matches(node, rule.compounds, rule.compounds.size()))
         best = &rule;
-      }
     }
+  };
+  auto listed = [](const std::unordered_map<std::u16string, std::vector<size_t>>& map,
+                   const std::u16string& key) -> const std::vector<size_t>* {
+    auto found = map.find(key);
+    return found != map.end() ? &found->second : nullptr;
+  };
+  if (sheet_says) {
+    if (const std::u16string* id = node.attribute(u"id"); id != nullptr && !sheet->by_id.empty())
+      try_rules(listed(sheet->by_id, *id));
+    if (!sheet->by_class.empty())
+      for_each_class(node, [&](const std::u16string& name) { try_rules(listed(sheet->by_class, name)); });
+    try_rules(listed(sheet->by_tag, node.tag));
+    try_rules(&sheet->universal);
   }
   if (!inline_value.empty() && (inline_important || best == nullptr || !best->important)) return inline_value;
   return best != nullptr ? best->value : std::u16string();
+}
+
+// The element's rules' answers, worked out again when the tree or an attribute changed.
+const Node::StyleCache& style_of(const Node& node) {
+  Node::StyleCache& cache = node.style_cache;
+  const DocumentCore* document = node.document;
+  unsigned tree = document != nullptr ? document->tree_version : 0;
+  unsigned attributes = document != nullptr ? document->attribute_version : 0;
+  if (cache.tree_version == tree && cache.attribute_version == attributes) return cache;
+  cache.display_none = node.is(u"NOSCRIPT") || node.attribute(u"hidden") != nullptr ||
+                       property_in_force(node, u"display").starts_with(u"none");
+  std::u16string visibility = property_in_force(node, u"visibility");
+  cache.visibility = visibility == u"hidden" || visibility == u"collapse" ? Visibility::hidden
+                     : visibility == u"visible"                           ? Visibility::visible
+                                                                          : Visibility::inherited;
+  cache.tree_version = tree;
+  cache.attribute_version = attributes;
+  return cache;
 }
 
 }  // namespace
@@ -291,15 +355,12 @@ const StyleSheet& DocumentCore::style_sheet() {
 
 bool is_display_none(const Node& node) {
   if (node.kind != NodeKind::element) return false;
-  if (node.is(u"NOSCRIPT") || node.attribute(u"hidden") != nullptr) return true;
-  return property_in_force(node, u"display").starts_with(u"none");
+  return style_of(node).display_none;
 }
 
 Visibility own_visibility(const Node& node) {
-  std::u16string value = property_in_force(node, u"visibility");
-  if (value == u"hidden" || value == u"collapse") return Visibility::hidden;
-  if (value == u"visible") return Visibility::visible;
-  return Visibility::inherited;
+  if (node.kind != NodeKind::element) return Visibility::inherited;
+  return style_of(node).visibility;
 }
 
 bool is_visibility_hidden(const Node& node) {
