@@ -7,9 +7,23 @@
 
 namespace host::html {
 
+namespace {
+
+bool same_name(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? a[i] + 32 : a[i];
+    char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? b[i] + 32 : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const std::u16string* Node::attribute(std::u16string_view name) const {
   for (const Attribute& a : attributes)
-    if (lower_case(a.name) == lower_case(std::u16string(name))) return &a.value;
+    if (same_name(a.name, name)) return &a.value;
   return nullptr;
 }
 
@@ -19,6 +33,7 @@ std::u16string Node::attribute_or_empty(std::u16string_view name) const {
 }
 
 void Node::set_attribute(std::u16string_view name, const std::u16string& value) {
+  if (document != nullptr) ++document->attribute_version;
   for (Attribute& a : attributes)
     if (lower_case(a.name) == lower_case(std::u16string(name))) {
       a.value = value;

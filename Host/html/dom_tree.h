@@ -36,6 +36,11 @@ class NodeObject {
 };
 
 class DocumentCore;
+struct StyleSheet;
+
+// An element's own "visibility" (inline style or style sheets): "hidden" or "collapse", "visible",
+// or none, when it takes its parent's.
+enum class Visibility { inherited, hidden, visible };
 
 struct Node {
   NodeKind kind = NodeKind::element;
@@ -57,6 +62,14 @@ struct Node {
   bool frame_read = false;
 
   Box box;
+  // What the style rules said of the element, kept while the tree and the attributes stay
+  // as they were (style_rules.cpp).
+  struct StyleCache {
+    unsigned tree_version = ~0u, attribute_version = ~0u;
+    bool display_none = false;
+    Visibility visibility = Visibility::inherited;
+  };
+  mutable StyleCache style_cache;
   std::unique_ptr<NodeObject> object;  // the element's object of the document's flavour
   std::unique_ptr<NodeObject> style;   // its style object (compact flavour)
 
@@ -103,6 +116,8 @@ class DocumentCore {
 
   // Counts changes of the tree's shape, so that collections know when to look again.
   unsigned tree_version = 0;
+  // Counts changes of attributes made after the page was read (style rules look again).
+  unsigned attribute_version = 0;
 
   // Told (under the lock) whenever what the view shows may have changed.
   std::function<void()> view_observer;
@@ -128,6 +143,10 @@ class DocumentCore {
   LONG content_height() const { return content_height_; }
   void scroll_to(LONG x, LONG y);
 
+  // The rules of the page's style sheets that say what is hidden (style_rules.cpp), read again
+  // when the tree changed.
+  const StyleSheet& style_sheet();
+
  private:
   std::atomic<ULONG> references_{1};
   std::recursive_mutex lock_;
@@ -138,6 +157,8 @@ class DocumentCore {
   bool layout_valid_ = false;
   std::vector<TextPiece> text_pieces_;
   LONG content_width_ = 0, content_height_ = 0;
+  std::shared_ptr<StyleSheet> sheet_;
+  unsigned sheet_version_ = 0;
 };
 
 // Holds a core's lock for a scope.
@@ -178,9 +199,13 @@ std::u16string inner_text(const Node& node);
 std::u16string style_property(const Node& node, std::u16string_view css_name);
 void set_style_property(Node* node, std::u16string_view css_name, const std::u16string& value);
 
-// Not shown by the page: a NOSCRIPT or an element with an inline "display: none" (what it holds
-// is not shown either).
+// Not shown by the page, nor what it holds: a NOSCRIPT, an element with the "hidden" attribute,
+// or one whose "display" is "none" (its inline style or the page's style sheets).
 bool is_display_none(const Node& node);
+Visibility own_visibility(const Node& node);
+// Whether the element is hidden by "visibility" (its own or an ancestor's, unless an element in
+// between is "visible" again). It still takes its room on the page.
+bool is_visibility_hidden(const Node& node);
 
 // The width of a text in the layout's face.
 LONG layout_text_width(std::u16string_view text);

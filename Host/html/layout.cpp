@@ -1,9 +1,12 @@
 // A small deterministic layout, from the tree and the view's width alone: blocks stack, text
 // flows in lines of the "Phone Sans" face, images and form controls have fixed sizes, table
 // cells share their row, list items are indented, and an inline "position:absolute" places an
-// element at its "left" and "top". An inline "display:none", a NOSCRIPT (the browser runs
-// scripts) and what the head holds are not shown and have empty boxes at the origin. Boxes
-// are in document coordinates.
+// element at its "left" and "top". What "display:none" or the "hidden" attribute hides (inline
+// style or style sheet, style_rules.cpp), a NOSCRIPT (the browser runs scripts) and what the
+// head holds are not shown and have empty boxes at the origin. What "visibility:hidden" hides
+// keeps its room, but its words are not shown and its boxes are emptied the same way once the
+// layout is done; a "visibility:visible" element inside it shows again. Boxes are in document
+// coordinates.
 #include <algorithm>
 
 #include "gdi/text/bitmap_font.h"
@@ -119,7 +122,6 @@ class Layout {
     node->box = {left, top, width, height};
   }
 
- private:
   struct Flow {
     LONG left, width;
     LONG y;          // the top of the next line or block
@@ -128,7 +130,26 @@ class Layout {
     bool line_open;
   };
 
+  // Empties the boxes of what "visibility" hid, once every box is placed.
+  void clear_invisible_boxes() {
+    for (Node* node : invisible_) node->box = {0, 0, 0, 0};
+  }
+
+ private:
   void place(Node* node, Flow& flow) {
+    if (node->kind != NodeKind::element) {
+      place_content(node, flow);
+      return;
+    }
+    bool was_invisible = invisible_now_;
+    Visibility own = own_visibility(*node);
+    if (own != Visibility::inherited) invisible_now_ = own == Visibility::hidden;
+    place_content(node, flow);
+    if (invisible_now_) invisible_.push_back(node);
+    invisible_now_ = was_invisible;
+  }
+
+  void place_content(Node* node, Flow& flow) {
     if (node->kind == NodeKind::text) {
       text_node_ = node;
       if (under_pre_) pre_text(node->text, flow);
@@ -249,7 +270,7 @@ class Layout {
       open_line(flow);
     }
     Box piece{flow.x, flow.line_top, width, font_height};
-    pieces_.push_back({std::u16string(word), piece, text_node_});
+    if (!invisible_now_) pieces_.push_back({std::u16string(word), piece, text_node_});
     line_height_ = std::max(line_height_, font_height);
     flow.x += width;
     extend_open_inlines(piece);
@@ -284,6 +305,8 @@ class Layout {
   std::vector<bool> started_;
   LONG line_height_ = 0;
   bool under_pre_ = false;
+  bool invisible_now_ = false;    // under an element that "visibility" hides
+  std::vector<Node*> invisible_;  // the elements it hid
 };
 
 void extent_of(const Node* node, LONG& right, LONG& bottom) {
@@ -296,19 +319,13 @@ void extent_of(const Node* node, LONG& right, LONG& bottom) {
 
 }  // namespace
 
-bool is_display_none(const Node& node) {
-  if (node.kind != NodeKind::element) return false;
-  if (node.is(u"NOSCRIPT")) return true;
-  std::u16string display = lower_case(style_property(node, u"display"));
-  return display.starts_with(u"none");
-}
-
 void DocumentCore::ensure_layout() {
   if (layout_valid_ || root_ == nullptr) return;
   layout_valid_ = true;
   text_pieces_.clear();
   Layout layout(text_pieces_);
   layout.absolute(root_, 0, 0, options_.view_width);
+  layout.clear_invisible_boxes();
   Node* body_node = body();
   LONG right = 0, bottom = 0;
   extent_of(root_, right, bottom);

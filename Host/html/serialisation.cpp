@@ -58,22 +58,36 @@ void append_outer(std::u16string& out, const Node& node) {
 }
 
 // Inner text with soft breaks: a block asks for a line break before and after itself, which
-// is written only between two pieces of text; a BR writes one always.
+// is written only between two pieces of text; a BR writes one always. What the page hides is
+// left out: what "display" hides whole, what "visibility" hides except an element inside that
+// is "visible" again.
 class TextCollector {
  public:
+  explicit TextCollector(bool invisible) : invisible_(invisible) {}
+
   void collect(const Node& node) {
     if (node.kind == NodeKind::text) {
-      add(node.text);
+      if (!invisible_) add(node.text);
       return;
     }
     if (node.kind == NodeKind::comment || has_raw_text(node) || node.is(u"HEAD") || is_display_none(node)) return;
+    bool was_invisible = invisible_;
+    Visibility own = own_visibility(node);
+    if (own != Visibility::inherited) invisible_ = own == Visibility::hidden;
+    collect_shown(node);
+    invisible_ = was_invisible;
+  }
+  std::u16string take() { return std::move(out_); }
+
+ private:
+  void collect_shown(const Node& node) {
     if (node.is(u"BR")) {
       out_ += u"\r\n";
       pending_break_ = false;
       return;
     }
     if (node.is(u"TEXTAREA")) {
-      add(node.value);
+      if (!invisible_) add(node.value);
       return;
     }
     bool block = is_block_element(node.tag);
@@ -81,9 +95,7 @@ class TextCollector {
     for (const Node* child : node.children) collect(*child);
     if (block) pending_break_ = true;
   }
-  std::u16string take() { return std::move(out_); }
 
- private:
   void add(const std::u16string& text) {
     if (text.empty()) return;
     if (pending_break_ && !out_.empty() && !out_.ends_with(u"\r\n")) out_ += u"\r\n";
@@ -92,6 +104,7 @@ class TextCollector {
   }
   std::u16string out_;
   bool pending_break_ = false;
+  bool invisible_;
 };
 
 }  // namespace
@@ -110,8 +123,8 @@ std::u16string outer_html(const Node& node) {
 
 std::u16string inner_text(const Node& node) {
   if (node.kind == NodeKind::comment) return {};
-  TextCollector collector;
   if (node.is(u"TEXTAREA")) return node.value;
+  TextCollector collector(node.kind == NodeKind::element && is_visibility_hidden(node));
   for (const Node* child : node.children) collector.collect(*child);
   return collector.take();
 }

@@ -117,8 +117,11 @@ void DocumentState::go_to_url_anchor() {
 void DocumentState::go_to_anchor(std::u16string_view name) {
   const auto& records = model_.elements();
   for (size_t position = 0; position < records.size(); ++position) {
-    std::u16string anchor = anchor_name(*records[position]);
-    if (!anchor.empty() && equal_ignoring_case(anchor, name)) {
+    const ElementRecord& record = *records[position];
+    std::u16string anchor = anchor_name(record);
+    bool named_here = std::any_of(record.anchorNames.begin(), record.anchorNames.end(),
+                                  [&](const std::u16string& passed) { return equal_ignoring_case(passed, name); });
+    if (named_here || (!anchor.empty() && equal_ignoring_case(anchor, name))) {
       model_.move_to_record(position);
       return;
     }

@@ -7,6 +7,7 @@
 #include <mshtml.h>
 
 #include <string>
+#include <vector>
 
 #include "com_ref.h"
 
@@ -32,4 +33,7 @@ struct ElementRecord {
   std::u16string href;  // A records
   std::u16string target;
   std::u16string alt;  // IMG records
+  // The names of the empty anchors ("<a name=...></a>") passed over just before this record:
+  // a link to one of them lands here.
+  std::vector<std::u16string> anchorNames;
 };

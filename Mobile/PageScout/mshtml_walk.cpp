@@ -1,9 +1,11 @@
 // The walk of an MSHTML-flavour document: elements' texts and text runs into records, skipping
-// hidden, off-view and empty-alt elements and those that carry no text of their own. A link or
-// a heading is one record with its whole text, a select box one record without its options.
+// hidden, off-view and empty-alt elements, what is hidden from assistive technology
+// ("aria-hidden") and elements with nothing to say. A link or a heading is one record with its
+// whole text, a form control one record with its label, a formula one record with its text.
 #include <initializer_list>
 #include <utility>
 
+#include "control_labels.h"
 #include "element_table.h"
 #include "page_model.h"
 #include "page_structure.h"
@@ -63,20 +65,6 @@ bool holds_tag(std::u16string_view html, std::initializer_list<std::u16string_vi
   return false;
 }
 
-// The alternative text of the first image in inner HTML that has a non-empty one.
-std::u16string first_image_alt(std::u16string_view html) {
-  for (size_t open = html.find(u"<IMG"); open != std::u16string_view::npos; open = html.find(u"<IMG", open + 4)) {
-    size_t close = html.find(u'>', open);
-    std::u16string_view tag = html.substr(open, close == std::u16string_view::npos ? html.size() - open : close - open);
-    size_t alt = tag.find(u" alt=\"");
-    if (alt == std::u16string_view::npos) continue;
-    size_t start = alt + 6, end = tag.find(u'"', start);
-    std::u16string text = shown_text(tag.substr(start, end == std::u16string_view::npos ? tag.size() - start : end - start));
-    if (!text.empty()) return text;
-  }
-  return {};
-}
-
 std::optional<RECT> bounding_rect(IHTMLElement2* element) {
   ComRef<IHTMLRect> box;
   if (element == nullptr || FAILED(element->getBoundingClientRect(box.out())) || !box) return std::nullopt;
@@ -88,27 +76,100 @@ std::optional<RECT> bounding_rect(IHTMLElement2* element) {
   return rect;
 }
 
-// An attribute's text as written, or nothing when absent or unreadable.
-std::optional<std::u16string> attribute_text(IHTMLElement* element, const char16_t* name) {
-  BSTR attribute = SysAllocString(name);
-  VARIANT value;
-  VariantInit(&value);
-  HRESULT result = element->getAttribute(attribute, 2, &value);
-  SysFreeString(attribute);
-  std::optional<std::u16string> text;
-  if (SUCCEEDED(result) && value.vt == VT_BSTR) text = std::u16string(value.bstrVal, SysStringLen(value.bstrVal));
-  VariantClear(&value);
-  return text;
-}
-
+// An image with no alternative text (none, empty or blank) has nothing to say: a spacer, an
+// arrow before a link, a decoration.
 bool is_empty_alt_image(IHTMLElement* element, int id) {
   if (id != TAG_IMG) return false;
   std::optional<std::u16string> alt = attribute_text(element, u"alt");
-  return alt && alt->empty();
+  return !alt || shown_text(*alt).empty();
 }
 
 bool is_hidden_input(IHTMLElement* element, std::u16string_view tag) {
   return tag == u"INPUT" && attribute_text(element, u"type") == u"hidden";
+}
+
+// Hidden from assistive technology, with all it holds, though the page shows it.
+bool is_aria_hidden(IHTMLElement* element) {
+  std::optional<std::u16string> hidden = attribute_text(element, u"aria-hidden");
+  return hidden && equal_ignoring_case(trim_text(*hidden), u"true");
+}
+
+// Elements that say something without a text: images (their alternative text or address),
+// form controls (their label and value), frames and objects, and a META, which can declare
+// a compatible page.
+bool speaks_without_text(int id) {
+  switch (id) {
+    case TAG_APPLET: case TAG_AREA: case TAG_BUTTON: case TAG_FRAME: case TAG_IFRAME: case TAG_IMG:
+    case TAG_INPUT: case TAG_META: case TAG_OBJECT: case TAG_SELECT: case TAG_TEXTAREA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_control_tag(int id) { return id == TAG_INPUT || id == TAG_SELECT || id == TAG_TEXTAREA || id == TAG_BUTTON; }
+
+// The name of an anchor that only marks a place ("<a name=...></a>"), or empty.
+std::u16string anchor_name_of(IHTMLElement* element) {
+  ComRef<IHTMLAnchorElement> anchor = query<IHTMLAnchorElement>(element, IID_IHTMLAnchorElement);
+  return anchor ? read_text(anchor.get(), &IHTMLAnchorElement::get_name) : std::u16string();
+}
+
+// `text` (the inner text of `root`) without the inner texts of the descendants that pass the
+// test; their own descendants are not visited.
+template <class Test>
+std::u16string without_texts_of(IHTMLElement* root, std::u16string text, Test test) {
+  std::vector<ComRef<IHTMLElement>> pending{ComRef<IHTMLElement>::shared(root)};
+  for (size_t visited = 0; !pending.empty() && visited < 10000; ++visited) {
+    ComRef<IHTMLElement> at = std::move(pending.back());
+    pending.pop_back();
+    ComRef<IDispatch> children_dispatch;
+    if (FAILED(at->get_children(children_dispatch.out())) || !children_dispatch) continue;
+    ComRef<IHTMLElementCollection> children =
+        query<IHTMLElementCollection>(children_dispatch.get(), IID_IHTMLElementCollection);
+    for (LONG i = 0, count = collection_length(children.get()); i < count; ++i) {
+      ComRef<IHTMLElement> child = query<IHTMLElement>(collection_item(children.get(), i).get(), IID_IHTMLElement);
+      if (!child) continue;
+      if (!test(child.get())) {
+        pending.push_back(std::move(child));
+        continue;
+      }
+      std::u16string inner = read_text(child.get(), &IHTMLElement::get_innerText);
+      size_t found = inner.empty() ? std::u16string::npos : text.find(inner);
+      if (found != std::u16string::npos) text.replace(found, inner.size(), u" ");
+    }
+  }
+  return text;
+}
+
+// The text a formula says: its "alttext", else its own characters without the annotations
+// (the formula's source in another notation) it carries.
+std::u16string formula_text(IHTMLElement* math, const std::u16string& inner_text) {
+  std::u16string alt = shown_text(attribute_text(math, u"alttext").value_or(u""));
+  if (!alt.empty()) return alt;
+  return shown_text(without_texts_of(math, inner_text, [](IHTMLElement* element) {
+    return starts_with_ignoring_case(read_text(element, &IHTMLElement::get_tagName), u"ANNOTATION");
+  }));
+}
+
+// Whether the first image with an alternative text comes before the first shown character of
+// the inner HTML.
+bool image_comes_first(std::u16string_view html) {
+  bool in_tag = false;
+  for (size_t at = 0; at < html.size(); ++at) {
+    char16_t c = html[at];
+    if (in_tag) {
+      in_tag = c != u'>';
+      continue;
+    }
+    if (c == u'<') {
+      if (starts_with_ignoring_case(html.substr(at), u"<IMG")) return true;
+      in_tag = true;
+      continue;
+    }
+    if (!is_white(c)) return false;
+  }
+  return false;
 }
 
 void turn_wrap_off(IHTMLElement* element) {
@@ -145,10 +206,13 @@ struct WalkedElement {
 
 class MshtmlWalk {
  public:
-  MshtmlWalk(PageModel& model, DocumentAddress address) : model_(model), address_(std::move(address)) {}
+  MshtmlWalk(PageModel& model, DocumentAddress address, IHTMLDocument2* document)
+      : model_(model), address_(std::move(address)), labels_(document) {}
 
   // Item 0 of the document's collection, or of its body-filtered one; false when there is none.
   bool walk_document(IHTMLDocument2* document, bool body_only, int depth);
+  // The names of empty anchors at the end of the page go to the last record.
+  void finish();
 
  private:
   void walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source, int depth);
@@ -156,12 +220,15 @@ class MshtmlWalk {
   void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth);
   void record_leaf(const WalkedElement& walked, const std::u16string& text);
   bool record_whole(const WalkedElement& walked, const std::u16string& text, const std::u16string& html);
-  void record_select(const WalkedElement& walked, const std::u16string& text);
+  void record_control(const WalkedElement& walked);
+  void record_formula(const WalkedElement& walked, const std::u16string& text);
   void flush(const WalkedElement& walked, std::u16string& run);
   ElementRecord& append(const WalkedElement& walked, LONG kind, std::u16string text);
 
   PageModel& model_;
   DocumentAddress address_;
+  ControlLabels labels_;
+  std::vector<std::u16string> anchors_;  // names of the empty anchors passed over since the last record
 };
 
 bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int depth) {
@@ -186,7 +253,7 @@ bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int dep
 }
 
 void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source, int depth) {
-  if (depth > PAGE_WALK_DEPTH_LIMIT) return;
+  if (depth > PAGE_WALK_DEPTH_LIMIT || is_aria_hidden(element)) return;
   std::u16string html = clean_text(read_text(element, &IHTMLElement::get_innerHTML));
   std::u16string text = read_text(element, &IHTMLElement::get_innerText);
   WalkedElement walked{ComRef<IHTMLElement>::shared(element),
@@ -203,12 +270,16 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
   walked.emptyAltImage = is_empty_alt_image(element, walked.id);
   ComRef<IHTMLElementCollection> children = children_of(element);
   walked.childCount = collection_length(children.get());
-  if (text == html) {
-    record_leaf(walked, text);
+  if (is_control_tag(walked.id)) {
+    record_control(walked);
     return;
   }
-  if (walked.id == TAG_SELECT) {
-    record_select(walked, text);
+  if (equal_ignoring_case(tag_name, u"MATH")) {
+    record_formula(walked, text);
+    return;
+  }
+  if (text == html) {
+    record_leaf(walked, text);
     return;
   }
   if (record_whole(walked, text, html)) return;
@@ -220,12 +291,17 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
   // A META shows nothing, but one in the body declares a compatible page.
   bool visible = is_visible(walked.rect) || equal_ignoring_case(walked.tagName, u"META");
   if (!visible || walked.emptyAltImage || (is_silent_tag(walked.id) && !text_element)) return;
-  // A link that shows nothing (no text, no image) is not on the page for its user.
-  if (walked.id == TAG_A && shown_text(text).empty() && source_attribute(walked.source, SourceAttribute::href))
+  // An element with nothing to say (an empty anchor, a link that shows nothing, an empty
+  // cell) is passed over; an anchor's name goes with the next record, where a link to it lands.
+  if (shown_text(text).empty() && !speaks_without_text(walked.id)) {
+    if (walked.id == TAG_A) {
+      std::u16string name = anchor_name_of(walked.element.get());
+      if (!name.empty()) anchors_.push_back(std::move(name));
+    }
     return;
+  }
   ElementRecord* record = nullptr;
   if (text_element) {
-    if (text.empty()) return;
     record = &append(walked, RECORD_TEXT, trim_text(with_plain_spaces(text)));
   } else {
     record = &append(walked, RECORD_ELEMENT, with_plain_spaces(text));
@@ -243,8 +319,16 @@ bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string&
   if ((!link && !heading) || !is_visible(walked.rect)) return false;
   if (holds_tag(html, {u"A", u"INPUT", u"SELECT", u"TEXTAREA", u"BUTTON", u"IFRAME", u"FRAME", u"OBJECT"}))
     return false;
-  std::u16string shown = shown_text(text);
-  if (shown.empty() && link) shown = first_image_alt(html);
+  std::u16string shown = shown_text(
+      html.find(u"aria-hidden") == std::u16string::npos ? text : without_texts_of(walked.element.get(), text, is_aria_hidden));
+  if (link) {
+    // The alternative text of an image in the link is part of what the link says, before or
+    // after its text as the image stands, unless the text already says it.
+    std::u16string alt = first_image_alt(html);
+    if (shown.empty()) shown = alt;
+    else if (!alt.empty() && !contains_ignoring_case(shown, alt))
+      shown = image_comes_first(html) ? alt + u" " + shown : shown + u" " + alt;
+  }
   if (shown.empty()) return !holds_tag(html, {u"IMG"});
   ElementRecord& record = append(walked, link ? RECORD_ELEMENT : RECORD_TEXT, std::move(shown));
   record.tagSource = walked.source;
@@ -252,10 +336,21 @@ bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string&
   return true;
 }
 
-// A select box with its options is one record; its options are not on the page until it opens.
-void MshtmlWalk::record_select(const WalkedElement& walked, const std::u16string& text) {
+// A form control is one record whose text is its label (a select box without its options, which
+// are not on the page until it opens; a button with its whole caption).
+void MshtmlWalk::record_control(const WalkedElement& walked) {
   if (!is_visible(walked.rect)) return;
-  ElementRecord& record = append(walked, RECORD_ELEMENT, shown_text(text));
+  ElementRecord& record = append(walked, RECORD_ELEMENT, labels_.label_of(walked.element.get(), walked.id));
+  record.tagSource = walked.source;
+  record.childCount = walked.childCount;
+}
+
+// A formula is one text record: its alternative text or its own characters.
+void MshtmlWalk::record_formula(const WalkedElement& walked, const std::u16string& text) {
+  if (!is_visible(walked.rect)) return;
+  std::u16string said = formula_text(walked.element.get(), text);
+  if (said.empty()) return;
+  ElementRecord& record = append(walked, RECORD_TEXT, std::move(said));
   record.tagSource = walked.source;
   record.childCount = walked.childCount;
 }
@@ -303,7 +398,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
 void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
   if (!is_blank_run(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
-    append(walked, RECORD_TEXT, trim_text(run)).childCount = walked.childCount;
+    append(walked, RECORD_TEXT, trim_text(with_markup_characters(run))).childCount = walked.childCount;
   }
   run.clear();
 }
@@ -318,8 +413,17 @@ ElementRecord& MshtmlWalk::append(const WalkedElement& walked, LONG kind, std::u
   record->tagName = walked.tagName;
   record->tagId = walked.id;
   record->window = model_.browser_window();
+  record->anchorNames = std::move(anchors_);
+  anchors_.clear();
   read_source_attributes(*record, walked.source, address_);
   return model_.append_record(std::move(record));
+}
+
+void MshtmlWalk::finish() {
+  if (anchors_.empty() || model_.elements().empty()) return;
+  auto& names = model_.elements().back()->anchorNames;
+  names.insert(names.end(), anchors_.begin(), anchors_.end());
+  anchors_.clear();
 }
 
 }  // namespace
@@ -327,6 +431,10 @@ ElementRecord& MshtmlWalk::append(const WalkedElement& walked, LONG kind, std::u
 std::u16string mshtml_document_url(IHTMLDocument2* document) { return address_of(document).url; }
 
 bool build_mshtml_model(PageModel& model, IHTMLDocument2* document) {
-  MshtmlWalk walk(model, address_of(document));
-  return walk.walk_document(document, true, 0);
+  MshtmlWalk walk(model, address_of(document), document);
+  bool walked = walk.walk_document(document, true, 0);
+  walk.finish();
+  label_from_neighbours(model);
+  pass_over_separators(model);
+  return walked;
 }

@@ -93,6 +93,26 @@ bool PageModel::build() {
   return false;
 }
 
+void PageModel::remove_records(const std::vector<bool>& removed) {
+  std::vector<std::unique_ptr<ElementRecord>> kept;
+  std::vector<std::u16string> anchors;  // of removed records, for the next record kept
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    ElementRecord& record = *elements_[i];
+    if (i < removed.size() && removed[i]) {
+      anchors.insert(anchors.end(), record.anchorNames.begin(), record.anchorNames.end());
+      continue;
+    }
+    record.anchorNames.insert(record.anchorNames.begin(), anchors.begin(), anchors.end());
+    anchors.clear();
+    record.sequence = static_cast<LONG>(kept.size());
+    kept.push_back(std::move(elements_[i]));
+  }
+  if (!kept.empty()) kept.back()->anchorNames.insert(kept.back()->anchorNames.end(), anchors.begin(), anchors.end());
+  elements_ = std::move(kept);
+  nextSequence = static_cast<LONG>(elements_.size());
+  cursor_ = 0;
+}
+
 ElementRecord& PageModel::append_record(std::unique_ptr<ElementRecord> record) {
   record->sequence = nextSequence++;
   elements_.push_back(std::move(record));

@@ -93,6 +93,8 @@ class PageModel {
 
   // Used by the walks.
   ElementRecord& append_record(std::unique_ptr<ElementRecord> record);
+  // Removes the records whose flag is set (one flag a record) and numbers the rest again.
+  void remove_records(const std::vector<bool>& removed);
 
  private:
   ComRef<ICompactDocument> compactDocument;

@@ -94,6 +94,24 @@ std::u16string clean_text(std::u16string_view text) {
   return cleaned;
 }
 
+std::u16string with_markup_characters(std::u16string_view text) {
+  std::u16string plain(text);
+  if (plain.find(u'&') == std::u16string::npos) return plain;
+  replace_all(plain, u"&lt;", u"<");
+  replace_all(plain, u"&gt;", u">");
+  replace_all(plain, u"&quot;", u"\"");
+  replace_all(plain, u"&#39;", u"'");
+  replace_all(plain, u"&apos;", u"'");
+  return plain;
+}
+
+bool contains_ignoring_case(std::u16string_view text, std::u16string_view part) {
+  if (part.size() > text.size()) return false;
+  for (size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (equal_ignoring_case(text.substr(at, part.size()), part)) return true;
+  return false;
+}
+
 std::u16string trim_text(std::u16string_view text) {
   std::u16string_view trimmed = strip_white(text);
   if (trimmed.size() >= 2 && trimmed.front() == u'"' && trimmed.back() == u'"') {

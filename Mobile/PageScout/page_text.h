@@ -15,6 +15,12 @@ bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view pre
 // Removes LF, CR and TAB, turns "&nbsp;" and "&#160;" into a blank and "&amp;" into "&", in that
 // order, so that "&amp;nbsp;" gives "&nbsp;".
 std::u16string clean_text(std::u16string_view text);
+// The characters that inner HTML writes as references besides those `clean_text` turns back,
+// as the page shows them: "&lt;", "&gt;", "&quot;", "&#39;" and "&apos;". For the texts of runs
+// cut from inner HTML, after the scan has used the markup.
+std::u16string with_markup_characters(std::u16string_view text);
+// Whether `text` holds `part`, ignoring the case of ASCII letters.
+bool contains_ignoring_case(std::u16string_view text, std::u16string_view part);
 // Removes white space at both ends (a text of white space only is kept as it is), then a pair of
 // double quotes around the whole and the white space inside them.
 std::u16string trim_text(std::u16string_view text);

@@ -1,6 +1,11 @@
 #include "walk_common.h"
 
+#include <initializer_list>
+#include <utility>
+
+#include "element_lookups.h"
 #include "element_table.h"
+#include "page_model.h"
 #include "page_text.h"
 
 VARIANT index_variant(LONG index) {
@@ -19,4 +24,64 @@ void read_source_attributes(ElementRecord& record, std::u16string_view source, c
   } else if (record.tagId == TAG_IMG) {
     record.alt = source_attribute(source, SourceAttribute::alt).value_or(u"");
   }
+}
+
+namespace {
+
+bool in_ranges(char16_t c, std::initializer_list<std::pair<char16_t, char16_t>> ranges) {
+  for (const auto& [low, high] : ranges)
+    if (c >= low && c <= high) return true;
+  return false;
+}
+
+bool is_separator_char(char16_t c) {
+  return in_ranges(c, {{u'!', u'/'},         {u':', u'@'},         {u'[', u'`'},         {u'{', u'~'},
+                       {0x00A1, 0x00A9},     {0x00AB, 0x00B1},     {0x00B4, 0x00B4},     {0x00B6, 0x00B8},
+                       {0x00BB, 0x00BB},     {0x00BF, 0x00BF},     {0x00D7, 0x00D7},     {0x00F7, 0x00F7},
+                       {0x2010, 0x2027},     {0x2030, 0x205E},     {0x2190, 0x23FF},     {0x2500, 0x27BF},
+                       {0x2E00, 0x2E7F},     {0x3001, 0x3003},     {0x3008, 0x3011},     {0x30FB, 0x30FB},
+                       {0xFF01, 0xFF0F},     {0xFF1A, 0xFF20},     {0xFF3B, 0xFF40},     {0xFF5B, 0xFF65}});
+}
+
+bool is_navigation_mark(char16_t c) {
+  return in_ranges(c, {{u'(', u')'},     {u'-', u'-'},     {u'/', u'/'},     {u'<', u'<'},     {u'>', u'>'},
+                       {u'[', u']'},     {u'{', u'}'},     {u'|', u'|'},     {u'~', u'~'},     {u':', u':'},
+                       {0x00A6, 0x00A6}, {0x00AB, 0x00AB}, {0x00B7, 0x00B7}, {0x00BB, 0x00BB}, {0x2010, 0x2015},
+                       {0x2022, 0x2023}, {0x2039, 0x203A}, {0x2190, 0x21FF}, {0x2219, 0x2219}, {0x2223, 0x2223},
+                       {0x22C5, 0x22C5}, {0x2500, 0x25FF}, {0x30FB, 0x30FB}, {0xFF5C, 0xFF5C}});
+}
+
+template <class Test>
+bool made_of(std::u16string_view text, Test test) {
+  bool any = false;
+  for (char16_t c : text) {
+    if (is_white(c) || c == u'\u00a0') continue;
+    if (!test(c)) return false;
+    any = true;
+  }
+  return any;
+}
+
+bool is_link_record(const ElementRecord& record) { return record.tagId == TAG_A || is_in_link(record); }
+
+}  // namespace
+
+bool is_separator_text(std::u16string_view text) { return made_of(text, is_separator_char); }
+
+bool is_navigation_mark_text(std::u16string_view text) { return made_of(text, is_navigation_mark); }
+
+void pass_over_separators(PageModel& model) {
+  const auto& records = model.elements();
+  std::vector<bool> removed(records.size(), false);
+  bool any = false;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const ElementRecord& record = *records[i];
+    if (record.kind != RECORD_TEXT || !is_separator_text(record.text)) continue;
+    bool link_before = i > 0 && is_link_record(*records[i - 1]);
+    bool link_after = i + 1 < records.size() && is_link_record(*records[i + 1]);
+    if ((link_before && link_after) || ((link_before || link_after) && is_navigation_mark_text(record.text))) {
+      removed[i] = any = true;
+    }
+  }
+  if (any) model.remove_records(removed);
 }

@@ -1,5 +1,6 @@
 // What the two walks share besides the scan: reading a collection's items, the attributes an
-// A or IMG record takes from its source, and the document's address for completing hrefs.
+// A or IMG record takes from its source, the document's address for completing hrefs, and the
+// pass that takes the separators between links out of the records.
 #pragma once
 
 #include <oleauto.h>
@@ -8,6 +9,8 @@
 
 #include "com_ref.h"
 #include "element_record.h"
+
+class PageModel;
 
 // An index as a collection's item argument.
 VARIANT index_variant(LONG index);
@@ -37,3 +40,16 @@ struct DocumentAddress {
 
 // href and target of an A record, alt of an IMG record, from the source text.
 void read_source_attributes(ElementRecord& record, std::u16string_view source, const DocumentAddress& address);
+
+// A text with nothing to say of its own: not empty, and every character punctuation, a symbol
+// or white space ("|", "] [", " / ", "·", ">"). "2 > 1" or "A+" say something.
+bool is_separator_text(std::u16string_view text);
+// A separator made only of the marks that stand beside a single link in navigation: brackets,
+// bars, slashes, arrows, guillemets, bullets and dashes (not sentence punctuation: ".", ",",
+// "!", "?", ";").
+bool is_navigation_mark_text(std::u16string_view text);
+
+// Takes out the text records that only separate links: a separator text with a link record (or
+// a record inside a link) on both sides, or navigation marks with a link on one side. Records
+// on either side count in the model's order; the first and last have nothing beyond them.
+void pass_over_separators(PageModel& model);

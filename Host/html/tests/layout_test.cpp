@@ -165,6 +165,53 @@ TEST(Layout, ImagesTakeTheirSizeAttributesAndTableCellsShareTheirRow) {
   EXPECT_EQ(20, bounding(element_by_id(document.get(), u"item").get()).left);
 }
 
+// A page hides a drop-down menu with its style sheet until the pointer is on it, a notice
+// with "visibility:hidden" inline (one word in it "visible" again), a panel with the "hidden"
+// attribute and a block with the sheet's "display:none"; a print-only rule and a rule behind a
+// pseudo-class hide nothing. What is hidden has an empty box at the origin and no inner text;
+// what "visibility" hides keeps its room, so that what follows does not move up.
+TEST(Layout, WhatStyleSheetsVisibilityAndTheHiddenAttributeHideHasNoBoxAndNoText) {
+  Ref<IUnknown> document = document_from(
+      "<html><head><style>\n"
+      "/* menus */ .nav .dropdown-menu { visibility: hidden; }\n"
+      ".nav > li:hover .dropdown-menu { visibility: visible }\n"
+      "@media print { #content { display: none } .no-print { display:none } }\n"
+      "div#ad-slot, .js-only { DISPLAY: None !important }\n"
+      "p.lead { color: #333 }\n"
+      "</style></head><body>"
+      "<ul class=\"nav\"><li><a id=home href=\"/\">Home</a>"
+      "<ul class=\"dropdown-menu\"><li><a id=archive href=\"/archive\">Archive</a></li></ul></li></ul>"
+      "<div id=notice style=\"visibility:hidden\">Secret <span id=again style=\"visibility: visible\">Shown again</span>"
+      "</div><p id=after>After the notice</p>"
+      "<section id=panel hidden><p id=inpanel>Panel text</p></section>"
+      "<div id=ad-slot style=\"display:block\">Advert</div>"
+      "<div id=content><p id=lead class=\"lead no-print\">Article text</p></div></body></html>");
+  struct {
+    const char16_t* id;
+    bool hidden;
+  } cases[] = {{u"home", false},   {u"archive", true}, {u"notice", true},  {u"again", false},
+               {u"inpanel", true}, {u"panel", true},   {u"ad-slot", true}, {u"lead", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(narrow(c.id));
+    Rect box = bounding(element_by_id(document.get(), c.id).get());
+    EXPECT_EQ(c.hidden, text_of(box) == "0,0,0,0") << text_of(box);
+  }
+  // The hidden notice keeps its line: the paragraph after it starts below it.
+  Rect again = bounding(element_by_id(document.get(), u"again").get());
+  EXPECT_GT(bounding(element_by_id(document.get(), u"after").get()).top, again.top);
+  std::u16string text = inner_text(element_by_id(document.get(), u"content").get());
+  EXPECT_EQ(u"Article text", text);
+  Ref<IHTMLDocument2> html = as<IHTMLDocument2>(document.get(), IID_IHTMLDocument2);
+  Ref<IHTMLElement> body;
+  ASSERT_EQ(S_OK, html->get_body(body.out()));
+  std::u16string all = inner_text(body.get());
+  for (const char16_t* shown : {u"Home", u"Shown again", u"After the notice", u"Article text"})
+    EXPECT_NE(std::u16string::npos, all.find(shown)) << narrow(shown);
+  for (const char16_t* hidden : {u"Archive", u"Secret", u"Panel text", u"Advert"})
+    EXPECT_EQ(std::u16string::npos, all.find(hidden)) << narrow(hidden);
+  EXPECT_EQ(u"Shown again", inner_text(element_by_id(document.get(), u"notice").get()));
+}
+
 TEST(Layout, NoRectangleWhenTheMemberIsMadeToFail) {
   Ref<IUnknown> document = document_from("<body><p id=a>a</p></body>");
   Ref<IHTMLElement2> a = as<IHTMLElement2>(element_by_id(document.get(), u"a").get(), IID_IHTMLElement2);

@@ -43,9 +43,9 @@ struct MoveCase {
 TEST_F(CursorMoves, ScansStopAtTheirKindOrReturnToTheirStart) {
   load(MSHTML_PAGE, HtmlFlavour::mshtml);
   MoveCase cases[] = {
-      {"intro", PAGE_CMD_NEXT_EDIT, "@9"},
-      {"last", PAGE_CMD_PREVIOUS_EDIT, "@9"},
-      {"#9", PAGE_CMD_NEXT_EDIT, "@9"},  // none after it: back at the start
+      {"intro", PAGE_CMD_NEXT_EDIT, "@8"},
+      {"last", PAGE_CMD_PREVIOUS_EDIT, "@8"},
+      {"#8", PAGE_CMD_NEXT_EDIT, "@8"},  // none after it: back at the start
       // A link under an H2, then an H1 text; nothing after.
       {"intro", PAGE_CMD_NEXT_HEADING, "Linked heading@1"},
       {"Linked heading", PAGE_CMD_NEXT_HEADING, "Plain heading@2"},
@@ -53,25 +53,26 @@ TEST_F(CursorMoves, ScansStopAtTheirKindOrReturnToTheirStart) {
       {"last", PAGE_CMD_PREVIOUS_HEADING, "Plain heading@2"},
       // Links and buttons.
       {"intro", PAGE_CMD_NEXT_BUTTON, "Linked heading@1"},
-      {"two", PAGE_CMD_NEXT_BUTTON, "@11"},
-      {"#11", PAGE_CMD_PREVIOUS_BUTTON, "two@5"},
-      {"intro", PAGE_CMD_NEXT_CHOICE, "@10"},
-      {"last", PAGE_CMD_PREVIOUS_CHOICE, "@10"},
-      // Plain content: the "|" between two links is passed over, one after a text is not.
-      {"one", PAGE_CMD_NEXT_PLAIN, "ordinary@6"},
-      {"ordinary", PAGE_CMD_NEXT_PLAIN, "|@7"},
-      {"more", PAGE_CMD_PREVIOUS_PLAIN, "|@7"},
+      {"two", PAGE_CMD_NEXT_BUTTON, "Go@10"},  // the submit button, labelled by its value
+      {"#10", PAGE_CMD_PREVIOUS_BUTTON, "two@4"},
+      {"intro", PAGE_CMD_NEXT_CHOICE, "@9"},
+      {"last", PAGE_CMD_PREVIOUS_CHOICE, "@9"},
+      // Plain content: links are passed over; the "|" between two links gives no record, one
+      // after a text is kept.
+      {"one", PAGE_CMD_NEXT_PLAIN, "ordinary@5"},
+      {"ordinary", PAGE_CMD_NEXT_PLAIN, "|@6"},
+      {"more", PAGE_CMD_PREVIOUS_PLAIN, "|@6"},
       {"ordinary", PAGE_CMD_PREVIOUS_PLAIN, "Plain heading@2"},
-      {"more", PAGE_CMD_NEXT_PLAIN, "@9"},
+      {"more", PAGE_CMD_NEXT_PLAIN, "@8"},
       // Lists and tables.
-      {"intro", PAGE_CMD_NEXT_LIST_OR_TABLE, "u1@12"},
-      {"u2", PAGE_CMD_NEXT_LIST_OR_TABLE, "c1@16"},
-      {"c1", PAGE_CMD_NEXT_LIST_OR_TABLE, "c1@16"},
-      {"u3", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "u1@12"},
-      {"c2", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "c1@16"},
-      {"c1", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "u1@12"},
-      {"last", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "c1@16"},
-      {"u1", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "u1@12"},  // no list before it
+      {"intro", PAGE_CMD_NEXT_LIST_OR_TABLE, "u1@11"},
+      {"u2", PAGE_CMD_NEXT_LIST_OR_TABLE, "c1@15"},
+      {"c1", PAGE_CMD_NEXT_LIST_OR_TABLE, "c1@15"},
+      {"u3", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "u1@11"},
+      {"c2", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "c1@15"},
+      {"c1", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "u1@11"},
+      {"last", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "c1@15"},
+      {"u1", PAGE_CMD_PREVIOUS_LIST_OR_TABLE, "u1@11"},  // no list before it
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.at) + " / command " + std::to_string(c.command));
@@ -97,8 +98,8 @@ TEST_F(CursorMoves, ImageLinksHeadingsInLinksAndSelectBoxesAreReachedWhole) {
       {"text", PAGE_CMD_NEXT_BUTTON, "mozilla.org@4"},
       {"intro", PAGE_CMD_NEXT_HEADING, "Story title@2"},
       {"mozilla.org", PAGE_CMD_PREVIOUS_HEADING, "Story title@2"},
-      {"intro", PAGE_CMD_NEXT_CHOICE, "OneTwoThree@5"},
-      {"OneTwoThree", PAGE_CMD_NEXT, "Times@6"},
+      {"intro", PAGE_CMD_NEXT_CHOICE, "@5"},  // the select box, its record without a label
+      {"#5", PAGE_CMD_NEXT, "Times@6"},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.at) + " / command " + std::to_string(c.command));
@@ -106,7 +107,7 @@ TEST_F(CursorMoves, ImageLinksHeadingsInLinksAndSelectBoxesAreReachedWhole) {
     EXPECT_EQ("", words(c.command));
     EXPECT_EQ(c.cursor, cursor());
   }
-  go_to("OneTwoThree");
+  go_to("#5");
   EXPECT_EQ("71", words(PAGE_CMD_TAG_ID));
   EXPECT_EQ("Two", text(PAGE_CMD_VALUE_TEXT));
   EXPECT_EQ("3", words(PAGE_CMD_OPTION_COUNT));
@@ -123,8 +124,8 @@ TEST_F(CursorMoves, StepsFailAtTheEndsAndWithoutADocument) {
   EXPECT_EQ("<none>", cursor());
   load(MSHTML_PAGE, HtmlFlavour::mshtml);
   MoveCase cases[] = {
-      {"u2", PAGE_CMD_FIRST, "intro@0"}, {"u2", PAGE_CMD_LAST, "last@18"},  {"u2", PAGE_CMD_NEXT, "u3@14"},
-      {"u2", PAGE_CMD_PREVIOUS, "u1@12"}, {"last", PAGE_CMD_NEXT, REFUSED}, {"intro", PAGE_CMD_PREVIOUS, REFUSED},
+      {"u2", PAGE_CMD_FIRST, "intro@0"}, {"u2", PAGE_CMD_LAST, "last@17"},  {"u2", PAGE_CMD_NEXT, "u3@13"},
+      {"u2", PAGE_CMD_PREVIOUS, "u1@11"}, {"last", PAGE_CMD_NEXT, REFUSED}, {"intro", PAGE_CMD_PREVIOUS, REFUSED},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.at) + " / command " + std::to_string(c.command));
@@ -195,7 +196,7 @@ TEST_F(CursorMoves, TheMarkIsRememberedAndReturnedTo) {
   EXPECT_EQ("", words(PAGE_CMD_MARK));
   go_to("last");
   EXPECT_EQ("", words(PAGE_CMD_RETURN_TO_MARK));
-  EXPECT_EQ("two@5", cursor());
+  EXPECT_EQ("two@4", cursor());
   go_to("last");
   EXPECT_EQ("", words(PAGE_CMD_MARK));
   load("<body><p>short</p><p>page</p></body>", HtmlFlavour::mshtml);

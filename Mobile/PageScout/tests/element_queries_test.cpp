@@ -87,7 +87,10 @@ TEST_F(ElementQueries, MshtmlRecordsAnswerFromTheirRecordAndTheLiveDom) {
       // Images: alt, else src.
       {"#10", PAGE_CMD_VALUE_TEXT, Reply::text, "Picture"},
       {"#10", PAGE_CMD_IMAGE_SIZE, Reply::words, "30 20"},
-      {"#11", PAGE_CMD_VALUE_TEXT, Reply::text, "http://www.example.com/pages/nolabel.gif"},
+      // An image without alternative text says nothing and is passed over: the list's first
+      // item follows the labelled image (the compact page below still records one; its value
+      // is its address).
+      {"#11", PAGE_CMD_ELEMENT_TEXT, Reply::text, "one"},
       // Items of an ordered list of five; an unordered list answers only the list count.
       {"one", PAGE_CMD_ORDERED_LIST_COUNT, Reply::words, "5"},
       {"five", PAGE_CMD_ORDERED_LIST_COUNT, Reply::words, "5"},
@@ -102,7 +105,7 @@ TEST_F(ElementQueries, MshtmlRecordsAnswerFromTheirRecordAndTheLiveDom) {
 
 TEST_F(ElementQueries, AChildlessElementGivesItsLiveTextAfterAChange) {
   load("<body><p>para</p><textarea>before</textarea></body>", HtmlFlavour::mshtml);
-  go_to("before");
+  go_to("#1");  // the text area's record holds its label, the paragraph beside it
   EXPECT_EQ("before", text(PAGE_CMD_ELEMENT_TEXT));
   {
     PageLockHold hold;
@@ -125,7 +128,7 @@ TEST_F(ElementQueries, ASelectBoxGivesItsSelectedOptionsText) {
          "</option></select></body>",
          flavour);
     if (flavour == HtmlFlavour::mshtml) {
-      go_to("FirstSecond");  // the walk records the select box, not its options
+      go_to("#1");  // the walk records the select box, not its options
       EXPECT_EQ("71", words(PAGE_CMD_TAG_ID));
     } else {
       go_to("First");

@@ -37,15 +37,16 @@ TEST_F(MshtmlWalk, PagesGiveTheirTextsAndElementsInDocumentOrder) {
       {"a bold word before the paragraph's own text",
        "<body><p><b>bold</b> text</p></body>",
        {"0 B(7) \"bold\"", "0 P(64) \"text\" children=1"}},
-      {"text tags are trimmed, others kept as they are",
+      {"text tags are trimmed, a button says its caption",
        "<body><h2> Title </h2><td> x </td><button> Press </button></body>",
-       {"0 H2(36) \"Title\"", "0 TD(81) \"x\"", "1 BUTTON(15) \" Press \""}},
+       {"0 H2(36) \"Title\"", "0 TD(81) \"x\"", "1 BUTTON(15) \"Press\""}},
       {"empty text tags, line breaks, forms and scripts give nothing",
        "<body><p></p><br><form></form><script>var a = 1;</script><div>kept</div></body>",
        {"0 DIV(26) \"kept\""}},
-      {"an image with an empty alt is skipped, one without alt is not",
-       "<body><img src=\"a.png\" alt=\"\"><img src=\"b.png\"><img src=\"c.png\" alt=\"Logo\"></body>",
-       {"1 IMG(46) \"\"", "1 IMG(46) \"\" alt=Logo"}},
+      {"an image with an empty, blank or no alt is skipped",
+       "<body><img src=\"a.png\" alt=\"\"><img src=\"b.png\"><img src=\"s.gif\" alt=\" \"><img src=\"c.png\" alt=\"Logo\">"
+       "</body>",
+       {"1 IMG(46) \"\" alt=Logo"}},
       {"links with their completed href and target",
        "<body><a href=\"/news.htm\" target=\"_top\">News</a> <a href=\"more.htm\">More <b>now</b></a></body>",
        {"1 A(1) \"News\" href=http://www.example.com/news.htm target=_top",
@@ -55,6 +56,10 @@ TEST_F(MshtmlWalk, PagesGiveTheirTextsAndElementsInDocumentOrder) {
       {"hidden inputs are not walked",
        "<body><form><input type=\"hidden\" value=\"h\"><input type=\"text\" value=\"t\"></form></body>",
        {"1 INPUT(47) \"\""}},
+      {"the items of an ordered list are list items",
+       "<body><h3>Method</h3><ol><li>Preheat the oven.</li><li>Mix <b>flour</b> and sugar.</li></ol></body>",
+       {"0 H3(37) \"Method\"", "0 LI(53) \"Preheat the oven.\"", "0 LI(53) \"Mix\" children=1", "0 B(7) \"flour\"",
+        "0 LI(53) \"and sugar.\" children=1"}},
       {"escaped text is cleaned", "<body><p>a&amp;b c</p><p>x<b>y</b>&nbsp;z</p></body>",
        {"0 P(64) \"a&b c\"", "0 P(64) \"x\" children=1", "0 B(7) \"y\"", "0 P(64) \"z\" children=1"}},
   };
@@ -109,12 +114,186 @@ TEST_F(MshtmlWalk, LinksHeadingsAndSelectBoxesAreOneRecordEachWithTheTextTheySho
        {"1 A(1) \"Linked\" href=a.htm", "0 H2(36) \"and more\" children=1"}},
       {"a select box without its options",
        "<body><select name=\"s\"><option>One</option><option selected>Two</option></select><p>after</p></body>",
-       {"1 SELECT(71) \"OneTwo\" children=2", "0 P(64) \"after\""}},
+       {"1 SELECT(71) \"\" children=2", "0 P(64) \"after\""}},
       {"captions", "<body><table><caption>Times</caption><tr><td>x</td></tr></table>"
        "<figure><figcaption>Bridge at night</figcaption></figure></body>",
        {"0 CAPTION(16) \"Times\"", "0 TD(81) \"x\"", "0 FIGCAPTION(-1) \"Bridge at night\""}},
       {"no-break spaces", "<body><span>John&nbsp;Gruber</span><p>x<b>y</b>&nbsp;z</p></body>",
        {"0 SPAN(73) \"John Gruber\"", "0 P(64) \"x\" children=1", "0 B(7) \"y\"", "0 P(64) \"z\" children=1"}},
+  };
+  expect_records(cases, HtmlFlavour::mshtml);
+}
+
+// Elements with nothing to say are passed over: empty anchors, empty elements, what is hidden
+// from assistive technology with all it holds, and the separators between navigation links,
+// while punctuation that belongs to the text stays.
+TEST_F(MshtmlWalk, ElementsWithNothingToSayAndSeparatorsBetweenLinksArePassedOver) {
+  std::vector<WalkCase> cases = {
+      {"empty anchors and empty elements before the first heading",
+       "<body><a id=\"top\"></a><a name=\"content\"></a><div class=\"clear\"></div><span> </span><hr>"
+       "<table><tr><td></td><td>&nbsp;</td></tr></table><h1>Daily News</h1></body>",
+       {"0 H1(35) \"Daily News\""}},
+      {"bars between the links of a navigation bar",
+       "<body><div id=\"nav\"><a href=\"/\">Home</a> | <a href=\"/world\">World</a> |\n"
+       "<a href=\"/sport\">Sport</a></div><p>Lead story</p></body>",
+       {"1 A(1) \"Home\" href=http://www.example.com/", "1 A(1) \"World\" href=http://www.example.com/world",
+        "1 A(1) \"Sport\" href=http://www.example.com/sport", "0 P(64) \"Lead story\""}},
+      {"brackets around a section's edit link, and between language links",
+       "<body><h2><span class=\"mw-headline\">History</span><span class=\"mw-editsection\">"
+       "<span class=\"mw-editsection-bracket\">[</span><a href=\"/w/edit\">edit</a>"
+       "<span class=\"mw-editsection-bracket\">]</span></span></h2>"
+       "<p>[<a href=\"/fr\">fran&ccedil;ais</a>] [<a href=\"/de\">Deutsch</a>]</p></body>",
+       {"0 SPAN(73) \"History\"", "1 A(1) \"edit\" href=http://www.example.com/w/edit",
+        "1 A(1) \"fran?ais\" href=http://www.example.com/fr", "1 A(1) \"Deutsch\" href=http://www.example.com/de"}},
+      {"slashes, middle dots and marks hidden from assistive technology",
+       "<body><ul class=\"menu\"><li><a href=\"a.htm\">News</a><span aria-hidden=\"true\"> &middot; </span></li>"
+       "<li><a href=\"b.htm\">Blog</a> / </li><li><a href=\"c.htm\">Shop</a></li></ul>"
+       "<div aria-hidden=\"true\"><p>Decoration</p><a href=\"d.htm\">Hidden link</a></div><p>Body</p></body>",
+       {"1 A(1) \"News\" href=a.htm", "1 A(1) \"Blog\" href=b.htm", "1 A(1) \"Shop\" href=c.htm", "0 P(64) \"Body\""}},
+      {"a breadcrumb trail keeps the page's own name",
+       "<body><p class=\"crumbs\"><a href=\"/\">Home</a> &gt; <a href=\"/tech\">Tech</a> &gt; Phones</p></body>",
+       {"1 A(1) \"Home\" href=http://www.example.com/", "1 A(1) \"Tech\" href=http://www.example.com/tech",
+        "0 P(64) \"> Phones\" children=2"}},
+      {"punctuation that belongs to the text stays",
+       "<body><p>2 &gt; 1</p><p>Read <a href=\"r.htm\">the report</a>.</p><p>|</p><p>Q &amp; A</p></body>",
+       {"0 P(64) \"2 > 1\"", "0 P(64) \"Read\" children=1", "1 A(1) \"the report\" href=r.htm",
+        "0 P(64) \".\" children=1", "0 P(64) \"|\"", "0 P(64) \"Q & A\""}},
+      {"icons hidden from assistive technology inside a link and a heading",
+       "<body><h2><span class=\"icon\" aria-hidden=\"true\">&sect;</span> House rules</h2>"
+       "<a href=\"p2.htm\" rel=\"next\">Next page <span aria-hidden=\"true\">&rsaquo;</span></a></body>",
+       {"0 H2(36) \"House rules\" children=1", "1 A(1) \"Next page\" href=p2.htm children=1"}},
+  };
+  expect_records(cases, HtmlFlavour::mshtml);
+}
+
+// A link to an empty anchor that was passed over lands on the record after it.
+TEST_F(MshtmlWalk, ALinkToAPassedOverAnchorLandsOnTheNextRecord) {
+  records_of("<body><p>Intro</p><a name=\"comments\"></a><h2>Comments</h2><p>First!</p><a name=\"end\"></a>"
+             "</body>",
+             HtmlFlavour::mshtml);
+  struct {
+    const char16_t* name;
+    const char* text;
+  } cases[] = {{u"comments", "Comments"}, {u"COMMENTS", "Comments"}, {u"end", "First!"}, {u"nowhere", "Intro"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(page_test::narrow(c.name));
+    state.go_to_anchor(c.name);
+    std::u16string text;
+    ASSERT_TRUE(model.text(text));
+    EXPECT_EQ(c.text, page_test::narrow(text));
+  }
+}
+
+// A formula says its alternative text, else its own characters without its annotations.
+TEST_F(MshtmlWalk, FormulasAreOneRecordWithTheirText) {
+  std::vector<WalkCase> cases = {
+      {"with and without alttext, an annotation left out",
+       "<body><p>The roots are</p><math alttext=\"x equals 2\"><mi>x</mi><mo>=</mo><mn>2</mn></math>"
+       "<math display=\"block\"><semantics><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow>"
+       "<annotation encoding=\"application/x-tex\">a+b</annotation></semantics></math><p>end</p></body>",
+       {"0 P(64) \"The roots are\"", "0 MATH(-1) \"x equals 2\" children=3", "0 MATH(-1) \"a+b\" children=1",
+        "0 P(64) \"end\""}},
+      {"a formula inside a paragraph keeps its place",
+       "<body><p>Energy is <math><mi>E</mi><mo>=</mo><mi>m</mi><msup><mi>c</mi><mn>2</mn></msup></math> "
+       "as shown.</p></body>",
+       {"0 P(64) \"Energy is\" children=1", "0 MATH(-1) \"E=mc2\" children=4", "0 P(64) \"as shown.\" children=1"}},
+  };
+  expect_records(cases, HtmlFlavour::mshtml);
+}
+
+// Each control is one record whose text is its whole label, from the page's own markup.
+TEST_F(MshtmlWalk, ControlsAreOneRecordEachWithTheirWholeLabel) {
+  std::vector<WalkCase> cases = {
+      {"a login form",
+       "<body><form action=\"/login\" method=\"post\">"
+       "<label for=\"user\">User name</label> <input type=\"text\" id=\"user\" name=\"user\">"
+       "<label>Password <input type=\"password\" name=\"pw\"></label>"
+       "<input type=\"checkbox\" id=\"keep\" name=\"keep\"> <label for=\"keep\">Keep me signed in</label>"
+       "<input type=\"submit\" value=\"Sign in\"></form></body>",
+       {"0 LABEL(51) \"User name\"", "1 INPUT(47) \"User name\"", "0 LABEL(51) \"Password\" children=1",
+        "1 INPUT(47) \"Password\"", "1 INPUT(47) \"Keep me signed in\"", "0 LABEL(51) \"Keep me signed in\"",
+        "1 INPUT(47) \"Sign in\""}},
+      {"radio buttons whose labels begin with the same word",
+       "<body><fieldset><legend>Account type</legend>"
+       "<input type=\"radio\" name=\"t\" id=\"t1\" value=\"p\"><label for=\"t1\">Personal account</label><br>"
+       "<input type=\"radio\" name=\"t\" id=\"t2\" value=\"b\"><label for=\"t2\">Personal business account</label>"
+       "</fieldset></body>",
+       {"0 LEGEND(52) \"Account type\"", "1 INPUT(47) \"Personal account\"", "0 LABEL(51) \"Personal account\"",
+        "1 INPUT(47) \"Personal business account\"", "0 LABEL(51) \"Personal business account\""}},
+      {"buttons and fields labelled by their own attributes",
+       "<body><div class=\"header\"><button type=\"button\" class=\"menu-toggle\" aria-label=\"Open menu\">"
+       "<span class=\"icon\"></span></button>"
+       "<form role=\"search\"><input type=\"search\" name=\"q\" placeholder=\"Search the site\">"
+       "<button type=\"submit\"><img src=\"search.png\" alt=\"Search\"></button>"
+       "<button type=\"reset\">Clear <b>all</b></button><input type=\"image\" src=\"go.png\" alt=\"Go\">"
+       "<input type=\"text\" name=\"zip\" title=\"Postcode\"></form></div></body>",
+       {"1 BUTTON(15) \"Open menu\" children=1", "1 INPUT(47) \"Search the site\"", "1 BUTTON(15) \"Search\" children=1",
+        "1 BUTTON(15) \"Clear all\" children=1", "1 INPUT(47) \"Go\"", "1 INPUT(47) \"Postcode\""}},
+      {"the text beside a control without a label",
+       "<body><form><p>Search: <input type=\"text\" name=\"s\"></p>"
+       "<p><input type=\"checkbox\" name=\"terms\"> I accept the terms</p>"
+       "<table><tr><td>E-mail</td><td><input type=\"text\" name=\"mail\"></td></tr></table>"
+       "<p>A long paragraph of text that is far too long to be the label of the field that follows it here."
+       "</p><input type=\"text\" name=\"other\"></form></body>",
+       {"0 P(64) \"Search:\" children=1", "1 INPUT(47) \"Search\"", "1 INPUT(47) \"I accept the terms\"",
+        "0 P(64) \"I accept the terms\" children=1", "0 TD(81) \"E-mail\"", "1 INPUT(47) \"E-mail\"",
+        "0 P(64) \"A long paragraph of text that is far too long to be the label of the field that follows it "
+        "here.\"",
+        "1 INPUT(47) \"\""}},
+      {"a settings form with several select boxes",
+       "<body><form class=\"settings\"><h2>Display</h2>"
+       "<label for=\"lang\">Language</label><select id=\"lang\" name=\"lang\"><option>English</option>"
+       "<option selected>Deutsch</option></select>"
+       "<label for=\"tz\">Time zone</label> <select id=\"tz\" name=\"tz\"><option>UTC</option><option>CET</option>"
+       "</select><label>Items per page <select name=\"n\"><option>10</option><option>20</option></select></label>"
+       "<label for=\"theme\">Theme</label><textarea id=\"theme\" name=\"notes\" rows=\"2\">dark</textarea>"
+       "<input type=\"submit\" value=\"Save settings\"></form></body>",
+       {"0 H2(36) \"Display\"", "0 LABEL(51) \"Language\"", "1 SELECT(71) \"Language\" children=2",
+        "0 LABEL(51) \"Time zone\"", "1 SELECT(71) \"Time zone\" children=2", "0 LABEL(51) \"Items per page\" children=1",
+        "1 SELECT(71) \"Items per page\" children=2", "0 LABEL(51) \"Theme\"", "1 TEXTAREA(82) \"Theme\"",
+        "1 INPUT(47) \"Save settings\""}},
+  };
+  expect_records(cases, HtmlFlavour::mshtml);
+}
+
+// What a style sheet, "visibility:hidden" or the "hidden" attribute hides gives no record, and
+// its links are not among the records that link moves reach.
+TEST_F(MshtmlWalk, WhatVisibilityAndTheHiddenAttributeHideGivesNoRecord) {
+  std::vector<WalkCase> cases = {
+      {"a drop-down menu hidden by the style sheet",
+       "<html><head><style>.menu .submenu { visibility: hidden } .menu li:hover .submenu { visibility: visible }"
+       "</style></head><body><ul class=\"menu\"><li><a href=\"/\">Home</a><ul class=\"submenu\">"
+       "<li><a href=\"/archive\">Archive</a></li><li><a href=\"/about\">About</a></li></ul></li></ul>"
+       "<p>Story</p></body></html>",
+       {"1 A(1) \"Home\" href=http://www.example.com/", "0 P(64) \"Story\""}},
+      {"inline visibility, shown again inside, and the hidden attribute",
+       "<body><div style=\"visibility:hidden\"><p>Secret</p><a href=\"s.htm\">Secret link</a>"
+       "<p style=\"visibility:visible\">Shown again</p></div><p hidden>Old notice</p>"
+       "<a href=\"x.htm\" hidden>Hidden link</a><p>End</p></body>",
+       {"0 P(64) \"Shown again\"", "0 P(64) \"End\""}},
+  };
+  expect_records(cases, HtmlFlavour::mshtml);
+}
+
+// A link around an image says the image's alternative text with its own text; on a page of
+// layout tables and font tags a link is one record.
+TEST_F(MshtmlWalk, LinksWithImagesAndLinksInLayoutTablesAreOneRecordEach) {
+  std::vector<WalkCase> cases = {
+      {"an image and a text in one link",
+       "<body><a href=\"/story\"><img src=\"t.jpg\" alt=\"Flooded street\"> Floods close the high street</a>"
+       "<a href=\"/more\">More news <img src=\"arrow.gif\" alt=\"more\"></a>"
+       "<a href=\"/home\"><img src=\"logo.png\" alt=\"Daily News\"> Daily News</a></body>",
+       {"1 A(1) \"Flooded street Floods close the high street\" href=http://www.example.com/story children=1",
+        "1 A(1) \"More news\" href=http://www.example.com/more children=1",
+        "1 A(1) \"Daily News\" href=http://www.example.com/home children=1"}},
+      {"a forum index of layout tables",
+       "<body><table width=\"100%\" border=\"0\" cellpadding=\"2\"><tr><td class=\"row1\" width=\"60%\">"
+       "<font face=\"Verdana\" size=\"2\"><a href=\"viewforum.php?f=1\" class=\"forumlink\"><b>General</b> "
+       "discussion</a></font><br><font size=\"1\">Talk about anything</font></td>"
+       "<td class=\"row2\"><a href=\"viewtopic.php?t=2\"><font color=\"#000080\">Re: <i>battery</i> life</font>"
+       "</a></td></tr></table></body>",
+       {"1 A(1) \"General discussion\" href=viewforum.php?f=1 children=1", "0 FONT(31) \"Talk about anything\"",
+        "1 A(1) \"Re: battery life\" href=viewtopic.php?t=2 children=1"}},
   };
   expect_records(cases, HtmlFlavour::mshtml);
 }
