@@ -40,6 +40,23 @@ void add_text(UString* utterance, const WCHAR* text) {
   utterance->flush();
 }
 
+// A text of separators alone ("|", "[", "»", "•") says nothing a user can hear as the page's
+// first text: it holds no letter, digit or other character outside the punctuation and symbols
+// that pages set between links.
+bool separator(WCHAR c) {
+  if (c < 0x80) return !((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'));
+  if (c >= 0xA0 && c <= 0xBF) return c != 0xAA && c != 0xB2 && c != 0xB3 && c != 0xB5 && c != 0xB9 && c != 0xBA;
+  return (c >= 0x2000 && c <= 0x206F) || (c >= 0x2190 && c <= 0x21FF) || (c >= 0x25A0 && c <= 0x25FF) ||
+         c == 0x3000 || c == 0xFEFF;
+}
+
+bool has_words(const WCHAR* text) {
+  if (text == nullptr) return false;
+  for (const WCHAR* c = text; *c != 0; ++c)
+    if (!separator(*c)) return true;
+  return false;
+}
+
 void say(const WCHAR* text) {
   if (blank(text)) return;
   UString utterance;
@@ -50,7 +67,8 @@ void say(const WCHAR* text) {
 
 // The text the record under the server's cursor shows (new string, or null): its own text; for
 // a link, an image, a select box or a button without one, its value (an image's alternative
-// text, the chosen option, the caption). An option's text is the select box's, not the page's.
+// text, the chosen option, the caption). An option's text is the select box's, not the page's;
+// a text of separators alone is none.
 WCHAR* shown_text() {
   DWORD kind = PAGE_TEXT_BLOCK, tag = 0;
   if (!page_request_word(PAGE_CMD_ELEMENT_KIND, &kind)) return nullptr;
@@ -72,7 +90,7 @@ WCHAR* shown_text() {
     text = nullptr;
     page_request_text(PAGE_CMD_VALUE_TEXT, &text);
   }
-  if (!blank(text)) return text;
+  if (has_words(text)) return text;
   qvl_delete(text);
   return nullptr;
 }
@@ -108,6 +126,18 @@ WCHAR* first_text(DWORD* index) {
   if (first != nullptr && !page_request_word(PAGE_CMD_INDEX, index)) *index = PAGE_NO_ELEMENT;
   for (; moves > 0; --moves) page_request_status(PAGE_CMD_PREVIOUS);
   return first;
+}
+
+void go_to_first_text() {
+  WCHAR* here = shown_text();
+  DWORD moves = 0;
+  while (here == nullptr && moves < MOVE_LIMIT && page_request_status(PAGE_CMD_NEXT)) {
+    ++moves;
+    here = shown_text();
+  }
+  if (here == nullptr)
+    for (; moves > 0; --moves) page_request_status(PAGE_CMD_PREVIOUS);
+  qvl_delete(here);
 }
 
 void announce_page() {

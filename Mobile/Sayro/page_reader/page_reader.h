@@ -240,6 +240,9 @@ bool page_request_status(DWORD command, const void* data = nullptr, DWORD length
 // the page's first shown record): its text (new string, or null when none has) and index. The
 // cursor is back where it was.
 WCHAR* first_text(DWORD* index);
+// The server's cursor onto the first element that has text from where it is (it stays where it
+// is when that element has text, or when no element after it has).
+void go_to_first_text();
 // The page's title, then its first element that has text, that element left out when the focus
 // announcement said it already.
 void announce_page();

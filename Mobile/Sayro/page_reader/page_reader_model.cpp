@@ -301,6 +301,11 @@ void PageReader::build_model() {
   element_area = nullptr;
   name_kind(ELEMENT_UNNAMED, nullptr);
   add_loading_pane();
+  // The page's first model, said after its title: the element under the server's cursor is the
+  // page's first that has text (not an empty anchor or a separator before it), where the reading
+  // cursor then starts. The status request above has made the server's compatibility test, which
+  // puts its cursor on the page's first record.
+  if (page_reader_state.title_pending) go_to_first_text();
   text_length = 0;
   caret_in_field = false;
   request_word(PAGE_CMD_INDEX, &element_index);

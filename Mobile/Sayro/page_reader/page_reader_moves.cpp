@@ -9,11 +9,13 @@
 
 #include "action_executor.h"
 #include "area.h"
+#include "continuous_reading.h"
 #include "focus_info.h"
 #include "operation.h"
 #include "qvl_mem.h"
 #include "reader_windows.h"
 #include "reader_situation.h"
+#include "render.h"
 #include "text_runs.h"
 
 namespace {
@@ -49,6 +51,8 @@ constexpr DWORD LABEL_MODE_READ = 1;
 constexpr DWORD PAGE_UP_SCAN = 0x80 + 0x49;
 constexpr DWORD PAGE_DOWN_SCAN = 0x80 + 0x51;
 constexpr long TINY_IMAGE = 3;
+constexpr DWORD END_LEVEL = 3;  // the level of the page's announcements
+constexpr int QUEUED = 0;
 
 bool stays_in_place(DWORD code) { return (code >= 4 && code <= 9 && code != FIND) || code == 25 || code == 26; }
 
@@ -194,6 +198,12 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
     case NEXT_ELEMENT:
     case PREVIOUS_ELEMENT:
       result = move_by_element(code == NEXT_ELEMENT ? PAGE_CMD_NEXT : PAGE_CMD_PREVIOUS, false);
+      // Down past the page's last element says that the page ends, each time, and not the last
+      // element again: the user knows there is nothing more rather than hearing it repeated.
+      if (result == NOT_MOVED && code == NEXT_ELEMENT) {
+        speak_prompt(PROMPT_CONT_END_DOC2, END_LEVEL, QUEUED);
+        return result;
+      }
       set_label_mode(LABEL_MODE_READ);
       if (rs != nullptr) rs->edit_movement = 1;
       char_index = 0;

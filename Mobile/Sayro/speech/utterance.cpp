@@ -4,8 +4,10 @@
 
 #include <new>
 #include <string.h>
+#include <wchar.h>
 
 #include "char_tables.h"
+#include "composed_text.h"
 #include "heap_strings.h"
 #include "list2.h"
 #include "location.h"
@@ -25,6 +27,19 @@ constexpr DWORD FIRST_SPECIAL = 0x10000;
 constexpr DWORD LEVEL_STOP_BIT = 1;
 constexpr DWORD RESERVED_CODES_END = 0x10600;  // modes, fields and pattern codes end here
 constexpr int MIN_AVERAGE_WIDTH = 4;
+
+// A letter with its combining marks: at most this many characters are composed as one.
+constexpr int COMPOSED_SEGMENT_LIMIT = 16;
+
+// The characters from `start` that compose with the one at `start`: the combining marks after
+// it (one at least: the character itself).
+int segment_length(const MSTRING* text, int start) {
+  int end = start + 1;
+  while (end < text->length && end - start < COMPOSED_SEGMENT_LIMIT &&
+         combining_class(static_cast<WCHAR>(text->Get(end)->code)) != 0)
+    ++end;
+  return end - start;
+}
 
 int failing_growths = 0;
 int growths_before_failing = 0;
@@ -305,31 +320,65 @@ int UString::add_mchar(const MCHAR* character, const levels* record, DWORD mark,
   return pending_run->append(character) ? 1 : 0;
 }
 
+// A letter and the combining marks after it go in as their composed form (NFC), each composed
+// character with the attributes of the model character it stands in place of: the character
+// tables and the engine know "\u00f6", not "o" and U+0308.
 int UString::add_mstring(const MSTRING* text, const levels* record, DWORD mark,
                          const location* where, DWORD mode_flags) {
   if (text == nullptr) return 0;
   int added = 0;
-  for (int index = 0; index < text->length; ++index) {
+  for (int index = 0; index < text->length;) {
     const MCHAR* character = text->Get(index);
+    int length = segment_length(text, index);
     POINT reference = {character->ref_x, character->ref_y};
     if (where != nullptr && !pointin_loc(&reference, where)) {
       flush();
+      index += length;
       continue;
     }
-    added |= add_mchar(character, record, mark, mode_flags, text->language);
+    WCHAR codes[COMPOSED_SEGMENT_LIMIT], composed[3 * COMPOSED_SEGMENT_LIMIT];
+    bool plain = true;
+    for (int at = 0; at < length; ++at) {
+      DWORD code = text->Get(index + at)->code;
+      plain = plain && code < 0x300;
+      codes[at] = static_cast<WCHAR>(code);
+    }
+    int count = plain ? -1 : compose_text(codes, length, composed, 3 * COMPOSED_SEGMENT_LIMIT);
+    if (count < 0 || (count == length && memcmp(codes, composed, length * sizeof(WCHAR)) == 0)) {
+      for (int at = 0; at < length; ++at) added |= add_mchar(text->Get(index + at), record, mark, mode_flags, text->language);
+    } else {
+      for (int at = 0; at < count; ++at) {
+        MCHAR made = *text->Get(index + (at < length ? at : length - 1));
+        made.code = made.displayed_code = composed[at];
+        added |= add_mchar(&made, record, mark, mode_flags, text->language);
+      }
+    }
+    index += length;
   }
   return added;
 }
 
+// The text goes in composed (NFC), as a model's text does.
 int UString::add_chars(const WCHAR* text, const levels* record, BYTE language_choice, DWORD mark,
                        DWORD mode_flags) {
+  if (text == nullptr) return 0;
+  int length = static_cast<int>(wcslen(text));
+  WCHAR* composed = nullptr;
+  int count = -1;
+  bool plain = true;
+  for (int at = 0; at < length && plain; ++at) plain = text[at] < 0x300;
+  if (!plain) composed = new (std::nothrow) WCHAR[3 * length];
+  if (composed != nullptr) count = compose_text(text, length, composed, 3 * length);
+  const WCHAR* added_text = count >= 0 ? composed : text;
+  if (count < 0) count = length;
   int added = 0;
-  for (; text != nullptr && *text != 0; ++text) {
+  for (int at = 0; at < count; ++at) {
     MCHAR character = default_mchar;
-    character.code = character.displayed_code = *text;
+    character.code = character.displayed_code = added_text[at];
     character.language_choice = language_choice;
     added |= add_mchar(&character, record, mark, mode_flags, 0);
   }
+  delete[] composed;
   return added;
 }
 

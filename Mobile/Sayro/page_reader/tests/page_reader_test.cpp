@@ -10,6 +10,8 @@
 #include "focus_info.h"
 #include "navigation.h"
 #include "operation.h"
+#include "qvl_mem.h"
+#include "utterance.h"
 
 namespace page_reader_test {
 namespace {
@@ -392,6 +394,35 @@ TEST_F(PageReaderMoves, ElementMovesSetTheLabelModeAndTheEditMovement) {
   EXPECT_EQ(1u, reader->label_mode());
   EXPECT_EQ(1u, situation.edit_movement);
   EXPECT_EQ(8u, scripted.cursor);
+  delete reader;
+}
+
+// Down past the page's last element says that the page ends (the words are the booted phone's
+// test's): the cursor stays, and the element is not read again, however often Down is pressed
+// (the label mode and the edit movement that read it are left as they were). Up before the
+// first element still reads that element again.
+TEST_F(PageReaderMoves, DownPastTheLastElementLeavesTheElementUnreadEachTime) {
+  typical_page();
+  PageReader* reader = make_reader();
+  ReaderSituation situation{nullptr, 1};
+  scripted.cursor = 7;
+  EXPECT_EQ(2, reader->navigate(&situation, 2));
+  EXPECT_EQ(8u, scripted.cursor);
+  for (int press = 0; press < 3; ++press) {
+    SCOPED_TRACE(press);
+    reader->navigate(&situation, 0);  // a link move that finds none sets the label mode again
+    scripted.cursor = 8;
+    situation.edit_movement = 0;
+    reader->set_label_mode(0);
+    EXPECT_EQ(0, reader->navigate(&situation, 2));
+    EXPECT_EQ(8u, scripted.cursor);
+    EXPECT_EQ(0u, reader->label_mode());
+    EXPECT_EQ(0u, situation.edit_movement);
+  }
+  scripted.cursor = 0;
+  EXPECT_EQ(0, reader->navigate(&situation, 3));
+  EXPECT_EQ(1u, reader->label_mode());
+  EXPECT_EQ(1u, situation.edit_movement);
   delete reader;
 }
 
@@ -826,6 +857,75 @@ TEST_F(PageReaderTest, ConnectingInstallsFactoryRowNineAndTheFindDialogLinks) {
   set_navigation_links(nullptr);
   set_focus_change_links(nullptr);
   EXPECT_EQ(nullptr, create_control_reader(area, built.situation, nullptr));
+}
+
+// ---- The page's first text ----
+
+// A page that begins with an empty anchor, a separator and a link of blanks only with no
+// address: the first element that has text is the fourth.
+void page_with_silent_start() {
+  scripted.page[PAGE_CMD_TITLE] = text(u"Daily News");
+  scripted.page[PAGE_CMD_STATUS] = word(4);
+  scripted.elements = {
+      element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_INDEX, word(0)}}),
+      element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u" | \u00bb \u2022 [")}, {PAGE_CMD_INDEX, word(1)}}),
+      element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u"   ")}, {PAGE_CMD_INDEX, word(2)}}),
+      element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u"Rain is expected.")}, {PAGE_CMD_INDEX, word(3)}}),
+      element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u"Second")}, {PAGE_CMD_INDEX, word(4)}}),
+  };
+}
+
+// The page's first text found from the server's cursor passes over elements with nothing to say
+// (no text, separators only) and leaves the cursor where it was; a separator with a letter or a
+// digit beside it is text.
+TEST_F(PageReaderTest, ThePagesFirstTextPassesOverSilentElementsAndSeparators) {
+  page_with_silent_start();
+  PageReader* reader = make_reader();
+  scripted.cursor = 0;
+  DWORD index = PAGE_NO_ELEMENT;
+  WCHAR* first = first_text(&index);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(std::u16string(first), u"Rain is expected.");
+  EXPECT_EQ(index, 3u);
+  EXPECT_EQ(scripted.cursor, 0u);
+  qvl_delete(first);
+
+  scripted.elements[1][PAGE_CMD_ELEMENT_TEXT] = text(u"| 2 |");
+  first = first_text(&index);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(std::u16string(first), u"| 2 |");
+  qvl_delete(first);
+  delete reader;
+}
+
+// Opened with its title still to say, the reader's first model is the page's first element that
+// has text, where the server's cursor then stays (the reading cursor starts there and Down goes
+// on after it); once the title is said, a model is built where the cursor is.
+TEST_F(PageReaderTest, TheFirstModelAfterTheTitleIsThePagesFirstText) {
+  page_with_silent_start();
+  page_reader_state.title_pending = true;
+  PageReader* reader = make_reader();
+  EXPECT_EQ(scripted.cursor, 3u);
+  EXPECT_EQ(reader->element_index, 3u);
+  EXPECT_EQ(text_of(reader->model_element()), u"Rain is expected.");
+  UString utterance;
+  EXPECT_EQ(reader->announce_position(&utterance, nullptr), 0u);
+  EXPECT_FALSE(page_reader_state.title_pending);
+  EXPECT_EQ(reader->navigate(nullptr, 2), 2);
+  EXPECT_EQ(scripted.cursor, 4u);
+  scripted.cursor = 0;
+  rebuild(reader);
+  EXPECT_EQ(reader->element_index, 0u) << "no title pending: the model is where the cursor is";
+  EXPECT_EQ(scripted.cursor, 0u);
+  delete reader;
+
+  // A page of nothing to say: the cursor stays where it was.
+  for (Answers& element : scripted.elements) element.erase(PAGE_CMD_ELEMENT_TEXT);
+  page_reader_state.title_pending = true;
+  scripted.cursor = 0;
+  reader = make_reader();
+  EXPECT_EQ(scripted.cursor, 0u);
+  delete reader;
 }
 
 }  // namespace

@@ -278,6 +278,30 @@ TEST_F(Utterances, AModelTextOutsideTheLocationBreaksTheRun) {
   EXPECT_EQ(flat(whole, 0), u"abcd");
 }
 
+// A letter stored with its combining mark, as pages often store it, goes in as the one
+// composed letter, from a plain text and from a model's text alike; the composed letter keeps
+// the model character's attributes; marks that compose with nothing stay.
+TEST_F(Utterances, LettersWithCombiningMarksGoInComposed) {
+  UString plain;
+  EXPECT_EQ(plain.add_chars(u"Kopfho\u0308rer, Z\u030Cena, q\u0307", nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(flat(plain, 0), u"Kopfh\u00f6rer, \u017dena, q\u0307");
+
+  MSTRING text(0);
+  ASSERT_EQ(text.Append(u"Bu\u0308cher"), 1);
+  for (int index = 0; index < text.length; ++index) text.text[index].ref_x = index;
+  text.text[1].weight = 7;
+  UString model;
+  EXPECT_EQ(model.add_mstring(&text, nullptr, 0, nullptr, 0), 1);
+  ASSERT_NE(model.pending_run, nullptr);
+  ASSERT_EQ(model.pending_run->count, 6u);
+  EXPECT_EQ(model.pending_run->chars[1].code, 0xFCu);
+  EXPECT_EQ(model.pending_run->chars[1].displayed_code, 0xFCu);
+  EXPECT_EQ(model.pending_run->chars[1].weight, 7);
+  EXPECT_EQ(model.pending_run->chars[2].code, static_cast<DWORD>(u'c'));
+  model.flush();
+  EXPECT_EQ(flat(model, 0), u"B\u00fccher");
+}
+
 DWORD test_width_ratio(const MCHAR*) { return 1u << 16 | 2; }  // average width: height / 2
 
 TEST_F(Utterances, AWideSpaceIsStoredAsAGap) {

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <wchar.h>
 
+#include "composed_text.h"
+
 namespace {
 
 constexpr int annotation_length = 6;  // `uXXXX
@@ -30,11 +32,25 @@ void write_annotation(WCHAR character, WCHAR* at) {
 }  // namespace
 
 char* engine_text(const WCHAR* text, UINT code_page) {
-  size_t length = wcslen(text);
+  // The engine gets the composed form (NFC): "o" and a combining diaeresis become the one
+  // letter that the code page writes, or that one annotation reads.
+  size_t given = wcslen(text);
+  auto* composed = static_cast<WCHAR*>(malloc((3 * given + 1) * sizeof(WCHAR)));
+  if (composed == nullptr) return nullptr;
+  int made = compose_text(text, static_cast<int>(given), composed, static_cast<int>(3 * given));
+  if (made < 0) {
+    wcscpy(composed, text);
+    made = static_cast<int>(given);
+  }
+  composed[made] = 0;
+  size_t length = static_cast<size_t>(made);
   auto* fitted = static_cast<WCHAR*>(malloc((length * annotation_length + 1) * sizeof(WCHAR)));
-  if (fitted == nullptr) return nullptr;
+  if (fitted == nullptr) {
+    free(composed);
+    return nullptr;
+  }
   WCHAR* end = fitted;
-  for (const WCHAR* at = text; *at != 0; ++at) {
+  for (const WCHAR* at = composed; *at != 0; ++at) {
     if (*at != u'`' && has_form(*at, code_page)) {
       *end++ = *at;
       continue;
@@ -43,6 +59,7 @@ char* engine_text(const WCHAR* text, UINT code_page) {
     end += annotation_length;
   }
   *end = 0;
+  free(composed);
   char* narrowed = nullptr;
   int size = WideCharToMultiByte(code_page, 0, fitted, -1, nullptr, 0, nullptr, nullptr);
   if (size > 0) narrowed = static_cast<char*>(malloc(size));

@@ -1,4 +1,4 @@
-// The text the engine is given: 8-bit text in the code page of its language.
+// The text the engine is given: 8-bit text in the code page of its language, composed (NFC).
 #pragma once
 
 #include <windows.h>

@@ -387,6 +387,7 @@ TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseAndPunctuationReach
     std::vector<LONG> languages;  // the voices that read it
     std::u16string text;
     std::string engine_text;  // as the engine gets it; empty: not compared
+    std::u16string heard = {};  // what the engine says; empty: the text
   };
   const std::vector<LONG> latin_voices = {44, 33, 49};
   const std::u16string japanese = u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002\uff21\uff22 \uff76\uff85";
@@ -410,6 +411,9 @@ TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseAndPunctuationReach
       {latin_voices, u"\u300c\u6771\u4eac\u300d\u306f\u6674\u308c\uff01\uff08\u672c\u5f53\uff1f\uff09",
        "`u300C`u6771`u4EAC`u300D`u306F`u6674`u308C`uFF01`uFF08`u672C`u5F53`uFF1F`uFF09"},
       {latin_voices, u"a`b", "a`u0060b"},
+      // Letters stored with combining marks reach the engine composed.
+      {latin_voices, u"Kopfho\u0308rer Te\u0301le\u0301rama Z\u030Cena",
+       "Kopfh\xf6rer T\xe9l\xe9rama \x8e" "ena", u"Kopfh\u00f6rer T\u00e9l\u00e9rama \u017dena"},
       {{81}, japanese, in_code_page(japanese, 932)},
       {{81}, u"Caf\u00e9 \u017dena", "Caf`u00E9 `u017Dena"},
       {{81}, punctuation, ""},
@@ -439,7 +443,7 @@ TEST_F(FluvaneTest, LettersOfLatinOneLatinExtendedAndJapaneseAndPunctuationReach
         host::clock::advance(10);
       }
       host::clock::use_virtual(false);
-      EXPECT_EQ(heard, host::text::utf8_from_utf16(c.text));
+      EXPECT_EQ(heard, host::text::utf8_from_utf16(c.heard.empty() ? c.text : c.heard));
     }
   }
 }
