@@ -83,6 +83,11 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"the next heading stops on a list item", Move::next_heading, 2, {"Two for one"}, {WRONG_KIND}, 3},
       {"an item of the elements list", Move::list_item, 1, {"Offers of the week Heading"}, {}, 2},
       {"an item of the elements list without its kind", Move::list_item, 1, {"Offers of the week"}, {WRONG_KIND}, 2},
+      {"the elements list opened on its first item", Move::list_item, -1,
+       {"Elements list", "9", "items in Shop", "Home Link"}, {}, 0},
+      {"the elements list opened without its first item", Move::list_item, -1, {"Elements list", "9", "items"},
+       {SILENT}, -1},
+      {"a link in a list: its kind and the item's state", Move::down, 0, {"Kopfhörer", "link", "item"}, {}, 1},
   };
   for (const JudgedStep& step : steps) {
     SCOPED_TRACE(step.what);
@@ -127,11 +132,11 @@ TEST(WebCorpusJudge, TheCorpusHasItsPagesWithTwentyElementsOrMoreAndTitles) {
 
 // ---- The pages on the phone ----
 
-constexpr int DOWNS = 24;           // Downs after the reading cursor, at most (fewer when the page ends)
+constexpr int DOWNS = 21;           // Downs after the reading cursor, at most (fewer when the page ends)
 constexpr int NEXT_LINKS = 5;
 constexpr int PREVIOUS_LINKS = 2;
 constexpr int NEXT_HEADINGS = 3;
-constexpr int LIST_ITEMS = 6;       // the elements list's first item and the Downs after it
+constexpr int LIST_ITEMS = 5;       // the elements list's first item and the Downs after it
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
@@ -208,11 +213,10 @@ class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages {
     if (!close()) return wrong + "  Back did not close the browser\n";
 
     // From the top again: links and controls, back, and headings.
+    // The reading cursor again, where the reader is taken from what it says (not judged twice).
     open(page);
     place = {};
-    keys({"key home", "key enter"});
-    place.at = 0;
-    for (int j = 0; j < static_cast<int>(page.elements.size()) && page.elements[j].optional(); ++j) place.at = j + 1;
+    judge_move(page, Move::reading_cursor, keys({"key home", "key enter"}), place);
     for (int move = 0; move < NEXT_LINKS; ++move)
       judged(page, Move::next_link, keys({"key home", "key right"}), place, tally, wrong);
     for (int move = 0; move < PREVIOUS_LINKS; ++move)
@@ -250,10 +254,12 @@ TEST_F(WebCorpusOnThePhone, EveryStepOnEveryPageSaysWhatThePageShowsOnceInOrderW
     SCOPED_TRACE(page.path);
     Tally tally;
     std::string wrong = play_page(page, tally);
-    EXPECT_EQ(wrong, "") << page.path << ": " << tally.wrong << " of " << tally.judged << " steps wrong";
+    if (!wrong.empty()) ADD_FAILURE() << page.path << ": " << tally.wrong << " of " << tally.judged << " steps wrong\n" << wrong;
     rows.push_back({page.path, tally});
     total.add(tally);
-    if (wait_for_browser_closed(0) == false) ASSERT_TRUE(close()) << "the browser stayed open";
+    if (!wait_for_browser_closed(0)) {
+      ASSERT_TRUE(close()) << "the browser stayed open";
+    }
   }
   rows.push_back({"all pages", total});
   std::string table = fault_table(rows);

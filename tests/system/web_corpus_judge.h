@@ -235,15 +235,18 @@ inline bool kind_fits(const Element& element, const std::vector<std::string>& ki
   auto said = [&](const char* word) {
     return std::any_of(kinds.begin(), kinds.end(), [&](const std::string& k) { return lower_case(k).starts_with(word); });
   };
+  // "item": the state of an element in a list, which any kind may have; "heading item" is
+  // no element's state.
   auto only = [&](std::initializer_list<const char*> allowed) {
     for (const std::string& k : kinds) {
       std::string lower = lower_case(k);
+      if (lower == "item" || lower == "list item") continue;
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return lower.starts_with(a); })) return false;
     }
     return true;
   };
   switch (element.kind) {
-    case Kind::text: case Kind::item: case Kind::label: return kinds.empty();
+    case Kind::text: case Kind::item: case Kind::label: return only({});
     case Kind::image: return only({"graphic"});
     case Kind::formula: return only({"graphic", "formula", "math"});
     case Kind::link: return said("link") && only({"link"});
@@ -323,16 +326,19 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     if (!digits_only && ++seen[line] == 2) verdict.faults.insert(TWICE);
     if (line == "blank") verdict.faults.insert(SILENT);
     if (move == Move::list_item) {
+      // The item is the last line of the form "<text> <Kind>"; the list's own words on opening
+      // ("Elements list", its count) are not items.
       std::string text = line;
       for (const char* name : list_kind_names) {
         std::string suffix = std::string(" ") + name;
         if (text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
-          kinds.push_back(name);
+          kinds = {name};
           text.resize(text.size() - suffix.size());
+          texts = {text};
           break;
         }
       }
-      texts = {text};  // the item is the last line
+      if (lines.size() == 1 && texts.empty()) texts = {text};
       continue;
     }
     if (kind_line(line)) kinds.push_back(line);
@@ -480,10 +486,11 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
   size_t first = said.find(element.shown);
   if (element.shown.size() >= 3 && said.find(element.shown, first + element.shown.size()) != std::u32string::npos)
     verdict.faults.insert(TWICE);
-  // A Down that says several plain elements at once moves over all of them.
+  // A Down that says several elements at once (a heading with its link, a paragraph's pieces)
+  // moves over all of them.
   if (move == Move::down || move == Move::reading_cursor) {
     size_t end = first + element.shown.size();
-    for (int j = found + 1; j < count && elements[j].plain(); ++j) {
+    for (int j = found + 1; j < count; ++j) {
       size_t next = said.find(elements[j].shown, end);
       if (elements[j].shown.empty() || next == std::u32string::npos) break;
       end = next + elements[j].shown.size();
@@ -498,6 +505,8 @@ inline Verdict judge_opening(const Page& page, const std::vector<std::string>& l
   std::u32string title = compared(page.title);
   std::u32string so_far;
   size_t after_title = 0;
+  // The browser's window, new to the reader, is said by its title before the page's.
+  while (after_title < lines.size() && lines[after_title] == window_title) ++after_title;
   while (after_title < lines.size()) {
     std::u32string more = so_far + compared(lines[after_title]);
     if (more.empty() || title.compare(0, more.size(), more) != 0 || more.size() > title.size()) break;
