@@ -1,0 +1,570 @@
+// The corpus of web pages (data/Web) as a user must hear it, read from web_corpus_pages.txt, and
+// the judge of one step played on a page: what the reader said after the step against the page
+// as it shows, each fault of the step named by its kind (said nothing, went back, passed over a
+// shown element, said a thing twice, said the window's title or cut the page's title, cut a text
+// or label, named the wrong kind, read hidden text, changed a letter, said what the page does
+// not show). The judge keeps where on the page the reader is, so that the next step is judged
+// from there.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace web_corpus {
+
+enum class Kind {
+  text, item, link, heading, heading_link, button, edit, password, textarea, select, listbox, checkbox, radio,
+  formula, image, label,
+};
+
+struct KindName {
+  const char* name;
+  Kind kind;
+};
+constexpr KindName kind_names[] = {
+    {"text", Kind::text},         {"item", Kind::item},           {"link", Kind::link},
+    {"heading", Kind::heading},   {"heading-link", Kind::heading_link}, {"button", Kind::button},
+    {"edit", Kind::edit},         {"password", Kind::password},   {"textarea", Kind::textarea},
+    {"select", Kind::select},     {"listbox", Kind::listbox},     {"checkbox", Kind::checkbox},
+    {"radio", Kind::radio},       {"formula", Kind::formula},     {"image", Kind::image},
+    {"label", Kind::label},
+};
+
+// ---- Text as compared: letters and digits alone, ASCII letters in lower case ----
+
+inline std::u32string decoded(const std::string& text) {
+  std::u32string out;
+  for (size_t at = 0; at < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t cp = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
+    ++at;
+    for (int i = 0; i < more && at < text.size(); ++i, ++at) cp = (cp << 6) | (static_cast<unsigned char>(text[at]) & 0x3F);
+    out += cp;
+  }
+  return out;
+}
+
+inline std::string encoded(const std::u32string& text) {
+  std::string out;
+  for (char32_t cp : text) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Blanks, punctuation and symbols, which a voice may say, leave out or split a text at.
+inline bool passed_in_comparison(char32_t cp) {
+  // An underscore stays: a title cut at its underscore differs from the title.
+  if (cp < 0x80) return !((cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || cp == '_');
+  return (cp >= 0x80 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7 || (cp >= 0x2000 && cp <= 0x2BFF) ||
+         (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFF0F) || (cp >= 0xFF1A && cp <= 0xFF20);
+}
+
+// The text as compared; combining marks stay, so that a letter said without its mark differs.
+inline std::u32string compared(const std::string& text) {
+  std::u32string out;
+  for (char32_t cp : decoded(text)) {
+    if (passed_in_comparison(cp)) continue;
+    out += cp >= 'A' && cp <= 'Z' ? cp + 32 : cp;
+  }
+  return out;
+}
+
+// The compared text with the marks of Latin letters dropped: a letter said without its mark, or
+// with its mark apart, compares as the letter the page shows.
+inline std::u32string without_marks(const std::u32string& text) {
+  static const std::u32string marked =
+      U"àáâãäåāăąçćčďđèéêëēěęìíîïīľĺłñńňòóôõöőøŕřśšşťţùúûüůűýÿźżž"
+      U"ÀÁÂÃÄÅĀĂĄÇĆČĎĐÈÉÊËĒĚĘÌÍÎÏĪĽĹŁÑŃŇÒÓÔÕÖŐØŔŘŚŠŞŤŢÙÚÛÜŮŰÝŸŹŻŽ";
+  static const std::u32string bases =
+      U"aaaaaaaaaccccddeeeeeeeiiiiillnnnooooooorrsssttuuuuuuyyzzz"
+      U"aaaaaaaaaccccddeeeeeeeiiiiillnnnooooooorrsssttuuuuuuyyzzz";
+  std::u32string out;
+  for (char32_t cp : text) {
+    if (cp >= 0x300 && cp <= 0x36F) continue;
+    size_t at = marked.find(cp);
+    out += at == std::u32string::npos ? cp : bases[at];
+  }
+  return out;
+}
+
+// ---- The corpus ----
+
+struct Element {
+  Kind kind;
+  std::string text;     // as the page shows it
+  std::u32string shown; // compared
+
+  bool optional() const { return kind == Kind::label; }
+  bool link_or_control() const {
+    switch (kind) {
+      case Kind::link: case Kind::heading_link: case Kind::button: case Kind::edit: case Kind::password:
+      case Kind::textarea: case Kind::select: case Kind::listbox: case Kind::checkbox: case Kind::radio:
+        return true;
+      default:
+        return false;
+    }
+  }
+  bool heading() const { return kind == Kind::heading || kind == Kind::heading_link; }
+  // Whether the elements list lists it: links, headings and form fields.
+  bool listed() const { return link_or_control() || heading(); }
+  bool plain() const { return kind == Kind::text || kind == Kind::item || kind == Kind::label; }
+};
+
+struct Page {
+  std::string path;  // served as http://<path>
+  std::string title;
+  std::vector<Element> elements;
+  std::vector<std::string> hidden;
+};
+
+// The pages of the corpus file; `problem` names the first line that is not understood.
+inline std::vector<Page> read_pages(const std::string& file, std::string& problem) {
+  std::vector<Page> pages;
+  std::istringstream in(file);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    size_t space = line.find(' ');
+    std::string word = line.substr(0, space);
+    std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    if (word == "page") {
+      pages.push_back({rest, "", {}, {}});
+      continue;
+    }
+    if (pages.empty() || rest.empty()) {
+      problem = "line " + std::to_string(number) + ": " + line;
+      return {};
+    }
+    if (word == "title") {
+      pages.back().title = rest;
+    } else if (word == "hidden") {
+      pages.back().hidden.push_back(rest);
+    } else {
+      auto named = std::find_if(std::begin(kind_names), std::end(kind_names),
+                                [&](const KindName& k) { return word == k.name; });
+      if (named == std::end(kind_names)) {
+        problem = "line " + std::to_string(number) + ": no kind \"" + word + "\"";
+        return {};
+      }
+      pages.back().elements.push_back({named->kind, rest, compared(rest)});
+    }
+  }
+  return pages;
+}
+
+// ---- Faults ----
+
+enum Fault : int {
+  SILENT,       // nothing said, "blank", or separators alone
+  ORDER,        // went back, or stayed on the element said before
+  PASSED_OVER,  // passed over a shown element that the move should have stopped at
+  TWICE,        // a line or the element said twice in the step
+  TITLE,        // the window's title said on a move, or the page's title cut or missing on opening
+  CUT,          // a text, label or link said in part, or a control without its label
+  WRONG_KIND,   // the kind said is not the element's, or its kind is not said
+  HIDDEN,       // text the page holds but does not show
+  LETTERS,      // letters changed (a mark dropped or left apart)
+  STRAY,        // said what the page does not show
+  FAULT_COUNT,
+};
+constexpr const char* fault_names[FAULT_COUNT] = {"silent", "order", "passed over", "twice", "title",
+                                                   "cut", "kind", "hidden", "letters", "stray"};
+
+enum class Move { opening, reading_cursor, down, next_link, previous_link, next_heading, list_item };
+constexpr const char* move_names[] = {"opening", "reading cursor", "down", "next link", "previous link",
+                                      "next heading", "elements list"};
+
+struct Verdict {
+  std::set<Fault> faults;
+  std::string note;  // what was matched or why not, for a failure's message
+};
+
+// Where the reader is on the page as the judge follows it: the element last said (-1 before
+// the first) and how much of a plain text was said when it came in pieces.
+struct Place {
+  int at = -1;
+  size_t said_of_text = 0;
+};
+
+// The window's title, which no move says.
+constexpr char window_title[] = "Browser";
+
+// The kind words the reader says on a line of their own, and those of the elements list after
+// an item's text.
+inline bool kind_line(const std::string& line) {
+  std::string lower;
+  for (char c : line) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  static const char* const words[] = {"link", "heading", "button", "edit", "password edit", "multi-line edit",
+                                      "drop down list", "list box", "graphic", "heading item", "item", "list item"};
+  for (const char* word : words)
+    if (lower == word) return true;
+  return lower.starts_with("check box") || lower.starts_with("radio button");
+}
+
+inline std::string lower_case(const std::string& text) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return lower;
+}
+
+// Whether the kind words said fit the element.
+inline bool kind_fits(const Element& element, const std::vector<std::string>& kinds) {
+  auto said = [&](const char* word) {
+    return std::any_of(kinds.begin(), kinds.end(), [&](const std::string& k) { return lower_case(k).starts_with(word); });
+  };
+  // "item": the state of an element in a list, which any kind may have; "heading item" is
+  // no element's state.
+  auto only = [&](std::initializer_list<const char*> allowed) {
+    for (const std::string& k : kinds) {
+      std::string lower = lower_case(k);
+      if (lower == "item" || lower == "list item") continue;
+      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return lower.starts_with(a); })) return false;
+    }
+    return true;
+  };
+  switch (element.kind) {
+    case Kind::text: case Kind::item: case Kind::label: return only({});
+    case Kind::image: return only({"graphic"});
+    case Kind::formula: return only({"graphic", "formula", "math"});
+    case Kind::link: return said("link") && only({"link"});
+    case Kind::heading: return said("heading") && only({"heading"}) && !said("heading item");
+    case Kind::heading_link: return (said("link") || said("heading")) && only({"link", "heading"}) && !said("heading item");
+    case Kind::button: return said("button") && only({"button"});
+    case Kind::edit: return said("edit") && only({"edit"});
+    case Kind::password: return said("password edit") && only({"password edit"});
+    case Kind::textarea: return said("multi-line edit") && only({"multi-line edit"});
+    case Kind::select: return said("drop down list") && only({"drop down list"});
+    case Kind::listbox: return said("list box") && only({"list box"});
+    case Kind::checkbox: return said("check box") && only({"check box"});
+    case Kind::radio: return said("radio button") && only({"radio button"});
+  }
+  return false;
+}
+
+// The elements list's kind names, after an item's text.
+constexpr const char* list_kind_names[] = {"Multi-line edit", "Password edit", "Drop down list", "Check box",
+                                           "Radio button", "List box", "Heading", "Button", "Link", "Edit"};
+
+// Whether the elements list's kind name fits the element: a field by any of the field names.
+inline bool listed_kind_fits(const Element& element, const std::vector<std::string>& kinds) {
+  if (kinds.size() != 1) return false;
+  std::string name = lower_case(kinds[0]);
+  switch (element.kind) {
+    case Kind::edit: case Kind::password: case Kind::textarea: return name.find("edit") != std::string::npos;
+    case Kind::select: case Kind::listbox: return name == "drop down list" || name == "list box";
+    default: return kind_fits(element, kinds);
+  }
+}
+
+// Whether the element's text was said whole in `said`, from its start, in part (from `from`).
+inline bool whole_in(const Element& element, const std::u32string& said) {
+  if (element.shown.empty()) return false;
+  if (element.shown.size() < 3) return said == element.shown;
+  return said.find(element.shown) != std::u32string::npos;
+}
+inline bool part_of(const Element& element, const std::u32string& said, size_t from = 0) {
+  return !said.empty() && from < element.shown.size() && element.shown.compare(from, said.size(), said) == 0 &&
+         said.size() < element.shown.size() - from;
+}
+
+// Whether the move may stop at the element.
+inline bool stops_at(Move move, const Element& element) {
+  switch (move) {
+    case Move::next_link: case Move::previous_link: return element.link_or_control();
+    case Move::next_heading: return element.heading();
+    case Move::list_item: return element.listed();
+    default: return true;
+  }
+}
+
+inline bool says_the_end(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::string lower = lower_case(line);
+    if (lower.find("end") != std::string::npos || lower.find("bottom") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Judges the lines said after one move from `place`, and moves `place` to where the reader is.
+inline Verdict judge_move(const Page& page, Move move, const std::vector<std::string>& lines, Place& place) {
+  Verdict verdict;
+  const std::vector<Element>& elements = page.elements;
+  const int count = static_cast<int>(elements.size());
+  bool backwards = move == Move::previous_link;
+
+  // The lines: the window's title, a line said twice, the kind words, the text.
+  std::vector<std::string> texts, kinds;
+  std::map<std::string, int> seen;
+  for (const std::string& line : lines) {
+    if (line == "reading cursor" && move == Move::reading_cursor) continue;
+    if (line == window_title) verdict.faults.insert(TITLE);
+    std::u32string content = compared(line);
+    bool digits_only = std::all_of(content.begin(), content.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
+    if (!digits_only && ++seen[line] == 2) verdict.faults.insert(TWICE);
+    if (line == "blank") verdict.faults.insert(SILENT);
+    if (move == Move::list_item) {
+      // The item is the last line of the form "<text> <Kind>"; the list's own words on opening
+      // ("Elements list", its count) are not items.
+      std::string text = line;
+      for (const char* name : list_kind_names) {
+        std::string suffix = std::string(" ") + name;
+        if (text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
+          kinds = {name};
+          text.resize(text.size() - suffix.size());
+          texts = {text};
+          break;
+        }
+      }
+      if (lines.size() == 1 && texts.empty()) texts = {text};
+      continue;
+    }
+    if (kind_line(line)) kinds.push_back(line);
+    else if (line != window_title && line != "blank") texts.push_back(line);
+  }
+  std::string joined;
+  for (const std::string& text : texts) joined += text + " ";
+  std::u32string said = compared(joined);
+  std::u32string all_said = compared([&] {
+    std::string all;
+    for (const std::string& line : lines) all += line + " ";
+    return all;
+  }());
+  for (const std::string& hidden : page.hidden)
+    if (all_said.find(compared(hidden)) != std::u32string::npos) verdict.faults.insert(HIDDEN);
+
+  // The next element a forward move must reach.
+  auto next_stop = [&](int from) {
+    for (int j = from + 1; j < count; ++j)
+      if (stops_at(move, elements[j]) && !elements[j].optional()) return j;
+    return count;
+  };
+  int expected = next_stop(place.at);
+
+  if (said.empty()) {
+    if (kinds.empty()) {
+      // Down past the last element says that the page ends.
+      if (!(move == Move::down && expected == count && says_the_end(lines))) verdict.faults.insert(SILENT);
+      verdict.note = "nothing said";
+      return verdict;
+    }
+    // A kind alone: the control the move reached, without its label.
+    for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1) {
+      if (!stops_at(move, elements[j]) || elements[j].plain() || !kind_fits(elements[j], kinds)) continue;
+      if (!elements[j].shown.empty()) verdict.faults.insert(CUT);
+      if (!backwards && j > expected) verdict.faults.insert(PASSED_OVER);
+      place = {j, 0};
+      verdict.note = "the kind of \"" + elements[j].text + "\" without its text";
+      return verdict;
+    }
+    verdict.faults.insert(STRAY);
+    verdict.note = "a kind that no element next has";
+    return verdict;
+  }
+
+  // A plain text said on in pieces.
+  if (!backwards && place.at >= 0 && place.said_of_text > 0 && elements[place.at].plain()) {
+    const Element& element = elements[place.at];
+    size_t rest = element.shown.size() - place.said_of_text;
+    if (element.shown.compare(place.said_of_text, std::min(rest, said.size()), said, 0, std::min(rest, said.size())) == 0) {
+      place.said_of_text = said.size() >= rest ? 0 : place.said_of_text + said.size();
+      if (!kind_fits(element, kinds)) verdict.faults.insert(WRONG_KIND);
+      verdict.note = "on with \"" + element.text + "\"";
+      if (said.size() <= rest) return verdict;
+    }
+  }
+
+  // The element the move reached: the first the lines say whole or begin, in the move's direction.
+  auto reached = [&](int j, const std::u32string& text) {
+    return whole_in(elements[j], text) || part_of(elements[j], text);
+  };
+  int found = -1;
+  for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1)
+    if (stops_at(move, elements[j]) && reached(j, said)) {
+      found = j;
+      break;
+    }
+  bool letters_changed = false;
+  if (found < 0) {
+    std::u32string plain_said = without_marks(said);
+    for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1) {
+      Element unmarked = elements[j];
+      unmarked.shown = without_marks(unmarked.shown);
+      if (stops_at(move, elements[j]) && (whole_in(unmarked, plain_said) || part_of(unmarked, plain_said))) {
+        found = j;
+        letters_changed = true;
+        break;
+      }
+    }
+  }
+  if (found < 0 && move != Move::down && move != Move::reading_cursor) {
+    // Stopped at an element of another kind than the move's.
+    for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1)
+      if (reached(j, said)) {
+        verdict.faults.insert(WRONG_KIND);
+        verdict.note = "\"" + elements[j].text + "\", not what the move looks for";
+        place = {j, 0};
+        return verdict;
+      }
+  }
+  if (found < 0) {
+    // Said again, or went the wrong way.
+    for (int j = 0; j < count; ++j)
+      if (reached(j, said)) {
+        verdict.faults.insert(ORDER);
+        if (!kind_fits(elements[j], kinds)) verdict.faults.insert(WRONG_KIND);
+        verdict.note = "\"" + elements[j].text + "\" again or the wrong way";
+        place = {j, 0};
+        return verdict;
+      }
+    // Down past the last element says that the page ends.
+    if (move == Move::down && expected == count && says_the_end(lines)) {
+      verdict.note = "the end";
+      return verdict;
+    }
+    for (int j = 0; j < count; ++j)
+      if (elements[j].shown.size() >= 3 && elements[j].shown.find(said) != std::u32string::npos && said.size() >= 3) {
+        verdict.faults.insert(CUT);
+        verdict.note = "a piece of \"" + elements[j].text + "\"";
+        return verdict;
+      }
+    if (!verdict.faults.count(HIDDEN)) {
+      bool separators_only = said.empty();
+      verdict.faults.insert(separators_only ? SILENT : STRAY);
+    }
+    verdict.note = "not on the page as it shows";
+    return verdict;
+  }
+
+  // A control's label said with the control: the control, not the label before it.
+  if (elements[found].optional() && !kinds.empty())
+    for (int j = found + 1; j < count && j <= found + 2; ++j)
+      if (reached(j, said) && kind_fits(elements[j], kinds)) {
+        found = j;
+        break;
+      }
+  const Element& element = elements[found];
+  if (letters_changed) verdict.faults.insert(LETTERS);
+  if (!backwards && found > expected && move != Move::list_item) verdict.faults.insert(PASSED_OVER);
+  if (backwards) {
+    for (int j = found + 1; j < place.at; ++j)
+      if (stops_at(move, elements[j]) && !elements[j].optional()) verdict.faults.insert(PASSED_OVER);
+  }
+  if (!(move == Move::list_item ? listed_kind_fits(element, kinds) : kind_fits(element, kinds)))
+    verdict.faults.insert(WRONG_KIND);
+  bool whole = letters_changed ? true : whole_in(element, said);
+  place = {found, 0};
+  verdict.note = "\"" + element.text + "\"";
+  if (!whole) {
+    if (element.plain() && move != Move::list_item) place.said_of_text = said.size();
+    else verdict.faults.insert(CUT);
+    return verdict;
+  }
+  // The element said twice in the step.
+  size_t first = said.find(element.shown);
+  if (element.shown.size() >= 3 && said.find(element.shown, first + element.shown.size()) != std::u32string::npos)
+    verdict.faults.insert(TWICE);
+  // A Down that says several elements at once (a heading with its link, a paragraph's pieces)
+  // moves over all of them.
+  if (move == Move::down || move == Move::reading_cursor) {
+    size_t end = first + element.shown.size();
+    for (int j = found + 1; j < count; ++j) {
+      size_t next = said.find(elements[j].shown, end);
+      if (elements[j].shown.empty() || next == std::u32string::npos) break;
+      end = next + elements[j].shown.size();
+      place.at = j;
+    }
+  }
+  return verdict;
+}
+
+// Judges an opening: the page's title, whole and once, then its first shown text.
+inline Verdict judge_opening(const Page& page, const std::vector<std::string>& lines) {
+  std::u32string title = compared(page.title);
+  std::u32string so_far;
+  size_t after_title = 0;
+  // The browser's window, new to the reader, is said by its title before the page's.
+  while (after_title < lines.size() && lines[after_title] == window_title) ++after_title;
+  while (after_title < lines.size()) {
+    std::u32string more = so_far + compared(lines[after_title]);
+    if (more.empty() || title.compare(0, more.size(), more) != 0 || more.size() > title.size()) break;
+    so_far = more;
+    ++after_title;
+  }
+  Verdict verdict;
+  if (so_far != title) verdict.faults.insert(TITLE);
+  std::vector<std::string> rest(lines.begin() + static_cast<long>(after_title), lines.end());
+  std::u32string rest_said;
+  for (const std::string& line : rest) rest_said += compared(line);
+  if (!title.empty() && rest_said.find(title) != std::u32string::npos && so_far == title) verdict.faults.insert(TWICE);
+  // The first text is said without its kind: judged as text alone.
+  std::vector<std::string> texts;
+  for (const std::string& line : rest)
+    if (!kind_line(line)) texts.push_back(line);
+  Place place;
+  Page plain_page = page;
+  for (Element& element : plain_page.elements) element.kind = element.optional() ? Kind::label : Kind::text;
+  Verdict first = judge_move(plain_page, Move::down, texts, place);
+  verdict.faults.insert(first.faults.begin(), first.faults.end());
+  verdict.note = "title " + std::string(so_far == title ? "whole" : "cut or missing") + ", then " + first.note;
+  return verdict;
+}
+
+// ---- The table of faults ----
+
+struct Tally {
+  int judged = 0;
+  int wrong = 0;
+  std::array<int, FAULT_COUNT> faults{};
+
+  void add(const Verdict& verdict) {
+    ++judged;
+    if (!verdict.faults.empty()) ++wrong;
+    for (Fault fault : verdict.faults) ++faults[fault];
+  }
+  void add(const Tally& other) {
+    judged += other.judged;
+    wrong += other.wrong;
+    for (int f = 0; f < FAULT_COUNT; ++f) faults[f] += other.faults[f];
+  }
+};
+
+// The table, a row per name: judged steps, wrong steps and the steps with each fault.
+inline std::string fault_table(const std::vector<std::pair<std::string, Tally>>& rows) {
+  std::ostringstream out;
+  out << "| page | judged | wrong |";
+  for (const char* name : fault_names) out << " " << name << " |";
+  out << "\n|---|---|---|";
+  for (int f = 0; f < FAULT_COUNT; ++f) out << "---|";
+  out << "\n";
+  for (const auto& [name, tally] : rows) {
+    out << "| " << name << " | " << tally.judged << " | " << tally.wrong << " |";
+    for (int count : tally.faults) out << " " << count << " |";
+    out << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace web_corpus
