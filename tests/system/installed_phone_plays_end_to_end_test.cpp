@@ -6,6 +6,7 @@
 #include "full_installation.h"
 #include "installed_keys.h"
 #include "reader_rest.h"
+#include "run_views.h"
 
 #include <host/display_escapes.h>
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -152,6 +154,13 @@ class InstalledPhone : public FullInstallation {
     player_.set_package(package_);
     ASSERT_TRUE(play("install\nboot 60000\n")) << (log_.empty() ? "" : log_.back());
     ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000)) << "the reader of the boot after the installation";
+    // The run command's views of the model and the situations, as it opens them beside the reader.
+    views_.open_beside_reader();
+    player_.set_before_step([this](const phone::Step& step) { views_.before_step(step); });
+    player_.set_after_step([this](const phone::Step& step) {
+      views_.after_step(step);
+      views_.log_what_is_shown();
+    });
     heard("said 10000");  // the home screen, said as the reader starts
   }
 
@@ -181,6 +190,12 @@ class InstalledPhone : public FullInstallation {
     return lines;
   }
 
+  void TearDown() override {
+    views_.close();
+    FullInstallation::TearDown();
+  }
+
+  phone::RunViews views_{log()};
   phone::Player player_{(root_.path() / "shots").string(), log()};
 };
 
@@ -204,7 +219,9 @@ TEST_F(InstalledPhone, TheMagnifierTurnedOnByItsKeysFollowsTheFocusedRowWithItsR
     std::string shot = "row" + std::to_string(step);
     ASSERT_TRUE(play("screenshot " + shot + "\n"));
     RECT row = focused_row();
-    if (!rows.empty()) EXPECT_NE(row.top, rows.back().top) << "Down moved the focus";
+    if (!rows.empty()) {
+      EXPECT_NE(row.top, rows.back().top) << "Down moved the focus";
+    }
     rows.push_back(row);
     expect_magnified_row(shots() / (shot + ".png"), row);
   }
@@ -218,52 +235,119 @@ TEST_F(InstalledPhone, TheMagnifierTurnedOnByItsKeysFollowsTheFocusedRowWithItsR
   EXPECT_TRUE(plain.pixels == drawn.pixels) << "the plain screen again";
 }
 
-TEST_F(InstalledPhone, Explore) {
-  auto show = [&](const std::string& step) {
-    std::vector<std::string> said = heard(step);
-    std::printf("STEP %s -> %s\n", step.c_str(), shown(said).c_str());
+// The verbosity dial (the reader key, Up, 4) says the scheme in force as it opens; its digits
+// reach all four schemes, 0 "text only" and 1 to 3 the others. Under each, a check box reached
+// by Down is said its own way, from the fewest words to the most.
+TEST_F(InstalledPhone, TheVerbosityDialSaysTheSchemeAsItOpensAndReachesTheFourSchemesEachSayingACheckBoxItsOwnWay) {
+  std::vector<std::string> opened = heard("start \\Windows\\settings.exe");
+  ASSERT_TRUE(holds(opened, "Vibrate")) << shown(opened);
+  struct Scheme {
+    const char* digit;
+    const char* name;
+    std::vector<std::string> check_box;  // Down to the "Key clicks" box
+  } const schemes[] = {
+      {"0", "text only", {"Key clicks"}},
+      {"1", "text and kind", {"Key clicks", "check box"}},
+      {"3", "standard", {"Key clicks", "check box not checked"}},
+      {"2", "full", {"Key clicks", "check box not checked", "Press Enter to check or uncheck."}},
   };
-  show("start \\Program Files\\Contacts\\contacts.exe");
-  for (const char* digit : {"0", "1", "2", "3"}) {
-    show("key home");
-    show("key up");
-    show("key 4");
-    show(std::string("key ") + digit);
-    show("key down");
-    show("key up");
+  std::string in_force = "standard";  // as installed
+  std::vector<std::vector<std::string>> said;
+  for (const Scheme& scheme : schemes) {
+    SCOPED_TRACE(scheme.name);
+    EXPECT_EQ(heard("key home"), std::vector<std::string>{"Smart keys mode."});
+    EXPECT_EQ(heard("key up"), std::vector<std::string>{"Extended keys mode."});
+    EXPECT_EQ(heard("key 4"), (std::vector<std::string>{"verbosity", in_force})) << "the dial says where it is";
+    EXPECT_EQ(heard(std::string("key ") + scheme.digit), (std::vector<std::string>{"verbosity", scheme.name}));
+    in_force = scheme.name;
+    said.push_back(heard("key down"));
+    EXPECT_EQ(said.back(), scheme.check_box);
+    heard("key up");  // back to the first box, for the next Down
   }
-  show("key back");
-  show("start \\Windows\\settings.exe");
-  for (const char* digit : {"0", "1", "2", "3"}) {
-    show("key home");
-    show("key up");
-    show("key 4");
-    show(std::string("key ") + digit);
-    show("key down");
-    show("key up");
+  // Four different utterances, each with more words than the one before.
+  auto words = [](const std::vector<std::string>& lines) {
+    size_t count = 0;
+    for (const std::string& line : lines)
+      for (size_t at = 0; (at = line.find_first_not_of(' ', at)) != std::string::npos; at = line.find(' ', at)) ++count;
+    return count;
+  };
+  for (size_t i = 1; i < said.size(); ++i) EXPECT_GT(words(said[i]), words(said[i - 1])) << shown(said[i]);
+}
+
+// The elements list's entries, as its list box shows them.
+std::vector<std::string> elements_list_entries() {
+  std::vector<std::string> result;
+  HWND list = GetDlgItem(FindWindowW(nullptr, u"Elements list"), 3078);
+  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    WCHAR text[256] = {};
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    std::string entry;
+    for (const WCHAR* c = text; *c != 0; ++c) entry += static_cast<char>(*c);
+    result.push_back(entry);
   }
-  std::string reader_key = phone_test::reader_key_name(root_.path());
-  show("key " + reader_key);
-  show("key softright");
-  show("start \\Program Files\\Contacts\\contacts.exe");
-  show("key " + reader_key);
-  show("key softright");
-  show("key back");
-  show("key back");
-  show("start \\Windows\\browser.exe http://news/");
-  show("page 10000");
-  show("key home");
-  show("key softright");
-  show("key back");
-  show("key home");
-  show("key softleft");
-  show("key 6");
-  for (int i = 0; i < 6; ++i) show("key down");
-  show("key softleft");
-  show("uninstall");
-  for (const std::string& line : log_)
-    if (line.find("removed") != std::string::npos || line.find("pointer") != std::string::npos)
-      std::printf("LOG %s\n", line.c_str());
+  return result;
+}
+
+// Where a user once heard nothing useful, each row a step with the words a user must hear, in
+// order among what is said: an elements list asked while one is open behind another program
+// brings the open one back; a web page's check box is listed by its label; the removal is
+// noted once.
+TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAndTheRemovalIsLoggedOnce) {
+  std::string reader_key = "key " + phone_test::reader_key_name(root_.path());
+  ASSERT_NE(reader_key, "key ") << "the installed hot-key file binds a keypad key to the reader key";
+  struct Row {
+    std::string step;
+    std::vector<std::string> words;
+    const char* what;
+    std::function<void()> then = nullptr;
+  };
+  auto in_order = [](const std::vector<std::string>& lines, const std::vector<std::string>& words) {
+    size_t at = 0;
+    for (const std::string& word : words) {
+      auto found = std::find(lines.begin() + static_cast<long>(at), lines.end(), word);
+      if (found == lines.end()) return false;
+      at = static_cast<size_t>(found - lines.begin()) + 1;
+    }
+    return true;
+  };
+  auto list_in_front = [] {
+    HWND list = FindWindowW(nullptr, u"Elements list");
+    ASSERT_NE(list, nullptr) << "the elements list is open";
+    EXPECT_EQ(GetForegroundWindow(), list) << "the keys go to the list";
+  };
+  const Row rows[] = {
+      {"start \\Windows\\settings.exe", {"Sound", "Vibrate"}, "the settings page"},
+      {reader_key, {"Smart keys mode."}, "the key-timeout mode"},
+      {"key softright", {"Elements list", "2", "elements in Sound", "Vibrate"}, "the page's elements list", list_in_front},
+      {"start \\Program Files\\Contacts\\contacts.exe", {"Contacts", "Anna Berger"}, "another program over the list"},
+      {reader_key, {"Smart keys mode."}, "the key-timeout mode"},
+      {"key softright", {"Elements list", "2", "elements in Sound", "Vibrate"},
+       "a second list asked: the open one comes back and is said", list_in_front},
+      {"key back", {"Contacts", "Anna Berger"}, "the list closed: the program under it"},
+      {"start \\Windows\\browser.exe http://news/\npage 10000", {"Town News", "Rain is expected this afternoon."},
+       "a web page, complete"},
+      {"key home", {"Smart keys mode."}, "the key-timeout mode"},
+      {"key softright", {"Elements list", "7", "items in Town News", "Weather details Link"},
+       "the page's elements list",
+       [] {
+         std::vector<std::string> entries = elements_list_entries();
+         EXPECT_TRUE(holds(entries, "Remember me Check box")) << "the check box by its label: " << shown(entries);
+         EXPECT_FALSE(holds(entries, "Check box")) << shown(entries);
+       }},
+      {"key back", {"Rain is expected this afternoon."}, "the list closed: the page"},
+  };
+  for (size_t index = 0; index < std::size(rows); ++index) {
+    const Row& row = rows[index];
+    SCOPED_TRACE("step " + std::to_string(index + 1) + " \"" + row.step + "\" (" + row.what + ")");
+    std::vector<std::string> lines = heard(row.step);
+    EXPECT_TRUE(row.words.empty() ? lines.empty() : in_order(lines, row.words))
+        << "expected " << shown(row.words) << " in order, said " << shown(lines);
+    if (row.then) row.then();
+  }
+  ASSERT_TRUE(play("uninstall\n")) << (log_.empty() ? "" : log_.back());
+  std::lock_guard hold(log_lock_);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "removed " + package_.name), 1) << "the removal noted once";
 }
 
 }  // namespace
