@@ -286,7 +286,9 @@ bool Player::install_or_remove(const Step& step) {
     return false;
   }
   settle();
-  log_((install ? "installed " : "removed ") + package_.name);
+  // The installer has said "removed" already; an installation is noted again once it settled
+  // (its own line came before its setup library's end, which may restart the phone).
+  if (install) log_("installed " + package_.name);
   return true;
 }
 

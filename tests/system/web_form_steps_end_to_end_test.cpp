@@ -111,10 +111,11 @@ struct SchemeWords {
   std::vector<std::string> heading, name_field, password_field, check_box, select_box, button;
 };
 
-std::vector<WebStep> dial(const char* digit, const char* scheme) {
+// The dial says the scheme in force as it opens.
+std::vector<WebStep> dial(const char* digit, const char* scheme, const char* in_force) {
   return {{"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
           {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-          {"key 4", Heard::exactly, {}, "the verbosity dial"},
+          {"key 4", Heard::exactly, {"verbosity", in_force}, "the verbosity dial, saying the scheme in force"},
           {digit, Heard::exactly, {"verbosity", scheme}, "the scheme chosen by the dial"}};
 }
 
@@ -125,10 +126,10 @@ std::vector<WebStep> dial(const char* digit, const char* scheme) {
 // only an empty field says "edit", as every empty field does, so that it is heard at all, and
 // the check box says nothing (its state is not said either).
 const SchemeWords other_schemes[] = {
-    {"text and kind", dial("key 1", "text and kind"),
+    {"text and kind", dial("key 1", "text and kind", "standard"),
      {"Weather details", "link"}, {"Weather details", "link"}, {"Sign in", "heading"}, {"edit"}, {"edit"},
      {"check box"}, {"Evening", "list item"}, {"Send", "button"}},
-    {"full", dial("key 2", "full"),
+    {"full", dial("key 2", "full", "text and kind"),
      {"Weather details", "link", "Press Enter to follow the link."}, {"Weather details", "link"},
      {"Sign in", "heading"}, {"edit", "Type text here."}, {"edit", "Type text here."},
      {"check box not checked", "Press Enter to check or uncheck."},
@@ -137,7 +138,7 @@ const SchemeWords other_schemes[] = {
     {"text only",
      {{"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key 4", Heard::exactly, {}, "the verbosity dial"},
+      {"key 4", Heard::exactly, {"verbosity", "full"}, "the verbosity dial, saying the scheme in force"},
       {"key 3", Heard::exactly, {"verbosity", "standard"}, "the standard scheme"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},

@@ -215,7 +215,13 @@ WCHAR* element_area_text(Area* area) {
 }
 
 int start_elements_list(DWORD kind) {
-  if (elements_list.dialog != nullptr) return 0;
+  if (elements_list.dialog != nullptr) {
+    // One list at a time: a list asked while one is open, perhaps behind another program,
+    // brings the open one back to the front, where the user hears it again, and starts none.
+    ShowWindow(elements_list.dialog, SW_SHOW);
+    SetForegroundWindow(elements_list.dialog);
+    return 0;
+  }
   if (kind > FOCUS_LIST_KINDS) return 0;
   if (kind == COLLECTED_LIST) {
     close_elements_list(0);

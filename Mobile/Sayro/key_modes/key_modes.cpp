@@ -125,7 +125,8 @@ void fill_list(const LONG* values, int count, int first) {
 void fill_allowed_values(DWORD setting) {
   const SynthSystemSettings* system =
       reader_settings != nullptr ? reader_settings->current_synth_system : nullptr;
-  static constexpr LONG verbosity[] = {2, 3, 4};
+  // The four system schemes: 0 text only, then 1 to 3 the others by their numbers.
+  static constexpr LONG verbosity[] = {1, 2, 3, 4};
   static constexpr LONG punctuation[] = {0, 1, 2, 3, 4};
   // The fourth value is 4, which the option setter stores as 0.
   static constexpr LONG char_echo[] = {3, 0, 1, 4};
@@ -137,7 +138,7 @@ void fill_allowed_values(DWORD setting) {
     case SETTING_SPEED:
       if (system != nullptr) fill_from_synth_set(system->record.speed9, 9, PARAM_SPEED);
       break;
-    case SETTING_VERBOSITY: fill_list(verbosity, 3, 1); break;
+    case SETTING_VERBOSITY: fill_list(verbosity, 4, 0); break;
     case SETTING_PUNCTUATION: fill_list(punctuation, 5, 0); break;
     case SETTING_CHAR_ECHO: fill_list(char_echo, 4, 0); break;
     case SETTING_CAPITALS: fill_list(capitals, 3, 0); break;
@@ -327,6 +328,9 @@ int select_param_mode(DWORD index, UString* utterance) {
       set_key_mode(row.mode_bit, row.setting);
     }
     key_mode_state.index = index;
+    // The verbosity dial says the scheme in force as it opens, so that the user knows where the
+    // digits and Up and Down start from.
+    if (row.setting == SETTING_VERBOSITY) announce_param(row.setting, 1);
   }
   key_mode_state.caller_utterance = nullptr;
   return 1;

@@ -114,6 +114,8 @@ void release_highlights() {
   state().exclusion = nullptr;
 }
 
+bool magnified_view_on() { return (state().flags & MAG_FLAG_DEVICE_SWITCH) != 0; }
+
 // Step 4 of an update: every object takes its style; true when a highlight may newly show.
 bool take_styles() {
   const OutputSettings* profile = magnifier_profile();
@@ -122,6 +124,9 @@ bool take_styles() {
     HIGHLIGHT_STYLE style = profile != nullptr && index < PROFILE_HIGHLIGHT_STYLES
                                 ? profile_highlight_style(*profile, index)
                                 : state().reserve_style;
+    // The magnified view is placed around the highlights: while it is on, the focus highlight is
+    // on too, so that the view follows the focus whatever the profile's own switch says.
+    if (index == HIGHLIGHT_FOCUS && magnified_view_on()) style.on = 1;
     bool may_show = highlight_may_show(index);
     take_highlight_style(state().highlights[index], style, may_show);
     any = any || (style.on != 0 && may_show);
@@ -271,7 +276,16 @@ void magnifier_update(DWORD bits) {
   if (!s.active) return;
   if (GetCurrentThreadId() == s.reader_thread_id) note_situation_modes(current_situation);
   read_screen_size();
-  if (device_switch_ends_update(lock)) return;
+  bool focus_on_before = s.highlights[HIGHLIGHT_FOCUS].style.on != 0;
+  if (device_switch_ends_update(lock)) {
+    // The display is switched; the focus highlight goes on or off with the view, and on the
+    // reader's thread it is placed on the current focus at once, so the view moves there now.
+    if (take_styles()) apply_all_views();
+    bool focus_on = s.highlights[HIGHLIGHT_FOCUS].style.on != 0;
+    if (focus_on != focus_on_before && GetCurrentThreadId() == s.reader_thread_id && current_situation != nullptr)
+      compute_focus_highlights(current_situation);
+    return;
+  }
   if (take_styles()) {
     apply_all_views();
     bits |= 0x3;

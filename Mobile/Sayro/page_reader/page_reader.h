@@ -197,6 +197,7 @@ class PageReader : public ControlReader {
   void note_registered_view();
   // Lists.
   void list_record(bool heading, const WCHAR* label, int* kind, WCHAR** text, int* name);
+  void text_after_record(WCHAR** text);
 
   Area* kind_area = nullptr;
 };

@@ -110,6 +110,7 @@ void PageReader::list_record(bool heading, const WCHAR* label, int* kind, WCHAR*
   // A button says its caption; the other fields are named by the text before them, a select
   // box without one by its chosen option.
   if (field == BUTTON_NAME) request_text(PAGE_CMD_VALUE_TEXT, text);
+  if (field == CHECK_BOX_NAME || field == RADIO_BUTTON_NAME) text_after_record(text);
   if (blank(*text) && label != nullptr) {
     qvl_delete(*text);
     *text = static_cast<WCHAR*>(qvl_new(static_cast<unsigned>((wcslen(label) + 1) * sizeof(WCHAR))));
@@ -120,6 +121,24 @@ void PageReader::list_record(bool heading, const WCHAR* label, int* kind, WCHAR*
     *text = nullptr;
     request_text(PAGE_CMD_VALUE_TEXT, text);
   }
+}
+
+// A check box or a radio button is named by the text that follows it, as pages lay them out
+// ("[x] Remember me"): the plain text of the next record, when there is one. The server's cursor
+// is back on the record afterwards.
+void PageReader::text_after_record(WCHAR** text) {
+  DWORD here = 0, kind = PAGE_ELEMENT, back = 0;
+  if (!request_word(PAGE_CMD_INDEX, &here) || !request_status(PAGE_CMD_NEXT)) return;
+  if (request_word(PAGE_CMD_ELEMENT_KIND, &kind) && kind == PAGE_TEXT_BLOCK) {
+    qvl_delete(*text);
+    *text = nullptr;
+    request_text(PAGE_CMD_ELEMENT_TEXT, text);
+  }
+  if (request_status(PAGE_CMD_PREVIOUS) && request_word(PAGE_CMD_INDEX, &back) && back == here) return;
+  // The move back went elsewhere: walk from the first record to this one.
+  if (!request_status(PAGE_CMD_FIRST)) return;
+  for (DWORD moves = 0; request_word(PAGE_CMD_INDEX, &back) && back != here && moves < MOVE_LIMIT; ++moves)
+    if (!request_status(PAGE_CMD_NEXT)) return;
 }
 
 int PageReader::list_capabilities() { return static_cast<int>(PAGE_LIST_CAPABILITIES); }

@@ -343,6 +343,29 @@ TEST_F(ElementsList, StartingAListWhileTheDialogIsOpenChangesNothingInIt) {
   EXPECT_EQ(elements_list.count, 3);
 }
 
+// The open list behind another window: asking for a list again brings the open one back to
+// the front, unchanged, and starts none.
+TEST_F(ElementsList, AListAskedWhileOneIsOpenBehindAnotherWindowBringsTheOpenOneBack) {
+  install(settings_page(), 0);
+  start_elements_list(COLLECTED_LIST);
+  collect_elements(4, 1);
+  ASSERT_EQ(show_elements_list(), 1);
+  ASSERT_NE(elements_list.dialog, nullptr);
+  std::vector<std::u16string> before = entries();
+  HWND other = CreateWindowW(u"STATIC", u"another program", WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  ASSERT_EQ(GetForegroundWindow(), other);
+  for (DWORD kind : {DWORD{COLLECTED_LIST}, DWORD{2}}) {
+    SCOPED_TRACE(kind);
+    SetForegroundWindow(other);
+    EXPECT_EQ(start_elements_list(kind), 0) << "no second list";
+    EXPECT_EQ(GetForegroundWindow(), elements_list.dialog) << "the open list in front again";
+    EXPECT_EQ(entries(), before);
+  }
+  DestroyWindow(other);
+}
+
 TEST_F(ElementsList, ATitleFormatWithOtherConversionsLeavesTheTitleLineEmpty) {
   install(settings_page(), 0);
   qvlpro_DeletePrompts();

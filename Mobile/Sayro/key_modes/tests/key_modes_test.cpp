@@ -137,16 +137,53 @@ TEST_F(KeyModes, SelectingSetsTheModeBitAndLeavingSaysTheValue) {
 }
 
 TEST_F(KeyModes, DigitsSetTheirValueOrGiveTheRefusalSound) {
-  ASSERT_EQ(1, select_param_mode(6, nullptr));  // verbosity: index 0 holds no value
-  EXPECT_EQ(1, param_mode_command(CMD_SMART_PARAM_0, 0));
+  ASSERT_EQ(1, select_param_mode(9, nullptr));  // capitals: indices 0 to 2 hold its values
+  EXPECT_EQ(1, param_mode_command(CMD_SMART_PARAM_0 + 5, 0));
   EXPECT_EQ("rp_bits165", said());
-  EXPECT_EQ(6u, key_mode_state.index);
+  EXPECT_EQ(9u, key_mode_state.index);
 
   ASSERT_EQ(1, select_param_mode(7, nullptr));
   EXPECT_EQ(0, param_mode_command(CMD_SMART_PARAM_0 + 3, 0));
   EXPECT_EQ(3, value_of(OPTION_PUNCTUATION));
   EXPECT_EQ(0u, key_mode_state.index);  // the digit leaves the mode, saying the new value
   EXPECT_EQ(announced(OPTION_PUNCTUATION), said());
+}
+
+// The verbosity dial says the scheme in force as it opens; its digits 0 to 3 choose the four
+// system schemes (option values 1 to 4), and Up and Down step through all four.
+TEST_F(KeyModes, TheVerbosityDialSaysTheSchemeAsItOpensAndReachesAllFourSchemes) {
+  set_option(OPTION_VERBOSITY, 4, 0, 0);
+  UString opening;
+  ASSERT_EQ(1, select_param_mode(6, &opening));
+  EXPECT_EQ(announced(OPTION_VERBOSITY), spoken(opening)) << "the scheme in force, with the name";
+  EXPECT_NE(std::string::npos, spoken(opening).find("IDC_VERBOSITY_SCHEME3")) << spoken(opening);
+  said();
+  struct Digit {
+    DWORD digit;
+    LONG scheme;  // the option's value: the scheme's number
+  } const digits[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+  for (const Digit& d : digits) {
+    SCOPED_TRACE(d.digit);
+    ASSERT_EQ(1, select_param_mode(6, nullptr));
+    said();
+    EXPECT_EQ(0, param_mode_command(CMD_SMART_PARAM_0 + d.digit, 0));
+    EXPECT_EQ(d.scheme, value_of(OPTION_VERBOSITY));
+    EXPECT_EQ(0u, key_mode_state.index);
+    EXPECT_EQ(announced(OPTION_VERBOSITY), said()) << "left, saying the scheme chosen";
+  }
+  EXPECT_EQ(1, [] {
+    select_param_mode(6, nullptr);
+    return param_mode_command(CMD_SMART_PARAM_0 + 4, 0);
+  }()) << "no fifth scheme: the refusal sound";
+  EXPECT_EQ("rp_bits165", said());
+  // Down from the last scheme to the first, one scheme at a time.
+  for (LONG expected : {3, 2, 1}) {
+    EXPECT_EQ(1, param_mode_command(CMD_SMART_PARAM_DOWN, 0));
+    EXPECT_EQ(expected, value_of(OPTION_VERBOSITY));
+  }
+  EXPECT_EQ(0, param_mode_command(CMD_SMART_PARAM_DOWN, 0));
+  EXPECT_EQ(1, value_of(OPTION_VERBOSITY)) << "text only is the first";
+  select_param_mode(0, nullptr);
 }
 
 TEST_F(KeyModes, TheVolumeZeroKeySwitchesSpeechAndLeavesWithoutTheVolume) {

@@ -327,6 +327,49 @@ TEST_F(Magnifier, AChangeOfBit26SwitchesTheDisplayAtTheNextUpdate) {
   EXPECT_EQ(display_name(), u"host_display.dll") << "the stop switches back what an update switched";
 }
 
+// The view is placed around the highlights: with the focus highlight off in the profile, the
+// view switched on turns it on and places it on the current focus at once; switched off, it is
+// off again and its region gone.
+TEST_F(Magnifier, TheViewSwitchedOnTurnsTheFocusHighlightOnAtTheCurrentFocusAndOffWithIt) {
+  TestSituationSpec spec{{{WINDOW, NO_AREA, {0, 0, 240, 320}}, {LISTBOX, 0, {0, 100, 240, 200}}}};
+  BuiltSituation built = build_test_situation(spec);
+  profile.hl_on = 1;
+  profile.focus_hl_on = 0;
+  profile.focus_hl_shape = 1;  // a ring
+  profile.focus_hl_width = 2;
+  name_the_display(u"host_display.dll");
+  ASSERT_EQ(magnifier_start(), 0);
+  ReaderSituation rs(built.situation, 1);
+  rs.current_info.focus_kind = FOCUS_KIND_CONTROL;
+  rs.current_info.object_rect = RECT{100, 140, 140, 160};
+  ReaderSituation* saved = current_situation;
+  current_situation = &rs;
+  const HighlightObject& focus = magnifier_state.highlights[HIGHLIGHT_FOCUS];
+  EXPECT_EQ(focus.style.on, 0) << "off as the profile has it";
+
+  reader_settings->global.mag_flags = MAG_FLAG_DEVICE_SWITCH;
+  magnifier_update(0);
+  EXPECT_EQ(display_name(), u"quorvel:host_display.dll");
+  EXPECT_EQ(focus.style.on, 1) << "on with the view";
+  ASSERT_NE(focus.region, nullptr) << "placed on the focus at once";
+  RECT box{};
+  GetRgnBox(focus.region, &box);
+  EXPECT_EQ(box.left, 100 - 2);
+  EXPECT_EQ(box.top, 140 - 2);
+  EXPECT_EQ(box.right, 140 + 2);
+  EXPECT_EQ(box.bottom, 160 + 2);
+  EXPECT_EQ(profile.focus_hl_on, 0) << "the profile's own switch is left as it was";
+
+  reader_settings->global.mag_flags = 0;
+  magnifier_update(0);
+  EXPECT_EQ(display_name(), u"host_display.dll");
+  EXPECT_EQ(focus.style.on, 0) << "off with the view";
+  EXPECT_EQ(focus.region, nullptr);
+  current_situation = saved;
+  magnifier_stop();
+  destroy_all_test_situations();
+}
+
 TEST_F(Magnifier, AnAreaWhoseFilterHasFlag64IsCutOutOfTheFocusHighlight) {
   TestSituationSpec spec{{{WINDOW, NO_AREA, {0, 0, 240, 320}},
                           {LISTBOX, 0, {0, 100, 240, 200}},

@@ -116,6 +116,33 @@ TEST_F(PageLists, EachListHoldsItsKindsInPageOrderAndTheCursorStaysWhereItWas) {
   delete reader;
 }
 
+// A check box or a radio button is named by the plain text after it, as pages lay them out;
+// with no text after it, by the text before it; the walk goes on from the record after it.
+TEST_F(PageLists, ACheckBoxOrARadioButtonIsNamedByTheTextAfterIt) {
+  typical_page();
+  scripted.elements = {
+      plain(u"Password"),   input(u"password"), input(u"checkbox"), plain(u"Remember me"),
+      plain(u"Edition"),    input(u"radio"),    plain(u"Evening"),  plain(u"Colour"),
+      input(u"radio"),      input(u"submit", {{PAGE_CMD_VALUE_TEXT, text(u"Send")}}),
+      input(u"checkbox"),
+  };
+  for (size_t at = 0; at < scripted.elements.size(); ++at) {
+    scripted.elements[at][PAGE_CMD_INDEX] = word(static_cast<DWORD>(at + 10));
+    scripted.elements[at][PAGE_CMD_RECT] = rect(row(at));
+  }
+  PageReader* reader = make_reader();
+  scripted.cursor = 3;
+  EXPECT_EQ(list_of(reader, PAGE_LIST_FIELDS),
+            (std::vector<Listed>{{u"Password", 11, row(1)},
+                                 {u"Remember me", 12, row(2)},
+                                 {u"Evening", 15, row(5)},
+                                 {u"Colour", 18, row(8)},
+                                 {u"Send", 19, row(9)},
+                                 {u"", 20, row(10)}}));
+  EXPECT_EQ(scripted.cursor, 3u) << "the cursor back at its place";
+  delete reader;
+}
+
 TEST_F(PageLists, APageWithNoneOfAKindGivesAnEmptyListAndAServerWithoutAMarkGivesNone) {
   typical_page();
   scripted.elements = {plain(u"Only text"), element(PAGE_ELEMENT, TAG_P)};
