@@ -115,7 +115,7 @@ class EditReader : public ControlReader {
  private:
   void place_at(DWORD position);
   void model_empty_line();
-  MSTRING* model_line(const WCHAR* text, const WCHAR* shown, long count);
+  MSTRING* model_line(const WCHAR* text, long count);
   void line_points(const WCHAR* text, long skip, long count, KnownPoint* points);
   void mark_selection(MSTRING* line);
   void settle_selection_state();

@@ -167,7 +167,7 @@ void EditReader::build_model() {
 // keep their points moved by the amount the first of them moved, once the last of them is found
 // moved by the same (a tab among them asks them all). Every other point is asked.
 void EditReader::line_points(const WCHAR* text, long skip, long count, KnownPoint* points) {
-  for (long k = skip; k <= count; ++k) points[k].state = KNOWN_POINT_UNASKED;
+  for (long k = 0; k <= count; ++k) points[k] = KnownPoint{{0, 0}, KNOWN_POINT_UNASKED};
   auto ask_point = [&](long k) {
     KnownPoint& p = points[k];
     if (p.state == KNOWN_POINT_UNASKED)
