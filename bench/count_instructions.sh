@@ -3,11 +3,12 @@
 # of the heap) and the ratios. Each variant runs with N and 2N rounds; the difference divided by
 # N is the price of a round without the start-up. Counts repeat to within a fraction of a
 # percent, also on a busy machine.
-# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood]   (default
+# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood|own]   (default
 #        build/release/bin: build it with cmake -S . -B build/release -G Ninja
 #        -DCMAKE_BUILD_TYPE=Release, no sanitizers; "keys" prints only the key figures over the
 #        scenario set, their parts and the flood, "phone" only the start-up and the idle
-#        figures, "flood" only the flooded move against the normal one)
+#        figures, "flood" only the flooded move against the normal one, "own" only the system's
+#        own work for a key and what it costs counted whole)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
@@ -219,7 +220,11 @@ key_figures() {
 
 # The system's own work for a key, from the key to its first speech request: the contacts list's
 # Downs and the settings page's moves between its check boxes, pressed ROUNDS times each with the
-# program's threads (its painting) and the speech engine's left out of the count.
+# program's threads (its painting) and the speech engine's left out of the count. Counted whole,
+# the work the system causes on the program's thread counts besides (the interceptor's recording
+# with the platform calls it makes, the questions the reader and the agent send that the
+# program's controls answer): the contacts Downs, and letters typed at the end of the message
+# editor's one line of 20, 80 and 200 characters (the line grows by one a letter).
 own_work_figures() {
   local output marks stretches
   output=$(mktemp)
@@ -233,6 +238,25 @@ own_work_figures() {
   stretches=$(only_keys "$(keys_of "dialog, key" "$output")" "$(key_stretches "$marks")")
   echo "| settings page move to first speech request, the system's own work (its painting left out), p50 / p95 |" \
        "$(percentiles request "$stretches") | | 2 M |"
+  marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 contacts whole) ||
+    { echo "key_to_speech_bench 5 contacts whole failed" >&2; exit 1; }
+  stretches=$(only_keys "$(keys_of "list scroll, key down" "$output")" "$(key_stretches "$marks")")
+  echo "| contacts Down to first speech request, the system's own work counted whole (with its share of the list's thread), p50 / p95 |" \
+       "$(percentiles request "$stretches") | | 1.5 M |"
+  local length shortest=""
+  for length in 20 80 200; do
+    marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 line$length whole) ||
+      { echo "key_to_speech_bench 5 line$length whole failed" >&2; exit 1; }
+    stretches=$(only_keys "$(keys_of "typing, type" "$output")" "$(key_stretches "$marks")")
+    echo "| typed letter on a line of $length characters to first speech request, the system's own work counted whole (with its share of the editor's thread), p50 / p95 |" \
+         "$(percentiles request "$stretches") | | 1.5 M |"
+    local median; median=$(percentile 50 request "$stretches")
+    if [ -z "$shortest" ]; then shortest=$median; fi
+    if [ "$length" = 200 ]; then
+      echo "| typed letter, counted whole: line of 200 characters / line of 20, p50 | $median / $shortest |" \
+           "$(ratio "$median" "$shortest") | 1.10 |"
+    fi
+  done
   rm -f "$output"
 }
 
@@ -245,6 +269,11 @@ flood_figures() {
   flooded=$(part_price flood_bench flood 6)
   echo "| flooded move / normal move, contacts list, the system's work (flood_bench) |" \
        "$flooded / $normal | $(ratio "$flooded" "$normal") | 2 |"
+  # Counted whole: with the work the system causes on the contacts program's thread.
+  normal=$(part_price flood_bench plain 6 whole)
+  flooded=$(part_price flood_bench flood 6 whole)
+  echo "| flooded move / normal move, contacts list, the system's work counted whole (flood_bench ... whole) |" \
+       "$flooded / $normal | $(ratio "$flooded" "$normal") | 1.5 |"
 }
 
 # The figures of the phone outside a key: start-up, idle, synthesis, resident size ("phone":
@@ -275,12 +304,13 @@ phone_figures() {
 }
 
 case $which in
-  all | keys | phone | flood) ;;
-  *) echo "usage: $0 [binary folder] [all|keys|phone|flood]" >&2; exit 2 ;;
+  all | keys | phone | flood | own) ;;
+  *) echo "usage: $0 [binary folder] [all|keys|phone|flood|own]" >&2; exit 2 ;;
 esac
 echo "| what | instructions | ratio | goal |"
 echo "|---|---|---|---|"
 if [ "$which" = all ]; then component_figures; fi
 if [ "$which" = all ] || [ "$which" = keys ]; then key_figures; fi
+if [ "$which" = own ]; then own_work_figures; exit 0; fi
 [ "$which" = phone ] || flood_figures
 if [ "$which" = all ] || [ "$which" = phone ]; then phone_figures; fi

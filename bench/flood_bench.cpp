@@ -13,7 +13,11 @@
 // counts: the model's fetching and applying of the records, the detection, the reader, the
 // agent, the poll thread.
 //
-// Usage: flood_bench plain|flood ROUNDS
+// With a third argument "whole" the work the system causes on the contacts program's thread is
+// counted besides (installed_phone.h: the interceptor's recording with the platform calls it
+// makes, the questions the reader and the agent send that the list box answers).
+//
+// Usage: flood_bench plain|flood ROUNDS [whole]
 #include <windows.h>
 
 #include <host/audio_output.h>
@@ -46,14 +50,15 @@ std::string spoken() { return spoken_until_quiet([] { return static_cast<size_t>
 
 bool play(phone::Player& player, const std::string& line) { return play_line(player, line); }
 
-std::string moves(bool flood, int rounds, const std::function<void(const std::string&)>& keep) {
+std::string moves(bool flood, int rounds, bool whole, const std::function<void(const std::string&)>& keep) {
   phone::Player player(std::filesystem::temp_directory_path().string(), keep);
   std::string start = "start \\Program Files\\Contacts\\contacts.exe";
   if (flood) start += " flood";
   if (!play(player, start)) return "the contacts list did not start";
   std::string opened = spoken();
   if (opened.find("Anna Berger") == std::string::npos) return "the list's opening said " + opened;
-  if (!count_the_system_only("contacts.exe")) return "the contacts program, the engine or the interceptor is not loaded";
+  if (!(whole ? count_the_system_whole("contacts.exe") : count_the_system_only("contacts.exe")))
+    return "the contacts program, the engine, the interceptor or the driver is not loaded";
   for (int round = 0; round < rounds; ++round) {
     for (const char* key : {"key down", "key up"}) {
       mark_stretch_begins();
@@ -77,8 +82,9 @@ std::string moves(bool flood, int rounds, const std::function<void(const std::st
 int main(int argc, char** argv) {
   std::string which = argc > 1 ? argv[1] : "";
   int rounds = argc > 2 ? std::atoi(argv[2]) : 0;
+  bool whole = argc > 3 && std::string(argv[3]) == "whole";
   if ((which != "plain" && which != "flood") || rounds <= 0) {
-    std::fprintf(stderr, "usage: flood_bench plain|flood ROUNDS\n");
+    std::fprintf(stderr, "usage: flood_bench plain|flood ROUNDS [whole]\n");
     return 2;
   }
   host::testing::TemporaryDeviceRoot root("flood_bench");
@@ -90,7 +96,7 @@ int main(int argc, char** argv) {
   if (problem.empty()) problem = phone::start_reader(keep);
   if (problem.empty()) {
     spoken();  // the server's and the reader's greetings
-    problem = moves(which == "flood", rounds, keep);
+    problem = moves(which == "flood", rounds, whole, keep);
     phone::stop_reader();
   }
   phone::shut_down();

@@ -11,6 +11,7 @@
 #include <host/speech_transcript.h>
 
 #include "boot.h"
+#include "gwes/internal/messaging.h"
 #include "device_image.h"
 #include "instruction_marks.h"
 #include "player.h"
@@ -77,5 +78,21 @@ bool count_the_system_only(const char* program) {
   leave_out_threads_running(painter.low, painter.high);
   leave_out_threads_running(engine.low, engine.high);
   count_code_on_every_thread(interceptor.low, interceptor.high);
+  return true;
+}
+
+bool count_the_system_whole(const char* program) {
+  CodeRange painter = code_of(program);
+  CodeRange engine = code_of("eci.dll");
+  CodeRange interceptor = code_of("QvlwmvidV2.dll");
+  CodeRange display = code_of("host_display.dll");
+  if (painter.low == 0 || engine.low == 0 || interceptor.low == 0 || display.low == 0) return false;
+  leave_out_threads_running(painter.low, painter.high);
+  leave_out_threads_running(engine.low, engine.high);
+  leave_out_calls_beneath(display.low, display.high);
+  leave_out_calls_beneath(engine.low, engine.high);
+  count_calls_whole(interceptor.low, interceptor.high);
+  auto sent = reinterpret_cast<uintptr_t>(&host::gwes::run_one_sent);
+  count_calls_whole(sent, sent + 1);
   return true;
 }

@@ -39,3 +39,11 @@ CodeRange code_of(const char* library);
 // (its recording of the program's drawing, on the program's thread) on every thread; false when
 // one of them is not loaded.
 bool count_the_system_only(const char* program);
+
+// As count_the_system_only, and counts whole the work the system causes on the threads left
+// out: each call into the display interceptor with the platform calls it makes (the drawing it
+// hands to the display driver under it left out), and each message sent from another thread
+// that such a thread runs (the reader's and the process agent's questions answered by the
+// program's controls), with what it calls (the speech engine's code left out); false when one
+// of them is not loaded.
+bool count_the_system_whole(const char* program);

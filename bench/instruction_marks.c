@@ -11,7 +11,13 @@
  * Two more requests narrow what the totals count: every thread that runs code in a given range
  * is left out of them from then on (a program's painting, a speech engine), and code in a kept
  * range counts on every thread, also on those left out (a library that records the painting on
- * the painter's thread). */
+ * the painter's thread).
+ * Two more count calls whole: a call into a "whole" range from outside it counts on every thread,
+ * with everything it calls, until it returns (the display interceptor's recording with the
+ * platform calls it makes; the running of a message another thread sent), except what it calls
+ * in a "beneath" range, which is left out until that call returns (the display driver under the
+ * interceptor: the program's own drawing). Calls and returns are followed per thread from the
+ * first such request on (x86-32 call and ret instructions). */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -49,6 +55,8 @@ __attribute__((visibility("default"))) int qemu_plugin_version = 1;
 #define WATCH_REQUEST 0xFFFFFFFFu
 #define LEAVE_OUT_REQUEST 0xFFFFFFFEu
 #define KEEP_REQUEST 0xFFFFFFFDu
+#define WHOLE_REQUEST 0xFFFFFFFCu
+#define BENEATH_REQUEST 0xFFFFFFFBu
 
 #define MAX_THREADS 256
 static uint64_t counts[MAX_THREADS];
@@ -58,6 +66,18 @@ static unsigned char left_out[MAX_THREADS];
 struct range { uint64_t low, high; };
 static struct range leaving_ranges[MAX_RANGES], kept_ranges[MAX_RANGES];
 static unsigned leaving_count, kept_count;
+static struct range whole_ranges[MAX_RANGES], beneath_ranges[MAX_RANGES];
+static unsigned whole_count, beneath_count;
+
+/* Per thread, while calls are followed: the call depth, and the depth at which the call counted
+ * whole and the call left out beneath it began (valid while the flags are set). */
+static int depth[MAX_THREADS];
+static unsigned char whole_on[MAX_THREADS], beneath_on[MAX_THREADS];
+static int whole_base[MAX_THREADS], beneath_base[MAX_THREADS];
+
+/* What a translated block begins in, for the followed counting. */
+enum { BEGINS_PLAIN = 0, BEGINS_KEPT = 1, BEGINS_LEAVING = 2, BEGINS_WHOLE = 4, BEGINS_BENEATH = 8 };
+struct block_kind { uint64_t n; unsigned kind; };
 
 #define MAX_MARKS 65536
 struct mark { uint64_t label; uint64_t total; };
@@ -81,6 +101,49 @@ static void on_exec_kept(unsigned int vcpu, void* n) {
 static void on_exec_leaving(unsigned int vcpu, void* n) {
   (void)n;
   __atomic_store_n(&left_out[vcpu % MAX_THREADS], 1, __ATOMIC_RELAXED);
+}
+
+static int in_ranges(const struct range* ranges, unsigned count, uint64_t address);
+
+static void on_exec_followed(unsigned int vcpu, void* data) {
+  const struct block_kind* block = data;
+  unsigned t = vcpu % MAX_THREADS;
+  if ((block->kind & BEGINS_WHOLE) && !whole_on[t]) { whole_on[t] = 1; whole_base[t] = depth[t]; }
+  if ((block->kind & BEGINS_BENEATH) && whole_on[t] && !beneath_on[t]) {
+    beneath_on[t] = 1;
+    beneath_base[t] = depth[t];
+  }
+  if (block->kind & BEGINS_LEAVING) __atomic_store_n(&left_out[t], 1, __ATOMIC_RELAXED);
+  int counted = (block->kind & BEGINS_KEPT) || (whole_on[t] && !beneath_on[t]) ||
+                (!(block->kind & BEGINS_LEAVING) && !__atomic_load_n(&left_out[t], __ATOMIC_RELAXED));
+  if (counted) __atomic_fetch_add(&counts[t], block->n, __ATOMIC_RELAXED);
+}
+
+static void on_call(unsigned int vcpu, void* data) {
+  (void)data;
+  depth[vcpu % MAX_THREADS]++;
+}
+
+static void on_return(unsigned int vcpu, void* data) {
+  (void)data;
+  unsigned t = vcpu % MAX_THREADS;
+  if (beneath_on[t] && depth[t] == beneath_base[t]) beneath_on[t] = 0;
+  if (whole_on[t] && depth[t] == whole_base[t]) whole_on[t] = 0;
+  depth[t]--;
+}
+
+/* 1 for a near call, 2 for a near return, 0 otherwise (prefixes skipped). */
+static int call_or_return(const unsigned char* code, size_t size) {
+  size_t i = 0;
+  while (i < size && (code[i] == 0x26 || code[i] == 0x2E || code[i] == 0x36 || code[i] == 0x3E ||
+                      code[i] == 0x64 || code[i] == 0x65 || code[i] == 0x66 || code[i] == 0x67 ||
+                      code[i] == 0xF2 || code[i] == 0xF3))
+    i++;
+  if (i >= size) return 0;
+  if (code[i] == 0xE8) return 1;
+  if (code[i] == 0xFF && i + 1 < size && ((code[i + 1] >> 3) & 7) == 2) return 1;
+  if (code[i] == 0xC3 || code[i] == 0xC2) return 2;
+  return 0;
 }
 
 static int in_ranges(const struct range* ranges, unsigned count, uint64_t address) {
@@ -115,9 +178,40 @@ static void watch_instructions(struct qemu_plugin_tb* tb, size_t n) {
   }
 }
 
+const void* qemu_plugin_insn_data(const struct qemu_plugin_insn*);
+size_t qemu_plugin_insn_size(const struct qemu_plugin_insn*);
+
+/* Once calls are counted whole: each block says what it begins in, and every call and return
+ * is followed. */
+static void translate_followed(struct qemu_plugin_tb* tb, size_t n) {
+  struct block_kind* block = malloc(sizeof *block);
+  if (block == NULL) return;
+  block->n = n;
+  block->kind = BEGINS_PLAIN;
+  if (n > 0) {
+    uint64_t address = qemu_plugin_insn_vaddr(qemu_plugin_tb_get_insn(tb, 0));
+    if (in_ranges(kept_ranges, kept_count, address)) block->kind |= BEGINS_KEPT;
+    else if (in_ranges(leaving_ranges, leaving_count, address)) block->kind |= BEGINS_LEAVING;
+    if (in_ranges(whole_ranges, whole_count, address)) block->kind |= BEGINS_WHOLE;
+    if (in_ranges(beneath_ranges, beneath_count, address)) block->kind |= BEGINS_BENEATH;
+  }
+  qemu_plugin_register_vcpu_tb_exec_cb(tb, on_exec_followed, QEMU_PLUGIN_CB_NO_REGS, block);
+  for (size_t i = 0; i < n; i++) {
+    struct qemu_plugin_insn* insn = qemu_plugin_tb_get_insn(tb, i);
+    int which = call_or_return(qemu_plugin_insn_data(insn), qemu_plugin_insn_size(insn));
+    if (which != 0)
+      qemu_plugin_register_vcpu_insn_exec_cb(insn, which == 1 ? on_call : on_return, QEMU_PLUGIN_CB_NO_REGS, NULL);
+  }
+}
+
 static void on_translate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   (void)id;
   size_t n = qemu_plugin_tb_n_insns(tb);
+  if (whole_count != 0) {
+    translate_followed(tb, n);
+    if (__atomic_load_n(&watch_count, __ATOMIC_ACQUIRE) != 0) watch_instructions(tb, n);
+    return;
+  }
   qemu_plugin_vcpu_udata_cb_t counter = on_exec;
   if (n > 0 && (leaving_count != 0 || kept_count != 0)) {
     uint64_t address = qemu_plugin_insn_vaddr(qemu_plugin_tb_get_insn(tb, 0));
@@ -158,6 +252,10 @@ static void on_syscall(qemu_plugin_id_t id, unsigned int vcpu, int64_t number, u
     add_range(id, leaving_ranges, &leaving_count, (uint32_t)a2, (uint32_t)a3);
   else if ((uint32_t)label == KEEP_REQUEST)
     add_range(id, kept_ranges, &kept_count, (uint32_t)a2, (uint32_t)a3);
+  else if ((uint32_t)label == WHOLE_REQUEST)
+    add_range(id, whole_ranges, &whole_count, (uint32_t)a2, (uint32_t)a3);
+  else if ((uint32_t)label == BENEATH_REQUEST)
+    add_range(id, beneath_ranges, &beneath_count, (uint32_t)a2, (uint32_t)a3);
   else add_mark((uint32_t)label);
 }
 

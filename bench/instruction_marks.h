@@ -7,11 +7,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-// Must match MARKER_SYSCALL, WATCH_REQUEST, LEAVE_OUT_REQUEST and KEEP_REQUEST of the plugin.
+// Must match MARKER_SYSCALL and the requests (WATCH_REQUEST, LEAVE_OUT_REQUEST, KEEP_REQUEST,
+// WHOLE_REQUEST, BENEATH_REQUEST) of the plugin.
 constexpr long instruction_marker_syscall = 0x7A11;
 constexpr unsigned instruction_watch_request = 0xFFFFFFFFu;
 constexpr unsigned instruction_leave_out_request = 0xFFFFFFFEu;
 constexpr unsigned instruction_keep_request = 0xFFFFFFFDu;
+constexpr unsigned instruction_whole_request = 0xFFFFFFFCu;
+constexpr unsigned instruction_beneath_request = 0xFFFFFFFBu;
 
 inline void mark_instructions(unsigned label) { syscall(instruction_marker_syscall, label); }
 
@@ -31,6 +34,18 @@ inline void leave_out_threads_running(uintptr_t low, uintptr_t high) {
 // Code in [low, high) counts on every thread, also on those left out.
 inline void count_code_on_every_thread(uintptr_t low, uintptr_t high) {
   syscall(instruction_marker_syscall, instruction_keep_request, low, high);
+}
+
+// A call into code in [low, high) from outside it counts on every thread, also on those left
+// out, with everything it calls, until it returns (a single function: low its entry, high one
+// past it).
+inline void count_calls_whole(uintptr_t low, uintptr_t high) {
+  syscall(instruction_marker_syscall, instruction_whole_request, low, high);
+}
+
+// What a call counted whole calls in [low, high) is left out until that call returns.
+inline void leave_out_calls_beneath(uintptr_t low, uintptr_t high) {
+  syscall(instruction_marker_syscall, instruction_beneath_request, low, high);
 }
 
 // The marks of a stretch priced many times over (one round of a benchmark's loop, pauses left

@@ -15,9 +15,13 @@
 // With an argument ROUNDS it presses only Down and Up in the contacts list, ROUNDS times each
 // (for a profile of the contacts keys, at N and 2N); with ROUNDS settings, Down and Up on the
 // settings page between its two check boxes instead, with ROUNDS radio between its first two
-// radio buttons. A further argument "own" leaves the program's threads (its painting) and the
-// speech engine's out of the count (installed_phone.h), so that a key's figure is the system's
-// own work for it: ROUNDS contacts own, ROUNDS settings own.
+// radio buttons, with ROUNDS lineN letters typed at the end of the message editor's one line of
+// N characters (the line grows by one a letter). A further argument "own" leaves the program's
+// threads (its painting) and the speech engine's out of the count (installed_phone.h), so that a
+// key's figure is the system's own work for it: ROUNDS contacts own, ROUNDS settings own;
+// "whole" counts besides the work the system causes on the program's threads (the
+// interceptor's recording with the platform calls it makes, the questions the reader and the
+// agent send that the program's controls answer): ROUNDS contacts whole, ROUNDS line200 whole.
 // Each key also prints the virtual milliseconds from the key to its first speech request and to
 // its first audio buffer ("waits KEY request MS audio MS", -1 when not reached): work takes no
 // virtual time, so these are the fixed waits (sleeps and time-outs) on the key's path.
@@ -181,6 +185,21 @@ bool press(phone::Player& player, const KeyScenario& scenario, const char* step)
   return true;
 }
 
+// Letters typed at the end of the message editor's one line of `length` characters.
+KeyScenario letters_on_a_line(int rounds, int length) {
+  static std::string opening;
+  static std::vector<std::string> letters;
+  opening = "start \\Program Files\\Messages\\messages.exe line " + std::to_string(length);
+  KeyScenario chosen = scenarios[3];
+  chosen.opening = {opening.c_str()};
+  chosen.keys.clear();
+  letters.clear();
+  const std::string_view words = "seatrain";
+  for (int round = 0; round < rounds; ++round) letters.push_back("type " + std::string(1, words[round % words.size()]));
+  for (const std::string& letter : letters) chosen.keys.push_back(letter.c_str());
+  return chosen;
+}
+
 // Down and Up, `rounds` times each, in the contacts list or on the settings page (`where`:
 // contacts, settings or radio).
 KeyScenario down_up_rounds(int rounds, std::string_view where) {
@@ -204,13 +223,19 @@ std::string started_program(const KeyScenario& scenario) {
   return {};
 }
 
-bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen, bool own_work_only = false) {
+// What a key's figure counts: all threads, the system's own work, or that with the work it
+// causes on the program's threads.
+enum class Counted { everything, own, whole };
+
+bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen, Counted counted = Counted::everything) {
   for (const KeyScenario& scenario : chosen) {
     for (const char* line : scenario.opening)
       if (!play(player, line)) return false;
     spoken();  // the opening's speech is not priced
-    if (own_work_only && !count_the_system_only(started_program(scenario).c_str())) {
-      std::fprintf(stderr, "key_to_speech_bench: the program, the engine or the interceptor is not loaded\n");
+    std::string program = started_program(scenario);
+    if ((counted == Counted::own && !count_the_system_only(program.c_str())) ||
+        (counted == Counted::whole && !count_the_system_whole(program.c_str()))) {
+      std::fprintf(stderr, "key_to_speech_bench: the program, the engine, the interceptor or the driver is not loaded\n");
       return false;
     }
     for (const char* key : scenario.keys)
@@ -224,7 +249,8 @@ bool run_scenarios(phone::Player& player, std::span<const KeyScenario> chosen, b
 int main(int argc, char** argv) {
   int rounds_only = argc > 1 ? std::atoi(argv[1]) : 0;
   std::string_view rounds_where = argc > 2 ? argv[2] : "contacts";
-  bool own_work_only = argc > 3 && std::string_view(argv[3]) == "own";
+  std::string_view counting = argc > 3 ? argv[3] : "";
+  Counted counted = counting == "own" ? Counted::own : counting == "whole" ? Counted::whole : Counted::everything;
   host::testing::TemporaryDeviceRoot root("key_to_speech_bench");
   host::clock::use_virtual(true);
   std::vector<std::string> log;
@@ -242,8 +268,10 @@ int main(int argc, char** argv) {
     {
       phone::Player player((root.path() / "shots").string(), keep);
       if (rounds_only > 0) {
-        KeyScenario chosen = down_up_rounds(rounds_only, rounds_where);
-        played = run_scenarios(player, {&chosen, 1}, own_work_only);
+        KeyScenario chosen = rounds_where.starts_with("line")
+                                 ? letters_on_a_line(rounds_only, std::atoi(std::string(rounds_where.substr(4)).c_str()))
+                                 : down_up_rounds(rounds_only, rounds_where);
+        played = run_scenarios(player, {&chosen, 1}, counted);
       } else {
         played = run_scenarios(player, scenarios);
       }

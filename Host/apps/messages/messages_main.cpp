@@ -1,11 +1,15 @@
 // The message editor: a new text message with the recipient on one line, the text in a
 // multi-line edit field with its caret, a sender's PIN in a password field below it, and the
 // soft-key bar ("Send", "Menu"). Up and down move between the fields at their first and last
-// lines; the back key closes it.
+// lines; the back key closes it. With "line N" on its command line the draft is one line of N
+// characters (words of a sentence repeated), for typing at the end of a line of a known length.
 #include "common/app_frame.h"
 #include "common/soft_key_bar.h"
 
 #include <windows.h>
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +22,21 @@ constexpr int gap = 4;
 
 constexpr WCHAR recipient[] = u"Anna Berger";
 constexpr WCHAR draft[] = u"See you at eight.\r\nBring the map.";
+constexpr WCHAR draft_words[] = u"the ferry leaves the harbour at nine ";
+constexpr long longest_draft_line = 2000;
+
+// The draft the body starts with: the usual one, or one line of the length asked for.
+std::u16string& draft_text() {
+  static std::u16string text = draft;
+  return text;
+}
+
+void draft_one_line(long length) {
+  std::u16string line;
+  while (static_cast<long>(line.size()) < length) line += draft_words;
+  line.resize(static_cast<size_t>(length));
+  draft_text() = line;
+}
 
 HWND field(HWND parent, int id, DWORD style, LPCWSTR text, const RECT& place) {
   return CreateWindowExW(0, u"edit", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, place.left, place.top,
@@ -35,7 +54,7 @@ bool create_fields(HWND window) {
   if (field(window, recipient_id, 0, recipient, line) == nullptr) return false;
   long pin_top = client.bottom - apps::soft_key_bar_height - gap - field_height;
   RECT body{gap, line.bottom + gap, client.right - gap, pin_top - gap};
-  HWND text = field(window, body_id, ES_MULTILINE, draft, body);
+  HWND text = field(window, body_id, ES_MULTILINE, draft_text().c_str(), body);
   if (text == nullptr) return false;
   CreateWindowExW(0, u"static", u"PIN:", WS_CHILD | WS_VISIBLE, gap, pin_top, label_width, field_height, window,
                   nullptr, nullptr, nullptr);
@@ -75,7 +94,19 @@ bool move_between_fields(HWND window, const MSG& message) {
 
 }  // namespace
 
-extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
+  std::u16string_view arguments = command_line != nullptr ? command_line : u"";
+  if (arguments.starts_with(u"line ")) {
+    long length = 0;
+    for (char16_t c : arguments.substr(5)) {
+      if (c < u'0' || c > u'9' || length > longest_draft_line) {
+        length = 0;
+        break;
+      }
+      length = length * 10 + (c - u'0');
+    }
+    if (length > 0 && length <= longest_draft_line) draft_one_line(length);
+  }
   return apps::run_application(
       instance, {u"MessageEditor", u"New message", u"Send", u"Menu", create_fields, body_id, move_between_fields});
 }

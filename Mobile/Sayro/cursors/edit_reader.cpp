@@ -50,6 +50,8 @@ DWORD window_owner_id(HWND window) {
   return process;
 }
 
+EditReader::~EditReader() = default;
+
 void* EditReader::operator new(size_t size) noexcept { return qvl_new(static_cast<unsigned>(size)); }
 void EditReader::operator delete(void* block) noexcept { qvl_delete(block); }
 
@@ -76,6 +78,7 @@ EditReader::EditReader(DWORD start, DWORD end, Area* area_, DWORD flags, DWORD o
     range_start = previous->range_start;
     range_end = previous->range_end;
     previous_selection_kind = previous->selection_state;
+    if (previous->window == window) known_line.copy_from(previous->known_line);
   } else {
     previous_start = start;
     previous_end = end;

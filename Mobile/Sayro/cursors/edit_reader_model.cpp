@@ -9,6 +9,7 @@
 #include "focus_info.h"
 #include "heap_strings.h"
 #include "mstring.h"
+#include "qvl_mem.h"
 #include "text_runs.h"
 
 namespace {
@@ -36,7 +37,60 @@ RECT normalised(long left, long top, long right, long bottom) {
 
 bool inside(DWORD position, DWORD start, DWORD end) { return position >= start && position < end; }
 
+bool same_point(const KnownPoint& a, const KnownPoint& b) {
+  return a.state == b.state && (a.state != KNOWN_POINT_AT || (a.at.x == b.at.x && a.at.y == b.at.y));
+}
+
+// The characters before `end` (from `from`) hold no tab, whose stop would not move with them.
+bool without_tabs(const WCHAR* text, long from, long end) {
+  for (long i = from; i < end; ++i)
+    if (text[i] == u'\t') return false;
+  return true;
+}
+
+// The bytes of a known line's characters, rounded up so that its points follow aligned.
+size_t text_room(long count) {
+  size_t bytes = static_cast<size_t>(count) * sizeof(WCHAR);
+  return (bytes + alignof(KnownPoint) - 1) / alignof(KnownPoint) * alignof(KnownPoint);
+}
+
 }  // namespace
+
+// ---- The line known from the model before ----
+
+const KnownPoint* KnownLine::points() const {
+  return block != nullptr ? reinterpret_cast<const KnownPoint*>(static_cast<const BYTE*>(block) + text_room(count))
+                          : nullptr;
+}
+
+void KnownLine::forget() {
+  qvl_delete(block);
+  block = nullptr;
+  start = 0;
+  count = 0;
+}
+
+void KnownLine::keep(DWORD line_start, const WCHAR* text, long characters, const KnownPoint* points) {
+  forget();
+  if (characters <= 0) return;
+  size_t bytes = text_room(characters) + static_cast<size_t>(characters + 1) * sizeof(KnownPoint);
+  block = qvl_new(static_cast<unsigned>(bytes));
+  if (block == nullptr) return;
+  start = line_start;
+  count = characters;
+  memcpy(block, text, static_cast<size_t>(characters) * sizeof(WCHAR));
+  memcpy(static_cast<BYTE*>(block) + text_room(characters), points,
+         static_cast<size_t>(characters + 1) * sizeof(KnownPoint));
+}
+
+void KnownLine::copy_from(const KnownLine& other) {
+  if (&other == this) return;
+  if (!other.known()) {
+    forget();
+    return;
+  }
+  keep(other.start, other.text(), other.count, other.points());
+}
 
 // The control's font, measured in a device context of the control: its colours, point size,
 // line height, face name and the width of the line's last character.
@@ -105,6 +159,60 @@ void EditReader::build_model() {
   update_scroll();
 }
 
+// The points of the positions line_start + k, k from `skip` to `count` (the point after the
+// last character included). A point depends only on the characters before it: the points the
+// line known from the model before shares with this one (the same start, the same characters
+// before them) are taken from it once its first and last such point are asked again and found
+// the same; after a change inside the line, the characters behind it that were there before
+// keep their points moved by the amount the first of them moved, once the last of them is found
+// moved by the same (a tab among them asks them all). Every other point is asked.
+void EditReader::line_points(const WCHAR* text, long skip, long count, KnownPoint* points) {
+  for (long k = 0; k <= count; ++k) points[k] = KnownPoint{{0, 0}, KNOWN_POINT_UNASKED};
+  auto ask_point = [&](long k) {
+    KnownPoint& p = points[k];
+    if (p.state == KNOWN_POINT_UNASKED)
+      p.state = screen_point(line_start + static_cast<DWORD>(k), &p.at) ? KNOWN_POINT_AT : KNOWN_POINT_NONE;
+    return p;
+  };
+  const KnownPoint* before = known_line.points();
+  if (known_line.known() && known_line.start == line_start) {
+    const WCHAR* old_text = known_line.text();
+    long old_count = known_line.count;
+    long shorter = count < old_count ? count : old_count;
+    long prefix = 0;
+    while (prefix < shorter && old_text[prefix] == text[prefix]) ++prefix;
+    // Positions up to the prefix's end that were characters both times.
+    long last_same = prefix < shorter - 1 ? prefix : shorter - 1;
+    bool prefix_holds = last_same >= skip && before[skip].state != KNOWN_POINT_UNASKED &&
+                        before[last_same].state != KNOWN_POINT_UNASKED &&
+                        same_point(ask_point(skip), before[skip]) && same_point(ask_point(last_same), before[last_same]);
+    if (prefix_holds)
+      for (long k = skip + 1; k < last_same; ++k) points[k] = before[k];
+    // The characters behind the change, from the end: new position j was old position j - moved.
+    long suffix = 0;
+    while (suffix < shorter - prefix && old_text[old_count - 1 - suffix] == text[count - 1 - suffix]) ++suffix;
+    long first = count - suffix > skip ? count - suffix : skip;
+    long last = count - 1;
+    long moved = count - old_count;
+    if (prefix_holds && last - first >= 2 && without_tabs(text, first, count) &&
+        before[first - moved].state == KNOWN_POINT_AT && before[last - moved].state == KNOWN_POINT_AT &&
+        ask_point(first).state == KNOWN_POINT_AT && ask_point(last).state == KNOWN_POINT_AT) {
+      long dx = points[first].at.x - before[first - moved].at.x;
+      long dy = points[first].at.y - before[first - moved].at.y;
+      bool shifted = points[last].at.x - before[last - moved].at.x == dx &&
+                     points[last].at.y - before[last - moved].at.y == dy;
+      for (long j = first + 1; shifted && j < last; ++j) {
+        const KnownPoint& was = before[j - moved];
+        if (was.state != KNOWN_POINT_AT) continue;
+        points[j].state = KNOWN_POINT_AT;
+        points[j].at = POINT{was.at.x + dx, was.at.y + dy};
+      }
+    }
+  }
+  for (long k = skip; k <= count; ++k) ask_point(k);
+  known_line.keep(line_start, text, count, points);
+}
+
 // Step by step along the line: each character reaches to the next one's point; where there is
 // none (past the text) or it lies to the left (a wrapped line), the last character's width or
 // three quarters of the line height stand in.
@@ -123,8 +231,14 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   RECT client = {};
   GetClientRect(window, &client);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  POINT at = {};
-  if (!screen_point(model_first, &at)) return nullptr;
+  auto* points = static_cast<KnownPoint*>(qvl_new(static_cast<unsigned>((count + 1) * sizeof(KnownPoint))));
+  if (points == nullptr) return nullptr;
+  line_points(text, skip, count, points);
+  if (points[skip].state != KNOWN_POINT_AT) {
+    qvl_delete(points);
+    return nullptr;
+  }
+  POINT at = points[skip].at;
   if (line_height == 0 && at.y < client.bottom) {
     long lines = static_cast<long>(ask(EM_GETLINECOUNT));
     long other = line_index + 1 < lines ? line_index + 1 : line_index - 1;
@@ -135,11 +249,14 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   if (line_height == 0) line_height = FALLBACK_LINE_HEIGHT;
   long stand_in = look.last_width != 0 ? look.last_width : line_height * 3 / 4;
   auto* line = new MSTRING(0);
-  if (line == nullptr) return nullptr;
+  if (line == nullptr) {
+    qvl_delete(points);
+    return nullptr;
+  }
   RECT bounds = {};
   for (long i = skip; i < count; ++i) {
-    POINT next = {};
-    bool has_next = screen_point(line_start + static_cast<DWORD>(i + 1), &next);
+    POINT next = points[i + 1].at;
+    bool has_next = points[i + 1].state == KNOWN_POINT_AT;
     long right = has_next && next.x >= at.x ? next.x : at.x + stand_in;
     MCHAR c = look.model;
     c.rect = normalised(at.x, at.y, right, at.y + line_height);
@@ -150,6 +267,7 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
     UnionRect(&bounds, &bounds, &c.rect);
     at = has_next ? next : POINT{right, at.y};
   }
+  qvl_delete(points);
   copy_loc(&line->loc, &bounds);
   return line;
 }

@@ -4,6 +4,7 @@
 #include "links_tables.h"
 
 #include "ini_profile.h"
+#include "ini_text.h"
 
 const KEY_NAME key_names[KEY_NAME_COUNT] = {
     {u"SC_ESCAPE", 0x01}, {u"SC_1", 0x02}, {u"SC_2", 0x03}, {u"SC_3", 0x04}, {u"SC_4", 0x05},
@@ -53,12 +54,12 @@ int scan_code_named(const WCHAR* value) {
   return -1;
 }
 
-void read_layout(const WCHAR* file, int layout, BYTE* table) {
+void read_layout(const IniText& file, int layout, BYTE* table) {
   WCHAR section[24];
   swprintf(section, u"key layout %d", layout);
   for (const KEY_NAME& key : key_names) {
     WCHAR value[VALUE_ROOM] = {};
-    ReadIniString(section, key.name, u"", value, VALUE_ROOM, file);
+    ReadIniStringFrom(file, section, key.name, u"", value, VALUE_ROOM);
     int target = scan_code_named(value);
     if (target >= 0) table[key.scan_code] = static_cast<BYTE>(target);
   }
@@ -96,11 +97,14 @@ void set_key_layout_links(const KEY_LAYOUT_LINKS* links) {
                                      : KEY_LAYOUT_LINKS{nullptr, load_key_layouts, set_key_layout};
 }
 
+// The file is read once, whole (or found missing once), and every key of every layout looked
+// up in what was read.
 void read_key_adjust(const WCHAR* file, KEY_ADJUST* tables) {
+  IniText text = ReadIniText(file);
   for (int layout = 0; layout < KEY_LAYOUTS; ++layout) {
     BYTE* table = tables->layouts[layout];
     for (int code = 0; code < 256; ++code) table[code] = static_cast<BYTE>(code);
-    read_layout(file, layout, table);
+    if (text.opened) read_layout(text, layout, table);
   }
 }
 

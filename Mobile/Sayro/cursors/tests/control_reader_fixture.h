@@ -67,6 +67,18 @@ struct FakeEdit {
   std::vector<long> scrolls;  // EM_LINESCROLL amounts
   int scroll_carets = 0;
   long answer_extra = 0;  // EM_GETLINE answers this many characters more than it copied
+  // Proportional characters ("i", "l", "." and blanks 3 pixels, "m" and "w" 9, a tab to the
+  // next 24 pixels) instead of 6 pixels each; the line scrolled this far to the left.
+  bool proportional = false;
+  long scrolled_left = 0;
+  int position_asks = 0;  // EM_POSFROMCHAR messages answered
+
+  long width_of(char16_t c, long x) const {
+    if (!proportional) return GLYPH_WIDTH;
+    if (c == u'\t') return 24 - x % 24;
+    if (c == u'i' || c == u'l' || c == u'.' || c == u' ') return 3;
+    return c == u'm' || c == u'w' ? 9 : GLYPH_WIDTH;
+  }
 
   std::vector<long> starts() const {
     std::vector<long> s{0};
@@ -118,10 +130,13 @@ inline LRESULT CALLBACK fake_edit_proc(HWND hwnd, UINT message, WPARAM wparam, L
       return count + fake.answer_extra;
     }
     case EM_POSFROMCHAR: {
+      ++fake.position_asks;
       long index = static_cast<long>(wparam);
       if (index >= static_cast<long>(fake.text.size())) return -1;
       long line = fake.line_of(index);
-      return MAKELONG((index - s[line]) * GLYPH_WIDTH, (line - fake.first_line) * LINE_HEIGHT);
+      long x = 0;
+      for (long i = s[line]; i < index; ++i) x += fake.width_of(fake.text[i], x);
+      return MAKELONG(x - fake.scrolled_left, (line - fake.first_line) * LINE_HEIGHT);
     }
     case EM_CHARFROMPOS: {
       long y = static_cast<short>(HIWORD(lparam)), x = static_cast<short>(LOWORD(lparam));

@@ -241,6 +241,113 @@ TEST_F(EditReaderModel, ALineLongerThanTheControlAnswersIsReadOnlyToTheBuffersEn
   delete_cursors();
 }
 
+// The characters' rectangles of a reader's line, one "code:left,top,right,bottom" each, and the
+// caret's rectangle.
+std::string rectangles_of(EditReader* reader) {
+  std::string out;
+  Area* text = reader->text_area();
+  for (int i = 0; text != nullptr && i < text->text->length; ++i) {
+    const MCHAR* c = text->text->Get(i);
+    out += std::string(1, static_cast<char>(c->code)) + ":" + std::to_string(c->rect.left) + "," +
+           std::to_string(c->rect.top) + "," + std::to_string(c->rect.right) + "," + std::to_string(c->rect.bottom) +
+           " ";
+  }
+  FocusInfo info;
+  reader->get_focus_info(&info, 0);
+  delete info.text_runs;
+  info.text_runs = nullptr;
+  out += "caret " + std::to_string(info.caret_index) + " at " + std::to_string(reader->loc.rectangle.left) + "," +
+         std::to_string(reader->loc.rectangle.top);
+  return out;
+}
+
+TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelledAfresh) {
+  struct Case {
+    const char* what;
+    std::u16string before;
+    DWORD before_caret;
+    std::u16string after;
+    DWORD after_caret;
+    long scrolled_left = 0;  // the line scrolled between the two
+  };
+  const std::u16string line = u"the mill will fill it";
+  const Case cases[] = {
+      {"typed at the end", line, 21, line + u"m", 22},
+      {"typed in the middle", line, 4, u"the wmill will fill it", 5},
+      {"typed at the start", line, 0, u"ithe mill will fill it", 1},
+      {"deleted at the end", line, 21, u"the mill will fill i", 20},
+      {"deleted in the middle", line, 5, u"the ill will fill it", 4},
+      {"a narrow letter made wide", line, 6, u"the mwll will fill it", 6},
+      {"typed before a tab", u"ab\tcdefgh ijk", 2, u"abm\tcdefgh ijk", 3},
+      {"typed after a tab", u"ab\tcdefgh ijk", 4, u"ab\tcwdefgh ijk", 5},
+      {"a line of another text", line, 3, u"wwwwwww", 3},
+      {"the same line scrolled to the left", line, 21, line + u"w", 22, 12},
+      {"the first line of several", u"abcdefgh\r\nijkl", 3, u"abcmdefgh\r\nijkl", 4},
+      {"the second line of several", u"ab\r\nijklmnop", 6, u"ab\r\nijklwmnop", 7},
+      {"the second line after the first changed", u"ab\r\nijklmnop", 1, u"abc\r\nijklmnop", 9},
+  };
+  fake.proportional = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.scrolled_left = 0;
+    BuiltSituation built = edit_situation(c.before, c.before_caret, c.before_caret);
+    EditReader* before = make_reader(built.areas[1], 0);
+    before->ReportAreas();
+    fake.text = c.after;
+    fake.start = fake.end = c.after_caret;
+    fake.scrolled_left = c.scrolled_left;
+    EditReader* again = make_reader(built.areas[1], 0, before);
+    again->ReportAreas();
+    EditReader* afresh = make_reader(built.areas[1], 0);
+    afresh->ReportAreas();
+    ASSERT_NE(nullptr, afresh->text_area());
+    EXPECT_EQ(rectangles_of(afresh), rectangles_of(again));
+    delete_cursors();
+    destroy_all_test_situations();
+  }
+}
+
+TEST_F(EditReaderModel, ALetterTypedAtALinesEndAsksForAFewPointsWhateverTheLinesLength) {
+  fake.proportional = true;
+  std::vector<int> asks_again, asks_afresh;
+  for (size_t length : {20u, 80u, 200u}) {
+    SCOPED_TRACE(length);
+    std::u16string text;
+    while (text.size() < length) text += u"will mow ";
+    text.resize(length);
+    BuiltSituation built = edit_situation(text, static_cast<DWORD>(length), static_cast<DWORD>(length));
+    EditReader* before = make_reader(built.areas[1], 0);
+    before->ReportAreas();
+    fake.text += u"m";
+    fake.start = fake.end = static_cast<DWORD>(length + 1);
+    EditReader* again = make_reader(built.areas[1], 0, before);
+    fake.position_asks = 0;
+    again->ReportAreas();
+    asks_again.push_back(fake.position_asks);
+    EditReader* afresh = make_reader(built.areas[1], 0);
+    fake.position_asks = 0;
+    afresh->ReportAreas();
+    asks_afresh.push_back(fake.position_asks);
+    EXPECT_EQ(rectangles_of(afresh), rectangles_of(again));
+    // A letter typed into the middle moves the characters behind it: still a few points asked.
+    EditReader* third = again;
+    fake.text.insert(length / 2, u"w");
+    fake.start = fake.end = static_cast<DWORD>(length / 2 + 1);
+    EditReader* inserted = make_reader(built.areas[1], 0, third);
+    fake.position_asks = 0;
+    inserted->ReportAreas();
+    EXPECT_LE(fake.position_asks, 5);
+    EditReader* inserted_afresh = make_reader(built.areas[1], 0);
+    inserted_afresh->ReportAreas();
+    EXPECT_EQ(rectangles_of(inserted_afresh), rectangles_of(inserted));
+    delete_cursors();
+    destroy_all_test_situations();
+  }
+  // The line's first and last known points asked again, the new letter's and the one after it.
+  EXPECT_EQ(asks_again, (std::vector<int>{4, 4, 4}));
+  EXPECT_EQ(asks_afresh, (std::vector<int>{22, 82, 202}));
+}
+
 TEST_F(EditReaderModel, TheCaretFollowsTheControlAndMovesToAPoint) {
   BuiltSituation built = edit_situation(u"ab\r\ncdef", 0, 0);
   EditReader* reader = make_reader(built.areas[1], 0);
@@ -408,6 +515,30 @@ class EditReaderTyping : public ReadersOnSituations {
 TEST_F(EditReaderTyping, TypedCharactersAreSpokenAndTheWordAtItsEnd) {
   announcement_output.echo_type = 3;
   EXPECT_EQ(type(u"ab,"), (std::vector<std::string>{"a", "b", "ab ,"}));
+}
+
+TEST_F(EditReaderTyping, LettersTypedAfterALongTextAreSpokenAsAfterAShortOneAndAskForAFewPoints) {
+  announcement_output.echo_type = 3;
+  fake.proportional = true;
+  std::vector<std::vector<std::string>> said;
+  std::vector<int> last_asks;
+  for (const std::u16string& before : {std::u16string(u"we "), std::u16string(u"we will mow it all ") + u"we will mow " +
+                                                                      u"the mill field when it is dry, we "}) {
+    SCOPED_TRACE(before.size());
+    arrive(before, 0, 0);
+    std::vector<std::string> letters;
+    for (char16_t typed : std::u16string(u"mow,")) {
+      std::u16string now = fake.text + typed;
+      fake.position_asks = 0;
+      letters.push_back(arrive(now, typed, 0));
+      last_asks.push_back(fake.position_asks);
+    }
+    said.push_back(letters);
+  }
+  EXPECT_EQ(said[0], (std::vector<std::string>{"m", "o", "w", "mow ,"}));
+  EXPECT_EQ(said[1], said[0]);
+  // Every letter after the first asks as many points on the long line as on the short one.
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(last_asks[i], last_asks[4 + i]) << i;
 }
 
 TEST_F(EditReaderTyping, APasswordFieldSpeaksItsMaskForEveryTypedCharacter) {

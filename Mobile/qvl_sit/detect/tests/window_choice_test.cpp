@@ -3,7 +3,9 @@
 // and the layout passed to it once per change.
 #include <gtest/gtest.h>
 
+#include <host/call_trace.h>
 #include <host/device_root.h>
+#include <host/file_hooks.h>
 
 #include <memory>
 #include <string>
@@ -226,6 +228,40 @@ TEST_F(KeyAdjust, ABadOrMissingFileLeavesTheIdentity) {
   set_window_key_layout(2);
   for (int layout = 0; layout < KEY_LAYOUTS; ++layout) EXPECT_EQ(changed(layout), "");
   EXPECT_EQ(tables_announced, 2);
+}
+
+// The opens of "keyadjust.ini" while the tables load.
+int opens_of_the_file_while(void (*load)()) {
+  host::set_call_trace(true);
+  load();
+  int opens = 0;
+  for (const host::CallTraceEntry& entry : host::take_call_trace())
+    opens += entry.call == "_wfopen" && entry.arguments.ends_with("keyadjust.ini");
+  host::set_call_trace(false);
+  return opens;
+}
+
+TEST_F(KeyAdjust, TheFileIsOpenedOnceForAllLayoutsAndFoundMissingOnce) {
+  write("[key layout 0]\r\nSC_A=SC_B\r\n[key layout 3]\r\nSC_Q=SC_W\r\nSC_APP2=SC_ESCAPE\r\n");
+  EXPECT_EQ(opens_of_the_file_while([] { set_window_key_layout(3); }), 1);
+  EXPECT_EQ(changed(0), "30>48");
+  EXPECT_EQ(changed(3), "16>17 126>1");
+  EXPECT_EQ(changed(1), "");
+
+  forget_key_layouts();
+  test_folder = u"\\Nowhere";
+  memset(&key_adjust, 0xEE, sizeof key_adjust);
+  EXPECT_EQ(opens_of_the_file_while([] { set_window_key_layout(1); }), 1);
+  for (int layout = 0; layout < KEY_LAYOUTS; ++layout) EXPECT_EQ(changed(layout), "");
+}
+
+TEST_F(KeyAdjust, AFailedOpeningLeavesEveryLayoutTheIdentity) {
+  write("[key layout 0]\r\nSC_A=SC_B\r\n[key layout 2]\r\nSC_Q=SC_W\r\n");
+  memset(&key_adjust, 0xEE, sizeof key_adjust);
+  host::fail_next_file_operation(ERROR_SHARING_VIOLATION);
+  set_window_key_layout(2);
+  for (int layout = 0; layout < KEY_LAYOUTS; ++layout) EXPECT_EQ(changed(layout), "");
+  EXPECT_EQ(layouts_set, (std::vector<DWORD>{2}));
 }
 
 TEST(KeyNames, TheTableHoldsTheKeysInOrderWithTheSharedScanCodes) {
