@@ -25,7 +25,7 @@ class KeyWalk : public FullInstallation {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(pages))
       if (entry.is_regular_file()) {
         std::string relative = std::filesystem::relative(entry.path(), pages).generic_string();
-        root_.write_file("Web/" + relative, source_file("data/Web/" + relative));
+        root_.write_file("Web/" + relative, phone_test::source_file("data/Web/" + relative));
       }
   }
   std::string whole_log() {
