@@ -90,8 +90,11 @@ for seed in "${seeds[@]}"; do
   elif [ "$status" -ne 0 ]; then
     problems+=("the phone ended with code $status: $(tail -n 1 "$log" 2>/dev/null)")
   fi
+  # A sanitizer's finding ends the phone with a code of its own; its summary names the place.
+  finding=$(grep -m 1 '^SUMMARY: ' "$folder/stderr.txt" 2>/dev/null || true)
+  [ -z "$finding" ] || problems+=("$finding (the whole report in $folder/stderr.txt)")
   # Fault reports of the system's programs, anywhere on the device.
-  reports=$(grep -rl "EXCEPTION HANDLER" "$folder/device" 2>/dev/null || true)
+  reports=$(grep -rlI "EXCEPTION HANDLER" "$folder/device" 2>/dev/null || true)
   [ -z "$reports" ] || problems+=("fault reports: $(echo "$reports" | tr '\n' ' ')")
   # The contacts list's Down after the walk is said.
   last_said=$(grep -o 'said [0-9]* lines' "$log" 2>/dev/null | tail -n 1 || true)
@@ -108,7 +111,7 @@ for seed in "${seeds[@]}"; do
   # The device root the walk left boots again, its start-up list starts the reader, and the
   # reader says the contacts list's Down.
   again=$folder/again
-  printf 'wait 2000\nstart \\Program Files\\Contacts\\contacts.exe\nsaid 10000\nkey down\nsaid 10000\nend\n' \
+  printf 'wait 2000\nstart \\Program Files\\Contacts\\contacts.exe\nsaid 60000\nkey down\nsaid 60000\nend\n' \
     >"$folder/again.txt"
   again_status=0
   play "$again" --scenario "$folder/again.txt" --device "$folder/device" || again_status=$?

@@ -137,5 +137,5 @@ while [ "$keys" -lt "$wanted" ]; do
   fi
 done
 # After the walk: the reader must still speak a list.
-printf '%s\n' "wait 3000" 'start \Program Files\Contacts\contacts.exe' "said 10000" \
-  "key down" "said 10000" "end"
+printf '%s\n' "wait 3000" 'start \Program Files\Contacts\contacts.exe' "said 30000" \
+  "key down" "said 30000" "end"

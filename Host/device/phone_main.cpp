@@ -46,8 +46,9 @@ struct Options {
 
 // The longest the full install's restart may take.
 constexpr DWORD install_restart_limit_ms = 60000;
-// The longest the reader that the launcher starts may take to show its window.
-constexpr DWORD reader_start_limit_ms = 20000;
+// The longest the reader that the launcher starts may take to show its window (a safety limit:
+// a sanitized phone under the emulator on a busy machine takes most of it).
+constexpr DWORD reader_start_limit_ms = 60000;
 
 bool read_options(int argc, char** argv, Options& options) {
   for (int i = 1; i + 1 < argc; i += 2) {
