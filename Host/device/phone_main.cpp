@@ -1,10 +1,12 @@
 // The simulated phone: makes the device root, boots the platform, installs the system's package
 // and plays a scenario.
 //   phone --data <installation files> --scenario <file> --out <folder> [--bin <built programs>]
-//         [--install full|quick]
+//         [--install full|quick] [--device <device root>]
 // The full install runs the device's installer with the package's setup library (and the
 // restart it asks for); the quick one copies the package without it. By default the install is
-// full when the setup library is built.
+// full when the setup library is built. With --device the phone boots again on the device root
+// that an earlier run left in that folder, as it stands: nothing is installed and the start-up
+// list starts what the installation put there.
 #include "boot.h"
 #include "device_image.h"
 #include "installer.h"
@@ -39,12 +41,14 @@ struct Options {
   std::string out = "out";
   std::string bin;  // the folder of the built programs; the phone's own folder by default
   std::string install;  // "full", "quick", or empty: full when the setup library is built
+  std::string device;   // an earlier run's device root to boot again; empty: a fresh one
 };
 
 // The longest the full install's restart may take.
 constexpr DWORD install_restart_limit_ms = 60000;
-// The longest the reader that the launcher starts may take to show its window.
-constexpr DWORD reader_start_limit_ms = 20000;
+// The longest the reader that the launcher starts may take to show its window (a safety limit:
+// a sanitized phone under the emulator on a busy machine takes most of it).
+constexpr DWORD reader_start_limit_ms = 60000;
 
 bool read_options(int argc, char** argv, Options& options) {
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -54,9 +58,11 @@ bool read_options(int argc, char** argv, Options& options) {
     else if (name == "--out") options.out = argv[i + 1];
     else if (name == "--bin") options.bin = argv[i + 1];
     else if (name == "--install") options.install = argv[i + 1];
+    else if (name == "--device") options.device = argv[i + 1];
     else return false;
   }
-  return argc % 2 == 1 && (options.install.empty() || options.install == "full" || options.install == "quick");
+  return argc % 2 == 1 && (options.install.empty() || options.install == "full" || options.install == "quick") &&
+         (options.device.empty() || options.install.empty());
 }
 
 // The run's log: each line to the log file and to the terminal. A line the file did not take
@@ -115,7 +121,7 @@ int main(int argc, char** argv) {
   if (!read_options(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: phone --data <folder> --scenario <file> --out <folder> [--bin <folder>]"
-                 " [--install full|quick]\n");
+                 " [--install full|quick | --device <device root>]\n");
     return 2;
   }
   std::string scenario_text;
@@ -129,8 +135,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", options.scenario.c_str(), scenario.error.c_str());
     return 2;
   }
-  std::string root = options.out + "/device";
-  std::string problem = phone::make_device_root(options.data, root);
+  bool again = !options.device.empty();
+  std::string root = again ? options.device : options.out + "/device";
+  std::string problem;
+  if (!again) problem = phone::make_device_root(options.data, root);
+  else if (!std::filesystem::is_directory(root)) problem = "no device root at " + root;
   if (!problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
@@ -149,9 +158,9 @@ int main(int argc, char** argv) {
   phone::Package package;
   problem = phone::read_package(options.bin + "/package", options.bin, package);
   bool has_package = problem.empty();
-  bool full_install = has_package && wants_full_install(options, package, log);
+  bool full_install = !again && has_package && wants_full_install(options, package, log);
   if (problem.empty()) problem = phone::install_phone_programs(options.bin);
-  if (problem.empty() && !full_install) problem = phone::quick_install(options.bin);
+  if (problem.empty() && !full_install && !again) problem = phone::quick_install(options.bin);
   phone::BootResult booted = problem.empty()
                                  ? phone::boot(say, installed_registry(options.data))
                                  : phone::BootResult{problem};
@@ -169,9 +178,10 @@ int main(int argc, char** argv) {
     phone::shut_down();
     return 1;
   }
-  // After the full install the launcher of the start-up list starts the reader at the restart.
-  bool reader_running = full_install ? phone::wait_for_reader_started_at_boot(reader_start_limit_ms)
-                                     : phone::reader_window_shown();
+  // After the full install the launcher of the start-up list starts the reader at the restart,
+  // and at every boot after it.
+  bool reader_running = full_install || again ? phone::wait_for_reader_started_at_boot(reader_start_limit_ms)
+                                              : phone::reader_window_shown();
   if (reader_running) log.line("the start-up list started the reader");
   if (!reader_running) {
     booted = phone::start_speech_server(say);

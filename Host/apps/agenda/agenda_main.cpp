@@ -7,6 +7,7 @@
 // and down move, redrawing only the two rows that change. The back key closes it.
 #include "common/app_frame.h"
 
+#include <host/process_local.h>
 #include <windows.h>
 
 #include <initializer_list>
@@ -39,15 +40,16 @@ constexpr Appointment appointments[] = {
 };
 constexpr int appointment_count = sizeof(appointments) / sizeof(appointments[0]);
 
-// Whether the action group replaces the plain "New" button.
+// The agenda process's own state (an agenda started again shares the program's image):
+// whether the action group replaces the plain "New" button, and the highlighted row.
 bool& with_action_group() {
-  static bool shown = false;
-  return shown;
+  static auto* shown = new ProcessLocal<bool>;
+  return shown->get();
 }
 
 int& highlighted() {
-  static int row = 0;
-  return row;
+  static auto* row = new ProcessLocal<int>;
+  return row->get();
 }
 
 int first_row_top() { return apps::title_height + heading_height + 1; }

@@ -6,6 +6,7 @@
 #include "browser/browser_object.h"
 #include "common/app_frame.h"
 
+#include <host/process_local.h>
 #include <objbase.h>
 
 namespace browser {
@@ -14,8 +15,8 @@ namespace {
 constexpr UINT WM_BROWSER_START = WM_APP + 10;
 
 std::u16string& start_url() {
-  static std::u16string url;
-  return url;
+  static auto* url = new ProcessLocal<std::u16string>;
+  return url->get();
 }
 
 std::u16string trimmed(const char16_t* text) {
@@ -83,9 +84,11 @@ LRESULT CALLBACK frame_window_procedure(HWND frame, UINT message, WPARAM wParam,
 
 }  // namespace
 
+// Each browser process's own: a second browser, started while the first runs, shares the
+// program's image with it.
 BrowserState& state() {
-  static BrowserState browser_state;
-  return browser_state;
+  static auto* browser_state = new ProcessLocal<BrowserState>;
+  return browser_state->get();
 }
 
 }  // namespace browser

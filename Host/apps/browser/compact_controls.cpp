@@ -3,6 +3,7 @@
 // names this browser's controls carry, and kept in step with the document's form state both
 // ways. Text areas stay drawn by the page view.
 #include <host/html_page_view.h>
+#include <host/process_local.h>
 
 #include "browser/browser.h"
 
@@ -27,8 +28,8 @@ struct ControlWindow {
 };
 
 std::vector<ControlWindow>& controls() {
-  static std::vector<ControlWindow> windows;
-  return windows;
+  static auto* windows = new ProcessLocal<std::vector<ControlWindow>>;
+  return windows->get();
 }
 
 bool register_control_classes() {

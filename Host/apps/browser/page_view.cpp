@@ -3,6 +3,7 @@
 // pointer presses and keys on to the document.
 #include <compact_dom.h>
 #include <host/html_page_view.h>
+#include <host/process_local.h>
 #include <mshtml.h>
 
 #include "browser/browser.h"
@@ -17,15 +18,17 @@ constexpr COLORREF text_colour = RGB(0, 0, 0);
 constexpr COLORREF link_colour = RGB(0, 0, 192);
 constexpr COLORREF button_face = RGB(212, 208, 200);
 
+// Made once in each browser process (a second browser shares the program's image).
 HFONT page_font() {
-  static HFONT font = [] {
+  static auto* font = new ProcessLocal<HFONT>;
+  if (font->get() == nullptr) {
     LOGFONTW logical{};
     logical.lfHeight = 16;
     const char16_t face[] = u"Phone Sans";
     std::char_traits<char16_t>::copy(logical.lfFaceName, face, std::char_traits<char16_t>::length(face));
-    return CreateFontIndirectW(&logical);
-  }();
-  return font;
+    font->get() = CreateFontIndirectW(&logical);
+  }
+  return font->get();
 }
 
 POINT scroll_position() {

@@ -2,6 +2,8 @@
 
 #include "common/soft_key_bar.h"
 
+#include <host/process_local.h>
+
 #include <utility>
 
 namespace apps {
@@ -9,10 +11,12 @@ namespace {
 
 constexpr BYTE back_key = VK_ESCAPE;
 
-// One application a process.
+// One application a process. A program started again while it runs shares its image with the
+// first process, so each process keeps its own record: a record on the stack of a process that
+// has ended is never read by another.
 const Application*& running() {
-  static const Application* application = nullptr;
-  return application;
+  static auto* application = new ProcessLocal<const Application*>;
+  return application->get();
 }
 
 // The focus usually lies on a control, so the back key reaches the loop rather than the

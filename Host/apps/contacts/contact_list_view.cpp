@@ -1,5 +1,7 @@
 #include "contacts/contact_list_view.h"
 
+#include <host/process_local.h>
+
 namespace apps {
 namespace {
 
@@ -16,9 +18,10 @@ struct Flood {
   int paints_left = 0;
 };
 
+// Each contacts process's own (a contacts list started again shares the program's image).
 Flood& flood() {
-  static Flood state;
-  return state;
+  static auto* state = new ProcessLocal<Flood>;
+  return state->get();
 }
 
 void paint_row(HDC dc, HWND list_box, int index, const RECT& row, bool selected) {

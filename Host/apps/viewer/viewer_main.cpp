@@ -8,6 +8,8 @@
 #include "common/app_frame.h"
 #include "common/soft_key_bar.h"
 
+#include <host/process_local.h>
+
 #include <windows.h>
 
 #include <string>
@@ -27,9 +29,10 @@ struct ViewState {
   bool moves_focus = false;
 };
 
+// Each viewer process's own (a viewer started again shares the program's image).
 ViewState& view() {
-  static ViewState state;
-  return state;
+  static auto* state = new ProcessLocal<ViewState>;
+  return state->get();
 }
 
 std::u16string line_text(int line) {

@@ -355,6 +355,49 @@ TEST_F(BrowserPages, BackShowsThePageBeforeAndClosesTheBrowserOnTheFirstPage) {
   EXPECT_EQ(nullptr, FindWindowW(u"BrowserFrame", nullptr)) << "back on the first page closes the browser";
 }
 
+// A second browser started while the first runs (as the home screen's row starts it) runs in
+// the same program image: each keeps its own window, page and history, so Back on the second's
+// first page closes it, and the first still shows and redraws its own page and closes on Back.
+TEST_F(BrowserPages, ASecondBrowserKeepsItsOwnPageAndTheFirstRedrawsItsOwnAfterItCloses) {
+  root_.write_file("Web/other/index.html",
+                   "<html><head><title>Other</title></head><body><p>Another page</p></body></html>");
+  ASSERT_EQ("", phone::start_model_view());
+  phone::Player player = make_player();
+  auto drawn = [](const std::string& text) {
+    for (const phone::ModelRow& row : phone::model_rows())
+      if (row.text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  auto browsers = [] {
+    int count = 0;
+    for (HWND window = FindWindowW(u"BrowserFrame", nullptr); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+      WCHAR name[32] = {};
+      GetClassNameW(window, name, 32);
+      if (std::u16string(name) == u"BrowserFrame" && IsWindowVisible(window)) ++count;
+    }
+    return count;
+  };
+  play(player, "start \\Windows\\browser.exe http://example/\npage 10000\n");
+  HWND first = FindWindowW(u"BrowserFrame", nullptr);
+  ASSERT_NE(nullptr, first);
+  play(player, "start \\Windows\\browser.exe http://other/\nwait 2000\n");
+  EXPECT_TRUE(drawn("Another page")) << "the second browser shows its page";
+  EXPECT_EQ(2, browsers());
+
+  play(player, "key back\nwait 1000\n");
+  EXPECT_EQ(1, browsers()) << "Back on the second browser's first page closes it";
+  ASSERT_TRUE(IsWindow(first));
+  InvalidateRect(first, nullptr, TRUE);
+  InvalidateRect(GetDlgItem(first, 1), nullptr, TRUE);
+  play(player, "wait 1000\n");
+  EXPECT_TRUE(drawn("Hello from the example")) << "the first browser redraws its own page";
+  EXPECT_FALSE(drawn("Another page"));
+
+  play(player, "key back\nwait 1000\n");
+  EXPECT_EQ(0, browsers()) << "Back on the first browser's first page closes it";
+  phone::stop_model_view();
+}
+
 TEST_F(BrowserPages, ALinkInAFrameNavigatesTheWindow) {
   root_.write_file("Web/example/frame.html",
                    "<html><head><title>Frame</title></head><body><p><a href=\"next.html\">Onward</a></p></body></html>");

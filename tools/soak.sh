@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The soak test: a seeded random walk of a user's keys over the phone booted as the run command
+# installs it (tools/soak_walk.sh writes the walk as a scenario), then the device root it left
+# booted again. For each seed it fails when the phone ended by a fault or with an error, when a
+# program of the system wrote a fault report, when the reader said nothing to the keys after
+# the walk, when the booted-again phone's start-up list did not start a reader that speaks, or
+# when the resident size grew by more than the limit between the first sample after the
+# walk's first keys and the end of the walk. A failed walk names its seed and its last keys and
+# leaves the walk up to the fault as a scenario of tools/run.sh (replay.txt).
+#
+# Usage: tools/soak.sh [--keys N] [--out FOLDER] [--bin FOLDER] [--growth-kb KB] [SEED ...]
+#   --keys       keys of each walk (default 1500)
+#   --out        where each seed's run goes, a folder per seed (default out/soak)
+#   --bin        the built programs (default: build/release/bin, built by tools/build_release.sh)
+#   --growth-kb  the resident size's allowed growth (default 4096; 0 leaves it unchecked)
+#   SEEDS        default 1 2 3
+# PHONE_RUNNER, when set, is the command that runs the 32-bit phone program (for a sanitized
+# build, the emulator with its preload); by default the release build's emulator.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+keys=1500
+out=$root/out/soak
+bin=
+growth_kb=4096
+seeds=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --keys) keys=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --bin) bin=$2; shift 2 ;;
+    --growth-kb) growth_kb=$2; shift 2 ;;
+    -*) echo "usage: tools/soak.sh [--keys N] [--out FOLDER] [--bin FOLDER] [--growth-kb KB] [SEED ...]" >&2; exit 2 ;;
+    *) seeds+=("$1"); shift ;;
+  esac
+done
+[ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3)
+
+if [ -z "$bin" ]; then
+  bash "$root/tools/build_release.sh"
+  bin=$root/build/release/bin
+  runner=${PHONE_RUNNER-$(sed -n 's/^PHONE_EMULATOR:STRING=//p' "$root/build/release/CMakeCache.txt")}
+else
+  runner=${PHONE_RUNNER-}
+fi
+
+# The resident size of a process in kB (0 once it has ended).
+resident_kb() { awk '/^VmRSS:/ {print $2; found=1} END {if (!found) print 0}' "/proc/$1/status" 2>/dev/null || echo 0; }
+
+# Plays a scenario on the phone, sampling its resident size into $2/resident.txt; the phone's
+# exit status.
+play() {
+  local folder=$1; shift
+  mkdir -p "$folder"
+  : >"$folder/resident.txt"
+  # shellcheck disable=SC2086
+  $runner "$bin/phone" --data "$root/data" --out "$folder" "$@" >"$folder/stdout.txt" 2>"$folder/stderr.txt" &
+  local pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    local keys_done
+    keys_done=$(grep -c '  key ' "$folder/phone.log" 2>/dev/null || true)
+    echo "${keys_done:-0} $(resident_kb "$pid")" >>"$folder/resident.txt"
+    sleep 2
+  done
+  local status=0
+  wait "$pid" || status=$?
+  return "$status"
+}
+
+# The walk's steps up to the key after the last one the log shows, as a scenario.
+write_replay() {
+  local walk=$1 log=$2 replay=$3
+  local pressed
+  pressed=$(grep -c '  key ' "$log" 2>/dev/null || true)
+  awk -v keys="$((pressed + 1))" '{print} /^key / {if (++n >= keys) exit}' "$walk" >"$replay"
+  echo "end" >>"$replay"
+}
+
+failures=0
+for seed in "${seeds[@]}"; do
+  folder=$out/seed-$seed
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  bash "$root/tools/soak_walk.sh" "$seed" "$keys" >"$folder/walk.txt"
+  problems=()
+  status=0
+  play "$folder" --scenario "$folder/walk.txt" || status=$?
+  log=$folder/phone.log
+  if [ "$status" -gt 128 ]; then
+    problems+=("the phone ended by signal $((status - 128))")
+  elif [ "$status" -ne 0 ]; then
+    problems+=("the phone ended with code $status: $(tail -n 1 "$log" 2>/dev/null)")
+  fi
+  # A sanitizer's finding ends the phone with a code of its own; its summary names the place.
+  finding=$(grep -m 1 '^SUMMARY: ' "$folder/stderr.txt" 2>/dev/null || true)
+  [ -z "$finding" ] || problems+=("$finding (the whole report in $folder/stderr.txt)")
+  # Fault reports of the system's programs, anywhere on the device.
+  reports=$(grep -rlI "EXCEPTION HANDLER" "$folder/device" 2>/dev/null || true)
+  [ -z "$reports" ] || problems+=("fault reports: $(echo "$reports" | tr '\n' ' ')")
+  # The contacts list's Down after the walk is said.
+  last_said=$(grep -o 'said [0-9]* lines' "$log" 2>/dev/null | tail -n 1 || true)
+  if [ "$status" -eq 0 ] && { [ -z "$last_said" ] || [ "$last_said" = "said 0 lines" ]; }; then
+    problems+=("the reader said nothing after the walk (${last_said:-no said step})")
+  fi
+  # Resident size: from the first sample after 50 keys to the largest at the end of the walk.
+  growth=$(awk -v keys="$keys" '$2 > 0 && $1 >= 50 && !base {base = $2} $2 > 0 && $1 >= 50 {last = $2; if ($2 > max) max = $2}
+                               END {if (base) print base, max, max - base; else print 0, 0, 0}' "$folder/resident.txt")
+  read -r base_kb max_kb grown_kb <<<"$growth"
+  if [ "$growth_kb" -gt 0 ] && [ "$grown_kb" -gt "$growth_kb" ]; then
+    problems+=("the resident size grew by $grown_kb kB ($base_kb kB after 50 keys, $max_kb kB at most)")
+  fi
+  # The device root the walk left boots again, its start-up list starts the reader, and the
+  # reader says the contacts list's Down.
+  again=$folder/again
+  printf 'wait 2000\nstart \\Program Files\\Contacts\\contacts.exe\nsaid 60000\nkey down\nsaid 60000\nend\n' \
+    >"$folder/again.txt"
+  again_status=0
+  play "$again" --scenario "$folder/again.txt" --device "$folder/device" || again_status=$?
+  if [ "$again_status" -ne 0 ]; then
+    problems+=("booted again, the phone ended with status $again_status: $(tail -n 1 "$again/phone.log" 2>/dev/null)")
+  elif ! grep -q "the start-up list started the reader" "$again/phone.log"; then
+    problems+=("booted again, the start-up list did not start the reader")
+  fi
+  pressed=$(grep -c '  key ' "$log" 2>/dev/null || true)
+  if [ ${#problems[@]} -eq 0 ]; then
+    echo "seed $seed: $pressed keys, no fault; resident $base_kb kB after 50 keys, $max_kb kB at most (+$grown_kb kB); booted again, the reader speaks"
+  else
+    failures=$((failures + 1))
+    write_replay "$folder/walk.txt" "$log" "$folder/replay.txt"
+    echo "seed $seed: FAILED after $pressed keys"
+    for problem in "${problems[@]}"; do echo "  $problem"; done
+    echo "  the last steps before it:"
+    grep -E '  (key|typed|started|wait|said|scheme|restart)' "$log" 2>/dev/null | tail -n 12 | sed 's/^/    /'
+    echo "  played again by: tools/run.sh $folder/replay.txt"
+  fi
+done
+[ "$failures" -eq 0 ]

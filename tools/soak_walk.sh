@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Writes a seeded random walk of a user's keys over the booted phone as a scenario of
+# tools/run.sh, on standard output.
+# Usage: tools/soak_walk.sh SEED KEYS
+#
+# The walk goes over the home screen and its row, the contacts list, the agenda, the message
+# editor with text typed, the sound settings, the viewer and the browser on the pages of
+# data/Web, pressing what comes to hand: the arrows, Enter, Back, the soft keys, digits, star and
+# hash, the reader key (Home) alone, twice and before another key (its key modes) and before Up
+# (the extended keys), in bursts without a wait and with pauses. The same seed gives the same
+# walk on every machine (a generator of its own, not the shell's); it ends with the contacts list
+# opened and Down, which the reader must say after the walk.
+set -euo pipefail
+if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then
+  echo "usage: tools/soak_walk.sh SEED KEYS" >&2
+  exit 2
+fi
+seed=$1
+wanted=$2
+
+programs=('\Program Files\Contacts\contacts.exe' '\Program Files\Agenda\agenda.exe'
+          '\Program Files\Messages\messages.exe' '\Windows\settings.exe' '\Program Files\Viewer\viewer.exe')
+pages=(http://news/ http://news/weather.html http://quotidien/ http://quotidien/article.html
+       http://zeitung/ http://zpravy/ http://nihon/)
+arrows=(up down left right)
+digits=(0 1 2 3 4 5 6 7 8 9)
+words=(hello "Meet at 9" ok "see you soon" "abc def" "Call me")
+
+# A 31-bit linear congruential generator (the C library's constants), seeded with the seed.
+state=$(( (seed * 2654435761 + 12345) & 0x7FFFFFFF ))
+# below N: a number from 0 to N-1 in $r.
+below() {
+  state=$(( (state * 1103515245 + 12345) & 0x7FFFFFFF ))
+  r=$(( (state >> 8) % $1 ))
+}
+# pick WORD...: one of the words in $picked.
+pick() {
+  below $#
+  local words_given=("$@")
+  picked=${words_given[$r]}
+}
+
+keys=0
+echo "# A user's random walk over the phone: seed $seed, $wanted keys (tools/soak.sh)."
+echo "wait 3000"
+
+pause() {
+  # Most keys follow each other without a wait (bursts); some are followed by a pause, a few
+  # long enough for the reader to finish speaking. ("said" would fail the walk after a key that
+  # rightly says nothing.)
+  below 100
+  if [ "$r" -lt 12 ]; then
+    pick 300 800 1500 2500 4000
+    echo "wait $picked"
+  fi
+}
+key() {
+  echo "key $1"
+  keys=$((keys + 1))
+  pause
+}
+open_program() {
+  below 100
+  if [ "$r" -lt 35 ]; then
+    pick "${pages[@]}"
+    echo "start \\Windows\\browser.exe $picked"
+    echo "wait 1500"
+    return
+  fi
+  pick "${programs[@]}"
+  local program=$picked
+  echo "start $program"
+  if [[ $program == *messages* ]]; then
+    below 3
+    for ((i = 0; i <= r; ++i)); do
+      pick "${words[@]}"
+      echo "type $picked"
+    done
+  fi
+  below 2
+  [ "$r" -eq 0 ] && echo "wait 2500"
+  return 0
+}
+reader_key_mode() {
+  # The reader key, then the key it gives a meaning to.
+  below 100
+  local choice=$r
+  key home
+  if [ "$choice" -lt 15 ]; then
+    key home  # twice
+  elif [ "$choice" -lt 45 ]; then
+    key up  # the extended keys
+    below 3
+    local count=$((r + 1))
+    for ((n = 0; n < count; ++n)); do
+      pick "${arrows[@]}" enter back home "${digits[@]}"
+      key "$picked"
+    done
+  else
+    pick "${arrows[@]}" enter back softleft softright "${digits[@]}"
+    key "$picked"
+  fi
+}
+menu() {
+  # A soft key's menu or pop-up, moved through and closed or chosen from.
+  pick softleft softright
+  key "$picked"
+  below 5
+  local count=$r
+  for ((n = 0; n < count; ++n)); do
+    pick up down down left right
+    key "$picked"
+  done
+  pick back back enter softright
+  key "$picked"
+}
+burst() {
+  below 10
+  local count=$((r + 3))
+  for ((n = 0; n < count; ++n)); do
+    pick "${arrows[@]}"
+    key "$picked"
+  done
+  below 10
+  if [ "$r" -lt 3 ]; then echo "wait 2000"; fi
+}
+
+while [ "$keys" -lt "$wanted" ]; do
+  below 100
+  if [ "$r" -lt 6 ]; then open_program
+  elif [ "$r" -lt 20 ]; then reader_key_mode
+  elif [ "$r" -lt 27 ]; then menu
+  elif [ "$r" -lt 35 ]; then burst
+  elif [ "$r" -lt 45 ]; then pick "${digits[@]}" star hash; key "$picked"
+  elif [ "$r" -lt 55 ]; then pick back enter; key "$picked"
+  else pick "${arrows[@]}" "${arrows[@]}" enter back softleft softright; key "$picked"
+  fi
+done
+# After the walk: the reader must still speak a list.
+printf '%s\n' "wait 3000" 'start \Program Files\Contacts\contacts.exe' "said 30000" \
+  "key down" "said 30000" "end"
