@@ -63,14 +63,28 @@ function(phone_test_header)
   target_compile_options(phone_test_header PRIVATE -fPIE)
 endfunction()
 
+# With SPLIT <name>:<filter> ..., the program is run by one CTest entry a part, <target>_<name>
+# running the tests that <filter> selects, so that a long program runs in parallel parts.
 function(phone_tests target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;SPLIT" ${ARGN})
   phone_test_header()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
   target_precompile_headers(${target} REUSE_FROM phone_test_header)
   phone_program_command(run ${target})
-  add_test(NAME ${target} COMMAND ${run} --gtest_brief=1)
+  set(entries)
+  if(ARG_SPLIT)
+    foreach(part ${ARG_SPLIT})
+      string(REPLACE ":" ";" part ${part})
+      list(GET part 0 name)
+      list(GET part 1 filter)
+      add_test(NAME ${target}_${name} COMMAND ${run} --gtest_brief=1 --gtest_filter=${filter})
+      list(APPEND entries ${target}_${name})
+    endforeach()
+  else()
+    add_test(NAME ${target} COMMAND ${run} --gtest_brief=1)
+    set(entries ${target})
+  endif()
   # The time-out is a safety limit for a hung test, not a measure of speed: under the emulator
   # a program runs several times slower, and the longest test programs take minutes of
   # processor time, so it stretches with it.
@@ -79,6 +93,6 @@ function(phone_tests target)
     set(limit 1800)
   endif()
   # Guarded sections install their own fault handler; the sanitizer must leave it in place.
-  set_tests_properties(${target} PROPERTIES TIMEOUT ${limit} ENVIRONMENT
+  set_tests_properties(${entries} PROPERTIES TIMEOUT ${limit} ENVIRONMENT
     "ASAN_OPTIONS=${PHONE_ASAN_OPTIONS}")
 endfunction()

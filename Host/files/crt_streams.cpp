@@ -123,6 +123,8 @@ FILE* open_stream(const ResolvedPath& path, const ParsedMode& mode) {
     if (S_ISDIR(info.st_mode)) return fail_crt(ERROR_ACCESS_DENIED, nullptr);
     if (writes && (attributes_of(info) & FILE_ATTRIBUTE_READONLY))
       return fail_crt(ERROR_ACCESS_DENIED, nullptr);
+    bool reads = mode.access == 'r' || mode.update;
+    if (reads && !readable(info)) return fail_crt(ERROR_ACCESS_DENIED, nullptr);
     if (writes && is_mapped_module(key_of(info))) return fail_crt(ERROR_SHARING_VIOLATION, nullptr);
   } else if (mode.access == 'r') {
     return fail_crt(ERROR_FILE_NOT_FOUND, nullptr);

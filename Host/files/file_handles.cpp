@@ -41,8 +41,10 @@ std::shared_ptr<File> open_existing(const ResolvedPath& path, DWORD access, DWOR
   if (disposition == CREATE_NEW) return fail_with(ERROR_FILE_EXISTS), nullptr;
   bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
   bool writes = (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
+  bool reads = (access & (GENERIC_READ | GENERIC_ALL)) != 0;
   if ((attributes_of(info) & FILE_ATTRIBUTE_READONLY) && (writes || truncates))
     return fail_with(ERROR_ACCESS_DENIED), nullptr;
+  if (reads && !readable(info)) return fail_with(ERROR_ACCESS_DENIED), nullptr;
   if (!sharing_allows(key_of(info), access, share))
     return fail_with(ERROR_SHARING_VIOLATION), nullptr;
   int fd = open(path.linux_path.c_str(), open_flags(access) | (truncates ? O_TRUNC : 0));

@@ -51,6 +51,8 @@ DWORD attributes_of(const struct stat64& info) {
   return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
 }
 
+bool readable(const struct stat64& info) { return S_ISDIR(info.st_mode) || (info.st_mode & 0444) != 0; }
+
 bool apply_attributes(const std::string& linux_path, DWORD attributes) {
   struct stat64 info;
   if (stat64(linux_path.c_str(), &info) != 0) return false;

@@ -31,6 +31,9 @@ std::mutex& file_system_lock();
 
 // Lock held for all below.
 DWORD attributes_of(const struct stat64& info);
+// False for a file whose permissions let nobody read it: the host's way to keep a file from
+// being read (a damaged store), which holds also where the host itself runs with every right.
+bool readable(const struct stat64& info);
 // Applies READONLY to the permissions and keeps HIDDEN, SYSTEM and ARCHIVE.
 bool apply_attributes(const std::string& linux_path, DWORD attributes);
 void forget_file(const FileKey& key);

@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -32,6 +33,17 @@ std::vector<std::u16string> wide_lines(FILE* stream, int buffer_size = 64) {
 }
 
 using Lines = std::vector<std::u16string>;
+
+TEST_F(CrtStreams, AFileNobodyMayReadCannotBeOpenedToRead) {
+  write_linux_file("locked.txt", "text");
+  ASSERT_EQ(chmod(linux_path("locked.txt").c_str(), 0), 0);
+  for (const char16_t* mode : {u"r", u"rb", u"r+"}) {
+    SCOPED_TRACE(std::string(mode, mode + std::char_traits<char16_t>::length(mode)));
+    errno = 0;
+    EXPECT_EQ(_wfopen(u"\\locked.txt", mode), nullptr);
+    EXPECT_EQ(errno, EACCES);
+  }
+}
 
 TEST_F(CrtStreams, WideReadOfAUtf16FileWithMarkReadsItsLines) {
   write_linux_file("windows/u.ini",

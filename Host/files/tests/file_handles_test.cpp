@@ -1,5 +1,7 @@
 #include "device_root_fixture.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "kernel/internal/clock.h"
@@ -146,6 +148,22 @@ TEST_F(FileHandles, AFolderCannotBeOpenedAsAFile) {
   EXPECT_EQ(CreateFileW(u"\\windows", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// A file whose permissions let nobody read it is the host's unreadable file: it cannot be
+// opened for reading, even by a host with every right, and is still found and listed.
+TEST_F(FileHandles, AFileNobodyMayReadCannotBeOpenedForReading) {
+  write_linux_file("Windows/locked.ini", "[a]\r\n");
+  ASSERT_EQ(chmod(linux_path("Windows/locked.ini").c_str(), 0), 0);
+  for (DWORD access : {static_cast<DWORD>(GENERIC_READ), static_cast<DWORD>(GENERIC_READ | GENERIC_WRITE)}) {
+    SCOPED_TRACE(access);
+    SetLastError(sentinel_error);
+    EXPECT_EQ(CreateFileW(u"\Windows\locked.ini", access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
+  EXPECT_NE(GetFileAttributesW(u"\Windows\locked.ini"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(read_linux_file("Windows/locked.ini"), "[a]\r\n") << "nothing changed";
 }
 
 TEST_F(FileHandles, MissingFolderOnTheWayIsPathNotFound) {
