@@ -55,4 +55,19 @@ TEST_F(Transcript, FileGetsOneLineEachAsItIsSpoken) {
   EXPECT_EQ(text, "     812 ms  [en-GB] Hello\n    1500 ms  [fr] Bonjour\n");
 }
 
+// The speech server ended at a restart never plays what it had queued: forgetting it leaves no
+// line queued and the speech silent from then, so a wait for the next boot's speech can end.
+TEST_F(Transcript, ForgettingTheQueuedSpeechLeavesNoLineQueuedAndSilenceFromThen) {
+  host::note_transcript_lines_queued(2);
+  host::note_speech_audible_until(9000);
+  host::forget_queued_speech(1200);
+  EXPECT_EQ(0, host::transcript_lines_queued());
+  EXPECT_EQ(1200u, host::speech_audible_until());
+  host::note_transcript_lines_queued(1);
+  host::note_speech_audible_until(1500);
+  EXPECT_EQ(1, host::transcript_lines_queued()) << "later speech is counted again";
+  EXPECT_EQ(1500u, host::speech_audible_until());
+  host::note_transcript_lines_queued(-1);
+}
+
 }  // namespace
