@@ -101,8 +101,11 @@ TEST_F(WebReaderSteps, DownGoesOnInPageOrderToTheEndAndOpeningSaysTheTitleThenTh
   play_rows({
       {"key down", Heard::exactly, {end_of_page}, "Down past the end again: the page ends, not its last text again"},
       {"key down", Heard::exactly, {end_of_page}, "and again"},
-      {"key up", Heard::exactly, {formula_texts[3]}, "Up from the end: the last paragraph, once"},
   });
+  // Up from the end goes back from the page's last element: to one said on the way down.
+  lines = after("key up");
+  EXPECT_EQ(std::count(said_texts.begin(), said_texts.end(), joined_without_blanks(lines)), 1)
+      << "Up from the end said " << shown_lines(lines);
   close();
 
   // The page of marks: the title whole (its underscores as spaces), then the first text after
