@@ -142,7 +142,7 @@ void go_to_first_text() {
 
 void announce_page() {
   WCHAR* title = nullptr;
-  page_request_text(PAGE_CMD_TITLE, &title);
+  page_request_title(&title);
   DWORD index = PAGE_NO_ELEMENT;
   WCHAR* first = first_text(&index);
   page_reader_state.title_pending = false;
@@ -178,6 +178,7 @@ void PageReader::note_registered_view() {
   if (page_reader_state.announced_view == view_window) return;
   page_reader_state.announced_view = view_window;
   page_reader_state.title_pending = true;
+  page_reader_state.first_text_sought = false;
   page_reader_state.page_said = false;
   page_reader_state.said_index = page_reader_state.announced_index = PAGE_NO_ELEMENT;
 }
@@ -186,7 +187,7 @@ DWORD PageReader::announce_position(UString* utterance, const levels*) {
   bool title_said = false;
   if (page_reader_state.title_pending && utterance != nullptr) {
     WCHAR* title = nullptr;
-    page_request_text(PAGE_CMD_TITLE, &title);
+    page_request_title(&title);
     if (!blank(title)) {
       page_reader_state.title_pending = false;
       note_page_said();

@@ -82,6 +82,14 @@ bool page_request_text(DWORD command, WCHAR** text) {
   return answered;
 }
 
+bool page_request_title(WCHAR** text) {
+  bool answered = page_request_text(PAGE_CMD_TITLE, text);
+  if (answered)
+    for (WCHAR* c = *text; c != nullptr && *c != 0; ++c)
+      if (*c == u'_') *c = u' ';
+  return answered;
+}
+
 bool page_request_word(DWORD command, DWORD* value) {
   PAGE_REPLY reply;
   bool answered = exchange(command, nullptr, 0, &reply);
@@ -136,6 +144,9 @@ ControlReader* PageReader::attach(Area* area, DWORD flags, LIST3* list) {
   if (reader == nullptr) return nullptr;
   reader->register_client();
   reader->request_status(PAGE_CMD_CLICK);
+  // The click put the server's cursor on the page's first plain text; a reading cursor starts on
+  // an element a user hears, not on a separator there.
+  go_to_first_text();
   return reader;
 }
 

@@ -228,6 +228,9 @@ struct PAGE_READER_STATE {
   // The element the focus announcement says after the page's title, as the page's first text:
   // said as the page's announcement says its first text, without its kind (once).
   DWORD first_text_index = PAGE_NO_ELEMENT;
+  // The first model built for the view since its first registration has looked for the page's
+  // first element that has text (once: later models are built where the user has moved).
+  bool first_text_sought = false;
 };
 extern PAGE_READER_STATE page_reader_state;
 
@@ -235,6 +238,9 @@ extern PAGE_READER_STATE page_reader_state;
 // a text (new string, entities replaced; null for an empty reply), a word, a status.
 bool page_request_text(DWORD command, WCHAR** text);
 bool page_request_word(DWORD command, DWORD* value);
+// The page's title in the text form, its underscores said as the spaces they stand for
+// ("Daily_News_Front" is three words, said whole, not a word and two marks).
+bool page_request_title(WCHAR** text);
 bool page_request_status(DWORD command, const void* data = nullptr, DWORD length = 0);
 
 // The first element that has text from the server's cursor on (where a document read put it,

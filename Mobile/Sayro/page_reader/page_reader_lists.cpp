@@ -222,7 +222,7 @@ int PageReader::select_list_item(list_element* element, long action, long) {
 int PageReader::get_list_title(wchar_t** title) {
   if (title == nullptr) return 0;
   WCHAR* page_title = nullptr;
-  if (!request_text(PAGE_CMD_TITLE, &page_title) || blank(page_title)) {
+  if (!page_request_title(&page_title) || blank(page_title)) {
     qvl_delete(page_title);
     return 0;
   }

@@ -77,7 +77,7 @@ void PageReader::add_loading_pane() {
   DWORD page_status = 0;
   if (!request_word(PAGE_CMD_STATUS, &page_status) || !ready_pane_wanted(page_status)) return;
   HeapText title;
-  request_text(PAGE_CMD_TITLE, &title.text);
+  page_request_title(&title.text);
   Area* pane = create_area(PANE, area != nullptr ? &area->loc : nullptr);
   if (pane == nullptr) return;
   if (!is_empty(title.text)) pane->text = mstring_of(title.text);
@@ -89,7 +89,7 @@ void PageReader::add_loading_pane() {
 
 Area* PageReader::add_title_pane() {
   HeapText title;
-  request_text(PAGE_CMD_TITLE, &title.text);
+  page_request_title(&title.text);
   Area* pane = create_area(PANE, &model_root->loc);
   if (pane == nullptr) return nullptr;
   if (!is_empty(title.text)) pane->text = mstring_of(title.text);
@@ -304,8 +304,11 @@ void PageReader::build_model() {
   // The page's first model, said after its title: the element under the server's cursor is the
   // page's first that has text (not an empty anchor or a separator before it), where the reading
   // cursor then starts. The status request above has made the server's compatibility test, which
-  // puts its cursor on the page's first record.
-  if (page_reader_state.title_pending) go_to_first_text();
+  // puts its cursor on the page's first record. Later models are built where the user has moved.
+  if (page_reader_state.title_pending && !page_reader_state.first_text_sought) {
+    page_reader_state.first_text_sought = true;
+    go_to_first_text();
+  }
   text_length = 0;
   caret_in_field = false;
   request_word(PAGE_CMD_INDEX, &element_index);

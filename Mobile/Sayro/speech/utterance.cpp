@@ -4,7 +4,6 @@
 
 #include <new>
 #include <string.h>
-#include <wchar.h>
 
 #include "char_tables.h"
 #include "composed_text.h"
@@ -29,16 +28,34 @@ constexpr DWORD RESERVED_CODES_END = 0x10600;  // modes, fields and pattern code
 constexpr int MIN_AVERAGE_WIDTH = 4;
 
 // A letter with its combining marks: at most this many characters are composed as one.
-constexpr int COMPOSED_SEGMENT_LIMIT = 16;
+constexpr DWORD COMPOSED_SEGMENT_LIMIT = 16;
 
-// The characters from `start` that compose with the one at `start`: the combining marks after
-// it (one at least: the character itself).
-int segment_length(const MSTRING* text, int start) {
-  int end = start + 1;
-  while (end < text->length && end - start < COMPOSED_SEGMENT_LIMIT &&
-         combining_class(static_cast<WCHAR>(text->Get(end)->code)) != 0)
-    ++end;
-  return end - start;
+bool is_unit(DWORD code) { return code < FIRST_SPECIAL; }
+
+// A combining mark added to a run is composed (NFC) with the letter before it and the marks
+// between: the run then holds "\u00f6" where the text held "o" and U+0308, as the character
+// tables, the code pages and the engine know the letter. The composed characters keep the
+// attributes of the run's characters in their places. False when the mark stays a character of
+// its own (nothing to compose it with, or it composes with nothing): it is then appended.
+bool compose_into_run(MCharRun* run, const MCHAR* mark) {
+  if (!is_unit(mark->code) || combining_class(static_cast<WCHAR>(mark->code)) == 0) return false;
+  DWORD start = run->count;
+  while (start > 0 && run->count - start < COMPOSED_SEGMENT_LIMIT - 1) {
+    DWORD code = run->chars[start - 1].code;
+    if (!is_unit(code)) return false;
+    --start;
+    if (combining_class(static_cast<WCHAR>(code)) == 0) break;
+  }
+  if (start == run->count || combining_class(static_cast<WCHAR>(run->chars[start].code)) != 0) return false;
+  WCHAR codes[COMPOSED_SEGMENT_LIMIT], composed[3 * COMPOSED_SEGMENT_LIMIT];
+  int length = 0;
+  for (DWORD at = start; at < run->count; ++at) codes[length++] = static_cast<WCHAR>(run->chars[at].code);
+  codes[length++] = static_cast<WCHAR>(mark->code);
+  int count = compose_text(codes, length, composed, 3 * COMPOSED_SEGMENT_LIMIT);
+  if (count < 0 || count >= length) return false;
+  for (int at = 0; at < count; ++at) run->chars[start + at].code = run->chars[start + at].displayed_code = composed[at];
+  run->count = start + static_cast<DWORD>(count);
+  return true;
 }
 
 int failing_growths = 0;
@@ -317,68 +334,35 @@ int UString::add_mchar(const MCHAR* character, const levels* record, DWORD mark,
        !same_levels(use, pending_levels)))
     flush();
   if (pending_run == nullptr && !start_run(use, mark, mode_flags)) return 0;
+  if (compose_into_run(pending_run, character)) return 1;
   return pending_run->append(character) ? 1 : 0;
 }
 
-// A letter and the combining marks after it go in as their composed form (NFC), each composed
-// character with the attributes of the model character it stands in place of: the character
-// tables and the engine know "\u00f6", not "o" and U+0308.
 int UString::add_mstring(const MSTRING* text, const levels* record, DWORD mark,
                          const location* where, DWORD mode_flags) {
   if (text == nullptr) return 0;
   int added = 0;
-  for (int index = 0; index < text->length;) {
+  for (int index = 0; index < text->length; ++index) {
     const MCHAR* character = text->Get(index);
-    int length = segment_length(text, index);
     POINT reference = {character->ref_x, character->ref_y};
     if (where != nullptr && !pointin_loc(&reference, where)) {
       flush();
-      index += length;
       continue;
     }
-    WCHAR codes[COMPOSED_SEGMENT_LIMIT], composed[3 * COMPOSED_SEGMENT_LIMIT];
-    bool plain = true;
-    for (int at = 0; at < length; ++at) {
-      DWORD code = text->Get(index + at)->code;
-      plain = plain && code < 0x300;
-      codes[at] = static_cast<WCHAR>(code);
-    }
-    int count = plain ? -1 : compose_text(codes, length, composed, 3 * COMPOSED_SEGMENT_LIMIT);
-    if (count < 0 || (count == length && memcmp(codes, composed, length * sizeof(WCHAR)) == 0)) {
-      for (int at = 0; at < length; ++at) added |= add_mchar(text->Get(index + at), record, mark, mode_flags, text->language);
-    } else {
-      for (int at = 0; at < count; ++at) {
-        MCHAR made = *text->Get(index + (at < length ? at : length - 1));
-        made.code = made.displayed_code = composed[at];
-        added |= add_mchar(&made, record, mark, mode_flags, text->language);
-      }
-    }
-    index += length;
+    added |= add_mchar(character, record, mark, mode_flags, text->language);
   }
   return added;
 }
 
-// The text goes in composed (NFC), as a model's text does.
 int UString::add_chars(const WCHAR* text, const levels* record, BYTE language_choice, DWORD mark,
                        DWORD mode_flags) {
-  if (text == nullptr) return 0;
-  int length = static_cast<int>(wcslen(text));
-  WCHAR* composed = nullptr;
-  int count = -1;
-  bool plain = true;
-  for (int at = 0; at < length && plain; ++at) plain = text[at] < 0x300;
-  if (!plain) composed = new (std::nothrow) WCHAR[3 * length];
-  if (composed != nullptr) count = compose_text(text, length, composed, 3 * length);
-  const WCHAR* added_text = count >= 0 ? composed : text;
-  if (count < 0) count = length;
   int added = 0;
-  for (int at = 0; at < count; ++at) {
+  for (; text != nullptr && *text != 0; ++text) {
     MCHAR character = default_mchar;
-    character.code = character.displayed_code = added_text[at];
+    character.code = character.displayed_code = *text;
     character.language_choice = language_choice;
     added |= add_mchar(&character, record, mark, mode_flags, 0);
   }
-  delete[] composed;
   return added;
 }
 

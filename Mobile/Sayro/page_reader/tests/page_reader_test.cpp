@@ -903,7 +903,6 @@ TEST_F(PageReaderTest, ThePagesFirstTextPassesOverSilentElementsAndSeparators) {
 // on after it); once the title is said, a model is built where the cursor is.
 TEST_F(PageReaderTest, TheFirstModelAfterTheTitleIsThePagesFirstText) {
   page_with_silent_start();
-  page_reader_state.title_pending = true;
   PageReader* reader = make_reader();
   EXPECT_EQ(scripted.cursor, 3u);
   EXPECT_EQ(reader->element_index, 3u);
@@ -917,14 +916,49 @@ TEST_F(PageReaderTest, TheFirstModelAfterTheTitleIsThePagesFirstText) {
   rebuild(reader);
   EXPECT_EQ(reader->element_index, 0u) << "no title pending: the model is where the cursor is";
   EXPECT_EQ(scripted.cursor, 0u);
+  page_reader_state.title_pending = true;
+  rebuild(reader);
+  EXPECT_EQ(scripted.cursor, 0u) << "the first text is looked for once only";
   delete reader;
 
   // A page of nothing to say: the cursor stays where it was.
   for (Answers& element : scripted.elements) element.erase(PAGE_CMD_ELEMENT_TEXT);
-  page_reader_state.title_pending = true;
+  page_reader_state.registered_view = nullptr;
+  page_reader_state.announced_view = nullptr;
   scripted.cursor = 0;
   reader = make_reader();
+  EXPECT_TRUE(page_reader_state.title_pending);
   EXPECT_EQ(scripted.cursor, 0u);
+  delete reader;
+}
+
+// A reading cursor attached to the page clicks it (the server puts its cursor on the page's first
+// plain text) and then starts on the first element from there that has text.
+TEST_F(PageReaderTest, AReadingCursorStartsOnAnElementThatHasText) {
+  page_with_silent_start();
+  scripted.page[PAGE_CMD_CLICK] = rect({0, 0, 10, 10});
+  ControlReader* cursor = PageReader::attach(page_area(), 0, &cursors);
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(scripted.cursor, 3u);
+  auto click = std::find(scripted.commands.begin(), scripted.commands.end(), static_cast<DWORD>(PAGE_CMD_CLICK));
+  auto move = std::find(scripted.commands.begin(), scripted.commands.end(), static_cast<DWORD>(PAGE_CMD_NEXT));
+  EXPECT_TRUE(click < move) << "the click comes first";
+  delete cursor;
+}
+
+// A title's underscores stand for spaces: the title is said whole, word by word.
+TEST_F(PageReaderTest, ATitlesUnderscoresAreSaidAsSpaces) {
+  scripted.page[PAGE_CMD_TITLE] = text(u"Daily_News__Front_2026");
+  PageReader* reader = make_reader();
+  WCHAR* title = nullptr;
+  ASSERT_TRUE(page_request_title(&title));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::u16string(title), u"Daily News  Front 2026");
+  qvl_delete(title);
+  scripted.page.erase(PAGE_CMD_TITLE);
+  title = nullptr;
+  EXPECT_FALSE(page_request_title(&title));
+  EXPECT_EQ(title, nullptr);
   delete reader;
 }
 

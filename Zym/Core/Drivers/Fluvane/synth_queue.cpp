@@ -2,6 +2,7 @@
 // and its working-off through the device, one engine call a command.
 #include "synth_context.h"
 
+#include "composed_text.h"
 #include "debug_print.h"
 
 #include <stdlib.h>
@@ -165,9 +166,19 @@ DWORD SynthContext::append(const WCHAR* text, DWORD length, DWORD index_mark, co
   return DRIVER_OK;
 }
 
-void SynthContext::queue_text(const WCHAR* text, DWORD length, const SynthLanguage& language) {
+void SynthContext::queue_text(const WCHAR* given, DWORD given_length, const SynthLanguage& language) {
+  // Letters written with combining marks are composed (NFC) first: the language's classes list
+  // the composed letters ("\u00f6"), and a mark alone is no letter of theirs and would be left out.
+  WCHAR* composed = static_cast<WCHAR*>(malloc((3 * given_length + 1) * sizeof(WCHAR)));
+  if (composed == nullptr) return;
+  int made = compose_text(given, static_cast<int>(given_length), composed, static_cast<int>(3 * given_length));
+  const WCHAR* text = made >= 0 ? composed : given;
+  DWORD length = made >= 0 ? static_cast<DWORD>(made) : given_length;
   WCHAR* run = static_cast<WCHAR*>(malloc((length + 1) * sizeof(WCHAR)));
-  if (run == nullptr) return;
+  if (run == nullptr) {
+    free(composed);
+    return;
+  }
   int run_length = 0;
   const BOOL spelling = (mode_ & MODE_SPELLING) != 0;
   for (DWORD i = 0; i < length; ++i) {
@@ -191,4 +202,5 @@ void SynthContext::queue_text(const WCHAR* text, DWORD length, const SynthLangua
   }
   if (run_length > 0) queue_command(COMMAND_TEXT, 0, 0, run, run_length);
   free(run);
+  free(composed);
 }
