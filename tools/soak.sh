@@ -101,7 +101,7 @@ for seed in "${seeds[@]}"; do
   # Fault reports of the system's programs, anywhere on the device.
   reports=$(grep -rlI "EXCEPTION HANDLER" "$folder/device" 2>/dev/null || true)
   [ -z "$reports" ] || problems+=("fault reports: $(echo "$reports" | tr '\n' ' ')")
-  # The contacts list's Down after the walk is said.
+  # The contacts list's Up and Down after the walk are said.
   last_said=$(grep -o 'said [0-9]* lines' "$log" 2>/dev/null | tail -n 1 || true)
   if [ "$status" -eq 0 ] && { [ -z "$last_said" ] || [ "$last_said" = "said 0 lines" ]; }; then
     problems+=("the reader said nothing after the walk (${last_said:-no said step})")

@@ -9,7 +9,7 @@
 # hash, the reader key (Home) alone, twice and before another key (its key modes) and before Up
 # (the extended keys), in bursts without a wait and with pauses. The same seed gives the same
 # walk on every machine (a generator of its own, not the shell's); it ends with the contacts list
-# opened and Down, which the reader must say after the walk.
+# opened and Up and Down, which the reader must say after the walk.
 set -euo pipefail
 if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then
   echo "usage: tools/soak_walk.sh SEED KEYS" >&2
@@ -136,6 +136,7 @@ while [ "$keys" -lt "$wanted" ]; do
   else pick "${arrows[@]}" "${arrows[@]}" enter back softleft softright; key "$picked"
   fi
 done
-# After the walk: the reader must still speak a list.
+# After the walk the reader must still speak a list: the contacts list opened (as the walk left
+# it, perhaps on its last name), Up and Down, one of which moves the highlight and is said.
 printf '%s\n' "wait 3000" 'start \Program Files\Contacts\contacts.exe' "said 30000" \
-  "key down" "said 30000" "end"
+  "key up" "key down" "said 30000" "end"
