@@ -4,8 +4,8 @@
 # booted again. For each seed it fails when the phone ended by a fault or with an error, when a
 # program of the system wrote a fault report, when the reader said nothing to the keys after
 # the walk, when the booted-again phone's start-up list did not start a reader that speaks, or
-# when the resident size grew by more than the limit between the first sample after the
-# walk's first keys and the end of the walk. A failed walk names its seed and its last keys and
+# when the resident size grew by more than the limit from the first fifth of the walk (every
+# program opened and its code in memory) to its end. A failed walk names its seed and its last keys and
 # leaves the walk up to the fault as a scenario of tools/run.sh (replay.txt).
 #
 # Usage: tools/soak.sh [--keys N] [--out FOLDER] [--bin FOLDER] [--growth-kb KB] [SEED ...]
@@ -43,8 +43,13 @@ else
   runner=${PHONE_RUNNER-}
 fi
 
-# The resident size of a process in kB (0 once it has ended).
-resident_kb() { awk '/^VmRSS:/ {print $2; found=1} END {if (!found) print 0}' "/proc/$1/status" 2>/dev/null || echo 0; }
+# The resident size of the phone's own memory in kB (0 once it has ended): the mappings of the
+# 32-bit address space, which under the emulator leaves out the emulator's own memory and the
+# code it translated (a cache that fills as the walk reaches new code).
+resident_kb() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / {split($1, range, "-"); own = length(range[1]) <= 8}
+       /^Rss:/ {if (own) sum += $2} END {print sum + 0}' "/proc/$1/smaps" 2>/dev/null || echo 0
+}
 
 # Plays a scenario on the phone, sampling its resident size into $2/resident.txt; the phone's
 # exit status.
@@ -96,17 +101,17 @@ for seed in "${seeds[@]}"; do
   # Fault reports of the system's programs, anywhere on the device.
   reports=$(grep -rlI "EXCEPTION HANDLER" "$folder/device" 2>/dev/null || true)
   [ -z "$reports" ] || problems+=("fault reports: $(echo "$reports" | tr '\n' ' ')")
-  # The contacts list's Down after the walk is said.
+  # The contacts list's Up and Down after the walk are said.
   last_said=$(grep -o 'said [0-9]* lines' "$log" 2>/dev/null | tail -n 1 || true)
   if [ "$status" -eq 0 ] && { [ -z "$last_said" ] || [ "$last_said" = "said 0 lines" ]; }; then
     problems+=("the reader said nothing after the walk (${last_said:-no said step})")
   fi
-  # Resident size: from the first sample after 50 keys to the largest at the end of the walk.
-  growth=$(awk -v keys="$keys" '$2 > 0 && $1 >= 50 && !base {base = $2} $2 > 0 && $1 >= 50 {last = $2; if ($2 > max) max = $2}
-                               END {if (base) print base, max, max - base; else print 0, 0, 0}' "$folder/resident.txt")
+  # Resident size: from the first sample after a fifth of the keys to the largest after it.
+  growth=$(awk -v from="$((keys / 5))" '$2 > 0 && $1 >= from && !base {base = $2} $2 > 0 && $1 >= from && $2 > max {max = $2}
+                                       END {if (base) print base, max, max - base; else print 0, 0, 0}' "$folder/resident.txt")
   read -r base_kb max_kb grown_kb <<<"$growth"
   if [ "$growth_kb" -gt 0 ] && [ "$grown_kb" -gt "$growth_kb" ]; then
-    problems+=("the resident size grew by $grown_kb kB ($base_kb kB after 50 keys, $max_kb kB at most)")
+    problems+=("the resident size grew by $grown_kb kB ($base_kb kB after $((keys / 5)) keys, $max_kb kB at most)")
   fi
   # The device root the walk left boots again, its start-up list starts the reader, and the
   # reader says the contacts list's Down.
@@ -122,7 +127,7 @@ for seed in "${seeds[@]}"; do
   fi
   pressed=$(grep -c '  key ' "$log" 2>/dev/null || true)
   if [ ${#problems[@]} -eq 0 ]; then
-    echo "seed $seed: $pressed keys, no fault; resident $base_kb kB after 50 keys, $max_kb kB at most (+$grown_kb kB); booted again, the reader speaks"
+    echo "seed $seed: $pressed keys, no fault; resident $base_kb kB after $((keys / 5)) keys, $max_kb kB at most (+$grown_kb kB); booted again, the reader speaks"
   else
     failures=$((failures + 1))
     write_replay "$folder/walk.txt" "$log" "$folder/replay.txt"

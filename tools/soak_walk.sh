@@ -6,10 +6,10 @@
 # The walk goes over the home screen and its row, the contacts list, the agenda, the message
 # editor with text typed, the sound settings, the viewer and the browser on the pages of
 # data/Web, pressing what comes to hand: the arrows, Enter, Back, the soft keys, digits, star and
-# hash, the reader key (Home) alone, twice and before another key (its key modes) and before Up
-# (the extended keys), in bursts without a wait and with pauses. The same seed gives the same
+# hash, the reader key (Home) alone, twice and before another key (its key modes, all but the
+# speech's switch) and before Up (the extended keys), in bursts without a wait and with pauses. The same seed gives the same
 # walk on every machine (a generator of its own, not the shell's); it ends with the contacts list
-# opened and Down, which the reader must say after the walk.
+# opened and Up and Down, which the reader must say after the walk.
 set -euo pipefail
 if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then
   echo "usage: tools/soak_walk.sh SEED KEYS" >&2
@@ -54,8 +54,14 @@ pause() {
     echo "wait $picked"
   fi
 }
+# The reader key then 0 turns the speech off (and on again): left out, so that the reader can be
+# heard after the walk; 1 goes in its place.
+last=
 key() {
-  echo "key $1"
+  local name=$1
+  if [ "$last" = home ] && [ "$name" = 0 ]; then name=1; fi
+  echo "key $name"
+  last=$name
   keys=$((keys + 1))
   pause
 }
@@ -136,6 +142,7 @@ while [ "$keys" -lt "$wanted" ]; do
   else pick "${arrows[@]}" "${arrows[@]}" enter back softleft softright; key "$picked"
   fi
 done
-# After the walk: the reader must still speak a list.
+# After the walk the reader must still speak a list: the contacts list opened (as the walk left
+# it, perhaps on its last name), Up and Down, one of which moves the highlight and is said.
 printf '%s\n' "wait 3000" 'start \Program Files\Contacts\contacts.exe' "said 30000" \
-  "key down" "said 30000" "end"
+  "key up" "key down" "said 30000" "end"

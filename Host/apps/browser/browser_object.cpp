@@ -94,7 +94,7 @@ class EventPoint : public IConnectionPoint {
 
 BrowserObject* BrowserObject::create(bool is_top) { return new BrowserObject(is_top); }
 
-BrowserObject::BrowserObject(bool is_top) : is_top_(is_top) {
+BrowserObject::BrowserObject(bool is_top) : is_top_(is_top), frame_(state().frame), view_(state().view) {
   if (is_top_) events_ = new EventPoint(this);
 }
 
@@ -156,7 +156,7 @@ STDMETHODIMP BrowserObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARI
 
 STDMETHODIMP BrowserObject::Navigate(BSTR url, VARIANT*, VARIANT* target, VARIANT*, VARIANT*) {
   if (url == nullptr) return E_INVALIDARG;
-  HWND frame = state().frame;
+  HWND frame = frame_;
   if (frame == nullptr) return E_FAIL;
   // FIXME: a frame's browser object navigates the whole window, not its frame alone.
   NavigateRequest request{std::u16string(url, SysStringLen(url)), {}};
@@ -199,7 +199,7 @@ STDMETHODIMP BrowserObject::get_Busy(VARIANT_BOOL* busy) {
 
 STDMETHODIMP BrowserObject::get_HWND(LONG* window) {
   if (window == nullptr) return E_POINTER;
-  *window = static_cast<LONG>(reinterpret_cast<intptr_t>(state().frame));
+  *window = static_cast<LONG>(reinterpret_cast<intptr_t>(frame_));
   return S_OK;
 }
 
@@ -212,7 +212,7 @@ STDMETHODIMP BrowserObject::get_ReadyState(READYSTATE* ready_state) {
 
 STDMETHODIMP BrowserObject::GetWindow(HWND* window) {
   if (window == nullptr) return E_POINTER;
-  *window = state().view;
+  *window = view_;
   return *window != nullptr ? S_OK : E_FAIL;
 }
 

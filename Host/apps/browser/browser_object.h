@@ -56,6 +56,10 @@ class BrowserObject : public host::com::ReferenceCounted<IWebBrowser2, IOleWindo
   ~BrowserObject() override;
 
   bool is_top_;
+  // The windows of the browser that made it, taken when it is made (on the browser's thread),
+  // so that a caller on any thread is answered with that browser's own.
+  HWND frame_;
+  HWND view_;
   EventPoint* events_ = nullptr;  // the window's object only
   std::mutex lock_;
   IUnknown* document_ = nullptr;
