@@ -290,9 +290,10 @@ std::vector<std::string> elements_list_entries() {
 }
 
 // Where a user once heard nothing useful, each row a step with the words a user must hear, in
-// order among what is said: an elements list asked while one is open behind another program
-// brings the open one back; a web page's check box is listed by its label; the removal is
-// noted once.
+// order among what is said: a reader menu row whose name is wider than the row is said whole;
+// an elements list asked while one is open behind another program brings the open one back; a
+// web page's check box is listed by its label and the page's list says its count once; the
+// removal is noted once.
 TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAndTheRemovalIsLoggedOnce) {
   std::string reader_key = "key " + phone_test::reader_key_name(root_.path());
   ASSERT_NE(reader_key, "key ") << "the installed hot-key file binds a keypad key to the reader key";
@@ -301,6 +302,7 @@ TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAnd
     std::vector<std::string> words;
     const char* what;
     std::function<void()> then = nullptr;
+    std::string count = "";  // a count the step says once: the lines that are it or begin with it
   };
   auto in_order = [](const std::vector<std::string>& lines, const std::vector<std::string>& words) {
     size_t at = 0;
@@ -319,6 +321,12 @@ TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAnd
   const Row rows[] = {
       {"start \\Windows\\settings.exe", {"Sound", "Vibrate"}, "the settings page"},
       {reader_key, {"Smart keys mode."}, "the key-timeout mode"},
+      {"key softleft", {"Screen reader", "1", "speech"}, "the reader menu"},
+      {"key 6", {"1", "reading cursor keys"}, "the menu's keys and timing"},
+      {"key down", {"2", "speech when locked"}, "its second row"},
+      {"key down", {"3", "announce when the pointer stops"}, "a row whose name is wider than the row: said whole"},
+      {"key softleft", {"Sound"}, "the menu closed: the settings page"},
+      {reader_key, {"Smart keys mode."}, "the key-timeout mode"},
       {"key softright", {"Elements list", "2", "elements in Sound", "Vibrate"}, "the page's elements list", list_in_front},
       {"start \\Program Files\\Contacts\\contacts.exe", {"Contacts", "Anna Berger"}, "another program over the list"},
       {reader_key, {"Smart keys mode."}, "the key-timeout mode"},
@@ -329,12 +337,13 @@ TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAnd
        "a web page, complete"},
       {"key home", {"Smart keys mode."}, "the key-timeout mode"},
       {"key softright", {"Elements list", "7", "items in Town News", "Weather details Link"},
-       "the page's elements list",
+       "the page's elements list, its count said once",
        [] {
          std::vector<std::string> entries = elements_list_entries();
          EXPECT_TRUE(holds(entries, "Remember me Check box")) << "the check box by its label: " << shown(entries);
          EXPECT_FALSE(holds(entries, "Check box")) << shown(entries);
-       }},
+       },
+       "7"},
       {"key back", {"Rain is expected this afternoon."}, "the list closed: the page"},
   };
   for (size_t index = 0; index < std::size(rows); ++index) {
@@ -344,6 +353,11 @@ TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAnd
     EXPECT_TRUE(row.words.empty() ? lines.empty() : in_order(lines, row.words))
         << "expected " << shown(row.words) << " in order, said " << shown(lines);
     if (row.then) row.then();
+    if (!row.count.empty()) {
+      auto is_count = [&](const std::string& line) { return line == row.count || line.rfind(row.count + " ", 0) == 0; };
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(), is_count), 1)
+          << "the count " << row.count << " said once: " << shown(lines);
+    }
   }
   ASSERT_TRUE(play("uninstall\n")) << (log_.empty() ? "" : log_.back());
   std::lock_guard hold(log_lock_);

@@ -51,12 +51,7 @@ void delete_menu_font() {
 void create_menu_font() {
   delete_menu_font();
   reader_menu.font_size = shell_font_size_pixels();
-  LOGFONTW font = {};
-  font.lfHeight = -reader_menu.font_size;
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  reader_menu.font = CreateFontIndirectW(&font);
+  reader_menu.font = create_menu_font_of_size(reader_menu.font_size);
 }
 
 void set_menu_font(HWND dialog) {
@@ -366,6 +361,15 @@ const MENU_DIALOG menu_dialog_rows = {open_window,       menu_row_set_radio, men
                                       close_menu,        bring_menu_to_front, refresh_menu};
 
 }  // namespace
+
+HFONT create_menu_font_of_size(int pixels) {
+  LOGFONTW font = {};
+  font.lfHeight = -pixels;
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  return CreateFontIndirectW(&font);
+}
 
 void fix_menu_popup(HMENU popup) {
   int count = popup != nullptr ? GetMenuItemCount(popup) : -1;

@@ -140,6 +140,26 @@ void check_radio(int row, int on) {
 
 bool is_radio_row(int row) { return row >= 0 && row < MENU_ROWS && reader_menu.row_kind[row] == MENU_ROW_RADIO; }
 
+// The row's text wider than the row in the DC's font: the largest smaller menu font in which
+// it fits, so that the whole name is shown (and read from the screen) instead of a name cut at
+// the row's edge; null when it fits as it is. Never below two thirds of the menu's font size.
+HFONT fitting_row_font(HDC dc, const WCHAR* text, int width) {
+  int length = static_cast<int>(wcslen(text));
+  SIZE size = {};
+  if (length == 0 || !GetTextExtentPoint32W(dc, text, length, &size) || size.cx <= width) return nullptr;
+  int smallest = (reader_menu.font_size * 2 + 2) / 3;
+  for (int pixels = reader_menu.font_size - 1; pixels >= smallest && pixels > 0; --pixels) {
+    HFONT font = create_menu_font_of_size(pixels);
+    if (font == nullptr) return nullptr;
+    HGDIOBJ before = SelectObject(dc, font);
+    bool fits = GetTextExtentPoint32W(dc, text, length, &size) && size.cx <= width;
+    SelectObject(dc, before);
+    if (fits || pixels == smallest) return font;
+    DeleteObject(font);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int menu_row_control_id(int kind, int row) {
@@ -256,7 +276,13 @@ BOOL draw_menu_row(const DRAWITEMSTRUCT* item) {
   SetTextColor(item->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   area.left += 2;
   const WCHAR* shown = text[0] != 0 ? text + 1 : text;  // without the '&'
+  HFONT smaller = fitting_row_font(item->hDC, shown, area.right - area.left);
+  HGDIOBJ before = smaller != nullptr ? SelectObject(item->hDC, smaller) : nullptr;
   DrawTextW(item->hDC, shown, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (smaller != nullptr) {
+    SelectObject(item->hDC, before);
+    DeleteObject(smaller);
+  }
   return TRUE;
 }
 

@@ -71,6 +71,9 @@ void subclass_menu_rows(HWND dialog);
 // deleted.
 void fix_menu_popup(HMENU popup);
 
+// The menu font at a character height in pixels (the menu's own font at its font size).
+HFONT create_menu_font_of_size(int pixels);
+
 // Places the rows for a client size (page size chosen while initialising).
 void lay_out_menu(HWND dialog, int width, int height);
 int menu_bar_height();

@@ -181,12 +181,51 @@ void say_numbers(UString* out, int prompt, DWORD a, DWORD b) {
   out->add_prompt(prompt, 0);
 }
 
+// Whether `words` stand in `text` as whole words (between blanks or the ends).
+bool holds_words(const WCHAR* text, const WCHAR* words) {
+  size_t length = wcslen(words);
+  if (length == 0) return false;
+  for (const WCHAR* at = text; (at = wcsstr(at, words)) != nullptr; ++at) {
+    bool starts = at == text || at[-1] == u' ';
+    bool ends = at[length] == 0 || at[length] == u' ';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// Blanks in runs made one, none at the ends.
+void single_blanks(WCHAR* text) {
+  if (text == nullptr) return;
+  WCHAR* out = text;
+  for (const WCHAR* in = text; *in != 0; ++in)
+    if (*in != u' ' || (out != text && out[-1] != u' ')) *out++ = *in;
+  if (out != text && out[-1] == u' ') --out;
+  *out = 0;
+}
+
+// Whether the utterance already holds the words that `prompt` says with the number: a count
+// that a list's own text says (a title line "7 items in ...") is not said again after it.
+bool utterance_says(UString* utterance, int prompt, DWORD number) {
+  UString count;
+  say_numbers(&count, prompt, number, 0);
+  WCHAR* words = count.plain_text(2);
+  WCHAR* said = utterance->plain_text(2);
+  single_blanks(words);
+  single_blanks(said);
+  bool holds = words != nullptr && said != nullptr && holds_words(said, words);
+  DeleteString(&words);
+  DeleteString(&said);
+  return holds;
+}
+
 void say_list_count(const StateCall& call) {
   const Area* list = call.area;
   const DWORD value = area_value(list);
   if (area_list_kind(list) == LIST_KIND_SMALL_SILENT && value < 2) return;
   if (value == 0 || (value == 1 && is_list(list->first_child_area()))) return;
-  say_numbers(call.utterance, value == 1 ? PROMPT_N_ITEM : PROMPT_N_ITEMS, value, 0);
+  int prompt = value == 1 ? PROMPT_N_ITEM : PROMPT_N_ITEMS;
+  if (utterance_says(call.utterance, prompt, value)) return;
+  say_numbers(call.utterance, prompt, value, 0);
 }
 
 void say_item_number(const StateCall& call, const Area* parent) {

@@ -419,6 +419,32 @@ TEST_F(Describing, NumbersByTheKindOfArea) {
   }
 }
 
+// A list's count whose words the utterance already holds (a title line said before the list)
+// is not said again; other words, or the same words inside a longer word, do not silence it.
+TEST_F(Describing, AListsCountAlreadyInTheUtteranceIsNotSaidAgain) {
+  add_state(STATE_NUMBER, 1, 0, 0);
+  entry.index = 29;
+  Area* list = make(TREE);
+  list->value_struct[1] = 5;
+  const struct {
+    const WCHAR* before;
+    const char* said;
+  } cases[] = {
+      {u"", "p23 A=5 B=0"},
+      {u"Title p23 A=5 B=0 in News", "Title p23 A=5 B=0 in News"},
+      {u"p23 A=5 B=0", "p23 A=5 B=0"},
+      {u"Title p23 A=4 B=0 in News", "Title p23 A=4 B=0 in News p23 A=5 B=0"},
+      {u"xp23 A=5 B=0", "xp23 A=5 B=0 p23 A=5 B=0"},
+      {u"p23 A=5 B=00", "p23 A=5 B=00 p23 A=5 B=0"},
+  };
+  for (const auto& c : cases) {
+    UString u;
+    if (*c.before != 0) u.add_text(c.before, 0);
+    describe_area_by_verbosity(nullptr, &u, &entry, list, 0, nullptr, nullptr, ANY_GROUP, ANY_POSITION, EVERY_STATE);
+    EXPECT_EQ(spoken(u), c.said) << testing::PrintToString(std::u16string(c.before));
+  }
+}
+
 TEST_F(Describing, ItemsOfASmallListOfKind2SayNoNumber) {
   add_state(STATE_NUMBER, 1, 0, 0);
   entry.index = 0;
