@@ -275,7 +275,13 @@ class OneRow : public testing::Test {
     return lines;
   }
 
+  // The message boxes shown: those the player took into its log as it played, and the rest.
   void collect_boxes() {
+    for (std::string& line : log_) {
+      if (line.rfind("message box \"", 0) != 0) continue;
+      boxes_.push_back(line.substr(12));
+      line.clear();
+    }
     for (const host::MessageBoxCall& box : host::take_message_box_calls())
       boxes_.push_back(narrow(box.caption) + ": " + narrow(box.text));
   }
