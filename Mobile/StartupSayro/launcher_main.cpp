@@ -1,6 +1,9 @@
 // StartupSayro.exe: started at boot from the platform's start-up list with its launch number,
 // it starts the program its settings file names, once per boot. The marker key AutoStart,
 // which the started reader deletes, tells a later run in the same boot that it has run.
+// A settings file that names no program, or names one that cannot be started, leaves the
+// phone without its reader: the launcher says so in a message box naming the file, which it
+// leaves as it is.
 #include "startup_settings.h"
 
 #include <string.h>
@@ -45,6 +48,25 @@ int settings_path(WCHAR* path) {
   return DONE;
 }
 
+constexpr const WCHAR* ERROR_TITLE = u"Startup Error";
+constexpr UINT ERROR_STYLE = MB_ICONHAND | MB_SETFOREGROUND;
+constexpr DWORD MESSAGE_CHARS = 2 * MAX_PATH + 160;
+
+void no_program_box(const WCHAR* settings) {
+  WCHAR text[MESSAGE_CHARS];
+  _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s names no program to start.", settings);
+  text[MESSAGE_CHARS - 1] = 0;
+  MessageBoxW(nullptr, text, ERROR_TITLE, ERROR_STYLE);
+}
+
+void not_started_box(const WCHAR* program, const WCHAR* settings) {
+  WCHAR text[MESSAGE_CHARS];
+  _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s, named in %s, cannot be started.", program,
+             settings);
+  text[MESSAGE_CHARS - 1] = 0;
+  MessageBoxW(nullptr, text, ERROR_TITLE, ERROR_STYLE);
+}
+
 bool start_program(const WCHAR* program, const WCHAR* command_line) {
   WCHAR arguments[SETTING_SIZE];
   wcscpy(arguments, command_line);
@@ -63,11 +85,19 @@ int run_launcher(const WCHAR* launch_number) {
   int found = settings_path(settings);
   if (found != DONE) return give_up(found);
   WCHAR program[SETTING_SIZE], command_line[SETTING_SIZE];
-  if (read_startup_setting(u"STARTUP", u"path", u"", program, SETTING_SIZE, settings) == 0) return give_up(NO_PROGRAM);
+  if (read_startup_setting(u"STARTUP", u"path", u"", program, SETTING_SIZE, settings) == 0) {
+    give_up(NO_PROGRAM);
+    no_program_box(settings);
+    return NO_PROGRAM;
+  }
   read_startup_setting(u"STARTUP", u"cmd_line", u"", command_line, SETTING_SIZE, settings);
   DWORD first_try = GetTickCount();
   while (!start_program(program, command_line)) {
-    if (GetTickCount() - first_try >= RETRY_LIMIT_MS) return give_up(DONE);
+    if (GetTickCount() - first_try >= RETRY_LIMIT_MS) {
+      give_up(DONE);
+      not_started_box(program, settings);
+      return DONE;
+    }
     Sleep(RETRY_PAUSE_MS);
   }
   return DONE;

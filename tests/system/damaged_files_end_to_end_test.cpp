@@ -11,17 +11,23 @@
 // finds them, with its row of the table, and its exit code tells the test whether there were
 // any.
 #include "full_installation.h"
+#include "player.h"
 #include "reader_rest.h"
+#include "scenario.h"
 
+#include <host/debug_sink.h>
 #include <host/message_box_script.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -45,6 +51,7 @@ enum class Expected {
   speaks,      // Down in the contacts list is heard
   named,       // a message names the file, which is kept as it was
   written,     // the reader speaks and writes the file anew (the user's own settings file)
+  logged,      // the platform's debug output names it (where no file is left to name, its folder)
 };
 
 struct StartupFile {
@@ -52,24 +59,30 @@ struct StartupFile {
   const char* name;    // as a message names it
   const char* path;    // in the device root
   Expected half, random_bytes, empty, absent, unreadable;
+  const char* absent_name = nullptr;  // what names it once it is gone, when not its name
 };
 
-constexpr Expected S = Expected::speaks, N = Expected::named, W = Expected::written;
+constexpr Expected S = Expected::speaks, N = Expected::named, W = Expected::written, L = Expected::logged;
 
 const StartupFile files[] = {
     // The user's settings: a file cut inside its section stops the start; one that holds no
     // settings leaves the built-in defaults, and the reader writes it anew.
-    {"ControlsUcp", "controls.ucp", "Program Files/Pellor/Sayro/Settings/controls.ucp", N, W, W, W, W},
+    // An unreadable one cannot be written either: it stays as it is.
+    {"ControlsUcp", "controls.ucp", "Program Files/Pellor/Sayro/Settings/controls.ucp", N, W, W, W, S},
     {"SystemUcp", "system.ucp", "Windows/Defaults/system.ucp", N, N, N, N, N},
     {"MenuUcp", "menu.ucp", "Windows/Defaults/menu.ucp", N, S, S, S, S},
     {"VoicesIni", "voices.ini", "Windows/Defaults/voices.ini", S, S, S, S, S},
-    {"PromptFile", "PRO00044.INI", "Windows/Language/PRO00044.INI", N, N, N, N, N},
+    // Half the prompts still make a language to speak in.
+    {"PromptFile", "PRO00044.INI", "Windows/Language/PRO00044.INI", S, N, N, N, N},
     {"CharacterTable", "Chr00044.udt", "Windows/Language/Chr00044.udt", N, N, N, N, N},
     {"CharacterSeparators", "Chr00044.INI", "Windows/Language/Chr00044.INI", S, S, S, S, S},
     {"VerbosityScheme", "SYS00044.VS001", "Windows/Defaults/SYS00044.VS001", S, S, S, S, S},
     {"KeyboardHotKeys", "kbd00044.hkA", "Windows/Defaults/kbd00044.hkA", S, S, S, S, S},
     {"DefaultMap", "Default Application.dtp", "Windows/Defaults/Default Application.dtp", S, S, S, S, S},
-    {"DriverDescription", "Fluvane.sdi", "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi", N, N, N, N, N},
+    // With no description file left the speech server knows of no file to name: its debug
+    // output says that none was found in its driver folders.
+    {"DriverDescription", "Fluvane.sdi", "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi", N, N, N, L, N,
+     "no driver description file (.sdi) in the folders of \\Program Files\\Quorvel\\Zym\\"},
     {"DriverSettings", "Fvn00044.ini", "Program Files/Quorvel/Zym/Fluvane/Fvn00044.ini", S, S, S, S, S},
     {"LauncherSettings", "StartupSayro.ini", "Windows/StartupSayro.ini", N, N, N, N, N},
 };
@@ -204,9 +217,18 @@ class OneRow : public testing::Test {
     host::speech_engine::set_timed_silence(1);
     host::take_message_box_calls();
     auto log = [this](const std::string& line) { log_.push_back(line); };
+    // The debug output's lines that tell of a problem, kept for the whole boot (the buffer
+    // keeps only the latest text).
+    host::debug_sink::redirect([this](std::u16string_view text) {
+      std::string line = narrow(std::u16string(text));
+      if (line.find("No speech") == std::string::npos && line.find("skipped") == std::string::npos) return;
+      std::lock_guard hold(debug_lock_);
+      debug_output_ += line;
+    });
     phone::BootResult booted = phone::boot(log);
     if (!booted.ok()) {
       ADD_FAILURE() << "the phone did not boot: " << booted.problem;
+      host::debug_sink::redirect({});
       return;
     }
     reader_started_ = phone::wait_for_reader_started_at_boot(40000);
@@ -230,6 +252,7 @@ class OneRow : public testing::Test {
     collect_boxes();
     host::speech_engine::reset_test_mode();
     host::clock::use_virtual(false);
+    host::debug_sink::redirect({});
   }
 
   // The reader's lines since the last call (the speech server's own line left out): waits on the
@@ -252,17 +275,28 @@ class OneRow : public testing::Test {
     return lines;
   }
 
+  // The message boxes shown: those the player took into its log as it played, and the rest.
   void collect_boxes() {
+    for (std::string& line : log_) {
+      if (line.rfind("message box \"", 0) != 0) continue;
+      boxes_.push_back(line.substr(12));
+      line.clear();
+    }
     for (const host::MessageBoxCall& box : host::take_message_box_calls())
       boxes_.push_back(narrow(box.caption) + ": " + narrow(box.text));
   }
 
-  bool named(const StartupFile& file) const {
+  static const char* naming(const Row& row) {
+    return row.damage == Damage::absent && row.file->absent_name != nullptr ? row.file->absent_name : row.file->name;
+  }
+  bool named(const Row& row) const {
     for (const std::string& box : boxes_)
-      if (lower(box).find(lower(file.name)) != std::string::npos) return true;
-    for (const std::string& line : log_)
-      if (lower(line).find(lower(file.name)) != std::string::npos) return true;
+      if (lower(box).find(lower(naming(row))) != std::string::npos) return true;
     return false;
+  }
+  bool logged(const Row& row) {
+    std::lock_guard hold(debug_lock_);
+    return lower(debug_output_).find(lower(naming(row))) != std::string::npos;
   }
 
   void check(const Row& row, const fs::path& file, const std::string& damaged_bytes) {
@@ -272,6 +306,9 @@ class OneRow : public testing::Test {
     std::string user_gets = speaks ? "speaks (Down: \"Ben Carter\")" : heard_.empty() ? "silent" : "says other things";
     std::string message;
     for (const std::string& box : boxes_) message += (message.empty() ? "" : " / ") + box;
+    if (message.empty() && logged(row)) message = "debug output: \"..." + std::string(naming(row)) + "\"";
+    for (char& c : message)
+      if (c == '\n') c = ' ';
     std::printf("| %-24s | %-12s | %-30s | %-7s | %s |\n", row.file->name, damage_name(row.damage), user_gets.c_str(),
                 kept ? "kept" : exists ? "changed" : "removed", message.empty() ? "no message" : message.c_str());
     std::fflush(stdout);
@@ -283,7 +320,12 @@ class OneRow : public testing::Test {
         }
         break;
       case Expected::named:
-        EXPECT_TRUE(named(*row.file)) << "a message names " << row.file->name << "; shown: " << message;
+        EXPECT_TRUE(named(row)) << "a message names " << naming(row) << "; shown: " << message
+                                << "; debug output: " << debug_output_;
+        EXPECT_TRUE(kept) << "the damaged file stays as it was, for repair";
+        break;
+      case Expected::logged:
+        EXPECT_TRUE(logged(row)) << "the debug output says \"" << naming(row) << "\"";
         EXPECT_TRUE(kept) << "the damaged file stays as it was, for repair";
         break;
       case Expected::written:
@@ -303,6 +345,8 @@ class OneRow : public testing::Test {
   std::vector<std::string> log_;
   std::vector<std::string> boxes_;
   std::vector<std::string> heard_;
+  std::mutex debug_lock_;
+  std::string debug_output_;
   bool reader_started_ = false;
 };
 

@@ -63,9 +63,9 @@ const StartupFault faults[] = {
     {"ControlsFileCannotBeLoaded", true, broken_controls, nullptr, 513, "Startup Error",
      "Failed to load \\Program Files\\Pellor\\Sayro\\Settings\\controls.ucp"},
     {"CharacterTableCannotBeMapped", true, unmappable_char_table, nullptr, 602, START_ERROR,
-     "The screen reader cannot start: the character table cannot be read."},
+     "The screen reader cannot start: the character table cannot be read.\n\\Windows\\Language\\Chr00044.udt"},
     {"CharacterTableCannotBeViewed", true, unviewable_char_table, nullptr, 603, START_ERROR,
-     "The screen reader cannot start: the character table cannot be read."},
+     "The screen reader cannot start: the character table cannot be read.\n\\Windows\\Language\\Chr00044.udt"},
     // Without the interceptor's installer the graphics engine's table was never recorded: the
     // probe record does not match and detection is kept off.
     {"DetectionCannotStart", false, no_fault, nullptr, 211, START_ERROR,

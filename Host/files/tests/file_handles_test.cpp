@@ -153,16 +153,17 @@ TEST_F(FileHandles, AFolderCannotBeOpenedAsAFile) {
 // A file whose permissions let nobody read it is the host's unreadable file: it cannot be
 // opened for reading, even by a host with every right, and is still found and listed.
 TEST_F(FileHandles, AFileNobodyMayReadCannotBeOpenedForReading) {
+  make_linux_folder("Windows");
   write_linux_file("Windows/locked.ini", "[a]\r\n");
   ASSERT_EQ(chmod(linux_path("Windows/locked.ini").c_str(), 0), 0);
   for (DWORD access : {static_cast<DWORD>(GENERIC_READ), static_cast<DWORD>(GENERIC_READ | GENERIC_WRITE)}) {
     SCOPED_TRACE(access);
     SetLastError(sentinel_error);
-    EXPECT_EQ(CreateFileW(u"\Windows\locked.ini", access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+    EXPECT_EQ(CreateFileW(u"\\Windows\\locked.ini", access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   }
-  EXPECT_NE(GetFileAttributesW(u"\Windows\locked.ini"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW(u"\\Windows\\locked.ini"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(read_linux_file("Windows/locked.ini"), "[a]\r\n") << "nothing changed";
 }
 

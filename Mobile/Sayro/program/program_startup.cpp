@@ -55,8 +55,8 @@ void startup_error_box(const WCHAR* text) {
 }
 
 // The "not loaded" format filled with the named prompt (the prompt alone when the format
-// does not take one text).
-void formatted_error_box(int named_prompt) {
+// does not take one text); with a file, the file on a line of its own below.
+void formatted_error_box(int named_prompt, const WCHAR* file = nullptr) {
   const WCHAR* format = qvlpro_GetPromptW(PROMPT_NOT_LOADED_FORMAT);
   const WCHAR* named = prompt_or_empty(named_prompt);
   WCHAR text[1024];
@@ -65,8 +65,21 @@ void formatted_error_box(int named_prompt) {
   else
     _snwprintf(text, 1023, u"%s", named);
   text[1023] = 0;
+  size_t length = wcslen(text);
+  if (file != nullptr && file[0] != 0 && length < 1022) {
+    _snwprintf(text + length, 1023 - length, u"\n%s", file);
+    text[1023] = 0;
+  }
   startup_error_box(text);
 }
+
+// The file of the character table that failed, so that the message names it.
+const WCHAR* char_table_path() {
+  if (reader_char_tables == nullptr || reader_char_tables->current_table == nullptr) return nullptr;
+  return reader_char_tables->current_table->path;
+}
+
+constexpr int SYSTEM_SETTINGS_FILE = 2;
 
 void settings_fail_box(int broken_file) {
   static const WCHAR* const file_names[] = {u"controls.ucp", u"system.ucp", u"menu.ucp"};
@@ -78,6 +91,16 @@ void settings_fail_box(int broken_file) {
   _snwprintf(text, 1023, format, folder, u"\\", file);
   text[1023] = 0;
   startup_error_box(text);
+}
+
+// The prompt file of the start-up language, the one the reader tried first.
+void prompt_file_missing_box() {
+  WCHAR text[MAX_PATH + 64];
+  const WCHAR* folder = settings_start.language_folder != nullptr ? settings_start.language_folder : u"";
+  _snwprintf(text, MAX_PATH + 63, u"Prompt file missing: %s\\PRO%05d.INI", folder,
+             static_cast<int>(settings_start.language));
+  text[MAX_PATH + 63] = 0;
+  MessageBoxW(nullptr, text, STARTUP_ERROR_TITLE, STARTUP_ERROR_STYLE);
 }
 
 int char_table_error_prompt(DWORD status) {
@@ -194,16 +217,23 @@ int start_reader_program() {
     save_settings_at_exit();
     return end_start(START_OTHER_READER_RUNS);
   }
+  // A system file that is missing, foreign, empty or unreadable leaves no default actions; the
+  // delivered copy is that file, so no other can serve.
+  if (!system_settings_read()) {
+    settings_fail_box(SYSTEM_SETTINGS_FILE);
+    return end_start(START_SETTINGS_FAIL);
+  }
   play_start_sound();
   if (loaded_prompt_language == NO_PROMPT_LANGUAGE) {
-    MessageBoxW(nullptr, u"Prompt file missing", STARTUP_ERROR_TITLE, STARTUP_ERROR_STYLE);
+    prompt_file_missing_box();
     return end_start(START_NO_PROMPTS);
   }
   int components = device_services().check_all_component_versions(nullptr);
   if (components != 0) return end_start(components);
   DWORD status = make_speech_tables();
   if (status != CHAR_TABLE_READY) {
-    if (char_table_error_prompt(status) != 0) formatted_error_box(char_table_error_prompt(status));
+    if (char_table_error_prompt(status) != 0)
+      formatted_error_box(char_table_error_prompt(status), char_table_path());
     return end_start(START_CHAR_TABLE_BASE + static_cast<int>(status));
   }
   return start_detection_and_reader();

@@ -55,6 +55,9 @@ int load_settings();
 // 1 / 2 / 3 as above).
 ReaderSettings* new_settings_object();
 int read_settings_files();
+// Whether the last read_settings_files read "system.ucp" whole. Without it the reader has no
+// default actions: it would run and say nothing.
+bool system_settings_read();
 // is_rtl for the reader's language (the start-up language before the settings exist).
 int check_rtl_language();
 // The map loaders' report: a message box with the file name and then the folder.

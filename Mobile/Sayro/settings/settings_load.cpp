@@ -106,7 +106,12 @@ ReaderSettings* new_settings_object() {
   return settings;
 }
 
+namespace {
+bool system_file_read = false;
+}  // namespace
+
 int read_settings_files() {
+  system_file_read = false;
   const struct {
     const WCHAR* name;
     const WCHAR* folder;
@@ -116,11 +121,14 @@ int read_settings_files() {
                {u"menu.ucp", settings_folders.defaults, SECTION_MENU_UCP}};
   for (int index = 0; index < 3; ++index) {
     if (files[index].folder == nullptr) continue;
-    if (read_ucp_file(files[index].name, files[index].folder, files[index].section) == UCP_BROKEN)
-      return index + 1;
+    int result = read_ucp_file(files[index].name, files[index].folder, files[index].section);
+    if (result == UCP_BROKEN) return index + 1;
+    if (files[index].section == SECTION_SYSTEM_UCP) system_file_read = result == UCP_READ;
   }
   return 0;
 }
+
+bool system_settings_read() { return system_file_read; }
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The launcher as the start-up list starts it: its start signal, the program of its settings
 // started once per boot, the marker key, its exit codes, and the 30 s of retries (virtual
-// clock), after which, as after every failure to start anything, the marker is removed.
+// clock), after which, as after every failure to start anything, the marker is removed and a
+// message box names the settings file.
 #include <testing/build_paths.h>
 #include <testing/device_root_fixture.h>
 
+#include <host/message_box_script.h>
 #include <host/registry_store.h>
 #include <host/start_signals.h>
 
@@ -75,6 +77,17 @@ class Launcher : public testing::Test {
     return true;
   }
   static void reader_deletes_marker() { RegDeleteKeyW(HKEY_CURRENT_USER, marker_key); }
+  // The texts of the message boxes shown since the last call, each with its title.
+  static std::vector<std::string> boxes() {
+    std::vector<std::string> shown;
+    for (const host::MessageBoxCall& box : host::take_message_box_calls()) {
+      EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONHAND | MB_SETFOREGROUND));
+      EXPECT_EQ(box.owner, nullptr);
+      shown.push_back(std::string(box.caption.begin(), box.caption.end()) + ": " +
+                      std::string(box.text.begin(), box.text.end()));
+    }
+    return shown;
+  }
 
   host::testing::TemporaryDeviceRoot root_{"startup_launcher"};
 };
@@ -96,13 +109,24 @@ TEST_F(Launcher, SignalsItsNumberStartsTheProgramOnceAndNotAgainInTheSameBoot) {
   EXPECT_EQ(2u, record().size());
 }
 
-TEST_F(Launcher, WithoutAPathItEndsWithMinus3AndRemovesTheMarker) {
-  for (const char* text : {"[STARTUP]\ncmd_line=/c\n", "[STARTUP]\npath=\n", ""}) {
+TEST_F(Launcher, WithoutAPathItEndsWithMinus3RemovesTheMarkerAndNamesTheFile) {
+  const std::string file_named =
+      "Startup Error: The screen reader cannot start: \\Windows\\StartupSayro.ini names no program to start.";
+  host::take_message_box_calls();
+  const std::string random_bytes("\x8f\x03[STA\x00\xffpath\x1b=", 14);
+  for (const std::string& text :
+       {std::string("[STARTUP]\ncmd_line=/c\n"), std::string("[STARTUP]\npath=\n"), std::string("[STAR"), random_bytes,
+        std::string(""), std::string("absent")}) {
     SCOPED_TRACE(text);
-    if (text[0] != 0) settings(text);
+    if (text != "absent") settings(text);
     else fs::remove(root_.path() / "Windows/StartupSayro.ini");
     EXPECT_EQ(-3, run_launcher());
     EXPECT_FALSE(marker_exists());
+    EXPECT_EQ(boxes(), std::vector<std::string>{file_named});
+    if (text != "absent") {
+      std::ifstream kept(root_.path() / "Windows/StartupSayro.ini", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text) << "the file is left as it is";
+    }
   }
 }
 
@@ -114,6 +138,8 @@ TEST_F(Launcher, APathWithAQuoteAtOneEndKeepsItAndSoStartsNothing) {
   EXPECT_GE(GetTickCount() - started, 30000u);
   EXPECT_FALSE(fs::exists(root_.path() / "record.txt"));
   EXPECT_FALSE(marker_exists());
+  EXPECT_EQ(boxes(), std::vector<std::string>{"Startup Error: The screen reader cannot start: \"\\Program Files\\Pellor\\"
+                                              "Sayro\\Sayro.exe, named in \\Windows\\StartupSayro.ini, cannot be started."});
 }
 
 TEST_F(Launcher, AProgramThatCannotBeStartedIsTriedEverySecondFor30Seconds) {
@@ -137,8 +163,9 @@ TEST_F(Launcher, AProgramThatCannotBeStartedIsTriedEverySecondFor30Seconds) {
   EXPECT_LT(waited, 7000u) << "the next try after the program came";
   EXPECT_EQ((std::vector<std::string>{"\\Program Files\\Pellor\\Sayro\\Sayro.exe -x"}), record());
   EXPECT_TRUE(marker_exists());
+  EXPECT_EQ(boxes(), std::vector<std::string>{}) << "started late, but started";
 
-  // Never there: after 30 s of tries the launcher gives up and removes the marker.
+  // Never there: after 30 s of tries the launcher gives up, removes the marker and says so.
   reader_deletes_marker();
   settings("[STARTUP]\npath=\\Program Files\\Pellor\\Sayro\\Missing.exe\n");
   started = GetTickCount();
@@ -147,6 +174,8 @@ TEST_F(Launcher, AProgramThatCannotBeStartedIsTriedEverySecondFor30Seconds) {
   EXPECT_GE(waited, 30000u);
   EXPECT_LT(waited, 32000u);
   EXPECT_FALSE(marker_exists());
+  EXPECT_EQ(boxes(), std::vector<std::string>{"Startup Error: The screen reader cannot start: \\Program Files\\Pellor\\"
+                                              "Sayro\\Missing.exe, named in \\Windows\\StartupSayro.ini, cannot be started."});
 }
 
 }  // namespace

@@ -120,6 +120,27 @@ void write_entry(HANDLE file, const WCHAR* name, int value) {
 
 }  // namespace
 
+namespace {
+
+// Without a synthesiser nobody hears the phone: description files that gave no driver are
+// named in a message box and left as they are, for repair. With none found at all the debug
+// output says where none was found.
+void report_no_speech() {
+  const ZymServerCore& core = zym_server();
+  if (core.unusable_descriptions[0] == 0) {
+    zym_debug_print(u"No speech: no driver description file (.sdi) in the folders of %s\n", core.folder);
+    return;
+  }
+  constexpr int TEXT_CHARS = ZYM_UNUSABLE_DESCRIPTION_CHARS + 80;
+  WCHAR text[TEXT_CHARS];
+  _snwprintf(text, TEXT_CHARS - 1, u"No speech: no driver could be loaded from\n%s", core.unusable_descriptions);
+  text[TEXT_CHARS - 1] = 0;
+  zym_debug_print(u"%s\n", text);
+  MessageBoxW(nullptr, text, u"ZYM Error", MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace
+
 void InstallAllUnits(bool set_enabled) {
   zym_debug_print(u"InstallAllUnits()\n");
   for_each_node<driver>(zym_server().drivers,
@@ -174,13 +195,15 @@ void zym_install_start_up_units() {
     return;
   }
   InstallAllUnits(false);
-  if (zym_server().units != nullptr) return;
-  zym_debug_print(u"No units found - commencing automatic detection\n");
-  for_each_node<driver>(zym_server().drivers, [](driver* owner) {
-    if (!owner->loaded()) owner->Load();
-    if (owner->loaded()) detect(owner);
-  });
-  InstallAllUnits(false);
+  if (zym_server().units == nullptr) {
+    zym_debug_print(u"No units found - commencing automatic detection\n");
+    for_each_node<driver>(zym_server().drivers, [](driver* owner) {
+      if (!owner->loaded()) owner->Load();
+      if (owner->loaded()) detect(owner);
+    });
+    InstallAllUnits(false);
+  }
+  if (server.synth_count == 0) report_no_speech();
 }
 
 void zym_close_down_drivers() {

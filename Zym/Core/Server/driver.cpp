@@ -351,7 +351,18 @@ bool is_inside_folder(const WCHAR* relative) {
 
 constexpr DWORD DESCRIPTION_TEXT_CHARS = 256;
 
-void read_description(const WCHAR* folder, const WCHAR* description) {
+// Notes a description file that gave no driver, so that a server left without speech can name it.
+void note_unusable(const WCHAR* description) {
+  WCHAR* list = zym_server().unusable_descriptions;
+  size_t used = wcslen(list);
+  size_t needed = wcslen(description) + (used != 0 ? 1 : 0);
+  if (used + needed >= static_cast<size_t>(ZYM_UNUSABLE_DESCRIPTION_CHARS)) return;
+  if (used != 0) list[used++] = u'\n';
+  wcscpy(list + used, description);
+}
+
+// True when the description gave a listed driver.
+bool read_description(const WCHAR* folder, const WCHAR* description) {
   constexpr const WCHAR* SECTION = u"ZYM Driver";
   WCHAR name[DESCRIPTION_TEXT_CHARS];
   WCHAR library[DESCRIPTION_TEXT_CHARS];
@@ -361,16 +372,19 @@ void read_description(const WCHAR* folder, const WCHAR* description) {
   int enabled = ReadIniInt(SECTION, u"enabled", 1, description);
   int type = ReadIniInt(SECTION, u"type", 0, description);
   ReadIniInt(SECTION, u"external", 1, description);  // every driver runs in the server
-  if (wcscmp(name, u"!") == 0 || wcscmp(library, u"!") == 0) return;
+  if (wcscmp(name, u"!") == 0 || wcscmp(library, u"!") == 0) {
+    zym_debug_print(u"  %s describes no driver - skipped\n", description);
+    return false;
+  }
   if (!is_inside_folder(library)) {
     zym_debug_print(u"  %s: driver %s lies outside its folder - skipped\n", description, library);
-    return;
+    return false;
   }
   WCHAR library_path[MAX_PATH];
-  if (!format_text(library_path, MAX_PATH, u"%s\\%s", folder, library)) return;
-  driver::Create(name, library_path, &zym_server().drivers,
-                 static_cast<DWORD>(close_seconds < 0 ? 0 : close_seconds), false, enabled != 0,
-                 static_cast<DWORD>(type));
+  if (!format_text(library_path, MAX_PATH, u"%s\\%s", folder, library)) return false;
+  return driver::Create(name, library_path, &zym_server().drivers,
+                        static_cast<DWORD>(close_seconds < 0 ? 0 : close_seconds), false, enabled != 0,
+                        static_cast<DWORD>(type)) != nullptr;
 }
 
 bool is_dots(const WCHAR* name) { return wcscmp(name, u".") == 0 || wcscmp(name, u"..") == 0; }
@@ -384,8 +398,9 @@ void search_subfolder(const WCHAR* subfolder) {
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     WCHAR description[MAX_PATH];
-    if (format_text(description, MAX_PATH, u"%s\\%s", subfolder, found.cFileName))
-      read_description(subfolder, description);
+    if (!format_text(description, MAX_PATH, u"%s\\%s", subfolder, found.cFileName)) continue;
+    ++zym_server().descriptions_found;
+    if (!read_description(subfolder, description)) note_unusable(description);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -394,6 +409,8 @@ void search_subfolder(const WCHAR* subfolder) {
 
 void SearchDriverFiles() {
   ZymServerCore& server = zym_server();
+  server.descriptions_found = 0;
+  server.unusable_descriptions[0] = 0;
   format_text(server.driver_settings_path, MAX_PATH, u"%sZYMDriver.ini", server.folder);
   zym_debug_print(u"ZYMDriver.ini %s\n", server.driver_settings_path);
   WCHAR pattern[MAX_PATH];

@@ -27,6 +27,8 @@ struct ZymSwitches {
   bool all_in_process = false;  // "/x": every driver runs in the server's process
 };
 
+constexpr int ZYM_UNUSABLE_DESCRIPTION_CHARS = 4 * MAX_PATH;
+
 struct ZymServerCore {
   HINSTANCE instance = nullptr;
   ZYM_COMMON_BLOCK* block = nullptr;
@@ -39,6 +41,10 @@ struct ZymServerCore {
   WCHAR texts[ZYM_TEXT_COUNT][ZYM_TEXT_CHARS] = {};
   ServerListNode* drivers = nullptr;
   ServerListNode* units = nullptr;
+  // Of the last driver search: the description files found, and those of them that gave no
+  // driver (keys missing or unreadable, or a library that could not be loaded), one a line.
+  DWORD descriptions_found = 0;
+  WCHAR unusable_descriptions[ZYM_UNUSABLE_DESCRIPTION_CHARS] = {};
   // The attached clients as the server itself opened them, by slot (server_clients.h).
   ZymServerClient clients[ZYM_MAX_CLIENTS] = {};
   DWORD last_attach_order = 0;

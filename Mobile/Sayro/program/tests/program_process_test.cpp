@@ -47,6 +47,11 @@ std::string broken_ucp(WORD section) {
   return bytes;
 }
 
+// A whole system file: its main section with one field, closed.
+std::string complete_system_ucp() {
+  return std::string("UCP!\x2C\x00\x05\x05\x04\x01\x00\x00\x00\x00\x00", 15);
+}
+
 bool key_exists(const WCHAR* path) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
@@ -65,6 +70,7 @@ class ReaderProcess : public ::testing::Test {
     ASSERT_TRUE(root_.install("Sayro.exe", PROGRAM_FOLDER));
     host::take_message_box_calls();
     RegDeleteKeyW(HKEY_CURRENT_USER, PRODUCT_KEY);
+    write("Defaults/system.ucp", complete_system_ucp());
   }
   void TearDown() override {
     host::reset_platform_version();
@@ -88,6 +94,7 @@ class ReaderProcess : public ::testing::Test {
     std::string path = (root_.path() / PROGRAM_FOLDER / "Language/Chr00044.udt").string();
     ASSERT_EQ(0, write_char_table_file(path.c_str(), {{u'a', 1, 2, u"a", u"alpha"}}));
   }
+  void remove(const std::string& relative) { std::filesystem::remove(root_.path() / PROGRAM_FOLDER / relative); }
   bool exists(const std::string& relative) const {
     return std::filesystem::exists(root_.path() / PROGRAM_FOLDER / relative);
   }
@@ -128,6 +135,7 @@ struct ExitCase {
 
 class ReaderExitCodes : public ReaderProcess, public ::testing::WithParamInterface<ExitCase> {
  public:
+  using ReaderProcess::remove;
   using ReaderProcess::write;
   using ReaderProcess::write_char_table;
   using ReaderProcess::write_prompts;
@@ -173,6 +181,22 @@ void broken_system(ReaderProcess& test) {
   t.write_prompts(prompt_line(PROMPT_SETTINGS_FAIL, "No %s%s%s today"));
   t.write("Defaults/system.ucp", broken_ucp(SECTION_SYSTEM_UCP));
 }
+// A system file that holds no settings: without its default actions the reader could not speak.
+void foreign_system(ReaderProcess& test) {
+  auto& t = static_cast<ReaderExitCodes&>(test);
+  t.write_prompts();
+  t.write("Defaults/system.ucp", "ABCD");
+}
+void empty_system(ReaderProcess& test) {
+  auto& t = static_cast<ReaderExitCodes&>(test);
+  t.write_prompts();
+  t.write("Defaults/system.ucp", "");
+}
+void missing_system(ReaderProcess& test) {
+  auto& t = static_cast<ReaderExitCodes&>(test);
+  t.write_prompts();
+  t.remove("Defaults/system.ucp");
+}
 void broken_menu(ReaderProcess& test) {
   auto& t = static_cast<ReaderExitCodes&>(test);
   t.write_prompts();
@@ -180,7 +204,8 @@ void broken_menu(ReaderProcess& test) {
 }
 
 const ExitCase exit_cases[] = {
-    {"NoPromptFile", nothing, nullptr, 506, "Startup Error", "Prompt file missing"},
+    {"NoPromptFile", nothing, nullptr, 506, "Startup Error",
+     "Prompt file missing: \\Program Files\\Pellor\\Sayro\\Language\\PRO00044.INI"},
     {"UnknownPlatform", unknown_platform, nullptr, 507, nullptr, nullptr},
     {"QuitWithNoReader", nothing, u"-q", 510, nullptr, nullptr},
     {"QuestionMarkAnywhere", prompts_and_table, u"-kstats?x", 510, nullptr, nullptr},
@@ -189,10 +214,20 @@ const ExitCase exit_cases[] = {
      "Failed to load \\Program Files\\Pellor\\Sayro\\Settings\\controls.ucp"},
     {"SystemBroken", broken_system, nullptr, 513, "Startup Error",
      "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp"},
+    // A system file that holds no settings is found out after the prompts are loaded: their title.
+    {"SystemForeign", foreign_system, nullptr, 513, "Start problem",
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp"},
+    {"SystemEmpty", empty_system, nullptr, 513, "Start problem",
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp"},
+    {"SystemMissing", missing_system, nullptr, 513, "Start problem",
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp"},
     {"MenuBroken", broken_menu, nullptr, 513, "Startup Error",
      "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\menu.ucp"},
-    {"NoCharacterTable", prompts_only, nullptr, 601, "Start problem", "Could not load the character table."},
-    {"BadCharacterTable", bad_char_table, nullptr, 604, "Start problem", "Could not load a sound character table."},
+    // The message names the table's file on a line of its own.
+    {"NoCharacterTable", prompts_only, nullptr, 601, "Start problem",
+     "Could not load the character table.\n\\Program Files\\Pellor\\Sayro\\Language\\Chr00044.udt"},
+    {"BadCharacterTable", bad_char_table, nullptr, 604, "Start problem",
+     "Could not load a sound character table.\n\\Program Files\\Pellor\\Sayro\\Language\\Chr00044.udt"},
     // No graphics process here: the probe record cannot match and detection does not start.
     {"DetectionCannotStart", prompts_and_table, nullptr, 211, "Start problem", "Could not load the screen model."},
 };

@@ -1,5 +1,9 @@
 // Driver binding: which libraries become drivers of which kind, the description and settings
 // files, the switches, the search and the forwarding of calls to drivers that are not loaded.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "host/debug_sink.h"
@@ -276,5 +280,40 @@ TEST_F(DriverBinding, ReloadLoadsADriverAndHasTheUnitsMadeAgainWhenItReportsAny)
   EXPECT_EQ(1, refreshes);
 }
 
+// The search keeps, for a server left without speech, the description files that gave no
+// driver: keys missing, a library that does not load, or a file that cannot be read.
+TEST_F(DriverBinding, TheSearchNotesTheDescriptionFilesThatGaveNoDriver) {
+  install_driver("Good", "test_synth.dll");
+  install_library("Cut", "test_plain_synth.dll");
+  write_description("Cut/cut.sdi", "name=Cut\r\ndriver=test_plai");
+  write_description("Noise/noise.sdi", std::string("\x8f\x01\xfe=name\x1b", 8));
+  write_description("Locked/locked.sdi", "name=Locked\r\ndriver=test_synth.dll\r\n");
+  ASSERT_EQ(0, chmod((root_path() / "Program Files/Quorvel/Zym/Locked/locked.sdi").c_str(), 0));
+  SearchDriverFiles();
+  EXPECT_EQ(4u, server.descriptions_found);
+  EXPECT_EQ(1, listed_drivers());
+  std::u16string unusable = server.unusable_descriptions;
+  std::vector<std::u16string> lines;
+  for (size_t start = 0, end; start <= unusable.size(); start = end + 1) {
+    end = unusable.find(u'\n', start);
+    if (end == std::u16string::npos) end = unusable.size();
+    lines.push_back(unusable.substr(start, end - start));
+  }
+  std::sort(lines.begin(), lines.end());
+  const std::u16string folder = SERVER_FOLDER;
+  EXPECT_EQ(lines, (std::vector<std::u16string>{folder + u"Cut\\cut.sdi", folder + u"Locked\\locked.sdi",
+                                                 folder + u"Noise\\noise.sdi"}));
+
+  // The next search starts its notes again.
+  for_each_node<driver>(server.drivers, [](driver* known) { delete known; });
+  std::filesystem::remove_all(root_path() / "Program Files/Quorvel/Zym/Cut");
+  std::filesystem::remove_all(root_path() / "Program Files/Quorvel/Zym/Noise");
+  std::filesystem::remove_all(root_path() / "Program Files/Quorvel/Zym/Locked");
+  SearchDriverFiles();
+  EXPECT_EQ(1u, server.descriptions_found);
+  EXPECT_EQ(std::u16string(), server.unusable_descriptions);
+}
+
 }  // namespace
 }  // namespace server_test
+

@@ -53,6 +53,9 @@ class ServerTest : public testing::Test {
   // Delivers every pending message of the thread.
   void pump();
 
+  // The device root's folder on the host.
+  std::filesystem::path root_path() const { return root_->path(); }
+
   ZymServerCore& server = zym_server();
   ZYM_CHANNEL* channel = nullptr;
   ZYM_REQUEST& header() { return channel->header; }
