@@ -90,7 +90,7 @@ function(phone_tests target)
   # processor time, so it stretches with it.
   set(limit 300)
   if(PHONE_EMULATOR)
-    set(limit 1800)
+    set(limit 3600)
   endif()
   # Guarded sections install their own fault handler; the sanitizer must leave it in place.
   set_tests_properties(${entries} PROPERTIES TIMEOUT ${limit} ENVIRONMENT
