@@ -88,6 +88,8 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"the elements list opened without its first item", Move::list_item, -1, {"Elements list", "9", "items"},
        {SILENT}, -1},
       {"a link in a list: its kind and the item's state", Move::down, 0, {"Kopfhörer", "link", "item"}, {}, 1},
+      {"punctuation said by its name", Move::down, 8, {"radio button not selected", "Pay by invoice dot"}, {ORDER}, 7},
+      {"a heading said by its kind alone", Move::down, 1, {"heading"}, {CUT}, 2},
   };
   for (const JudgedStep& step : steps) {
     SCOPED_TRACE(step.what);
@@ -107,6 +109,18 @@ TEST(WebCorpusJudge, DownPastTheLastElementSaysThatThePageEndsAndATextInPiecesGo
   EXPECT_EQ(judge_move(page, Move::down, {"The end"}, place).faults, std::set<Fault>{});
   EXPECT_EQ(judge_move(page, Move::down, {"of the offers."}, place).faults, std::set<Fault>{});
   EXPECT_EQ(place.at, 8);
+}
+
+TEST(WebCorpusJudge, LettersOfAScriptTheVoiceLacksAreChangedLettersNotACutText) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(
+      "page news/index.html\ntitle Ειδήσεις 2026\ntext Τετάρτη 16 Δεκεμβρίου 2026\nlink Ελλάδα\nhidden ¶\n", problem);
+  ASSERT_EQ(pages.size(), 1u);
+  Place place;
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"16", "2026"}, place).faults, std::set<Fault>{LETTERS});
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"link"}, place).faults, std::set<Fault>{LETTERS});
+  EXPECT_EQ(place.at, 1);
+  EXPECT_EQ(judge_opening(pages[0], {" ", "2026", "16", "2026"}).faults, std::set<Fault>{LETTERS});
 }
 
 TEST(WebCorpusJudge, AnOpeningSaysTheWholeTitleOnceThenTheFirstText) {
@@ -257,6 +271,8 @@ TEST_F(WebCorpusOnThePhone, EveryStepOnEveryPageSaysWhatThePageShowsOnceInOrderW
     if (!wrong.empty()) ADD_FAILURE() << page.path << ": " << tally.wrong << " of " << tally.judged << " steps wrong\n" << wrong;
     rows.push_back({page.path, tally});
     total.add(tally);
+    // Each page's row as soon as it is played, so that a run cut short still gives its rows.
+    std::cout << "web corpus row: " << fault_table({{page.path, tally}}).substr(fault_table({}).size()) << std::flush;
     if (!wait_for_browser_closed(0)) {
       ASSERT_TRUE(close()) << "the browser stayed open";
     }
