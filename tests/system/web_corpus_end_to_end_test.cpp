@@ -90,6 +90,8 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"a link in a list: its kind and the item's state", Move::down, 0, {"Kopfhörer", "link", "item"}, {}, 1},
       {"punctuation said by its name", Move::down, 8, {"radio button not selected", "Pay by invoice dot"}, {ORDER}, 7},
       {"a heading said by its kind alone", Move::down, 1, {"heading"}, {CUT}, 2},
+      {"a separator said by its name", Move::down, 0, {"right angle quote"}, {SILENT}, 0},
+      {"a field said by its value alone", Move::down, 4, {"Ann", "edit"}, {CUT}, 5},
   };
   for (const JudgedStep& step : steps) {
     SCOPED_TRACE(step.what);

@@ -121,8 +121,9 @@ inline std::u32string ascii_only(const std::u32string& text) {
 // The line without the names the voice gives punctuation inside words and numbers ("14 dot
 // 12", "low quote"), which the page shows as signs.
 inline std::string without_punctuation_names(const std::string& line) {
-  static const char* const names[] = {"low quote", "left quote", "right quote", "quote", "dot", "slash",
-                                      "backslash", "percent", "underscore", "colon", "hyphen", "dash"};
+  static const char* const names[] = {"right angle quote", "left angle quote", "low quote", "left quote",
+                                      "right quote", "quote", "dot", "point", "slash", "backslash", "percent",
+                                      "underscore", "colon", "hyphen", "dash", "minus", "plus", "equals"};
   std::istringstream in(line);
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
@@ -210,7 +211,7 @@ inline std::vector<Page> read_pages(const std::string& file, std::string& proble
         problem = "line " + std::to_string(number) + ": no kind \"" + word + "\"";
         return {};
       }
-      pages.back().elements.push_back({named->kind, rest, compared(rest)});
+      pages.back().elements.push_back({named->kind, rest, compared(without_punctuation_names(rest))});
     }
   }
   return pages;
@@ -467,6 +468,22 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
       }
     }
   }
+  // A field, box or button said by its value alone: the control, its label cut.
+  if (found < 0 && !kinds.empty() && !verdict.faults.count(HIDDEN))
+    for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1) {
+      const Element& control = elements[j];
+      bool valued = control.kind == Kind::select || control.kind == Kind::listbox || control.kind == Kind::edit ||
+                    control.kind == Kind::checkbox || control.kind == Kind::radio;
+      if (!stops_at(move, control) || control.optional() || !valued) continue;
+      if (kind_fits(control, kinds)) {
+        verdict.faults.insert(CUT);
+        if (!backwards && j > expected) verdict.faults.insert(PASSED_OVER);
+        verdict.note = "\"" + control.text + "\" by its value, without its label";
+        place = {j, 0};
+        return verdict;
+      }
+      break;
+    }
   if (found < 0 && move != Move::down && move != Move::reading_cursor) {
     // Stopped at an element of another kind than the move's.
     for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1)
