@@ -567,13 +567,13 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
 
 // Judges an opening: the page's title, whole and once, then its first shown text.
 inline Verdict judge_opening(const Page& page, const std::vector<std::string>& lines) {
-  std::u32string title = compared(page.title);
+  std::u32string title = compared(without_punctuation_names(page.title));
   std::u32string so_far;
   size_t after_title = 0;
   // The browser's window, new to the reader, is said by its title before the page's.
   while (after_title < lines.size() && lines[after_title] == window_title) ++after_title;
   while (after_title < lines.size()) {
-    std::u32string more = so_far + compared(lines[after_title]);
+    std::u32string more = so_far + compared(without_punctuation_names(lines[after_title]));
     if (more.empty() || title.compare(0, more.size(), more) != 0 || more.size() > title.size()) break;
     so_far = more;
     ++after_title;
@@ -584,7 +584,7 @@ inline Verdict judge_opening(const Page& page, const std::vector<std::string>& l
     std::u32string left_of_title = ascii_only(title), said_of_title;
     size_t at = after_title;
     while (at < lines.size()) {
-      std::u32string more = said_of_title + ascii_only(compared(lines[at]));
+      std::u32string more = said_of_title + ascii_only(compared(without_punctuation_names(lines[at])));
       if (more.size() > left_of_title.size() || left_of_title.compare(0, more.size(), more) != 0) break;
       said_of_title = more;
       ++at;
