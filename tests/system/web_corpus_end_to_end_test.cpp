@@ -129,7 +129,7 @@ TEST(WebCorpusJudge, AnOpeningSaysTheWholeTitleOnceThenTheFirstText) {
   const Page page = small_page();
   EXPECT_EQ(judge_opening(page, {"Shop_Start", "Home"}).faults, std::set<Fault>{});
   EXPECT_EQ(judge_opening(page, {"Shop", "Home"}).faults, std::set<Fault>{TITLE});
-  EXPECT_EQ(judge_opening(page, {"Shop", "underscore", "Start", "Home"}).faults, std::set<Fault>{});
+  EXPECT_EQ(judge_opening(page, {"Shop", "_", "Start", "Home"}).faults, std::set<Fault>{});
   EXPECT_EQ(judge_opening(page, {"Shop_Start"}).faults, std::set<Fault>{SILENT});
   EXPECT_EQ(judge_opening(page, {"Shop_Start", "Shop_Start", "Home"}).faults, std::set<Fault>{TWICE});
 }
