@@ -88,6 +88,10 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"the elements list opened without its first item", Move::list_item, -1, {"Elements list", "9", "items"},
        {SILENT}, -1},
       {"a link in a list: its kind and the item's state", Move::down, 0, {"Kopfhörer", "link", "item"}, {}, 1},
+      {"punctuation said by its name", Move::down, 8, {"radio button not selected", "Pay by invoice dot"}, {ORDER}, 7},
+      {"a heading said by its kind alone", Move::down, 1, {"heading"}, {CUT}, 2},
+      {"a separator said by its name", Move::down, 0, {"right angle quote"}, {SILENT}, 0},
+      {"a field said by its value alone", Move::down, 4, {"Ann", "edit"}, {CUT}, 5},
   };
   for (const JudgedStep& step : steps) {
     SCOPED_TRACE(step.what);
@@ -109,10 +113,23 @@ TEST(WebCorpusJudge, DownPastTheLastElementSaysThatThePageEndsAndATextInPiecesGo
   EXPECT_EQ(place.at, 8);
 }
 
+TEST(WebCorpusJudge, LettersOfAScriptTheVoiceLacksAreChangedLettersNotACutText) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(
+      "page news/index.html\ntitle Ειδήσεις 2026\ntext Τετάρτη 16 Δεκεμβρίου 2026\nlink Ελλάδα\nhidden ¶\n", problem);
+  ASSERT_EQ(pages.size(), 1u);
+  Place place;
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"16", "2026"}, place).faults, std::set<Fault>{LETTERS});
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"link"}, place).faults, std::set<Fault>{LETTERS});
+  EXPECT_EQ(place.at, 1);
+  EXPECT_EQ(judge_opening(pages[0], {" ", "2026", "16", "2026"}).faults, std::set<Fault>{LETTERS});
+}
+
 TEST(WebCorpusJudge, AnOpeningSaysTheWholeTitleOnceThenTheFirstText) {
   const Page page = small_page();
   EXPECT_EQ(judge_opening(page, {"Shop_Start", "Home"}).faults, std::set<Fault>{});
   EXPECT_EQ(judge_opening(page, {"Shop", "Home"}).faults, std::set<Fault>{TITLE});
+  EXPECT_EQ(judge_opening(page, {"Shop", "_", "Start", "Home"}).faults, std::set<Fault>{});
   EXPECT_EQ(judge_opening(page, {"Shop_Start"}).faults, std::set<Fault>{SILENT});
   EXPECT_EQ(judge_opening(page, {"Shop_Start", "Shop_Start", "Home"}).faults, std::set<Fault>{TWICE});
 }
@@ -257,6 +274,8 @@ TEST_F(WebCorpusOnThePhone, EveryStepOnEveryPageSaysWhatThePageShowsOnceInOrderW
     if (!wrong.empty()) ADD_FAILURE() << page.path << ": " << tally.wrong << " of " << tally.judged << " steps wrong\n" << wrong;
     rows.push_back({page.path, tally});
     total.add(tally);
+    // Each page's row as soon as it is played, so that a run cut short still gives its rows.
+    std::cout << "web corpus row: " << fault_table({{page.path, tally}}).substr(fault_table({}).size()) << std::flush;
     if (!wait_for_browser_closed(0)) {
       ASSERT_TRUE(close()) << "the browser stayed open";
     }

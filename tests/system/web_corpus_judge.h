@@ -109,6 +109,48 @@ inline std::u32string without_marks(const std::u32string& text) {
   return out;
 }
 
+// The compared text's letters and digits of ASCII alone, marks dropped: what a voice that
+// lacks a script's letters leaves of a text.
+inline std::u32string ascii_only(const std::u32string& text) {
+  std::u32string out;
+  for (char32_t cp : without_marks(text))
+    if (cp < 0x80) out += cp;
+  return out;
+}
+
+// The line without the names the voice gives punctuation inside words and numbers ("14 dot
+// 12", "low quote"), which the page shows as signs.
+inline std::string without_punctuation_names(const std::string& line) {
+  static const char* const names[] = {"right angle quote", "left angle quote", "low quote", "left quote",
+                                      "right quote", "quote", "dot", "point", "slash", "backslash", "percent",
+                                      "underscore", "colon", "hyphen", "dash", "minus", "plus", "equals"};
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  std::string out;
+  for (size_t at = 0; at < words.size(); ++at) {
+    bool named = false;
+    for (const char* name : names) {
+      std::istringstream parts(name);
+      std::vector<std::string> name_words;
+      for (std::string part; parts >> part;) name_words.push_back(part);
+      if (at + name_words.size() <= words.size() &&
+          std::equal(name_words.begin(), name_words.end(), words.begin() + static_cast<long>(at))) {
+        at += name_words.size() - 1;
+        named = true;
+        break;
+      }
+    }
+    if (!named) out += words[at] + " ";
+  }
+  return out;
+}
+
+// Whether the text has letters beyond Latin (Greek, Cyrillic and on).
+inline bool beyond_latin(const std::u32string& text) {
+  return std::any_of(text.begin(), text.end(), [](char32_t cp) { return cp >= 0x370; });
+}
+
 // ---- The corpus ----
 
 struct Element {
@@ -169,7 +211,7 @@ inline std::vector<Page> read_pages(const std::string& file, std::string& proble
         problem = "line " + std::to_string(number) + ": no kind \"" + word + "\"";
         return {};
       }
-      pages.back().elements.push_back({named->kind, rest, compared(rest)});
+      pages.back().elements.push_back({named->kind, rest, compared(without_punctuation_names(rest))});
     }
   }
   return pages;
@@ -345,7 +387,7 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     else if (line != window_title && line != "blank") texts.push_back(line);
   }
   std::string joined;
-  for (const std::string& text : texts) joined += text + " ";
+  for (const std::string& text : texts) joined += without_punctuation_names(text);
   std::u32string said = compared(joined);
   std::u32string all_said = compared([&] {
     std::string all;
@@ -353,7 +395,8 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     return all;
   }());
   for (const std::string& hidden : page.hidden)
-    if (all_said.find(compared(hidden)) != std::u32string::npos) verdict.faults.insert(HIDDEN);
+    if (!compared(hidden).empty() && all_said.find(compared(hidden)) != std::u32string::npos)
+      verdict.faults.insert(HIDDEN);
 
   // The next element a forward move must reach.
   auto next_stop = [&](int from) {
@@ -373,7 +416,9 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     // A kind alone: the control the move reached, without its label.
     for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1) {
       if (!stops_at(move, elements[j]) || elements[j].plain() || !kind_fits(elements[j], kinds)) continue;
-      if (!elements[j].shown.empty()) verdict.faults.insert(CUT);
+      // A text of letters the voice lacks arrives as nothing: its letters changed, not cut.
+      if (!elements[j].shown.empty())
+        verdict.faults.insert(ascii_only(elements[j].shown).empty() && beyond_latin(elements[j].shown) ? LETTERS : CUT);
       if (!backwards && j > expected) verdict.faults.insert(PASSED_OVER);
       place = {j, 0};
       verdict.note = "the kind of \"" + elements[j].text + "\" without its text";
@@ -407,11 +452,15 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
       break;
     }
   bool letters_changed = false;
-  if (found < 0) {
-    std::u32string plain_said = without_marks(said);
+  // A mark dropped or left apart; letters of a script the voice lacks dropped.
+  for (auto letters : {without_marks, ascii_only}) {
+    if (found >= 0) break;
+    std::u32string plain_said = letters(said);
+    if (plain_said.empty()) break;
     for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1) {
       Element unmarked = elements[j];
-      unmarked.shown = without_marks(unmarked.shown);
+      unmarked.shown = letters(unmarked.shown);
+      if (unmarked.shown == elements[j].shown && letters == ascii_only) continue;
       if (stops_at(move, elements[j]) && (whole_in(unmarked, plain_said) || part_of(unmarked, plain_said))) {
         found = j;
         letters_changed = true;
@@ -419,6 +468,22 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
       }
     }
   }
+  // A field, box or button said by its value alone: the control, its label cut.
+  if (found < 0 && !kinds.empty() && !verdict.faults.count(HIDDEN))
+    for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1) {
+      const Element& control = elements[j];
+      bool valued = control.kind == Kind::select || control.kind == Kind::listbox || control.kind == Kind::edit ||
+                    control.kind == Kind::checkbox || control.kind == Kind::radio;
+      if (!stops_at(move, control) || control.optional() || !valued) continue;
+      if (kind_fits(control, kinds)) {
+        verdict.faults.insert(CUT);
+        if (!backwards && j > expected) verdict.faults.insert(PASSED_OVER);
+        verdict.note = "\"" + control.text + "\" by its value, without its label";
+        place = {j, 0};
+        return verdict;
+      }
+      break;
+    }
   if (found < 0 && move != Move::down && move != Move::reading_cursor) {
     // Stopped at an element of another kind than the move's.
     for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1)
@@ -502,18 +567,34 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
 
 // Judges an opening: the page's title, whole and once, then its first shown text.
 inline Verdict judge_opening(const Page& page, const std::vector<std::string>& lines) {
-  std::u32string title = compared(page.title);
+  std::u32string title = compared(without_punctuation_names(page.title));
   std::u32string so_far;
   size_t after_title = 0;
   // The browser's window, new to the reader, is said by its title before the page's.
   while (after_title < lines.size() && lines[after_title] == window_title) ++after_title;
   while (after_title < lines.size()) {
-    std::u32string more = so_far + compared(lines[after_title]);
+    std::u32string more = so_far + compared(without_punctuation_names(lines[after_title]));
     if (more.empty() || title.compare(0, more.size(), more) != 0 || more.size() > title.size()) break;
     so_far = more;
     ++after_title;
   }
   Verdict verdict;
+  if (so_far != title && beyond_latin(title)) {
+    // The title in a script the voice lacks: what is left of it, its letters changed.
+    std::u32string left_of_title = ascii_only(title), said_of_title;
+    size_t at = after_title;
+    while (at < lines.size()) {
+      std::u32string more = said_of_title + ascii_only(compared(without_punctuation_names(lines[at])));
+      if (more.size() > left_of_title.size() || left_of_title.compare(0, more.size(), more) != 0) break;
+      said_of_title = more;
+      ++at;
+    }
+    if (said_of_title == left_of_title) {
+      verdict.faults.insert(LETTERS);
+      so_far = title;
+      after_title = at;
+    }
+  }
   if (so_far != title) verdict.faults.insert(TITLE);
   std::vector<std::string> rest(lines.begin() + static_cast<long>(after_title), lines.end());
   std::u32string rest_said;
