@@ -10,7 +10,7 @@
 
 #include <host/display_escapes.h>
 
-#include <png.h>
+#include "magnified_screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +18,10 @@
 #include <functional>
 
 namespace {
+
+using phone_test::at;
+using phone_test::read_png;
+using phone_test::source_origin;
 
 using phone_test::FullInstallation;
 
@@ -27,30 +31,8 @@ bool holds(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 
-// A PNG screenshot as the screen's 0x00RRGGBB pixels.
-host::Screen read_png(const std::filesystem::path& file) {
-  host::Screen screen;
-  FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) return screen;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<png_byte> bytes;
-  if (png_image_begin_read_from_stdio(&image, in)) {
-    image.format = PNG_FORMAT_RGB;
-    bytes.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) bytes.clear();
-  }
-  std::fclose(in);
-  if (bytes.empty()) return screen;
-  screen.width = static_cast<int>(image.width);
-  screen.height = static_cast<int>(image.height);
-  for (size_t at = 0; at + 2 < bytes.size(); at += 3)
-    screen.pixels.push_back((uint32_t{bytes[at]} << 16) | (uint32_t{bytes[at + 1]} << 8) | bytes[at + 2]);
-  return screen;
-}
 
-constexpr int CONTACTS_LIST_ID = 100;
-constexpr int FACTOR = MAGNIFYING_DRIVER_FACTOR;
+constexpr int FACTOR = phone_test::MAGNIFIED_FACTOR;
 // The focus highlight as installed: a ring of 7 pixels, 4 pixels off the object, tinted with
 // magenta (0x00BBGGRR 0xFF00FF) at the opacity 255 - 166.
 constexpr int RING_SIZE = 4;
@@ -58,27 +40,8 @@ constexpr int RING_WIDTH = 7;
 constexpr uint32_t RING_COLOUR = 0xFF00FF;  // as the screen shows it, 0x00RRGGBB
 constexpr uint32_t RING_OPACITY = 255 - 166;
 
-// The focused row of the contacts list on the screen.
-RECT focused_row() {
-  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), CONTACTS_LIST_ID);
-  EXPECT_NE(list, nullptr);
-  RECT row{};
-  LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
-  EXPECT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&row)), LB_ERR);
-  MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&row), 2);
-  return row;
-}
 
-// The part of the screen the view shows: a half of each side, centred on the row (the ring
-// around it has the same centre), kept on the screen.
-POINT source_origin(RECT row, const host::Screen& screen) {
-  int width = screen.width / FACTOR, height = screen.height / FACTOR;
-  LONG x = std::clamp((row.left + row.right) / 2 - width / 2, 0L, static_cast<LONG>(screen.width - width));
-  LONG y = std::clamp((row.top + row.bottom) / 2 - height / 2, 0L, static_cast<LONG>(screen.height - height));
-  return {x, y};
-}
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 // The drawn pixel under the ring's tint, each channel as the display mixes it.
 uint32_t tinted(uint32_t drawn) {
@@ -218,7 +181,7 @@ TEST_F(InstalledPhone, TheMagnifierTurnedOnByItsKeysFollowsTheFocusedRowWithItsR
     }
     std::string shot = "row" + std::to_string(step);
     ASSERT_TRUE(play("screenshot " + shot + "\n"));
-    RECT row = focused_row();
+    RECT row = phone_test::contacts_focused_row();
     if (!rows.empty()) {
       EXPECT_NE(row.top, rows.back().top) << "Down moved the focus";
     }
