@@ -1,5 +1,5 @@
 // The web page reader on the booted phone over the town news page's form and its first link:
-// an empty text field under the reading cursor says its kind, a character typed into a field is
+// an empty text field under the reading cursor says its label and kind, a character typed into a field is
 // said alone (not the field's whole text again), and a link move that finds no link leaves the
 // cursor where it was and says its element again, as a move by element that finds nothing does.
 #include "web_pages_on_the_phone.h"
@@ -48,7 +48,7 @@ TEST_F(WebFields, EmptyFieldsSayTheirKindTypedCharactersAreSaidAloneAndAFailedLi
       {"key down", {"Updated every hour."}, "the element after the link"},
       {"key down", {"Sign in", "heading"}, "the heading"},
       {"key down", {"Name"}, "the field's label"},
-      {"key down", {"edit"}, "the empty text field: its kind"},
+      {"key down", {"Name", "edit"}, "the empty text field: its label and kind"},
       {"key home", {smart_keys}, "the key-timeout mode"},
       {"key up", {page_keys}, "the page keys"},
       {"key enter", {}, "the field entered"},
@@ -56,7 +56,7 @@ TEST_F(WebFields, EmptyFieldsSayTheirKindTypedCharactersAreSaidAloneAndAFailedLi
       {"type n", {"n"}, "the second, alone"},
       {"type n", {"n"}, "the third, alone"},
       {"key down", {"Password"}, "the password field's label"},
-      {"key down", {"password edit"}, "the empty password field: its kind"},
+      {"key down", {"Password", "password edit"}, "the empty password field: its label and kind"},
       {"key home", {smart_keys}, "the key-timeout mode"},
       {"key up", {page_keys}, "the page keys"},
       {"key enter", {}, "the password field entered"},

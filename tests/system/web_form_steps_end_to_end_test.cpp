@@ -28,9 +28,9 @@ TEST_F(WebFormSteps, APasswordACheckBoxASelectBoxALinkFollowedAndBack) {
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading: its text and kind"},
       {"key down", Heard::exactly, {"Name"}, "the name field's label"},
-      {"key down", Heard::exactly, {"edit"}, "the empty name field: its kind"},
+      {"key down", Heard::exactly, {"Name", "edit"}, "the empty name field: its label and kind"},
       {"key down", Heard::exactly, {"Password"}, "the password field's label"},
-      {"key down", Heard::exactly, {"password edit"}, "the empty password field: its kind"},
+      {"key down", Heard::exactly, {"Password", "password edit"}, "the empty password field: its label and kind"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key enter", Heard::unchecked, {}, "the password field activated"},
@@ -82,9 +82,9 @@ TEST_F(WebFormSteps, TheSelectBoxsOptionIsChanged) {
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading"},
       {"key down", Heard::exactly, {"Name"}, "the name field's label"},
-      {"key down", Heard::exactly, {"edit"}, "the empty name field"},
+      {"key down", Heard::exactly, {"Name", "edit"}, "the empty name field: its label and kind"},
       {"key down", Heard::exactly, {"Password"}, "the password field's label"},
-      {"key down", Heard::exactly, {"password edit"}, "the empty password field"},
+      {"key down", Heard::exactly, {"Password", "password edit"}, "the empty password field: its label and kind"},
       {"key down", Heard::exactly, {"check box not checked"}, "the check box: its kind and state"},
       {"key down", Heard::exactly, {"Remember me"}, "the check box's text"},
       {"key down", Heard::exactly, {"Edition"}, "the select box's label"},
@@ -123,15 +123,15 @@ std::vector<WebStep> dial(const char* digit, const char* scheme, const char* in_
 // leaves them to the scheme and names what the scheme does not (a heading), so each kind is said
 // once; read again, with no description of the scheme's, the link is named by the reader. The
 // select box's option is a list item to these schemes. Scheme 1 ("text only") names no kind:
-// only an empty field says "edit", as every empty field does, so that it is heard at all, and
-// the check box says nothing (its state is not said either).
+// an empty field says its label, and the check box says nothing (its state is not said either).
 const SchemeWords other_schemes[] = {
     {"text and kind", dial("key 1", "text and kind", "standard"),
-     {"Weather details", "link"}, {"Weather details", "link"}, {"Sign in", "heading"}, {"edit"}, {"edit"},
+     {"Weather details", "link"}, {"Weather details", "link"}, {"Sign in", "heading"}, {"Name", "edit"},
+     {"Password", "edit"},
      {"check box"}, {"Evening", "list item"}, {"Send", "button"}},
     {"full", dial("key 2", "full", "text and kind"),
      {"Weather details", "link", "Press Enter to follow the link."}, {"Weather details", "link"},
-     {"Sign in", "heading"}, {"edit", "Type text here."}, {"edit", "Type text here."},
+     {"Sign in", "heading"}, {"Name", "edit", "Type text here."}, {"Password", "edit", "Type text here."},
      {"check box not checked", "Press Enter to check or uncheck."},
      {"Evening", "list item", "With the reading cursor, use up and down to move through the list."},
      {"Send", "button", "Press Enter to activate."}},
@@ -143,7 +143,7 @@ const SchemeWords other_schemes[] = {
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key 5", Heard::exactly, {"verbosity", "text only"}, "the next scheme after the standard one"}},
-     {"Weather details"}, {"Weather details"}, {"Sign in"}, {"edit"}, {"edit"}, {}, {"Evening"}, {"Send"}},
+     {"Weather details"}, {"Weather details"}, {"Sign in"}, {"Name"}, {"Password"}, {}, {"Evening"}, {"Send"}},
 };
 
 TEST_F(WebFormSteps, UnderTheOtherSchemesEachKindIsSaidOnceAndTextOnlyNamesNone) {

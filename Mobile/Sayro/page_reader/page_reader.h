@@ -178,10 +178,12 @@ class PageReader : public ControlReader {
   void build_link(Area* pane);
   void build_image(Area* pane);
   void build_select(Area* pane);
+  void build_button(Area* pane);
   void build_input(Area* pane);
   void take_area(Area* made, Area* element);
   void name_kind(DWORD kind, Area* area);
   bool control_rect(RECT* rect);
+  void add_label(Area* control, const WCHAR* label, const RECT& rect, bool as_text_area = true);
   // Moves.
   bool stops_at_element(bool links_only);
   bool in_link();

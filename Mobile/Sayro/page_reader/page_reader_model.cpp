@@ -188,6 +188,22 @@ void PageReader::build_image(Area* pane) {
   if (made != nullptr) take_area(made, made);
 }
 
+// A control's label (a button's caption, a field's or a box's whole label as the server records
+// it) is the control's text and labels the control itself. The label's reading says the text
+// areas of its chain, not a control's own text: the label is also the first text area under the
+// control, as a drawn button's caption is.
+// A control whose value is shown (a filled field, a select box's option) keeps its label out
+// of the text areas: `as_text_area` false.
+void PageReader::add_label(Area* control, const WCHAR* label, const RECT& rect, bool as_text_area) {
+  control->text = mstring_of(label);
+  control->labels_after = control;
+  if (!as_text_area || is_empty(label) || only_white_space(label)) return;
+  Area* caption = create_area(TEXT, &rect);
+  if (caption == nullptr) return;
+  caption->text = mstring_of(label);
+  append_child_area(caption, control, 0);
+}
+
 bool PageReader::control_rect(RECT* rect) {
   if (request_rect(rect)) return true;
   *rect = model_root->loc.rectangle;
@@ -202,6 +218,9 @@ void PageReader::build_select(Area* pane) {
   control_rect(&rect);
   Area* list = create_area(LISTBOX, &rect);
   if (list == nullptr) return;
+  HeapText label;
+  request_text(PAGE_CMD_ELEMENT_TEXT, &label.text);
+  add_label(list, label.text, rect, false);
   DWORD size = 0, options = 0;
   bool pull_down = !request_word(PAGE_CMD_SELECT_SIZE, &size) || size <= 1;
   if (pull_down) area_state(list, AREA_STATE::open) = PULL_DOWN;
@@ -221,6 +240,21 @@ void PageReader::build_select(Area* pane) {
   shown->text = mstring_of(text.text);
   append_child_area(shown, item, 0);
   object_area = shown;
+}
+
+// A button element: its text (the label the server records for it) is its caption.
+void PageReader::build_button(Area* pane) {
+  HeapText caption;
+  request_text(PAGE_CMD_ELEMENT_TEXT, &caption.text);
+  RECT rect = {};
+  control_rect(&rect);
+  Area* control = create_area(BUTTON, &rect);
+  if (control == nullptr) return;
+  append_child_area(control, pane, 0);
+  add_label(control, caption.text, rect);
+  text_length = length_of(caption.text);
+  take_area(control, control);
+  name_kind(ELEMENT_BUTTON, control);
 }
 
 bool PageReader::select_box() const {
@@ -247,25 +281,19 @@ void PageReader::build_input(Area* pane) {
   HeapText value;
   if (button) {
     request_text(PAGE_CMD_VALUE_TEXT, &value.text);
-    control->text = mstring_of(value.text);
-    control->labels_after = control;  // a caption labels its own button
-    // The label's reading says the text areas of its chain, not a control's own text: the
-    // caption is also a text area under the button, as a drawn button's caption is.
-    if (!is_empty(value.text)) {
-      Area* caption = create_area(TEXT, &rect);
-      if (caption != nullptr) {
-        caption->text = mstring_of(value.text);
-        append_child_area(caption, control, 0);
-      }
-    }
+    add_label(control, value.text, rect);
     text_length = length_of(value.text);
     take_area(control, control);
     name_kind(ELEMENT_BUTTON, control);
     return;
   }
+  // The server records a control's whole label as its text.
+  HeapText label;
+  request_text(PAGE_CMD_ELEMENT_TEXT, &label.text);
   if (check || radio) {
     if (request_text(PAGE_CMD_VALUE_TEXT, &value.text) && value.text != nullptr)
       area_state(control, AREA_STATE::checked) = value.text[0] == u'1' ? CHECKED : NOT_CHECKED;
+    add_label(control, label.text, rect);
     take_area(control, control);
     return;
   }
@@ -276,6 +304,13 @@ void PageReader::build_input(Area* pane) {
     WCHAR mask = control->extra != nullptr && control->extra->password_char != 0 ? control->extra->password_char : u'*';
     for (WCHAR* c = value.text; *c != 0; ++c) *c = mask;
   }
+  // A text area with a value answers its value for its text: that is no label.
+  if (text_area && !is_empty(label.text)) {
+    HeapText shown_value;
+    request_text(PAGE_CMD_VALUE_TEXT, &shown_value.text);
+    if (!is_empty(shown_value.text) && wcscmp(shown_value.text, label.text) == 0) label.replace(nullptr);
+  }
+  add_label(control, label.text, rect, is_empty(value.text));
   take_area(control, control);
   name_kind(password ? ELEMENT_PASSWORD : text_area ? ELEMENT_TEXT_AREA : ELEMENT_EDIT, control);
   caret_position = 0;
@@ -321,6 +356,7 @@ void PageReader::build_model() {
     case TAG_A: return build_link(pane);
     case TAG_IMG: return build_image(pane);
     case TAG_SELECT: return build_select(pane);
+    case TAG_BUTTON: return build_button(pane);
     case TAG_INPUT:
     case TAG_TEXTAREA: return build_input(pane);
     default: return;

@@ -120,6 +120,8 @@ TEST_F(PageElementKinds, EachKindOfElementIsNamedInThePromptsWords) {
       {"an image", element(PAGE_ELEMENT, TAG_IMG, {{PAGE_CMD_VALUE_TEXT, text(u"Logo")}}), ""},
       {"a submit button", input(u"submit", u"Send"), "button"},
       {"a reset button", input(u"reset", u"Clear"), "button"},
+      {"a button element", element(PAGE_ELEMENT, TAG_BUTTON, {{PAGE_CMD_ELEMENT_TEXT, text(u"Menu")}}), "button"},
+      {"a button element without text", element(PAGE_ELEMENT, TAG_BUTTON), "button"},
       {"an empty text field", input(u"text"), "edit"},
       {"a text field with text", input(u"text", u"Ann"), "edit"},
       {"a password field", input(u"password", u"abcd"), "password edit"},

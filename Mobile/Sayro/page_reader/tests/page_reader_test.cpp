@@ -108,6 +108,10 @@ TEST_F(PageReaderModel, EachKindAndTagGivesItsAreasValuesAndStates) {
       {"a submit button is labelled by its caption",
        element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"submit")}, {PAGE_CMD_VALUE_TEXT, text(u"Go")}}),
        0, BUTTON, u"Go", BUTTON, AREA_STATE::checked, 0, 100, 0},
+      {"a button element is labelled by its text",
+       element(PAGE_ELEMENT, TAG_BUTTON, {{PAGE_CMD_ELEMENT_TEXT, text(u"Search the site")},
+                                          {PAGE_CMD_RECT, rect(control)}}),
+       0, BUTTON, u"Search the site", BUTTON, AREA_STATE::checked, 0, 100, 0},
       {"a hidden input adds nothing", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"hidden")}}), 0,
        PANE, u"Page", PANE, AREA_STATE::checked, 0, 0, 0},
       {"an image is read by its alternative text",
@@ -144,13 +148,17 @@ TEST_F(PageReaderModel, EachKindAndTagGivesItsAreasValuesAndStates) {
 // that reading the button's label (the button itself) says the caption; a button without a
 // caption has none.
 TEST_F(PageReaderModel, AButtonsCaptionIsATextAreaUnderIt) {
-  for (const std::u16string& caption : {std::u16string(u"Send"), std::u16string()}) {
-    SCOPED_TRACE(std::string(caption.begin(), caption.end()));
+  for (int round = 0; round < 4; ++round) {
+    std::u16string caption = round % 2 == 0 ? u"Send" : u"";
+    bool button_element = round >= 2;
+    SCOPED_TRACE(std::string(caption.begin(), caption.end()) + (button_element ? " <button>" : " <input>"));
     scripted = ScriptedPage{};
     scripted.page[PAGE_CMD_TITLE] = text(u"Page");
     scripted.page[PAGE_CMD_STATUS] = word(4);
-    scripted.elements = {element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"submit")},
-                                                           {PAGE_CMD_VALUE_TEXT, text(caption)}})};
+    // An input button's caption is its value; a button element's is its text.
+    scripted.elements = {button_element ? element(PAGE_ELEMENT, TAG_BUTTON, {{PAGE_CMD_ELEMENT_TEXT, text(caption)}})
+                                        : element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"submit")},
+                                                                            {PAGE_CMD_VALUE_TEXT, text(caption)}})};
     PageReader* reader = make_reader();
     Area* button = reader->element_area;
     ASSERT_NE(nullptr, button);
@@ -165,6 +173,88 @@ TEST_F(PageReaderModel, AButtonsCaptionIsATextAreaUnderIt) {
       EXPECT_EQ(caption, text_of(child));
       EXPECT_EQ(nullptr, child->next_area());
     }
+    delete reader;
+  }
+}
+
+// A control's record text is its whole label: the control holds it as its own text, labelling
+// itself, and, where no value is shown in it, as the text area under it that its reading says.
+// A field's value and a select box's option stay the text under the cursor, apart from the
+// label; a text area with a value answers that value for its text, which is no label.
+TEST_F(PageReaderModel, AControlHoldsItsWholeLabelApartFromItsValue) {
+  struct Case {
+    const char* name;
+    Answers element;
+    AREA_TYPE type;               // the control's area
+    std::u16string label;         // the control's own text
+    std::u16string label_area;    // the text area under the control that says the label ("": none)
+    std::u16string cursor_text;   // the text under the cursor
+  } const cases[] = {
+      {"a radio button: its whole label, not its first word",
+       element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"radio")}, {PAGE_CMD_VALUE_TEXT, text(u"0")},
+                                         {PAGE_CMD_ELEMENT_TEXT, text(u"Remember me for a day")}}),
+       RADIO, u"Remember me for a day", u"Remember me for a day", u"Remember me for a day"},
+      {"a radio button whose label begins with the same word",
+       element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"radio")}, {PAGE_CMD_VALUE_TEXT, text(u"1")},
+                                         {PAGE_CMD_ELEMENT_TEXT, text(u"Remember me on this computer")}}),
+       RADIO, u"Remember me on this computer", u"Remember me on this computer", u"Remember me on this computer"},
+      {"a check box",
+       element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"checkbox")}, {PAGE_CMD_VALUE_TEXT, text(u"0")},
+                                         {PAGE_CMD_ELEMENT_TEXT, text(u"Keep me signed in")}}),
+       CHECKBOX, u"Keep me signed in", u"Keep me signed in", u"Keep me signed in"},
+      {"an empty search field labelled by aria-label",
+       element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")},
+                                         {PAGE_CMD_ELEMENT_TEXT, text(u"Search the site")}}),
+       EDIT, u"Search the site", u"Search the site", u"Search the site"},
+      {"a filled field: the value under the cursor, the label apart",
+       element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")}, {PAGE_CMD_VALUE_TEXT, text(u"Ann")},
+                                         {PAGE_CMD_ELEMENT_TEXT, text(u"User name")}}),
+       EDIT, u"User name", u"", u"Ann"},
+      {"an empty text area labelled by its label element",
+       element(PAGE_ELEMENT, TAG_TEXTAREA, {{PAGE_CMD_INPUT_TYPE, text(u"textarea")},
+                                            {PAGE_CMD_ELEMENT_TEXT, text(u"Your comment")}}),
+       EDIT, u"Your comment", u"Your comment", u"Your comment"},
+      {"a text area with a value: its text is its value, no label",
+       element(PAGE_ELEMENT, TAG_TEXTAREA, {{PAGE_CMD_INPUT_TYPE, text(u"textarea")},
+                                            {PAGE_CMD_VALUE_TEXT, text(u"Nice page")},
+                                            {PAGE_CMD_ELEMENT_TEXT, text(u"Nice page")}}),
+       EDIT, u"", u"", u"Nice page"},
+      {"a field without a label", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")}}), EDIT, u"",
+       u"", u""},
+      {"a select box labelled by label for=",
+       element(PAGE_ELEMENT, TAG_SELECT, {{PAGE_CMD_VALUE_TEXT, text(u"English")}, {PAGE_CMD_SELECT_SIZE, word(1)},
+                                          {PAGE_CMD_OPTION_COUNT, word(4)},
+                                          {PAGE_CMD_ELEMENT_TEXT, text(u"Interface language")}}),
+       LISTBOX, u"Interface language", u"", u"English"},
+      {"a second select box",
+       element(PAGE_ELEMENT, TAG_SELECT, {{PAGE_CMD_VALUE_TEXT, text(u"UTC+1")}, {PAGE_CMD_SELECT_SIZE, word(1)},
+                                          {PAGE_CMD_OPTION_COUNT, word(30)},
+                                          {PAGE_CMD_ELEMENT_TEXT, text(u"Time zone")}}),
+       LISTBOX, u"Time zone", u"", u"UTC+1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scripted = ScriptedPage{};
+    scripted.page[PAGE_CMD_TITLE] = text(u"Page");
+    scripted.page[PAGE_CMD_STATUS] = word(4);
+    scripted.elements = {c.element};
+    PageReader* reader = make_reader();
+    Area* control = reader->model_element();
+    if (control != nullptr && control->type == ITEM) control = control->parent_area();
+    ASSERT_NE(nullptr, control);
+    ASSERT_EQ(c.type, control->type);
+    EXPECT_EQ(c.label, text_of(control));
+    EXPECT_EQ(control, control->labels_after);
+    Area* first = control->first_child_area();
+    if (c.label_area.empty()) {
+      EXPECT_TRUE(first == nullptr || first->type != TEXT || text_of(first) != c.label) << "the label is no text area";
+    } else {
+      ASSERT_NE(nullptr, first);
+      EXPECT_EQ(TEXT, first->type);
+      EXPECT_EQ(c.label_area, text_of(first));
+    }
+    ASSERT_NE(nullptr, reader->object_area);
+    EXPECT_EQ(c.cursor_text, text_of(reader->object_area));
     delete reader;
   }
 }
