@@ -517,7 +517,8 @@ build_page_channel() {
            "$server/spoken_text.cpp"
            "$mobile/Sayro/page_client/page_client.cpp" "$fuzz/malloc_allocation.cpp")
   for file in element_table page_text page_model control_windows document_state walk_common walk_scan \
-              mshtml_walk compact_walk text_style page_structure view_scrolling caret_handlers list_queries \
+              mshtml_walk control_labels compact_walk text_style page_structure view_scrolling caret_handlers \
+              list_queries \
               block_moves item_moves element_lookups element_queries cursor_moves page_pointer \
               activation_handlers link_activation text_area_caret control_window_click; do
     sources+=("$server/$file.cpp")
@@ -532,7 +533,7 @@ build_page_channel() {
 build_html_documents() {
   local folder=$host/html
   sources=("$folder/fuzz/html_documents_fuzz.cpp" "$host/xml/libxml_library.cpp")
-  for file in dom_tree html_parsing serialisation form_state layout object_support shared_members \
+  for file in dom_tree html_parsing serialisation form_state layout style_rules object_support shared_members \
               mshtml_collections mshtml_element mshtml_document compact_collections compact_style \
               compact_element compact_document interface_ids document_api; do
     sources+=("$folder/$file.cpp")
@@ -552,7 +553,7 @@ build_page_model() {
   local server=$mobile/PageScout
   sources=("$server/fuzz/page_model_fuzz.cpp")
   for file in element_table page_text page_model control_windows document_state walk_common walk_scan \
-              mshtml_walk compact_walk text_style page_structure; do
+              mshtml_walk control_labels compact_walk text_style page_structure; do
     sources+=("$server/$file.cpp")
   done
   includes=("$server" "$host" "$mobile/common")
