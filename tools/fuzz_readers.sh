@@ -553,7 +553,7 @@ build_page_model() {
   local server=$mobile/PageScout
   sources=("$server/fuzz/page_model_fuzz.cpp")
   for file in element_table page_text page_model control_windows document_state walk_common walk_scan \
-              mshtml_walk control_labels compact_walk text_style page_structure; do
+              mshtml_walk control_labels element_lookups compact_walk text_style page_structure; do
     sources+=("$server/$file.cpp")
   done
   includes=("$server" "$host" "$mobile/common")
