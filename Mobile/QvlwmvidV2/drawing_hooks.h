@@ -21,13 +21,12 @@ void connect_drawing_hooks();
 // The surface the screen draws on, caught by drawing one pixel at (0, 0) of the screen DC.
 const SURFOBJ* identify_surface_of(HDC dc);
 
-// Counts a hook as running, so that unloading waits for it.
+// Counts a hook as running, so that unloading waits for it (an interlocked operation inline: a
+// glyph's blit runs it twice).
 class RunningHook {
  public:
-  explicit RunningHook(InterceptorState& state) : state_(state) {
-    InterlockedIncrement(&state_.active_hooks);
-  }
-  ~RunningHook() { InterlockedDecrement(&state_.active_hooks); }
+  explicit RunningHook(InterceptorState& state) : state_(state) { state_.active_hooks.fetch_add(1); }
+  ~RunningHook() { state_.active_hooks.fetch_sub(1); }
   RunningHook(const RunningHook&) = delete;
   RunningHook& operator=(const RunningHook&) = delete;
 

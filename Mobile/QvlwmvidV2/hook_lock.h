@@ -1,6 +1,6 @@
 // A recursive lock for state that every drawing call touches, cheap while no other thread wants
 // it: a count of the threads that want it and the owner's thread id, kept with interlocked
-// operations. A thread that finds it held waits on a semaphore, through the platform, until the
+// operations (inline atomics: every glyph's blit takes the lock). A thread that finds it held waits on a semaphore, through the platform, until the
 // owner hands it over. Without the semaphore (the platform refused it) a critical section
 // serves instead.
 #pragma once
@@ -27,7 +27,7 @@ class HookLock {
       ++depth_;
       return;
     }
-    if (InterlockedIncrement(&wanting_) > 1) WaitForSingleObject(turns_, INFINITE);
+    if (wanting_.fetch_add(1) + 1 > 1) WaitForSingleObject(turns_, INFINITE);
     owner_.store(self, std::memory_order_relaxed);
     depth_ = 1;
   }
@@ -35,12 +35,12 @@ class HookLock {
     if (turns_ == nullptr) return fallback_.leave();
     if (--depth_ > 0) return;
     owner_.store(0, std::memory_order_relaxed);
-    if (InterlockedDecrement(&wanting_) > 0) ReleaseSemaphore(turns_, 1, nullptr);
+    if (wanting_.fetch_sub(1) - 1 > 0) ReleaseSemaphore(turns_, 1, nullptr);
   }
 
  private:
   HANDLE turns_;
-  LONG wanting_ = 0;               // threads holding or waiting
+  std::atomic<LONG> wanting_{0};   // threads holding or waiting
   std::atomic<DWORD> owner_{0};    // 0 when free
   int depth_ = 0;                  // the owner's entries
   CriticalSection fallback_;

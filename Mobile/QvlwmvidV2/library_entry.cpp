@@ -89,7 +89,7 @@ void interceptor_unload(InterceptorState& state, DWORD settle_ms) {
   if (!state.patch.is_patched() || patching_process != GetCurrentProcessId()) return;
   state.patch.restore();
   // A hook entered before the restore may still run: wait until none does.
-  while (InterlockedCompareExchange(&state.active_hooks, 0, 0) != 0) Sleep(1);
+  while (state.active_hooks.load() != 0) Sleep(1);
   {
     ScopedLock hold(state.lock);
     state.surfaces.clear();

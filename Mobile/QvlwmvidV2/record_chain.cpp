@@ -62,14 +62,21 @@ void RecordChain::copy_into_head(const RecordPart* parts, int count) {
 }
 
 bool RecordChain::make_head() {
-  Node* node = new (std::nothrow) Node;
-  if (node == nullptr) return false;
-  node->data = static_cast<uint8_t*>(allocate_(node_capacity));
-  if (node->data == nullptr) {
-    delete node;
-    return false;
+  Node* node = spare_;
+  spare_ = nullptr;
+  if (node != nullptr) {
+    // Written from its start: fetch hands out only the bytes written since.
+    *node = Node{nullptr, nullptr, node->data, node->capacity};
+  } else {
+    node = new (std::nothrow) Node;
+    if (node == nullptr) return false;
+    node->data = static_cast<uint8_t*>(allocate_(node_capacity));
+    if (node->data == nullptr) {
+      delete node;
+      return false;
+    }
+    node->capacity = node_capacity;
   }
-  node->capacity = node_capacity;
   ++nodes_;
   node->older = head_;
   if (head_ != nullptr) head_->newer = node;
@@ -77,15 +84,17 @@ bool RecordChain::make_head() {
   return true;
 }
 
-void RecordChain::destroy(Node* node) {
+void RecordChain::destroy(Node* node, bool keep) {
   if (node->newer != nullptr) node->newer->older = node->older;
   else head_ = node->older;
   if (node->older != nullptr) node->older->newer = node->newer;
   if (read_ == node) read_ = node->newer;
-  if (node->data != nullptr) {
-    release_(node->data);
-    if (nodes_ > 0) --nodes_;
+  if (node->data != nullptr && nodes_ > 0) --nodes_;
+  if (keep && spare_ == nullptr && node->data != nullptr) {
+    spare_ = node;
+    return;
   }
+  if (node->data != nullptr) release_(node->data);
   delete node;
 }
 
@@ -122,7 +131,7 @@ bool RecordChain::fetch(void* out, size_t out_size) {
     read_->handed_out += records;
     header[1] = static_cast<uint32_t>(bytes);
     header[2] = static_cast<uint32_t>(records);
-    if (read_->read_offset == read_->used) destroy(read_);
+    if (read_->read_offset == read_->used) destroy(read_, true);
   }
   header[0] = read_ != nullptr ? 1 : 0;
   memcpy(out, header, sizeof(header));
@@ -157,7 +166,12 @@ void RecordChain::reset() {
 
 void RecordChain::clear() {
   ScopedLock hold(lock_);
-  while (head_ != nullptr) destroy(head_);
+  while (head_ != nullptr) destroy(head_, false);
+  if (spare_ != nullptr) {
+    release_(spare_->data);
+    delete spare_;
+    spare_ = nullptr;
+  }
   read_ = nullptr;
   note_waiting();
 }

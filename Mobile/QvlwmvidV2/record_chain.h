@@ -1,7 +1,9 @@
 // The chain of record buffers inside the graphics process: drawing records are appended to the
 // newest node and handed out, oldest node first, through the fetch escape. At most 128 nodes of
-// 128 KB exist; when they are full, records are dropped until the next fetch. Every operation
-// takes the chain's own lock, which is innermost: nothing else is taken while it is held.
+// 128 KB exist; when they are full, records are dropped until the next fetch. A node handed out
+// whole is kept as the next node to write (its data area is not made, zeroed and released again
+// for every batch the model fetches). Every operation takes the chain's own lock, which is
+// innermost: nothing else is taken while it is held.
 #pragma once
 
 #include <windows.h>
@@ -63,7 +65,7 @@ class RecordChain {
   // Destroys every node and starts afresh with one empty node, recording on, no overflow. At
   // library load, where recording waits for the model, follow it with set_recording(false).
   void reset();
-  // Destroys every node; recording and overflow are left as they are.
+  // Destroys every node, the kept one too; recording and overflow are left as they are.
   void clear();
 
   void set_recording(bool on);
@@ -87,7 +89,8 @@ class RecordChain {
   };
 
   bool make_head();
-  void destroy(Node* node);
+  // Unlinks a node; its data area is kept for the next head when none is kept yet and `keep`.
+  void destroy(Node* node, bool keep);
   void copy_into_head(const RecordPart* parts, int count);
   size_t records_fitting(const Node& node, size_t room, size_t& bytes) const;
   // Lock held: notes whether the oldest node holds unread records; true when records began to
@@ -97,6 +100,7 @@ class RecordChain {
   HookLock lock_;
   Node* head_ = nullptr;  // newest, being written
   Node* read_ = nullptr;  // oldest, being handed out
+  Node* spare_ = nullptr; // handed out whole, written again next (not counted in nodes_)
   bool recording_ = false;
   bool overflow_ = false;
   // 1 while records wait, read without the lock: a poll that finds none takes no lock.

@@ -6,6 +6,8 @@
 
 #include <string.h>
 
+#include <new>
+
 #include "operation_records.h"
 #include "record_writers.h"
 
@@ -45,11 +47,21 @@ struct TextCapture::Fitting {
 
 TextCapture::~TextCapture() {
   delete[] string_;
+  delete[] sent_advances_;
+}
+
+bool TextCapture::make_room(size_t count) {
+  if (count <= room_) return true;
+  count = (count + 63) & ~static_cast<size_t>(63);
+  delete[] string_;
+  delete[] sent_advances_;
+  string_ = new (std::nothrow) WCHAR[count];
+  sent_advances_ = new (std::nothrow) int16_t[count];
+  room_ = string_ != nullptr && sent_advances_ != nullptr ? count : 0;
+  return room_ != 0;
 }
 
 void TextCapture::clear() {
-  delete[] string_;
-  string_ = nullptr;
   count_ = 0;
   in_text_ = false;
   first_glyph_ = true;
@@ -88,7 +100,7 @@ void TextCapture::begin(const TextCallSource& source) {
   if (source.string == nullptr || source.count == 0) return;
   size_t count = source.count;
   if (count > longest_text_in_a_node()) count = longest_text_in_a_node();
-  string_ = new WCHAR[count];
+  if (!make_room(count)) return;
   if (!host::guarded([&] { memcpy(string_, source.string, count * sizeof(WCHAR)); })) {
     clear();  // the caller's string cannot be read: no text for this bracket
     in_text_ = true;
@@ -160,10 +172,8 @@ void TextCapture::send_text(RecordChain& chain, const TextEnvironment& environme
   fields.font_number = font_number_of_dc(*environment.fonts, dc_);
   fields.text_colour = colour_;
   fields.background_colour = background;
-  int16_t* advances = new int16_t[count_ > 0 ? count_ : 1];
-  fill_advances(advances);
-  append_text(chain, fields, string_, advances, count_);
-  delete[] advances;
+  fill_advances(sent_advances_);
+  append_text(chain, fields, string_, sent_advances_, count_);
 }
 
 bool TextCapture::visit_clip_rectangle(const RECTL& rect, void* context) {
@@ -178,7 +188,7 @@ bool TextCapture::visit_clip_rectangle(const RECTL& rect, void* context) {
 
 int TextCapture::end(RecordChain& chain, const TextEnvironment& environment) {
   int sent = 0;
-  if (in_text_ && !first_glyph_ && string_ != nullptr) {
+  if (in_text_ && !first_glyph_ && count_ > 0) {
     // Every fitting rectangle sends its text; one that holds the whole box ends the walk.
     Fitting fitting{this, &chain, &environment, baseline(), 0};
     for_each_clip_rectangle(*environment.engine, clip_, box_, visit_clip_rectangle, &fitting);

@@ -61,13 +61,19 @@ class TextCapture {
   size_t fill_advances(int16_t* advances) const;
   static bool visit_clip_rectangle(const RECTL& rect, void* context);
 
+  // Room for `count` characters and their advances in string_ and sent_advances_, kept from one
+  // text to the next (a paint sends many); false when it cannot be made.
+  bool make_room(size_t count);
+
   CriticalSection bracket_;
   std::atomic<DWORD> bracket_owner_{0};  // the thread holding the bracket, 0 when none
 
   bool in_text_ = false;
   bool first_glyph_ = true;
   WCHAR* string_ = nullptr;
-  UINT count_ = 0;
+  int16_t* sent_advances_ = nullptr;
+  size_t room_ = 0;  // characters string_ and sent_advances_ hold
+  UINT count_ = 0;   // characters of the current text (0: none)
   uint32_t surface_ = 0;
   LONG first_left_ = 0;
   LONG top_ = 0;

@@ -39,8 +39,10 @@ uint8_t* arena() {
   return memory.data();
 }
 bool slot_taken[arena_slots] = {};
+int arena_allocations = 0;
 
 void* arena_allocate(size_t bytes) {
+  ++arena_allocations;
   for (int slot = 0; slot < arena_slots && bytes <= RecordChain::node_capacity; ++slot) {
     if (slot_taken[slot]) continue;
     slot_taken[slot] = true;
@@ -124,6 +126,59 @@ TEST_F(RecordChainTest, RecordThatDoesNotFitOpensANewNodeAndTheOldOneIsFetchedFi
   EXPECT_EQ(second.count, 1u);
   EXPECT_EQ(second.bytes, quarter_node);
   EXPECT_EQ(chain.node_count(), 0);
+}
+
+// The model fetches every batch as soon as it waits: the node a fetch empties is written again
+// rather than a new one made for the next batch, and what it held before never reappears.
+TEST_F(RecordChainTest, NodeHandedOutWholeIsWrittenAgainForTheNextRecords) {
+  int allocations_before = arena_allocations;
+  std::vector<uint8_t> long_record = bytes_record(600);
+  memset(long_record.data() + sizeof(OSM_BYTES_MSG), 0xAB, 600 - sizeof(OSM_BYTES_MSG));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(chain.append_record(long_record.data(), long_record.size(), false));
+    append_fills(2 * round, 1);
+    Fetched both = fetch_once(chain);
+    ASSERT_EQ(both.records.size(), 2u);
+    EXPECT_EQ(both.records[0].bytes, long_record);
+    EXPECT_EQ(number_of(both.records[1]), 2 * round);
+    EXPECT_EQ(chain.node_count(), 0);
+    EXPECT_FALSE(chain.has_waiting_records());
+
+    append_fills(2 * round + 1, 1);
+    EXPECT_TRUE(chain.has_waiting_records());
+    Fetched one = fetch_once(chain);
+    EXPECT_EQ(one.more, 0u);
+    EXPECT_EQ(one.count, 1u);
+    EXPECT_EQ(one.bytes, sizeof(OSM_FILL_MSG));
+    ASSERT_EQ(one.records.size(), 1u);
+    EXPECT_EQ(number_of(one.records[0]), 2 * round + 1);
+  }
+  EXPECT_EQ(arena_allocations, allocations_before) << "the node made at reset serves every batch";
+}
+
+// A second node handed out while one is already kept is released; the chain's bound of 128
+// nodes still holds and every node is given back when the chain is cleared.
+TEST_F(RecordChainTest, OnlyOneEmptiedNodeIsKeptAndClearGivesItBack) {
+  fill_nodes(3);
+  EXPECT_EQ(chain.node_count(), 3);
+  std::vector<uint8_t> buffer(sizeof(osm_return));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(fetch_into(chain, buffer).count, 4u);
+  EXPECT_EQ(chain.node_count(), 0);
+  int taken = 0;
+  for (bool slot : slot_taken) taken += slot ? 1 : 0;
+  EXPECT_EQ(taken, 1) << "one emptied node kept, the others released";
+
+  fill_nodes(RecordChain::max_nodes);
+  EXPECT_EQ(chain.node_count(), RecordChain::max_nodes);
+  EXPECT_FALSE(append_fill(chain, numbered_fill(1)));
+  EXPECT_TRUE(chain.has_overflowed());
+
+  chain.clear();
+  taken = 0;
+  for (bool slot : slot_taken) taken += slot ? 1 : 0;
+  EXPECT_EQ(taken, 0);
+  EXPECT_EQ(fetch_once(chain).count, 0u);
 }
 
 TEST_F(RecordChainTest, RecordsOfOneCallLandInOneNode) {

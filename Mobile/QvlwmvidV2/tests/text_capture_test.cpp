@@ -163,6 +163,37 @@ TEST_F(TextCaptureTest, BaselineIsClampedIntoTheClipRectangle) {
   EXPECT_EQ(word_at(text[0], 14), 31u) << "the clip's last row";
 }
 
+// The string and advance buffers are kept from one text to the next: each text sends its own
+// characters and advances, however long the text before it was, and a bracket without a string
+// sends nothing of the one before.
+TEST_F(TextCaptureTest, EachTextOfAPaintSendsOnlyItsOwnCharactersAndAdvances) {
+  struct Case {
+    const char16_t* string;
+    UINT count;
+    LONG width;  // every glyph's advance and width
+  };
+  const Case cases[] = {
+      {u"A long contact name, Berger", 27, 5}, {u"Ben", 3, 7}, {u"Carter, Anna and Ben", 20, 6}, {u"x", 1, 9}};
+  for (const Case& text : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(text.string));
+    capture.begin(TextCallSource{text.string, text.count, 20, nullptr});
+    for (UINT i = 0; i < text.count; ++i) {
+      LONG left = 10 + text.width * static_cast<LONG>(i);
+      capture.glyph(&screen.object, &whole.object, RECTL{left, 20, left + text.width, 31}, &brush);
+    }
+    auto records = end();
+    ASSERT_EQ(types_of(records), (std::vector<int16_t>{OSM_MSG_ADVANCES, OSM_MSG_STRING, OSM_MSG_TEXT}));
+    ASSERT_EQ(word_at(records[1], 4), text.count);
+    for (UINT i = 0; i < text.count; ++i) EXPECT_EQ(word_at(records[1], 6 + 2 * i), text.string[i]) << i;
+    ASSERT_EQ(word_at(records[0], 4), text.count);
+    for (UINT i = 0; i + 1 < text.count; ++i) EXPECT_EQ(word_at(records[0], 6 + 2 * i), text.width) << i;
+    EXPECT_EQ(word_at(records[0], 6 + 2 * (text.count - 1)), text.width + 1u) << "the last: width + 1";
+  }
+  capture.begin(TextCallSource{nullptr, 0, 20, nullptr});
+  capture.glyph(&screen.object, &whole.object, RECTL{10, 20, 16, 31}, &brush);
+  EXPECT_TRUE(end().empty()) << "a bracket without a string";
+}
+
 TEST_F(TextCaptureTest, EndWithoutGlyphsSendsNothing) {
   capture.begin(TextCallSource{hello, 5, 20, nullptr});
   EXPECT_EQ(capture.end(chain, TextEnvironment{&engine, &fonts, 96}), 0);
