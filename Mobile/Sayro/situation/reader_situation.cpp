@@ -2,6 +2,9 @@
 // that stands for its focus.
 #include "reader_situation.h"
 
+#include <initializer_list>
+#include <new>
+
 #include "applications.h"
 #include "area.h"
 #include "focus.h"
@@ -24,12 +27,61 @@ void delete_list(LIST3* list) {
   while (list->first != nullptr) delete list->first;
 }
 
+// Every reader situation from its construction to the start of its destruction, newest first.
+ReaderSituation* living = nullptr;
+
+void leave_living(ReaderSituation* situation) {
+  for (ReaderSituation** link = &living; *link != nullptr; link = &(*link)->next_living) {
+    if (*link != situation) continue;
+    *link = situation->next_living;
+    situation->next_living = nullptr;
+    return;
+  }
+}
+
+// A replaced model kept by a reader situation; the model goes with the record.
+class KeptModel : public List3 {
+ public:
+  KeptModel(Area* root, LIST3* list) : List3(list), root_(root) {}
+  ~KeptModel() override { delete_Area(&root_); }
+  KeptModel(const KeptModel&) = delete;
+  KeptModel& operator=(const KeptModel&) = delete;
+
+ private:
+  Area* root_;
+};
+
+bool lies_in(const Area* area, const Area* root) {
+  for (; area != nullptr; area = area->parent_area())
+    if (area == root) return true;
+  return false;
+}
+
+bool info_lies_in(const FocusInfo& info, const Area* root) {
+  for (const Area* area : {info.focus_area, info.control_area, info.line_start, info.text_segment,
+                           info.window_area, info.inner_window_area, info.top_window_area})
+    if (lies_in(area, root)) return true;
+  return false;
+}
+
+bool holds_model(const ReaderSituation* situation, const Area* root) {
+  if (info_lies_in(situation->current_info, root) || info_lies_in(situation->second_info, root))
+    return true;
+  for (DWORD i = 0; i < situation->chain_length && i < AREA_CHAIN_LENGTH; ++i)
+    if (lies_in(situation->area_chain[i], root)) return true;
+  return false;
+}
+
 }  // namespace
 
 ReaderSituation::ReaderSituation(Situation* detected, DWORD is_fresh)
-    : fresh(is_fresh), situation(detected) {}
+    : fresh(is_fresh), situation(detected) {
+  next_living = living;
+  living = this;
+}
 
 ReaderSituation::~ReaderSituation() {
+  leave_living(this);
   delete substitute_focus;
   substitute_focus = nullptr;
   release_reading_cursors();
@@ -45,6 +97,22 @@ ReaderSituation::~ReaderSituation() {
   init_workkeyinfo(&key_record);
   current_info.init();
   second_info.init();
+  delete_list(&kept_models);
+}
+
+bool keep_model_for_holder(Area* root) {
+  if (root == nullptr) return false;
+  for (ReaderSituation* situation = living; situation != nullptr; situation = situation->next_living) {
+    if (situation == current_situation || !holds_model(situation, root)) continue;
+    return new (std::nothrow) KeptModel(root, &situation->kept_models) != nullptr;
+  }
+  return false;
+}
+
+int kept_model_count(const ReaderSituation* situation) {
+  int count = 0;
+  for (List3* element = situation->kept_models.first; element != nullptr; element = element->next) ++count;
+  return count;
 }
 
 void ReaderSituation::release_reading_cursors() {

@@ -119,6 +119,10 @@ class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATIO
   WCHAR* composition_text = nullptr;  // owned (qvl_new)
   DWORD focus_stage = 0;
   DWORD movement_unit = 0;  // what the last reading-cursor movement asks to be said
+  // Models that control readers replaced while this situation's chain or focus info lay in
+  // them: kept, out of the screen's tree, until the situation goes.
+  LIST3 kept_models = {nullptr, nullptr};
+  ReaderSituation* next_living = nullptr;  // the list of every living reader situation
 
  private:
   void release_reading_cursors();
@@ -134,6 +138,14 @@ static_assert(offsetof(ReaderSituation, current_info) == 64);
 extern ReaderSituation* current_situation;
 extern ReaderSituation* previous_situation;
 extern Situation* last_installed;
+
+// A model root that a control reader lets go, out of the screen's tree: a reader situation
+// other than the current one whose chain or focus info lies in the model keeps it until it
+// goes (the previous situation, made for the same detection, shares the reader and is compared
+// with the current one). True when one took it; else it is the caller's to delete.
+bool keep_model_for_holder(Area* root);
+// The models a situation keeps.
+int kept_model_count(const ReaderSituation* situation);
 
 // One more owner: the reference count and one open_situation on its situation.
 void add_situation_reference(ReaderSituation* situation);
