@@ -27,29 +27,44 @@ void delete_list(LIST3* list) {
   while (list->first != nullptr) delete list->first;
 }
 
-// Every reader situation from its construction to the start of its destruction, newest first.
-ReaderSituation* living = nullptr;
+// Every reader situation from its construction to the start of its destruction (the pooled
+// situation has no room for a link of its own).
+class LivingSituation : public List3 {
+ public:
+  LivingSituation(ReaderSituation* situation, LIST3* list) : List3(list), situation(situation) {}
+  ReaderSituation* situation;
+};
+LIST3 living = {nullptr, nullptr};
 
-void leave_living(ReaderSituation* situation) {
-  for (ReaderSituation** link = &living; *link != nullptr; link = &(*link)->next_living) {
-    if (*link != situation) continue;
-    *link = situation->next_living;
-    situation->next_living = nullptr;
+void leave_living(const ReaderSituation* situation) {
+  for (List3* element = living.first; element != nullptr; element = element->next) {
+    if (static_cast<LivingSituation*>(element)->situation != situation) continue;
+    delete element;
     return;
   }
 }
 
-// A replaced model kept by a reader situation; the model goes with the record.
+// A replaced model that a reader situation keeps; the model goes with the record.
 class KeptModel : public List3 {
  public:
-  KeptModel(Area* root, LIST3* list) : List3(list), root_(root) {}
+  KeptModel(ReaderSituation* owner, Area* root, LIST3* list) : List3(list), owner(owner), root_(root) {}
   ~KeptModel() override { delete_Area(&root_); }
   KeptModel(const KeptModel&) = delete;
   KeptModel& operator=(const KeptModel&) = delete;
+  ReaderSituation* owner;
 
  private:
   Area* root_;
 };
+LIST3 kept_models = {nullptr, nullptr};
+
+void delete_kept_models(const ReaderSituation* owner) {
+  for (List3* element = kept_models.first; element != nullptr;) {
+    List3* next = element->next;
+    if (static_cast<KeptModel*>(element)->owner == owner) delete element;
+    element = next;
+  }
+}
 
 bool lies_in(const Area* area, const Area* root) {
   for (; area != nullptr; area = area->parent_area())
@@ -76,8 +91,7 @@ bool holds_model(const ReaderSituation* situation, const Area* root) {
 
 ReaderSituation::ReaderSituation(Situation* detected, DWORD is_fresh)
     : fresh(is_fresh), situation(detected) {
-  next_living = living;
-  living = this;
+  new (std::nothrow) LivingSituation(this, &living);
 }
 
 ReaderSituation::~ReaderSituation() {
@@ -97,21 +111,23 @@ ReaderSituation::~ReaderSituation() {
   init_workkeyinfo(&key_record);
   current_info.init();
   second_info.init();
-  delete_list(&kept_models);
+  delete_kept_models(this);
 }
 
 bool keep_model_for_holder(Area* root) {
   if (root == nullptr) return false;
-  for (ReaderSituation* situation = living; situation != nullptr; situation = situation->next_living) {
+  for (List3* element = living.first; element != nullptr; element = element->next) {
+    ReaderSituation* situation = static_cast<LivingSituation*>(element)->situation;
     if (situation == current_situation || !holds_model(situation, root)) continue;
-    return new (std::nothrow) KeptModel(root, &situation->kept_models) != nullptr;
+    return new (std::nothrow) KeptModel(situation, root, &kept_models) != nullptr;
   }
   return false;
 }
 
 int kept_model_count(const ReaderSituation* situation) {
   int count = 0;
-  for (List3* element = situation->kept_models.first; element != nullptr; element = element->next) ++count;
+  for (List3* element = kept_models.first; element != nullptr; element = element->next)
+    if (static_cast<KeptModel*>(element)->owner == situation) ++count;
   return count;
 }
 

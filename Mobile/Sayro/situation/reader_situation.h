@@ -119,10 +119,6 @@ class ReaderSituation : public ReaderPooled<ReaderSituation, POOL_READERSITUATIO
   WCHAR* composition_text = nullptr;  // owned (qvl_new)
   DWORD focus_stage = 0;
   DWORD movement_unit = 0;  // what the last reading-cursor movement asks to be said
-  // Models that control readers replaced while this situation's chain or focus info lay in
-  // them: kept, out of the screen's tree, until the situation goes.
-  LIST3 kept_models = {nullptr, nullptr};
-  ReaderSituation* next_living = nullptr;  // the list of every living reader situation
 
  private:
   void release_reading_cursors();
