@@ -126,6 +126,8 @@ for seed in "${seeds[@]}"; do
   growth=$(awk -v from="$((keys / 5))" '$2 > 0 && $1 >= from && !base {base = $2} $2 > 0 && $1 >= from && $2 > max {max = $2}
                                        END {if (base) print base, max, max - base; else print 0, 0, 0}' "$folder/resident.txt")
   read -r base_kb max_kb grown_kb <<<"$growth"
+  # The first and the last sample, for the record.
+  read -r start_kb end_kb <<<"$(awk '$2 > 0 {if (!first) first = $2; last = $2} END {print first + 0, last + 0}' "$folder/resident.txt")"
   if [ "$growth_kb" -gt 0 ] && [ "$grown_kb" -gt "$growth_kb" ]; then
     problems+=("the resident size grew by $grown_kb kB ($base_kb kB after $((keys / 5)) keys, $max_kb kB at most)")
   fi
@@ -148,12 +150,12 @@ for seed in "${seeds[@]}"; do
   pressed=$(grep -c '  key ' "$log" 2>/dev/null || true)
   if [ ${#problems[@]} -eq 0 ]; then
     echo "seed $seed: $pressed keys, no fault, no sanitizer report; after the walk the reader speaks ($last_said);" \
-      "resident $base_kb kB after $((keys / 5)) keys, $max_kb kB at most (+$grown_kb kB);" \
+      "resident $start_kb kB at the start, $base_kb kB after $((keys / 5)) keys, $max_kb kB at most (+$grown_kb kB), $end_kb kB at the end;" \
       "booted again, the start-up list started the reader and it speaks"
   else
     failures=$((failures + 1))
     write_replay "$folder/walk.txt" "$log" "$folder/replay.txt"
-    echo "seed $seed: FAILED after $pressed keys"
+    echo "seed $seed: FAILED after $pressed keys (resident $start_kb kB at the start, $base_kb kB after $((keys / 5)) keys, $max_kb kB at most, $end_kb kB at the end)"
     for problem in "${problems[@]}"; do echo "  $problem"; done
     echo "  the last steps before it:"
     grep -E '  (key|typed|started|wait|said|scheme|restart)' "$log" 2>/dev/null | tail -n 12 | sed 's/^/    /'
