@@ -2,6 +2,7 @@
 # The soak test: a seeded random walk of a user's keys over the phone booted as the run command
 # installs it (tools/soak_walk.sh writes the walk as a scenario), then the device root it left
 # booted again. For each seed it fails when the phone ended by a fault or with an error, when a
+# sanitizer reported anything or the log names a fault (in the walk or booted again), when a
 # program of the system wrote a fault report, when the reader said nothing to the keys after
 # the walk, when the booted-again phone's start-up list did not start a reader that speaks, or
 # when the resident size grew by more than the limit from the first fifth of the walk (every
@@ -71,6 +72,18 @@ play() {
   return "$status"
 }
 
+# The first line of a sanitizer's report in the file: an address error's, an undefined
+# behaviour's ("runtime error"), or a summary's.
+sanitizer_report() {
+  grep -m 1 -E '^SUMMARY: |ERROR: [A-Za-z]+Sanitizer|: runtime error: ' "$1" 2>/dev/null || true
+}
+
+# The log's own lines (not the model's or the situation's texts) that name a fault.
+logged_faults() {
+  grep -E '^ *[0-9]+ ms  ' "$1" 2>/dev/null | grep -vE '^ *[0-9]+ ms  (model|situation) \|' |
+    grep -iE '\bfault|exception' | head -n 3 | tr '\n' ' ' || true
+}
+
 # The walk's steps up to the key after the last one the log shows, as a scenario.
 write_replay() {
   local walk=$1 log=$2 replay=$3
@@ -95,9 +108,12 @@ for seed in "${seeds[@]}"; do
   elif [ "$status" -ne 0 ]; then
     problems+=("the phone ended with code $status: $(tail -n 1 "$log" 2>/dev/null)")
   fi
-  # A sanitizer's finding ends the phone with a code of its own; its summary names the place.
-  finding=$(grep -m 1 '^SUMMARY: ' "$folder/stderr.txt" 2>/dev/null || true)
+  # Any sanitizer report (an address error ends the phone; an undefined behaviour report lets it
+  # go on) and any fault the log names.
+  finding=$(sanitizer_report "$folder/stderr.txt")
   [ -z "$finding" ] || problems+=("$finding (the whole report in $folder/stderr.txt)")
+  faults=$(logged_faults "$log")
+  [ -z "$faults" ] || problems+=("the log names a fault: $faults")
   # Fault reports of the system's programs, anywhere on the device.
   reports=$(grep -rlI "EXCEPTION HANDLER" "$folder/device" 2>/dev/null || true)
   [ -z "$reports" ] || problems+=("fault reports: $(echo "$reports" | tr '\n' ' ')")
@@ -110,6 +126,8 @@ for seed in "${seeds[@]}"; do
   growth=$(awk -v from="$((keys / 5))" '$2 > 0 && $1 >= from && !base {base = $2} $2 > 0 && $1 >= from && $2 > max {max = $2}
                                        END {if (base) print base, max, max - base; else print 0, 0, 0}' "$folder/resident.txt")
   read -r base_kb max_kb grown_kb <<<"$growth"
+  # The first and the last sample, for the record.
+  read -r start_kb end_kb <<<"$(awk '$2 > 0 {if (!first) first = $2; last = $2} END {print first + 0, last + 0}' "$folder/resident.txt")"
   if [ "$growth_kb" -gt 0 ] && [ "$grown_kb" -gt "$growth_kb" ]; then
     problems+=("the resident size grew by $grown_kb kB ($base_kb kB after $((keys / 5)) keys, $max_kb kB at most)")
   fi
@@ -125,13 +143,19 @@ for seed in "${seeds[@]}"; do
   elif ! grep -q "the start-up list started the reader" "$again/phone.log"; then
     problems+=("booted again, the start-up list did not start the reader")
   fi
+  finding=$(sanitizer_report "$again/stderr.txt")
+  [ -z "$finding" ] || problems+=("booted again: $finding (the whole report in $again/stderr.txt)")
+  faults=$(logged_faults "$again/phone.log")
+  [ -z "$faults" ] || problems+=("booted again, the log names a fault: $faults")
   pressed=$(grep -c '  key ' "$log" 2>/dev/null || true)
   if [ ${#problems[@]} -eq 0 ]; then
-    echo "seed $seed: $pressed keys, no fault; resident $base_kb kB after $((keys / 5)) keys, $max_kb kB at most (+$grown_kb kB); booted again, the reader speaks"
+    echo "seed $seed: $pressed keys, no fault, no sanitizer report; after the walk the reader speaks ($last_said);" \
+      "resident $start_kb kB at the start, $base_kb kB after $((keys / 5)) keys, $max_kb kB at most (+$grown_kb kB), $end_kb kB at the end;" \
+      "booted again, the start-up list started the reader and it speaks"
   else
     failures=$((failures + 1))
     write_replay "$folder/walk.txt" "$log" "$folder/replay.txt"
-    echo "seed $seed: FAILED after $pressed keys"
+    echo "seed $seed: FAILED after $pressed keys (resident $start_kb kB at the start, $base_kb kB after $((keys / 5)) keys, $max_kb kB at most, $end_kb kB at the end)"
     for problem in "${problems[@]}"; do echo "  $problem"; done
     echo "  the last steps before it:"
     grep -E '  (key|typed|started|wait|said|scheme|restart)' "$log" 2>/dev/null | tail -n 12 | sed 's/^/    /'

@@ -6,10 +6,16 @@
 # The walk goes over the home screen and its row, the contacts list, the agenda, the message
 # editor with text typed, the sound settings, the viewer and the browser on the pages of
 # data/Web, pressing what comes to hand: the arrows, Enter, Back, the soft keys, digits, star and
-# hash, the reader key (Home) alone, twice and before another key (its key modes, all but the
-# speech's switch) and before Up (the extended keys), in bursts without a wait and with pauses. The same seed gives the same
+# hash, the reader key (Home) alone, twice and before another key (its key modes) and before Up
+# (the extended keys), in bursts without a wait and with pauses. The same seed gives the same
 # walk on every machine (a generator of its own, not the shell's); it ends with the contacts list
 # opened and Up and Down, which the reader must say after the walk.
+#
+# The walk leaves out what would silence the reader by the user's own choice, so that the
+# reader's speech after the walk means something: the reader key then 0 (the speech's switch) or
+# 7 (a digit in its place), and choosing in the reader menu (the reader key then the left soft
+# key), whose rows turn the speech off and close the reader: the walk moves through the menu's
+# rows and leaves it with Back.
 set -euo pipefail
 if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then
   echo "usage: tools/soak_walk.sh SEED KEYS" >&2
@@ -54,16 +60,37 @@ pause() {
     echo "wait $picked"
   fi
 }
-# The reader key then 0 turns the speech off (and on again): left out, so that the reader can be
-# heard after the walk; 1 goes in its place.
+# After the reader key, 0 and 7 turn the speech off: another digit goes in their place. The
+# reader key then the left soft key opens the reader menu: its rows are moved through, nothing
+# is chosen, and Back closes it (once more in case a move opened nothing).
 last=
 key() {
   local name=$1
-  if [ "$last" = home ] && [ "$name" = 0 ]; then name=1; fi
-  echo "key $name"
-  last=$name
+  if [ "$last" = home ]; then
+    case $name in
+      0) name=1 ;;
+      7) name=4 ;;
+      softleft) reader_menu; return ;;
+    esac
+  fi
+  press "$name"
+}
+press() {
+  echo "key $1"
+  last=$1
   keys=$((keys + 1))
   pause
+}
+reader_menu() {
+  press softleft
+  below 6
+  local count=$r
+  for ((n = 0; n < count; ++n)); do
+    pick up down down
+    press "$picked"
+  done
+  press back
+  press back
 }
 open_program() {
   below 100

@@ -287,6 +287,7 @@ void shut_down() {
   for (auto program = started.rbegin(); program != started.rend(); ++program)
     if (program->process.hProcess != nullptr) close_program(program->process.hProcess, program->process.dwProcessId);
   started.clear();
+  close_remaining_programs();
   host::stop_graphics_process();
 }
 

@@ -64,8 +64,8 @@ BootResult start_speech_server(const std::function<void(const std::string&)>& lo
 // The voices the speech engine found missing since the last call, as log lines
 // ("speech engine: no voice for en-GB: <file> is missing"), each once for the run.
 std::vector<std::string> speech_engine_log_lines();
-// Ends the speech server (when started), the programs of the start-up list (last first) and the
-// graphics process.
+// Ends the speech server (when started), the programs of the start-up list (last first), every
+// other program still running, and the graphics process.
 void shut_down();
 
 }  // namespace phone

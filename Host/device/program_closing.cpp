@@ -1,10 +1,30 @@
 #include "program_closing.h"
 
+#include <host/graphics_process.h>
+#include <tlhelp32.h>
+
+#include <vector>
+
 namespace phone {
 namespace {
 
 // How long a program may take to end after its windows were asked to close.
 constexpr DWORD closing_limit_ms = 5000;
+// How often the close-down looks again for programs that started while it closed the others.
+constexpr int closing_rounds = 5;
+
+std::vector<DWORD> running_programs() {
+  std::vector<DWORD> found;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (entry.th32ProcessID != GetCurrentProcessId() && entry.th32ProcessID != host::graphics_process_id())
+      found.push_back(entry.th32ProcessID);
+  CloseToolhelp32Snapshot(snapshot);
+  return found;
+}
 
 BOOL CALLBACK ask_to_close(HWND window, LPARAM process_id) {
   DWORD owner = 0;
@@ -22,6 +42,17 @@ void close_program(HANDLE process, DWORD process_id) {
     WaitForSingleObject(process, closing_limit_ms);
   }
   CloseHandle(process);
+}
+
+void close_remaining_programs() {
+  for (int round = 0; round < closing_rounds; ++round) {
+    std::vector<DWORD> programs = running_programs();
+    if (programs.empty()) return;
+    for (DWORD id : programs) {
+      HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
+      if (process != nullptr) close_program(process, id);
+    }
+  }
 }
 
 void end_through_second_start(const char16_t* path, WCHAR* command_line, PROCESS_INFORMATION& program,

@@ -9,6 +9,12 @@ namespace phone {
 // Closes the program and gives its process handle back.
 void close_program(HANDLE process, DWORD process_id);
 
+// Closes, as above, every program still running but the phone's own and the graphics process:
+// those the user opened from the home screen or that another program started. The phone's
+// close-down runs it last, so that no program's thread still runs when the phone's own
+// objects go.
+void close_remaining_programs();
+
 // A program's own way to end: a second start of `path` with `command_line` tells the running
 // one to quit; one that has not ended within `limit_ms` is closed as above. A program that has
 // ended already is only forgotten. `program` is emptied.

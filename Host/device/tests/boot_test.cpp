@@ -14,6 +14,7 @@
 #include <objbase.h>
 
 #include <host/registry_store.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -212,6 +213,58 @@ TEST_F(QuickInstallBoot, ThePackagesFilesAndTheValuesOfThePackageAndItsSetupLibr
   EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "graphics process started with host_display.dll"));
   EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "started home.exe (Launch50)"));
   EXPECT_NE(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// The close-down ends every program, also one that neither the start-up list nor a scenario
+// step started (as the home screen opens one): none of its threads runs on while the phone's
+// own objects go.
+class CloseDown : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::clock::use_virtual(true);
+    root_.write_file("registry.txt", installed_registry());
+    ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string()));
+  }
+  void TearDown() override {
+    phone::shut_down();
+    host::clock::use_virtual(false);
+  }
+  static std::vector<DWORD> other_processes() {
+    std::vector<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+      if (entry.th32ProcessID != GetCurrentProcessId()) found.push_back(entry.th32ProcessID);
+    CloseToolhelp32Snapshot(snapshot);
+    return found;
+  }
+
+  host::testing::TemporaryDeviceRoot root_{"phone_close_down"};
+};
+
+TEST_F(CloseDown, AProgramOpenedOutsideTheStartUpListEndsWithThePhone) {
+  std::vector<std::string> log;
+  phone::BootResult booted = phone::boot([&log](const std::string& line) { log.push_back(line); });
+  ASSERT_TRUE(booted.ok()) << booted.problem;
+  PROCESS_INFORMATION opened{};
+  ASSERT_TRUE(CreateProcessW(u"\\Program Files\\Contacts\\contacts.exe", nullptr, nullptr, nullptr, FALSE, 0,
+                             nullptr, nullptr, nullptr, &opened));
+  CloseHandle(opened.hThread);
+  for (int poll = 0; poll < 3000 && FindWindowW(u"ContactsList", nullptr) == nullptr; ++poll) Sleep(10);
+  ASSERT_NE(nullptr, FindWindowW(u"ContactsList", nullptr)) << "the contacts list shows no window";
+  ASSERT_NE(std::vector<DWORD>{}, other_processes());
+
+  phone::shut_down();
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(opened.hProcess, 0)) << "the program still runs";
+  CloseHandle(opened.hProcess);
+  EXPECT_EQ(std::vector<DWORD>{}, other_processes());
+  EXPECT_EQ(nullptr, FindWindowW(u"ContactsList", nullptr));
 }
 
 }  // namespace

@@ -124,11 +124,7 @@ void ControlReader::read_input_state() {
 ControlReader::~ControlReader() { release_model(); }
 
 void ControlReader::release_model() {
-  if (model_root != nullptr) {
-    model_root->sort_disconnect();
-    model_root->disconnect();
-    delete_Area(&model_root);
-  }
+  discard_model();
   object_area = nullptr;
   while (snapshots.first != nullptr) delete snapshots.first;  // the reading's position entries
   DeleteString(&composition_text);
@@ -162,14 +158,23 @@ VirtualFocus* ControlReader::copy_for_situation(Area* new_area, LIST3* list, Rea
 
 // ---- The model ----
 
+// The model leaves the screen's tree. A reader situation whose chain or focus info still lies
+// in it (the previous one, made for the same detection and compared with the current one)
+// keeps it until it goes; otherwise it is deleted.
+void ControlReader::discard_model() {
+  if (model_root == nullptr) return;
+  model_root->sort_disconnect();
+  model_root->disconnect();
+  if (keep_model_for_holder(model_root))
+    model_root = nullptr;
+  else
+    delete_Area(&model_root);
+  object_area = nullptr;
+}
+
 void ControlReader::ReportAreas() {
   font_name = nullptr;
-  if (model_root != nullptr) {
-    model_root->sort_disconnect();
-    model_root->disconnect();
-    delete_Area(&model_root);
-    object_area = nullptr;
-  }
+  discard_model();
   if (area == nullptr) return;
   model_root = new_Area(area);
   if (model_root == nullptr) return;

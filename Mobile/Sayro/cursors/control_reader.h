@@ -97,7 +97,8 @@ class ControlReader : public VirtualFocus {
   // is named even where the scheme names it.
   virtual DWORD element_kind_prompt(bool) { return 0; }
 
-  // The root is taken out of the link orders and deleted; the composition text goes.
+  // The root is taken out of the link orders and deleted (or kept by a reader situation that
+  // still holds it); the composition text goes.
   void release_model();
   // A new area like the reader's area, of the type, with its map's default filter for the type.
   Area* create_area(AREA_TYPE type, const RECT* rectangle);
@@ -130,6 +131,7 @@ class ControlReader : public VirtualFocus {
   void read_input_state();
   void attach_root();
   void label_model();
+  void discard_model();
 };
 
 // The control reader of a focus; null when it is none.

@@ -135,6 +135,14 @@ extern ReaderSituation* current_situation;
 extern ReaderSituation* previous_situation;
 extern Situation* last_installed;
 
+// A model root that a control reader lets go, out of the screen's tree: a reader situation
+// other than the current one whose chain or focus info lies in the model keeps it until it
+// goes (the previous situation, made for the same detection, shares the reader and is compared
+// with the current one). True when one took it; else it is the caller's to delete.
+bool keep_model_for_holder(Area* root);
+// The models a situation keeps.
+int kept_model_count(const ReaderSituation* situation);
+
 // One more owner: the reference count and one open_situation on its situation.
 void add_situation_reference(ReaderSituation* situation);
 // One owner less: the release object goes; at 0 the object is destroyed; close_situation on

@@ -333,6 +333,59 @@ TEST_F(InstalledEditReader, AnInstalledSituationsEditReaderIsTheFocusAndItsLineT
   release_installed_situations();
 }
 
+// The reader makes the same detection's situation again (as after a key's move): the new
+// current situation shares the previous one's reader, whose model its stage rebuilds. The
+// previous situation, which the announcement compares with the new one, keeps the model its
+// line lies in, out of the screen's tree; the current one's own rebuild keeps nothing.
+TEST_F(InstalledEditReader, ASituationMadeAgainRebuildsTheSharedReadersModelAndThePreviousKeepsItsOwn) {
+  BuiltSituation built = install_edit_situation();  // "sec|ond"
+  ReaderSituation* before = current_situation;
+  ASSERT_NE(nullptr, before);
+  ControlReader* reader = control_reader_of(before->chosen_focus);
+  ASSERT_NE(nullptr, reader);
+  Area* old_root = reader->model_root;
+  Area* old_line = before->current_info.line_start;
+  ASSERT_NE(nullptr, old_line);
+  EXPECT_EQ("second", codes_of(old_line));
+
+  fake.text = u"first\r\nsecond line";
+  install_situation(nullptr);
+  ReaderSituation* now = current_situation;
+  ASSERT_NE(nullptr, now);
+  ASSERT_EQ(before, now->previous);
+  now->update_focus();
+  ASSERT_EQ(reader, control_reader_of(now->chosen_focus));  // one reader for both
+  ASSERT_NE(nullptr, now->current_info.line_start);
+  EXPECT_EQ("second line", codes_of(now->current_info.line_start));
+  EXPECT_NE(old_line, now->current_info.line_start);
+
+  EXPECT_EQ(old_line, before->current_info.line_start);
+  EXPECT_EQ("second", codes_of(before->current_info.line_start));
+  EXPECT_EQ(old_root, before->current_info.line_start->parent_area());
+  EXPECT_EQ(nullptr, old_root->parent_area());
+  EXPECT_EQ(1, kept_model_count(before));
+  EXPECT_EQ(reader->model_root, built.areas[2]->first_child_area());
+  EXPECT_EQ(nullptr, reader->model_root->next_area());
+
+  fake.text = u"first\r\nsecond line again";
+  now->update_focus();
+  EXPECT_EQ("second line again", codes_of(now->current_info.line_start));
+  EXPECT_EQ(0, kept_model_count(now));
+  EXPECT_EQ(1, kept_model_count(before));
+  EXPECT_EQ("second", codes_of(before->current_info.line_start));
+  EXPECT_EQ(reader->model_root, built.areas[2]->first_child_area());
+  EXPECT_EQ(nullptr, reader->model_root->next_area());
+
+  // Made once more, the oldest situation goes with the model it kept.
+  install_situation(nullptr);
+  ASSERT_NE(nullptr, current_situation);
+  EXPECT_EQ(now, current_situation->previous);
+  current_situation->update_focus();
+  EXPECT_EQ(1, kept_model_count(now));
+  EXPECT_EQ("second line again", codes_of(now->current_info.line_start));
+  release_installed_situations();
+}
+
 // An edit reader that answers the slots a page reader fills, and records what it was given.
 class LinkingReader : public EditReader {
  public:
