@@ -51,7 +51,7 @@ enum class Expected {
   speaks,      // Down in the contacts list is heard
   named,       // a message names the file, which is kept as it was
   written,     // the reader speaks and writes the file anew (the user's own settings file)
-  logged,      // the platform's debug output names it (where no file is left to name, its folder)
+  named_and_logged,  // a message names the file, the platform's debug output too; the file is kept
 };
 
 struct StartupFile {
@@ -59,10 +59,9 @@ struct StartupFile {
   const char* name;    // as a message names it
   const char* path;    // in the device root
   Expected half, random_bytes, empty, absent, unreadable;
-  const char* absent_name = nullptr;  // what names it once it is gone, when not its name
 };
 
-constexpr Expected S = Expected::speaks, N = Expected::named, W = Expected::written, L = Expected::logged;
+constexpr Expected S = Expected::speaks, N = Expected::named, W = Expected::written, L = Expected::named_and_logged;
 
 const StartupFile files[] = {
     // The user's settings: a file cut inside its section stops the start; one that holds no
@@ -79,10 +78,9 @@ const StartupFile files[] = {
     {"VerbosityScheme", "SYS00044.VS001", "Windows/Defaults/SYS00044.VS001", S, S, S, S, S},
     {"KeyboardHotKeys", "kbd00044.hkA", "Windows/Defaults/kbd00044.hkA", S, S, S, S, S},
     {"DefaultMap", "Default Application.dtp", "Windows/Defaults/Default Application.dtp", S, S, S, S, S},
-    // With no description file left the speech server knows of no file to name: its debug
-    // output says that none was found in its driver folders.
-    {"DriverDescription", "Fluvane.sdi", "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi", N, N, N, L, N,
-     "no driver description file (.sdi) in the folders of \\Program Files\\Quorvel\\Zym\\"},
+    // Without its description the driver's folder names the one missing: the speech server's
+    // box and its debug output name the file, damaged or gone.
+    {"DriverDescription", "Fluvane.sdi", "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi", L, L, L, L, L},
     {"DriverSettings", "Fvn00044.ini", "Program Files/Quorvel/Zym/Fluvane/Fvn00044.ini", S, S, S, S, S},
     {"LauncherSettings", "StartupSayro.ini", "Windows/StartupSayro.ini", N, N, N, N, N},
 };
@@ -286,9 +284,7 @@ class OneRow : public testing::Test {
       boxes_.push_back(narrow(box.caption) + ": " + narrow(box.text));
   }
 
-  static const char* naming(const Row& row) {
-    return row.damage == Damage::absent && row.file->absent_name != nullptr ? row.file->absent_name : row.file->name;
-  }
+  static const char* naming(const Row& row) { return row.file->name; }
   bool named(const Row& row) const {
     for (const std::string& box : boxes_)
       if (lower(box).find(lower(naming(row))) != std::string::npos) return true;
@@ -307,6 +303,7 @@ class OneRow : public testing::Test {
     std::string message;
     for (const std::string& box : boxes_) message += (message.empty() ? "" : " / ") + box;
     if (message.empty() && logged(row)) message = "debug output: \"..." + std::string(naming(row)) + "\"";
+    else if (logged(row)) message += " (debug output names it too)";
     for (char& c : message)
       if (c == '\n') c = ' ';
     std::printf("| %-24s | %-12s | %-30s | %-7s | %s |\n", row.file->name, damage_name(row.damage), user_gets.c_str(),
@@ -324,7 +321,9 @@ class OneRow : public testing::Test {
                                 << "; debug output: " << debug_output_;
         EXPECT_TRUE(kept) << "the damaged file stays as it was, for repair";
         break;
-      case Expected::logged:
+      case Expected::named_and_logged:
+        EXPECT_TRUE(named(row)) << "a message names " << naming(row) << "; shown: " << message
+                                << "; debug output: " << debug_output_;
         EXPECT_TRUE(logged(row)) << "the debug output says \"" << naming(row) << "\"";
         EXPECT_TRUE(kept) << "the damaged file stays as it was, for repair";
         break;

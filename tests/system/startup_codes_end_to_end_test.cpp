@@ -12,6 +12,7 @@
 #include <host/file_hooks.h>
 #include <host/handle_table.h>
 #include <host/message_box_script.h>
+#include <host/speech_engine_test_mode.h>
 #include <host/window_switches.h>
 
 #include <sys/wait.h>
@@ -106,8 +107,14 @@ class OneRow : public phone_test::BootedPhone {
   // code: 0 when nothing failed.
   int run(const StartupFault& fault) {
     SetUp();
-    if (!HasFatalFailure()) check(fault);
+    if (!HasFatalFailure()) {
+      // The speech server the reader starts finds its driver, as on the installed phone.
+      install_speech_driver_description();
+      host::speech_engine::set_timed_silence(1);
+      check(fault);
+    }
     TearDown();
+    host::speech_engine::reset_test_mode();
     return testing::Test::HasFailure() ? 1 : 0;
   }
 

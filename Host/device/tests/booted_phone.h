@@ -49,6 +49,15 @@ class BootedPhone : public testing::Test {
 
   std::filesystem::path shots() const { return root_.path() / "shots"; }
 
+  // The speech server's description of its synthesiser driver, as the run command's device root
+  // holds it (the package installs the driver's library, the device data its description).
+  // Without it the server finds no driver and says so in a message box.
+  void install_speech_driver_description() {
+    constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";
+    std::filesystem::create_directories((root_.path() / driver_file).parent_path());
+    root_.write_file(driver_file, source_file(std::string("data/") + driver_file));
+  }
+
   // The phone's default home screen scheme, which hosts the row of recently used programs.
   void install_home_screen_scheme() {
     root_.write_file("Windows/homescreen.xml", source_file("data/Windows/homescreen.xml"));

@@ -122,18 +122,29 @@ void write_entry(HANDLE file, const WCHAR* name, int value) {
 
 namespace {
 
-// Without a synthesiser nobody hears the phone: description files that gave no driver are
-// named in a message box and left as they are, for repair. With none found at all the debug
-// output says where none was found.
+// Without a synthesiser nobody hears the phone: description files that gave no driver, and
+// those missing from the driver folders, are named in a message box and left as they are, for
+// repair. With none found at all the debug output says where none was found.
 void report_no_speech() {
   const ZymServerCore& core = zym_server();
-  if (core.unusable_descriptions[0] == 0) {
-    zym_debug_print(u"No speech: no driver description file (.sdi) in the folders of %s\n", core.folder);
+  const WCHAR* unusable = core.unusable_descriptions;
+  const WCHAR* missing = core.missing_descriptions;
+  if (unusable[0] == 0 && missing[0] == 0) {
+    if (core.descriptions_found == 0)
+      zym_debug_print(u"No speech: no driver description file (.sdi) in the folders of %s\n", core.folder);
+    else
+      zym_debug_print(u"No speech: the drivers found gave no synthesiser\n");
     return;
   }
-  constexpr int TEXT_CHARS = ZYM_UNUSABLE_DESCRIPTION_CHARS + 80;
+  constexpr int TEXT_CHARS = 2 * ZYM_UNUSABLE_DESCRIPTION_CHARS + 120;
   WCHAR text[TEXT_CHARS];
-  _snwprintf(text, TEXT_CHARS - 1, u"No speech: no driver could be loaded from\n%s", core.unusable_descriptions);
+  if (missing[0] == 0)
+    _snwprintf(text, TEXT_CHARS - 1, u"No speech: no driver could be loaded from\n%s", unusable);
+  else if (unusable[0] == 0)
+    _snwprintf(text, TEXT_CHARS - 1, u"No speech: driver description file missing:\n%s", missing);
+  else
+    _snwprintf(text, TEXT_CHARS - 1, u"No speech: no driver could be loaded from\n%s\ndriver description file missing:\n%s",
+               unusable, missing);
   text[TEXT_CHARS - 1] = 0;
   zym_debug_print(u"%s\n", text);
   MessageBoxW(nullptr, text, u"ZYM Error", MB_OK | MB_ICONSTOP);

@@ -351,9 +351,9 @@ bool is_inside_folder(const WCHAR* relative) {
 
 constexpr DWORD DESCRIPTION_TEXT_CHARS = 256;
 
-// Notes a description file that gave no driver, so that a server left without speech can name it.
-void note_unusable(const WCHAR* description) {
-  WCHAR* list = zym_server().unusable_descriptions;
+// Notes a description file in `list` (one a line), so that a server left without speech can
+// name it; a list that is full takes no more.
+void note_description(WCHAR* list, const WCHAR* description) {
   size_t used = wcslen(list);
   size_t needed = wcslen(description) + (used != 0 ? 1 : 0);
   if (used + needed >= static_cast<size_t>(ZYM_UNUSABLE_DESCRIPTION_CHARS)) return;
@@ -389,20 +389,47 @@ bool read_description(const WCHAR* folder, const WCHAR* description) {
 
 bool is_dots(const WCHAR* name) { return wcscmp(name, u".") == 0 || wcscmp(name, u"..") == 0; }
 
-void search_subfolder(const WCHAR* subfolder) {
+// True when the folder holds a file that matches `pattern` ("*.dll").
+bool holds_file(const WCHAR* folder, const WCHAR* pattern) {
+  WCHAR path[MAX_PATH];
+  if (!format_text(path, MAX_PATH, u"%s\\%s", folder, pattern)) return false;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(path, &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool file = false;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) file = true;
+  } while (!file && FindNextFileW(search, &found));
+  FindClose(search);
+  return file;
+}
+
+// Lists the drivers that the subfolder's description files describe. A subfolder that holds a
+// library but no description is a driver folder whose description is gone: the description
+// named after the folder is noted as missing.
+void search_subfolder(const WCHAR* subfolder, const WCHAR* name) {
+  ZymServerCore& server = zym_server();
+  DWORD found_here = 0;
   WCHAR pattern[MAX_PATH];
   if (!format_text(pattern, MAX_PATH, u"%s\\*.sdi", subfolder)) return;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(pattern, &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    WCHAR description[MAX_PATH];
-    if (!format_text(description, MAX_PATH, u"%s\\%s", subfolder, found.cFileName)) continue;
-    ++zym_server().descriptions_found;
-    if (!read_description(subfolder, description)) note_unusable(description);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      WCHAR description[MAX_PATH];
+      if (!format_text(description, MAX_PATH, u"%s\\%s", subfolder, found.cFileName)) continue;
+      ++server.descriptions_found;
+      ++found_here;
+      if (!read_description(subfolder, description)) note_description(server.unusable_descriptions, description);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  if (found_here != 0 || !holds_file(subfolder, u"*.dll")) return;
+  WCHAR missing[MAX_PATH];
+  if (!format_text(missing, MAX_PATH, u"%s\\%s.sdi", subfolder, name)) return;
+  zym_debug_print(u"  %s: driver folder without its description file\n", missing);
+  note_description(server.missing_descriptions, missing);
 }
 
 }  // namespace
@@ -411,6 +438,7 @@ void SearchDriverFiles() {
   ZymServerCore& server = zym_server();
   server.descriptions_found = 0;
   server.unusable_descriptions[0] = 0;
+  server.missing_descriptions[0] = 0;
   format_text(server.driver_settings_path, MAX_PATH, u"%sZYMDriver.ini", server.folder);
   zym_debug_print(u"ZYMDriver.ini %s\n", server.driver_settings_path);
   WCHAR pattern[MAX_PATH];
@@ -422,7 +450,7 @@ void SearchDriverFiles() {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || is_dots(found.cFileName)) continue;
     WCHAR subfolder[MAX_PATH];
     if (format_text(subfolder, MAX_PATH, u"%s%s", server.folder, found.cFileName))
-      search_subfolder(subfolder);
+      search_subfolder(subfolder, found.cFileName);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }

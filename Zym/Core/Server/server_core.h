@@ -42,9 +42,12 @@ struct ZymServerCore {
   ServerListNode* drivers = nullptr;
   ServerListNode* units = nullptr;
   // Of the last driver search: the description files found, and those of them that gave no
-  // driver (keys missing or unreadable, or a library that could not be loaded), one a line.
+  // driver (keys missing or unreadable, or a library that could not be loaded), one a line;
+  // and the description files missing from driver folders (a folder that holds a library but
+  // no description: the description named after the folder), one a line.
   DWORD descriptions_found = 0;
   WCHAR unusable_descriptions[ZYM_UNUSABLE_DESCRIPTION_CHARS] = {};
+  WCHAR missing_descriptions[ZYM_UNUSABLE_DESCRIPTION_CHARS] = {};
   // The attached clients as the server itself opened them, by slot (server_clients.h).
   ZymServerClient clients[ZYM_MAX_CLIENTS] = {};
   DWORD last_attach_order = 0;

@@ -85,5 +85,31 @@ TEST_F(ServerProcessTest, ConfigureSwitchStartsWithNoUnits) {
   EXPECT_NE(dialog, nullptr);
 }
 
+// A driver folder that lost its description file leaves the server without a synthesiser: the
+// user is shown the description file that is missing, and the server writes none.
+TEST_F(ServerProcessTest, AStartWithoutSpeechNamesTheMissingDescriptionFile) {
+  install_library("Synth", "test_synth.dll");
+  host::take_message_box_calls();
+  HWND running = start_server(u"/s");
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(0, SendMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_COUNT, 0));
+  std::vector<host::MessageBoxCall> asked = host::take_message_box_calls();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].caption, u"ZYM Error");
+  EXPECT_EQ(asked[0].text,
+            u"No speech: driver description file missing:\n\\Program Files\\Quorvel\\Zym\\Synth\\Synth.sdi");
+  EXPECT_EQ(GetFileAttributesW(u"\\Program Files\\Quorvel\\Zym\\Synth\\Synth.sdi"), 0xFFFFFFFF);
+}
+
+// With its description the driver speaks and nobody is told of a problem.
+TEST_F(ServerProcessTest, AStartWithSpeechShowsNoMessage) {
+  install_driver("Synth", "test_synth.dll");
+  host::take_message_box_calls();
+  HWND running = start_server(u"/s");
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(1, SendMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_COUNT, 0));
+  EXPECT_TRUE(host::take_message_box_calls().empty());
+}
+
 }  // namespace
 }  // namespace program_test

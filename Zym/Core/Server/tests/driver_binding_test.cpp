@@ -314,6 +314,32 @@ TEST_F(DriverBinding, TheSearchNotesTheDescriptionFilesThatGaveNoDriver) {
   EXPECT_EQ(std::u16string(), server.unusable_descriptions);
 }
 
+// A driver folder (one that holds a library) without any description file has lost it: the
+// search notes the description named after the folder as missing. A folder without a library,
+// or one whose description is there, is not noted.
+TEST_F(DriverBinding, TheSearchNotesADriverFolderThatLostItsDescription) {
+  install_driver("Good", "test_synth.dll");
+  install_library("Lost", "test_plain_synth.dll");
+  write_description("Notes/readme.txt", "no driver here\r\n");  // a file, not a description
+  install_library("Cut", "test_plain_synth.dll");
+  write_description("Cut/cut.sdi", "name=Cut\r\ndriver=test_plai");
+  SearchDriverFiles();
+  EXPECT_EQ(2u, server.descriptions_found);
+  EXPECT_EQ(1, listed_drivers());
+  const std::u16string folder = SERVER_FOLDER;
+  EXPECT_EQ(std::u16string(server.missing_descriptions), folder + u"Lost\\Lost.sdi");
+  EXPECT_EQ(std::u16string(server.unusable_descriptions), folder + u"Cut\\cut.sdi");
+  EXPECT_FALSE(std::filesystem::exists(root_path() / "Program Files/Quorvel/Zym/Lost/Lost.sdi"))
+      << "the search writes no description";
+
+  // The next search starts its notes again.
+  for_each_node<driver>(server.drivers, [](driver* known) { delete known; });
+  write_description("Lost/Lost.sdi", "name=Lost\r\ndriver=test_plain_synth.dll\r\n");
+  SearchDriverFiles();
+  EXPECT_EQ(std::u16string(), server.missing_descriptions);
+  EXPECT_EQ(2, listed_drivers());
+}
+
 }  // namespace
 }  // namespace server_test
 
