@@ -618,6 +618,54 @@ TEST_F(SayFunctions, TheKindAControlReaderNamesFollowsTheItemOnce) {
   situation.current_info.focus = nullptr;
 }
 
+// A field or select box that shows its value (a filled field, a chosen option), where the
+// control reader's control labels itself before (its second link to itself, flag bit 16): the
+// label, the reader's kind, then the value, each once. Without that link the value comes first
+// and the kind after it.
+TEST_F(SayFunctions, AFieldThatShowsItsValueSaysItsLabelAndKindBeforeTheValue) {
+  FOCUS_CHANGE_LINKS links = {};
+  links.element_kind_prompt = kind_of;
+  set_focus_change_links(&links);
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* field = make(EDIT, window, {0, 0, 100, 10}, u"User name");
+  Area* value = make(TEXT, field, {0, 0, 30, 10}, u"Ann");
+  Area* box = make(LISTBOX, window, {0, 20, 100, 30}, u"Time zone");
+  Area* option = make(ITEM, box, {0, 20, 100, 30});
+  Area* chosen = make(TEXT, option, {0, 20, 40, 30}, u"Prague");
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  naming_focus = &focus;
+  struct Case {
+    const char* name;
+    Area* control;
+    Area* shown;
+    bool labels_itself;
+    const char* expected;
+  } const cases[] = {
+      {"a filled field: label, kind, value", field, value, true, "User name p3781 Ann"},
+      {"a select box: label, kind, chosen option", box, chosen, true, "Time zone p3781 Prague"},
+      {"a field that does not label itself: the value, then the kind", field, value, false, "Ann p3781"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    named_kind = 3781;
+    c.control->labels_before = c.labels_itself ? c.control : nullptr;
+    c.control->label_work[1] = c.labels_itself ? 2 : 0;
+    c.control->flags = c.labels_itself ? c.control->flags | 0x10000 : c.control->flags & ~0x10000u;
+    TextRuns runs;
+    runs.build_from_segments(c.shown, c.shown, 0, nullptr);
+    focus_in(situation, &focus, window, c.shown, {0, 0, 200, 100});
+    situation.current_info.focus_kind = FOCUS_KIND_TEXT;
+    situation.current_info.text_runs = &runs;
+    EXPECT_EQ(function(18, &situation), c.expected);
+    situation.current_info.text_runs = nullptr;
+  }
+  naming_focus = nullptr;
+  set_focus_change_links(nullptr);
+  situation.current_info.focus_area = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
 }  // namespace
 
 namespace {
