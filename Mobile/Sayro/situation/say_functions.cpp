@@ -694,7 +694,8 @@ bool say_own_label_first(UString* out, ReaderSituation* s) {
 
 // The control whose value the text focus shows (a filled field, a select box's chosen option),
 // where the control labels itself through its second link with flag bit 16: a control reader's
-// element that is said by its label, then its kind, then the value. Null for any other focus.
+// element that is said by its label (as the chain enters it), then its kind, then the value.
+// Null for any other focus.
 Area* self_labelled_control_of_value(ReaderSituation* s) {
   if (s->current_info.focus_kind != FOCUS_KIND_TEXT) return nullptr;
   Area* value = s->current_info.focus_area;
@@ -720,15 +721,13 @@ void say_item(UString* out, ReaderSituation* s) {
   DWORD blocks = out->block_count;
   bool label_said = say_own_label_first(out, s);
   bool kind_said = false;
-  // A field or box that shows its value: its label and its kind before the value, as a field
-  // that shows none says them, so that the user hears what the value is the value of.
-  if (Area* control = self_labelled_control_of_value(s); control != nullptr && !label_said) {
-    if (speak_area_link(control, s, out, 1, nullptr, 0) != 0) {
-      out->flush();
-      if (reader_kind != 0) out->add_prompt(static_cast<int>(reader_kind), 0);
-      out->flush();
-      kind_said = reader_kind != 0;
-    }
+  // A field or box that shows its value: its kind before the value, after its label (said as
+  // the chain entered the control, which labels itself), as a field that shows none says them,
+  // so that the user hears what the value is the value of.
+  if (self_labelled_control_of_value(s) != nullptr && reader_kind != 0) {
+    out->add_prompt(static_cast<int>(reader_kind), 0);
+    out->flush();
+    kind_said = true;
   }
   if (substitute_menu_without_selection(s)) {
     out->add_prompt(PROMPT_MENU_NOSELECTION, 0);

@@ -619,10 +619,10 @@ TEST_F(SayFunctions, TheKindAControlReaderNamesFollowsTheItemOnce) {
 }
 
 // A field or select box that shows its value (a filled field, a chosen option), where the
-// control reader's control labels itself before (its second link to itself, flag bit 16): the
-// label, the reader's kind, then the value, each once. Without that link the value comes first
-// and the kind after it.
-TEST_F(SayFunctions, AFieldThatShowsItsValueSaysItsLabelAndKindBeforeTheValue) {
+// control reader's control labels itself before (its second link to itself, flag bit 16, its
+// label said as the chain enters it): the item says the reader's kind, then the value, the
+// kind once. Without that link the value comes first and the kind after it.
+TEST_F(SayFunctions, AFieldThatShowsItsValueSaysItsKindBeforeTheValue) {
   FOCUS_CHANGE_LINKS links = {};
   links.element_kind_prompt = kind_of;
   set_focus_change_links(&links);
@@ -642,8 +642,8 @@ TEST_F(SayFunctions, AFieldThatShowsItsValueSaysItsLabelAndKindBeforeTheValue) {
     bool labels_itself;
     const char* expected;
   } const cases[] = {
-      {"a filled field: label, kind, value", field, value, true, "User name p3781 Ann"},
-      {"a select box: label, kind, chosen option", box, chosen, true, "Time zone p3781 Prague"},
+      {"a filled field: kind, value", field, value, true, "p3781 Ann"},
+      {"a select box: kind, chosen option", box, chosen, true, "p3781 Prague"},
       {"a field that does not label itself: the value, then the kind", field, value, false, "Ann p3781"},
   };
   for (const Case& c : cases) {
