@@ -699,7 +699,7 @@ bool say_own_label_first(UString* out, ReaderSituation* s) {
 Area* self_labelled_control_of_value(ReaderSituation* s) {
   if (s->current_info.focus_kind != FOCUS_KIND_TEXT) return nullptr;
   Area* value = s->current_info.focus_area;
-  Area* control = value != nullptr ? value->parent_area() : nullptr;
+  Area* control = value != nullptr && value->type != EDIT && value->type != LISTBOX ? value->parent_area() : value;
   if (control != nullptr && control->type == ITEM && control->parent_area() != nullptr &&
       control->parent_area()->type == LISTBOX)
     control = control->parent_area();
