@@ -739,8 +739,13 @@ void say_item(UString* out, ReaderSituation* s) {
     kind_said = say_control_item(out, s, label_said, reader_kind);
   }
   out->flush();
-  // The element's kind after its text, once: not for an item that said nothing.
-  if (reader_kind != 0 && !kind_said && out->block_count != blocks) {
+  // The element's kind after its text, once: not for an item that said nothing, unless the
+  // control is said by its own label after the item (a button as the labels are spoken), which
+  // then follows the kind.
+  Area* control = s->current_info.focus_kind == FOCUS_KIND_CONTROL ? s->current_info.control_area : nullptr;
+  bool said_by_label_after = control != nullptr && label_mode_of(s) == 0 && label_link_of(control, 0) == control &&
+                             area_has_text(control);
+  if (reader_kind != 0 && !kind_said && (out->block_count != blocks || said_by_label_after)) {
     out->add_prompt(static_cast<int>(reader_kind), 0);
     out->flush();
   }

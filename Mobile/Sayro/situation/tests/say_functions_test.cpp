@@ -618,6 +618,33 @@ TEST_F(SayFunctions, TheKindAControlReaderNamesFollowsTheItemOnce) {
   situation.current_info.focus = nullptr;
 }
 
+// A button that the labels say after the item (its caption, through its own link, as the link
+// moves speak labels): the item says nothing of its own, and the kind the reader names is still
+// said, once, so that the caption after it is heard as a button's. A button without that
+// link, whose item says nothing, gets no kind.
+TEST_F(SayFunctions, AButtonSaidByItsOwnLabelAfterTheItemKeepsTheReadersKind) {
+  FOCUS_CHANGE_LINKS links = {};
+  links.element_kind_prompt = kind_of;
+  set_focus_change_links(&links);
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* button = make(BUTTON, window, {0, 0, 100, 10}, u"Menu");
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  naming_focus = &focus;
+  named_kind = 3781;
+  focus_in(situation, &focus, window, button, {0, 0, 200, 100});
+  situation.current_info.focus_kind = FOCUS_KIND_CONTROL;
+  situation.current_info.control_area = button;
+  button->labels_after = button;
+  EXPECT_EQ(function(18, &situation), "p3781");
+  button->labels_after = nullptr;
+  EXPECT_EQ(function(18, &situation), "");
+  naming_focus = nullptr;
+  set_focus_change_links(nullptr);
+  situation.current_info.focus_area = situation.current_info.control_area = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
 // A field or select box that shows its value (a filled field, a chosen option), where the
 // control reader's control labels itself before (its second link to itself, flag bit 16, its
 // label said as the chain enters it): the item says the reader's kind, then the value, the
