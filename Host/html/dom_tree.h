@@ -178,7 +178,7 @@ std::u16string lower_case(std::u16string text);
 std::u16string upper_case(std::u16string text);
 
 // Form state.
-std::u16string input_type(const Node& input);  // lower case, "text" by default
+std::u16string input_type(const Node& input);  // lower case; "text" when missing or unknown
 // What an INPUT's type makes of it: a button, a text field, a check box or radio button.
 enum class InputKind { none, button, text, option_button };
 InputKind input_kind(const std::u16string& type);

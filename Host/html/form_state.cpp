@@ -42,9 +42,15 @@ void uncheck_group(Node* radio) {
 
 }  // namespace
 
+// The phone's browser knows the input types of its time; any other ("search", "email", "tel",
+// "url", "number", ...), as a missing one, is a text field.
 std::u16string input_type(const Node& input) {
+  static const char16_t* const known[] = {u"text",  u"password", u"checkbox", u"radio", u"submit",
+                                          u"reset", u"button",   u"hidden",   u"image", u"file"};
   std::u16string type = lower_case(input.attribute_or_empty(u"type"));
-  return type.empty() ? std::u16string(u"text") : type;
+  for (const char16_t* name : known)
+    if (type == name) return type;
+  return u"text";
 }
 
 InputKind input_kind(const std::u16string& type) {

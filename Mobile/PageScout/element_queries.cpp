@@ -326,7 +326,10 @@ std::optional<std::u16string> record_input_type(const ElementRecord& record) {
 int handle_element_text(PageServer& server, DWORD client_id) {
   const ElementRecord* record = current_record();
   if (record == nullptr) return reply_nothing(server, client_id);
-  // A no-break space is said as the blank it shows.
+  // A button's record holds its whole label (its aria-label before the signs it shows, "⇅"):
+  // that is its text. A no-break space is said as the blank it shows.
+  if (record->kind == RECORD_ELEMENT && record->tagId == TAG_BUTTON && !record->text.empty())
+    return reply_text(server, client_id, record->text);
   std::u16string text = record->childCount == 0 ? with_plain_spaces(live_inner_text(*record)) : std::u16string();
   return reply_text(server, client_id, text.empty() ? record->text : text);
 }

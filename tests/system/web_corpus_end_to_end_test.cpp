@@ -92,6 +92,7 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"a heading said by its kind alone", Move::down, 1, {"heading"}, {CUT}, 2},
       {"a separator said by its name", Move::down, 0, {"right angle quote"}, {SILENT}, 0},
       {"a field said by its value alone", Move::down, 4, {"Ann", "edit"}, {CUT}, 5},
+      {"a date's dots said by their name, each on a line", Move::down, 7, {"The", "dot", "end", "dot"}, {}, 8},
   };
   for (const JudgedStep& step : steps) {
     SCOPED_TRACE(step.what);

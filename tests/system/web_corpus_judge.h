@@ -365,7 +365,10 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     if (line == window_title) verdict.faults.insert(TITLE);
     std::u32string content = compared(line);
     bool digits_only = std::all_of(content.begin(), content.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
-    if (!digits_only && ++seen[line] == 2) verdict.faults.insert(TWICE);
+    // A sign's name said on a line of its own ("14", "dot", "12", "dot", "2026") is a sign of
+    // the text, not the text said twice.
+    bool sign_name = !content.empty() && compared(without_punctuation_names(line)).empty();
+    if (!digits_only && !sign_name && ++seen[line] == 2) verdict.faults.insert(TWICE);
     if (line == "blank") verdict.faults.insert(SILENT);
     if (move == Move::list_item) {
       // The item is the last line of the form "<text> <Kind>"; the list's own words on opening

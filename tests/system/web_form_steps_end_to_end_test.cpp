@@ -1,9 +1,9 @@
 // Into and out of the town news page's form on the booted phone, each row a step with the words
 // a user must hear: each element with its kind after its text (a heading, a text field, a
 // password field, a select box, a button, a link), a password field typed into (the typed
-// letters are never said as themselves), a check box said with its kind and state and, toggled,
-// said again, a select box said by its chosen option and its option changed (the new option
-// alone); then the link followed (the next page's title and first text) and Back to the page
+// letters are never said as themselves), a check box said with its label, kind and state and,
+// toggled, said again, a select box said by its label, kind and chosen option and its option
+// changed (the new option alone); then the link followed (the next page's title and first text) and Back to the page
 // before (its title and first text), and Back on the first page closes the browser. The same
 // steps under the other system schemes: a kind the scheme names is said once, in the scheme's
 // words; "text only" names none.
@@ -36,7 +36,7 @@ TEST_F(WebFormSteps, APasswordACheckBoxASelectBoxALinkFollowedAndBack) {
       {"key enter", Heard::unchecked, {}, "the password field activated"},
       {"type abcd", Heard::none_of, {"a", "b", "c", "d", "ab", "abc", "abcd"},
        "typed into the password field: what a protected field says, never the letters"},
-      {"key down", Heard::exactly, {"check box not checked"}, "the check box: its kind and state"},
+      {"key down", Heard::exactly, {"Remember me", "check box not checked"}, "the check box: its label, kind and state"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key enter", Heard::exactly, {"check box checked"}, "the check box toggled: said again"},
@@ -45,12 +45,12 @@ TEST_F(WebFormSteps, APasswordACheckBoxASelectBoxALinkFollowedAndBack) {
       {"key enter", Heard::exactly, {"check box not checked"}, "toggled back"},
       {"key down", Heard::exactly, {"Remember me"}, "the check box's text"},
       {"key down", Heard::exactly, {"Edition"}, "the select box's label"},
-      {"key down", Heard::exactly, {"Evening", "drop down list"}, "the select box: its chosen option and kind"},
+      {"key down", Heard::exactly, {"Edition", "drop down list", "Evening"}, "the select box: its label, kind and chosen option"},
       {"key down", Heard::exactly, {"Send", "button"}, "the button: its caption and kind"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key enter", Heard::exactly, {}, "the button pressed: the form goes nowhere, nothing changes"},
-      {"key up", Heard::exactly, {"Evening", "drop down list"}, "the reader stayed on the button: the element before"},
+      {"key up", Heard::exactly, {"Edition", "drop down list", "Evening"}, "the reader stayed on the button: the element before"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key up", Heard::exactly, {"Sign in", "heading"}, "the previous heading"},
@@ -85,10 +85,10 @@ TEST_F(WebFormSteps, TheSelectBoxsOptionIsChanged) {
       {"key down", Heard::exactly, {"Name", "edit"}, "the empty name field: its label and kind"},
       {"key down", Heard::exactly, {"Password"}, "the password field's label"},
       {"key down", Heard::exactly, {"Password", "password edit"}, "the empty password field: its label and kind"},
-      {"key down", Heard::exactly, {"check box not checked"}, "the check box: its kind and state"},
+      {"key down", Heard::exactly, {"Remember me", "check box not checked"}, "the check box: its label, kind and state"},
       {"key down", Heard::exactly, {"Remember me"}, "the check box's text"},
       {"key down", Heard::exactly, {"Edition"}, "the select box's label"},
-      {"key down", Heard::exactly, {"Evening", "drop down list"}, "the select box: its chosen option and kind"},
+      {"key down", Heard::exactly, {"Edition", "drop down list", "Evening"}, "the select box: its label, kind and chosen option"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key enter", Heard::exactly, {}, "the select box activated"},
@@ -123,17 +123,18 @@ std::vector<WebStep> dial(const char* digit, const char* scheme, const char* in_
 // leaves them to the scheme and names what the scheme does not (a heading), so each kind is said
 // once; read again, with no description of the scheme's, the link is named by the reader. The
 // select box's option is a list item to these schemes. Scheme 1 ("text only") names no kind:
-// an empty field says its label, and the check box says nothing (its state is not said either).
+// an empty field, the check box and the select box say their labels (the check box's state is
+// not said either).
 const SchemeWords other_schemes[] = {
     {"text and kind", dial("key 1", "text and kind", "standard"),
      {"Weather details", "link"}, {"Weather details", "link"}, {"Sign in", "heading"}, {"Name", "edit"},
      {"Password", "edit"},
-     {"check box"}, {"Evening", "list item"}, {"Send", "button"}},
+     {"Remember me", "check box"}, {"Edition", "Evening", "list item"}, {"Send", "button"}},
     {"full", dial("key 2", "full", "text and kind"),
      {"Weather details", "link", "Press Enter to follow the link."}, {"Weather details", "link"},
      {"Sign in", "heading"}, {"Name", "edit", "Type text here."}, {"Password", "edit", "Type text here."},
-     {"check box not checked", "Press Enter to check or uncheck."},
-     {"Evening", "list item", "With the reading cursor, use up and down to move through the list."},
+     {"Remember me", "check box not checked", "Press Enter to check or uncheck."},
+     {"Edition", "Evening", "list item", "With the reading cursor, use up and down to move through the list."},
      {"Send", "button", "Press Enter to activate."}},
     {"text only",
      {{"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
@@ -143,7 +144,8 @@ const SchemeWords other_schemes[] = {
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key 5", Heard::exactly, {"verbosity", "text only"}, "the next scheme after the standard one"}},
-     {"Weather details"}, {"Weather details"}, {"Sign in"}, {"Name"}, {"Password"}, {}, {"Evening"}, {"Send"}},
+     {"Weather details"}, {"Weather details"}, {"Sign in"}, {"Name"}, {"Password"}, {"Remember me"}, {"Edition", "Evening"},
+     {"Send"}},
 };
 
 TEST_F(WebFormSteps, UnderTheOtherSchemesEachKindIsSaidOnceAndTextOnlyNamesNone) {

@@ -1,9 +1,9 @@
-// Letters of Latin-1, Latin Extended and Japanese and the punctuation of a web page, read on the
-// booted phone under the English voice (the phone's default) and then under the French and the
-// German voices, chosen as a user chooses them (the reader menu's synthesiser language): the
-// reading cursor and Down read the page's rows one by one, and what the engine's synthesiser got
-// (the transcript) holds every letter and mark of each row as the page shows it, none dropped,
-// in the chosen voice's language. Where the reading rules name a mark (a currency sign, a curly
+// Letters of Latin-1, Latin Extended, Greek, Cyrillic and Japanese and the punctuation of a web
+// page, read on the booted phone under the English voice (the phone's default) and then under
+// the French and the German voices, chosen as a user chooses them (the reader menu's
+// synthesiser language): the reading cursor and Down read the page's rows one by one, and what
+// the engine's synthesiser got (the transcript) holds every letter and mark of each row as the
+// page shows it, none dropped, in the chosen voice's language. Where the reading rules name a mark (a currency sign, a curly
 // double quote) the engine gets its name.
 #include "web_pages_on_the_phone.h"
 
@@ -28,6 +28,8 @@ const LetterRow rows[] = {
                                  "k\u016f\u0148, \u010f\u00e1bel, \u0161\u0165ov\u00edk", ""},
     {"Maori, Polish, Romanian and Vietnamese (Latin Extended)",
      "M\u0101ori, \u0141\u00f3d\u017a, \u021aara Rom\u00e2neasc\u0103, Vi\u1ec7t Nam, \u01a1n", ""},
+    {"Greek", "\u0395\u03b9\u03b4\u03ae\u03c3\u03b5\u03b9\u03c2 \u03b1\u03c0\u03cc \u03c4\u03b7\u03bd \u0391\u03b8\u03ae\u03bd\u03b1 \u03ba\u03b1\u03b9 \u03c4\u03bf\u03c5\u03c2 \u03c3\u03c4\u03b1\u03b8\u03bc\u03bf\u03cd\u03c2", ""},
+    {"Cyrillic", "\u041d\u043e\u0432\u043e\u0441\u0442\u0438 \u041a\u0430\u0437\u0430\u043d\u0438: \u0451\u043b\u043a\u0430, \u0407\u0436\u0430\u043a \u0456 \u0491\u0430\u043d\u043e\u043a", ""},
     {"Japanese (kanji, hiragana, katakana)", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3068\u3072\u3089\u304c\u306a", ""},
     {"Japanese beside Latin letters", "\u6771\u4eac\u306f\u6674\u308c Tokyo", ""},
     {"Japanese brackets and full-width marks", "\u300c\u6771\u4eac\u300d\u306f\u6674\u308c\uff01\uff08\u672c\u5f53\uff1f\uff09", ""},

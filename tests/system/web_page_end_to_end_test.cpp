@@ -60,7 +60,7 @@ const StepCheck web_checks[] = {
     {"key enter", Said::anything, "", "the password field activated"},
     {"type abcd", Said::typed, "****", "the password typed: stars only"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
-    {"key left", Said::exactly, "Ann|edit|Name", "the previous control: the name field, its text, kind and label"},
+    {"key left", Said::exactly, "Name|edit|Ann", "the previous control: the name field, its label, kind and text"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},
     {"key left", Said::exactly, "Weather details|link", "the previous link"},
     {"key home", Said::exactly, smart_keys, "the key-timeout mode"},

@@ -48,6 +48,36 @@ TEST(FormState, ClicksToggleCheckBoxesAndSelectRadioButtonsWithinTheirGroup) {
   EXPECT_TRUE(checked(document.get(), u"box"));
 }
 
+// An input of a type the browser does not know (a search, e-mail, telephone, address or number
+// field of a newer page), as one without a type, is a text field: its type reads "text" and its
+// value is live; the types it knows keep their own.
+TEST(FormState, AnInputOfATypeTheBrowserDoesNotKnowIsATextField) {
+  Ref<IUnknown> document = document_from(
+      "<body><form><input id=search type=search value=trams><input id=mail type=EMAIL><input id=tel type=tel>"
+      "<input id=none><input id=number type=number><input id=box type=checkbox><input id=pass type=Password>"
+      "<input id=hidden type=hidden></form></body>");
+  struct Case {
+    const char16_t* id;
+    const char16_t* type;
+  } const cases[] = {{u"search", u"text"},    {u"mail", u"text"},  {u"tel", u"text"},
+                     {u"none", u"text"},      {u"number", u"text"}, {u"box", u"checkbox"},
+                     {u"pass", u"password"},  {u"hidden", u"hidden"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(narrow(c.id));
+    Ref<IHTMLInputElement> input =
+        as<IHTMLInputElement>(element_by_id(document.get(), c.id).get(), IID_IHTMLInputElement);
+    BSTR type = nullptr;
+    ASSERT_EQ(S_OK, input->get_type(&type));
+    EXPECT_EQ(std::u16string(c.type), taken(type));
+  }
+  Ref<IHTMLInputTextElement> search =
+      as<IHTMLInputTextElement>(element_by_id(document.get(), u"search").get(), IID_IHTMLInputTextElement);
+  ASSERT_TRUE(search);
+  BSTR value = nullptr;
+  ASSERT_EQ(S_OK, search->get_value(&value));
+  EXPECT_EQ(u"trams", taken(value));
+}
+
 TEST(FormState, ValuesAndTheSelectedOptionAreLive) {
   Ref<IUnknown> document = document_from(form_page);
   Ref<IHTMLInputTextElement> field =

@@ -119,6 +119,19 @@ TEST_F(ElementQueries, AChildlessElementGivesItsLiveTextAfterAChange) {
   EXPECT_EQ("after", text(PAGE_CMD_ELEMENT_TEXT));
 }
 
+// A button element is said by its whole label: its aria-label before the sign it shows, else
+// the text it shows.
+TEST_F(ElementQueries, AButtonElementGivesItsLabelBeforeTheSignItShows) {
+  load("<body><p>trip</p><button type=\"button\" aria-label=\"Swap start and destination\">\xE2\x87\x85</button>"
+       "<button type=\"button\">Search</button></body>",
+       HtmlFlavour::mshtml);
+  go_to("#1");
+  EXPECT_EQ("15", words(PAGE_CMD_TAG_ID));
+  EXPECT_EQ("Swap start and destination", text(PAGE_CMD_ELEMENT_TEXT));
+  go_to("#2");
+  EXPECT_EQ("Search", text(PAGE_CMD_ELEMENT_TEXT));
+}
+
 // The MSHTML walk records a select box as one record; the compact walk records its options,
 // and the box gets a record here, as a page whose select shows no options would give.
 TEST_F(ElementQueries, ASelectBoxGivesItsSelectedOptionsText) {

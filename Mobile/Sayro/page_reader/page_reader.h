@@ -183,7 +183,9 @@ class PageReader : public ControlReader {
   void take_area(Area* made, Area* element);
   void name_kind(DWORD kind, Area* area);
   bool control_rect(RECT* rect);
-  void add_label(Area* control, const WCHAR* label, const RECT& rect, bool as_text_area = true);
+  // Where a control's label is said from (page_reader_model.cpp).
+  enum class LabelPlace { caption, caption_and_after, before };
+  void add_label(Area* control, const WCHAR* label, const RECT& rect, LabelPlace place);
   // Moves.
   bool stops_at_element(bool links_only);
   bool in_link();

@@ -91,6 +91,14 @@ void PageReader::list_record(bool heading, const WCHAR* label, int* kind, WCHAR*
       *text = nullptr;
       request_text(PAGE_CMD_HREF, text);
     }
+    // An anchor with nothing to say (<a id="top"></a>: no text, no image, no address) is no
+    // link a user can follow or hear.
+    if (blank(*text)) {
+      qvl_delete(*text);
+      *text = nullptr;
+      *kind = static_cast<int>(Kind::none);
+      *name = 0;
+    }
     return;
   }
   int field = 0;
@@ -107,10 +115,18 @@ void PageReader::list_record(bool heading, const WCHAR* label, int* kind, WCHAR*
   if (field == 0) return;
   *kind = static_cast<int>(Kind::field);
   *name = field;
-  // A button says its caption; the other fields are named by the text before them, a select
-  // box without one by its chosen option.
+  // A button says its caption; the other fields their whole label as the server records it
+  // (the label element, its for, aria-label), else the text after a check box or radio button or
+  // the text before any other field, and a select box without either its chosen option. A text
+  // area's record text may be its value: it is named as a field without one.
   if (field == BUTTON_NAME) request_text(PAGE_CMD_VALUE_TEXT, text);
-  if (field == CHECK_BOX_NAME || field == RADIO_BUTTON_NAME) text_after_record(text);
+  if (field == BUTTON_NAME && blank(*text) && tag == TAG_BUTTON) {
+    qvl_delete(*text);
+    *text = nullptr;
+    request_text(PAGE_CMD_ELEMENT_TEXT, text);
+  }
+  if (field != BUTTON_NAME && tag != TAG_TEXTAREA) request_text(PAGE_CMD_ELEMENT_TEXT, text);
+  if (blank(*text) && (field == CHECK_BOX_NAME || field == RADIO_BUTTON_NAME)) text_after_record(text);
   if (blank(*text) && label != nullptr) {
     qvl_delete(*text);
     *text = static_cast<WCHAR*>(qvl_new(static_cast<unsigned>((wcslen(label) + 1) * sizeof(WCHAR))));

@@ -21,6 +21,11 @@ constexpr BYTE PULL_DOWN = 1;
 constexpr BYTE PAGE_NOT_READY = 1;
 constexpr BYTE UNORDERED_ITEM = 1;
 constexpr BYTE ORDERED_ITEM = 2;
+// A label link's kind whose label is said also where labels are read as text only.
+constexpr DWORD LABEL_SAID_AS_TEXT = 2;
+// Area flag bit 16: a control that labels itself through its second link is said with that
+// label under the reading cursor too.
+constexpr DWORD SELF_LABELLED_BEFORE = 0x10000;
 
 BYTE& area_state(Area* area, AREA_STATE which) { return area->states[static_cast<int>(which)]; }
 
@@ -189,15 +194,24 @@ void PageReader::build_image(Area* pane) {
 }
 
 // A control's label (a button's caption, a field's or a box's whole label as the server records
-// it) is the control's text and labels the control itself. The label's reading says the text
-// areas of its chain, not a control's own text: the label is also the first text area under the
-// control, as a drawn button's caption is.
-// A control whose value is shown (a filled field, a select box's option) keeps its label out
-// of the text areas: `as_text_area` false.
-void PageReader::add_label(Area* control, const WCHAR* label, const RECT& rect, bool as_text_area) {
+// it) is the control's text. How it is said, once, follows the control:
+// - a button and an empty field: the label is also the first text area under the control, as a
+//   drawn button's caption is, which the control's item says (a button labels itself after it
+//   too, as a drawn button does; an empty field does not, or its label would be said twice);
+// - a check box, a radio button, a filled field and a select box: the control labels itself
+//   before (its second link to itself, said as text in every label mode, flag bit 16), so that
+//   the label is said before the box's state or the field's kind and value.
+void PageReader::add_label(Area* control, const WCHAR* label, const RECT& rect, LabelPlace place) {
   control->text = mstring_of(label);
-  control->labels_after = control;
-  if (!as_text_area || is_empty(label) || only_white_space(label)) return;
+  if (place == LabelPlace::before) {
+    if (is_empty(label) || only_white_space(label)) return;
+    control->labels_before = control;
+    control->label_work[1] = LABEL_SAID_AS_TEXT;
+    control->flags |= SELF_LABELLED_BEFORE;
+    return;
+  }
+  if (place == LabelPlace::caption_and_after) control->labels_after = control;
+  if (is_empty(label) || only_white_space(label)) return;
   Area* caption = create_area(TEXT, &rect);
   if (caption == nullptr) return;
   caption->text = mstring_of(label);
@@ -220,7 +234,7 @@ void PageReader::build_select(Area* pane) {
   if (list == nullptr) return;
   HeapText label;
   request_text(PAGE_CMD_ELEMENT_TEXT, &label.text);
-  add_label(list, label.text, rect, false);
+  add_label(list, label.text, rect, LabelPlace::before);
   DWORD size = 0, options = 0;
   bool pull_down = !request_word(PAGE_CMD_SELECT_SIZE, &size) || size <= 1;
   if (pull_down) area_state(list, AREA_STATE::open) = PULL_DOWN;
@@ -251,7 +265,7 @@ void PageReader::build_button(Area* pane) {
   Area* control = create_area(BUTTON, &rect);
   if (control == nullptr) return;
   append_child_area(control, pane, 0);
-  add_label(control, caption.text, rect);
+  add_label(control, caption.text, rect, LabelPlace::caption_and_after);
   text_length = length_of(caption.text);
   take_area(control, control);
   name_kind(ELEMENT_BUTTON, control);
@@ -281,7 +295,7 @@ void PageReader::build_input(Area* pane) {
   HeapText value;
   if (button) {
     request_text(PAGE_CMD_VALUE_TEXT, &value.text);
-    add_label(control, value.text, rect);
+    add_label(control, value.text, rect, LabelPlace::caption_and_after);
     text_length = length_of(value.text);
     take_area(control, control);
     name_kind(ELEMENT_BUTTON, control);
@@ -293,7 +307,7 @@ void PageReader::build_input(Area* pane) {
   if (check || radio) {
     if (request_text(PAGE_CMD_VALUE_TEXT, &value.text) && value.text != nullptr)
       area_state(control, AREA_STATE::checked) = value.text[0] == u'1' ? CHECKED : NOT_CHECKED;
-    add_label(control, label.text, rect);
+    add_label(control, label.text, rect, LabelPlace::before);
     take_area(control, control);
     return;
   }
@@ -310,7 +324,7 @@ void PageReader::build_input(Area* pane) {
     request_text(PAGE_CMD_VALUE_TEXT, &shown_value.text);
     if (!is_empty(shown_value.text) && wcscmp(shown_value.text, label.text) == 0) label.replace(nullptr);
   }
-  add_label(control, label.text, rect, is_empty(value.text));
+  add_label(control, label.text, rect, is_empty(value.text) ? LabelPlace::caption : LabelPlace::before);
   take_area(control, control);
   name_kind(password ? ELEMENT_PASSWORD : text_area ? ELEMENT_TEXT_AREA : ELEMENT_EDIT, control);
   caret_position = 0;

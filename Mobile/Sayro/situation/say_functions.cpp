@@ -692,6 +692,22 @@ bool say_own_label_first(UString* out, ReaderSituation* s) {
   return true;
 }
 
+// The control whose value the text focus shows (a filled field, a select box's chosen option),
+// where the control labels itself through its second link with flag bit 16: a control reader's
+// element that is said by its label (as the chain enters it), then its kind, then the value.
+// Null for any other focus.
+Area* self_labelled_control_of_value(ReaderSituation* s) {
+  if (s->current_info.focus_kind != FOCUS_KIND_TEXT) return nullptr;
+  Area* value = s->current_info.focus_area;
+  Area* control = value != nullptr && value->type != EDIT && value->type != LISTBOX ? value->parent_area() : value;
+  if (control != nullptr && control->type == ITEM && control->parent_area() != nullptr &&
+      control->parent_area()->type == LISTBOX)
+    control = control->parent_area();
+  if (control == nullptr || (control->type != EDIT && control->type != LISTBOX)) return nullptr;
+  if ((control->flags & 0x10000) == 0 || label_link_of(control, 1) != control) return nullptr;
+  return control;
+}
+
 void say_item(UString* out, ReaderSituation* s) {
   if (s == nullptr) return;
   if (focus_missing(s)) {
@@ -705,6 +721,14 @@ void say_item(UString* out, ReaderSituation* s) {
   DWORD blocks = out->block_count;
   bool label_said = say_own_label_first(out, s);
   bool kind_said = false;
+  // A field or box that shows its value: its kind before the value, after its label (said as
+  // the chain entered the control, which labels itself), as a field that shows none says them,
+  // so that the user hears what the value is the value of.
+  if (self_labelled_control_of_value(s) != nullptr && reader_kind != 0) {
+    out->add_prompt(static_cast<int>(reader_kind), 0);
+    out->flush();
+    kind_said = true;
+  }
   if (substitute_menu_without_selection(s)) {
     out->add_prompt(PROMPT_MENU_NOSELECTION, 0);
   } else if (s->current_info.focus_kind == FOCUS_KIND_AREA) {
@@ -715,8 +739,13 @@ void say_item(UString* out, ReaderSituation* s) {
     kind_said = say_control_item(out, s, label_said, reader_kind);
   }
   out->flush();
-  // The element's kind after its text, once: not for an item that said nothing.
-  if (reader_kind != 0 && !kind_said && out->block_count != blocks) {
+  // The element's kind after its text, once: not for an item that said nothing, unless the
+  // control is said by its own label after the item (a button as the labels are spoken), which
+  // then follows the kind.
+  Area* control = s->current_info.focus_kind == FOCUS_KIND_CONTROL ? s->current_info.control_area : nullptr;
+  bool said_by_label_after = control != nullptr && label_mode_of(s) == 0 && label_link_of(control, 0) == control &&
+                             area_has_text(control);
+  if (reader_kind != 0 && !kind_said && (out->block_count != blocks || said_by_label_after)) {
     out->add_prompt(static_cast<int>(reader_kind), 0);
     out->flush();
   }

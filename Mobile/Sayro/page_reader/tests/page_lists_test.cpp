@@ -156,6 +156,39 @@ TEST_F(PageLists, APageWithNoneOfAKindGivesAnEmptyListAndAServerWithoutAMarkGive
   delete reader;
 }
 
+// A field, a check box and a select box are named by their whole label as the server records
+// it (the label element, its for, aria-label), not by a word of the text around them; a button
+// element without a value by its text; an anchor with nothing to say (no text, no image, no
+// address) is no link of the list, which therefore opens on the first element a user can hear.
+TEST_F(PageLists, AControlIsNamedByItsWholeLabelAndAnEmptyAnchorIsLeftOut) {
+  typical_page();
+  scripted.elements = {
+      element(PAGE_ELEMENT, TAG_A),
+      element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u"Home")}}),
+      element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_HREF, text(u"/top")}}),
+      plain(u"Your"),
+      input(u"text", {{PAGE_CMD_ELEMENT_TEXT, text(u"Your full name")}}),
+      input(u"checkbox", {{PAGE_CMD_VALUE_TEXT, text(u"0")}, {PAGE_CMD_ELEMENT_TEXT, text(u"Keep me signed in")}}),
+      plain(u"Keep"),
+      element(PAGE_ELEMENT, TAG_SELECT,
+              {{PAGE_CMD_VALUE_TEXT, text(u"UTC+1")}, {PAGE_CMD_ELEMENT_TEXT, text(u"Time zone")}}),
+      element(PAGE_ELEMENT, TAG_BUTTON, {{PAGE_CMD_ELEMENT_TEXT, text(u"Open the menu")}}),
+  };
+  for (size_t at = 0; at < scripted.elements.size(); ++at) {
+    scripted.elements[at][PAGE_CMD_INDEX] = word(static_cast<DWORD>(at + 10));
+    scripted.elements[at][PAGE_CMD_RECT] = rect(row(at));
+  }
+  PageReader* reader = make_reader();
+  EXPECT_EQ(list_of(reader, PAGE_LIST_EVERYTHING),
+            (std::vector<Listed>{{u"Home", 11, row(1)},
+                                 {u"/top", 12, row(2)},
+                                 {u"Your full name", 14, row(4)},
+                                 {u"Keep me signed in", 15, row(5)},
+                                 {u"Time zone", 17, row(7)},
+                                 {u"Open the menu", 18, row(8)}}));
+  delete reader;
+}
+
 TEST_F(PageLists, TheListsAreOfferedByIdAndChoosingOneMovesTheCursorToItsRecord) {
   typical_page();
   PageReader* reader = make_reader();

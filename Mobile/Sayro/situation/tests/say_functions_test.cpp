@@ -618,6 +618,81 @@ TEST_F(SayFunctions, TheKindAControlReaderNamesFollowsTheItemOnce) {
   situation.current_info.focus = nullptr;
 }
 
+// A button that the labels say after the item (its caption, through its own link, as the link
+// moves speak labels): the item says nothing of its own, and the kind the reader names is still
+// said, once, so that the caption after it is heard as a button's. A button without that
+// link, whose item says nothing, gets no kind.
+TEST_F(SayFunctions, AButtonSaidByItsOwnLabelAfterTheItemKeepsTheReadersKind) {
+  FOCUS_CHANGE_LINKS links = {};
+  links.element_kind_prompt = kind_of;
+  set_focus_change_links(&links);
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* button = make(BUTTON, window, {0, 0, 100, 10}, u"Menu");
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  naming_focus = &focus;
+  named_kind = 3781;
+  focus_in(situation, &focus, window, button, {0, 0, 200, 100});
+  situation.current_info.focus_kind = FOCUS_KIND_CONTROL;
+  situation.current_info.control_area = button;
+  button->labels_after = button;
+  EXPECT_EQ(function(18, &situation), "p3781");
+  button->labels_after = nullptr;
+  EXPECT_EQ(function(18, &situation), "");
+  naming_focus = nullptr;
+  set_focus_change_links(nullptr);
+  situation.current_info.focus_area = situation.current_info.control_area = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
+// A field or select box that shows its value (a filled field, a chosen option), where the
+// control reader's control labels itself before (its second link to itself, flag bit 16, its
+// label said as the chain enters it): the item says the reader's kind, then the value, the
+// kind once. Without that link the value comes first and the kind after it.
+TEST_F(SayFunctions, AFieldThatShowsItsValueSaysItsKindBeforeTheValue) {
+  FOCUS_CHANGE_LINKS links = {};
+  links.element_kind_prompt = kind_of;
+  set_focus_change_links(&links);
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* field = make(EDIT, window, {0, 0, 100, 10}, u"User name");
+  Area* value = make(TEXT, field, {0, 0, 30, 10}, u"Ann");
+  Area* box = make(LISTBOX, window, {0, 20, 100, 30}, u"Time zone");
+  Area* option = make(ITEM, box, {0, 20, 100, 30});
+  Area* chosen = make(TEXT, option, {0, 20, 40, 30}, u"Prague");
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  naming_focus = &focus;
+  struct Case {
+    const char* name;
+    Area* control;
+    Area* shown;
+    bool labels_itself;
+    const char* expected;
+  } const cases[] = {
+      {"a filled field: kind, value", field, value, true, "p3781 Ann"},
+      {"a select box: kind, chosen option", box, chosen, true, "p3781 Prague"},
+      {"a field that does not label itself: the value, then the kind", field, value, false, "Ann p3781"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    named_kind = 3781;
+    c.control->labels_before = c.labels_itself ? c.control : nullptr;
+    c.control->label_work[1] = c.labels_itself ? 2 : 0;
+    c.control->flags = c.labels_itself ? c.control->flags | 0x10000 : c.control->flags & ~0x10000u;
+    TextRuns runs;
+    runs.build_from_segments(c.shown, c.shown, 0, nullptr);
+    focus_in(situation, &focus, window, c.shown, {0, 0, 200, 100});
+    situation.current_info.focus_kind = FOCUS_KIND_TEXT;
+    situation.current_info.text_runs = &runs;
+    EXPECT_EQ(function(18, &situation), c.expected);
+    situation.current_info.text_runs = nullptr;
+  }
+  naming_focus = nullptr;
+  set_focus_change_links(nullptr);
+  situation.current_info.focus_area = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
 }  // namespace
 
 namespace {

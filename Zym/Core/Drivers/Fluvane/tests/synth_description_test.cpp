@@ -254,9 +254,9 @@ std::u16string unit_range(char16_t first, char16_t last) {
 }
 
 // The settings files that the phone's installation puts beside the driver: every language keeps
-// the letters of Latin-1, Latin Extended and Japanese, and its classes of ASCII and Latin-1 are
+// the letters of Latin-1, Latin Extended, Greek, Cyrillic and Japanese, and its classes of ASCII and Latin-1 are
 // the same in every language (so that no voice names a letter or pauses where another does not).
-TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLettersAndThoseOfLatinAndJapanese) {
+TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLettersAndThoseOfLatinGreekCyrillicAndJapanese) {
   std::filesystem::path installed = std::filesystem::path(PHONE_SOURCE_DIR) / "data" / driver_folder;
   for (const auto& entry : std::filesystem::directory_iterator(installed))
     std::filesystem::copy_file(entry.path(), root_->path() / driver_folder / entry.path().filename());
@@ -287,12 +287,19 @@ TEST_F(FluvaneTest, TheInstalledSettingsFilesGiveEveryEngineLanguageItsLettersAn
     };
     for (const auto& [with, letter] : letters)
       if (with == static_cast<DWORD>(number)) EXPECT_TRUE(listed(letter)) << static_cast<int>(letter);
-    // Latin-1 and Latin Extended (French, German, Czech, Maori, Romanian, Vietnamese) and
-    // Japanese (kana, kanji, the iteration mark, the long vowel mark, half-width katakana), so
-    // that a page in another language loses none of its letters whichever voice reads it.
+    // Latin-1 and Latin Extended (French, German, Czech, Maori, Romanian, Vietnamese), Greek
+    // (with its accented letters, the final sigma and the polytonic letters), Cyrillic (Russian,
+    // Ukrainian, Serbian) and Japanese (kana, kanji, the iteration mark, the long vowel mark,
+    // half-width katakana), so that a page in another language loses none of its letters
+    // whichever voice reads it.
     for (char16_t letter : std::u16string(u"\u00e9\u00df\u00d8\u017d\u011b\u0159\u016f\u0101\u0219\u01a1\u1ea1"
+                                          u"\u0391\u03a9\u03b1\u03c9\u03ac\u03ce\u0386\u038f\u03c2\u03ca\u1f00\u1ff6"
+                                          u"\u0410\u042f\u0430\u044f\u0401\u0451\u0404\u0457\u0490\u0491\u0409\u045f"
                                           u"\u3042\u30a2\u30fc\u65e5\u3005\uff76\uff21"))
       EXPECT_TRUE(listed(letter)) << static_cast<int>(letter);
+    // The signs between Greek words stay signs: the ano teleia and the Greek question mark are
+    // no letters.
+    for (char16_t sign : std::u16string(u"\u0387\u037e")) EXPECT_FALSE(listed(sign)) << static_cast<int>(sign);
     const CharacterClass& modifiers = language->classes[CLASS_MODIFIER];
     for (char16_t mark : std::u16string(u"\u3000\u3001\u3002\u30fb"))
       EXPECT_NE(std::find(modifiers.characters, modifiers.characters + modifiers.length, mark),
