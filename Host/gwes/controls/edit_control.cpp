@@ -27,6 +27,13 @@ struct Edit {
   bool can_undo = false;
   bool focused = false;
   int first_line = 0;  // the line shown at the top of a multi-line control
+  // The line starts of the text as it stood at `starts_version` of `version`, kept between
+  // messages; every change of the text raises `version`.
+  unsigned version = 0;
+  mutable unsigned starts_version = ~0u;
+  mutable bool starts_multi = false;
+  mutable std::vector<int> starts;
+  void text_changed() { ++version; }
   int start() const { return std::min(anchor, caret); }
   int end() const { return std::max(anchor, caret); }
 };
@@ -34,12 +41,15 @@ struct Edit {
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 bool multiline(HWND hwnd) { return (style_of(hwnd) & ES_MULTILINE) != 0; }
 
-std::vector<int> line_starts(const Edit& e, bool multi) {
-  std::vector<int> starts{0};
-  if (!multi) return starts;
-  for (size_t i = 0; i + 1 < e.text.size(); ++i)
-    if (e.text[i] == u'\r' && e.text[i + 1] == u'\n') starts.push_back(static_cast<int>(i + 2));
-  return starts;
+const std::vector<int>& line_starts(const Edit& e, bool multi) {
+  if (e.starts_version == e.version && e.starts_multi == multi) return e.starts;
+  e.starts.assign(1, 0);
+  if (multi)
+    for (size_t i = 0; i + 1 < e.text.size(); ++i)
+      if (e.text[i] == u'\r' && e.text[i + 1] == u'\n') e.starts.push_back(static_cast<int>(i + 2));
+  e.starts_version = e.version;
+  e.starts_multi = multi;
+  return e.starts;
 }
 
 int line_of(const std::vector<int>& starts, int index) {
@@ -52,9 +62,11 @@ int line_length(const Edit& e, const std::vector<int>& starts, int line) {
   return finish - begin;
 }
 
-// The text as shown: password characters in place of the characters.
-std::u16string shown_text(const Edit& e) {
-  return e.password ? std::u16string(e.text.size(), e.password) : e.text;
+// The text as shown: password characters in place of the characters (made in `masked`).
+const std::u16string& shown_text(const Edit& e, std::u16string& masked) {
+  if (!e.password) return e.text;
+  masked.assign(e.text.size(), e.password);
+  return masked;
 }
 
 int text_width(HDC dc, const std::u16string& text, int from, int count) {
@@ -106,7 +118,8 @@ int visible_lines(HWND hwnd) {
 POINT point_of(HWND hwnd, const Edit& e, const std::vector<int>& starts, int index) {
   int line = line_of(starts, index);
   MeasuringDc dc(hwnd);
-  int x = text_margin + text_width(dc, shown_text(e), starts[line], index - starts[line]);
+  std::u16string masked;
+  int x = text_margin + text_width(dc, shown_text(e, masked), starts[line], index - starts[line]);
   return {x, text_margin + (line - e.first_line) * control_line_height(dc)};
 }
 
@@ -146,7 +159,8 @@ LRESULT char_from_point(HWND hwnd, const Edit& e, short x, short y) {
   int offset = y - text_margin;
   int line = e.first_line + (offset < 0 ? -1 - (-offset - 1) / height : offset / height);
   line = std::clamp(line, 0, lines - 1);
-  std::u16string text = shown_text(e);
+  std::u16string masked;
+  const std::u16string& text = shown_text(e, masked);
   int length = line_length(e, starts, line);
   int best = 0;
   int best_distance = 0x7FFFFFFF;
@@ -160,10 +174,10 @@ LRESULT char_from_point(HWND hwnd, const Edit& e, short x, short y) {
   return MAKELONG(starts[line] + best, line);
 }
 
-// One line of text, the selected part in the highlight colours.
-void draw_edit_line(HDC dc, const std::u16string& text, int begin, int length, int top, const Edit& e) {
-  int x = text_margin;
-  int cuts[] = {begin, std::clamp(e.start(), begin, begin + length), std::clamp(e.end(), begin, begin + length),
+// One line of text from its character `from` on, the selected part in the highlight colours.
+void draw_edit_line(HDC dc, const std::u16string& text, int begin, int length, int from, int top, const Edit& e) {
+  int x = text_margin + text_width(dc, text, begin, from - begin);
+  int cuts[] = {from, std::clamp(e.start(), from, begin + length), std::clamp(e.end(), from, begin + length),
                 begin + length};
   COLORREF normal_text = GetTextColor(dc);
   COLORREF normal_back = GetBkColor(dc);
@@ -189,21 +203,44 @@ void paint_edit(HWND hwnd, const Edit& e) {
   bool read_only = (style_of(hwnd) & ES_READONLY) != 0 || !IsWindowEnabled(hwnd);
   FillRect(dc, &client, control_colours(hwnd, dc, read_only ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT));
   SetBkMode(dc, TRANSPARENT);
-  std::u16string text = shown_text(e);
+  std::u16string masked;
+  const std::u16string& text = shown_text(e, masked);
   auto starts = line_starts(e, multiline(hwnd));
   int height = control_line_height(dc);
+  // Only what the update rectangle holds is drawn: its rows, and on each the characters from
+  // the first that reaches into it.
+  const RECT& update = paint.rcPaint;
   for (int line = e.first_line; line < static_cast<int>(starts.size()); ++line) {
     int top = text_margin + (line - e.first_line) * height;
-    if (top >= client.bottom) break;
-    draw_edit_line(dc, text, starts[line], line_length(e, starts, line), top, e);
+    if (top >= client.bottom || top >= update.bottom) break;
+    if (top + height <= update.top) continue;
+    int begin = starts[line];
+    int length = line_length(e, starts, line);
+    int from = begin;
+    for (int x = text_margin; from < begin + length; ++from) {
+      x += text_width(dc, text, from, 1);
+      if (x > update.left) break;
+    }
+    draw_edit_line(dc, text, begin, length, from, top, e);
   }
   SelectObject(dc, previous_font);
   EndPaint(hwnd, &paint);
 }
 
-void sync_text(HWND hwnd, Edit& e, bool notify) {
+// The text changed from `changed` on (the whole text for a negative one): what is drawn anew
+// is the control, or, for a change inside one line, that line from the change's point on.
+void sync_text(HWND hwnd, Edit& e, bool notify, int changed = -1, bool same_lines = false) {
   DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
-  InvalidateRect(hwnd, nullptr, TRUE);
+  if (changed >= 0 && same_lines) {
+    const std::vector<int>& starts = line_starts(e, multiline(hwnd));
+    POINT at = point_of(hwnd, e, starts, changed);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    RECT rest{at.x, at.y, client.right, at.y + line_height(hwnd)};
+    InvalidateRect(hwnd, &rest, TRUE);
+  } else {
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
   place_caret(hwnd, e);
   if (notify) {
     notify_parent(hwnd, EN_UPDATE);
@@ -230,10 +267,15 @@ void replace_selection(HWND hwnd, Edit& e, std::u16string insert) {
   e.undo = e.text;
   e.can_undo = true;
   int at = e.start();
+  // A change without a line end in what goes or comes leaves the other lines where they were.
+  bool same_lines = e.text.find(u'\n', at) >= static_cast<size_t>(e.end()) &&
+                    e.text.find(u'\r', at) >= static_cast<size_t>(e.end()) &&
+                    insert.find_first_of(u"\r\n") == std::u16string::npos;
   e.text.replace(at, e.end() - at, insert);
+  e.text_changed();
   e.anchor = e.caret = at + static_cast<int>(insert.size());
   e.modified = true;
-  sync_text(hwnd, e, true);
+  sync_text(hwnd, e, true, at, same_lines);
   scroll_caret_into_view(hwnd, e);
 }
 
@@ -357,6 +399,7 @@ LRESULT query_message(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lP
     case EM_UNDO:
       if (!e.can_undo) return FALSE;
       std::swap(e.text, e.undo);
+      e.text_changed();
       e.anchor = e.caret = static_cast<int>(e.text.size());
       sync_text(hwnd, e, true);
       return TRUE;
@@ -404,6 +447,7 @@ LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_SETTEXT:
       e->text = filtered(hwnd, text_from(lParam));
+      e->text_changed();
       e->anchor = e->caret = 0;
       e->first_line = 0;
       e->modified = false;
