@@ -174,10 +174,10 @@ LRESULT char_from_point(HWND hwnd, const Edit& e, short x, short y) {
   return MAKELONG(starts[line] + best, line);
 }
 
-// One line of text from its character `from` on, the selected part in the highlight colours.
-void draw_edit_line(HDC dc, const std::u16string& text, int begin, int length, int from, int top, const Edit& e) {
-  int x = text_margin + text_width(dc, text, begin, from - begin);
-  int cuts[] = {from, std::clamp(e.start(), from, begin + length), std::clamp(e.end(), from, begin + length),
+// One line of text, the selected part in the highlight colours.
+void draw_edit_line(HDC dc, const std::u16string& text, int begin, int length, int top, const Edit& e) {
+  int x = text_margin;
+  int cuts[] = {begin, std::clamp(e.start(), begin, begin + length), std::clamp(e.end(), begin, begin + length),
                 begin + length};
   COLORREF normal_text = GetTextColor(dc);
   COLORREF normal_back = GetBkColor(dc);
@@ -207,40 +207,18 @@ void paint_edit(HWND hwnd, const Edit& e) {
   const std::u16string& text = shown_text(e, masked);
   auto starts = line_starts(e, multiline(hwnd));
   int height = control_line_height(dc);
-  // Only what the update rectangle holds is drawn: its rows, and on each the characters from
-  // the first that reaches into it.
-  const RECT& update = paint.rcPaint;
   for (int line = e.first_line; line < static_cast<int>(starts.size()); ++line) {
     int top = text_margin + (line - e.first_line) * height;
-    if (top >= client.bottom || top >= update.bottom) break;
-    if (top + height <= update.top) continue;
-    int begin = starts[line];
-    int length = line_length(e, starts, line);
-    int from = begin;
-    for (int x = text_margin; from < begin + length; ++from) {
-      x += text_width(dc, text, from, 1);
-      if (x > update.left) break;
-    }
-    draw_edit_line(dc, text, begin, length, from, top, e);
+    if (top >= client.bottom) break;
+    draw_edit_line(dc, text, starts[line], line_length(e, starts, line), top, e);
   }
   SelectObject(dc, previous_font);
   EndPaint(hwnd, &paint);
 }
 
-// The text changed from `changed` on (the whole text for a negative one): what is drawn anew
-// is the control, or, for a change inside one line, that line from the change's point on.
-void sync_text(HWND hwnd, Edit& e, bool notify, int changed = -1, bool same_lines = false) {
+void sync_text(HWND hwnd, Edit& e, bool notify) {
   DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
-  if (changed >= 0 && same_lines) {
-    const std::vector<int>& starts = line_starts(e, multiline(hwnd));
-    POINT at = point_of(hwnd, e, starts, changed);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    RECT rest{at.x, at.y, client.right, at.y + line_height(hwnd)};
-    InvalidateRect(hwnd, &rest, TRUE);
-  } else {
-    InvalidateRect(hwnd, nullptr, TRUE);
-  }
+  InvalidateRect(hwnd, nullptr, TRUE);
   place_caret(hwnd, e);
   if (notify) {
     notify_parent(hwnd, EN_UPDATE);
@@ -267,15 +245,11 @@ void replace_selection(HWND hwnd, Edit& e, std::u16string insert) {
   e.undo = e.text;
   e.can_undo = true;
   int at = e.start();
-  // A change without a line end in what goes or comes leaves the other lines where they were.
-  bool same_lines = e.text.find(u'\n', at) >= static_cast<size_t>(e.end()) &&
-                    e.text.find(u'\r', at) >= static_cast<size_t>(e.end()) &&
-                    insert.find_first_of(u"\r\n") == std::u16string::npos;
   e.text.replace(at, e.end() - at, insert);
   e.text_changed();
   e.anchor = e.caret = at + static_cast<int>(insert.size());
   e.modified = true;
-  sync_text(hwnd, e, true, at, same_lines);
+  sync_text(hwnd, e, true);
   scroll_caret_into_view(hwnd, e);
 }
 

@@ -276,50 +276,6 @@ TEST_F(Controls, AMultiLineEditsLineQueriesFollowItsChanges) {
   EXPECT_EQ(std::u16string(u"three"), std::u16string(line, 5));
 }
 
-// A letter typed into a line draws that line anew from the letter on; afterwards the control
-// looks as one drawn whole with the same text. A new line typed draws the control anew.
-TEST_F(Controls, ALetterTypedRedrawsItsLineFromTheLetterOnAndLooksAsDrawnWhole) {
-  HWND typed = child(u"edit", ES_MULTILINE, u"abc\r\ndef", 101);
-  HWND whole = child(u"edit", ES_MULTILINE, u"abxc\r\ndef", 102);
-  SetWindowPos(whole, nullptr, 0, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  SetFocus(typed);
-  SendMessageW(typed, EM_SETSEL, 2, 2);
-  pump();
-  SendMessageW(typed, WM_CHAR, u'x', 0);
-  RECT update{};
-  ASSERT_TRUE(GetUpdateRect(typed, &update, FALSE));
-  RECT client{};
-  GetClientRect(typed, &client);
-  LRESULT at = SendMessageW(typed, EM_POSFROMCHAR, 2, 0);
-  LRESULT below = SendMessageW(typed, EM_POSFROMCHAR, 6, 0);
-  EXPECT_EQ(static_cast<short>(LOWORD(at)), update.left);
-  EXPECT_EQ(static_cast<short>(HIWORD(at)), update.top);
-  EXPECT_EQ(client.right, update.right);
-  EXPECT_EQ(static_cast<short>(HIWORD(below)), update.bottom) << "the line below is not drawn again";
-  SetFocus(parent);  // no caret in either
-  pump();
-  HDC screen = GetDC(nullptr);
-  POINT one{0, 0}, other{0, 0};
-  ClientToScreen(typed, &one);
-  ClientToScreen(whole, &other);
-  COLORREF background = GetPixel(screen, one.x + 150, one.y + 60);
-  int inked = 0;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 200; ++x) {
-      COLORREF here = GetPixel(screen, one.x + x, one.y + y);
-      ASSERT_EQ(here, GetPixel(screen, other.x + x, other.y + y)) << x << "," << y;
-      if (here != background) ++inked;
-    }
-  ReleaseDC(nullptr, screen);
-  EXPECT_GT(inked, 20) << "the text is drawn";
-  SetFocus(typed);
-  SendMessageW(typed, EM_SETSEL, 4, 4);
-  pump();
-  SendMessageW(typed, WM_CHAR, u'\r', 0);
-  ASSERT_TRUE(GetUpdateRect(typed, &update, FALSE));
-  EXPECT_TRUE(EqualRect(&update, &client));
-}
-
 }  // namespace
 
 namespace {
