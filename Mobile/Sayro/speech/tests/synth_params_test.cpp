@@ -303,7 +303,9 @@ TEST_F(SynthParams, AStoredSetIsTakenWholeOrNotAtAll) {
     init_value_sets(true);
     EXPECT_EQ(c.first, system_.record.speed9[0]);
     EXPECT_EQ(c.last, system_.record.speed9[8]);
-    if (c.missing != 0) EXPECT_NE(std::string::npos, ini().find("5of9=6\n")) << ini();
+    if (c.missing != 0) {
+      EXPECT_NE(std::string::npos, ini().find("5of9=6\n")) << ini();
+    }
   }
 }
 
