@@ -66,6 +66,8 @@ RealizedFont::RealizedFont(const FontFamily& family, LONG cell_height, bool bold
     : family_(family), height_(cell_height), bold_(bold) {
   leading_ = leading_of(cell_height);
   ascent_ = scale(1 + design_baseline);
+  for (int i = 0; i < tabled_count; ++i)
+    tabled_advances_[i] = measured_advance(static_cast<char16_t>(first_tabled + i));
 }
 
 LONG RealizedFont::scale(LONG design_units) const {
@@ -84,8 +86,13 @@ LONG RealizedFont::ink_width(char16_t c) const {
   return std::max<LONG>(1, scale(columns)) + (bold_ ? 1 : 0);
 }
 
-LONG RealizedFont::advance(char16_t c) const {
+LONG RealizedFont::measured_advance(char16_t c) const {
   return ink_width(c) + std::max<LONG>(1, scale(1));
+}
+
+LONG RealizedFont::advance(char16_t c) const {
+  if (c >= first_tabled && c < first_tabled + tabled_count) return tabled_advances_[c - first_tabled];
+  return measured_advance(c);
 }
 
 LONG RealizedFont::average_width() const { return advance(u'x'); }

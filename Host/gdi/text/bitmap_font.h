@@ -3,6 +3,7 @@
 // advances and 1-bit glyph masks for the display driver.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,14 +51,20 @@ class RealizedFont {
 
  private:
   LONG ink_width(char16_t c) const;
+  LONG measured_advance(char16_t c) const;
   LONG scale(LONG design_units) const;
   const GlyphDesign& design_of(char16_t c) const;
+
+  // The advances of the printable ASCII characters, measured once when the font is made.
+  static constexpr char16_t first_tabled = u' ';
+  static constexpr int tabled_count = 0x7F - first_tabled;
 
   const FontFamily& family_;
   LONG height_;
   LONG ascent_;
   LONG leading_;
   bool bold_;
+  std::array<LONG, tabled_count> tabled_advances_{};
   std::map<char16_t, Glyph> glyphs_;
 };
 

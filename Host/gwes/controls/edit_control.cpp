@@ -27,6 +27,13 @@ struct Edit {
   bool can_undo = false;
   bool focused = false;
   int first_line = 0;  // the line shown at the top of a multi-line control
+  // The line starts of the text as it stood at `starts_version` of `version`, kept between
+  // messages; every change of the text raises `version`.
+  unsigned version = 0;
+  mutable unsigned starts_version = ~0u;
+  mutable bool starts_multi = false;
+  mutable std::vector<int> starts;
+  void text_changed() { ++version; }
   int start() const { return std::min(anchor, caret); }
   int end() const { return std::max(anchor, caret); }
 };
@@ -34,12 +41,15 @@ struct Edit {
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 bool multiline(HWND hwnd) { return (style_of(hwnd) & ES_MULTILINE) != 0; }
 
-std::vector<int> line_starts(const Edit& e, bool multi) {
-  std::vector<int> starts{0};
-  if (!multi) return starts;
-  for (size_t i = 0; i + 1 < e.text.size(); ++i)
-    if (e.text[i] == u'\r' && e.text[i + 1] == u'\n') starts.push_back(static_cast<int>(i + 2));
-  return starts;
+const std::vector<int>& line_starts(const Edit& e, bool multi) {
+  if (e.starts_version == e.version && e.starts_multi == multi) return e.starts;
+  e.starts.assign(1, 0);
+  if (multi)
+    for (size_t i = 0; i + 1 < e.text.size(); ++i)
+      if (e.text[i] == u'\r' && e.text[i + 1] == u'\n') e.starts.push_back(static_cast<int>(i + 2));
+  e.starts_version = e.version;
+  e.starts_multi = multi;
+  return e.starts;
 }
 
 int line_of(const std::vector<int>& starts, int index) {
@@ -52,9 +62,11 @@ int line_length(const Edit& e, const std::vector<int>& starts, int line) {
   return finish - begin;
 }
 
-// The text as shown: password characters in place of the characters.
-std::u16string shown_text(const Edit& e) {
-  return e.password ? std::u16string(e.text.size(), e.password) : e.text;
+// The text as shown: password characters in place of the characters (made in `masked`).
+const std::u16string& shown_text(const Edit& e, std::u16string& masked) {
+  if (!e.password) return e.text;
+  masked.assign(e.text.size(), e.password);
+  return masked;
 }
 
 int text_width(HDC dc, const std::u16string& text, int from, int count) {
@@ -106,7 +118,8 @@ int visible_lines(HWND hwnd) {
 POINT point_of(HWND hwnd, const Edit& e, const std::vector<int>& starts, int index) {
   int line = line_of(starts, index);
   MeasuringDc dc(hwnd);
-  int x = text_margin + text_width(dc, shown_text(e), starts[line], index - starts[line]);
+  std::u16string masked;
+  int x = text_margin + text_width(dc, shown_text(e, masked), starts[line], index - starts[line]);
   return {x, text_margin + (line - e.first_line) * control_line_height(dc)};
 }
 
@@ -146,7 +159,8 @@ LRESULT char_from_point(HWND hwnd, const Edit& e, short x, short y) {
   int offset = y - text_margin;
   int line = e.first_line + (offset < 0 ? -1 - (-offset - 1) / height : offset / height);
   line = std::clamp(line, 0, lines - 1);
-  std::u16string text = shown_text(e);
+  std::u16string masked;
+  const std::u16string& text = shown_text(e, masked);
   int length = line_length(e, starts, line);
   int best = 0;
   int best_distance = 0x7FFFFFFF;
@@ -189,7 +203,8 @@ void paint_edit(HWND hwnd, const Edit& e) {
   bool read_only = (style_of(hwnd) & ES_READONLY) != 0 || !IsWindowEnabled(hwnd);
   FillRect(dc, &client, control_colours(hwnd, dc, read_only ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT));
   SetBkMode(dc, TRANSPARENT);
-  std::u16string text = shown_text(e);
+  std::u16string masked;
+  const std::u16string& text = shown_text(e, masked);
   auto starts = line_starts(e, multiline(hwnd));
   int height = control_line_height(dc);
   for (int line = e.first_line; line < static_cast<int>(starts.size()); ++line) {
@@ -231,6 +246,7 @@ void replace_selection(HWND hwnd, Edit& e, std::u16string insert) {
   e.can_undo = true;
   int at = e.start();
   e.text.replace(at, e.end() - at, insert);
+  e.text_changed();
   e.anchor = e.caret = at + static_cast<int>(insert.size());
   e.modified = true;
   sync_text(hwnd, e, true);
@@ -357,6 +373,7 @@ LRESULT query_message(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lP
     case EM_UNDO:
       if (!e.can_undo) return FALSE;
       std::swap(e.text, e.undo);
+      e.text_changed();
       e.anchor = e.caret = static_cast<int>(e.text.size());
       sync_text(hwnd, e, true);
       return TRUE;
@@ -404,6 +421,7 @@ LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_SETTEXT:
       e->text = filtered(hwnd, text_from(lParam));
+      e->text_changed();
       e->anchor = e->caret = 0;
       e->first_line = 0;
       e->modified = false;

@@ -250,6 +250,32 @@ TEST_F(Controls, AMultiLineEditAnswersItsLineQueries) {
   EXPECT_EQ(6, GetWindowTextLengthW(edit));
 }
 
+// The line queries follow every change of the text: typing, a new line typed, undo and a new
+// window text.
+TEST_F(Controls, AMultiLineEditsLineQueriesFollowItsChanges) {
+  HWND edit = child(u"edit", ES_MULTILINE, u"ab\r\ncd", 9);
+  EXPECT_EQ(2, SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  SendMessageW(edit, EM_SETSEL, 1, 1);
+  SendMessageW(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u"x\r\ny"));
+  EXPECT_EQ(3, SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  EXPECT_EQ(4, SendMessageW(edit, EM_LINEINDEX, 1, 0));
+  EXPECT_EQ(8, SendMessageW(edit, EM_LINEINDEX, 2, 0));
+  EXPECT_EQ(2, SendMessageW(edit, EM_LINELENGTH, 4, 0));
+  EXPECT_EQ(1, SendMessageW(edit, EM_LINEFROMCHAR, 5, 0));
+  EXPECT_NE(-1, SendMessageW(edit, EM_POSFROMCHAR, 8, 0));
+  EXPECT_EQ(TRUE, SendMessageW(edit, EM_UNDO, 0, 0));
+  EXPECT_EQ(2, SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  EXPECT_EQ(4, SendMessageW(edit, EM_LINEINDEX, 1, 0));
+  EXPECT_EQ(-1, SendMessageW(edit, EM_POSFROMCHAR, 6, 0));
+  SetWindowTextW(edit, u"one\r\ntwo\r\nthree");
+  EXPECT_EQ(3, SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  EXPECT_EQ(10, SendMessageW(edit, EM_LINEINDEX, 2, 0));
+  WCHAR line[8] = {};
+  *reinterpret_cast<WORD*>(line) = 7;
+  EXPECT_EQ(5, SendMessageW(edit, EM_GETLINE, 2, reinterpret_cast<LPARAM>(line)));
+  EXPECT_EQ(std::u16string(u"three"), std::u16string(line, 5));
+}
+
 }  // namespace
 
 namespace {

@@ -21,10 +21,10 @@ constexpr BYTE KNOWN_POINT_UNASKED = 0;
 constexpr BYTE KNOWN_POINT_AT = 1;
 constexpr BYTE KNOWN_POINT_NONE = 2;
 
-// The line modelled last: its characters and the points of its positions (one more than the
-// characters: the point after the last), so that the next model of the same line asks the
-// control only for the points that the change of its text may have moved. One block of
-// qvl_new: `count` characters, then `count` + 1 points.
+// The line modelled last: its characters, the points of its positions (one more than the
+// characters: the point after the last) and the control's font, so that the next model of the
+// same line asks the control only for the points that the change of its text may have moved.
+// One block of qvl_new: `count` characters, then `count` + 1 points.
 class KnownLine {
  public:
   KnownLine() = default;
@@ -44,6 +44,7 @@ class KnownLine {
 
   DWORD start = 0;  // the control position of the line's first character
   long count = 0;
+  HFONT font = nullptr;  // the control's font when its points were asked
 
  private:
   void* block = nullptr;
@@ -116,7 +117,7 @@ class EditReader : public ControlReader {
   void place_at(DWORD position);
   void model_empty_line();
   MSTRING* model_line(const WCHAR* text, long count);
-  void line_points(const WCHAR* text, long skip, long count, KnownPoint* points);
+  void line_points(const WCHAR* text, long skip, long count, HFONT font, KnownPoint* points);
   void mark_selection(MSTRING* line);
   void settle_selection_state();
   bool moved_by_navigation() const;

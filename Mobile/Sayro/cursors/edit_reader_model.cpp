@@ -23,10 +23,12 @@ constexpr DWORD WINDOW_COLOUR = 5;
 constexpr int FONT_DESCRIPTION_SIZE = 92;
 static_assert(sizeof(LOGFONTW) == FONT_DESCRIPTION_SIZE);
 
-// What every character of the line shares: the template and the last character's width.
+// What every character of the line shares: the template, the last character's width and the
+// control's font.
 struct LineLook {
   MCHAR model;
   long last_width;
+  HFONT font;
 };
 
 RECT normalised(long left, long top, long right, long bottom) {
@@ -68,6 +70,7 @@ void KnownLine::forget() {
   block = nullptr;
   start = 0;
   count = 0;
+  font = nullptr;
 }
 
 void KnownLine::keep(DWORD line_start, const WCHAR* text, long characters, const KnownPoint* points) {
@@ -90,13 +93,14 @@ void KnownLine::copy_from(const KnownLine& other) {
     return;
   }
   keep(other.start, other.text(), other.count, other.points());
+  if (known()) font = other.font;
 }
 
 // The control's font, measured in a device context of the control: its colours, point size,
 // line height, face name and the width of the line's last character.
 static LineLook line_look(HWND window, WCHAR last, long* line_height, const WCHAR** font_name) {
-  LineLook look = {default_mchar, 0};
   auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  LineLook look = {default_mchar, 0, font};
   LOGFONTW description;
   if (font == nullptr || GetObjectW(font, sizeof description, &description) != FONT_DESCRIPTION_SIZE) return look;
   HDC dc = GetDC(window);
@@ -160,13 +164,14 @@ void EditReader::build_model() {
 }
 
 // The points of the positions line_start + k, k from `skip` to `count` (the point after the
-// last character included). A point depends only on the characters before it: the points the
-// line known from the model before shares with this one (the same start, the same characters
-// before them) are taken from it once its first and last such point are asked again and found
-// the same; after a change inside the line, the characters behind it that were there before
-// keep their points moved by the amount the first of them moved, once the last of them is found
-// moved by the same (a tab among them asks them all). Every other point is asked.
-void EditReader::line_points(const WCHAR* text, long skip, long count, KnownPoint* points) {
+// last character included). A point depends only on the control's font, where the line starts
+// on the screen and the characters before it: the points the line known from the model before
+// shares with this one (the same start, the same characters before them) are taken from it
+// while the control keeps its font and the first of them is asked again and found the same (a
+// scrolled line moves it); after a change inside the line, the characters behind it that were
+// there before keep their points moved by the amount the first of them moved, once the last of
+// them is found moved by the same (a tab among them asks them all). Every other point is asked.
+void EditReader::line_points(const WCHAR* text, long skip, long count, HFONT font, KnownPoint* points) {
   for (long k = 0; k <= count; ++k) points[k] = KnownPoint{{0, 0}, KNOWN_POINT_UNASKED};
   auto ask_point = [&](long k) {
     KnownPoint& p = points[k];
@@ -183,11 +188,10 @@ void EditReader::line_points(const WCHAR* text, long skip, long count, KnownPoin
     while (prefix < shorter && old_text[prefix] == text[prefix]) ++prefix;
     // Positions up to the prefix's end that were characters both times.
     long last_same = prefix < shorter - 1 ? prefix : shorter - 1;
-    bool prefix_holds = last_same >= skip && before[skip].state != KNOWN_POINT_UNASKED &&
-                        before[last_same].state != KNOWN_POINT_UNASKED &&
-                        same_point(ask_point(skip), before[skip]) && same_point(ask_point(last_same), before[last_same]);
+    bool prefix_holds = last_same >= skip && font == known_line.font &&
+                        before[skip].state != KNOWN_POINT_UNASKED && same_point(ask_point(skip), before[skip]);
     if (prefix_holds)
-      for (long k = skip + 1; k < last_same; ++k) points[k] = before[k];
+      for (long k = skip + 1; k <= last_same; ++k) points[k] = before[k];
     // The characters behind the change, from the end: new position j was old position j - moved.
     long suffix = 0;
     while (suffix < shorter - prefix && old_text[old_count - 1 - suffix] == text[count - 1 - suffix]) ++suffix;
@@ -211,6 +215,7 @@ void EditReader::line_points(const WCHAR* text, long skip, long count, KnownPoin
   }
   for (long k = skip; k <= count; ++k) ask_point(k);
   known_line.keep(line_start, text, count, points);
+  known_line.font = font;
 }
 
 // Step by step along the line: each character reaches to the next one's point; where there is
@@ -233,7 +238,7 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
   auto* points = static_cast<KnownPoint*>(qvl_new(static_cast<unsigned>((count + 1) * sizeof(KnownPoint))));
   if (points == nullptr) return nullptr;
-  line_points(text, skip, count, points);
+  line_points(text, skip, count, look.font, points);
   if (points[skip].state != KNOWN_POINT_AT) {
     qvl_delete(points);
     return nullptr;
@@ -249,22 +254,36 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   if (line_height == 0) line_height = FALLBACK_LINE_HEIGHT;
   long stand_in = look.last_width != 0 ? look.last_width : line_height * 3 / 4;
   auto* line = new MSTRING(0);
-  if (line == nullptr) {
+  if (line == nullptr || !line->set_length(static_cast<int>(count - skip))) {
+    delete line;
     qvl_delete(points);
     return nullptr;
   }
+  // Every character is the model's with its own code and rectangle; the text takes the model's
+  // font and size and, as its place, the union of the rectangles that are not empty.
+  line->font = look.model.font;
+  line->pointsize = look.model.pointsize;
   RECT bounds = {};
   for (long i = skip; i < count; ++i) {
     POINT next = points[i + 1].at;
     bool has_next = points[i + 1].state == KNOWN_POINT_AT;
     long right = has_next && next.x >= at.x ? next.x : at.x + stand_in;
-    MCHAR c = look.model;
+    MCHAR& c = line->text[i - skip];
+    c = look.model;
     c.rect = normalised(at.x, at.y, right, at.y + line_height);
     c.ref_x = c.rect.left;
     c.ref_y = c.rect.bottom;
     c.code = c.displayed_code = text[i];
-    line->Append(&c);
-    UnionRect(&bounds, &bounds, &c.rect);
+    if (c.rect.left < c.rect.right && c.rect.top < c.rect.bottom) {
+      if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) {
+        bounds = c.rect;
+      } else {
+        if (c.rect.left < bounds.left) bounds.left = c.rect.left;
+        if (c.rect.top < bounds.top) bounds.top = c.rect.top;
+        if (c.rect.right > bounds.right) bounds.right = c.rect.right;
+        if (c.rect.bottom > bounds.bottom) bounds.bottom = c.rect.bottom;
+      }
+    }
     at = has_next ? next : POINT{right, at.y};
   }
   qvl_delete(points);
@@ -275,6 +294,8 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
 // Characters inside the selection are highlighted; those whose selection changed are marked.
 void EditReader::mark_selection(MSTRING* line) {
   if (has_selection()) selection_state = 32;
+  // Without a selection now or before no character is marked.
+  if (!has_selection() && previous_start == previous_end) return;
   for (int i = 0; i < line->length; ++i) {
     MCHAR* c = line->GetPhysChar(i);
     DWORD position = model_first + static_cast<DWORD>(i);

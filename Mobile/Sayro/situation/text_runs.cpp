@@ -154,12 +154,19 @@ long TextRuns::add_separator(Area* previous, long x, long next_left, Area* next)
 
 // ---- queries ----
 
+// The runs' first indices grow from run to run: the last run starting at or before the index
+// is found by halving.
 long TextRuns::run_for_index(long index) const {
   if (run_count <= 0) return -1;
-  long found = 0;
-  for (long i = 0; i < run_count; ++i)
-    if (runs[i].first <= index) found = i;
-  return found;
+  long low = 0, high = run_count - 1;
+  while (low < high) {
+    long middle = low + (high - low + 1) / 2;
+    if (runs[middle].first <= index)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  return low;
 }
 
 const MCHAR* TextRuns::char_of_run(long run, long index, long* at) const {
@@ -181,6 +188,24 @@ const MCHAR* TextRuns::char_at(long index) const {
   index = clamp(index, 0, char_count - 1);
   const MCHAR* found = char_of_run(run_for_index(index), index, nullptr);
   return found != nullptr ? found : &mc_space;
+}
+
+const MCHAR* CharWalk::at_another(long index) {
+  if (runs_.char_count <= 0) return &mc_space;
+  index = clamp(index, 0, runs_.char_count - 1);
+  if (run_ < 0 || index < begin_ || index >= end_) {
+    run_ = runs_.run_for_index(index);
+    const TextRun& r = runs_.runs[run_];
+    begin_ = run_ == 0 ? 0 : r.first;
+    end_ = run_ + 1 < runs_.run_count ? runs_.runs[run_ + 1].first : runs_.char_count;
+    first_ = r.first;
+    own_ = r.own;
+    text_ = own_ == nullptr ? text_of(r.area) : nullptr;
+    last_ = text_ != nullptr ? text_->length - 1 : 0;
+  }
+  if (own_ != nullptr) return own_;
+  if (text_ == nullptr) return &mc_space;
+  return text_->inside(clamp(index - first_, 0, last_));
 }
 
 Area* TextRuns::area_at(long index, long* offset) const {
@@ -270,27 +295,43 @@ int TextRuns::word_at(long index, long* start, long* end) const {
   return blank ? 0 : 1;
 }
 
+// The characters' rectangles united in index order. Rectangles that line up are joined here
+// first and each joined stretch is united into the location at once: the location covers the
+// same pixels as when every rectangle is united on its own.
 void TextRuns::get_location(location* out) const {
   empty_loc(out);
+  RECT joined = {};
+  bool joining = false;
+  CharWalk walk(*this);
   for (long i = 0; i < char_count; ++i) {
-    long run = run_for_index(i);
-    RECT r = char_at(i)->rect;
+    RECT r = walk.at(i)->rect;
     if (r.right == r.left && r.bottom > r.top) r.right = r.left + 1;
     if (r.right <= r.left || r.bottom <= r.top) {
-      if (runs[run].own != nullptr || runs[run].area == nullptr) continue;
-      r = runs[run].area->loc.rectangle;
+      const TextRun& run = runs[walk.run()];
+      if (run.own != nullptr || run.area == nullptr) continue;
+      r = run.area->loc.rectangle;
       if (r.right <= r.left || r.bottom <= r.top) continue;
     }
-    loc_or_rect(out, &r);
+    // The next character along the same row joins most often: tried before the other joins.
+    if (joining && r.left == joined.right && r.top == joined.top && r.bottom == joined.bottom) {
+      joined.right = r.right;
+      continue;
+    }
+    if (joining && rect_join(&joined, &r)) continue;
+    if (joining) loc_or_rect(out, &joined);
+    joined = r;
+    joining = true;
   }
+  if (joining) loc_or_rect(out, &joined);
 }
 
 int TextRuns::texts_differ(const TextRuns* runs, long index, const TextRuns* other, long start,
                            long count) {
   if (count < 1) return 0;
   if (runs == nullptr || other == nullptr) return runs != other ? 1 : 0;
+  CharWalk walk(*runs), other_walk(*other);
   for (long k = start; k < start + count; ++k)
-    if (runs->code_at(index - start + k) != other->code_at(k)) return 1;
+    if (walk.at(index - start + k)->code != other_walk.at(k)->code) return 1;
   return 0;
 }
 

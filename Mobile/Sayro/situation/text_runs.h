@@ -10,6 +10,7 @@
 #include "list3.h"
 #include "location.h"
 #include "mchar.h"
+#include "mstring.h"
 
 class Area;
 class FocusInfo;
@@ -100,6 +101,32 @@ class TextRuns {
   void leave_groups(Area* segment, Area* next, Area* scope, long* x);
   void mark_gaps(const location* mark);
   void take_neighbour_heights();
+};
+
+// Reads a run list's characters as char_at gives them, looking a run up only when the index
+// leaves the run read last: for walks along the list.
+class CharWalk {
+ public:
+  explicit CharWalk(const TextRuns& runs) : runs_(runs) {}
+  const MCHAR* at(long index) {
+    if (index < begin_ || index >= end_ || text_ == nullptr) return at_another(index);
+    long inside = index - first_;
+    return text_->inside(inside < last_ ? inside : last_);
+  }
+  long run() const { return run_; }  // the run of the index read last
+
+ private:
+  // Any index: the run looked up when the index lies outside the run read last.
+  const MCHAR* at_another(long index);
+
+  const TextRuns& runs_;
+  long run_ = -1;
+  long begin_ = 0;  // the indices of run_: begin_ to end_ - 1
+  long end_ = 0;
+  long first_ = 0;  // the run's first index and its text's last reading index
+  long last_ = 0;
+  const MCHAR* own_ = nullptr;
+  const MSTRING* text_ = nullptr;
 };
 
 // Text helpers over areas.

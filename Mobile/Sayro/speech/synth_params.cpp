@@ -5,6 +5,7 @@
 #include <new>
 
 #include "ini_profile.h"
+#include "ini_text.h"
 #include "reader_settings.h"
 #include "settings_files.h"
 #include "speech_server_link.h"
@@ -157,10 +158,14 @@ bool load_set(int p, DWORD* set, DWORD n) {
   WCHAR key[16];
   value_sets_file(file);
   section_name(p, section, 128);
+  // The file is read once for all the set's keys; a missing key reads as -1.
+  IniText text = ReadIniText(file);
   DWORD loaded[10];
   for (DWORD i = 0; i < n; ++i) {
     key_name(i, n, key);
-    loaded[i] = static_cast<DWORD>(ReadIniInt(section, key, -1, file));
+    WCHAR value[1024];
+    ReadIniStringFrom(text, section, key, u"-1", value, 1024);
+    loaded[i] = static_cast<DWORD>(_wtoi(value));
   }
   DWORD maximum = static_cast<DWORD>(row->minimum + static_cast<LONG>(row->count) - 1);
   if (!in_order(loaded, n, static_cast<DWORD>(row->minimum), maximum)) return false;

@@ -126,8 +126,28 @@ int MSTRING::Append(WCHAR c) {
 
 int MSTRING::Append(const WCHAR* plain) {
   if (plain == nullptr) return 0;
-  for (const WCHAR* p = plain; *p != 0; ++p) {
-    if (!Append(*p)) return 0;
+  int count = 0;
+  while (plain[count] != 0) ++count;
+  if (count == 0) return 1;
+  // A text with a font or size takes one plain character, and only as its first.
+  if (font != nullptr || pointsize != static_cast<int>(VALUE_NOT_SET)) {
+    if (length > 0 || !Append(plain[0])) return 0;
+    return count == 1 ? 1 : 0;
+  }
+  // The room for all of them at once; without it, one by one as far as they go.
+  int start = length;
+  if (count > INT_MAX - start || !set_length(start + count)) {
+    for (const WCHAR* p = plain; *p != 0; ++p)
+      if (!Append(*p)) return 0;
+    return 1;
+  }
+  for (int i = 0; i < count; ++i) {
+    MCHAR& slot = text[start + i];
+    slot = default_mchar;
+    slot.code = plain[i];
+    slot.displayed_code = plain[i];
+    slot.from = origin;
+    slot.protect = text_attribute;
   }
   return 1;
 }

@@ -70,6 +70,9 @@ class MSTRING {
   // The character at reading index i, or at stored index i; null outside.
   MCHAR* Get(int i) const;
   MCHAR* GetPhysChar(int i) const;
+  // The character at a reading index known to lie inside the text (0 <= i < length): Get
+  // without its checks, for walks along a text.
+  MCHAR* inside(int i) const { return &text[direction == MSTRING_RIGHT_TO_LEFT ? length - 1 - i : i]; }
   // The code at reading index i, 0 outside.
   DWORD code_at(int i) const;
   // Replace *target by the plain text in reading order / stored order (codes above the

@@ -72,12 +72,15 @@ struct FakeEdit {
   bool proportional = false;
   long scrolled_left = 0;
   int position_asks = 0;  // EM_POSFROMCHAR messages answered
+  // The font the control answers with; every character this many pixels wider in it.
+  HFONT font = nullptr;
+  long wider = 0;
 
   long width_of(char16_t c, long x) const {
-    if (!proportional) return GLYPH_WIDTH;
+    if (!proportional) return GLYPH_WIDTH + wider;
     if (c == u'\t') return 24 - x % 24;
-    if (c == u'i' || c == u'l' || c == u'.' || c == u' ') return 3;
-    return c == u'm' || c == u'w' ? 9 : GLYPH_WIDTH;
+    if (c == u'i' || c == u'l' || c == u'.' || c == u' ') return 3 + wider;
+    return (c == u'm' || c == u'w' ? 9 : GLYPH_WIDTH) + wider;
   }
 
   std::vector<long> starts() const {
@@ -156,7 +159,7 @@ inline LRESULT CALLBACK fake_edit_proc(HWND hwnd, UINT message, WPARAM wparam, L
       fake.first_line = std::clamp(fake.first_line + static_cast<long>(lparam), 0L, lines - 1);
       return TRUE;
     case EM_SCROLLCARET: ++fake.scroll_carets; return TRUE;
-    case WM_GETFONT: return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(fake.font);
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }

@@ -269,6 +269,7 @@ TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelled
     std::u16string after;
     DWORD after_caret;
     long scrolled_left = 0;  // the line scrolled between the two
+    bool font_changed = false;  // the control given a wider font between the two
   };
   const std::u16string line = u"the mill will fill it";
   const Case cases[] = {
@@ -282,6 +283,8 @@ TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelled
       {"typed after a tab", u"ab\tcdefgh ijk", 4, u"ab\tcwdefgh ijk", 5},
       {"a line of another text", line, 3, u"wwwwwww", 3},
       {"the same line scrolled to the left", line, 21, line + u"w", 22, 12},
+      {"the same line in a wider font", line, 21, line, 21, 0, true},
+      {"a letter typed in a wider font", line, 21, line + u"m", 22, 0, true},
       {"the first line of several", u"abcdefgh\r\nijkl", 3, u"abcmdefgh\r\nijkl", 4},
       {"the second line of several", u"ab\r\nijklmnop", 6, u"ab\r\nijklwmnop", 7},
       {"the second line after the first changed", u"ab\r\nijklmnop", 1, u"abc\r\nijklmnop", 9},
@@ -290,12 +293,18 @@ TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelled
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake.scrolled_left = 0;
+    fake.font = nullptr;
+    fake.wider = 0;
     BuiltSituation built = edit_situation(c.before, c.before_caret, c.before_caret);
     EditReader* before = make_reader(built.areas[1], 0);
     before->ReportAreas();
     fake.text = c.after;
     fake.start = fake.end = c.after_caret;
     fake.scrolled_left = c.scrolled_left;
+    if (c.font_changed) {
+      fake.font = reinterpret_cast<HFONT>(0x5150);
+      fake.wider = 2;
+    }
     EditReader* again = make_reader(built.areas[1], 0, before);
     again->ReportAreas();
     EditReader* afresh = make_reader(built.areas[1], 0);
@@ -343,8 +352,9 @@ TEST_F(EditReaderModel, ALetterTypedAtALinesEndAsksForAFewPointsWhateverTheLines
     delete_cursors();
     destroy_all_test_situations();
   }
-  // The line's first and last known points asked again, the new letter's and the one after it.
-  EXPECT_EQ(asks_again, (std::vector<int>{4, 4, 4}));
+  // The line's first known point asked again (the control's font unchanged), the new letter's
+  // and the one after it.
+  EXPECT_EQ(asks_again, (std::vector<int>{3, 3, 3}));
   EXPECT_EQ(asks_afresh, (std::vector<int>{22, 82, 202}));
 }
 

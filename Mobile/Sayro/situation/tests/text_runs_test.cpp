@@ -280,6 +280,70 @@ TEST_F(TextRunQueries, LocationUnitesTheCharacters) {
   empty_loc(&where);
 }
 
+// The location of a line whose characters lie on two rows, overlap, have no width or no
+// rectangle covers the pixels of every character's rectangle united one by one, as the
+// characters are read with char_at.
+TEST_F(TextRunQueries, LocationCoversEachCharacterAsUnitedOneByOne) {
+  struct Shape {
+    const char* what;
+    long index;
+    RECT rect;
+  };
+  const Shape shapes[] = {
+      {"a character on the row below", 1, {8, 30, 16, 40}},
+      {"a character without width", 3, {24, 20, 24, 30}},
+      {"an empty rectangle (the area's stands in)", 4, {0, 0, 0, 0}},
+      {"a character overlapping the one before", 7, {84, 18, 92, 28}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    long inside = 0;
+    Area* area = runs.area_at(shape.index, &inside);
+    ASSERT_NE(area, nullptr);
+    area->text->Get(inside)->rect = shape.rect;
+    location one_by_one = {};
+    for (long i = 0; i < runs.char_count; ++i) {
+      RECT r = runs.char_at(i)->rect;
+      if (r.right == r.left && r.bottom > r.top) r.right = r.left + 1;
+      if (r.right <= r.left || r.bottom <= r.top) {
+        const TextRun& run = runs.runs[runs.run_for_index(i)];
+        if (run.own != nullptr || run.area == nullptr) continue;
+        r = run.area->loc.rectangle;
+      }
+      loc_or_rect(&one_by_one, &r);
+    }
+    location where = {};
+    runs.get_location(&where);
+    EXPECT_TRUE(loc_equal_loc(&where, &one_by_one));
+    EXPECT_TRUE(EqualRect(&where.rectangle, &one_by_one.rectangle));
+    EXPECT_EQ(where.region != nullptr, one_by_one.region != nullptr);
+    empty_loc(&where);
+    empty_loc(&one_by_one);
+  }
+}
+
+// Comparisons across several runs, with the stretch starting anywhere in either list, give
+// what comparing the codes one by one gives.
+TEST_F(TextRunQueries, TextsDifferAcrossRunsAsTheCodesOneByOne) {
+  TextLineTree other_tree;
+  Area* a = other_tree.text(u"xb cd", 0, 20);
+  Area* b = other_tree.text(u"ef", 80, 20);
+  a->text->font = nullptr;
+  TextLineTree::line({a, b});
+  TextRuns other;
+  other.build_from_segments(a, other_tree.root, 2, nullptr);
+  ASSERT_EQ(run_codes(other), "xb cdgef");
+  for (long index = -1; index <= 9; ++index)
+    for (long start = -1; start <= 9; ++start)
+      for (long count = 0; count <= 9; ++count) {
+        int one_by_one = 0;
+        for (long k = start; k < start + count; ++k)
+          if (runs.code_at(index - start + k) != other.code_at(k)) one_by_one = 1;
+        ASSERT_EQ(TextRuns::texts_differ(&runs, index, &other, start, count), one_by_one)
+            << index << " " << start << " " << count;
+      }
+}
+
 class SpokenRuns : public TextRunQueries {
  protected:
   void TearDown() override {

@@ -284,6 +284,31 @@ TEST_F(SynthParams, ASetOutOfOrderFallsBackAndIsWrittenAnew) {
   EXPECT_NE(std::string::npos, ini().find("1of9=2\n")) << ini();
 }
 
+// A stored set is taken whole when every key is there and in order; a key missing reads as -1
+// and the set falls back to the default, written anew.
+TEST_F(SynthParams, AStoredSetIsTakenWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    int missing;  // the key left out of the file, 0 for none
+    DWORD first, last;
+  };
+  const Case cases[] = {{"every key", 0, 1, 9}, {"the fifth key missing", 5, 2, 10}};
+  open({{range(10, 1, 1)}}, {0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string stored = "[ENG_speed_1_10]\r\n";
+    for (int i = 1; i <= 9; ++i)
+      if (i != c.missing) stored += std::to_string(i) + "of9=" + std::to_string(i) + "\r\n";
+    root_->write_file("Windows/synths.ini", stored);
+    init_value_sets(true);
+    EXPECT_EQ(c.first, system_.record.speed9[0]);
+    EXPECT_EQ(c.last, system_.record.speed9[8]);
+    if (c.missing != 0) {
+      EXPECT_NE(std::string::npos, ini().find("5of9=6\n")) << ini();
+    }
+  }
+}
+
 std::vector<DWORD> spoken_numbers;
 void record_number_a(UString*, int) { spoken_numbers.push_back(prompt_number_a); }
 

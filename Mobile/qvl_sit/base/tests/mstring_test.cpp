@@ -172,6 +172,47 @@ TEST(Mstring, PlainAppendIsRefusedAfterACharacterWithAFontOrSize) {
   EXPECT_EQ(text.length, 1);
 }
 
+// Plain text appended at once is what appending its characters one by one makes, on an
+// empty text, an inline one and one whose characters move to the heap.
+TEST(Mstring, PlainTextAppendedAtOnceIsItsCharactersAppendedOneByOne) {
+  const std::u16string befores[] = {u"", u"abc", u"abcdefghijklmnopq"};
+  const std::u16string appended[] = {u"x", u"xyz", std::u16string(40, u'w')};
+  for (const std::u16string& before : befores)
+    for (const std::u16string& plain : appended) {
+      SCOPED_TRACE(std::string(before.begin(), before.end()) + "+" + std::string(plain.begin(), plain.end()));
+      MSTRING at_once(0), one_by_one(0);
+      for (MSTRING* text : {&at_once, &one_by_one}) {
+        text->origin = ORIGIN_WINDOW_TEXT;
+        text->text_attribute = 4;
+        for (char16_t c : before) ASSERT_EQ(text->Append(static_cast<WCHAR>(c)), 1);
+      }
+      ASSERT_EQ(at_once.Append(reinterpret_cast<const WCHAR*>(plain.c_str())), 1);
+      for (char16_t c : plain) ASSERT_EQ(one_by_one.Append(static_cast<WCHAR>(c)), 1);
+      ASSERT_EQ(at_once.length, one_by_one.length);
+      EXPECT_EQ(at_once.equal(&one_by_one), 1);
+      for (int i = 0; i < at_once.length; ++i) {
+        EXPECT_EQ(at_once.Get(i)->code, one_by_one.Get(i)->code);
+        EXPECT_EQ(at_once.Get(i)->from, ORIGIN_WINDOW_TEXT);
+        EXPECT_EQ(at_once.Get(i)->protect, 4);
+      }
+    }
+  MSTRING empty(0);
+  EXPECT_EQ(empty.Append(u""), 1);
+  EXPECT_EQ(empty.length, 0);
+}
+
+// An empty text with a size takes the first plain character only, as one by one.
+TEST(Mstring, AnEmptyTextWithASizeTakesOnlyOnePlainCharacter) {
+  MSTRING sized(0);
+  sized.pointsize = 9;
+  EXPECT_EQ(sized.Append(u"xy"), 0);
+  EXPECT_EQ(sized.length, 1);
+  MSTRING single(0);
+  single.pointsize = 9;
+  EXPECT_EQ(single.Append(u"x"), 1);
+  EXPECT_EQ(single.length, 1);
+}
+
 TEST(Mstring, AppendedCharactersGrowTheLocation) {
   MSTRING* text = cells(u"ab");
   RECT expected = {0, 0, 20, 12};
