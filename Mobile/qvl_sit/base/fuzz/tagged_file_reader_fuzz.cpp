@@ -2,7 +2,7 @@
 // a file, with the text dump on. Fields go through a table of every field type and through
 // ReadSectionData with the expected types the loaders use; unknown sections are skipped
 // whole, some fields are skipped by ReadSkipData, and the open sections are kept on a small
-// stack as the loaders keep them. Built by tools/fuzz_readers.sh, not by CMake.
+// stack as the loaders keep them. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
