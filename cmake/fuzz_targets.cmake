@@ -26,31 +26,37 @@ set(PHONE_FUZZ_MALLOC ${CMAKE_CURRENT_LIST_DIR}/../tools/fuzz/malloc_allocation.
 set(PHONE_FUZZ_UNPOOLED ${PHONE_FUZZ_MALLOC}
     ${CMAKE_CURRENT_LIST_DIR}/../tools/fuzz/unpooled_reader_pools.cpp)
 
-# phone_fuzz_target(<name> SOURCES ... [LIBRARIES ...] [MAX_LEN <bytes>] [ENVIRONMENT VAR=value ...])
+# phone_fuzz_target(<name> SOURCES ... [LIBRARIES ...] [INCLUDES ...] [DEPENDS ...]
+#                   [MAX_LEN <bytes>] [ENVIRONMENT VAR=value ...])
 # The program bin/<name>_fuzz, built only with PHONE_FUZZ on. Its sources are the target's own
 # (and any replacement of a library's allocation); everything it reaches comes from LIBRARIES.
+# DEPENDS names the deliverables it installs when it runs (the display driver, say).
 # MAX_LEN is the longest input it is given (4096 unless told); ENVIRONMENT is set when it runs.
-# Its headers are found in the folder of the CMakeLists.txt that names it, and in tools/fuzz.
+# Its headers are found in the folder of the CMakeLists.txt that names it, in tools/fuzz and in
+# INCLUDES (a test fixture's folder, say), besides those its libraries offer.
 function(phone_fuzz_target name)
   if(NOT PHONE_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "MAX_LEN" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAX_LEN" "SOURCES;LIBRARIES;INCLUDES;DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_MAX_LEN)
     set(ARG_MAX_LEN 4096)
   endif()
   add_executable(${name}_fuzz ${ARG_SOURCES})
   target_include_directories(${name}_fuzz PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
-    ${PROJECT_SOURCE_DIR}/tools/fuzz)
+    ${PROJECT_SOURCE_DIR}/tools/fuzz ${ARG_INCLUDES})
   target_link_libraries(${name}_fuzz PRIVATE ${ARG_LIBRARIES})
   target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+  if(ARG_DEPENDS)
+    add_dependencies(${name}_fuzz ${ARG_DEPENDS})
+  endif()
   add_dependencies(fuzz_targets ${name}_fuzz)
   string(REPLACE ";" " " environment "${ARG_ENVIRONMENT}")
   set_property(GLOBAL APPEND_STRING PROPERTY PHONE_FUZZ_LIST "${name} ${ARG_MAX_LEN} ${environment}\n")
 endfunction()
 
-# After every folder: fuzz_targets.txt in the build folder lists the targets, one a line: name, longest input,
-# environment.
+# After every folder: fuzz_targets.txt in the build folder lists the targets, one a line: name,
+# longest input, environment.
 function(phone_fuzz_target_list)
   if(NOT PHONE_FUZZ)
     return()

@@ -79,8 +79,9 @@ if [ -n "$emulator" ]; then
   emulated=("$emulator" -R 0xc0000000 -E LD_PRELOAD="$bin/libsanitizer_address_space.so")
 fi
 # Guarded sections of the host install their own fault handler; the sanitizer leaves it. A small
-# quarantine keeps the allocator within the address range the sanitizer knows under qemu.
-export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:quarantine_size_mb=8:verify_asan_link_order=0
+# quarantine keeps the allocator within the address range the sanitizer knows under qemu. Each
+# deliverable keeps its own copy of the globals it shares by name (cmake/deliverables.cmake).
+export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:quarantine_size_mb=8:detect_odr_violation=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The wall time a target may take beyond its fuzzing time (loading the seeds, the statistics).
 hang_margin=120
