@@ -57,10 +57,20 @@ union DirectDestination {
   BYTE raw[8];
 };
 
+// The record is packed as the file's fields lie, so its pointers sit off their alignment: each
+// is copied out before it is freed, and the field cleared.
+template <typename Pointer>
+void release_field(Pointer& field, void (*free_field)(Pointer*)) {
+  Pointer pointer;
+  memcpy(&pointer, &field, sizeof pointer);
+  free_field(&pointer);
+  memcpy(&field, &pointer, sizeof pointer);
+}
+
 void release(EveryType& record) {
-  DeleteString(&record.wide);
-  DeleteString(&record.narrow);
-  DeleteString32(&record.codes);
+  release_field(record.wide, DeleteString);
+  release_field(record.narrow, DeleteString);
+  release_field(record.codes, DeleteString32);
 }
 
 void release(DirectDestination& destination, int type) {
