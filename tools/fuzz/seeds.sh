@@ -390,3 +390,11 @@ seed_verbosity_files() {
   VERBOSITY_FILE_FUZZ_SEEDS="$work/corpus" "${runner[@]}" "$bin/verbosity_files_fuzz" -runs=0 \
     >/dev/null 2>&1 || true
 }
+# A get, a set of a limited field, a set of a text and the synthesiser, and a command.
+seed_api32_requests() {
+  seed api32_requests get '\x07\xd3\x04\x00\x00\x04\x00\x00\x00'
+  seed api32_requests set '\x08\xa5\x06\x00\x00\x01\x00\x00\x00\x05'
+  seed api32_requests text '\x08\xf9\x04\x00\x00\x10\x00\x00\x00E\x00c\x00i\x00\x00\x00'
+  seed api32_requests command '\x09\x40\x03\x00\x00\x00\x00\x00\x00'
+  seed api32_requests wide_get '\x07\xf9\x04\x00\x00\x80\x00\x00\x00'
+}

@@ -60,17 +60,18 @@ union DirectDestination {
 // The record is packed as the file's fields lie, so its pointers sit off their alignment: each
 // is copied out before it is freed, and the field cleared.
 template <typename Pointer>
-void release_field(Pointer& field, void (*free_field)(Pointer*)) {
+void release_field(EveryType& record, size_t offset, void (*free_field)(Pointer*)) {
+  BYTE* field = reinterpret_cast<BYTE*>(&record) + offset;
   Pointer pointer;
-  memcpy(&pointer, &field, sizeof pointer);
+  memcpy(&pointer, field, sizeof pointer);
   free_field(&pointer);
-  memcpy(&field, &pointer, sizeof pointer);
+  memcpy(field, &pointer, sizeof pointer);
 }
 
 void release(EveryType& record) {
-  release_field(record.wide, DeleteString);
-  release_field(record.narrow, DeleteString);
-  release_field(record.codes, DeleteString32);
+  release_field<WCHAR*>(record, offsetof(EveryType, wide), DeleteString);
+  release_field<char*>(record, offsetof(EveryType, narrow), DeleteString);
+  release_field<DWORD*>(record, offsetof(EveryType, codes), DeleteString32);
 }
 
 void release(DirectDestination& destination, int type) {
