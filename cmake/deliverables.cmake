@@ -41,7 +41,10 @@ function(phone_deliverable target)
   get_filename_component(stem ${ARG_FILE} NAME_WE)
   get_filename_component(suffix ${ARG_FILE} LAST_EXT)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${suffix})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # clang's sanitizers link their runtime into the program only, where a library finds it.
+  if(NOT (PHONE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   phone_export_list(${target} ${ARG_EXPORTS})
 endfunction()
 

@@ -33,6 +33,11 @@ endif()
 # It also gets the preload that keeps the emulator's mappings inside the sanitizer's shadow
 # (tools/emulator_support), which the sanitizer must allow to come before its runtime.
 set(PHONE_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+# clang's sanitizer (the fuzz build) registers each deliverable's globals by name, and every
+# deliverable keeps its own copy of the few it shares by name (its ordinals table, say).
+if(PHONE_FUZZ)
+  string(APPEND PHONE_ASAN_OPTIONS ":detect_odr_violation=0")
+endif()
 function(phone_program_command variable target)
   set(runner ${PHONE_EMULATOR})
   if(PHONE_EMULATOR AND PHONE_SANITIZE)

@@ -1,8 +1,8 @@
 // libFuzzer target of the plug-in as the home screen drives it: the scheme file and the "Start
 // MRU" value come from the input, the plug-in is initialised with each plug-in node of the
 // scheme, saved and loaded back, then sent the events the rest of the input names (keys, paint,
-// reset, timer) with the scheme's height read on each reload. Built by tools/fuzz_readers.sh,
-// not by CMake.
+// reset, timer) with the scheme's height read on each reload. Built by CMake
+// under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 //
 // Input: two files as tools/fuzz/placed_files.h reads them (placement 0: the scheme file, 1:
 // the "Start MRU" value, any other: left out); every byte after them is one event.

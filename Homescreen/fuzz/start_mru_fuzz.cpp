@@ -1,6 +1,6 @@
 // libFuzzer target of the plug-in's readers of outside bytes: the first byte chooses the
 // "Start MRU" value's parser (0) or the kept state's Load over a memory stream (1); the rest is
-// the input. Built by tools/fuzz_readers.sh, not by CMake.
+// the input. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 

@@ -97,7 +97,9 @@ class PoolSet {
     if (!lock.held()) return false;
     POOL& pool = pools_[index];  // a pool beyond the count has no blocks
     DWORD free_count = pool.free_count - 1;
-    DWORD top = pool.free_stack[free_count];  // the floor when the stack is empty
+    // The top entry, or the floor below the stack when it is empty: the index is signed, so
+    // that the floor's address is taken below the stack, not by wrapping past the address space.
+    DWORD top = pool.free_stack[static_cast<int>(pool.free_count) - 1];
     if (top > pool.last_committed) return false;
     pool.free_count = free_count;
     if (free_count < pool.lowest_free) pool.lowest_free = free_count;

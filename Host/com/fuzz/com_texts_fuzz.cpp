@@ -2,8 +2,8 @@
 // chooses a registry script registered and then unregistered (0), a class-identifier text read
 // and written back (1), or a type library in the host's text form, walked and registered (2).
 // A class identifier that reads writes back as text that reads to the same identifier; a
-// library that reads answers for each of its interfaces. Built by tools/fuzz_readers.sh, not
-// by CMake.
+// library that reads answers for each of its interfaces. Built by CMake
+// under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>

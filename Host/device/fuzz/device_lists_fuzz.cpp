@@ -2,7 +2,7 @@
 // description (package.txt, even) or the platform's start-up list (odd), read from the registry
 // after the rest of the input is seeded into it as registry text. A description read without a
 // problem names its package and a source for every file; the start-up list comes in launch
-// order, every entry with a program. Built by tools/fuzz_readers.sh, not by CMake.
+// order, every entry with a program. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 

@@ -6,7 +6,7 @@
 // blocks of any content. After each operation the control must hold together: its text and
 // selection agree, a line copied never runs past the buffer, undo twice gives the text back, a
 // read-only or number field takes no text it must refuse, typing stays within the limit.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 //
 // Input: the form byte (bits 0-5: multi-line, password, upper case, lower case, digits only,
 // read-only; bits 6-7: the starting text), then operations, each an opening byte and its

@@ -2,7 +2,7 @@
 // chooses the flavour and whether LI ends are written), every element (evenly spread ones on a
 // long page) serialised and asked through every interface of its flavour, its geometry read and
 // the view scrolled to it.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <compact_dom.h>
 #include <host/html_documents.h>
 #include <mshtml.h>

@@ -1,7 +1,7 @@
 // libFuzzer target of the registry file's reader: arbitrary text read into a hive the way
 // the boot reads the registry file. Text that reads is written back and read again, and the
 // second writing must equal the first, so that a saved registry always loads as it was.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>

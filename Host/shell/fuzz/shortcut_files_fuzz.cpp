@@ -2,7 +2,7 @@
 // on the device, read by SHGetShortcutTarget into a buffer of the size the first byte gives (in
 // characters, 0 to 255 and the platform's 260), then split into program and arguments as the
 // shell starts it. The target written must fit the buffer, ended, and the split must give back
-// the target's characters. Built by tools/fuzz_readers.sh, not by CMake.
+// the target's characters. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 

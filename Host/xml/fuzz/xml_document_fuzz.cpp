@@ -1,7 +1,7 @@
 // libFuzzer target of the XML document loader: arbitrary bytes written to a device file and
 // loaded as the home screen loads its scheme, then walked the way the scheme's reader walks it
-// (the "//plugin" nodes, their text and their "name" attribute). Built by
-// tools/fuzz_readers.sh, not by CMake.
+// (the "//plugin" nodes, their text and their "name" attribute). Built
+// by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 

@@ -6,8 +6,8 @@
 //        chunk length says (what the input holds of them); the client's collection takes them
 //        for client 0x100 and command 9 until a reply is complete, which must fit its total.
 // Reply buffers come from malloc here (tools/fuzz/malloc_allocation.cpp), where the sanitizer
-// sees their bounds. Built by
-// tools/fuzz_readers.sh, not by CMake.
+// sees their bounds. Built
+// by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>

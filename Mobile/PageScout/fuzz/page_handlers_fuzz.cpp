@@ -8,7 +8,7 @@
 // The page is attached to the process's document state in a browser window with form-control
 // child windows; a running page server answers the reader's own client, as in the browser. Each
 // request must get a whole reply within the reply limit, answered or refused with the request's
-// code. Built by tools/fuzz_readers.sh, not by CMake.
+// code. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <host/html_documents.h>
 #include <host/html_switches.h>
 #include <host/input_log.h>

@@ -2,7 +2,7 @@
 // the compact flavour, bit 1 writes LI without end tags, bit 2 makes input types unreadable),
 // attached in a browser window with form-control child windows, built, and every record read
 // through the cursor. The records must be numbered in order and each be a text or an element.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <host/html_documents.h>
 #include <host/html_switches.h>
 #include <stddef.h>

@@ -2,8 +2,8 @@
 // the input's text up to the first 0xFF byte is seeded as registry text (the platform's
 // start-up list, the libraries loaded into every process, the messaging settings), then each
 // step is a byte choosing the step and its list, a length byte and that many bytes of a UTF-16
-// text. A text added to a string list ends that list; a removed one is gone from it. Built by
-// tools/fuzz_readers.sh, not by CMake.
+// text. A text added to a string list ends that list; a removed one is gone from it. Built
+// by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>

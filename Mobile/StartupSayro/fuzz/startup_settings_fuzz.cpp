@@ -1,7 +1,7 @@
 // libFuzzer target of the launcher's settings reader: arbitrary bytes as StartupSayro.ini
 // (UTF-16 with its byte-order mark, or 8-bit), read from the file and from memory for the keys
 // the launcher asks, into buffers from one character up. Every answer must fit its buffer and
-// count its characters. Built by tools/fuzz_readers.sh, not by CMake.
+// count its characters. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>

@@ -1,8 +1,8 @@
 // libFuzzer target of the profile (INI) reader and writer: arbitrary bytes as a profile file
 // (UTF-16 with its byte-order mark, or 8-bit), read the ways the callers read it (section
 // names, key names, values into buffers from one character up, numbers), then a key written
-// into a section that the file holds and into a new one. Built by tools/fuzz_readers.sh, not by
-// CMake.
+// into a section that the file holds and into a new one. Built by CMake
+// under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>

@@ -4,8 +4,8 @@
 // one fetch and the rest a second, so that payloads kept across fetches are read too. The
 // unused rest of the fetch buffer is poisoned, so a read past the fetched bytes is reported,
 // and a fault that a guarded section catches stops the run as a crash would. A fresh model is
-// made for every input (the buffers once), on the host's graphics process. Built by tools/fuzz_readers.sh, not by
-// CMake.
+// made for every input (the buffers once), on the host's graphics process. Built by CMake
+// under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <sanitizer/asan_interface.h>
 #include <stddef.h>
 #include <stdint.h>

@@ -2,7 +2,8 @@
 // (UTF-16 after FF FE, else 8-bit), loaded through the library's call and read back through
 // its getters; the same bytes are also split into prompt lines from a copy of exactly their
 // size, so that a read past the end of the text is seen (the loader itself reads a mapped
-// view, where such a read would go unnoticed). Built by tools/fuzz_readers.sh, not by CMake.
+// view, where such a read would go unnoticed). Built by CMake under PHONE_FUZZ
+// (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>

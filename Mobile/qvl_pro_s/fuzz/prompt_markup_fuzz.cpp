@@ -1,7 +1,7 @@
 // libFuzzer target of the prompt markup converter: arbitrary bytes as UTF-16 markup through
 // the library's conversion and expansion calls, and as 8-bit markup in the single-byte and a
-// double-byte code page, each rendered back to the wide form. Built by
-// tools/fuzz_readers.sh, not by CMake.
+// double-byte code page, each rendered back to the wide form. Built
+// by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>

@@ -2,8 +2,8 @@
 // blocks (current mode, entries per mode, each mode's count, catch-alls and defaults), the
 // entry rows of the current modes, the key-adjust layouts and a run of key presses all come
 // from the input, as another process could leave them in the shared memory. Every key press
-// goes through the matcher; what it posts is taken off the queues afterwards. Built by
-// tools/fuzz_readers.sh, not by CMake.
+// goes through the matcher; what it posts is taken off the queues afterwards. Built
+// by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>

@@ -2,7 +2,7 @@
 // (PageReader::build_model): a page server over the real page channel answers each command
 // with the reply the input gives it, the reader of a page view asks for the element under the
 // cursor and builds its areas, twice (the second build replaces the first), and every area's
-// text is read whole. Built by tools/fuzz_readers.sh, not by CMake.
+// text is read whole. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 //
 // Input: byte 0: bit 0 carries the caret (VC_NOT_CARRIED off), bit 1 reads text areas by the
 // caret line; then replies, each a command byte, a 16-bit little-endian length and that many

@@ -2,7 +2,7 @@
 // read into the reader's command table, whose bindings are then written back as the user's
 // files and freed. The input's first byte chooses, by bit 0, whether older records are
 // accepted and, by bit 1, whether the maintenance dump is written; the rest is the file.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>

@@ -11,7 +11,7 @@
 // the older single file of the settings folder.
 // The installed prompt file is loaded first, from the folder HOTKEY_LOADING_FUZZ_LANGUAGE names:
 // a layout is known by its prompt, and without it every layout would be the first of the table.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>

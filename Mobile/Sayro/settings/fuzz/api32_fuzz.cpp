@@ -3,7 +3,7 @@
 // run (so that what one request stores, the next may read). Input: the kind (byte 0, taken
 // as 7, 8, 9 or itself by its value modulo 4), the id (bytes 1..4), the length (bytes 5..8)
 // and the data (the rest, at most 128 bytes; the block keeps the bytes of earlier requests
-// beyond it). Built by tools/fuzz_readers.sh, not by CMake.
+// beyond it). Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>

@@ -2,8 +2,8 @@
 // read as the folder scan reads it, the map read written back and read again, then deleted.
 // The input's first byte chooses: bit 0 a file of the defaults folder, bit 1 an existing map
 // of the same name (the newer-only read), bit 7 the text dump. The rest is the file.
-// Built by tools/fuzz_readers.sh, not by CMake. With ATL_FILE_FUZZ_SEEDS set to a folder,
-// the first start writes a map with every section kind there, made by the writer.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake). With ATL_FILE_FUZZ_SEEDS set to
+// a folder, the first start writes a map with every section kind there, made by the writer.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>

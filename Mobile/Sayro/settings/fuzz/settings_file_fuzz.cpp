@@ -4,8 +4,8 @@
 // 2: the menu file, by its value modulo 3) and, with bit 7, the maintenance mode with its
 // text dump; the rest is the file. Each object is deleted after the read, so that entries
 // left half-linked show up to the sanitizer.
-// Built by tools/fuzz_readers.sh, not by CMake. With SETTINGS_FILE_FUZZ_SEEDS set to a
-// folder, the first start writes a controls, a system and a menu file there, made by the
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake). With SETTINGS_FILE_FUZZ_SEEDS set
+// to a folder, the first start writes a controls, a system and a menu file there, made by the
 // writers.
 #include <stddef.h>
 #include <stdint.h>

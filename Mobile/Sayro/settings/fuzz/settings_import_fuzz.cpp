@@ -4,7 +4,7 @@
 // a hot-key file, a map script, the update address), the second the folder it lies in (the
 // import, settings or defaults folder, or one outside them); the rest is the file. The maps
 // merged into the reader's lists are deleted after each input.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stdlib.h>
 
 #include <host/device_root.h>

@@ -6,7 +6,7 @@
 // Input: a mode byte (bit 0: the maintenance mode with its text dumps), then files as
 // tools/fuzz/placed_files.h lays them: placement 0 "controls.ucp", 1 "system.ucp", 2 and 3
 // "menu.ucp" (modulo 4).
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>

@@ -4,7 +4,7 @@
 // right before the file is written, so that changed tables reach the checks behind it; the
 // rest is the table. The codes, the fallback ranges and every code the table lists are
 // filled with both descriptions.
-// Built by tools/fuzz_readers.sh, not by CMake. With CHAR_TABLE_FUZZ_SEED set to a
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake). With CHAR_TABLE_FUZZ_SEED set to a
 // file name, the first start writes a valid table there, made by the table writer.
 #include <stddef.h>
 #include <stdint.h>

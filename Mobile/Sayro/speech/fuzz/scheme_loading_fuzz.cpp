@@ -7,7 +7,7 @@
 // speech; bit 4: the reader's language is 49, else 44), then files as tools/fuzz/placed_files.h
 // lays them: placement bit 0 the defaults folder, else the settings folder; bit 1 the file of
 // the fallback language 44, else of the reader's language.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>

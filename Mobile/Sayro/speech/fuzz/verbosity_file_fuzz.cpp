@@ -3,8 +3,8 @@
 // freed, so that states and items left inconsistent show up to the sanitizer. The input's
 // first byte chooses the output section asked for (even: speech, odd: Braille) and, by bit 1,
 // a system or a user scheme; the rest is the file.
-// Built by tools/fuzz_readers.sh, not by CMake. With VERBOSITY_FILE_FUZZ_SEEDS set to a
-// folder, the first start writes a speech and a Braille scheme there, made by the writer.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake). With VERBOSITY_FILE_FUZZ_SEEDS set
+// to a folder, the first start writes a speech and a Braille scheme there, made by the writer.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>

@@ -2,7 +2,7 @@
 // read as a detection or graphic map (the first byte chooses how), and a map that was read is
 // written back and read again, so that whatever the reader accepts the writer can store. Every
 // sixteenth input is also dumped as text. With MAP_FILE_FUZZ_SEED set, a map written by the library is
-// left at that path as a seed. Built by tools/fuzz_readers.sh, not by CMake.
+// left at that path as a seed. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>

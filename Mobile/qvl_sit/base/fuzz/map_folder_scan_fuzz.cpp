@@ -4,7 +4,7 @@
 // the changed maps saved), and the lists deleted. Input: a mode byte (bit 0: the delivered
 // extensions "dtp"/"gdp", else "dtl"/"gdb"), then files, each as a placement byte (bit 0: the
 // defaults folder; bits 1-2: the name), a 16-bit length and that many bytes.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>

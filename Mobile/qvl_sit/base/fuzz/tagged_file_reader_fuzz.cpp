@@ -2,7 +2,7 @@
 // a file, with the text dump on. Fields go through a table of every field type and through
 // ReadSectionData with the expected types the loaders use; unknown sections are skipped
 // whole, some fields are skipped by ReadSkipData, and the open sections are kept on a small
-// stack as the loaders keep them. Built by tools/fuzz_readers.sh, not by CMake.
+// stack as the loaders keep them. Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -57,10 +57,21 @@ union DirectDestination {
   BYTE raw[8];
 };
 
+// The record is packed as the file's fields lie, so its pointers sit off their alignment: each
+// is copied out before it is freed, and the field cleared.
+template <typename Pointer>
+void release_field(EveryType& record, size_t offset, void (*free_field)(Pointer*)) {
+  BYTE* field = reinterpret_cast<BYTE*>(&record) + offset;
+  Pointer pointer;
+  memcpy(&pointer, field, sizeof pointer);
+  free_field(&pointer);
+  memcpy(field, &pointer, sizeof pointer);
+}
+
 void release(EveryType& record) {
-  DeleteString(&record.wide);
-  DeleteString(&record.narrow);
-  DeleteString32(&record.codes);
+  release_field<WCHAR*>(record, offsetof(EveryType, wide), DeleteString);
+  release_field<char*>(record, offsetof(EveryType, narrow), DeleteString);
+  release_field<DWORD*>(record, offsetof(EveryType, codes), DeleteString32);
 }
 
 void release(DirectDestination& destination, int type) {

@@ -5,8 +5,8 @@
 // every identity once, every link to a record of the stream; the run stops otherwise.
 // Input: the display copy's width and height (1 to 64 each), then steps, each an operation
 // byte and its operands (see `apply_step`), to the input's end.
-// Built by tools/fuzz_readers.sh, not by CMake; the screen is the host's display driver on the
-// phone's graphics process, started once.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake); the screen is the host's display
+// driver on the phone's graphics process, started once.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>

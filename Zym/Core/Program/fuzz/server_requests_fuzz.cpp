@@ -10,7 +10,7 @@
 // After each input every client the server holds is detached through the window, which must
 // leave the server holding nothing (else the target stops: a channel the server would keep
 // open), and the block is made fresh again.
-// Built by tools/fuzz_readers.sh, not by CMake.
+// Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>

@@ -1,7 +1,7 @@
 // libFuzzer target of the unit window: random request headers, record offsets and channel
 // contents sent to synthesiser and Braille units over the test driver libraries. The device
 // root (ZYM_FUZZ_DEVICE_ROOT) holds the server folder with the test drivers in "Synth",
-// "Single" and "Strips". Built by tools/fuzz_readers.sh, not by CMake.
+// "Single" and "Strips". Built by CMake under PHONE_FUZZ (cmake/fuzz_targets.cmake).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
