@@ -107,7 +107,7 @@ TEST_F(DefaultMap, HoldsTheBuiltInWindowRulesThenTheSourcesInOrder) {
     DWORD mask = 0, value = 0;
     window_rule_style(rules[BUILT_IN_WINDOW_RULES + i], &mask, &value);
     EXPECT_EQ(mask, WS_VISIBLE | expected[i].style_mask);
-    EXPECT_EQ(value, WS_VISIBLE | expected[i].style_value);
+    EXPECT_EQ(value, (WS_VISIBLE & ~expected[i].style_mask) | expected[i].style_value);
   }
 }
 
