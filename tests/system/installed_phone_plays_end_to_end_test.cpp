@@ -325,7 +325,7 @@ TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAnd
     std::vector<std::string> words;
     const char* what;
     std::function<void()> then = nullptr;
-    std::string count = "";  // a count the step says once: the lines that are it or begin with it
+    std::string count = "";  // a count of items the step says once
   };
   auto in_order = [](const std::vector<std::string>& lines, const std::vector<std::string>& words) {
     size_t at = 0;
@@ -377,9 +377,14 @@ TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAnd
         << "expected " << shown(row.words) << " in order, said " << shown(lines);
     if (row.then) row.then();
     if (!row.count.empty()) {
-      auto is_count = [&](const std::string& line) { return line == row.count || line.rfind(row.count + " ", 0) == 0; };
-      EXPECT_EQ(std::count_if(lines.begin(), lines.end(), is_count), 1)
-          << "the count " << row.count << " said once: " << shown(lines);
+      // The count and its "items" (the number and the words may come as lines of their own); a
+      // row's position ("1", "of", "7") is no count.
+      auto begins = [](const std::string& line, const std::string& start) { return line.rfind(start, 0) == 0; };
+      int counts = 0;
+      for (size_t at = 0; at < lines.size(); ++at)
+        counts += begins(lines[at], row.count + " item") ||
+                  (lines[at] == row.count && at + 1 < lines.size() && begins(lines[at + 1], "item"));
+      EXPECT_EQ(counts, 1) << "the count " << row.count << " said once: " << shown(lines);
     }
   }
   ASSERT_TRUE(play("uninstall\n")) << (log_.empty() ? "" : log_.back());
