@@ -211,15 +211,16 @@ TEST_F(ReaderOnThePhone, DownInTheContactsListTravelsHopByHopFromTheHookToTheEng
       << hop("the driver appends the text", "one text for each part of the row", listing);
 
   // The situation made after the key holds the list with its items; the reader took it, and
-  // its focus stages found the list's highlighted item, which it said.
+  // its focus stages found the list's highlighted item (focused and selected: s6=2 s10=2), which
+  // it said.
   std::string tree = situation_tree_after(reported.time);
-  for (const char* area : {"LISTBOX", "ITEM \"Anna Berger\"", "ITEM \"Ben Carter\"", "ITEM \"Jonas Keller\"",
-                           "TEXT \"Anna Berger\"", "TEXT \"Ben Carter\"", "TEXT \"Jonas Keller\""})
+  for (const char* area : {"LISTBOX", "ITEM s6=1 s10=1\n            TEXT \"Anna Berger\"",
+                           "ITEM s6=2 s10=2\n            TEXT \"Ben Carter\"", "TEXT \"Jonas Keller\""})
     EXPECT_NE(tree.find(area), std::string::npos) << hop("the situation", std::string("the area ") + area, tree);
   std::string situation = reader_situation();
   EXPECT_EQ(situation.rfind("made at " + std::to_string(handed_over.time) + " ms\n", 0), 0u)
       << hop("the reader takes the situation", "the situation made at the hand-over", situation);
-  EXPECT_NE(situation.find("chain LISTBOX\nchain ITEM \"Ben Carter\"\nfocus LISTBOX\n"), std::string::npos)
+  EXPECT_NE(situation.find("chain LISTBOX\nchain ITEM\nfocus LISTBOX\n"), std::string::npos)
       << hop("the reader's focus stages", "the list box's highlighted item as the focus", situation);
 
   // The transcript holds the new item's text once, with its position and selection.
