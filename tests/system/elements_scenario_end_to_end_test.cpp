@@ -1,7 +1,7 @@
 // The elements list scenario (Host/device/scenarios/elements.txt) played on the phone a step at
 // a time: on the sound settings page the reader key (the key the installed hot-key file binds to
 // it) and the right soft key open the elements list, whose title line counts the page's two
-// check boxes; Down says the second, "Key clicks"; Left Click has the reader tick it in the page,
+// check boxes; Down says the second, "Key clicks", the second of two rows; Left Click has the reader tick it in the page,
 // and the reader says so.
 #include "installed_keys.h"
 #include "scenario_checks.h"
@@ -39,9 +39,11 @@ TEST_F(ScenarioOnThePhone, TheElementsScenarioListsThePagesCheckBoxesAndTicksKey
                    {"start \\Windows\\settings.exe\nsaid 10000", Heard::beginning_with, {"Sound", "Vibrate"},
                     [] { ASSERT_EQ(SendDlgItemMessageW(sound_page(), KEY_CLICKS_BOX, BM_GETCHECK, 0, 0), BST_UNCHECKED); }},
                    {"key " + reader_key + "\nsaid 10000", Heard::exactly, {"Smart keys mode."}},
+                   // The list's rows are said with their position and selection.
                    {"key softright\nsaid 10000", Heard::exactly,
-                    {"Elements list", "2", "elements in Sound", "Vibrate", "2", "items"}, list_shows_the_check_boxes},
-                   {"key down\nsaid 10000", Heard::exactly, {"Key clicks"}},
+                    {"Elements list", "2", "elements in Sound", "Vibrate", "1", "of", "2", "selected"},
+                    list_shows_the_check_boxes},
+                   {"key down\nsaid 10000", Heard::exactly, {"Key clicks", "2", "of", "2", "selected"}},
                    // The page again, its focus on the box now ticked.
                    {"key enter\nsaid 10000", Heard::exactly, {"Key clicks", "check box checked"}, key_clicks_ticked},
                    {"end", Heard::exactly, {}},

@@ -237,6 +237,66 @@ TEST_F(InstalledPhone, TheVerbosityDialSaysTheSchemeAsItOpensAndReachesTheFourSc
   for (size_t i = 1; i < said.size(); ++i) EXPECT_GT(words(said[i]), words(said[i - 1])) << shown(said[i]);
 }
 
+// The table of the four schemes, each chosen through the verbosity dial as a user does: one
+// Down in the contacts list and one Down to a check box of the sound settings, each said its own
+// way, from the fewest words to the most. A row of the list is a list item: "text and kind"
+// names the kind; "standard" says the row's position among the rows and its selection, and
+// "full" both. A move within the list says the new row alone, without the list's help.
+TEST_F(InstalledPhone, UnderEachSchemeAListDownAndACheckBoxAreSaidFourDifferentWays) {
+  struct Scheme {
+    const char* digit;
+    const char* name;
+    std::vector<std::string> list_down;  // Down from "Anna Berger" in the contacts list
+    std::vector<std::string> check_box;  // Down to the "Key clicks" box
+  } const schemes[] = {
+      {"0", "text only", {"Ben Carter"}, {"Key clicks"}},
+      {"1", "text and kind", {"Ben Carter", "list item"}, {"Key clicks", "check box"}},
+      {"3", "standard", {"Ben Carter", "2", "of", "10", "selected"}, {"Key clicks", "check box not checked"}},
+      {"2", "full", {"Ben Carter", "2", "of", "10", "selected", "list item"},
+       {"Key clicks", "check box not checked", "Press Enter to check or uncheck."}},
+  };
+  std::string in_force = "standard";  // as installed
+  std::vector<std::vector<std::string>> list_said, check_box_said;
+  for (const Scheme& scheme : schemes) {
+    SCOPED_TRACE(scheme.name);
+    EXPECT_EQ(heard("key home"), std::vector<std::string>{"Smart keys mode."});
+    EXPECT_EQ(heard("key up"), std::vector<std::string>{"Extended keys mode."});
+    EXPECT_EQ(heard("key 4"), (std::vector<std::string>{"verbosity", in_force})) << "the dial says where it is";
+    EXPECT_EQ(heard(std::string("key ") + scheme.digit), (std::vector<std::string>{"verbosity", scheme.name}));
+    in_force = scheme.name;
+
+    std::vector<std::string> opened = heard("start \\Program Files\\Contacts\\contacts.exe");
+    ASSERT_TRUE(holds(opened, "Anna Berger")) << shown(opened);
+    list_said.push_back(heard("key down"));
+    heard("key back");
+    opened = heard("start \\Windows\\settings.exe");
+    ASSERT_TRUE(holds(opened, "Vibrate")) << shown(opened);
+    check_box_said.push_back(heard("key down"));
+    heard("key back");
+  }
+  std::string table = "scheme | list Down | check box\n";
+  for (size_t i = 0; i < std::size(schemes); ++i)
+    table += std::string(schemes[i].name) + " | " + shown(list_said[i]) + " | " + shown(check_box_said[i]) + "\n";
+  std::printf("%s", table.c_str());
+  for (size_t i = 0; i < std::size(schemes); ++i) {
+    SCOPED_TRACE(schemes[i].name);
+    EXPECT_EQ(list_said[i], schemes[i].list_down);
+    EXPECT_EQ(check_box_said[i], schemes[i].check_box);
+  }
+  // Four different utterances of each, each with more words than the one before.
+  auto words = [](const std::vector<std::string>& lines) {
+    size_t count = 0;
+    for (const std::string& line : lines)
+      for (size_t at = 0; (at = line.find_first_not_of(' ', at)) != std::string::npos; at = line.find(' ', at)) ++count;
+    return count;
+  };
+  for (const auto* said : {&list_said, &check_box_said})
+    for (size_t i = 1; i < said->size(); ++i) {
+      EXPECT_GT(words((*said)[i]), words((*said)[i - 1])) << table;
+      for (size_t j = 0; j < i; ++j) EXPECT_NE((*said)[i], (*said)[j]) << table;
+    }
+}
+
 // The elements list's entries, as its list box shows them.
 std::vector<std::string> elements_list_entries() {
   std::vector<std::string> result;
@@ -265,7 +325,7 @@ TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAnd
     std::vector<std::string> words;
     const char* what;
     std::function<void()> then = nullptr;
-    std::string count = "";  // a count the step says once: the lines that are it or begin with it
+    std::string count = "";  // a count of items the step says once
   };
   auto in_order = [](const std::vector<std::string>& lines, const std::vector<std::string>& words) {
     size_t at = 0;
@@ -317,9 +377,14 @@ TEST_F(InstalledPhone, AnOpenElementsListComesBackACheckBoxIsListedByItsLabelAnd
         << "expected " << shown(row.words) << " in order, said " << shown(lines);
     if (row.then) row.then();
     if (!row.count.empty()) {
-      auto is_count = [&](const std::string& line) { return line == row.count || line.rfind(row.count + " ", 0) == 0; };
-      EXPECT_EQ(std::count_if(lines.begin(), lines.end(), is_count), 1)
-          << "the count " << row.count << " said once: " << shown(lines);
+      // The count and its "items" (the number and the words may come as lines of their own); a
+      // row's position ("1", "of", "7") is no count.
+      auto begins = [](const std::string& line, const std::string& start) { return line.rfind(start, 0) == 0; };
+      int counts = 0;
+      for (size_t at = 0; at < lines.size(); ++at)
+        counts += begins(lines[at], row.count + " item") ||
+                  (lines[at] == row.count && at + 1 < lines.size() && begins(lines[at + 1], "item"));
+      EXPECT_EQ(counts, 1) << "the count " << row.count << " said once: " << shown(lines);
     }
   }
   ASSERT_TRUE(play("uninstall\n")) << (log_.empty() ? "" : log_.back());

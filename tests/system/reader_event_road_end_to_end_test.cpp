@@ -206,22 +206,25 @@ TEST_F(ReaderOnThePhone, DownInTheContactsListTravelsHopByHopFromTheHookToTheEng
   EXPECT_LE(handed_over.time - reported.time, settle_window_ms)
       << hop("one situation reaches the reader", "within 400 ms of the key",
              std::to_string(handed_over.time - reported.time) + " ms");
-  EXPECT_EQ(count_in_trace(trace, 0, trace.size(), call_named("eciAddText")), 1u)
-      << hop("the driver appends the text", "one text", listing);
+  const std::vector<std::string> row = phone_test::list_row_said("Ben Carter", 2, 10);
+  EXPECT_EQ(count_in_trace(trace, 0, trace.size(), call_named("eciAddText")), row.size())
+      << hop("the driver appends the text", "one text for each part of the row", listing);
 
   // The situation made after the key holds the list with its items; the reader took it, and
-  // its focus stages found the list, whose current item it said.
+  // its focus stages found the list's highlighted item (focused and selected: s6=2 s10=2), which
+  // it said.
   std::string tree = situation_tree_after(reported.time);
-  for (const char* area : {"LISTBOX", "TEXT \"Anna Berger\"", "TEXT \"Ben Carter\"", "TEXT \"Jonas Keller\""})
+  for (const char* area : {"LISTBOX", "ITEM s6=1 s10=1\n            TEXT \"Anna Berger\"",
+                           "ITEM s6=2 s10=2\n            TEXT \"Ben Carter\"", "TEXT \"Jonas Keller\""})
     EXPECT_NE(tree.find(area), std::string::npos) << hop("the situation", std::string("the area ") + area, tree);
   std::string situation = reader_situation();
   EXPECT_EQ(situation.rfind("made at " + std::to_string(handed_over.time) + " ms\n", 0), 0u)
       << hop("the reader takes the situation", "the situation made at the hand-over", situation);
-  EXPECT_NE(situation.find("chain LISTBOX\nfocus LISTBOX\n"), std::string::npos)
-      << hop("the reader's focus stages", "the list box as the focus", situation);
+  EXPECT_NE(situation.find("chain LISTBOX\nchain ITEM\nfocus LISTBOX\n"), std::string::npos)
+      << hop("the reader's focus stages", "the list box's highlighted item as the focus", situation);
 
-  // The transcript holds the new item's text, once.
-  EXPECT_EQ(said, std::vector<std::string>{"Ben Carter"}) << hop("the transcript", "Ben Carter once", testing::PrintToString(said));
+  // The transcript holds the new item's text once, with its position and selection.
+  EXPECT_EQ(said, row) << hop("the transcript", "Ben Carter once", testing::PrintToString(said));
 
   // The utterance built from the verbosity of the item's type and state: on a check box the
   // state is said in the check box's own words for it (not the plain check state's), as the

@@ -8,12 +8,8 @@ using phone_test::ReaderOnThePhone;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-// The line a move reached: the last thing said after it (the window's name may come first),
-// leaving out the count of the list it entered ("10", "items").
-std::string reached(std::vector<std::string> lines) {
-  if (lines.size() >= 2 && lines.back() == "items") lines.resize(lines.size() - 2);
-  return lines.empty() ? "" : lines.back();
-}
+// The line a move reached, without what is said of its list or its row after it.
+std::string reached(const std::vector<std::string>& lines) { return phone_test::line_reached(lines); }
 
 // Hash in the key-timeout mode asks for the text to find (the text found last is read); each
 // key typed is said, and Enter moves the reading cursor to the next line that holds the text in
@@ -28,13 +24,15 @@ TEST_F(ReaderOnThePhone, TheFindReachesTheLineThatHoldsTheTypedTextInAnyCase) {
     EXPECT_EQ(after(std::string("key ") + letter), std::vector<std::string>{letter});
   std::vector<std::string> found = after("key enter");
   EXPECT_EQ(reached(found), "Ida Jensen") << shown(found);
-  EXPECT_EQ(reached(after("key down")), "Jonas Keller");
+  std::vector<std::string> next = after("key down");
+  EXPECT_EQ(reached(next), "Jonas Keller") << shown(next);
 
   // "J" typed in lower case finds the first name after the cursor with a j in it, wrapping.
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   EXPECT_EQ(after("key hash"), (std::vector<std::string>{"Find", "ens"}));
   EXPECT_EQ(after("key j"), std::vector<std::string>{"j"});
-  EXPECT_EQ(reached(after("key enter")), "Ida Jensen");
+  found = after("key enter");
+  EXPECT_EQ(reached(found), "Ida Jensen") << shown(found);
 
   after("key back");
   after("start \\Program Files\\Agenda\\agenda.exe");

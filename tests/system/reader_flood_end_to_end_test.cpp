@@ -61,18 +61,18 @@ class FloodOnThePhone : public ReaderOnThePhone {
   // A move in the flooding list: ten times the records of a usual move, one situation handed to
   // the reader, the name said once; the paints that come while the detection thread waits are
   // announced by the poll thread and fetched by the detection thread.
-  void flood_move(const std::string& key, const char* name, int usual_records) {
+  void flood_move(const std::string& key, const std::vector<std::string>& row, int usual_records) {
     const Move flood = move(key);
     const std::string listing = "\ncall trace:\n" + trace_listing(flood.trace);
     const DWORD detection_thread = window_thread(model_window_class);
     auto new_situation = window_message("PostMessageW", reader_window_class, WM_READER_EVENT, RSIT_NEW_SITUATION);
     EXPECT_GE(flood.records, 10 * usual_records)
         << "the flood: expected ten times the " << usual_records << " records of a usual move; actual " << flood.records;
-    EXPECT_EQ(flood.said, std::vector<std::string>{name}) << "the utterance: expected the name once";
+    EXPECT_EQ(flood.said, row) << "the utterance: expected the row once";
     EXPECT_EQ(count_in_trace(flood.trace, 0, flood.trace.size(), new_situation), 1u)
         << "the situations: expected one RSIT_NEW_SITUATION" << listing;
-    EXPECT_EQ(count_in_trace(flood.trace, 0, flood.trace.size(), call_named("eciAddText")), 1u)
-        << "the utterances: expected one text to the engine" << listing;
+    EXPECT_EQ(count_in_trace(flood.trace, 0, flood.trace.size(), call_named("eciAddText")), row.size())
+        << "the utterances: expected one text to the engine for each part of the row" << listing;
     size_t posted = find_in_trace(flood.trace, 0, window_message("PostMessageW", model_window_class, WM_OSM_RECORDS));
     ASSERT_NE(posted, not_in_trace) << "the poll thread: expected WM_OSM_RECORDS to the model window" << listing;
     EXPECT_NE(flood.trace[posted].thread_id, detection_thread) << host::describe(flood.trace[posted]);
@@ -112,7 +112,7 @@ TEST_F(FloodOnThePhone, TenTimesTheDrawingOfAMoveGivesOneSituationOneUtteranceAn
   // A usual move in the plain list; then moves until the spoken history is full.
   ASSERT_TRUE(holds(after("start \\Program Files\\Contacts\\contacts.exe"), "Anna Berger"));
   const Move usual = move("key down");
-  ASSERT_EQ(usual.said, std::vector<std::string>{"Ben Carter"});
+  ASSERT_EQ(usual.said, phone_test::list_row_said("Ben Carter", 2, 10));
   ASSERT_GT(usual.records, 0);
   for (int moved = 0; moved < moves_to_fill_the_history; ++moved) after(moved % 2 == 0 ? "key up" : "key down");
   after("key back");
@@ -131,7 +131,10 @@ TEST_F(FloodOnThePhone, TenTimesTheDrawingOfAMoveGivesOneSituationOneUtteranceAn
     for (int step = 0; step < 2; ++step) {
       const std::string& key = lines[1 + round * 2 + step];
       SCOPED_TRACE("round " + std::to_string(round + 1) + ", " + key);
-      flood_move(key, key == "key down" ? "Ben Carter" : "Anna Berger", usual.records);
+      flood_move(key,
+                 key == "key down" ? phone_test::list_row_said("Ben Carter", 2, 10)
+                                   : phone_test::list_row_said("Anna Berger", 1, 10),
+                 usual.records);
     }
     // The same settled point after each round: the screen still, and the reader's blocks the
     // same from one detection to the next.

@@ -32,13 +32,14 @@ TEST_F(ReaderOnThePhone, TheRightSoftKeyOpensThePopupWhoseItemsAreSaidAndQuitEnd
   std::vector<std::string> opened = after("key softright");
   EXPECT_TRUE(holds(opened, about)) << shown(opened);
   EXPECT_FALSE(holds(opened, "About")) << "the resource's label is replaced: " << shown(opened);
-  EXPECT_EQ(after("key down"), std::vector<std::string>{quit});
-  EXPECT_EQ(after("key up"), std::vector<std::string>{about});
+  // The pop-up's rows are a list's rows: each said with its position and selection.
+  EXPECT_EQ(after("key down"), phone_test::list_row_said(quit, 2, 2));
+  EXPECT_EQ(after("key up"), phone_test::list_row_said(about, 1, 2));
   std::vector<std::string> left = after("key back");
   EXPECT_TRUE(holds(left, "speech")) << "back on the menu's row: " << shown(left);
   opened = after("key softright");
   EXPECT_TRUE(holds(opened, about)) << shown(opened);
-  EXPECT_EQ(after("key down"), std::vector<std::string>{quit});
+  EXPECT_EQ(after("key down"), phone_test::list_row_said(quit, 2, 2));
 
   HWND reader_window = FindWindowW(u"Quorvel_wex95_reader", nullptr);
   ASSERT_NE(reader_window, nullptr);

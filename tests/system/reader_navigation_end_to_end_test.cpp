@@ -8,13 +8,8 @@ using phone_test::ReaderOnThePhone;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-// The line a move reached: the last thing said after it (the window's name may come first),
-// leaving out the count of the list it entered ("10", "items"), which is said once the list box's
-// items are known: that is as soon as the contacts' process agent has answered for them.
-std::string reached(std::vector<std::string> lines) {
-  if (lines.size() >= 2 && lines.back() == "items") lines.resize(lines.size() - 2);
-  return lines.empty() ? "" : lines.back();
-}
+// The line a move reached, without what is said of its list or its row after it.
+std::string reached(const std::vector<std::string>& lines) { return phone_test::line_reached(lines); }
 
 // The reader key and Enter take the reading cursor, which says the whole screen; Down and Up
 // then move it by lines, each line said, and the list's names come one a line. Hash in the

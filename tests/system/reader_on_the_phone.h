@@ -127,4 +127,21 @@ class ReaderOnThePhone : public BootedPhone {
   std::vector<std::string> startup_lines_;  // what the reader said as it started
 };
 
+// What the standard scheme, the reader's first, says of a list's highlighted row reached within
+// the list: its text, its position among the rows and its selection ("Ben Carter", "2", "of",
+// "10", "selected": the numbers come as lines of their own).
+inline std::vector<std::string> list_row_said(const std::string& text, int position, int rows) {
+  return {text, std::to_string(position), "of", std::to_string(rows), "selected"};
+}
+
+// The line a move of the reading cursor reached: the last thing said after it (the window's name
+// may come first), leaving out what is said after it of a list it entered (its count, "10",
+// "items") or of a list's row (its position and selection, "9", "of", "10", "not selected").
+inline std::string line_reached(std::vector<std::string> lines) {
+  if (lines.size() >= 2 && lines.back() == "items") lines.resize(lines.size() - 2);
+  if (!lines.empty() && (lines.back() == "selected" || lines.back() == "not selected")) lines.pop_back();
+  if (lines.size() >= 3 && lines[lines.size() - 2] == "of") lines.resize(lines.size() - 3);
+  return lines.empty() ? "" : lines.back();
+}
+
 }  // namespace phone_test

@@ -40,6 +40,12 @@ class PhoneActionsOnThePhone : public ReaderOnThePhone {
   }
 };
 
+// The contacts list's selected row, 1 the first; 0 when none.
+int selected_row() {
+  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
+  return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)) + 1;
+}
+
 std::string selected_contact() {
   HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
   int row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
@@ -72,7 +78,7 @@ TEST_F(PhoneActionsOnThePhone, StickyShiftPagesDownTheCloseCommandConfirmsAndThe
   std::string paged_to = selected_contact();
   EXPECT_NE(paged_to, "Anna Berger") << "the list paged down";
   EXPECT_NE(paged_to, "Ben Carter") << "by a page, not a row";
-  EXPECT_EQ(said, std::vector<std::string>{paged_to}) << "the page key ends sticky shift quietly";
+  EXPECT_EQ(said, phone_test::list_row_said(paged_to, selected_row(), 10)) << "the page key ends sticky shift quietly";
   said = after("key up");
   EXPECT_FALSE(said.empty()) << "the next key goes to the list as usual";
 

@@ -26,21 +26,24 @@ DWORD newest_detection_tick() {
 std::string made_at(DWORD tick) { return "made at " + std::to_string(tick) + " ms\n"; }
 
 // The contacts list opened, then Down: each time the newest situation that detection made is
-// the one the reader holds, its focus chain runs from the screen through the application down to
-// the list, and the focused name is what the user hears.
+// the one the reader holds, its focus chain runs from the screen through the application and the
+// list down to the highlighted row (the list's focus), and the focused name is what the user
+// hears.
 TEST_F(ReaderOnThePhone, TheSituationDetectionMakesForAKeyIsHandedOverToTheReader) {
   ASSERT_EQ(phone::start_situation_view(), "");
-  const std::string chain_to_the_list =
+  // The row's item holds the name drawn in it (it has no text of its own).
+  const std::string chain_to_the_row =
       "chain SCREEN \"Desktop\"\n"
       "chain APPLICATION \"Contacts\"\n"
       "chain CONTAINER\n"
       "chain LISTBOX\n"
+      "chain ITEM\n"
       "focus LISTBOX\n";
   std::vector<std::string> heard = after("start \\Program Files\\Contacts\\contacts.exe");
   EXPECT_TRUE(holds(heard, "Anna Berger")) << testing::PrintToString(heard);
   DWORD opened = newest_detection_tick();
   ASSERT_NE(opened, 0u);
-  EXPECT_EQ(reader_situation(), made_at(opened) + chain_to_the_list);
+  EXPECT_EQ(reader_situation(), made_at(opened) + chain_to_the_row);
 
   heard = after("key down");
   ASSERT_FALSE(heard.empty());
@@ -48,7 +51,7 @@ TEST_F(ReaderOnThePhone, TheSituationDetectionMakesForAKeyIsHandedOverToTheReade
   EXPECT_FALSE(holds(heard, "Anna Berger")) << testing::PrintToString(heard);
   DWORD moved = newest_detection_tick();
   EXPECT_GT(moved, opened);
-  EXPECT_EQ(reader_situation(), made_at(moved) + chain_to_the_list);
+  EXPECT_EQ(reader_situation(), made_at(moved) + chain_to_the_row);
   phone::stop_situation_view();
 }
 

@@ -1,6 +1,7 @@
 // The four system speech schemes on the booted phone: one focus (a check box of the sound
 // settings) said under each, four utterances from the fewest words to the most, and the
-// contacts list with its first row, and its row count where the scheme says it, as it opens. The extended keys' 5 steps to the next scheme
+// contacts list with its first row, and the row's kind and position where the scheme says them,
+// as it opens. The extended keys' 5 steps to the next scheme
 // and says its name; the verbosity dial (extended keys' 4) chooses a scheme with a digit and
 // says its name as it is left. The reader starts once in a program: one test.
 #include <algorithm>
@@ -23,16 +24,17 @@ struct SchemeSaid {
 };
 
 // By the schemes' numbers, 1 to 4. Scheme 1 comes first: the reader starts with scheme 4, the
-// built-in defaults, which say what the reader said before the schemes differed, and the next
-// scheme after it is scheme 1. A list says what a scheme says of it (its kind, its help, its
-// row count) as the focus comes into it; the count is read through the program's agent, which
-// the detection waits for when the program has just opened.
+// built-in defaults, and the next scheme after it is scheme 1. The focus in the list is its
+// highlighted row, a list item: a scheme says what it says of a row (its kind, its position
+// among the rows, its selection) and the help for the kind as the focus comes into the list; the
+// rows are read through the program's agent, which the detection waits for when the program has
+// just opened.
 const SchemeSaid schemes[] = {
     {"text only", {"Key clicks"}, {"Contacts", "Anna Berger"}},
-    {"text and kind", {"Key clicks", "check box"}, {"Contacts", "Anna Berger", "list box"}},
+    {"text and kind", {"Key clicks", "check box"}, {"Contacts", "Anna Berger", "list item"}},
     {"full", {"Key clicks", "check box not checked", "Press Enter to check or uncheck."},
-     {"Contacts", "Anna Berger", "list box", "10", "items", "Use up and down to move through the list."}},
-    {"standard", {"Key clicks", "check box not checked"}, {"Contacts", "Anna Berger", "10", "items"}},
+     {"Contacts", "Anna Berger", "1", "of", "10", "selected", "list item", "Use up and down to move through the list."}},
+    {"standard", {"Key clicks", "check box not checked"}, {"Contacts", "Anna Berger", "1", "of", "10", "selected"}},
 };
 // The schemes from the fewest words to the most: 1, 2, 4, 3.
 const size_t by_words[] = {0, 1, 3, 2};
@@ -62,7 +64,7 @@ class SchemesOnThePhone : public ReaderOnThePhone {
     return said;
   }
   // The words said when the contacts open under a scheme: the title and the first row first,
-  // then the rest in any order (the count may come before or after the kind and the help).
+  // then the rest in any order.
   static void expect_list_said(std::vector<std::string> said, std::vector<std::string> expected) {
     ASSERT_GE(said.size(), 2u) << shown(said);
     EXPECT_EQ(std::vector<std::string>(said.begin(), said.begin() + 2),
@@ -106,8 +108,8 @@ TEST_F(SchemesOnThePhone, TheFourSchemesSayACheckBoxFromTheFewestWordsToTheMostA
     after("key back");
   }
   // Four different utterances of the check box, each with more words than the one before. The
-  // list: schemes 2 and 4 each say more than scheme 1 (its kind, its row count) and scheme 3
-  // more than either; 2 and 4 say as many words, different ones.
+  // list: schemes 2 and 4 each say more than scheme 1 (the row's kind; its position and
+  // selection) and scheme 3 more than either; 2 and 4 say different words.
   for (size_t i = 1; i < std::size(by_words); ++i)
     EXPECT_GT(words_in(check_box_said[by_words[i]]), words_in(check_box_said[by_words[i - 1]]))
         << shown(check_box_said[by_words[i]]);

@@ -25,9 +25,10 @@ TEST_F(WebReaderHears, TitlesOnOpeningAndAfterALinkAndTheElementsListOfThePage) 
       {"key enter", Heard::exactly, {"reading cursor", "Rain is expected this afternoon."}, "the reading cursor"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key softright", Heard::in_order, {"Weather details Link"}, "the elements list: its first item"},
-      {"key down", Heard::exactly, {"Sign in Heading"}, "the next item"},
-      {"key down", Heard::exactly, {"Name Edit"}, "the next item"},
-      {"key up", Heard::exactly, {"Sign in Heading"}, "the item before"},
+      // The list's rows, each with its position and selection.
+      {"key down", Heard::exactly, {"Sign in Heading", "2", "of", "7", "selected"}, "the next item"},
+      {"key down", Heard::exactly, {"Name Edit", "3", "of", "7", "selected"}, "the next item"},
+      {"key up", Heard::exactly, {"Sign in Heading", "2", "of", "7", "selected"}, "the item before"},
       {"key enter", Heard::in_order, {"Sign in", "heading"}, "Route: the reader on the heading, said with its kind"},
       {"said 10000", Heard::exactly, {}, "the speech ended: nothing more"},
       {"key down", Heard::exactly, {"Name"}, "the next element from the heading"},

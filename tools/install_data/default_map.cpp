@@ -98,12 +98,14 @@ bool parse_style_bits(const std::string& text, DefaultMapRule& rule) {
 bool parse_window_rule(const std::vector<std::string>& f, DefaultMapRule& rule) {
   rule.kind = MapRuleKind::window;
   rule.class_pattern = f[1];
-  if (f.size() < 4 || f.size() > 6) return false;
+  if (f.size() < 4 || f.size() > 7) return false;
   if (f.size() >= 5 && !f[4].empty()) {
     rule.window_kind = window_kind_named(f[4]);
     if (rule.window_kind == 0) return false;
   }
-  if (f.size() == 6 && !parse_style_bits(f[5], rule)) return false;
+  if (f.size() >= 6 && !f[5].empty() && !parse_style_bits(f[5], rule)) return false;
+  if (f.size() == 7 && f[6] != "untitled") return false;
+  rule.untitled = f.size() == 7;
   return !f[1].empty() && number_in(f[2], 10, rule.relation) && rule.relation <= LAST_RELATION &&
          area_type_named(f[3], rule.area_type);
 }
@@ -190,7 +192,7 @@ void add_rule(Detect_Atlas* map, const DefaultMapRule& source) {
     case MapRuleKind::window: {
       std::u16string pattern = utf8_to_utf16(source.class_pattern);
       add_window_rule(map, map->get_rule_head(RULE_TYPE_WINDOW, 0), {pattern.c_str(), source.relation,
-                      source.window_kind, source.style_mask, source.style_value},
+                      source.window_kind, source.style_mask, source.style_value, source.untitled},
                       opened_default_filter(map, source.area_type));
       break;
     }
@@ -206,7 +208,7 @@ std::vector<DefaultMapRule> read_default_map(const std::string& path,
                                              std::vector<std::string>& problems) {
   std::vector<DefaultMapRule> rules;
   for (const auto& [number, line] : content_lines(path, problems)) {
-    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0, 0, 0, 0, 0};
+    DefaultMapRule rule{number, MapRuleKind::focus, 0, {}, 0, 0, {}, 0, false, 0, 0, 0, 0, 0, 0, false};
     if (parse_rule(fields_of(line, '|'), rule))
       rules.push_back(rule);
     else

@@ -17,7 +17,14 @@ void add_window_rule(Detect_Atlas* map, LIST3* rules, const WindowRuleFacts& fac
   style.mask |= facts.style_mask;
   style.value = (style.value & ~facts.style_mask) | facts.style_value;
   auto* target = new DetRuleTarget(&rule->targets);
-  if (target != nullptr) target->filter = opened_filter;
+  if (target == nullptr) return;
+  target->filter = opened_filter;
+  if (facts.untitled) target->record.flags &= ~TARGET_TEXT_SOURCE;
+}
+
+DWORD window_rule_text_source(const DetRule* rule) {
+  const DetRuleTarget* target = rule->first_target();
+  return target != nullptr ? target->record.flags & TARGET_TEXT_SOURCE : 0;
 }
 
 void window_rule_facts(const DetRule* rule, std::u16string* class_pattern, DWORD* relation) {

@@ -19,6 +19,7 @@ struct WindowRuleFacts {
   DWORD window_kind;
   DWORD style_mask;
   DWORD style_value;
+  bool untitled;  // the area takes no text from the window's title
 };
 
 // Appends to `rules` a window rule of those facts whose one target takes the opened filter.
@@ -31,5 +32,7 @@ class DetRule;
 void window_rule_facts(const DetRule* rule, std::u16string* class_pattern, DWORD* relation);
 // The window kind row a window rule names.
 DWORD window_rule_kind(const DetRule* rule);
+// The text source of a window rule's target: TEXT_SOURCE_TITLE, or 0 for an untitled rule.
+DWORD window_rule_text_source(const DetRule* rule);
 // The normal style mask and value a window rule matches.
 void window_rule_style(const DetRule* rule, DWORD* mask, DWORD* value);

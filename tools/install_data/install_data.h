@@ -157,6 +157,7 @@ struct DefaultMapRule {
   DWORD window_kind;          // window rules: the kind row the window is read as; 0 its class's
   DWORD style_mask;           // window rules: normal style bits the window must have besides
   DWORD style_value;          //   being visible, and their values
+  bool untitled;              // window rules: the area does not take the window's title as its text
 };
 
 // The file the delivered default detection map is read from; the reader reads maps of

@@ -33,6 +33,15 @@ WININFO* add_item(WININFO* record, const RECT& r, DWORD flags, const WCHAR* text
   return part;
 }
 
+// A row of a list box or list view: its index, and its position among the list's rows (1 the
+// first) as its value, beside the list's count in the list's own value, so that the row can be
+// said as "2 of 10".
+WININFO* add_list_row(WININFO* record, const RECT& r, DWORD flags, const WCHAR* text, DWORD index) {
+  WININFO* part = add_item(record, r, flags, text, index);
+  if (part != nullptr) part->values.value_struct[1] = index + 1;
+  return part;
+}
+
 void store_scroll_info(WININFO* record, const SCROLLINFO& info) {
   record->values.value_struct[1] = static_cast<DWORD>(info.nPos);
   record->values.value_struct[2] = static_cast<DWORD>(info.nMin);
@@ -183,7 +192,7 @@ bool add_list_view_item(ReaderContext& c, int index, bool check_boxes) {
   }
   if (item_state & LVIS_SELECTED) flags |= WIN_PART_SELECTED;
   if ((item_state & LVIS_FOCUSED) && has_focus(r)) flags |= WIN_PART_FOCUSED;
-  return add_item(r, where, flags, text.text, static_cast<DWORD>(index)) != nullptr;
+  return add_list_row(r, where, flags, text.text, static_cast<DWORD>(index)) != nullptr;
 }
 
 }  // namespace
@@ -297,7 +306,7 @@ void read_list_box(ReaderContext& c) {
     DWORD flags = PART_LIST_ITEM;
     if (list_box_item_selected(r, index, selection_read, selection)) flags |= WIN_PART_SELECTED;
     if (index == caret && has_focus(r)) flags |= WIN_PART_FOCUSED;
-    if (add_item(r, where, flags, text, index) == nullptr) return;
+    if (add_list_row(r, where, flags, text, index) == nullptr) return;
   }
 }
 

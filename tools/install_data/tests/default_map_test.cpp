@@ -107,7 +107,8 @@ TEST_F(DefaultMap, HoldsTheBuiltInWindowRulesThenTheSourcesInOrder) {
     DWORD mask = 0, value = 0;
     window_rule_style(rules[BUILT_IN_WINDOW_RULES + i], &mask, &value);
     EXPECT_EQ(mask, WS_VISIBLE | expected[i].style_mask);
-    EXPECT_EQ(value, WS_VISIBLE | expected[i].style_value);
+    EXPECT_EQ(value, (WS_VISIBLE & ~expected[i].style_mask) | expected[i].style_value);
+    EXPECT_EQ(window_rule_text_source(rules[BUILT_IN_WINDOW_RULES + i]), expected[i].untitled ? 0u : 1u);
   }
 }
 
@@ -317,6 +318,28 @@ TEST(DefaultMapSource, AWindowRuleMayNarrowItselfByStyleBits) {
   ASSERT_EQ(problems.size(), 4u);
   for (size_t i = 0; i < problems.size(); ++i)
     EXPECT_NE(problems[i].find("line " + std::to_string(i + 3)), std::string::npos) << problems[i];
+}
+
+// A window rule may leave the window's title out of its area's text ("untitled"): a list's row,
+// a part of the list, holds the row's drawn text and would say it twice with its title.
+TEST(DefaultMapSource, AWindowRuleMayLeaveTheTitleOutOfItsAreasText) {
+  host::testing::TemporaryDeviceRoot root{"default_map_untitled"};
+  root.write_file("map.txt",
+                  "window | Quorvel List Item | 3 | ITEM | | 0x10000000=0x0 | untitled\n"
+                  "window | listbox | 3 | LISTBOX | | | untitled\n"
+                  "window | listbox | 3 | LISTBOX\n"
+                  "window | listbox | 3 | LISTBOX | | | titled\n");
+  std::vector<std::string> problems;
+  std::vector<DefaultMapRule> rules = read_default_map((root.path() / "map.txt").string(), problems);
+  ASSERT_EQ(rules.size(), 3u);
+  EXPECT_TRUE(rules[0].untitled);
+  EXPECT_EQ(rules[0].style_mask, 0x10000000u);
+  EXPECT_EQ(rules[0].style_value, 0u);
+  EXPECT_TRUE(rules[1].untitled);
+  EXPECT_EQ(rules[1].style_mask, 0u);
+  EXPECT_FALSE(rules[2].untitled);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("line 4"), std::string::npos) << problems[0];
 }
 
 }  // namespace

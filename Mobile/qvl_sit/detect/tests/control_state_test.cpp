@@ -234,6 +234,7 @@ TEST_F(ControlState, AListBoxGivesItsItemsInViewWithTextsSelectionAndCaret) {
     EXPECT_EQ(parts[i]->part_kind(), PART_LIST_ITEM);
     EXPECT_EQ(text_of(parts[i]), texts[i]);
     EXPECT_EQ(parts[i]->values.value_struct[0], static_cast<DWORD>(i + 2));
+    EXPECT_EQ(parts[i]->values.value_struct[1], static_cast<DWORD>(i + 3)) << "its position, 1 the first row";
     EXPECT_EQ(std::u16string(parts[i]->class_name), u"Quorvel List Item");
     EXPECT_EQ(state_of(parts[i], AREA_STATE::selected), i == 1 ? 2 : 1);
     EXPECT_EQ(state_of(parts[i], AREA_STATE::focus), i == 1 ? 2 : 1);
@@ -370,6 +371,7 @@ TEST_F(ControlState, AListViewWithoutFocusedOrTopItemFindsAVisibleItemByHalving)
     EXPECT_EQ(parts[i]->part_kind(), PART_LIST_ITEM);
     EXPECT_EQ(text_of(parts[i]), texts[i]);
     EXPECT_EQ(parts[i]->values.value_struct[0], static_cast<DWORD>(10 + i));
+    EXPECT_EQ(parts[i]->values.value_struct[1], static_cast<DWORD>(11 + i)) << "its position, 1 the first row";
   }
   EXPECT_EQ(state_of(parts[1], AREA_STATE::selected), 2);
   int rectangles_asked = 0;

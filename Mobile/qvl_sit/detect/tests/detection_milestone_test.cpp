@@ -46,8 +46,9 @@ const char* const contact_names[] = {"Anna Berger", "Ben Carter",  "Clara Dunn",
                                      "Felix Grant", "Greta Hansen", "Hugo Ibsen", "Ida Jensen",  "Jonas Keller"};
 
 // The maps the reader loads on a fresh phone (an empty settings folder and the delivered maps):
-// the contacts' top window is its application's area; its list box holds the names as texts,
-// and the soft-key bar, drawn by the application inside its top window, gives its texts there.
+// the contacts' top window is its application's area; its list box holds its rows as items,
+// each with the name drawn in it as a text, and the soft-key bar, drawn by the application
+// inside its top window, gives its texts there.
 TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsListAndSoftKeys) {
   phone::Player player = make_player();
   ASSERT_NE(nullptr, start_contacts(player));
@@ -61,8 +62,13 @@ TEST_F(DetectionMilestone, TheContactsListGivesOneSituationPerChangeWithItsListA
   for (const char* name : contact_names) {
     SCOPED_TRACE(name);
     std::string line = line_with(tree, name);
-    EXPECT_EQ(0u, line.find(std::string(2 * (list_depth + 1), ' ') + "TEXT")) << tree;
-    EXPECT_GT(tree.find(line), list_at) << "inside the list";
+    EXPECT_EQ(0u, line.find(std::string(2 * (list_depth + 2), ' ') + "TEXT")) << tree;
+    size_t at = tree.find(line);
+    EXPECT_GT(at, list_at) << "inside the list";
+    size_t item_line = tree.rfind('\n', at - 1);
+    size_t item_start = tree.rfind('\n', item_line - 1) + 1;
+    EXPECT_EQ(0u, tree.substr(item_start, item_line - item_start).find(std::string(2 * (list_depth + 1), ' ') + "ITEM"))
+        << "the name in its row's item\n" << tree;
   }
   for (const char* key : {"Call", "Menu"})
     EXPECT_EQ("      TEXT \"" + std::string(key) + "\"", line_with(tree, key)) << "a soft key in the top window\n" << tree;
