@@ -64,6 +64,7 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"said twice", Move::down, 1, {"Offers of the week", "Offers of the week", "heading"}, {TWICE}, 2},
       {"the window's title first", Move::next_link, 0, {"Browser", "Kopfhörer", "link"}, {TITLE}, 1},
       {"a list item named a heading", Move::down, 2, {"Two for one", "heading item"}, {WRONG_KIND}, 3},
+      {"a numbered list's item", Move::down, 2, {"Two for one", "numbered item"}, {}, 3},
       {"a link without its kind", Move::down, 0, {"Kopfhörer"}, {WRONG_KIND}, 1},
       {"the mark dropped", Move::down, 0, {"Kopfhorer", "link"}, {LETTERS}, 1},
       {"the mark left apart", Move::down, 0, {"Kopfho\u0308rer", "link"}, {LETTERS}, 1},

@@ -260,7 +260,8 @@ inline bool kind_line(const std::string& line) {
   std::string lower;
   for (char c : line) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   static const char* const words[] = {"link", "heading", "button", "edit", "password edit", "multi-line edit",
-                                      "drop down list", "list box", "graphic", "heading item", "item", "list item"};
+                                      "drop down list", "list box", "graphic", "heading item", "item", "list item",
+                                      "numbered item"};
   for (const char* word : words)
     if (lower == word) return true;
   return lower.starts_with("check box") || lower.starts_with("radio button");
@@ -277,12 +278,12 @@ inline bool kind_fits(const Element& element, const std::vector<std::string>& ki
   auto said = [&](const char* word) {
     return std::any_of(kinds.begin(), kinds.end(), [&](const std::string& k) { return lower_case(k).starts_with(word); });
   };
-  // "item": the state of an element in a list, which any kind may have; "heading item" is
-  // no element's state.
+  // "item" and "numbered item": the state of an element in a list or a numbered list, which any
+  // kind may have; "heading item" is no element's state.
   auto only = [&](std::initializer_list<const char*> allowed) {
     for (const std::string& k : kinds) {
       std::string lower = lower_case(k);
-      if (lower == "item" || lower == "list item") continue;
+      if (lower == "item" || lower == "list item" || lower == "numbered item") continue;
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return lower.starts_with(a); })) return false;
     }
     return true;
