@@ -13,7 +13,7 @@
 # reported as hung.
 #   PHONE_FUZZ_PARALLEL=n    runs n targets at a time (2)
 #   PHONE_FUZZ_BUILD_ONLY=1  builds the targets and runs none (CI)
-#   PHONE_FUZZ_JOBS=n        compiles n files at a time (the cores, at most 4)
+#   PHONE_FUZZ_JOBS=n        compiles n files at a time (the cores)
 #   PHONE_FUZZ_BUILD=folder  the build folder (build/fuzz)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +27,7 @@ if [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 build=${PHONE_FUZZ_BUILD:-$root/build/fuzz}
-jobs=${PHONE_FUZZ_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
+jobs=${PHONE_FUZZ_JOBS:-$(nproc)}
 
 runtime_of() { clang -m32 -print-file-name="libclang_rt.$1-i386.a" 2>/dev/null || true; }
 if ! command -v clang++ >/dev/null || [ ! -f "$(runtime_of fuzzer)" ]; then
