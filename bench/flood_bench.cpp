@@ -65,11 +65,11 @@ std::string moves(bool flood, int rounds, bool whole, const std::function<void(c
       if (!play(player, key)) return std::string("not pressed: ") + key;
       std::string said = spoken();
       mark_stretch_ends();
-      // The name once, as one utterance.
+      // The name once, first (the row's position and selection may follow it).
       const std::string name = key[4] == 'd' ? "Ben Carter" : "Anna Berger";
       size_t at = said.find(name);
       if (at == std::string::npos || said.find(name, at + 1) != std::string::npos ||
-          said.find(" / ") != said.size() - 3)
+          said.substr(0, at).find(" / ") != std::string::npos)
         return std::string(key) + " said " + said;
     }
   }
