@@ -13,6 +13,15 @@ constexpr DWORD closing_limit_ms = 5000;
 // How often the close-down looks again for programs that started while it closed the others.
 constexpr int closing_rounds = 5;
 
+BOOL CALLBACK ask_to_close(HWND window, LPARAM process_id) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == static_cast<DWORD>(process_id)) PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
+
 std::vector<DWORD> running_programs() {
   std::vector<DWORD> found;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -25,15 +34,6 @@ std::vector<DWORD> running_programs() {
   CloseToolhelp32Snapshot(snapshot);
   return found;
 }
-
-BOOL CALLBACK ask_to_close(HWND window, LPARAM process_id) {
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == static_cast<DWORD>(process_id)) PostMessageW(window, WM_CLOSE, 0, 0);
-  return TRUE;
-}
-
-}  // namespace
 
 void close_program(HANDLE process, DWORD process_id) {
   EnumWindows(ask_to_close, static_cast<LPARAM>(process_id));

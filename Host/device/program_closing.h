@@ -4,7 +4,13 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace phone {
+
+// The ids of the processes running but the phone's own and the graphics process (which the
+// shut-down stops, as the platform's own).
+std::vector<DWORD> running_programs();
 
 // Closes the program and gives its process handle back.
 void close_program(HANDLE process, DWORD process_id);

@@ -1,6 +1,7 @@
 #include "restart.h"
 
 #include "boot.h"
+#include "program_closing.h"
 
 #include <host/graphics_process.h>
 #include <host/handle_table.h>
@@ -56,27 +57,12 @@ RestartState& state() {
   return *restart;
 }
 
-// The processes other than the phone's own and the graphics process (which the shut-down
-// stops, as the platform's own).
-std::vector<DWORD> other_processes() {
-  std::vector<DWORD> found;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return found;
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-    if (entry.th32ProcessID != GetCurrentProcessId() && entry.th32ProcessID != host::graphics_process_id())
-      found.push_back(entry.th32ProcessID);
-  CloseToolhelp32Snapshot(snapshot);
-  return found;
-}
-
 // Ends the processes as a power loss would: no window is asked to close, no library detaches.
 // Gives the ids of the processes it ended.
 std::vector<DWORD> end_other_processes() {
   std::vector<DWORD> ended;
   for (int round = 0; round < ending_rounds; ++round) {
-    std::vector<DWORD> processes = other_processes();
+    std::vector<DWORD> processes = running_programs();
     if (processes.empty()) break;
     for (DWORD id : processes) {
       ended.push_back(id);
