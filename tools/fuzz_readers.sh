@@ -139,12 +139,16 @@ run_target() {
 }
 
 failed=0
+# The sum over a log's restarts of the last number in each match of a pattern.
+summed() { { grep -ao "$2" "$1" || true; } | tr -c '0-9\n' ' ' | awk '{ sum += $NF } END { print sum + 0 }'; }
 report() {
-  local target=$1 status=$2 log=$work_root/$1/log.txt executions coverage restarts
-  executions=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' |
-               awk '{ sum += $1 } END { if (NR) print sum }' || true)
+  local target=$1 status=$2 log=$work_root/$1/log.txt executions seeds taken coverage restarts
+  executions=$(summed "$log" 'stat::number_of_executed_units: [0-9]*')
+  # The runs up to each INITED line loaded the seeds; the rest fuzzed, in libFuzzer's time.
+  seeds=$(summed "$log" '^#[0-9]*[[:space:]]*INITED')
+  taken=$(summed "$log" 'Done [0-9]* runs in [0-9]*')
   coverage=$(grep -ao 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
-  local counts="${executions:-?} executions, coverage ${coverage:-?}"
+  local counts="$executions executions ($seeds loading the seeds), coverage ${coverage:-?}"
   restarts=$(grep -c "scheduling trapped" "$log" || true)
   [ "${restarts:-0}" -gt 0 ] && counts+=" ($restarts restarts after the scheduler's trap)"
   if grep -aq 'CHECK failed' "$log"; then
@@ -153,8 +157,11 @@ report() {
   elif [ "$status" -eq "$hang_status" ] || [ "$status" -eq 137 ]; then
     echo "$target: HUNG (still running $hang_margin s after its ${seconds} s) after $counts; see $log"
     failed=1
+  elif [ "$status" -eq 0 ] && [ "$executions" -le "$seeds" ]; then
+    echo "$target: NEVER FUZZED: its seeds took the whole time ($counts in $taken s); see $log"
+    failed=1
   elif [ "$status" -eq 0 ]; then
-    echo "$target: $counts in ${seconds} s, nothing found"
+    echo "$target: $counts in $taken s, nothing found"
   else
     echo "$target: FOUND a fault after $counts; see $log and $work_root/$target/findings"
     failed=1

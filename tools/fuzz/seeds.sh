@@ -1,6 +1,7 @@
 # The seeds of the fuzz targets, sourced by tools/fuzz_readers.sh, which sets `root` (the
 # sources), `bin` (the build's programs and installed data), `work_root` (a folder per target,
-# its corpus in corpus/) and `runner` (the command words that run a target).
+# its corpus in corpus/), `runner` (the command words that run a target) and `max_len_of` (each
+# target's longest input).
 # seed_<target> writes that target's seeds, installed_seeds_<target> adds files the phone
 # installs; a target with no seed_<target> writes its own when PHONE_FUZZ_SEEDS names a folder.
 
@@ -18,9 +19,14 @@ seed_installed() {
   done
 }
 
-# Pages of the kind the browser opens: the phone's own pages (data/Web) and those of
-# tools/fuzz/pages, each also repeated into a page of over 50 KB: "target opening closing"
-# writes, for each page and each opening byte, the opening, the page and the closing.
+# Pages of the kind the browser opens: the phone's own (data/Web) and those of tools/fuzz/pages,
+# named by folder and file ("konto_index", "pages_forum"); a few also repeated into a long page
+# ("pages_news_long"). "target openings closing room [page ...]" writes each page named (every
+# one when none is) in at most `room` bytes (the target's longest input when empty), with the
+# next opening byte in turn before it and the closing after it. A seed longer than needed costs
+# its time at every run under the emulator: the targets that walk a whole page take about a
+# second a page there, so they start from a few short pages (the archive page of over 1 MB alone
+# once took the whole run to load).
 pages=$root/tools/fuzz/pages
 web=$root/data/Web
 
@@ -129,42 +135,70 @@ large_page() {  # the page with its body repeated, each copy numbered
   echo '</body></html>'
 }
 
-# Copies enough for 52 000 bytes of body, at least 2.
+# Copies enough for `most` bytes of body, at least 2.
 copies_for_large() {
   local body
   body=$(sed -n '/<body\|<BODY/,/<\/body>\|<\/BODY>/p' "$1" | wc -c)
-  echo $(( body > 0 ? 52000 / body + 2 : 2 ))
+  echo $(( body > 0 ? $2 / body + 2 : 2 ))
 }
 
-# Every page, named by its folder and file.
-all_pages() {
-  local large=$1 page name
+# The page in at most `most` bytes: when longer, the whole lines that fit and the closing tags.
+cut_page() {
+  local page=$1 most=$2 closing='</body></html>'
+  if [ "$(stat -c %s "$page")" -le "$most" ]; then
+    cat "$page"
+  else
+    head -c $(( most - ${#closing} - 1 )) "$page" | sed '$d'
+    echo "$closing"
+  fi
+}
+
+wanted() { local name=$1; shift; [ $# -eq 0 ] || [[ " $* " == *" $name "* ]]; }
+
+# The pages named (every page when none is) in the folder, each in at most `most` bytes.
+page_files() {
+  local large=$1 most=$2 page name
+  shift 2
   mkdir -p "$large"
   for page in "$pages"/*.html "$web"/*/*.html; do
     name=$(basename "$(dirname "$page")")_$(basename "$page" .html)
-    cp "$page" "$large/$name.html"
+    if wanted "$name" "$@"; then cut_page "$page" "$most" > "$large/$name.html"; fi
     case $name in
       pages_news | pages_forum | pages_shop | quotidien_index | zeitung_index | nihon_index)
-        large_page "$page" "$(copies_for_large "$page")" > "$large/${name}_long.html" ;;
+        if wanted "${name}_long" "$@"; then
+          large_page "$page" "$(copies_for_large "$page" "$most")" > "$large/whole.html"
+          cut_page "$large/whole.html" "$most" > "$large/${name}_long.html"
+          rm "$large/whole.html"
+        fi ;;
     esac
   done
 }
 
 seed_pages() {
-  local target=$1 closing=$3 opening page name
-  local corpus=$work_root/$target/corpus large=$work_root/$target/pages
-  all_pages "$large"
+  local target=$1 closing=$3 room=${4:-${max_len_of[$1]}} openings page name opening turn=0
+  local corpus=$work_root/$1/corpus large=$work_root/$1/pages
+  read -ra openings <<< "$2"
+  shift 4
+  # The page's room less the opening byte and the closing.
+  page_files "$large" $(( room - 1 - $(printf "$closing" | wc -c) )) "$@"
   for page in "$large"/*.html; do
     name=$(basename "$page" .html)
-    for opening in $2; do
-      { printf "$opening"; cat "$page"; printf "$closing"; } > "$corpus/${name}_$(printf "$opening" | od -An -tx1 | tr -d ' ')"
-    done
+    opening=${openings[turn++ % ${#openings[@]}]}
+    { printf "$opening"; cat "$page"; printf "$closing"; } > "$corpus/${name}_$(printf "$opening" | od -An -tx1 | tr -d ' ')"
   done
 }
 
-seed_page_model_pages() { seed_pages page_model '\x00 \x01 \x03' ''; }
+# Forms, select boxes, hidden menus, tables, other scripts and the archive's long lists; the page
+# handlers, at 48 requests a run, take a second a run, and start from four pages.
+seed_page_model_pages() {
+  seed_pages page_model '\x00 \x01 \x03' '' 4096 pages_forum fahrplan_index nastaveni_index \
+    konto_index tagblatt_index xinwen_index liste_index
+}
 
-seed_html_documents_pages() { seed_pages html_documents '\x00 \x03' ''; }
+seed_html_documents_pages() {
+  seed_pages html_documents '\x00 \x03' '' 4096 pages_news encyclo_index laden_index konto_index \
+    novosti_index liste_index
+}
 
 # After the page (0xFF), requests as the reader makes them reading a page: code - 5, length,
 # data. The find text is "e" in UTF-16.
@@ -174,7 +208,10 @@ for code in 0 4 11 12 2 2 2 4 13 14 15 16 17 22 23 24 25 26 28 32 45 4 49 4 55 5
   page_reading+="\\x$(printf '%02x' "$code")\\x00"
 done
 page_reading+='\x3d\x02e\x00\x04\x00'
-seed_page_handlers() { seed_pages page_handlers '\x00 \x01 \x05' "$page_reading"; }
+seed_page_handlers() {
+  seed_pages page_handlers '\x00 \x01 \x05' "$page_reading" 4096 pages_compatible konto_index \
+    nastaveni_index liste_index
+}
 
 # A scheme, one with an entity that names a file, and one cut short.
 seed_xml_documents() {
@@ -185,7 +222,7 @@ seed_xml_documents() {
   for scheme in "$root"/data/Windows/homescreen*.xml; do
     { printf '\x01'; cat "$scheme"; } > "$work_root/xml_documents/corpus/installed_$(basename "$scheme")"
   done
-  seed_pages xml_documents '\x00 \x01' ''
+  seed_pages xml_documents '\x00 \x01' '' ''
 }
 
 # Two programs in the list, one entry without a path; a kept name with its handle; a length too large.
