@@ -10,7 +10,8 @@
 # the executions made) in its work folder build/fuzz/fuzz/<target>. Exits non-zero when a target
 # does not build, or finds a crash, a sanitizer report or a hang; the input that caused it is
 # left in that target's findings folder. A run still going two minutes after its time is
-# reported as hung.
+# reported as hung, one whose seeds took all its time as never fuzzed. The time is libFuzzer's
+# (-max_total_time), the seeds' loading included; the log's INITED line says how long that took.
 #   PHONE_FUZZ_PARALLEL=n    runs n targets at a time (2)
 #   PHONE_FUZZ_BUILD_ONLY=1  builds the targets and runs none (CI)
 #   PHONE_FUZZ_JOBS=n        compiles n files at a time (the cores)
@@ -18,10 +19,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=60
-if [[ ${1:-} =~ ^[0-9]+$ ]]; then
-  seconds=$1
-  shift
-fi
+[[ ${1:-} =~ ^[0-9]+$ ]] && { seconds=$1; shift; }
 if [ "$seconds" -eq 0 ]; then
   echo "give the time each target runs, in seconds (1 or more)" >&2
   exit 2
@@ -81,6 +79,8 @@ fi
 # Guarded sections of the host install their own fault handler; the sanitizer leaves it. A small
 # quarantine keeps the allocator within the address range the sanitizer knows under qemu. Each
 # deliverable keeps its own copy of the globals it shares by name (cmake/deliverables.cmake).
+# Leaks are not looked for: libFuzzer's own leak pass (off with -detect_leaks=0) would only run
+# again each input after which more blocks are allocated than freed, doubling a page's time.
 export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:quarantine_size_mb=8:detect_odr_violation=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The wall time a target may take beyond its fuzzing time (loading the seeds, the statistics).
@@ -93,6 +93,15 @@ source "$root/tools/fuzz/seeds.sh"
 # (in its choice of the next input, with no input to blame): true when the run logged from
 # line `from` on ended so.
 stopped_on_scheduler_trap() { tail -n +"$2" "$1" | grep -aq 'FPE.*piecewise_constant_distribution'; }
+
+# The fuzzer's output, its INITED line (the seeds loaded) with the seconds since it started.
+stamped() {
+  local began=$SECONDS line
+  while IFS= read -r line || [ -n "$line" ]; do
+    [[ $line == *INITED* ]] && line+=" (seeds loaded in $((SECONDS - began)) s)"
+    printf '%s\n' "$line"
+  done
+}
 
 run_target() {
   local target=$1 work=$work_root/$1 executable=$bin/$1_fuzz
@@ -127,8 +136,8 @@ run_target() {
     status=0
     timeout -k 10 $((left + hang_margin)) "${emulated[@]}" "$executable" -max_total_time="$left" \
       -max_len="$max_len" -timeout="$unit_timeout" -rss_limit_mb=2048 -entropic=0 \
-      -print_final_stats=1 -seed_inputs=@"$work/seed_list" "$work/corpus" >> "$work/log.txt" 2>&1 ||
-      status=$?
+      -detect_leaks=0 -print_final_stats=1 -seed_inputs=@"$work/seed_list" "$work/corpus" 2>&1 |
+      stamped >> "$work/log.txt" || status=$?
     left=$(( seconds - (SECONDS - started) ))
     if [ "$status" -eq 0 ] || [ "$left" -lt 5 ] || ! stopped_on_scheduler_trap "$work/log.txt" "$from"; then
       return "$status"
@@ -142,13 +151,14 @@ failed=0
 # The sum over a log's restarts of the last number in each match of a pattern.
 summed() { { grep -ao "$2" "$1" || true; } | tr -c '0-9\n' ' ' | awk '{ sum += $NF } END { print sum + 0 }'; }
 report() {
-  local target=$1 status=$2 log=$work_root/$1/log.txt executions seeds taken coverage restarts
+  local target=$1 status=$2 log=$work_root/$1/log.txt executions seeds taken loading coverage restarts
   executions=$(summed "$log" 'stat::number_of_executed_units: [0-9]*')
   # The runs up to each INITED line loaded the seeds; the rest fuzzed, in libFuzzer's time.
   seeds=$(summed "$log" '^#[0-9]*[[:space:]]*INITED')
   taken=$(summed "$log" 'Done [0-9]* runs in [0-9]*')
+  loading=$(summed "$log" 'seeds loaded in [0-9]*')
   coverage=$(grep -ao 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
-  local counts="$executions executions ($seeds loading the seeds), coverage ${coverage:-?}"
+  local counts="$executions executions ($seeds loading the seeds in $loading s), coverage ${coverage:-?}"
   restarts=$(grep -c "scheduling trapped" "$log" || true)
   [ "${restarts:-0}" -gt 0 ] && counts+=" ($restarts restarts after the scheduler's trap)"
   if grep -aq 'CHECK failed' "$log"; then
