@@ -24,9 +24,9 @@ seed_installed() {
 # ("pages_news_long"). "target openings closing room [page ...]" writes each page named (every
 # one when none is) in at most `room` bytes (the target's longest input when empty), with the
 # next opening byte in turn before it and the closing after it. A seed longer than needed costs
-# its time at every run under the emulator: the targets that walk a whole page take about a
-# second a page there, so they start from a few short pages (the archive page of over 1 MB alone
-# once took the whole run to load).
+# its time at every run under the emulator: the targets that walk a whole page take up to a
+# second a page there, so they start from a few short pages (the whole pages, the archive of over
+# 1 MB among them, once took all of a run's time to load).
 pages=$root/tools/fuzz/pages
 web=$root/data/Web
 
