@@ -335,10 +335,13 @@ void read_field(SchemeFileReader& reader, WORD id) {
   if (!taken) ReadSkipData(reader.file);
 }
 
+// A read past the end (or one after it) gives id 0: the error flag is asked only then, which
+// ends the loop before that 0 closes a section.
 void read_items(SchemeFileReader& reader, VerbosityScheme* scheme) {
-  while (!fileerror(reader.file)) {
+  for (;;) {
     WORD id = ReadSection(reader.file);
     if (id == 0) {
+      if (fileerror(reader.file)) break;
       leave_section(reader);
       if (reader.depth < 1) break;
     } else if (id < first_field_id) {
