@@ -400,6 +400,10 @@ class SchemeFileListing {
   SchemeFileListing(const SchemeFileListing&) = delete;
   SchemeFileListing& operator=(const SchemeFileListing&) = delete;
 
+  // True when the search of `folder` was complete and found no scheme file at all.
+  bool holds_none(const WCHAR* folder) const {
+    return complete_ && folder != nullptr && folder == folder_ && count_ == 0;
+  }
   // False only when the search of `folder` was complete and found no file of the path's name.
   bool may_hold(const WCHAR* folder, const WCHAR* path) const {
     if (!complete_ || folder == nullptr || folder != folder_) return true;
@@ -460,7 +464,7 @@ class SchemeFileListing {
 // open of a file it does not hold.
 bool read_from_folder(const WCHAR* folder, DWORD index, int output, DWORD language,
                       VerbosityScheme* scheme, const SchemeFileListing* listing) {
-  if (folder == nullptr) return false;
+  if (folder == nullptr || (listing != nullptr && listing->holds_none(folder))) return false;
   WORD section = section_of_output(output);
   WCHAR* path = verbosity_file_path(folder, index, section, language);
   bool read = path != nullptr && (listing == nullptr || listing->may_hold(folder, path)) &&
@@ -484,10 +488,6 @@ bool read_scheme_files(VerbosityScheme* scheme, DWORD index, int output, DWORD l
   }
   return from_defaults || from_settings;
 }
-
-}  // namespace
-
-namespace {
 
 int load_listed_scheme(DWORD index, int output, DWORD language, const SchemeFileListing* listing) {
   setup_verbosity_fields();

@@ -297,11 +297,18 @@ TEST_F(VerbosityFiles, LoadingEverySchemeReadsEachFileTheSettingsFolderHolds) {
   }
   EXPECT_EQ(named_slots, 3);
 
-  settings_folders.settings = u"\\Nowhere";
-  load_verbosity_schemes();
-  EXPECT_EQ(speech(6)->name, nullptr);
-  EXPECT_EQ(speech(1)->entries[0].enable, 9);
-  EXPECT_NE(speech(0)->flags & SCHEME_CHANGED, 0u);
+  for (const char* name : {"usr00044.vs003", "USR00044.VS100", "USR00044.VB001", "USR00001.VS004",
+                           "notes.VS001"})
+    std::filesystem::remove(linux_path(std::string("Settings/") + name));
+  for (const WCHAR* folder : {u"\\Settings", u"\\Nowhere"}) {
+    SCOPED_TRACE(narrow(folder));
+    settings_folders.settings = folder;
+    load_verbosity_schemes();
+    EXPECT_EQ(speech(6)->name, nullptr);
+    EXPECT_EQ(reader_settings->braille_schemes[4].name, nullptr);
+    EXPECT_EQ(speech(1)->entries[0].enable, 9);
+    EXPECT_NE(speech(0)->flags & SCHEME_CHANGED, 0u);
+  }
 }
 
 TEST_F(VerbosityFiles, SettingsFolderFileIsReadOnTopOfTheDefaultsFolders) {
