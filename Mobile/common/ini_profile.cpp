@@ -48,21 +48,18 @@ DWORD store_names(const std::u16string& names, LPWSTR buffer, DWORD size) {
   return DWORD(names.size());
 }
 
-// The lines of an open file, one at a time.
+// The lines of an open file, one at a time; each stays until the next is read.
 struct StreamLines {
   FILE* stream;
-  bool next(std::u16string& line) { return read_line(stream, line); }
+  std::u16string line;
+  const std::u16string* next() { return read_line(stream, line) ? &line : nullptr; }
 };
 
-// The lines of a file read before, one at a time.
+// The lines of a file read before, one at a time, without copies.
 struct TextLines {
   const std::vector<std::u16string>& lines;
   size_t at = 0;
-  bool next(std::u16string& line) {
-    if (at >= lines.size()) return false;
-    line = lines[at++];
-    return true;
-  }
+  const std::u16string* next() { return at < lines.size() ? &lines[at++] : nullptr; }
 };
 
 // The key names up to the next section (with_keys) or the section names of the rest of the
@@ -70,8 +67,8 @@ struct TextLines {
 template <class Lines>
 std::u16string list_names(Lines& source, bool with_keys) {
   std::u16string names;
-  std::u16string line;
-  while (source.next(line)) {
+  while (const std::u16string* next = source.next()) {
+    const std::u16string& line = *next;
     if (with_keys) {
       if (line[0] == u'[') break;
       size_t equals = line.find(u'=');
@@ -91,9 +88,8 @@ std::u16string list_names(Lines& source, bool with_keys) {
 template <class Lines>
 bool find_section(Lines& source, LPCWSTR section) {
   std::u16string header = ini::header_of(section);
-  std::u16string line;
-  while (source.next(line)) {
-    if (begins_with(line, header)) return true;
+  while (const std::u16string* line = source.next()) {
+    if (begins_with(*line, header)) return true;
   }
   return false;
 }
@@ -102,11 +98,10 @@ bool find_section(Lines& source, LPCWSTR section) {
 template <class Lines>
 bool find_value(Lines& source, LPCWSTR key, std::u16string& value) {
   std::u16string prefix = ini::key_prefix_of(key);
-  std::u16string line;
-  while (source.next(line)) {
-    if (line[0] == u'[') return false;
-    if (begins_with(line, prefix)) {
-      value = value_of(line, prefix.size());
+  while (const std::u16string* line = source.next()) {
+    if ((*line)[0] == u'[') return false;
+    if (begins_with(*line, prefix)) {
+      value = value_of(*line, prefix.size());
       return true;
     }
   }
@@ -134,7 +129,7 @@ DWORD read_ini_string(LPCWSTR section, LPCWSTR key, LPCWSTR default_value, LPWST
   ini::IniFile ini = file ? ini::open_ini(file) : ini::IniFile{};
   if (!ini.stream) return copy_cut(fallback, buffer, size);
   ini::StreamCloser closer{ini.stream};
-  StreamLines source{ini.stream};
+  StreamLines source{ini.stream, {}};
   return read_lines(source, section, key, fallback, buffer, size);
 }
 

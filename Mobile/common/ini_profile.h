@@ -16,3 +16,8 @@ int ReadIniInt(LPCWSTR section, LPCWSTR key, int default_value, LPCWSTR file);
 // Sets `key` in `section` to `value`, adding the section or the key where missing. The file
 // keeps its form. Non-zero when the file was replaced; 0 (the old file untouched) otherwise.
 BOOL WriteIniString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file);
+// Sets each of the `count` keys of `section` to its value (a null value as an empty one), in
+// order, as that many WriteIniString calls would, with one reading and one replacing of the
+// file. Non-zero when the file was replaced; 0 (the old file untouched) otherwise.
+BOOL WriteIniStrings(LPCWSTR section, const LPCWSTR* keys, const LPCWSTR* values, DWORD count,
+                     LPCWSTR file);

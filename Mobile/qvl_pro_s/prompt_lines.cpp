@@ -1,5 +1,6 @@
 #include "prompt_lines.h"
 
+#include <new>
 #include <type_traits>
 
 #include "lead_bytes.h"
@@ -57,9 +58,11 @@ bool read_prompt_line(const Char* line, const Char* end, PromptLine<Char>* out) 
 
 }  // namespace
 
-template <class Char>
-int find_prompt_lines(const Char* text, const Char* end, PromptLine<Char>* lines) {
-  int count = 0;
+namespace {
+
+// Hands each prompt line of [text, end) to `take`, in file order, until it returns false.
+template <class Char, class Take>
+void walk_prompt_lines(const Char* text, const Char* end, Take take) {
   const Char* line = text;
   while (line < end) {
     const Char* line_end = line;
@@ -67,11 +70,51 @@ int find_prompt_lines(const Char* text, const Char* end, PromptLine<Char>* lines
       line_end = next_char(line_end, end);
     if (line_end == end) break;
     PromptLine<Char> prompt_line;
-    if (read_prompt_line(line, line_end, &prompt_line)) {
-      if (lines != nullptr) lines[count] = prompt_line;
-      ++count;
-    }
+    if (read_prompt_line(line, line_end, &prompt_line) && !take(prompt_line)) return;
     line = line_end + 1;
+  }
+}
+
+}  // namespace
+
+template <class Char>
+int find_prompt_lines(const Char* text, const Char* end, PromptLine<Char>* lines) {
+  int count = 0;
+  walk_prompt_lines(text, end, [&](const PromptLine<Char>& line) {
+    if (lines != nullptr) lines[count] = line;
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+template <class Char>
+int collect_prompt_lines(const Char* text, const Char* end, PromptLine<Char>** lines) {
+  *lines = nullptr;
+  int count = 0;
+  int capacity = 0;
+  bool out_of_memory = false;
+  walk_prompt_lines(text, end, [&](const PromptLine<Char>& line) {
+    if (count == capacity) {
+      // Room for about a line a 32 characters of what is left, doubled when that runs out.
+      int wanted = capacity == 0 ? static_cast<int>((end - line.label) / 32) + 16 : capacity * 2;
+      auto* grown = new (std::nothrow) PromptLine<Char>[wanted];
+      if (grown == nullptr) {
+        out_of_memory = true;
+        ++count;  // the line is counted, not kept
+        return false;
+      }
+      for (int i = 0; i < count; ++i) grown[i] = (*lines)[i];
+      delete[] *lines;
+      *lines = grown;
+      capacity = wanted;
+    }
+    (*lines)[count++] = line;
+    return true;
+  });
+  if (out_of_memory) {
+    delete[] *lines;
+    *lines = nullptr;
   }
   return count;
 }
@@ -105,6 +148,8 @@ void copy_prompt_value(const PromptLine<Char>& line, Char* buffer, int capacity)
 
 template int find_prompt_lines(const char*, const char*, PromptLine<char>*);
 template int find_prompt_lines(const WCHAR*, const WCHAR*, PromptLine<WCHAR>*);
+template int collect_prompt_lines(const char*, const char*, PromptLine<char>**);
+template int collect_prompt_lines(const WCHAR*, const WCHAR*, PromptLine<WCHAR>**);
 template bool line_has_label(const PromptLine<char>&, const WCHAR*);
 template bool line_has_label(const PromptLine<WCHAR>&, const WCHAR*);
 template void copy_prompt_value(const PromptLine<char>&, char*, int);

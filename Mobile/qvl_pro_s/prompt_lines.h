@@ -22,6 +22,11 @@ struct PromptLine {
 template <class Char>
 int find_prompt_lines(const Char* text, const Char* end, PromptLine<Char>* lines);
 
+// The same in one pass: the lines go to a new array (delete[]) at `*lines`, and their number
+// is returned. When memory runs out `*lines` is null and the number is at least 1.
+template <class Char>
+int collect_prompt_lines(const Char* text, const Char* end, PromptLine<Char>** lines);
+
 // True when the line begins with `label`, one blank and an equals sign, all before its value.
 template <class Char>
 bool line_has_label(const PromptLine<Char>& line, const WCHAR* label);

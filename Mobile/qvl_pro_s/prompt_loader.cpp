@@ -93,12 +93,10 @@ int match_labels(PromptSet& set, const PromptLine<Char>* lines, int line_count) 
 // The prompts set from the text; `line_count` tells how many prompt lines it has.
 template <class Char>
 int load_text(PromptSet& set, const Char* text, const Char* end, int* line_count_out) {
-  int line_count = find_prompt_lines(text, end, static_cast<PromptLine<Char>*>(nullptr));
+  PromptLine<Char>* lines = nullptr;
+  int line_count = collect_prompt_lines(text, end, &lines);
   *line_count_out = line_count;
-  if (line_count == 0) return 0;
-  auto* lines = new (std::nothrow) PromptLine<Char>[line_count];
   if (lines == nullptr) return 0;
-  find_prompt_lines(text, end, lines);
   int prompts_set = match_labels(set, lines, line_count);
   delete[] lines;
   return prompts_set;

@@ -173,17 +173,26 @@ bool load_set(int p, DWORD* set, DWORD n) {
   return true;
 }
 
+// The set's keys in one rewrite of the file (the sets have 9 and 10 keys).
 void write_set(int p, const DWORD* set, DWORD n) {
+  constexpr DWORD MOST = 10;
   WCHAR file[MAX_PATH];
   WCHAR section[128];
-  WCHAR key[16];
-  WCHAR value[16];
   value_sets_file(file);
   section_name(p, section, 128);
-  for (DWORD i = 0; i < n; ++i) {
-    key_name(i, n, key);
-    _snwprintf(value, 16, u"%u", set[i]);
-    WriteIniString(section, key, value, file);
+  for (DWORD first = 0; first < n; first += MOST) {
+    WCHAR keys[MOST][16];
+    WCHAR values[MOST][16];
+    LPCWSTR key_list[MOST];
+    LPCWSTR value_list[MOST];
+    DWORD count = std::min(MOST, n - first);
+    for (DWORD i = 0; i < count; ++i) {
+      key_name(first + i, n, keys[i]);
+      _snwprintf(values[i], 16, u"%u", set[first + i]);
+      key_list[i] = keys[i];
+      value_list[i] = values[i];
+    }
+    WriteIniStrings(section, key_list, value_list, count, file);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <new>
+
 #include "heap_strings.h"
 #include "qvl_pro_s.h"
 #include "reader_settings.h"
@@ -333,10 +335,13 @@ void read_field(SchemeFileReader& reader, WORD id) {
   if (!taken) ReadSkipData(reader.file);
 }
 
+// A read past the end (or one after it) gives id 0: the error flag is asked only then, which
+// ends the loop before that 0 closes a section.
 void read_items(SchemeFileReader& reader, VerbosityScheme* scheme) {
-  while (!fileerror(reader.file)) {
+  for (;;) {
     WORD id = ReadSection(reader.file);
     if (id == 0) {
+      if (fileerror(reader.file)) break;
       leave_section(reader);
       if (reader.depth < 1) break;
     } else if (id < first_field_id) {
@@ -385,22 +390,98 @@ void empty_scheme(VerbosityScheme* scheme, int output) {
   scheme->flags = scheme->kind == 0 ? SCHEME_SYSTEM : 0;
 }
 
+// The scheme files that one search of a folder found ("*.V*"). Opening a file that is not
+// there costs a search of its folder, and most of the 208 schemes have no file in the
+// settings folder: loading them all asks the listing before it opens a file.
+class SchemeFileListing {
+ public:
+  explicit SchemeFileListing(const WCHAR* folder) : folder_(folder) { search(); }
+  ~SchemeFileListing() { delete[] names_; }
+  SchemeFileListing(const SchemeFileListing&) = delete;
+  SchemeFileListing& operator=(const SchemeFileListing&) = delete;
+
+  // True when the search of `folder` was complete and found no scheme file at all.
+  bool holds_none(const WCHAR* folder) const {
+    return complete_ && folder != nullptr && folder == folder_ && count_ == 0;
+  }
+  // False only when the search of `folder` was complete and found no file of the path's name.
+  bool may_hold(const WCHAR* folder, const WCHAR* path) const {
+    if (!complete_ || folder == nullptr || folder != folder_) return true;
+    const WCHAR* slash = wcsrchr(path, u'\\');
+    const WCHAR* name = slash != nullptr ? slash + 1 : path;
+    for (int i = 0; i < count_; ++i)
+      if (_wcsicmp(names_[i], name) == 0) return true;
+    return false;
+  }
+
+ private:
+  // Room for a scheme file's name ("USR00044.VS001") and its terminator.
+  static constexpr int NAME_ROOM = 16;
+
+  void search() {
+    if (folder_ == nullptr || wcslen(folder_) + 6 > MAX_PATH) return;
+    WCHAR pattern[MAX_PATH];
+    _snwprintf(pattern, MAX_PATH, u"%s\\*.V*", folder_);
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(pattern, &found);
+    if (find == INVALID_HANDLE_VALUE) {
+      // No match, or no such folder: no scheme file can open there.
+      DWORD error = GetLastError();
+      complete_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ||
+                  error == ERROR_PATH_NOT_FOUND;
+      return;
+    }
+    bool kept = keep(found.cFileName);
+    while (kept && FindNextFileW(find, &found)) kept = keep(found.cFileName);
+    complete_ = kept && GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(find);
+  }
+
+  // False when memory ran out (the listing is then incomplete).
+  bool keep(const WCHAR* name) {
+    if (wcslen(name) >= NAME_ROOM) return true;  // never a scheme file's name
+    if (count_ == capacity_) {
+      int capacity = capacity_ == 0 ? 16 : capacity_ * 2;
+      auto* names = new (std::nothrow) WCHAR[capacity][NAME_ROOM];
+      if (names == nullptr) return false;
+      if (count_ > 0) memcpy(names, names_, sizeof names_[0] * count_);
+      delete[] names_;
+      names_ = names;
+      capacity_ = capacity;
+    }
+    wcscpy(names_[count_++], name);
+    return true;
+  }
+
+  const WCHAR* folder_;
+  bool complete_ = false;
+  WCHAR (*names_)[NAME_ROOM] = nullptr;
+  int count_ = 0;
+  int capacity_ = 0;
+};
+
+// The scheme's file in the folder read into it; a listing of the folder (or null) spares the
+// open of a file it does not hold.
 bool read_from_folder(const WCHAR* folder, DWORD index, int output, DWORD language,
-                      VerbosityScheme* scheme) {
-  if (folder == nullptr) return false;
+                      VerbosityScheme* scheme, const SchemeFileListing* listing) {
+  if (folder == nullptr || (listing != nullptr && listing->holds_none(folder))) return false;
   WORD section = section_of_output(output);
   WCHAR* path = verbosity_file_path(folder, index, section, language);
-  bool read = path != nullptr && ReadVerbosityFile(path, scheme, section);
+  bool read = path != nullptr && (listing == nullptr || listing->may_hold(folder, path)) &&
+              ReadVerbosityFile(path, scheme, section);
   DeleteString(&path);
   return read;
 }
 
 // The defaults folder's file of a system scheme, then the settings folder's on top.
-bool read_scheme_files(VerbosityScheme* scheme, DWORD index, int output, DWORD language) {
-  bool from_defaults = scheme->kind == 0 &&
-                       read_from_folder(settings_folders.defaults, index, output, language, scheme);
+bool read_scheme_files(VerbosityScheme* scheme, DWORD index, int output, DWORD language,
+                       const SchemeFileListing* listing) {
+  bool from_defaults =
+      scheme->kind == 0 &&
+      read_from_folder(settings_folders.defaults, index, output, language, scheme, listing);
   if (from_defaults) scheme->flags |= SCHEME_FROM_DEFAULTS_FOLDER;
-  bool from_settings = read_from_folder(settings_folders.settings, index, output, language, scheme);
+  bool from_settings =
+      read_from_folder(settings_folders.settings, index, output, language, scheme, listing);
   if (from_settings) {
     if (from_defaults) scheme->flags |= SCHEME_FROM_DEFAULTS_FOLDER;
     scheme->flags |= SCHEME_FROM_USER_FOLDER;
@@ -408,32 +489,34 @@ bool read_scheme_files(VerbosityScheme* scheme, DWORD index, int output, DWORD l
   return from_defaults || from_settings;
 }
 
-}  // namespace
-
-int load_scheme(DWORD index, int output, DWORD language) {
+int load_listed_scheme(DWORD index, int output, DWORD language, const SchemeFileListing* listing) {
   setup_verbosity_fields();
   VerbosityScheme* scheme = scheme_of_section(index, section_of_output(output));
   if (scheme == nullptr) return 0;
   empty_scheme(scheme, output);
-  bool read = read_scheme_files(scheme, index, output, language);
-  if (!read && scheme->kind != 0) {
-    empty_scheme(scheme, output);  // stays an empty slot
-    return 0;
-  }
-  if (!read && language != FALLBACK_LANGUAGE) {
-    empty_scheme(scheme, output);
-    read = read_scheme_files(scheme, index, output, FALLBACK_LANGUAGE);
-  }
+  bool read = read_scheme_files(scheme, index, output, language, listing);
+  // No file was read, so nothing changed the emptied scheme: a user scheme stays an empty slot.
+  if (!read && scheme->kind != 0) return 0;
+  if (!read && language != FALLBACK_LANGUAGE)
+    read = read_scheme_files(scheme, index, output, FALLBACK_LANGUAGE, listing);
   merge_scheme_defaults(scheme);
   // A system scheme that no file gave is written at the next save.
   if (!read) scheme->flags |= SCHEME_CHANGED;
   return read ? 1 : 0;
 }
 
+}  // namespace
+
+int load_scheme(DWORD index, int output, DWORD language) {
+  return load_listed_scheme(index, output, language, nullptr);
+}
+
 void load_verbosity_schemes() {
   DWORD language = reader_language();
+  SchemeFileListing settings_files(settings_folders.settings);
   for (int output = 0; output < 2; ++output)
-    for (DWORD index = 0; index < SCHEMES_PER_OUTPUT; ++index) load_scheme(index, output, language);
+    for (DWORD index = 0; index < SCHEMES_PER_OUTPUT; ++index)
+      load_listed_scheme(index, output, language, &settings_files);
 }
 
 void save_verbosity_schemes() {

@@ -50,6 +50,7 @@ class IniProfile : public testing::Test {
   void write_ini(const std::string& bytes, const char* name = "test.ini") const {
     root_->write_file(std::string("Windows/") + name, bytes);
   }
+  std::filesystem::path root_path() const { return root_->path(); }
   bool exists(const char* name) const {
     return std::filesystem::exists(root_->path() / "Windows" / name);
   }
@@ -361,6 +362,72 @@ TEST_F(IniProfile, ZeroCharactersNeitherEndLinesNorGetLostInARewrite) {
     EXPECT_EQ(read(c.section, u"k"), u"v");
     if (c.section[0] == u'A') EXPECT_EQ(read(u"A", u"y"), u"2");
   }
+}
+
+// Several keys written at once leave the file byte for byte as the same keys written one by
+// one: keys replaced, added to the section and appended with it, in every form of file.
+TEST_F(IniProfile, KeysWrittenTogetherGiveTheFileOfKeysWrittenOneByOne) {
+  using namespace std::string_literals;
+  const WCHAR* const keys[] = {u"1of3", u"x", u"1OF3", u"3of3", u"k"};
+  const WCHAR* const values[] = {u"10", u"changed", u"11", nullptr, u"v"};
+  struct Case {
+    const char* name;
+    std::string before;  // "" with `missing`: no file
+    bool missing;
+  } cases[] = {
+      {"no file", "", true},
+      {"empty file", "", false},
+      {"section elsewhere", "[A]\nx=1\n", false},
+      {"keys spread with blank lines", "[S]\nx=1\n\n3of3=0\n\n[B]\nk=2\n", false},
+      {"section last without its line end", "; top\n[B]\nz=1\n[S]\nx=1", false},
+      {"section twice", "[S]\nx=1\n[S]\nk=2\n", false},
+      {"zeros and 8-bit text", "\0\n[S]\nx=\xE9\0t\n[T]\ny=2\n"s, false},
+      {"UTF-16 file", utf16_file(u"[T]\r\ny=\u4E2D\r\n[S]\r\nk=0\r\n"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string one_by_one;
+    for (int together = 0; together < 2; ++together) {
+      if (c.missing)
+        std::filesystem::remove(root_path() / "Windows" / "test.ini");
+      else
+        write_ini(c.before);
+      if (together == 1) {
+        SetLastError(sentinel_error);
+        EXPECT_TRUE(WriteIniStrings(u"S", keys, values, 5, ini_path));
+        EXPECT_EQ(file(), one_by_one);
+      } else {
+        for (int k = 0; k < 5; ++k) EXPECT_TRUE(WriteIniString(u"S", keys[k], values[k], ini_path));
+        one_by_one = file();
+      }
+      EXPECT_FALSE(exists("test.ini~"));
+    }
+    EXPECT_EQ(read(u"S", u"1of3"), u"11");
+    EXPECT_EQ(read(u"S", u"x"), u"changed");
+    EXPECT_EQ(read(u"S", u"3of3"), u"");
+    EXPECT_EQ(read(u"S", u"k"), u"v");
+  }
+}
+
+TEST_F(IniProfile, KeysWrittenTogetherFailWholeAndLeaveTheOldFile) {
+  const std::string before = "[S]\nx=1\n";
+  write_ini(before);
+  const WCHAR* const keys[] = {u"x", u"y"};
+  const WCHAR* const values[] = {u"2", u"3"};
+  host::shorten_next_file_write(2);
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(WriteIniStrings(u"S", keys, values, 2, ini_path));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+  EXPECT_EQ(file(), before);
+  EXPECT_FALSE(exists("test.in~"));
+  // No key, or a null key among them, writes nothing.
+  const WCHAR* const with_null[] = {u"x", nullptr};
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(WriteIniStrings(u"S", keys, values, 0, ini_path));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(WriteIniStrings(u"S", with_null, values, 2, ini_path));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(file(), before);
 }
 
 TEST_F(IniProfile, WritingWithoutAFileNameFails) {

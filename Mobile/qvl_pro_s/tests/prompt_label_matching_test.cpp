@@ -125,4 +125,34 @@ TEST(PromptLabelMatching, RepeatedNearAndMalformedLabelsMatchAsTheLineSearchDid)
   }
 }
 
+// The loader collects the lines in one pass, its array grown as it fills: the same lines as the
+// counted search, on the installed file and on files of many short lines (the array grown
+// several times), in both widths.
+template <class Char>
+void expect_collected_as_found(const std::basic_string<Char>& text) {
+  std::vector<PromptLine<Char>> found = prompt_lines_of(text);
+  PromptLine<Char>* collected = nullptr;
+  int count = collect_prompt_lines(text.data(), text.data() + text.size(), &collected);
+  ASSERT_EQ(count, static_cast<int>(found.size()));
+  ASSERT_EQ(collected == nullptr, found.empty());
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(collected[i].label, found[i].label) << "line " << i;
+    EXPECT_EQ(collected[i].value, found[i].value) << "line " << i;
+    EXPECT_EQ(collected[i].value_end, found[i].value_end) << "line " << i;
+  }
+  delete[] collected;
+}
+
+TEST(PromptLabelMatching, LinesCollectedInOnePassAreTheLinesFound) {
+  std::string short_lines;
+  for (int i = 0; i < 500; ++i) short_lines += i % 7 == 0 ? ";c\n" : "A =" + std::to_string(i) + "\r\n";
+  const std::string cases[] = {installed_english_prompts(), short_lines, "", "no line break = x",
+                               "; only a comment\n"};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 20));
+    expect_collected_as_found(text);
+    expect_collected_as_found(widened(text));
+  }
+}
+
 }  // namespace

@@ -114,7 +114,7 @@ int read_value(FAST_FILE* file, void* destination, int expected, DWORD flags, BY
   void* held = pointer_at<void*>(destination);
   int taken = 1;
   if (is_null_kind(*stored)) {
-    free_destination(&held, kind);
+    if (held != nullptr) free_destination(&held, kind);
     DataBlock_len = 0;
   } else {
     taken = read_counted(file, &held, kind);

@@ -251,6 +251,23 @@ TEST_F(VolumeSteps, TheFileHoldsEachSetUnderItsSection) {
   EXPECT_EQ(2u, system_.record.speed9[0]);
 }
 
+// A first start writes each set in one go; the file holds every key of every set, in order,
+// each set's section once.
+TEST_F(VolumeSteps, AFirstStartWritesEveryKeyOfEverySet) {
+  std::string expected = "[ENG_volume_0_100]\n";
+  for (int i = 1; i <= 9; ++i) expected += std::to_string(i) + "of9=" + std::to_string(100 * i / 9) + "\n";
+  for (int i = 1; i <= 10; ++i) expected += std::to_string(i) + "of10=" + std::to_string(10 * i) + "\n";
+  expected += "\n[ENG_speed_1_10]\n";
+  for (int i = 1; i <= 9; ++i) expected += std::to_string(i) + "of9=" + std::to_string(1 + i) + "\n";
+  EXPECT_EQ(expected, ini());
+  // Read back whole at the next start: nothing is written again.
+  init_value_sets(false);
+  EXPECT_EQ(expected, ini());
+  EXPECT_EQ(100u, system_.record.volume9[8]);
+  EXPECT_EQ(10u, system_.record.volume10[0]);
+  EXPECT_EQ(10u, system_.record.speed9[8]);
+}
+
 // Without a stand-in the value sets go to "synths.ini" in the settings' defaults folder.
 TEST_F(SynthParams, TheValueSetsFileLiesInTheSettingsDefaultsFolder) {
   const WCHAR* saved = settings_folders.defaults;

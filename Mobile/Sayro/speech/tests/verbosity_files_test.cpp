@@ -256,6 +256,61 @@ TEST_F(VerbosityFiles, UserSlotWithoutFileStaysEmpty) {
   for (const AreaVerbosity& entry : speech(7)->entries) EXPECT_EQ(entry.first_state(), nullptr);
 }
 
+// Loading every scheme looks the settings folder over once: the files it holds are read
+// whatever the letter case of their names, the user slots without a file stay empty, and a
+// settings folder that is missing leaves the system schemes to the defaults folder.
+TEST_F(VerbosityFiles, LoadingEverySchemeReadsEachFileTheSettingsFolderHolds) {
+  auto named = [](const std::u16string& name) {
+    SchemeBytes file;
+    file.magic().section(SECTION_VERBOSITY).field(1859, 0, 4).text(1860, name);
+    file.section(SECTION_AREA_VERBOSITY).field(1838, 7, 1).end().end();
+    return file.bytes;
+  };
+  auto braille = [] {
+    SchemeBytes file;
+    file.magic().section(SECTION_BRAILLE_VERBOSITY).field(1859, 0, 4).text(1860, u"Dots");
+    file.end();
+    return file.bytes;
+  };
+  SchemeBytes system;
+  system.magic().section(SECTION_VERBOSITY).section(SECTION_AREA_VERBOSITY).field(1838, 9, 1);
+  system.end().end();
+  write_bytes("Defaults/SYS00044.VS002", system.bytes);
+  write_bytes("Settings/usr00044.vs003", named(u"Lower"));
+  write_bytes("Settings/USR00044.VS100", named(u"Last"));
+  write_bytes("Settings/USR00044.VB001", braille());
+  write_bytes("Settings/USR00001.VS004", named(u"Other language"));
+  write_bytes("Settings/notes.VS001", named(u"Not a scheme"));
+
+  load_verbosity_schemes();
+  EXPECT_EQ(narrow(speech(6)->name), "Lower");
+  EXPECT_EQ(speech(6)->entries[0].enable, 7);
+  EXPECT_EQ(speech(6)->flags & SCHEME_FILE_FLAGS, SCHEME_FROM_USER_FOLDER);
+  EXPECT_EQ(narrow(speech(103)->name), "Last");
+  EXPECT_EQ(narrow(reader_settings->braille_schemes[4].name), "Dots");
+  EXPECT_EQ(speech(1)->entries[0].enable, 9);
+  EXPECT_EQ(speech(1)->flags & SCHEME_CHANGED, 0u);
+  int named_slots = 0;
+  for (DWORD index = SYSTEM_SCHEMES; index < SCHEMES_PER_OUTPUT; ++index) {
+    named_slots += speech(index)->name != nullptr;
+    named_slots += reader_settings->braille_schemes[index].name != nullptr;
+  }
+  EXPECT_EQ(named_slots, 3);
+
+  for (const char* name : {"usr00044.vs003", "USR00044.VS100", "USR00044.VB001", "USR00001.VS004",
+                           "notes.VS001"})
+    std::filesystem::remove(linux_path(std::string("Settings/") + name));
+  for (const WCHAR* folder : {u"\\Settings", u"\\Nowhere"}) {
+    SCOPED_TRACE(narrow(folder));
+    settings_folders.settings = folder;
+    load_verbosity_schemes();
+    EXPECT_EQ(speech(6)->name, nullptr);
+    EXPECT_EQ(reader_settings->braille_schemes[4].name, nullptr);
+    EXPECT_EQ(speech(1)->entries[0].enable, 9);
+    EXPECT_NE(speech(0)->flags & SCHEME_CHANGED, 0u);
+  }
+}
+
 TEST_F(VerbosityFiles, SettingsFolderFileIsReadOnTopOfTheDefaultsFolders) {
   const StateVerb* model = default_state_with_items(0, 1);
   ASSERT_NE(model, nullptr);
