@@ -227,7 +227,10 @@ void record_areas(DETINFO* root, DWORD detector, Area* area, Situation* situatio
     // window, whose pass came first) is offered to this one too; else it never reached the tree.
     bool made = try_rules(r, area, detector, situation);
     if (made || r->pending_area != nullptr) hand_over_made_area(r, area, detector, situation);
-    if (r->visibility != AREA_NOT_VISIBLE || (r->flags & DETINFO_SEARCH_HIDDEN) != 0)
+    // A record without records under it has nothing more to offer (a list's rows, a window's
+    // parts): the call is saved, every level asks each record of the tree again.
+    if (r->first_child_record() != nullptr &&
+        (r->visibility != AREA_NOT_VISIBLE || (r->flags & DETINFO_SEARCH_HIDDEN) != 0))
       record_areas(r, detector, area, situation);
   }
 }
