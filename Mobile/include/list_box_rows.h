@@ -41,8 +41,11 @@ inline LONG read_list_box_rows(HWND box, DWORD first, DWORD rows, BYTE* buffer, 
     ListBoxRow head = {};
     head.length = static_cast<DWORD>(SendMessageW(box, LB_GETTEXTLEN, first + i, 0));
     head.state = LIST_BOX_ROW_NO_TEXT;
-    WCHAR text[LIST_BOX_ROW_TEXT_LIMIT] = {};
+    WCHAR text[LIST_BOX_ROW_TEXT_LIMIT];
     if (head.length != static_cast<DWORD>(LB_ERR) && head.length < LIST_BOX_ROW_TEXT_LIMIT) {
+      // The box writes the text and its zero; the room for them is cleared first, in case it
+      // writes nothing.
+      memset(text, 0, (head.length + 1) * sizeof(WCHAR));
       SendMessageW(box, LB_GETTEXT, first + i, reinterpret_cast<LPARAM>(text));
       DWORD characters = 0;
       while (characters < LIST_BOX_ROW_TEXT_LIMIT - 1 && text[characters] != 0) ++characters;
