@@ -2,6 +2,7 @@
 #include "request_kinds.h"
 
 #include "input_method_queries.h"
+#include "list_box_rows.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ void composition_string(RequestBlock* block, HWND target) {
 // Kind 14: the input mode of the target's input context.
 void input_mode(RequestBlock* block, HWND target) { block->result = read_input_mode(target); }
 
+// Kind 15: the rows of the list box from the first index (the wParam value), as many as
+// `message` says, into the lParam buffer (list_box_rows.h).
+void list_box_rows(RequestBlock* block, HWND target) {
+  block->result = read_list_box_rows(target, block->wparam, block->message, lparam_data(block), block->lparam_size);
+}
+
 void leave_unchanged(RequestBlock*, HWND) {}
 
 constexpr RequestFunction request_table[] = {
@@ -86,6 +93,7 @@ constexpr RequestFunction request_table[] = {
     leave_unchanged,       // 12
     composition_string,    // 13
     input_mode,            // 14
+    list_box_rows,         // 15
 };
 
 bool sizes_fit(const RequestBlock* block, DWORD mapped_size) {

@@ -9,6 +9,7 @@
 #include "control_messages.h"
 #include "applications.h"
 #include "detection_thread.h"
+#include "list_box_rows.h"
 
 namespace {
 
@@ -58,12 +59,17 @@ void composition_local(const Request& request) {
 }
 void input_mode_local(const Request& request) { set_result(request, read_input_mode(request.target)); }
 void nothing_local(const Request&) {}
+void list_box_rows_local(const Request& request) {
+  set_result(request, read_list_box_rows(request.target, static_cast<DWORD>(reinterpret_cast<uintptr_t>(request.wparam_data)),
+                                         request.message, static_cast<BYTE*>(request.lparam_data), request.lparam_size));
+}
 
 using LocalKind = void (*)(const Request& request);
 constexpr LocalKind local_kinds[] = {
     send_local,        scroll_local, nothing_local,   dialog_units_local, send_local,
     nothing_local,     zero_local, zero_local,        send_record_local,  nothing_local,
     send_record_local, nothing_local, nothing_local,  composition_local,  input_mode_local,
+    list_box_rows_local,
 };
 
 void run_locally(const Request& request) {

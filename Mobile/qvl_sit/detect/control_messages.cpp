@@ -1,6 +1,8 @@
 // The control readers' way to a control's messages.
 #include "control_messages.h"
 
+#include "list_box_rows.h"
+
 namespace {
 
 CONTROL_MESSAGE_SENDER installed_sender = send_control_message_directly;
@@ -32,6 +34,10 @@ void send_control_message_directly(CONTROL_REQUEST* request, int) {
     result = GetScrollInfo(request->target_window, static_cast<int>(request->message),
                            static_cast<SCROLLINFO*>(request->lparam_data));
     if (result == 0) return;
+  } else if (request->kind == REQUEST_LIST_BOX_ROWS) {
+    result = static_cast<DWORD>(read_list_box_rows(
+        request->target_window, static_cast<DWORD>(pass(request->wparam_data)), request->message,
+        static_cast<BYTE*>(request->lparam_data), request->lparam_size));
   } else {
     result = static_cast<DWORD>(SendMessageW(
         request->target_window, request->message, pass(request->wparam_data),

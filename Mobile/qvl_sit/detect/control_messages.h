@@ -10,6 +10,7 @@
 enum CONTROL_REQUEST_KIND : DWORD {
   REQUEST_MESSAGE = 0,      // sent as the message kind
   REQUEST_SCROLL_INFO = 1,  // scroll information of the bar in `message`
+  REQUEST_LIST_BOX_ROWS = 15,  // a list box's rows, `message` of them (list_box_rows.h)
 };
 
 // Laid out as the agent client's request record.

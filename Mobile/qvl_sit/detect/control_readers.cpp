@@ -10,6 +10,7 @@
 
 #include "control_messages.h"
 #include "control_state.h"
+#include "list_box_rows.h"
 #include "wininfo.h"
 
 namespace {
@@ -253,6 +254,19 @@ class ListBoxRows {
       : record_(record), top_(top),
         one_height_((record->style & (LIST_BOX_VARIABLE_HEIGHTS | LBS_MULTICOLUMN)) == 0) {}
 
+  // How many rows from the top meet the client area (`client` on the screen), at most `count`
+  // in all; 0 when the rows' places are not known from the top row's.
+  DWORD rows_in_view(DWORD count, const RECT& client) const {
+    if (!known_) return 0;
+    DWORD rows = 0;
+    for (DWORD index = top_; index < count; ++index, ++rows) {
+      RECT where = top_row_;
+      OffsetRect(&where, 0, static_cast<int>(index - top_) * (top_row_.bottom - top_row_.top));
+      if (!meets(on_screen(record_, where), client)) break;
+    }
+    return rows;
+  }
+
   bool rectangle(DWORD index, RECT* out) {
     if (known_) {
       *out = top_row_;
@@ -277,6 +291,71 @@ class ListBoxRows {
   RECT top_row_ = {};
 };
 
+// The texts of the rows in view, asked of the box in one request (list_box_rows.h) instead of
+// two round trips to its process for each row. A row the answer leaves out (or an answer that
+// does not hold together) is asked alone, as before.
+class ListBoxTexts {
+ public:
+  enum Answer { NOT_ANSWERED, TEXT, NO_TEXT, REMOVED };
+
+  void ask(HWND box, DWORD first, DWORD rows) {
+    if (rows > MOST_ROWS) rows = MOST_ROWS;
+    if (rows == 0) return;
+    memset(buffer_, 0, rows * ROW_ROOM);
+    DWORD answered = 0;
+    CONTROL_REQUEST request = {};
+    request.result = &answered;
+    request.process_window = box;
+    request.target_window = box;
+    request.message = rows;
+    request.wparam_data = reinterpret_cast<void*>(static_cast<uintptr_t>(first));
+    request.lparam_data = buffer_;
+    request.lparam_size = rows * ROW_ROOM;
+    request.kind = REQUEST_LIST_BOX_ROWS;
+    send_control_message(&request, 0);
+    if (request.done == 0 || answered > rows) return;
+    first_ = first;
+    DWORD used = 0;
+    for (count_ = 0; count_ < answered; ++count_) {
+      Row& row = rows_[count_];
+      if (request.lparam_size - used < sizeof(ListBoxRow)) break;
+      memcpy(&row.head, buffer_ + used, sizeof row.head);
+      used += sizeof row.head;
+      if (row.head.state != LIST_BOX_ROW_TEXT) continue;
+      DWORD bytes = (row.head.characters + 1) * static_cast<DWORD>(sizeof(WCHAR));
+      if (row.head.characters >= LIST_BOX_ROW_TEXT_LIMIT || request.lparam_size - used < bytes) break;
+      row.text_at = used;
+      used += bytes;
+    }
+  }
+
+  // The row's answer; its text (with its zero) into `text` for TEXT.
+  Answer row(DWORD index, WCHAR* text) const {
+    if (index < first_ || index - first_ >= count_) return NOT_ANSWERED;
+    const Row& row = rows_[index - first_];
+    if (row.head.state == LIST_BOX_ROW_ASK) return NOT_ANSWERED;
+    if (row.head.length == static_cast<DWORD>(LB_ERR)) return REMOVED;
+    if (row.head.state != LIST_BOX_ROW_TEXT) return NO_TEXT;
+    memcpy(text, buffer_ + row.text_at, row.head.characters * sizeof(WCHAR));
+    text[row.head.characters] = 0;
+    return TEXT;
+  }
+
+ private:
+  static constexpr DWORD MOST_ROWS = 32;
+  // Room for a row's head and 64 characters: most rows' texts are short, and a longer one takes
+  // the room the others leave.
+  static constexpr DWORD ROW_ROOM = sizeof(ListBoxRow) + 65 * sizeof(WCHAR);
+  struct Row {
+    ListBoxRow head;
+    DWORD text_at;
+  };
+  BYTE buffer_[MOST_ROWS * ROW_ROOM];
+  Row rows_[MOST_ROWS];
+  DWORD first_ = 0;
+  DWORD count_ = 0;
+};
+
 }  // namespace
 
 void read_list_box(ReaderContext& c) {
@@ -289,14 +368,22 @@ void read_list_box(ReaderContext& c) {
   bool selection_read = false;
   DWORD selection = LB_ERR;
   ListBoxRows rows(r, top);
+  bool has_strings = list_box_has_strings(r->style);
+  ListBoxTexts texts;
   for (DWORD index = top; index < count; ++index) {
     RECT where = {};
     if (!rows.rectangle(index, &where)) return;
     where = on_screen(r, where);
     if (!meets(where, c.client)) return;
-    WCHAR text[LIST_BOX_TEXT_LIMIT] = {};
+    if (index == top && has_strings) texts.ask(r->window, top, rows.rows_in_view(count, c.client));
+    WCHAR text[LIST_BOX_TEXT_LIMIT];
+    text[0] = 0;
+    ListBoxTexts::Answer answer = has_strings ? texts.row(index, text) : ListBoxTexts::NO_TEXT;
+    if (answer == ListBoxTexts::REMOVED) return;
     DWORD length = 0;
-    bool asked_length = list_box_has_strings(r->style) && control_value(r->window, LB_GETTEXTLEN, index, 0, &length);
+    bool asked_length = answer == ListBoxTexts::NOT_ANSWERED &&
+                        control_value(r->window, LB_GETTEXTLEN, index, 0, &length);
+    if (asked_length) memset(text, 0, sizeof text);
     // An item removed since the count was read ends the reading, as its rectangle's question would.
     if (asked_length && length == static_cast<DWORD>(LB_ERR)) return;
     if (asked_length && length < LIST_BOX_TEXT_LIMIT &&

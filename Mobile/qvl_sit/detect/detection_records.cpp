@@ -65,11 +65,21 @@ bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation
     per_map = true;
   }
   if (rule == nullptr) return false;
+  // Every level asks every record again, and most have no target at the level: they are done
+  // with before the targets' contexts are looked at.
+  DetRuleTarget* counted = rule->first_target();
+  while (counted != nullptr && !target_at_level(counted, situation)) counted = counted->next_target();
+  if (counted == nullptr) {
+    if (per_map) {
+      record->match_state |= MATCH_PER_MAP_RULE;
+      Area* ancestor = per_map_ancestor(area);
+      note(record, REASON_PER_MAP_RULE, ancestor != nullptr ? ancestor->detection_info : nullptr);
+    }
+    return false;
+  }
   DetRuleTarget* taken = nullptr;
-  DetRuleTarget* counted = nullptr;
-  for (DetRuleTarget* t = rule->first_target(); t != nullptr; t = t->next_target()) {
+  for (DetRuleTarget* t = counted; t != nullptr; t = t->next_target()) {
     if (!target_at_level(t, situation)) continue;
-    if (counted == nullptr) counted = t;
     if (target_context_matches(t, area, rule->map, situation->right_to_left)) {
       taken = t;
       break;
@@ -81,10 +91,8 @@ bool try_rules(DETINFO* record, Area* area, DWORD detector, Situation* situation
       Area* ancestor = per_map_ancestor(area);
       note(record, REASON_PER_MAP_RULE, ancestor != nullptr ? ancestor->detection_info : nullptr);
     }
-    if (counted != nullptr) {
-      record->match_state |= MATCH_TARGET_REMEMBERED;
-      note(record, REASON_NO_TARGET_AT_LEVEL, context_ancestor(area, rule->map)->detection_info);
-    }
+    record->match_state |= MATCH_TARGET_REMEMBERED;
+    note(record, REASON_NO_TARGET_AT_LEVEL, context_ancestor(area, rule->map)->detection_info);
     return false;
   }
   if (taken->record.context_mask != 0 && !record_fits_area(record, area, shape_kind_of(record))) return false;
@@ -227,7 +235,10 @@ void record_areas(DETINFO* root, DWORD detector, Area* area, Situation* situatio
     // window, whose pass came first) is offered to this one too; else it never reached the tree.
     bool made = try_rules(r, area, detector, situation);
     if (made || r->pending_area != nullptr) hand_over_made_area(r, area, detector, situation);
-    if (r->visibility != AREA_NOT_VISIBLE || (r->flags & DETINFO_SEARCH_HIDDEN) != 0)
+    // A record without records under it has nothing more to offer (a list's rows, a window's
+    // parts): the call is saved, every level asks each record of the tree again.
+    if (r->first_child_record() != nullptr &&
+        (r->visibility != AREA_NOT_VISIBLE || (r->flags & DETINFO_SEARCH_HIDDEN) != 0))
       record_areas(r, detector, area, situation);
   }
 }

@@ -2,6 +2,8 @@
 // mode escape of an input context.
 #include "request_kinds.h"
 
+#include "list_box_rows.h"
+
 #include <host/input_method.h>
 #include <imm.h>
 
@@ -130,6 +132,60 @@ TEST_F(RequestOnWindow, InputModeComesFromTheTargetsModeEscape) {
   RequestBlock* b = block(14, 0, 0);
   ASSERT_TRUE(execute_request(b, mapped()));
   EXPECT_EQ(5, b->result);
+}
+
+// The rows of a list box from a first index in one request: each row's length and its text
+// while they fit, a row whose text does not fit left for the requester to ask alone, and the
+// answer ending at a row that is not there.
+TEST_F(RequestOnWindow, ListBoxRowsComeWithTheirLengthsAndTextsWhileTheyFit) {
+  HWND list = CreateWindowExW(0, u"listbox", u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, list);
+  const std::u16string long_text(40, u'x');
+  for (const std::u16string& text : {std::u16string(u"Anna"), std::u16string(u"Ben"), long_text, std::u16string(u"")})
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  struct Expected {
+    DWORD length;
+    DWORD state;
+    std::u16string text;
+  };
+  struct Case {
+    const char* what;
+    DWORD first, rows, room;
+    LONG result;
+    std::vector<Expected> answer;
+  };
+  const DWORD head = sizeof(ListBoxRow);
+  const Case cases[] = {
+      {"all fit", 0, 4, 400, 4, {{4, 0, u"Anna"}, {3, 0, u"Ben"}, {40, 0, long_text}, {0, 0, u""}}},
+      {"the long row is left to ask alone", 1, 3, 3 * head + 8 + 2 + 20, 3,
+       {{3, 0, u"Ben"}, {40, 2, u""}, {0, 0, u""}}},
+      {"past the last row", 2, 4, 400, 3, {{40, 0, long_text}, {0, 0, u""}, {static_cast<DWORD>(LB_ERR), 1, u""}}},
+      {"no room for a head", 0, 2, head - 1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RequestBlock* b = block(15, 0, c.room);
+    b->window = static_cast<DWORD>(reinterpret_cast<uintptr_t>(list));
+    b->wparam = c.first;
+    b->message = c.rows;
+    ASSERT_TRUE(execute_request(b, mapped()));
+    ASSERT_EQ(c.result, b->result);
+    const BYTE* at = b->data;
+    for (const Expected& e : c.answer) {
+      ListBoxRow row;
+      std::memcpy(&row, at, sizeof row);
+      at += sizeof row;
+      EXPECT_EQ(e.length, row.length);
+      ASSERT_EQ(e.state, row.state);
+      if (row.state != LIST_BOX_ROW_TEXT) continue;
+      ASSERT_EQ(e.text.size(), row.characters);
+      std::u16string text(row.characters + 1, u'?');
+      std::memcpy(text.data(), at, text.size() * sizeof(char16_t));
+      EXPECT_EQ(e.text + u'\0', text);
+      at += text.size() * sizeof(char16_t);
+    }
+  }
+  DestroyWindow(list);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "control_readers.h"
 #include "control_state.h"
 #include "heap_strings.h"
+#include "list_box_rows.h"
 #include "window_kinds.h"
 #include "wininfo.h"
 
@@ -276,6 +277,83 @@ TEST_F(ControlState, AListBoxIsAskedForItsSelectionOnceOrItemByItem) {
     EXPECT_EQ(static_cast<size_t>(std::count(asked.begin(), asked.end(), LB_GETCURSEL)), c.selection_questions);
     EXPECT_EQ(static_cast<size_t>(std::count(asked.begin(), asked.end(), LB_GETSEL)), c.item_questions);
   }
+}
+
+// The rows' texts come in one request to the box's process (request kind 15) for the rows in
+// view; when that request is not answered, or its answer does not hold together, or it leaves a
+// row to be asked alone, those rows are asked with LB_GETTEXTLEN and LB_GETTEXT as before. The
+// texts are the same every way.
+enum class RowsAnswer { AS_THE_BOX_GIVES, UNKNOWN_KIND, TOO_LONG_A_TEXT, MIDDLE_ROW_LEFT };
+RowsAnswer rows_answer = RowsAnswer::AS_THE_BOX_GIVES;
+std::vector<CONTROL_REQUEST>* rows_requests = new std::vector<CONTROL_REQUEST>;
+
+void answer_rows_request(CONTROL_REQUEST* request, int flags) {
+  rows_requests->push_back(*request);
+  if (request->kind != REQUEST_LIST_BOX_ROWS || rows_answer == RowsAnswer::AS_THE_BOX_GIVES) {
+    send_control_message_directly(request, flags);
+    return;
+  }
+  request->done = 1;  // an agent that does not know the kind leaves the result as it was
+  if (rows_answer == RowsAnswer::UNKNOWN_KIND) return;
+  send_control_message_directly(request, flags);
+  auto* data = static_cast<BYTE*>(request->lparam_data);
+  ListBoxRow row;
+  memcpy(&row, data, sizeof row);
+  if (rows_answer == RowsAnswer::TOO_LONG_A_TEXT) {
+    row.characters = 5000;
+    memcpy(data, &row, sizeof row);
+    return;
+  }
+  // The middle row (after the first row's head and text) becomes one to ask alone, its text
+  // dropped and the last row moved up behind it.
+  DWORD second = sizeof row + (row.characters + 1) * sizeof(WCHAR);
+  ListBoxRow middle;
+  memcpy(&middle, data + second, sizeof middle);
+  DWORD third = second + sizeof middle + (middle.characters + 1) * sizeof(WCHAR);
+  middle.state = LIST_BOX_ROW_ASK;
+  middle.characters = 0;
+  memcpy(data + second, &middle, sizeof middle);
+  memmove(data + second + sizeof middle, data + third, request->lparam_size - third);
+}
+
+TEST_F(ControlState, AListBoxsRowTextsComeInOneRequestOrRowByRow) {
+  struct Case {
+    const char* what;
+    RowsAnswer answer;
+    std::vector<DWORD> asked_alone;  // the rows asked with LB_GETTEXTLEN and LB_GETTEXT
+  };
+  const Case cases[] = {
+      {"answered", RowsAnswer::AS_THE_BOX_GIVES, {}},
+      {"a kind the agent does not know", RowsAnswer::UNKNOWN_KIND, {2, 3, 4}},
+      {"an answer that does not hold together", RowsAnswer::TOO_LONG_A_TEXT, {2, 3, 4}},
+      {"a row left to ask alone", RowsAnswer::MIDDLE_ROW_LEFT, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rows_answer = c.answer;
+    rows_requests->clear();
+    set_control_message_sender(answer_rows_request);
+    WININFO* list = control(u"ListBox", CHILD, list_box_script(2, 3));
+    read_control_state(list, &client);
+    auto parts = parts_of(list);
+    ASSERT_EQ(parts.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(text_of(parts[i]), u"Item " + std::u16string(1, u'2' + i));
+    std::vector<DWORD> rows_asked, lengths_asked, texts_asked;
+    for (const CONTROL_REQUEST& request : *rows_requests) {
+      if (request.kind == REQUEST_LIST_BOX_ROWS) {
+        rows_asked.push_back(request.message);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(request.wparam_data), 2u) << "from the top row";
+      } else if (request.message == LB_GETTEXTLEN) {
+        lengths_asked.push_back(static_cast<DWORD>(reinterpret_cast<uintptr_t>(request.wparam_data)));
+      } else if (request.message == LB_GETTEXT) {
+        texts_asked.push_back(static_cast<DWORD>(reinterpret_cast<uintptr_t>(request.wparam_data)));
+      }
+    }
+    EXPECT_EQ(rows_asked, std::vector<DWORD>{3}) << "one request for the three rows in view";
+    EXPECT_EQ(lengths_asked, c.asked_alone);
+    EXPECT_EQ(texts_asked, c.asked_alone);
+  }
+  rows_answer = RowsAnswer::AS_THE_BOX_GIVES;
 }
 
 // A box whose items are all one height is asked for its top item's rectangle alone, the rows
