@@ -322,8 +322,8 @@ inline bool listed_kind_fits(const Element& element, const std::vector<std::stri
   }
 }
 
-// The elements list's row as said: the list's own words on opening ("Elements list", its count,
-// "items in <title>") and the row's place after it ("4", "of", "10", "selected") left out; the
+// The elements list's row as said: what is said as the list opens ("Making the list",
+// "Elements list", its count, "items in <title>") and the row's place after it ("4", "of", "10", "selected") left out; the
 // row's text, which the voice may say over several lines ("Inbox ", "(3)", "Link"), ends with
 // its kind's name, on the text's last line or on a line of its own.
 inline void list_item_said(const std::vector<std::string>& lines, std::vector<std::string>& texts,
@@ -331,9 +331,11 @@ inline void list_item_said(const std::vector<std::string>& lines, std::vector<st
   std::vector<std::string> row(lines);
   if (!row.empty() && (row.back() == "selected" || row.back() == "not selected")) row.pop_back();
   if (row.size() >= 3 && row[row.size() - 2] == "of") row.resize(row.size() - 3);
+  // What is said before the list opens ("Making the list") and the list's own words.
   size_t first = 0;
-  if (!row.empty() && row[0] == "Elements list") {
-    first = 1;
+  auto opened = std::find(row.begin(), row.end(), std::string("Elements list"));
+  if (opened != row.end()) {
+    first = static_cast<size_t>(opened - row.begin()) + 1;
     if (first < row.size() && !row[first].empty() &&
         std::all_of(row[first].begin(), row[first].end(), [](char c) { return c >= '0' && c <= '9'; }))
       ++first;

@@ -167,8 +167,9 @@ void PageReader::say_page_end() { speak_prompt(PROMPT_CONT_END_DOC2, END_LEVEL, 
 
 // The server answers a kind move that finds nothing (the next heading past the last) as done,
 // with its cursor taken back to where the move started. Forwards, the page has no further
-// element of the kind: that is said as Down past the last element says it, and the element the
-// cursor stays on is not said again. Backwards, the element there is read again.
+// element of the kind: that is said as Down past the last element says it, and the move ends
+// there as Down's does (nothing moved), so that the element the cursor stays on is not said
+// again. Backwards, the element there is read again.
 int PageReader::move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs) {
   if (kind == KIND_NONE || kind >= KIND_COUNT) return NOT_MOVED;
   const KIND_MOVES& moves = kind_moves[kind];
@@ -178,8 +179,11 @@ int PageReader::move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs) {
   page_reader_state.last_move_kind = kind;
   DWORD after = PAGE_NO_ELEMENT;
   if (index_known && request_word(PAGE_CMD_INDEX, &after) && after == before) {
-    if (backwards) read_element_again(rs);
-    else say_page_end();
+    if (!backwards) {
+      say_page_end();
+      return NOT_MOVED;
+    }
+    read_element_again(rs);
   }
   return kind == KIND_BLOCK ? MOVED_TO_BLOCK : MOVED_BY_KIND;
 }

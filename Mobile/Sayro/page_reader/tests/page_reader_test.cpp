@@ -600,8 +600,9 @@ TEST_F(PageReaderMoves, KindMovesAndTheirRepeats) {
 // The page server answers a heading move past the last heading (or before the first) as done
 // and leaves its cursor where it was. Before the first, the reader reads that element again
 // (label mode 1, the edit movement 1), as after a previous link move that finds nothing; past
-// the last it says that the page ends, as Down past the last element does, and does not read
-// the element again. A move that reaches a heading, or one the server refuses, does neither.
+// the last it says that the page ends, as Down past the last element does, and ends as Down's
+// move does (nothing moved, 0): the element is not read again. A move that reaches a heading,
+// or one the server refuses, does neither.
 // The heading keys come as a search by area type; the repeat keys as codes 33 and 34.
 TEST_F(PageReaderMoves, AHeadingMoveThatFindsNothingSaysTheEndOrReadsTheFirstAgain) {
   scripted.page[PAGE_CMD_TITLE] = text(u"Page");
@@ -627,10 +628,10 @@ TEST_F(PageReaderMoves, AHeadingMoveThatFindsNothingSaysTheEndOrReadsTheFirstAga
     bool read_again;
   } cases[] = {
       {"next heading reaches the last", false, 0, true, false, 6, 2, false},
-      {"next heading past the last", false, 2, true, false, 6, 2, false},
+      {"next heading past the last", false, 2, true, false, 0, 2, false},
       {"previous heading reaches the first", false, 2, true, true, 6, 0, false},
       {"previous heading before the first", false, 0, true, true, 6, 0, true},
-      {"repeated next heading past the last", false, 2, false, false, 6, 2, false},
+      {"repeated next heading past the last", false, 2, false, false, 0, 2, false},
       {"repeated previous heading from the text", false, 1, false, true, 6, 0, false},
       {"a refused move", true, 2, true, false, 0, 2, false},
   };
