@@ -328,6 +328,10 @@ bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string&
     if (shown.empty()) shown = alt;
     else if (!alt.empty() && !contains_ignoring_case(shown, alt))
       shown = image_comes_first(html) ? alt + u" " + shown : shown + u" " + alt;
+    // A link that shows only a sign hidden from assistive technology (an icon) is named by its
+    // aria-label, else its title.
+    for (const char16_t* name : {u"aria-label", u"title"})
+      if (shown.empty()) shown = shown_text(attribute_text(walked.element.get(), name).value_or(u""));
   }
   if (shown.empty()) return !holds_tag(html, {u"IMG"});
   ElementRecord& record = append(walked, link ? RECORD_ELEMENT : RECORD_TEXT, std::move(shown));

@@ -157,6 +157,22 @@ TEST(WebCorpusJudge, AFormulasLetterSaidAtEachPlaceItStandsIsNotATextSaidTwice) 
   EXPECT_EQ(judge_move(pages[0], Move::down, {"x2-5x+6=0", "x2-5x+6=0"}, place).faults, std::set<Fault>{TWICE});
 }
 
+TEST(WebCorpusJudge, SignsSaidByTheirNamesAreTheSignsThePageShows) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(
+      "page w/index.html\ntitle Weather\ntext Today −12°, snow.\ntext Price 129,00 € with tax\n"
+      "text 4608 × 3456\ntext Heavy rain\n",
+      problem);
+  ASSERT_EQ(pages.size(), 1u);
+  Place place;
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"Today minus", "12", "degree , snow."}, place).faults, std::set<Fault>{});
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"Price ", "129", "comma", "00", "euro with tax"}, place).faults,
+            std::set<Fault>{});
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"4608", "times ", "3456"}, place).faults, std::set<Fault>{});
+  EXPECT_EQ(place.at, 2);
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"Heavy snow"}, place).faults, std::set<Fault>{STRAY});
+}
+
 TEST(WebCorpusJudge, AnOpeningSaysTheWholeTitleOnceThenTheFirstText) {
   const Page page = small_page();
   EXPECT_EQ(judge_opening(page, {"Shop_Start", "Home"}).faults, std::set<Fault>{});

@@ -118,12 +118,14 @@ inline std::u32string ascii_only(const std::u32string& text) {
   return out;
 }
 
-// The line without the names the voice gives punctuation inside words and numbers ("14 dot
-// 12", "low quote"), which the page shows as signs.
+// The line without the names the voice gives punctuation and signs inside words and numbers
+// ("14 dot 12", "low quote", "minus 12 degree", "129 comma 00 euro"), which the page shows as
+// signs.
 inline std::string without_punctuation_names(const std::string& line) {
   static const char* const names[] = {"right angle quote", "left angle quote", "low quote", "left quote",
                                       "right quote", "quote", "dot", "point", "slash", "backslash", "percent",
-                                      "underscore", "colon", "hyphen", "dash", "minus", "plus", "equals"};
+                                      "underscore", "colon", "hyphen", "dash", "minus", "plus", "equals",
+                                      "degree", "euro", "times", "comma"};
   std::istringstream in(line);
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);

@@ -105,6 +105,10 @@ TEST_F(MshtmlWalk, LinksHeadingsAndSelectBoxesAreOneRecordEachWithTheTextTheySho
        {"1 A(1) \"mozilla.org site\" href=m.htm children=2"}},
       {"an image link", "<body><a href=\"h.htm\"><img src=\"h.png\" alt=\"Home page\"></a></body>",
        {"1 A(1) \"Home page\" href=h.htm children=1"}},
+      {"an icon link named by its aria-label or title",
+       "<body><a href=\"f.htm\" aria-label=\"Share on Facebook\"><svg aria-hidden=\"true\"><path d=\"M9 8h2\"/></svg></a>"
+       "<a href=\"m.htm\" title=\"Send by mail\"><svg aria-hidden=\"true\"></svg></a></body>",
+       {"1 A(1) \"Share on Facebook\" href=f.htm children=1", "1 A(1) \"Send by mail\" href=m.htm children=1"}},
       {"a heading in a link", "<body><a href=\"s.htm\"><h2>Story <b>title</b></h2></a></body>",
        {"1 A(1) \"Story title\" href=s.htm children=1"}},
       {"a heading in pieces", "<body><h1><span>mozilla</span> <i>dot</i> org</h1></body>",
