@@ -89,6 +89,8 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"the elements list made and opened on its first item, its place said", Move::list_item, -1,
        {"Making the list", "application", "Elements list", "9", "items in Shop_Start", "Home Link", "1", "of", "9",
         "selected"}, {}, 0},
+      {"the elements list's title said over lines of its own", Move::list_item, -1,
+       {"Elements list", "9", "items in Shop", "_", "Start", "Home Link", "1", "of", "9", "selected"}, {}, 0},
       {"the elements list opened without its first item", Move::list_item, -1, {"Elements list", "9", "items"},
        {SILENT}, -1},
       {"a link in a list: its kind and the item's state", Move::down, 0, {"Kopfhörer", "link", "item"}, {}, 1},

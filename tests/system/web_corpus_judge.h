@@ -328,8 +328,8 @@ inline bool listed_kind_fits(const Element& element, const std::vector<std::stri
 // "Elements list", its count, "items in <title>") and the row's place after it ("4", "of", "10", "selected") left out; the
 // row's text, which the voice may say over several lines ("Inbox ", "(3)", "Link"), ends with
 // its kind's name, on the text's last line or on a line of its own.
-inline void list_item_said(const std::vector<std::string>& lines, std::vector<std::string>& texts,
-                           std::vector<std::string>& kinds) {
+inline void list_item_said(const std::vector<std::string>& lines, const std::string& title,
+                           std::vector<std::string>& texts, std::vector<std::string>& kinds) {
   std::vector<std::string> row(lines);
   if (!row.empty() && (row.back() == "selected" || row.back() == "not selected")) row.pop_back();
   if (row.size() >= 3 && row[row.size() - 2] == "of") row.resize(row.size() - 3);
@@ -341,7 +341,20 @@ inline void list_item_said(const std::vector<std::string>& lines, std::vector<st
     if (first < row.size() && !row[first].empty() &&
         std::all_of(row[first].begin(), row[first].end(), [](char c) { return c >= '0' && c <= '9'; }))
       ++first;
-    if (first < row.size() && row[first].starts_with("items")) ++first;
+    if (first < row.size() && row[first].starts_with("items")) {
+      // "items in <title>": the title may go on over lines of its own ("Inbox ", "(3)", "Mail").
+      std::string opening = row[first].substr(std::string("items").size());
+      if (opening.starts_with(" in")) opening = opening.substr(3);
+      std::u32string title_said = compared(without_punctuation_names(opening));
+      const std::u32string whole_title = compared(without_punctuation_names(title));
+      ++first;
+      while (first + 1 < row.size() && title_said.size() < whole_title.size()) {
+        std::u32string more = title_said + compared(without_punctuation_names(row[first]));
+        if (whole_title.compare(0, more.size(), more) != 0) break;
+        title_said = more;
+        ++first;
+      }
+    }
   }
   std::string text;
   for (size_t at = first; at < row.size(); ++at) text += (text.empty() ? "" : " ") + row[at];
@@ -420,7 +433,7 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     if (kind_line(line)) kinds.push_back(line);
     else if (line != window_title && line != "blank") texts.push_back(line);
   }
-  if (move == Move::list_item) list_item_said(lines, texts, kinds);
+  if (move == Move::list_item) list_item_said(lines, page.title, texts, kinds);
   std::string joined;
   for (const std::string& text : texts) joined += without_punctuation_names(text);
   std::u32string said = compared(joined);
