@@ -328,6 +328,10 @@ bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string&
     if (shown.empty()) shown = alt;
     else if (!alt.empty() && !contains_ignoring_case(shown, alt))
       shown = image_comes_first(html) ? alt + u" " + shown : shown + u" " + alt;
+    // A link that shows only a sign hidden from assistive technology (an icon) is named by its
+    // aria-label, else its title.
+    for (const char16_t* name : {u"aria-label", u"title"})
+      if (shown.empty()) shown = shown_text(attribute_text(walked.element.get(), name).value_or(u""));
   }
   if (shown.empty()) return !holds_tag(html, {u"IMG"});
   ElementRecord& record = append(walked, link ? RECORD_ELEMENT : RECORD_TEXT, std::move(shown));
@@ -403,6 +407,17 @@ void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   run.clear();
 }
 
+// The tag of the heading a span or label stands directly in, for its text: a heading that holds
+// a link or a control is no record of its own, and its text, in a span of its own, is said as
+// the heading ("<h2><span>History</span> <a>edit</a></h2>"). Else the element's own tag.
+LONG text_tag(const WalkedElement& walked) {
+  if (walked.id != TAG_SPAN && walked.id != TAG_LABEL) return walked.id;
+  ComRef<IHTMLElement> parent = parent_of(walked.element.get());
+  if (!parent) return walked.id;
+  int parent_id = tag_id(read_text(parent.get(), &IHTMLElement::get_tagName));
+  return parent_id >= TAG_H1 && parent_id <= TAG_H6 ? parent_id : walked.id;
+}
+
 ElementRecord& MshtmlWalk::append(const WalkedElement& walked, LONG kind, std::u16string text) {
   auto record = std::make_unique<ElementRecord>();
   record->kind = kind;
@@ -411,7 +426,7 @@ ElementRecord& MshtmlWalk::append(const WalkedElement& walked, LONG kind, std::u
   record->htmlElement2 = walked.element2;
   record->rect = *walked.rect;
   record->tagName = walked.tagName;
-  record->tagId = walked.id;
+  record->tagId = kind == RECORD_TEXT ? text_tag(walked) : walked.id;
   record->window = model_.browser_window();
   record->anchorNames = std::move(anchors_);
   anchors_.clear();

@@ -86,6 +86,11 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"an item of the elements list without its kind", Move::list_item, 1, {"Offers of the week"}, {WRONG_KIND}, 2},
       {"the elements list opened on its first item", Move::list_item, -1,
        {"Elements list", "9", "items in Shop", "Home Link"}, {}, 0},
+      {"the elements list made and opened on its first item, its place said", Move::list_item, -1,
+       {"Making the list", "application", "Elements list", "9", "items in Shop_Start", "Home Link", "1", "of", "9",
+        "selected"}, {}, 0},
+      {"the elements list's title said over lines of its own", Move::list_item, -1,
+       {"Elements list", "9", "items in Shop", "_", "Start", "Home Link", "1", "of", "9", "selected"}, {}, 0},
       {"the elements list opened without its first item", Move::list_item, -1, {"Elements list", "9", "items"},
        {SILENT}, -1},
       {"a link in a list: its kind and the item's state", Move::down, 0, {"Kopfhörer", "link", "item"}, {}, 1},
@@ -94,6 +99,12 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
       {"a separator said by its name", Move::down, 0, {"right angle quote"}, {SILENT}, 0},
       {"a field said by its value alone", Move::down, 4, {"Ann", "edit"}, {CUT}, 5},
       {"a date's dots said by their name, each on a line", Move::down, 7, {"The", "dot", "end", "dot"}, {}, 8},
+      {"a field's value that holds its label", Move::down, 4, {"Your name", "edit", "Your name please"}, {}, 5},
+      {"a field's label said twice", Move::down, 4, {"Your name", "Your name", "edit"}, {TWICE}, 5},
+      {"an elements list row said over several lines, its kind alone", Move::list_item, 1,
+       {"Offers of ", "the week", "Heading", "3", "of", "9", "selected"}, {}, 2},
+      {"an elements list row cut short", Move::list_item, 1, {"Offers of the", "3", "of", "9", "selected"},
+       {CUT, WRONG_KIND}, 2},
   };
   for (const JudgedStep& step : steps) {
     SCOPED_TRACE(step.what);
@@ -104,11 +115,21 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
   }
 }
 
-TEST(WebCorpusJudge, DownPastTheLastElementSaysThatThePageEndsAndATextInPiecesGoesOn) {
+TEST(WebCorpusJudge, AMovePastTheLastElementItStopsAtSaysThatThePageEndsAndATextInPiecesGoesOn) {
   const Page page = small_page();
   Place place{8, 0};
   EXPECT_EQ(judge_move(page, Move::down, {"end of page"}, place).faults, std::set<Fault>{});
   EXPECT_EQ(judge_move(page, Move::down, {"The end of the offers."}, place).faults, std::set<Fault>{ORDER});
+  // The next link or heading past the last says so too; before the last it must go on to it.
+  place = {7, 0};
+  EXPECT_EQ(judge_move(page, Move::next_link, {"end of page"}, place).faults, std::set<Fault>{});
+  EXPECT_EQ(place.at, 7);
+  EXPECT_EQ(judge_move(page, Move::next_heading, {"end of page"}, place).faults, std::set<Fault>{});
+  place = {5, 0};
+  EXPECT_EQ(judge_move(page, Move::next_link, {"end of page"}, place).faults, std::set<Fault>{STRAY});
+  place = {0, 0};
+  EXPECT_EQ(judge_move(page, Move::next_heading, {"end of page"}, place).faults, std::set<Fault>{STRAY});
+  EXPECT_EQ(judge_move(page, Move::previous_link, {"end of page"}, place).faults, std::set<Fault>{STRAY});
   place = {7, 0};
   EXPECT_EQ(judge_move(page, Move::down, {"The end"}, place).faults, std::set<Fault>{});
   EXPECT_EQ(judge_move(page, Move::down, {"of the offers."}, place).faults, std::set<Fault>{});
@@ -125,6 +146,33 @@ TEST(WebCorpusJudge, LettersOfAScriptTheVoiceLacksAreChangedLettersNotACutText) 
   EXPECT_EQ(judge_move(pages[0], Move::down, {"link"}, place).faults, std::set<Fault>{LETTERS});
   EXPECT_EQ(place.at, 1);
   EXPECT_EQ(judge_opening(pages[0], {" ", "2026", "16", "2026"}).faults, std::set<Fault>{LETTERS});
+}
+
+TEST(WebCorpusJudge, AFormulasLetterSaidAtEachPlaceItStandsIsNotATextSaidTwice) {
+  std::string problem;
+  std::vector<Page> pages = read_pages("page f/index.html\ntitle Roots\ntext Solve\nformula x2-5x+6=0\n", problem);
+  ASSERT_EQ(pages.size(), 1u);
+  Place place{0, 0};
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"x", "2", "minus", "5", "x", "+6=0"}, place).faults, std::set<Fault>{});
+  EXPECT_EQ(place.at, 1);
+  place = {0, 0};
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"x2-5x+6=0", "x2-5x+6=0"}, place).faults, std::set<Fault>{TWICE});
+}
+
+TEST(WebCorpusJudge, SignsSaidByTheirNamesAreTheSignsThePageShows) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(
+      "page w/index.html\ntitle Weather\ntext Today −12°, snow.\ntext Price 129,00 € with tax\n"
+      "text 4608 × 3456\ntext Heavy rain\n",
+      problem);
+  ASSERT_EQ(pages.size(), 1u);
+  Place place;
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"Today minus", "12", "degree , snow."}, place).faults, std::set<Fault>{});
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"Price ", "129", "comma", "00", "euro with tax"}, place).faults,
+            std::set<Fault>{});
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"4608", "times ", "3456"}, place).faults, std::set<Fault>{});
+  EXPECT_EQ(place.at, 2);
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"Heavy snow"}, place).faults, std::set<Fault>{STRAY});
 }
 
 TEST(WebCorpusJudge, AnOpeningSaysTheWholeTitleOnceThenTheFirstText) {

@@ -118,12 +118,14 @@ inline std::u32string ascii_only(const std::u32string& text) {
   return out;
 }
 
-// The line without the names the voice gives punctuation inside words and numbers ("14 dot
-// 12", "low quote"), which the page shows as signs.
+// The line without the names the voice gives punctuation and signs inside words and numbers
+// ("14 dot 12", "low quote", "minus 12 degree", "129 comma 00 euro"), which the page shows as
+// signs.
 inline std::string without_punctuation_names(const std::string& line) {
   static const char* const names[] = {"right angle quote", "left angle quote", "low quote", "left quote",
                                       "right quote", "quote", "dot", "point", "slash", "backslash", "percent",
-                                      "underscore", "colon", "hyphen", "dash", "minus", "plus", "equals"};
+                                      "underscore", "colon", "hyphen", "dash", "minus", "plus", "equals",
+                                      "degree", "euro", "times", "comma"};
   std::istringstream in(line);
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
@@ -322,6 +324,53 @@ inline bool listed_kind_fits(const Element& element, const std::vector<std::stri
   }
 }
 
+// The elements list's row as said: what is said as the list opens ("Making the list",
+// "Elements list", its count, "items in <title>") and the row's place after it ("4", "of", "10", "selected") left out; the
+// row's text, which the voice may say over several lines ("Inbox ", "(3)", "Link"), ends with
+// its kind's name, on the text's last line or on a line of its own.
+inline void list_item_said(const std::vector<std::string>& lines, const std::string& title,
+                           std::vector<std::string>& texts, std::vector<std::string>& kinds) {
+  std::vector<std::string> row(lines);
+  if (!row.empty() && (row.back() == "selected" || row.back() == "not selected")) row.pop_back();
+  if (row.size() >= 3 && row[row.size() - 2] == "of") row.resize(row.size() - 3);
+  // What is said before the list opens ("Making the list") and the list's own words.
+  size_t first = 0;
+  auto opened = std::find(row.begin(), row.end(), std::string("Elements list"));
+  if (opened != row.end()) {
+    first = static_cast<size_t>(opened - row.begin()) + 1;
+    if (first < row.size() && !row[first].empty() &&
+        std::all_of(row[first].begin(), row[first].end(), [](char c) { return c >= '0' && c <= '9'; }))
+      ++first;
+    if (first < row.size() && row[first].starts_with("items")) {
+      // "items in <title>": the title may go on over lines of its own ("Inbox ", "(3)", "Mail").
+      std::string opening = row[first].substr(std::string("items").size());
+      if (opening.starts_with(" in")) opening = opening.substr(3);
+      std::u32string title_said = compared(without_punctuation_names(opening));
+      const std::u32string whole_title = compared(without_punctuation_names(title));
+      ++first;
+      while (first + 1 < row.size() && title_said.size() < whole_title.size()) {
+        std::u32string more = title_said + compared(without_punctuation_names(row[first]));
+        if (whole_title.compare(0, more.size(), more) != 0) break;
+        title_said = more;
+        ++first;
+      }
+    }
+  }
+  std::string text;
+  for (size_t at = first; at < row.size(); ++at) text += (text.empty() ? "" : " ") + row[at];
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (const char* name : list_kind_names) {
+    std::string suffix = std::string(" ") + name;
+    bool alone = first < row.size() && row.back() == name && text.size() > std::string(name).size();
+    if (alone || (text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)) {
+      kinds = {name};
+      text.resize(text.size() - (alone ? std::string(name).size() : suffix.size()));
+      break;
+    }
+  }
+  if (!text.empty()) texts = {text};
+}
+
 // Whether the element's text was said whole in `said`, from its start, in part (from `from`).
 inline bool whole_in(const Element& element, const std::u32string& said) {
   if (element.shown.empty()) return false;
@@ -341,6 +390,12 @@ inline bool stops_at(Move move, const Element& element) {
     case Move::list_item: return element.listed();
     default: return true;
   }
+}
+
+// A move that finds nothing further in its direction says that the page ends: Down past the
+// last element, the next link or control past the last, the next heading past the last.
+inline bool may_say_the_end(Move move) {
+  return move == Move::down || move == Move::next_link || move == Move::next_heading;
 }
 
 inline bool says_the_end(const std::vector<std::string>& lines) {
@@ -369,27 +424,16 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     // A sign's name said on a line of its own ("14", "dot", "12", "dot", "2026") is a sign of
     // the text, not the text said twice.
     bool sign_name = !content.empty() && compared(without_punctuation_names(line)).empty();
-    if (!digits_only && !sign_name && ++seen[line] == 2) verdict.faults.insert(TWICE);
+    // A letter said on a line of its own, as a formula's variable is ("x", "2", "minus", "5",
+    // "x"), is said for each place it stands in.
+    bool one_letter = content.size() == 1;
+    if (!digits_only && !sign_name && !one_letter && ++seen[line] == 2) verdict.faults.insert(TWICE);
     if (line == "blank") verdict.faults.insert(SILENT);
-    if (move == Move::list_item) {
-      // The item is the last line of the form "<text> <Kind>"; the list's own words on opening
-      // ("Elements list", its count) are not items.
-      std::string text = line;
-      for (const char* name : list_kind_names) {
-        std::string suffix = std::string(" ") + name;
-        if (text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
-          kinds = {name};
-          text.resize(text.size() - suffix.size());
-          texts = {text};
-          break;
-        }
-      }
-      if (lines.size() == 1 && texts.empty()) texts = {text};
-      continue;
-    }
+    if (move == Move::list_item) continue;
     if (kind_line(line)) kinds.push_back(line);
     else if (line != window_title && line != "blank") texts.push_back(line);
   }
+  if (move == Move::list_item) list_item_said(lines, page.title, texts, kinds);
   std::string joined;
   for (const std::string& text : texts) joined += without_punctuation_names(text);
   std::u32string said = compared(joined);
@@ -412,8 +456,8 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
 
   if (said.empty()) {
     if (kinds.empty()) {
-      // Down past the last element says that the page ends.
-      if (!(move == Move::down && expected == count && says_the_end(lines))) verdict.faults.insert(SILENT);
+      // A move past the last element it stops at says that the page ends.
+      if (!(may_say_the_end(move) && expected == count && says_the_end(lines))) verdict.faults.insert(SILENT);
       verdict.note = "nothing said";
       return verdict;
     }
@@ -508,8 +552,8 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
         place = {j, 0};
         return verdict;
       }
-    // Down past the last element says that the page ends.
-    if (move == Move::down && expected == count && says_the_end(lines)) {
+    // A move past the last element it stops at says that the page ends.
+    if (may_say_the_end(move) && expected == count && says_the_end(lines)) {
       verdict.note = "the end";
       return verdict;
     }
@@ -551,9 +595,25 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     else verdict.faults.insert(CUT);
     return verdict;
   }
-  // The element said twice in the step.
+  // The element said twice in the step. A field or box says its value after its kind, and the
+  // value may hold the label ("Move to", "drop down list", "Move to..."): only what is said before
+  // the kind counts there.
   size_t first = said.find(element.shown);
-  if (element.shown.size() >= 3 && said.find(element.shown, first + element.shown.size()) != std::u32string::npos)
+  std::u32string said_as_label = said;
+  bool valued = element.kind == Kind::select || element.kind == Kind::listbox || element.kind == Kind::edit ||
+                element.kind == Kind::password || element.kind == Kind::textarea;
+  if (valued && move != Move::list_item) {
+    std::string before_kind;
+    for (const std::string& line : lines) {
+      if (kind_line(line)) break;
+      if (line != window_title) before_kind += without_punctuation_names(line);
+    }
+    if (std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return kind_line(line); }))
+      said_as_label = compared(before_kind);
+  }
+  size_t as_label = said_as_label.find(element.shown);
+  if (element.shown.size() >= 3 && as_label != std::u32string::npos &&
+      said_as_label.find(element.shown, as_label + element.shown.size()) != std::u32string::npos)
     verdict.faults.insert(TWICE);
   // A Down that says several elements at once (a heading with its link, a paragraph's pieces)
   // moves over all of them.

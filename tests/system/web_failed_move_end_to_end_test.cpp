@@ -1,8 +1,9 @@
 // The web page reader after a move that finds nothing: Left (previous link) before the first
 // link leaves the server's cursor on that link, which the reader says again, as a move by
 // element that finds nothing says its element again, with its kind; the next move goes on from
-// the link and is said once. The heading moves do the same: the next heading past the last and the previous
-// heading before the first say the heading the cursor stays on again.
+// the link and is said once. The previous heading before the first says the heading the cursor
+// stays on again; the next heading past the last says that the page ends, as Down past the last
+// element does, and the next move goes on from the heading.
 #include "web_pages_on_the_phone.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(WebFailedMove, AfterAFailedMoveTheNextMoveIsSaidOnce) {
       {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading past the last: the heading again"},
+      {"key down", Heard::exactly, {"end of page"}, "the next heading past the last: the page ends"},
       {"key down", Heard::exactly, {"Name"}, "the next element goes on from the heading, said once"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},

@@ -105,6 +105,10 @@ TEST_F(MshtmlWalk, LinksHeadingsAndSelectBoxesAreOneRecordEachWithTheTextTheySho
        {"1 A(1) \"mozilla.org site\" href=m.htm children=2"}},
       {"an image link", "<body><a href=\"h.htm\"><img src=\"h.png\" alt=\"Home page\"></a></body>",
        {"1 A(1) \"Home page\" href=h.htm children=1"}},
+      {"an icon link named by its aria-label or title",
+       "<body><a href=\"f.htm\" aria-label=\"Share on Facebook\"><svg aria-hidden=\"true\"><path d=\"M9 8h2\"/></svg></a>"
+       "<a href=\"m.htm\" title=\"Send by mail\"><svg aria-hidden=\"true\"></svg></a></body>",
+       {"1 A(1) \"Share on Facebook\" href=f.htm children=1", "1 A(1) \"Send by mail\" href=m.htm children=1"}},
       {"a heading in a link", "<body><a href=\"s.htm\"><h2>Story <b>title</b></h2></a></body>",
        {"1 A(1) \"Story title\" href=s.htm children=1"}},
       {"a heading in pieces", "<body><h1><span>mozilla</span> <i>dot</i> org</h1></body>",
@@ -112,6 +116,10 @@ TEST_F(MshtmlWalk, LinksHeadingsAndSelectBoxesAreOneRecordEachWithTheTextTheySho
       {"a heading that holds a link keeps the link a record of its own",
        "<body><h2><a href=\"a.htm\">Linked</a> and more</h2></body>",
        {"1 A(1) \"Linked\" href=a.htm", "0 H2(36) \"and more\" children=1"}},
+      {"a heading's text in a span of its own beside a link is the heading's",
+       "<body><h2><span id=\"History\">History</span><span>[<a href=\"e.htm\">edit</a>]</span></h2>"
+       "<p><span>Plain</span></p></body>",
+       {"0 SPAN(36) \"History\"", "1 A(1) \"edit\" href=e.htm", "0 SPAN(73) \"Plain\""}},
       {"a select box without its options",
        "<body><select name=\"s\"><option>One</option><option selected>Two</option></select><p>after</p></body>",
        {"1 SELECT(71) \"\" children=2", "0 P(64) \"after\""}},
@@ -143,7 +151,7 @@ TEST_F(MshtmlWalk, ElementsWithNothingToSayAndSeparatorsBetweenLinksArePassedOve
        "<span class=\"mw-editsection-bracket\">[</span><a href=\"/w/edit\">edit</a>"
        "<span class=\"mw-editsection-bracket\">]</span></span></h2>"
        "<p>[<a href=\"/fr\">fran&ccedil;ais</a>] [<a href=\"/de\">Deutsch</a>]</p></body>",
-       {"0 SPAN(73) \"History\"", "1 A(1) \"edit\" href=http://www.example.com/w/edit",
+       {"0 SPAN(36) \"History\"", "1 A(1) \"edit\" href=http://www.example.com/w/edit",
         "1 A(1) \"fran?ais\" href=http://www.example.com/fr", "1 A(1) \"Deutsch\" href=http://www.example.com/de"}},
       {"slashes, middle dots and marks hidden from assistive technology",
        "<body><ul class=\"menu\"><li><a href=\"a.htm\">News</a><span aria-hidden=\"true\"> &middot; </span></li>"

@@ -195,6 +195,8 @@ class PageReader : public ControlReader {
   int move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs);
   // The element the server's cursor stays on is read again, as after a move that found nothing.
   void read_element_again(ReaderSituation* rs);
+  // "end of page": a forward move found nothing further.
+  void say_page_end();
   int show_find_dialog();
   int leave_field();
   // The page's announcement at the first registration for a view (page_announcement.cpp).

@@ -163,8 +163,13 @@ void PageReader::read_element_again(ReaderSituation* rs) {
   if (rs != nullptr) rs->edit_movement = 1;
 }
 
+void PageReader::say_page_end() { speak_prompt(PROMPT_CONT_END_DOC2, END_LEVEL, QUEUED); }
+
 // The server answers a kind move that finds nothing (the next heading past the last) as done,
-// with its cursor taken back to where the move started: the element there is read again.
+// with its cursor taken back to where the move started. Forwards, the page has no further
+// element of the kind: that is said as Down past the last element says it, and the move ends
+// there as Down's does (nothing moved), so that the element the cursor stays on is not said
+// again. Backwards, the element there is read again.
 int PageReader::move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs) {
   if (kind == KIND_NONE || kind >= KIND_COUNT) return NOT_MOVED;
   const KIND_MOVES& moves = kind_moves[kind];
@@ -173,7 +178,13 @@ int PageReader::move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs) {
   if (!request_status(backwards ? moves.previous : moves.next)) return NOT_MOVED;
   page_reader_state.last_move_kind = kind;
   DWORD after = PAGE_NO_ELEMENT;
-  if (index_known && request_word(PAGE_CMD_INDEX, &after) && after == before) read_element_again(rs);
+  if (index_known && request_word(PAGE_CMD_INDEX, &after) && after == before) {
+    if (!backwards) {
+      say_page_end();
+      return NOT_MOVED;
+    }
+    read_element_again(rs);
+  }
   return kind == KIND_BLOCK ? MOVED_TO_BLOCK : MOVED_BY_KIND;
 }
 
@@ -191,9 +202,10 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
       result = move_by_element(code == NEXT_LINK ? PAGE_CMD_NEXT : PAGE_CMD_PREVIOUS, true);
       char_index = 0;
       set_label_mode(LABEL_MODE_NONE);
-      // A move that found no link reads the element the cursor stays on again, as an element
-      // move that finds nothing does.
-      if (result == NOT_MOVED) read_element_again(rs);
+      // The next link past the last says that the page ends, as Down past the last element
+      // does; the previous link before the first reads the element the cursor stays on again.
+      if (result == NOT_MOVED && code == NEXT_LINK) say_page_end();
+      else if (result == NOT_MOVED) read_element_again(rs);
       return result;
     case NEXT_ELEMENT:
     case PREVIOUS_ELEMENT:
@@ -201,7 +213,7 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
       // Down past the page's last element says that the page ends, each time, and not the last
       // element again: the user knows there is nothing more rather than hearing it repeated.
       if (result == NOT_MOVED && code == NEXT_ELEMENT) {
-        speak_prompt(PROMPT_CONT_END_DOC2, END_LEVEL, QUEUED);
+        say_page_end();
         return result;
       }
       set_label_mode(LABEL_MODE_READ);

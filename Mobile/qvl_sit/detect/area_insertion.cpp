@@ -56,6 +56,24 @@ bool take_contained_children(Area* parent, Area** address) {
   return true;
 }
 
+// A text whose glyphs reach past the edge of the window that drew it (a line scrolled half out
+// of a view): the graphics system clipped the drawing to the window, and the places of its
+// characters (on their baselines) lie inside it. The text belongs to that window, cut to it,
+// not to the window around it as a sliver of a line beside the window.
+bool drawn_in_window(const Area* text_area, const Area* window) {
+  const MSTRING* text = text_area->text;
+  if (text_area->type != TEXT || text == nullptr || text->length <= 0 || window->window == nullptr ||
+      window->detector != DETECTOR_WIN)
+    return false;
+  for (int i = 0; i < text->length; ++i) {
+    const MCHAR* c = text->GetPhysChar(i);
+    if (c == nullptr) return false;
+    POINT place{c->ref_x, c->ref_y};
+    if (!pointin_loc(&place, &window->loc)) return false;
+  }
+  return true;
+}
+
 // Step 1 of the insertion: the new area compared with the parent's children. It descends
 // into a child, restarts after a cut, was dropped, or stays at this parent; *inside tells
 // whether some child lies inside it.
@@ -75,6 +93,11 @@ WALK compare_with_children(Area* parent, Area** address, bool* inside, Area** de
         *inside = true;
         break;
       case 4: case 9: case 10:
+        if (drawn_in_window(added, c)) {
+          location_combine_loc(&added->loc, &c->loc, RGN_AND);
+          *descend_to = c;
+          return WALK_DESCEND;
+        }
         loc_diff_loc(&added->loc, &c->loc);
         if (location_empty(&added->loc)) {
           drop_area(address, REASON_NOTHING_LEFT, c);

@@ -489,13 +489,22 @@ TEST_F(PageReaderMoves, ElementMovesSetTheLabelModeAndTheEditMovement) {
   EXPECT_EQ(0, reader->char_index);
   EXPECT_EQ(2, reader->navigate(&situation, 0));
   EXPECT_EQ(0u, reader->label_mode());
-  // A link move that finds nothing reads its element again, as an element move does.
+  // The next link past the last says that the page ends, as Down past the last element does:
+  // its element is not read again (the words are the booted phone's test's).
   situation.edit_movement = 0;
   scripted.cursor = 8;
   EXPECT_EQ(0, reader->navigate(&situation, 0));
+  EXPECT_EQ(0u, reader->label_mode());
+  EXPECT_EQ(0u, situation.edit_movement);
+  EXPECT_EQ(8u, scripted.cursor);
+  // The previous link before the first reads its element again, as Up before the first does.
+  scripted.cursor = 7;
+  EXPECT_EQ(1, reader->navigate(&situation, 1));
+  EXPECT_EQ(0u, reader->label_mode());
+  EXPECT_EQ(0, reader->navigate(&situation, 1));
   EXPECT_EQ(1u, reader->label_mode());
   EXPECT_EQ(1u, situation.edit_movement);
-  EXPECT_EQ(8u, scripted.cursor);
+  EXPECT_EQ(5u, scripted.cursor);
   delete reader;
 }
 
@@ -589,11 +598,13 @@ TEST_F(PageReaderMoves, KindMovesAndTheirRepeats) {
 }
 
 // The page server answers a heading move past the last heading (or before the first) as done
-// and leaves its cursor where it was: the reader reads that element again (label mode 1, the
-// edit movement 1), as after a link move that finds nothing. A move that reaches a heading, or
-// one the server refuses, does not. The heading keys come as a search by area type; the repeat
-// keys as codes 33 and 34.
-TEST_F(PageReaderMoves, AHeadingMoveThatFindsNothingReadsTheElementAgain) {
+// and leaves its cursor where it was. Before the first, the reader reads that element again
+// (label mode 1, the edit movement 1), as after a previous link move that finds nothing; past
+// the last it says that the page ends, as Down past the last element does, and ends as Down's
+// move does (nothing moved, 0): the element is not read again. A move that reaches a heading,
+// or one the server refuses, does neither.
+// The heading keys come as a search by area type; the repeat keys as codes 33 and 34.
+TEST_F(PageReaderMoves, AHeadingMoveThatFindsNothingSaysTheEndOrReadsTheFirstAgain) {
   scripted.page[PAGE_CMD_TITLE] = text(u"Page");
   scripted.elements = {
       element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(u"First")}, {PAGE_CMD_INDEX, word(0)}, {HEADING_MARK, {}}}),
@@ -617,10 +628,10 @@ TEST_F(PageReaderMoves, AHeadingMoveThatFindsNothingReadsTheElementAgain) {
     bool read_again;
   } cases[] = {
       {"next heading reaches the last", false, 0, true, false, 6, 2, false},
-      {"next heading past the last", false, 2, true, false, 6, 2, true},
+      {"next heading past the last", false, 2, true, false, 0, 2, false},
       {"previous heading reaches the first", false, 2, true, true, 6, 0, false},
       {"previous heading before the first", false, 0, true, true, 6, 0, true},
-      {"repeated next heading past the last", false, 2, false, false, 6, 2, true},
+      {"repeated next heading past the last", false, 2, false, false, 0, 2, false},
       {"repeated previous heading from the text", false, 1, false, true, 6, 0, false},
       {"a refused move", true, 2, true, false, 0, 2, false},
   };

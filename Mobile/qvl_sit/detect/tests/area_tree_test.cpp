@@ -20,7 +20,7 @@ class AreaTree : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { init_area_type_filters(); }
   void SetUp() override {
-    all = admitting_filter(&map, ROOT, {SCREEN, APPLICATION, GROUP, BUTTON, TEXT, CONTEXT1});
+    all = admitting_filter(&map, ROOT, {SCREEN, APPLICATION, GROUP, BUTTON, TEXT, CONTEXT1, WINDOW});
     root = placed_area(ROOT, RECT{0, 0, 1000, 1000}, 0, all);
   }
   void TearDown() override {
@@ -107,6 +107,49 @@ TEST_F(AreaTree, InsertionPlacesDropsOrTakesOverAsTheLocationsAndFiltersSay) {
     if (c.reason != NO_REASON) {
       EXPECT_EQ(added, nullptr);
     }
+    TearDown();
+    records.clear();
+    SetUp();
+  }
+}
+
+// A line scrolled half out of a view: its characters' boxes reach above the view, their places
+// (on the baseline, where the graphics system clipped the drawing) lie inside it. The text goes
+// into the view, cut to it; a text whose places lie outside the view, or that only overlaps an
+// area that is no window, is cut and placed beside as before.
+TEST_F(AreaTree, ATextDrawnByAWindowGoesIntoItThoughItsGlyphsReachPastItsEdge) {
+  struct Case {
+    const char* name;
+    bool is_window;
+    LONG place_y;  // the characters' places
+    const char* tree;
+    RECT text_after;
+  };
+  const RECT view = {0, 24, 240, 294};
+  const RECT line = {0, 20, 31, 34};
+  const Case cases[] = {
+      {"placed inside the view", true, 30, "ROOT(WINDOW(TEXT))", RECT{0, 24, 31, 34}},
+      {"placed above the view", true, 22, "ROOT(WINDOW TEXT)", RECT{0, 20, 31, 24}},
+      {"an area that is no window", false, 30, "ROOT(GROUP TEXT)", RECT{0, 20, 31, 24}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Area* holder = placed_area(c.is_window ? WINDOW : GROUP, view, 10,
+                               admitting_filter(&map, c.is_window ? WINDOW : GROUP, {TEXT}), record(), root);
+    if (c.is_window) holder->window = reinterpret_cast<HWND>(0x10074);
+    Area* text = placed_area(TEXT, line, 10, admitting_filter(&map, TEXT, {}), record());
+    set_text(text, u"six.");
+    for (int i = 0; i < text->text->length; ++i) {
+      text->text->GetPhysChar(i)->ref_x = 3 + 7 * i;
+      text->text->GetPhysChar(i)->ref_y = c.place_y;
+    }
+    Area* placed = text;
+    insert_area(root, &placed);
+    EXPECT_EQ(tree_text(root), c.tree);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(EqualRect(&placed->loc.rectangle, &c.text_after))
+        << placed->loc.rectangle.left << "," << placed->loc.rectangle.top << "," << placed->loc.rectangle.right << ","
+        << placed->loc.rectangle.bottom;
     TearDown();
     records.clear();
     SetUp();
