@@ -22,18 +22,19 @@ set(SAYRO_AGAINST_DIRECTION
   navigation/find_commands.cpp:text_entry.h
   navigation/tests/navigation_test.cpp:command_table.h
   navigation/tests/navigation_test.cpp:text_entry.h
-  # situation/ -> program/: the say functions and the announcements speak with the reading levels;
-  # the key echo reads the key names; the area reading installs its speaker in the reader window.
-  situation/area_reading.cpp:reader_levels.h
-  situation/area_reading_links.cpp:reader_levels.h
-  situation/area_reading_links.cpp:reader_window.h
-  situation/chain_speaking.cpp:reader_levels.h
-  situation/cursor_move_speech.cpp:reader_levels.h
-  situation/edit_change.cpp:reader_levels.h
-  situation/focus_announcement.cpp:reader_levels.h
-  situation/key_echo_links.cpp:key_names.h
-  situation/say_functions.cpp:reader_levels.h
-  situation/tests/area_reading_test.cpp:reader_levels.h
-  situation/tests/say_functions_test.cpp:reader_levels.h
-  situation/tests/say_functions_test.cpp:reader_window.h
+  # announcement/ -> program/: the say functions and the announcements speak with the reading
+  # levels; the key echo reads the key names; the area reading installs its speaker in the reader
+  # window.
+  announcement/area_reading.cpp:reader_levels.h
+  announcement/area_reading_links.cpp:reader_levels.h
+  announcement/area_reading_links.cpp:reader_window.h
+  announcement/chain_speaking.cpp:reader_levels.h
+  announcement/cursor_move_speech.cpp:reader_levels.h
+  announcement/edit_change.cpp:reader_levels.h
+  announcement/focus_announcement.cpp:reader_levels.h
+  announcement/key_echo_links.cpp:key_names.h
+  announcement/say_functions.cpp:reader_levels.h
+  announcement/tests/area_reading_test.cpp:reader_levels.h
+  announcement/tests/say_functions_test.cpp:reader_levels.h
+  announcement/tests/say_functions_test.cpp:reader_window.h
 )
