@@ -4,6 +4,7 @@
 # already listed keeps its note; a new one gets the judge's note, to be read over); prints the
 # table of judged and wrong steps per page and fault over the whole corpus.
 # usage: tools/web_corpus.sh [build folder, default build/test]   (system_web_corpus_tests built)
+# WEB_CORPUS_JOBS sets how many groups play at once (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/test}
@@ -13,7 +14,7 @@ trap 'rm -rf "$out"' EXIT
 
 # The groups fail where the list differs from what they find: that is what is written anew.
 WEB_CORPUS_OUT=$out ctest --test-dir "$build" -R '^system_web_corpus_tests_' -E '_judge$' \
-  -j "$(nproc)" --output-on-failure > "$out/ctest.log" 2>&1 || true
+  -j "${WEB_CORPUS_JOBS:-$(nproc)}" --output-on-failure > "$out/ctest.log" 2>&1 || true
 groups=$(ctest --test-dir "$build" -N -R '^system_web_corpus_tests_' -E '_judge$' | grep -c 'Test *#' || true)
 written=$(find "$out" -name '*_wrong.txt' | wc -l)
 if [ "$groups" -eq 0 ] || [ "$written" -ne "$groups" ]; then
@@ -28,6 +29,8 @@ fi
 } > "$list.new"
 mv "$list.new" "$list"
 echo "$(grep -vc '^#' "$list" || true) known wrong steps written to ${list#"$root"/}"
+echo "The groups' times:"
+grep -E 'Test +#' "$out/ctest.log" || true
 
 # The whole corpus's table: each group's page rows, and their sums; the moves' rows summed.
 awk -F'|' '
