@@ -6,8 +6,8 @@
 // once, whole, with the element's kind, and nothing hidden.
 //
 // The pages are played in groups (page_groups below), each group a test of its own that the
-// suite runs in a process of its own (system_web_corpus_tests_<group>), so that the sanitized
-// phone keeps within the addresses the sanitizer knows and the groups run side by side. Each
+// suite runs in a process of its own (system_web_corpus_tests_<group>), so that the groups run
+// side by side and each process's memory stays small (the page of over 1 MB plays alone). Each
 // group prints a table of the judged and wrong steps per page and per fault.
 //
 // The steps still judged wrong are listed in web_corpus_known_wrong.txt, one line a step (page,
@@ -170,7 +170,8 @@ TEST(WebCorpusJudge, TheCorpusHasItsPagesWithTwentyElementsOrMoreAndTitles) {
 
 // ---- The pages on the phone ----
 
-// The groups of pages, each played in a process of its own. The page of over 1 MB plays alone.
+// The groups of pages, each played in a process of its own: about the same play each, the page
+// of over 1 MB alone.
 struct PageGroup {
   const char* name;
   std::vector<std::string> pages;
@@ -207,7 +208,6 @@ TEST(WebCorpusJudge, EveryPageIsPlayedInOneGroupAndTheSuiteRunsEveryGroup) {
   std::vector<std::string> names;
   for (const PageGroup& group : page_groups()) {
     names.push_back(group.name);
-    EXPECT_LE(group.pages.size(), 3u) << group.name << ": more pages than a sanitized process plays";
     for (const std::string& path : group.pages) ++groups_of_page[path];
   }
   for (const Page& page : pages) {
