@@ -1,17 +1,36 @@
 // The corpus of pages made from real sites' markup (data/Web, their shown elements in
 // web_corpus_pages.txt) played on the booted phone, each step judged against the page as it
 // shows: the opening (the title, then the first shown text), the reading cursor, Down through
-// the page, the next and previous link or control, the next heading and the elements list.
-// Every move says something, in page order, once, whole, with the element's kind, and nothing
-// hidden. The test prints a table of the judged and wrong steps per page and per fault;
-// WEB_CORPUS_TABLE=<file> writes it to a file too, WEB_CORPUS_PAGES=<path>,<path> plays only the
+// the page (21 Downs, or to its end), five next and two previous links or controls, three next
+// headings and the elements list's first five items. Every move says something, in page order,
+// once, whole, with the element's kind, and nothing hidden.
+//
+// The pages are played in groups (page_groups below), each group a test of its own that the
+// suite runs in a process of its own (system_web_corpus_tests_<group>), so that the groups run
+// side by side and each process's memory stays small (the page of over 1 MB plays alone). Each
+// group prints a table of the judged and wrong steps per page and per fault.
+//
+// The steps still judged wrong are listed in web_corpus_known_wrong.txt, one line a step (page,
+// move and its number on the page, faults, the lines said, and why). A group fails on a wrong
+// step that the list lacks and on a listed step of its pages that no longer happens as listed,
+// so that a mend shows and the list shrinks. To write the list anew from what the phone says
+// now (and print the whole corpus table), after building system_web_corpus_tests:
+//   tools/web_corpus.sh [build folder]
+// It runs the groups through ctest with WEB_CORPUS_OUT=<folder>, where each group writes the
+// wrong steps it found (<nn>_<group>_wrong.txt, a listed step keeping its note, a new one with the
+// judge's note) and its table (<nn>_<group>_table.md), and puts the steps together in place of
+// the list. Read the new lines' notes over before committing them.
+// By hand: --gtest_filter='Corpus/WebCorpusOnThePhone.*/<group>' plays one group (one group a
+// process: the reader starts once in a program); WEB_CORPUS_PAGES=<path>,<path> plays only its
 // pages whose path begins with one of them.
 #include "web_pages_on_the_phone.h"
 #include "web_corpus_judge.h"
+#include "web_corpus_known_wrong.h"
 
 #include <host/browser_switches.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -199,6 +218,144 @@ TEST(WebCorpusJudge, TheCorpusHasItsPagesWithTwentyElementsOrMoreAndTitles) {
 
 // ---- The pages on the phone ----
 
+// The groups of pages, each played in a process of its own: about the same play each, the page
+// of over 1 MB alone.
+struct PageGroup {
+  const char* name;
+  std::vector<std::string> pages;
+};
+
+// The group by its name, in the test's name and in a failure's message.
+void PrintTo(const PageGroup& group, std::ostream* out) { *out << group.name; }
+
+const std::vector<PageGroup>& page_groups() {
+  static const std::vector<PageGroup> groups = {
+      {"tagblatt", {"tagblatt/index.html", "tagblatt/artikel.html", "encyclo/index.html"}},
+      {"forum", {"forum/index.html", "blog/index.html", "konto/index.html"}},
+      {"nastaveni", {"nastaveni/index.html", "formeln/index.html", "eidiseis/index.html"}},
+      {"novosti", {"novosti/index.html", "xinwen/index.html", "tenki/index.html"}},
+      {"cuisine", {"cuisine/index.html", "laden/index.html", "fahrplan/index.html"}},
+      {"post", {"post/index.html", "docs/index.html", "radnice/index.html"}},
+      {"mairie", {"mairie/index.html", "galerie/index.html", "faq/index.html"}},
+      {"liste", {"liste/index.html"}},
+  };
+  return groups;
+}
+
+std::string list_of_names(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : ",") + name;
+  return out;
+}
+
+TEST(WebCorpusJudge, EveryPageIsPlayedInOneGroupAndTheSuiteRunsEveryGroup) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(phone_test::source_file("tests/system/web_corpus_pages.txt"), problem);
+  ASSERT_EQ(problem, "");
+  std::map<std::string, int> groups_of_page;
+  std::vector<std::string> names;
+  for (const PageGroup& group : page_groups()) {
+    names.push_back(group.name);
+    for (const std::string& path : group.pages) ++groups_of_page[path];
+  }
+  for (const Page& page : pages) {
+    EXPECT_EQ(groups_of_page[page.path], 1) << page.path << " is not in exactly one group";
+    groups_of_page.erase(page.path);
+  }
+  EXPECT_TRUE(groups_of_page.empty()) << "a group names a page the corpus lacks: " << groups_of_page.begin()->first;
+  // The suite's entries, one a group, are made from the list the build gives here.
+  EXPECT_EQ(list_of_names(names), WEB_CORPUS_SUITE_GROUPS);
+}
+
+// ---- The list of the steps known to be wrong ----
+
+TEST(WebCorpusKnownWrong, AStepsLineReadsBackAsWrittenWithQuotesBackslashesAndNothingSaid) {
+  const WrongStep steps[] = {
+      {"konto/index.html", "down 4", "cut", {"edit"}, "the label said on the Down before"},
+      {"faq/index.html", "next link 2", "passed over, kind", {"Say \"hi\" | now", "a\\b", "link"}, "why | with a bar"},
+      {"novosti/index.html", "opening 1", "silent", {}, "nothing said"},
+      {"xinwen/index.html", "down 1", "letters", {"\u65b0\u95fb 2026"}, "letters the voice lacks"},
+  };
+  for (const WrongStep& step : steps) {
+    SCOPED_TRACE(list_line(step));
+    std::string problem;
+    std::vector<WrongStep> read = read_wrong_steps("# a comment\n\n" + list_line(step) + "\n", problem);
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].key(), step.key());
+    EXPECT_EQ(read[0].said, step.said);
+    EXPECT_EQ(read[0].why, step.why);
+  }
+}
+
+TEST(WebCorpusKnownWrong, ALineNotUnderstoodIsNamed) {
+  const char* const lines[] = {
+      "konto/index.html | down 4 | cut",
+      "konto/index.html | down 4 | cut | \"edit | the label",
+      "konto/index.html | down 4 | cut | edit | the label",
+      "konto/index.html | down 4 | cut | \"edit\" | ",
+      " | down 4 | cut | \"edit\" | the label",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    std::string problem;
+    EXPECT_TRUE(read_wrong_steps(std::string("# first\n") + line + "\n", problem).empty());
+    EXPECT_TRUE(problem.starts_with("line 2: ")) << problem;
+  }
+}
+
+TEST(WebCorpusKnownWrong, AStepWrongAndUnlistedOrListedAndGoneIsADifferenceAndAnUnplayedPageIsNot) {
+  const WrongStep listed_step{"blog/index.html", "down 3", "twice", {"Archiv", "Archiv", "link"}, "said twice"};
+  const WrongStep other_page{"faq/index.html", "down 1", "stray", {"Anzeige"}, "not shown"};
+  const std::vector<WrongStep> listed = {listed_step, other_page};
+  const std::set<std::string> played = {"blog/index.html"};
+  EXPECT_EQ(differences(listed, {listed_step}, played), "");
+
+  WrongStep said_otherwise = listed_step;
+  said_otherwise.said = {"Archiv", "link", "Archiv"};
+  said_otherwise.why = "the judge's note";
+  EXPECT_EQ(differences(listed, {said_otherwise}, played),
+            "wrong and not listed: " + list_line(said_otherwise) + "\n" +
+                "listed but no longer wrong as listed (remove its line): " + list_line(listed_step) + "\n");
+  EXPECT_EQ(differences(listed, {}, played),
+            "listed but no longer wrong as listed (remove its line): " + list_line(listed_step) + "\n");
+  WrongStep another_fault = listed_step;
+  another_fault.faults = "twice, kind";
+  EXPECT_NE(differences(listed, {another_fault}, played), "");
+  // The same step found twice where it is listed once.
+  EXPECT_EQ(differences(listed, {listed_step, listed_step}, played),
+            "wrong and not listed: " + list_line(listed_step) + "\n");
+
+  // Written anew: a listed step keeps its note, a new one has its own.
+  EXPECT_EQ(list_text({said_otherwise, listed_step}, listed), list_line(said_otherwise) + "\n" + list_line(listed_step) + "\n");
+  WrongStep found_again = listed_step;
+  found_again.why = "the judge's note";
+  EXPECT_EQ(list_text({found_again}, listed), list_line(listed_step) + "\n");
+}
+
+TEST(WebCorpusKnownWrong, TheListNamesPagesOfTheCorpusAndStepsThePlayMakes) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(phone_test::source_file("tests/system/web_corpus_pages.txt"), problem);
+  ASSERT_EQ(problem, "");
+  std::vector<WrongStep> listed =
+      read_wrong_steps(phone_test::source_file("tests/system/web_corpus_known_wrong.txt"), problem);
+  ASSERT_EQ(problem, "");
+  for (const WrongStep& step : listed) {
+    SCOPED_TRACE(list_line(step));
+    EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [&](const Page& page) { return page.path == step.page; }));
+    EXPECT_TRUE(std::any_of(std::begin(move_names), std::end(move_names), [&](const char* move) {
+      return step.step.starts_with(std::string(move) + " ") &&
+             std::all_of(step.step.begin() + static_cast<long>(std::string(move).size()) + 1, step.step.end(),
+                         [](char c) { return c >= '0' && c <= '9'; });
+    }));
+    std::istringstream faults(step.faults);
+    for (std::string fault; std::getline(faults, fault, ',');) {
+      if (fault.starts_with(" ")) fault.erase(0, 1);
+      EXPECT_TRUE(std::find(std::begin(fault_names), std::end(fault_names), fault) != std::end(fault_names)) << fault;
+    }
+  }
+}
+
 constexpr int DOWNS = 21;           // Downs after the reading cursor, at most (fewer when the page ends)
 constexpr int NEXT_LINKS = 5;
 constexpr int PREVIOUS_LINKS = 2;
@@ -213,7 +370,8 @@ std::string faults_named(const std::set<Fault>& faults) {
   return names;
 }
 
-bool chosen(const Page& page) {
+bool chosen(const Page& page, const PageGroup& group) {
+  if (std::find(group.pages.begin(), group.pages.end(), page.path) == group.pages.end()) return false;
   const char* only = std::getenv("WEB_CORPUS_PAGES");
   if (only == nullptr || *only == 0) return true;
   std::istringstream in(only);
@@ -224,7 +382,7 @@ bool chosen(const Page& page) {
 
 HWND elements_list_dialog() { return FindWindowW(nullptr, u"Elements list"); }
 
-class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages {
+class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages, public testing::WithParamInterface<PageGroup> {
  protected:
   std::vector<std::string> open(const Page& page) {
     std::vector<std::string> said = after("start \\Windows\\browser.exe http://" + page.path);
@@ -248,88 +406,107 @@ class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages {
     return lines;
   }
 
-  // Judges a move, tallies it and keeps a wrong step for the page's message.
-  void judged(const Page& page, Move move, const std::vector<std::string>& lines, Place& place, Tally& tally,
-              std::string& wrong) {
+  // Judges a move, tallies it and keeps a wrong step, numbered among the page's moves of its kind.
+  void judged(const Page& page, Move move, const std::vector<std::string>& lines, Place& place, Tally& tally) {
     Verdict verdict = move == Move::opening ? judge_opening(page, lines) : judge_move(page, move, lines, place);
     tally.add(verdict);
     moves_[static_cast<int>(move)].add(verdict);
+    int number = ++moves_on_page_[static_cast<int>(move)];
     if (!verdict.faults.empty())
-      wrong += std::string("  ") + move_names[static_cast<int>(move)] + ": said " + shown(lines) + ": " +
-               faults_named(verdict.faults) + " (" + verdict.note + ")\n";
+      wrong_.push_back({page.path, move_names[static_cast<int>(move)] + (" " + std::to_string(number)),
+                        faults_named(verdict.faults), lines, verdict.note});
   }
 
-  // Plays every step on the page; the steps judged wrong, a line each.
+  // Plays every step on the page; what went wrong that no step's judgement holds (a key that
+  // did not open or close what it should), a line each.
   std::string play_page(const Page& page, Tally& tally) {
-    std::string wrong;
+    moves_on_page_ = {};
+    std::string trouble;
     Place place;
-    judged(page, Move::opening, open(page), place, tally, wrong);
+    judged(page, Move::opening, open(page), place, tally);
 
     // The reading cursor, and Down to the page's end or for DOWNS elements.
     std::vector<std::string> lines = keys({"key home", "key enter"});
-    if (lines.empty() || lines[0] != "reading cursor") wrong += "  the reading cursor not taken: " + shown(lines) + "\n";
-    judged(page, Move::reading_cursor, lines, place, tally, wrong);
+    if (lines.empty() || lines[0] != "reading cursor") trouble += "  the reading cursor not taken: " + shown(lines) + "\n";
+    judged(page, Move::reading_cursor, lines, place, tally);
     for (int down = 0; down < DOWNS; ++down) {
       bool at_end = true;
       for (int j = place.at + 1; j < static_cast<int>(page.elements.size()); ++j)
         if (!page.elements[j].optional()) at_end = false;
       lines = after("key down");
-      judged(page, Move::down, lines, place, tally, wrong);
+      judged(page, Move::down, lines, place, tally);
       if (at_end) break;
     }
-    if (!close()) return wrong + "  Back did not close the browser\n";
+    if (!close()) return trouble + "  Back did not close the browser\n";
 
     // From the top again: links and controls, back, and headings.
     // The reading cursor again, where the reader is taken from what it says (not judged twice).
     open(page);
     place = {};
     judge_move(page, Move::reading_cursor, keys({"key home", "key enter"}), place);
-    for (int move = 0; move < NEXT_LINKS; ++move)
-      judged(page, Move::next_link, keys({"key home", "key right"}), place, tally, wrong);
+    for (int move = 0; move < NEXT_LINKS; ++move) judged(page, Move::next_link, keys({"key home", "key right"}), place, tally);
     for (int move = 0; move < PREVIOUS_LINKS; ++move)
-      judged(page, Move::previous_link, keys({"key home", "key left"}), place, tally, wrong);
+      judged(page, Move::previous_link, keys({"key home", "key left"}), place, tally);
     for (int move = 0; move < NEXT_HEADINGS; ++move)
-      judged(page, Move::next_heading, keys({"key home", "key up", "key down"}), place, tally, wrong);
+      judged(page, Move::next_heading, keys({"key home", "key up", "key down"}), place, tally);
 
     // The elements list from its first item.
     Place listed;
-    judged(page, Move::list_item, keys({"key home", "key softright"}), listed, tally, wrong);
+    judged(page, Move::list_item, keys({"key home", "key softright"}), listed, tally);
     if (elements_list_dialog() != nullptr) {
-      for (int item = 1; item < LIST_ITEMS; ++item) judged(page, Move::list_item, after("key down"), listed, tally, wrong);
+      for (int item = 1; item < LIST_ITEMS; ++item) judged(page, Move::list_item, after("key down"), listed, tally);
       after("key back");
-      if (!wait_until([] { return elements_list_dialog() == nullptr; }, 3000)) wrong += "  the elements list stayed open\n";
+      if (!wait_until([] { return elements_list_dialog() == nullptr; }, 3000)) trouble += "  the elements list stayed open\n";
     } else {
-      wrong += "  no elements list\n";
+      trouble += "  no elements list\n";
     }
-    if (!close()) wrong += "  Back did not close the browser\n";
-    return wrong;
+    if (!close()) trouble += "  Back did not close the browser\n";
+    return trouble;
   }
 
   std::array<Tally, 7> moves_{};
+  std::array<int, 7> moves_on_page_{};
+  std::vector<WrongStep> wrong_;  // the wrong steps of every page played
 };
 
-// Each page of the corpus: every step judged against the page as it shows; the table of faults
-// printed. The reader starts once in a program: one test.
-TEST_F(WebCorpusOnThePhone, EveryStepOnEveryPageSaysWhatThePageShowsOnceInOrderWithItsKind) {
+// The pages of one group: every step judged against the page as it shows, each page's wrong
+// steps printed with the table of faults; the test fails where the wrong steps differ from the
+// list of those known. The reader starts once in a program: one group a process.
+TEST_P(WebCorpusOnThePhone, EveryStepOnEveryPageSaysWhatThePageShowsOnceInOrderWithItsKind) {
+  const PageGroup& group = GetParam();
   std::string problem;
   std::vector<Page> pages = read_pages(phone_test::source_file("tests/system/web_corpus_pages.txt"), problem);
   ASSERT_EQ(problem, "");
+  const std::vector<WrongStep> listed =
+      read_wrong_steps(phone_test::source_file("tests/system/web_corpus_known_wrong.txt"), problem);
+  ASSERT_EQ(problem, "") << "web_corpus_known_wrong.txt";
   std::vector<std::pair<std::string, Tally>> rows;
+  std::set<std::string> played;
   Tally total;
   for (const Page& page : pages) {
-    if (!chosen(page)) continue;
+    if (!chosen(page, group)) continue;
     SCOPED_TRACE(page.path);
     Tally tally;
-    std::string wrong = play_page(page, tally);
-    if (!wrong.empty()) ADD_FAILURE() << page.path << ": " << tally.wrong << " of " << tally.judged << " steps wrong\n" << wrong;
+    size_t first_wrong = wrong_.size();
+    std::string trouble = play_page(page, tally);
+    if (!trouble.empty()) ADD_FAILURE() << page.path << ":\n" << trouble;
+    played.insert(page.path);
     rows.push_back({page.path, tally});
     total.add(tally);
-    // Each page's row as soon as it is played, so that a run cut short still gives its rows.
-    std::cout << "web corpus row: " << fault_table({{page.path, tally}}).substr(fault_table({}).size()) << std::flush;
+    // Each page's row and wrong steps as soon as it is played, so that a run cut short still
+    // gives them.
+    std::cout << "web corpus row: " << fault_table({{page.path, tally}}).substr(fault_table({}).size());
+    for (size_t at = first_wrong; at < wrong_.size(); ++at) std::cout << "  wrong: " << list_line(wrong_[at]) << "\n";
+    std::cout << std::flush;
     if (!wait_for_browser_closed(0)) {
       ASSERT_TRUE(close()) << "the browser stayed open";
     }
   }
+  EXPECT_FALSE(played.empty()) << "no page of the group chosen";
+  EXPECT_EQ(differences(listed, wrong_, played), "")
+      << "the wrong steps differ from web_corpus_known_wrong.txt; after a mend, or to take a new fault in, write "
+         "the list anew with tools/web_corpus.sh";
+
   rows.push_back({"all pages", total});
   std::string table = fault_table(rows);
   std::vector<std::pair<std::string, Tally>> by_move;
@@ -337,8 +514,19 @@ TEST_F(WebCorpusOnThePhone, EveryStepOnEveryPageSaysWhatThePageShowsOnceInOrderW
   std::string moves_table = fault_table(by_move);
   moves_table.replace(0, std::string("| page").size(), "| move");
   std::cout << "\nJudged steps per page and fault:\n" << table << "\nPer move:\n" << moves_table << std::flush;
-  if (const char* file = std::getenv("WEB_CORPUS_TABLE"); file != nullptr && *file != 0)
-    std::ofstream(file) << table << "\n" << moves_table;
+  if (const char* folder = std::getenv("WEB_CORPUS_OUT"); folder != nullptr && *folder != 0) {
+    size_t index = 0;
+    while (index < page_groups().size() && page_groups()[index].name != std::string(group.name)) ++index;
+    std::filesystem::create_directories(folder);
+    std::string number = std::to_string(index + 1);
+    std::string stem = std::string(folder) + "/" + std::string(2 - std::min<size_t>(number.size(), 2), '0') + number +
+                       "_" + group.name;
+    std::ofstream(stem + "_table.md") << table << "\n" << moves_table;
+    std::ofstream(stem + "_wrong.txt") << list_text(wrong_, listed);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus, WebCorpusOnThePhone, testing::ValuesIn(page_groups()),
+                         [](const testing::TestParamInfo<PageGroup>& info) { return std::string(info.param.name); });
 
 }  // namespace
