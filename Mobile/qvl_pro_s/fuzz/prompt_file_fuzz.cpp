@@ -23,15 +23,16 @@ host::testing::TemporaryDeviceRoot* root = nullptr;
 
 template <class Char>
 void read_lines(const Char* text, const Char* end) {
-  int count = find_prompt_lines(text, end, static_cast<PromptLine<Char>*>(nullptr));
-  std::vector<PromptLine<Char>> lines(count);
-  find_prompt_lines(text, end, lines.data());
+  // The loader's own one-pass collection, so that the fuzzer reaches the path the phone runs.
+  PromptLine<Char>* lines = nullptr;
+  int count = collect_prompt_lines(text, end, &lines);
   Char value[PROMPT_VALUE_LIMIT + 1];
-  for (const PromptLine<Char>& line : lines) {
-    line_has_label(line, u"SYSTEM_BATTERY_PERCENT");
-    copy_prompt_value(line, value, PROMPT_VALUE_LIMIT + 1);
-    copy_prompt_value(line, value, 2);
+  for (int i = 0; lines != nullptr && i < count; ++i) {
+    line_has_label(lines[i], u"SYSTEM_BATTERY_PERCENT");
+    copy_prompt_value(lines[i], value, PROMPT_VALUE_LIMIT + 1);
+    copy_prompt_value(lines[i], value, 2);
   }
+  delete[] lines;
 }
 
 void read_lines_exactly(const uint8_t* data, size_t size) {
