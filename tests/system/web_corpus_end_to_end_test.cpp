@@ -203,6 +203,104 @@ TEST(WebCorpusJudge, AnOpeningSaysTheWholeTitleOnceThenTheFirstText) {
   EXPECT_EQ(judge_opening(page, {"Shop_Start", "Shop_Start", "Home"}).faults, std::set<Fault>{TWICE});
 }
 
+TEST(WebCorpusJudge, AnUnderscoreSaidAsAPauseLeavesTheTitleWhole) {
+  const Page page = small_page();
+  EXPECT_EQ(judge_opening(page, {"Browser", "Shop Start", "Home"}).faults, std::set<Fault>{});
+  EXPECT_EQ(judge_opening(page, {"Shop ", "Start", "Home"}).faults, std::set<Fault>{});
+  EXPECT_EQ(judge_opening(page, {"Shop underscore Start", "Home"}).faults, std::set<Fault>{});
+  // Still cut: the title said to its underscore only, or another word in its place.
+  EXPECT_EQ(judge_opening(page, {"Shop", "Home"}).faults, std::set<Fault>{TITLE});
+  EXPECT_EQ(judge_opening(page, {"Shop Stop", "Home"}).faults.count(TITLE), 1u);
+  // A text that shows an underscore, said with a pause there.
+  std::string problem;
+  std::vector<Page> pages = read_pages("page f/index.html\ntitle Forum\ntext vlak_fan wrote:\nlink Reply\n", problem);
+  ASSERT_EQ(pages.size(), 1u);
+  Place place;
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"vlak fan wrote:"}, place).faults, std::set<Fault>{});
+  place = {};
+  EXPECT_EQ(judge_move(pages[0], Move::down, {"vlak wrote:"}, place).faults, std::set<Fault>{STRAY});
+}
+
+TEST(WebCorpusJudge, ASignSaidByItsInstalledNameWhereThePageShowsIt) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(
+      "page n/index.html\ntitle News\ntext 版权所有 © 2026 城市新闻网\ntext Copyright © 2026 日本気象ニュース\n"
+      "text 权利 2026 新闻\nlink Brand™ shop\n",
+      problem);
+  ASSERT_EQ(pages.size(), 1u);
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int from;
+    std::set<Fault> faults;
+    int to;
+  };
+  const Case cases[] = {
+      {"the name in the sign's place", {"版权所有 copyright ", "2026", "城市新闻网"}, -1, {}, 0},
+      {"the sign passed over", {"版权所有 ", "2026", "城市新闻网"}, -1, {}, 0},
+      {"the name after a word that is the same name", {"Copyright copyright ", "2026", "日本気象ニュース"}, 0, {}, 1},
+      {"a name of two words", {"Brand trade mark shop", "link"}, 2, {}, 3},
+      // Still wrong: another sign's name, or a sign's name where the page shows none.
+      {"another sign's name", {"版权所有 registered ", "2026", "城市新闻网"}, -1, {LETTERS}, 0},
+      {"a name where no sign shows", {"权利 copyright ", "2026", "新闻"}, 1, {LETTERS}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place place{c.from, 0};
+    EXPECT_EQ(judge_move(pages[0], Move::down, c.lines, place).faults, c.faults);
+    EXPECT_EQ(place.at, c.to);
+  }
+}
+
+TEST(WebCorpusJudge, TheSignsNamesAreThoseOfTheInstalledCharacterTable) {
+  std::istringstream table(phone_test::source_file("tools/install_data/english_characters.txt"));
+  std::map<char32_t, std::string> first_descriptions;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '|');) {
+      while (!field.empty() && field.front() == ' ') field.erase(field.begin());
+      while (!field.empty() && field.back() == ' ') field.pop_back();
+      fields.push_back(field);
+    }
+    if (fields.size() >= 4) first_descriptions[static_cast<char32_t>(std::stoul(fields[0], nullptr, 16))] = fields[3];
+  }
+  for (const SignName& sign : sign_names) {
+    SCOPED_TRACE(sign.name);
+    EXPECT_EQ(first_descriptions[sign.sign], sign.name);
+  }
+}
+
+TEST(WebCorpusJudge, TheOpeningsOfTheCorpusTitlesWithUnderscoresAndSigns) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(phone_test::source_file("tests/system/web_corpus_pages.txt"), problem);
+  ASSERT_EQ(problem, "");
+  auto page = [&](const std::string& path) {
+    auto found = std::find_if(pages.begin(), pages.end(), [&](const Page& p) { return p.path == path; });
+    return found == pages.end() ? Page{} : *found;
+  };
+  struct Case {
+    const char* path;
+    std::vector<std::string> lines;
+    std::set<Fault> faults;
+  };
+  const Case cases[] = {
+      {"xinwen/index.html", {"Browser", "城市新闻网 首页", "首页"}, {}},
+      {"docs/index.html",
+       {"Browser", "config options — Tramline ", "3", "point", "2", "documentation", "index", "item"}, {}},
+      // The page's first link is the end of its title: said once for the title, once for the link.
+      {"galerie/index.html", {"Browser", "IMG ", "2041", "dot jpg – Fotogalerie Jiřího", "Fotogalerie Jiřího"}, {}},
+      {"galerie/index.html", {"Browser", "IMG ", "2041", "dot jpg – Fotogalerie Jiřího", "Alba 2026"},
+       {PASSED_OVER}},
+      {"xinwen/index.html", {"Browser", "城市新闻网 首页", "城市新闻网"}, {PASSED_OVER}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(judge_opening(page(c.path), c.lines).faults, c.faults);
+  }
+}
+
 TEST(WebCorpusJudge, TheCorpusHasItsPagesWithTwentyElementsOrMoreAndTitles) {
   std::string problem;
   std::vector<Page> pages = read_pages(phone_test::source_file("tests/system/web_corpus_pages.txt"), problem);

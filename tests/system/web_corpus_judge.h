@@ -73,10 +73,10 @@ inline std::string encoded(const std::u32string& text) {
   return out;
 }
 
-// Blanks, punctuation and symbols, which a voice may say, leave out or split a text at.
+// Blanks, punctuation and symbols, which a voice may say, leave out or split a text at. An
+// underscore is among them: below the higher punctuation levels the voice makes it a pause.
 inline bool passed_in_comparison(char32_t cp) {
-  // An underscore stays: a title cut at its underscore differs from the title.
-  if (cp < 0x80) return !((cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || cp == '_');
+  if (cp < 0x80) return !((cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'));
   return (cp >= 0x80 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7 || (cp >= 0x2000 && cp <= 0x2BFF) ||
          (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFF0F) || (cp >= 0xFF1A && cp <= 0xFF20);
 }
@@ -148,6 +148,33 @@ inline std::string without_punctuation_names(const std::string& line) {
   return out;
 }
 
+// The names the installed character table gives the signs that the voice names at every
+// punctuation level: a text that shows such a sign may be said with the name in its place.
+struct SignName {
+  char32_t sign;
+  const char* name;
+};
+constexpr SignName sign_names[] = {
+    {U'\u00A7', "section"}, {U'\u00A9', "copyright"}, {U'\u00AE', "registered"}, {U'\u2122', "trade mark"}};
+
+// The text with each sign of `sign_names` said by its name; "" when it shows none of them.
+inline std::string with_sign_names(const std::string& text) {
+  std::u32string out;
+  bool named = false;
+  for (char32_t cp : decoded(text)) {
+    auto sign = std::find_if(std::begin(sign_names), std::end(sign_names), [&](const SignName& s) { return s.sign == cp; });
+    if (sign == std::end(sign_names)) {
+      out += cp;
+      continue;
+    }
+    named = true;
+    out += U' ';
+    for (const char* c = sign->name; *c; ++c) out += static_cast<char32_t>(*c);
+    out += U' ';
+  }
+  return named ? encoded(out) : "";
+}
+
 // Whether the text has letters beyond Latin (Greek, Cyrillic and on).
 inline bool beyond_latin(const std::u32string& text) {
   return std::any_of(text.begin(), text.end(), [](char32_t cp) { return cp >= 0x370; });
@@ -159,6 +186,7 @@ struct Element {
   Kind kind;
   std::string text;     // as the page shows it
   std::u32string shown; // compared
+  std::u32string named = {};  // compared with its signs said by their names; empty without such signs
 
   bool optional() const { return kind == Kind::label; }
   bool link_or_control() const {
@@ -213,7 +241,9 @@ inline std::vector<Page> read_pages(const std::string& file, std::string& proble
         problem = "line " + std::to_string(number) + ": no kind \"" + word + "\"";
         return {};
       }
-      pages.back().elements.push_back({named->kind, rest, compared(without_punctuation_names(rest))});
+      std::string said_signs = with_sign_names(rest);
+      pages.back().elements.push_back({named->kind, rest, compared(without_punctuation_names(rest)),
+                                       said_signs.empty() ? U"" : compared(without_punctuation_names(said_signs))});
     }
   }
   return pages;
@@ -371,15 +401,27 @@ inline void list_item_said(const std::vector<std::string>& lines, const std::str
   if (!text.empty()) texts = {text};
 }
 
-// Whether the element's text was said whole in `said`, from its start, in part (from `from`).
+// Whether the element's text was said whole in `said`, from its start, in part (from `from`);
+// its signs as they show or by their names.
+inline bool whole_in(const std::u32string& shown, const std::u32string& said) {
+  if (shown.empty()) return false;
+  if (shown.size() < 3) return said == shown;
+  return said.find(shown) != std::u32string::npos;
+}
 inline bool whole_in(const Element& element, const std::u32string& said) {
-  if (element.shown.empty()) return false;
-  if (element.shown.size() < 3) return said == element.shown;
-  return said.find(element.shown) != std::u32string::npos;
+  return whole_in(element.shown, said) || whole_in(element.named, said);
+}
+inline bool part_of(const std::u32string& shown, const std::u32string& said, size_t from) {
+  return !said.empty() && from < shown.size() && shown.compare(from, said.size(), said) == 0 &&
+         said.size() < shown.size() - from;
 }
 inline bool part_of(const Element& element, const std::u32string& said, size_t from = 0) {
-  return !said.empty() && from < element.shown.size() && element.shown.compare(from, said.size(), said) == 0 &&
-         said.size() < element.shown.size() - from;
+  return part_of(element.shown, said, from) || part_of(element.named, said, from);
+}
+
+// The element's text as `said` holds it: as it shows, or with its signs said by their names.
+inline const std::u32string& as_said(const Element& element, const std::u32string& said) {
+  return element.named.empty() || said.find(element.shown) != std::u32string::npos ? element.shown : element.named;
 }
 
 // Whether the move may stop at the element.
@@ -508,6 +550,7 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     for (int j = backwards ? place.at - 1 : place.at + 1; j >= 0 && j < count; j += backwards ? -1 : 1) {
       Element unmarked = elements[j];
       unmarked.shown = letters(unmarked.shown);
+      unmarked.named = letters(unmarked.named);
       if (unmarked.shown == elements[j].shown && letters == ascii_only) continue;
       if (stops_at(move, elements[j]) && (whole_in(unmarked, plain_said) || part_of(unmarked, plain_said))) {
         found = j;
@@ -598,7 +641,8 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
   // The element said twice in the step. A field or box says its value after its kind, and the
   // value may hold the label ("Move to", "drop down list", "Move to..."): only what is said before
   // the kind counts there.
-  size_t first = said.find(element.shown);
+  const std::u32string& text = as_said(element, said);
+  size_t first = said.find(text);
   std::u32string said_as_label = said;
   bool valued = element.kind == Kind::select || element.kind == Kind::listbox || element.kind == Kind::edit ||
                 element.kind == Kind::password || element.kind == Kind::textarea;
@@ -611,18 +655,19 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     if (std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return kind_line(line); }))
       said_as_label = compared(before_kind);
   }
-  size_t as_label = said_as_label.find(element.shown);
-  if (element.shown.size() >= 3 && as_label != std::u32string::npos &&
-      said_as_label.find(element.shown, as_label + element.shown.size()) != std::u32string::npos)
+  size_t as_label = said_as_label.find(text);
+  if (text.size() >= 3 && as_label != std::u32string::npos &&
+      said_as_label.find(text, as_label + text.size()) != std::u32string::npos)
     verdict.faults.insert(TWICE);
   // A Down that says several elements at once (a heading with its link, a paragraph's pieces)
   // moves over all of them.
   if (move == Move::down || move == Move::reading_cursor) {
-    size_t end = first + element.shown.size();
+    size_t end = first + text.size();
     for (int j = found + 1; j < count; ++j) {
-      size_t next = said.find(elements[j].shown, end);
-      if (elements[j].shown.empty() || next == std::u32string::npos) break;
-      end = next + elements[j].shown.size();
+      const std::u32string& next_text = as_said(elements[j], said);
+      size_t next = said.find(next_text, end);
+      if (next_text.empty() || next == std::u32string::npos) break;
+      end = next + next_text.size();
       place.at = j;
     }
   }
