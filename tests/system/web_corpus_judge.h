@@ -74,7 +74,7 @@ inline std::string encoded(const std::u32string& text) {
 }
 
 // Blanks, punctuation and symbols, which a voice may say, leave out or split a text at. An
-// underscore is among them: below the higher punctuation levels the voice makes it a pause.
+// underscore is among them: a title read as a label says it as a pause.
 inline bool passed_in_comparison(char32_t cp) {
   if (cp < 0x80) return !((cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'));
   return (cp >= 0x80 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7 || (cp >= 0x2000 && cp <= 0x2BFF) ||
