@@ -52,6 +52,26 @@ bool without_tabs(const WCHAR* text, long from, long end) {
   return true;
 }
 
+// The union of the characters' rectangles that are not empty (empty when all are).
+RECT united_rectangles(const MCHAR* chars, int count) {
+  long left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (const MCHAR* c = chars; c != chars + count; ++c) {
+    const RECT& r = c->rect;
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    if (!any) {
+      left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+      any = true;
+      continue;
+    }
+    if (r.left < left) left = r.left;
+    if (r.top < top) top = r.top;
+    if (r.right > right) right = r.right;
+    if (r.bottom > bottom) bottom = r.bottom;
+  }
+  return RECT{left, top, right, bottom};
+}
+
 // The bytes of a known line's characters, rounded up so that its points follow aligned.
 size_t text_room(long count) {
   size_t bytes = static_cast<size_t>(count) * sizeof(WCHAR);
@@ -266,8 +286,8 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   // font and size and, as its place, the union of the rectangles that are not empty.
   line->font = look.model.font;
   line->pointsize = look.model.pointsize;
-  RECT bounds = {};
-  // Locals: the stores into the characters would otherwise reload the members every step.
+  // Locals, and the union taken in a pass of its own: the stores into the characters would
+  // otherwise reload members and locals every step.
   const long height = line_height;
   MCHAR* out = line->text;
   fill_mchars(out, static_cast<int>(count - skip), look.model);
@@ -280,18 +300,9 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
     out->ref_x = r.left;
     out->ref_y = r.bottom;
     out->code = out->displayed_code = text[i];
-    if (r.left < r.right && r.top < r.bottom) {
-      if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) {
-        bounds = r;
-      } else {
-        if (r.left < bounds.left) bounds.left = r.left;
-        if (r.top < bounds.top) bounds.top = r.top;
-        if (r.right > bounds.right) bounds.right = r.right;
-        if (r.bottom > bounds.bottom) bounds.bottom = r.bottom;
-      }
-    }
     at = has_next ? next.at : POINT{right, at.y};
   }
+  RECT bounds = united_rectangles(line->text, static_cast<int>(count - skip));
   qvl_delete(points);
   copy_loc(&line->loc, &bounds);
   return line;
