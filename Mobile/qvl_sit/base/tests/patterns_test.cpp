@@ -51,7 +51,7 @@ TEST(Patterns, MatchPatternFollowsWildcardsEscapesAndCase) {
       {u"abc", u"*b*", 1, 1},
       {u"abc", u"*d*", 0, 1},
       {u"ab", u"ab*", 1, 1},
-      {u"abc", u"*c\*", 0, 1},
+      {u"abc", u"*c\\*", 0, 1},
   };
   for (const MatchCase& c : cases) {
     std::u16string trace = std::u16string(c.text) + u" ~ " + c.pattern;
