@@ -37,8 +37,9 @@ class RunningHook {
 // Counts a hook as running and holds the interceptor's lock meanwhile.
 class HookScope {
  public:
-  explicit HookScope(InterceptorState& state);
-  ~HookScope();
+  // Inline: every glyph's blit opens one.
+  explicit HookScope(InterceptorState& state) : running_(state), hold_(state.lock) {}
+  ~HookScope() = default;
   HookScope(const HookScope&) = delete;
   HookScope& operator=(const HookScope&) = delete;
 

@@ -3,8 +3,11 @@
 
 #include <osm_escape.h>
 
-InterceptorState& interceptor() {
+std::atomic<InterceptorState*> interceptor_made{nullptr};
+
+InterceptorState& make_interceptor() {
   static InterceptorState state;
+  interceptor_made.store(&state, std::memory_order_release);
   return state;
 }
 

@@ -45,9 +45,21 @@ class TextCapture {
   void hold_bracket();
   // 6150: clears the state, takes the string (a copy) and the DC's metrics, holds the bracket.
   void begin(const TextCallSource& source);
-  // A glyph blit inside the bracket.
+  // A glyph blit inside the bracket. Inline: a text's every glyph comes here; the first one
+  // takes the text's surface, clip and colour.
   void glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
-             const BRUSHOBJ* brush);
+             const BRUSHOBJ* brush) {
+    if (!in_text_) return;
+    if (first_glyph_) return first_glyph(destination, clip, rect, brush);
+    if (advance_count_ < max_advances)
+      advances_[advance_count_++] = static_cast<int16_t>(rect.left - previous_left_);
+    previous_left_ = rect.left;
+    last_width_ = rect.right - rect.left;
+    if (rect.left < box_.left) box_.left = rect.left;
+    if (rect.right > box_.right) box_.right = rect.right;
+    if (rect.bottom > box_.bottom) box_.bottom = rect.bottom;
+    if (rect.top < box_.top) box_.top = top_ = rect.top;
+  }
   // 6151: sends the texts, leaves the bracket and clears the state. Number of texts sent.
   int end(RecordChain& chain, const TextEnvironment& environment);
   bool in_text() const { return in_text_; }
@@ -56,6 +68,8 @@ class TextCapture {
   struct Fitting;
   void clear();
   void release_bracket();
+  void first_glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
+                   const BRUSHOBJ* brush);
   LONG baseline() const;
   void send_text(RecordChain& chain, const TextEnvironment& environment, const RECTL& clip);
   size_t fill_advances(int16_t* advances) const;

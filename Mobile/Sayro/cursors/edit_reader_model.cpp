@@ -3,6 +3,8 @@
 // the marks of the selection; an empty line gives a caret rectangle instead.
 #include "edit_reader.h"
 
+#include <string.h>
+
 #include <new>
 
 #include "area.h"
@@ -48,6 +50,26 @@ bool without_tabs(const WCHAR* text, long from, long end) {
   for (long i = from; i < end; ++i)
     if (text[i] == u'\t') return false;
   return true;
+}
+
+// The union of the characters' rectangles that are not empty (empty when all are).
+RECT united_rectangles(const MCHAR* chars, int count) {
+  long left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (const MCHAR* c = chars; c != chars + count; ++c) {
+    const RECT& r = c->rect;
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    if (!any) {
+      left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+      any = true;
+      continue;
+    }
+    if (r.left < left) left = r.left;
+    if (r.top < top) top = r.top;
+    if (r.right > right) right = r.right;
+    if (r.bottom > bottom) bottom = r.bottom;
+  }
+  return RECT{left, top, right, bottom};
 }
 
 // The bytes of a known line's characters, rounded up so that its points follow aligned.
@@ -172,7 +194,8 @@ void EditReader::build_model() {
 // there before keep their points moved by the amount the first of them moved, once the last of
 // them is found moved by the same (a tab among them asks them all). Every other point is asked.
 void EditReader::line_points(const WCHAR* text, long skip, long count, HFONT font, KnownPoint* points) {
-  for (long k = 0; k <= count; ++k) points[k] = KnownPoint{{0, 0}, KNOWN_POINT_UNASKED};
+  static_assert(KNOWN_POINT_UNASKED == 0);
+  memset(points, 0, static_cast<size_t>(count + 1) * sizeof(KnownPoint));
   auto ask_point = [&](long k) {
     KnownPoint& p = points[k];
     if (p.state == KNOWN_POINT_UNASKED)
@@ -190,8 +213,8 @@ void EditReader::line_points(const WCHAR* text, long skip, long count, HFONT fon
     long last_same = prefix < shorter - 1 ? prefix : shorter - 1;
     bool prefix_holds = last_same >= skip && font == known_line.font &&
                         before[skip].state != KNOWN_POINT_UNASKED && same_point(ask_point(skip), before[skip]);
-    if (prefix_holds)
-      for (long k = skip + 1; k <= last_same; ++k) points[k] = before[k];
+    if (prefix_holds && last_same > skip)
+      memcpy(points + skip + 1, before + skip + 1, static_cast<size_t>(last_same - skip) * sizeof(KnownPoint));
     // The characters behind the change, from the end: new position j was old position j - moved.
     long suffix = 0;
     while (suffix < shorter - prefix && old_text[old_count - 1 - suffix] == text[count - 1 - suffix]) ++suffix;
@@ -263,29 +286,23 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   // font and size and, as its place, the union of the rectangles that are not empty.
   line->font = look.model.font;
   line->pointsize = look.model.pointsize;
-  RECT bounds = {};
-  for (long i = skip; i < count; ++i) {
-    POINT next = points[i + 1].at;
-    bool has_next = points[i + 1].state == KNOWN_POINT_AT;
-    long right = has_next && next.x >= at.x ? next.x : at.x + stand_in;
-    MCHAR& c = line->text[i - skip];
-    c = look.model;
-    c.rect = normalised(at.x, at.y, right, at.y + line_height);
-    c.ref_x = c.rect.left;
-    c.ref_y = c.rect.bottom;
-    c.code = c.displayed_code = text[i];
-    if (c.rect.left < c.rect.right && c.rect.top < c.rect.bottom) {
-      if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) {
-        bounds = c.rect;
-      } else {
-        if (c.rect.left < bounds.left) bounds.left = c.rect.left;
-        if (c.rect.top < bounds.top) bounds.top = c.rect.top;
-        if (c.rect.right > bounds.right) bounds.right = c.rect.right;
-        if (c.rect.bottom > bounds.bottom) bounds.bottom = c.rect.bottom;
-      }
-    }
-    at = has_next ? next : POINT{right, at.y};
+  // Locals, and the union taken in a pass of its own: the stores into the characters would
+  // otherwise reload members and locals every step.
+  const long height = line_height;
+  MCHAR* out = line->text;
+  fill_mchars(out, static_cast<int>(count - skip), look.model);
+  for (long i = skip; i < count; ++i, ++out) {
+    const KnownPoint& next = points[i + 1];
+    bool has_next = next.state == KNOWN_POINT_AT;
+    long right = has_next && next.at.x >= at.x ? next.at.x : at.x + stand_in;
+    RECT r = normalised(at.x, at.y, right, at.y + height);
+    out->rect = r;
+    out->ref_x = r.left;
+    out->ref_y = r.bottom;
+    out->code = out->displayed_code = text[i];
+    at = has_next ? next.at : POINT{right, at.y};
   }
+  RECT bounds = united_rectangles(line->text, static_cast<int>(count - skip));
   qvl_delete(points);
   copy_loc(&line->loc, &bounds);
   return line;

@@ -208,6 +208,18 @@ const MCHAR* CharWalk::at_another(long index) {
   return text_->inside(clamp(index - first_, 0, last_));
 }
 
+long CharWalk::stretch(long index, const MCHAR** first) {
+  *first = at(index);
+  if (index < 0 || index >= runs_.char_count || own_ != nullptr || text_ == nullptr ||
+      text_->direction == MSTRING_RIGHT_TO_LEFT)
+    return 1;
+  long inside = index - first_;
+  if (inside < 0 || inside > last_) return 1;
+  long in_run = end_ - index;
+  long in_text = last_ - inside + 1;
+  return in_run < in_text ? in_run : in_text;
+}
+
 Area* TextRuns::area_at(long index, long* offset) const {
   if (offset != nullptr) *offset = -1;
   if (run_count <= 0 || char_count <= 0) return nullptr;
@@ -303,24 +315,29 @@ void TextRuns::get_location(location* out) const {
   RECT joined = {};
   bool joining = false;
   CharWalk walk(*this);
-  for (long i = 0; i < char_count; ++i) {
-    RECT r = walk.at(i)->rect;
-    if (r.right == r.left && r.bottom > r.top) r.right = r.left + 1;
-    if (r.right <= r.left || r.bottom <= r.top) {
-      const TextRun& run = runs[walk.run()];
-      if (run.own != nullptr || run.area == nullptr) continue;
-      r = run.area->loc.rectangle;
-      if (r.right <= r.left || r.bottom <= r.top) continue;
+  for (long i = 0; i < char_count;) {
+    const MCHAR* chars = nullptr;
+    long n = walk.stretch(i, &chars);
+    const TextRun& run = runs[walk.run()];
+    i += n;
+    for (const MCHAR* c = chars; c != chars + n; ++c) {
+      RECT r = c->rect;
+      if (r.right == r.left && r.bottom > r.top) r.right = r.left + 1;
+      if (r.right <= r.left || r.bottom <= r.top) {
+        if (run.own != nullptr || run.area == nullptr) continue;
+        r = run.area->loc.rectangle;
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+      }
+      // The next character along the same row joins most often: tried before the other joins.
+      if (joining && r.left == joined.right && r.top == joined.top && r.bottom == joined.bottom) {
+        joined.right = r.right;
+        continue;
+      }
+      if (joining && rect_join(&joined, &r)) continue;
+      if (joining) loc_or_rect(out, &joined);
+      joined = r;
+      joining = true;
     }
-    // The next character along the same row joins most often: tried before the other joins.
-    if (joining && r.left == joined.right && r.top == joined.top && r.bottom == joined.bottom) {
-      joined.right = r.right;
-      continue;
-    }
-    if (joining && rect_join(&joined, &r)) continue;
-    if (joining) loc_or_rect(out, &joined);
-    joined = r;
-    joining = true;
   }
   if (joining) loc_or_rect(out, &joined);
 }
@@ -330,8 +347,18 @@ int TextRuns::texts_differ(const TextRuns* runs, long index, const TextRuns* oth
   if (count < 1) return 0;
   if (runs == nullptr || other == nullptr) return runs != other ? 1 : 0;
   CharWalk walk(*runs), other_walk(*other);
-  for (long k = start; k < start + count; ++k)
-    if (walk.at(index - start + k)->code != other_walk.at(k)->code) return 1;
+  // Stretch by stretch: the characters of both sides that lie one after another in memory.
+  for (long k = start; k < start + count;) {
+    const MCHAR* mine = nullptr;
+    const MCHAR* theirs = nullptr;
+    long n = walk.stretch(index - start + k, &mine);
+    long m = other_walk.stretch(k, &theirs);
+    if (m < n) n = m;
+    if (start + count - k < n) n = start + count - k;
+    for (long j = 0; j < n; ++j)
+      if (mine[j].code != theirs[j].code) return 1;
+    k += n;
+  }
   return 0;
 }
 

@@ -114,6 +114,9 @@ class CharWalk {
     return text_->inside(inside < last_ ? inside : last_);
   }
   long run() const { return run_; }  // the run of the index read last
+  // The character at `index` (as `at` gives it) in *first, and how many characters from there
+  // on lie one after another in memory in reading order within its run (at least 1).
+  long stretch(long index, const MCHAR** first);
 
  private:
   // Any index: the run looked up when the index lies outside the run read last.

@@ -34,6 +34,17 @@ int mchar_equal(const MCHAR* a, const MCHAR* b) {
   return memcmp(a, b, MCHAR_ATTRIBUTES_END) == 0;
 }
 
+void fill_mchars(MCHAR* out, int count, const MCHAR& model) {
+  if (count <= 0) return;
+  out[0] = model;
+  // Each copy doubles the characters set.
+  for (int done = 1; done < count;) {
+    int step = done < count - done ? done : count - done;
+    memcpy(out + done, out, sizeof(MCHAR) * static_cast<size_t>(step));
+    done += step;
+  }
+}
+
 DWORD display_char(DWORD code) {
   switch (code) {
     case CODE_ONE_CHARACTER:

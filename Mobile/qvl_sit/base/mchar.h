@@ -104,6 +104,9 @@ extern const MCHAR mc_gap;
 int compare_mchar_attrs(const MCHAR* a, const MCHAR* b);
 // 1 when reference points, rectangles and attribute parts (codes included) are equal.
 int mchar_equal(const MCHAR* a, const MCHAR* b);
+// Sets `count` characters from `out` on to copies of `model`, in a few block copies (the
+// character is too large to copy one by one cheaply along a long text).
+void fill_mchars(MCHAR* out, int count, const MCHAR& model);
 // The character that shows a code: pattern codes as "?", "*", "[", "]", "-"; other codes
 // above the plane as a space.
 DWORD display_char(DWORD code);

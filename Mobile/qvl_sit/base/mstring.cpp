@@ -141,14 +141,11 @@ int MSTRING::Append(const WCHAR* plain) {
       if (!Append(*p)) return 0;
     return 1;
   }
-  for (int i = 0; i < count; ++i) {
-    MCHAR& slot = text[start + i];
-    slot = default_mchar;
-    slot.code = plain[i];
-    slot.displayed_code = plain[i];
-    slot.from = origin;
-    slot.protect = text_attribute;
-  }
+  MCHAR model = default_mchar;
+  model.from = origin;
+  model.protect = text_attribute;
+  fill_mchars(text + start, count, model);
+  for (int i = 0; i < count; ++i) text[start + i].code = text[start + i].displayed_code = plain[i];
   return 1;
 }
 

@@ -22,6 +22,7 @@ int match(const Char* text, const Char* pattern, int* wildcard) {
     if (*pattern == '*') {
       report(wildcard);
       star = ++pattern;
+      if (*pattern == 0) return 1;  // a closing "*" takes the rest of the text, however long
       star_text = text;
       continue;
     }

@@ -66,6 +66,39 @@ TEST_F(EditReaderModel, CharactersReachToTheNextPointAndTheTextsLastTakesThreeQu
   delete_cursors();
 }
 
+// The line's text stands where its characters stand: the union of their rectangles, from the
+// first character's left to the stand-in width of the last.
+TEST_F(EditReaderModel, TheLinesTextStandsOverItsCharacters) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    DWORD caret;
+    RECT place;
+  };
+  // The window stands at (10, 20); the second line is 10 pixels down; 6 pixels a character,
+  // the last one three quarters of a line.
+  const Case cases[] = {
+      {"one character", u"ab\r\nx", 5, {10, 30, 17, 40}},
+      {"three characters", u"ab\r\nxyz", 5, {10, 30, 29, 40}},
+      {"a line of 40", u"ab\r\n" + std::u16string(40, u'w'), 44, {10, 30, 10 + 39 * GLYPH_WIDTH + 7, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuiltSituation built = edit_situation(c.text, c.caret, c.caret);
+    EditReader* reader = make_reader(built.areas[1], 0);
+    reader->ReportAreas();
+    Area* text = reader->text_area();
+    ASSERT_NE(nullptr, text);
+    const RECT& place = text->text->loc.rectangle;
+    EXPECT_EQ(c.place.left, place.left);
+    EXPECT_EQ(c.place.top, place.top);
+    EXPECT_EQ(c.place.right, place.right);
+    EXPECT_EQ(c.place.bottom, place.bottom);
+    delete_cursors();
+    destroy_all_test_situations();
+  }
+}
+
 TEST_F(EditReaderModel, AnEmptyLastLineHasItsCaretOneLineBelowTheStartOfTheLineBefore) {
   BuiltSituation built = edit_situation(u"ab\r\n", 4, 4);
   EditReader* reader = make_reader(built.areas[1], VC_MADE_AT_INSTALL);

@@ -344,6 +344,43 @@ TEST_F(TextRunQueries, TextsDifferAcrossRunsAsTheCodesOneByOne) {
       }
 }
 
+// A run whose text is stored right to left is read from its last stored character: the
+// comparison and the location follow the reading order as char_at gives it.
+TEST_F(TextRunQueries, ARightToLeftTextIsComparedAndLocatedInReadingOrder) {
+  second->text->direction = MSTRING_RIGHT_TO_LEFT;
+  second->text->Get(0)->rect = {80, 20, 88, 30};
+  second->text->Get(1)->rect = {88, 30, 96, 40};  // on the row below: the location tells
+  ASSERT_EQ(run_codes(runs), "ab cdgfe");
+  TextLineTree other_tree;
+  Area* a = other_tree.text(u"ab cd", 0, 20);
+  Area* b = other_tree.text(u"fe", 80, 20);
+  a->text->font = nullptr;
+  TextLineTree::line({a, b});
+  TextRuns other;
+  other.build_from_segments(a, other_tree.root, 2, nullptr);
+  ASSERT_EQ(run_codes(other), "ab cdgfe");
+  EXPECT_EQ(TextRuns::texts_differ(&runs, 0, &other, 0, 8), 0);
+  for (long start = 0; start < 8; ++start)
+    for (long count = 1; start + count <= 8; ++count) {
+      int one_by_one = 0;
+      for (long k = start; k < start + count; ++k)
+        if (runs.code_at(k + 1) != other.code_at(k)) one_by_one = 1;
+      ASSERT_EQ(TextRuns::texts_differ(&runs, start + 1, &other, start, count), one_by_one) << start << " " << count;
+    }
+  location one_by_one = {};
+  for (long i = 0; i < runs.char_count; ++i) {
+    RECT r = runs.char_at(i)->rect;
+    if (r.right <= r.left || r.bottom <= r.top) r = runs.runs[runs.run_for_index(i)].area->loc.rectangle;
+    loc_or_rect(&one_by_one, &r);
+  }
+  location where = {};
+  runs.get_location(&where);
+  EXPECT_TRUE(loc_equal_loc(&where, &one_by_one));
+  EXPECT_EQ(where.rectangle.bottom, 40);
+  empty_loc(&where);
+  empty_loc(&one_by_one);
+}
+
 class SpokenRuns : public TextRunQueries {
  protected:
   void TearDown() override {

@@ -2,7 +2,10 @@
 // their refusals, copies, plain-text forms, and finding one text inside another.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
+#include <vector>
 
 #include "heap_strings.h"
 #include "class_pools.h"
@@ -194,11 +197,37 @@ TEST(Mstring, PlainTextAppendedAtOnceIsItsCharactersAppendedOneByOne) {
         EXPECT_EQ(at_once.Get(i)->code, one_by_one.Get(i)->code);
         EXPECT_EQ(at_once.Get(i)->from, ORIGIN_WINDOW_TEXT);
         EXPECT_EQ(at_once.Get(i)->protect, 4);
+        // Every byte, the marks outside the compared attributes included.
+        EXPECT_EQ(memcmp(at_once.Get(i), one_by_one.Get(i), sizeof(MCHAR)), 0) << i;
       }
     }
   MSTRING empty(0);
   EXPECT_EQ(empty.Append(u""), 1);
   EXPECT_EQ(empty.length, 0);
+}
+
+// Filling sets exactly the characters asked for to the model, whatever their count (the block
+// copies double up to it), and leaves the ones behind them alone.
+TEST(Mstring, FillingSetsEveryCharacterAskedForToTheModel) {
+  MCHAR model = default_mchar;
+  model.code = model.displayed_code = u'k';
+  model.rect = {3, 4, 11, 20};
+  model.colour = 0x123456;
+  model.hilight = 2;
+  model.spare4 = 7;
+  MCHAR untouched = mc_space;
+  untouched.ref_x = -5;
+  for (int count : {0, 1, 2, 3, 4, 7, 8, 9, 31, 64, 65, 201}) {
+    SCOPED_TRACE(count);
+    std::vector<MCHAR> chars(static_cast<size_t>(count) + 2, untouched);
+    fill_mchars(chars.data(), count, model);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(memcmp(&chars[i], &model, sizeof(MCHAR)), 0) << i;
+    for (size_t i = static_cast<size_t>(count); i < chars.size(); ++i)
+      ASSERT_EQ(memcmp(&chars[i], &untouched, sizeof(MCHAR)), 0) << i;
+  }
+  MCHAR one = untouched;
+  fill_mchars(&one, -1, model);
+  EXPECT_EQ(memcmp(&one, &untouched, sizeof(MCHAR)), 0);
 }
 
 // An empty text with a size takes the first plain character only, as one by one.

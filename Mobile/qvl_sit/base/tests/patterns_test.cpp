@@ -45,6 +45,13 @@ TEST(Patterns, MatchPatternFollowsWildcardsEscapesAndCase) {
       {u"b", u"a*", 0, 0},
       {u"ab", u"?*?", 1, 1},
       {u"a", u"?*?", 0, 1},
+      // A closing "*" takes any rest, and a text that stops before it.
+      {u"abc", u"*", 1, 1},
+      {u"abc", u"a**", 1, 1},
+      {u"abc", u"*b*", 1, 1},
+      {u"abc", u"*d*", 0, 1},
+      {u"ab", u"ab*", 1, 1},
+      {u"abc", u"*c\\*", 0, 1},
   };
   for (const MatchCase& c : cases) {
     std::u16string trace = std::u16string(c.text) + u" ~ " + c.pattern;
