@@ -578,6 +578,45 @@ TEST_F(DocumentReading, TheLastVisibleObjectEndsTheScrollingOnlyWhenItIsNearTheT
   }
 }
 
+TEST_F(DocumentReading, AListThatShowsItsLastRowEndsTheReadingThereWithoutAPageStep) {
+  // The last row (Three, 60 to 70) read in a list: with no scroll bar beside the list, or room
+  // for another row under the last one, the list has nothing below; a page step would only move
+  // its selection. A document view, or a list filled to its bottom with a bar, steps on.
+  struct Case {
+    const char* name;
+    AREA_TYPE type;
+    bool with_bar;
+    long bottom;  // the scope's bottom edge
+    bool scrolls;
+  } cases[] = {
+      {"list without a bar, filled", LISTBOX, false, 72, false},
+      {"list with a bar, filled", LISTBOX, true, 72, true},
+      {"list with a bar, room for a row", LISTBOX, true, 80, false},
+      {"list view without a bar", LISTVIEW, false, 220, false},
+      {"tree without a bar", TREE, false, 220, false},
+      {"document with a bar, room for a row", DOCUMENT, true, 220, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->type = c.type;
+    view->loc.rectangle.bottom = c.bottom;
+    bar->loc.rectangle.bottom = c.bottom;
+    bar->states[static_cast<int>(AREA_STATE::orientation)] = c.with_bar ? 2 : 1;
+    continuous_reading = {};
+    continuous_reading.scroll_method = 1;
+    continuous_reading.active = 1;
+    cursor->begin();
+    cursor->current = rows[2];
+    arrow_clicks.clear();
+    reposition();
+    EXPECT_EQ(arrow_clicks, c.scrolls ? std::vector<int>{1} : std::vector<int>{});
+    EXPECT_EQ(continuous_reading.no_more_scrolling, c.scrolls ? 0 : 1);
+    EXPECT_EQ(continuous_reading.awaited_scrolls, c.scrolls ? 1 : 0);
+    EXPECT_EQ(continuous_reading.finished, c.scrolls ? 0 : 1);  // the end of the list is queued
+    EXPECT_EQ(continuous_reading.object_pending, c.scrolls ? 1 : 0);
+  }
+}
+
 TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
   rows[1]->flags |= AREA_FLAG_NOT_READABLE;
   EXPECT_EQ(next_readable_object(rows[0], view), rows[2]);
