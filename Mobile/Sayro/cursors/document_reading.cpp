@@ -90,6 +90,17 @@ void count_page_move(long d) {
   s.page_scroll_direction = 0;
 }
 
+// A list that shows its last row has nothing below it: no vertical scroll bar, or room for
+// another row under the last one. Its page key would only move the list's selection to the
+// last row, away from where the user left it.
+bool list_shows_its_end(Area* scope, Area* last) {
+  if (scope == nullptr || last == nullptr) return false;
+  if (scope->type != LISTBOX && scope->type != LISTVIEW && scope->type != TREE) return false;
+  if (find_scroll_bar(scope, 2) == nullptr) return true;
+  const RECT& row = last->loc.rectangle;
+  return scope->loc.rectangle.bottom - row.bottom >= height_of(row);
+}
+
 }  // namespace
 
 Area* next_readable_object(Area* area, Area* scope) {
@@ -180,7 +191,8 @@ void DocumentFocus::read_objects(ReaderSituation* rs, UString* u) {
       // object (a page) would put every last object "near" the top, so the smaller counts.
       long h = height_of(current->loc.rectangle);
       if (s.measured_step != 0 && s.measured_step < h) h = s.measured_step;
-      if (top_of(current->loc.rectangle) - top_of(scope()->loc.rectangle) < 2 * h)
+      if (top_of(current->loc.rectangle) - top_of(scope()->loc.rectangle) < 2 * h ||
+          list_shows_its_end(scope(), current))
         s.no_more_scrolling = 1;
     }
     if (s.object_pending != 0 && (next != nullptr || s.no_more_scrolling != 0)) read_pending(rs, u);
@@ -259,7 +271,11 @@ void DocumentFocus::scroll_down(ReaderSituation* rs) {
 // Step 8: a leave waits for the text being spoken to come back into view.
 int DocumentFocus::complete_leave(ReaderSituation* rs, UString* u) {
   CONTINUOUS_READING& s = reading();
-  if (leave_continuous_reading(s.leave_code) != 0) return speak_focus_change(rs, u, 0);
+  if (leave_continuous_reading(s.leave_code) != 0) {
+    // The leave installs the situation again: the focus is spoken from the one now current.
+    ReaderSituation* now = current_situation;
+    return now != nullptr ? speak_focus_change(now, u, 0) : 1;
+  }
   if (scroll_view(rs, scope(), false) != 0) {
     rs->carried_word = 1;
     s.page_scroll_direction = -1;

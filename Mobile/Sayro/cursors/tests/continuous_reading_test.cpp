@@ -11,12 +11,15 @@
 #include "continuous_reading.h"
 #include "action_executor.h"
 #include "document_focus.h"
+#include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "kernel/internal/clock.h"
 #include "link_records.h"
 #include "reader_links.h"
 #include "reader_situation.h"
+#include "reader_state.h"
 #include "speech_server_link.h"
+#include "test_situations.h"
 #include "text_line_fixture.h"
 #include "text_runs.h"
 
@@ -576,6 +579,91 @@ TEST_F(DocumentReading, TheLastVisibleObjectEndsTheScrollingOnlyWhenItIsNearTheT
     EXPECT_EQ(arrow_clicks, c.scrolls ? std::vector<int>{1} : std::vector<int>{});
     EXPECT_EQ(continuous_reading.no_more_scrolling, c.scrolls ? 0 : 1);
   }
+}
+
+TEST_F(DocumentReading, AListThatShowsItsLastRowEndsTheReadingThereWithoutAPageStep) {
+  // The last row (Three, 60 to 70) read in a list: with no scroll bar beside the list, or room
+  // for another row under the last one, the list has nothing below; a page step would only move
+  // its selection. A document view, or a list filled to its bottom with a bar, steps on.
+  struct Case {
+    const char* name;
+    AREA_TYPE type;
+    bool with_bar;
+    long bottom;  // the scope's bottom edge
+    bool scrolls;
+  } cases[] = {
+      {"list without a bar, filled", LISTBOX, false, 72, false},
+      {"list with a bar, filled", LISTBOX, true, 72, true},
+      {"list with a bar, room for a row", LISTBOX, true, 80, false},
+      {"list view without a bar", LISTVIEW, false, 220, false},
+      {"tree without a bar", TREE, false, 220, false},
+      {"document with a bar, room for a row", DOCUMENT, true, 220, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->type = c.type;
+    view->loc.rectangle.bottom = c.bottom;
+    bar->loc.rectangle.bottom = c.bottom;
+    bar->states[static_cast<int>(AREA_STATE::orientation)] = c.with_bar ? 2 : 1;
+    continuous_reading = {};
+    continuous_reading.scroll_method = 1;
+    continuous_reading.active = 1;
+    cursor->begin();
+    cursor->current = rows[2];
+    arrow_clicks.clear();
+    reposition();
+    EXPECT_EQ(arrow_clicks, c.scrolls ? std::vector<int>{1} : std::vector<int>{});
+    EXPECT_EQ(continuous_reading.no_more_scrolling, c.scrolls ? 0 : 1);
+    EXPECT_EQ(continuous_reading.awaited_scrolls, c.scrolls ? 1 : 0);
+    EXPECT_EQ(continuous_reading.finished, c.scrolls ? 0 : 1);  // the end of the list is queued
+    EXPECT_EQ(continuous_reading.object_pending, c.scrolls ? 1 : 0);
+  }
+}
+
+// The situations of a leave that completes while the reading follows the speech: following
+// the physical focus installs another situation, whose pending key is the one to echo.
+ReaderSituation* installed_by_follow = nullptr;
+int follow_installs(DWORD, int) {
+  current_situation = installed_by_follow;
+  return 0;
+}
+std::vector<DWORD> keys_spoken;
+void note_key(UString*, DWORD key_word, DWORD) { keys_spoken.push_back(key_word); }
+
+TEST_F(DocumentReading, ALeaveCompletedWhileFollowingTheSpeechSpeaksTheSituationItInstalled) {
+  // The stages are redone on both situations: each needs a detected situation to read.
+  BuiltSituation detected = build_test_situation({{{APPLICATION, NO_AREA, {0, 0, 240, 320}}}, {}, 0});
+  rs.situation = detected.situation;
+  ReaderSituation earlier{nullptr, 1};
+  earlier.key_record.count = 1;
+  earlier.key_record.key = 0x2A80;  // the key that ended the reading, pending in the new one
+  ReaderSituation installed{detected.situation, 1};
+  installed.previous = &earlier;
+  installed_by_follow = &installed;
+  CONTINUOUS_READING_LINKS links = continuous_reading_links();
+  links.follow_physical_focus = follow_installs;
+  set_continuous_reading_links(&links);
+  FOCUS_CHANGE_LINKS announcing = {};
+  announcing.speak_key = note_key;
+  set_focus_change_links(&announcing);
+  int display_was = display_on;
+  display_on = 1;
+  keys_spoken.clear();
+
+  continuous_reading.leave_code = 7;  // a key's leave under way, no step awaited
+  reposition();
+  EXPECT_EQ(current_situation, &installed);
+  EXPECT_EQ(rs.mode_flags & MODE_DOCUMENT_READ, 0u);
+  EXPECT_EQ(continuous_reading.active, 0);
+  EXPECT_EQ(keys_spoken, std::vector<DWORD>{0x2A80});
+
+  display_on = display_was;
+  set_focus_change_links(nullptr);
+  installed_by_follow = nullptr;
+  current_situation = &rs;
+  rs.situation = nullptr;
+  installed.situation = nullptr;
+  destroy_all_test_situations();
 }
 
 TEST_F(DocumentReading, ReadableObjectsSkipTheUnreadable) {
