@@ -335,9 +335,12 @@ class ListBoxTexts {
     take(first, answered, rows, 0, request.lparam_size);
   }
 
-  // Asks the box's view with the texts of the rows in view (request kind 16): true with the
-  // answer in `view` when the box's process answered it; the rows' texts it holds are kept.
-  bool ask_view(HWND box, const ListBoxViewQuestion& question, ListBoxView* view) {
+  enum ViewAnswer { VIEW_NOT_CARRIED_OUT, VIEW_NOT_KNOWN, VIEW_ANSWERED };
+
+  // Asks the box's view with the texts of the rows in view (request kind 16): VIEW_ANSWERED
+  // with the answer in `view`, the rows' texts it holds kept; VIEW_NOT_KNOWN when the box's
+  // process carried the request out without answering it.
+  ViewAnswer ask_view(HWND box, const ListBoxViewQuestion& question, ListBoxView* view) {
     DWORD most = question.most_rows < MOST_ROWS ? question.most_rows : MOST_ROWS;
     ListBoxViewQuestion asked = question;
     asked.most_rows = most;
@@ -354,11 +357,12 @@ class ListBoxTexts {
     request.lparam_size = room;
     request.kind = REQUEST_LIST_BOX_VIEW;
     send_control_message(&request, 0);
-    if (request.done == 0 || answered != 1) return false;
+    if (request.done == 0) return VIEW_NOT_CARRIED_OUT;
+    if (answered != 1) return VIEW_NOT_KNOWN;
     memcpy(view, buffer_, sizeof *view);
     if (view->count != static_cast<DWORD>(LB_ERR))
       take(view->top, view->rows, most, sizeof(ListBoxView), room);
-    return true;
+    return VIEW_ANSWERED;
   }
 
   bool holds_rows() const { return count_ != 0; }
@@ -418,8 +422,9 @@ void read_list_box(ReaderContext& c) {
   bool has_strings = list_box_has_strings(r->style);
   bool one_height = (r->style & (LIST_BOX_VARIABLE_HEIGHTS | LBS_MULTICOLUMN)) == 0;
   ListBoxTexts texts;
-  // The view comes in one request; a box whose process does not answer it is asked question
-  // by question.
+  // The view comes in one request; a box whose process does not know that request is asked
+  // question by question, one that does not answer at all ends the reading as its first
+  // question would.
   ListBoxViewQuestion question = {};
   if (list_box_selects_one(r->style)) question.flags |= LIST_BOX_VIEW_SELECTION;
   if (has_strings && one_height) question.flags |= LIST_BOX_VIEW_ROWS;
@@ -427,7 +432,9 @@ void read_list_box(ReaderContext& c) {
   OffsetRect(&question.view, -r->client_origin.x, -r->client_origin.y);
   question.most_rows = 0xFFFFFFFF;
   ListBoxView view = {};
-  bool viewed = texts.ask_view(r->window, question, &view);
+  ListBoxTexts::ViewAnswer answer_to_view = texts.ask_view(r->window, question, &view);
+  if (answer_to_view == ListBoxTexts::VIEW_NOT_CARRIED_OUT) return;
+  bool viewed = answer_to_view == ListBoxTexts::VIEW_ANSWERED;
   DWORD count = 0, top = 0, caret = 0;
   if (viewed) {
     count = view.count;
