@@ -149,13 +149,15 @@ void move_loc(location* to, HRGN* region) {
   *region = nullptr;
 }
 
+// Most locations hold no region: those are done with here, without the platform's call.
 void delete_loc_region(location* loc) {
+  if (loc->region == nullptr) return;
   DeleteRegionObject(loc->region);
   loc->region = nullptr;
 }
 
 void empty_loc(location* loc) {
-  DeleteRegionObject(loc->region);
+  if (loc->region != nullptr) DeleteRegionObject(loc->region);
   clear(loc);
 }
 
