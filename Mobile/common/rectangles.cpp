@@ -41,10 +41,6 @@ bool within(LONG a, LONG b, LONG tolerance) {
 
 }  // namespace
 
-BOOL rect_in_rect(const RECT* a, const RECT* b) {
-  return b->left <= a->left && a->right <= b->right && b->top <= a->top && a->bottom <= b->bottom;
-}
-
 BOOL rects_overlap_vertically(const RECT* a, const RECT* b) {
   if (a->top >= a->bottom || b->top >= b->bottom) return FALSE;
   return a->top < b->bottom && b->top < a->bottom;
@@ -53,11 +49,6 @@ BOOL rects_overlap_vertically(const RECT* a, const RECT* b) {
 BOOL rects_overlap_horizontally(const RECT* a, const RECT* b) {
   if (a->left >= a->right || b->left >= b->right) return FALSE;
   return a->left < b->right && b->left < a->right;
-}
-
-BOOL rects_intersect(const RECT* a, const RECT* b) {
-  if (is_empty(a) || is_empty(b)) return FALSE;
-  return a->left < b->right && b->left < a->right && a->top < b->bottom && b->top < a->bottom;
 }
 
 BOOL rect_meets_rect(const RECT* a, const RECT* b) {

@@ -5,13 +5,19 @@
 
 #include <windows.h>
 
-// a lies inside b (equal edges count as inside; emptiness is not tested).
-BOOL rect_in_rect(const RECT* a, const RECT* b);
+// a lies inside b (equal edges count as inside; emptiness is not tested). Inline, as
+// rects_intersect: detection asks both for every pair of rectangles it relates.
+inline BOOL rect_in_rect(const RECT* a, const RECT* b) {
+  return b->left <= a->left && a->right <= b->right && b->top <= a->top && a->bottom <= b->bottom;
+}
 // The vertical (horizontal) spans overlap; false when either rectangle is empty along that axis.
 BOOL rects_overlap_vertically(const RECT* a, const RECT* b);
 BOOL rects_overlap_horizontally(const RECT* a, const RECT* b);
 // Both are non-empty and share at least one point.
-BOOL rects_intersect(const RECT* a, const RECT* b);
+inline BOOL rects_intersect(const RECT* a, const RECT* b) {
+  if (a->right <= a->left || a->bottom <= a->top || b->right <= b->left || b->bottom <= b->top) return FALSE;
+  return a->left < b->right && b->left < a->right && a->top < b->bottom && b->top < a->bottom;
+}
 // As rects_intersect, except that an `a` of zero width is a vertical line that meets b also on
 // b's right edge.
 BOOL rect_meets_rect(const RECT* a, const RECT* b);

@@ -69,3 +69,80 @@ inline LONG read_list_box_rows(HWND box, DWORD first, DWORD rows, BYTE* buffer, 
   }
   return answered;
 }
+
+// A list box's view read in one request (request kind 16): the questions its reader asks each
+// time (count, top index, caret index, selection, the top row's rectangle) and the texts of the
+// rows in view, so that the whole reading costs the requester one round trip to the box's
+// process instead of six.
+//
+// The request: the box as the target, a ListBoxViewQuestion as the wParam data, the answer
+// buffer as the lParam data. The answer: a ListBoxView head, then `rows` rows from the top
+// index as a kind 15 answer lays them out; the result is 1 when answered (an agent that does
+// not know the kind leaves it 0).
+constexpr DWORD REQUEST_LIST_BOX_VIEW_KIND = 16;
+
+enum LIST_BOX_VIEW_FLAGS : DWORD {
+  LIST_BOX_VIEW_SELECTION = 1,  // ask LB_GETCURSEL (a box that selects one item)
+  LIST_BOX_VIEW_ROWS = 2,       // read the texts of the rows in view (rows of one height)
+};
+
+struct ListBoxViewQuestion {
+  DWORD flags;      // LIST_BOX_VIEW_FLAGS
+  RECT view;        // the part of the box's client area in view, in its client coordinates
+  DWORD most_rows;  // the most rows whose texts are read
+};
+
+struct ListBoxView {
+  DWORD count;      // LB_GETCOUNT's answer; nothing further is asked when it is LB_ERR
+  DWORD top;        // LB_GETTOPINDEX's
+  DWORD caret;      // LB_GETCARETINDEX's
+  DWORD selection;  // LB_GETCURSEL's when asked, else LB_ERR
+  DWORD rectangle;  // LB_GETITEMRECT's answer for the top row; LB_ERR when not asked
+  RECT top_row;     // the top row's rectangle, in the box's client coordinates
+  DWORD rows;       // the rows answered after the head
+};
+
+// The rows from `top` that meet `view`, below `count` and at most `most`, for a box whose rows
+// lie row under row at the height of the top row; 0 when that height is not above 0.
+inline DWORD list_box_rows_meeting(const RECT& top_row, DWORD top, DWORD count, const RECT& view, DWORD most) {
+  LONG height = top_row.bottom - top_row.top;
+  if (height <= 0) return 0;
+  DWORD rows = 0;
+  for (DWORD index = top; index < count && rows < most; ++index, ++rows) {
+    RECT row = top_row;
+    OffsetRect(&row, 0, static_cast<int>(index - top) * height);
+    RECT both;
+    if (!IntersectRect(&both, &row, &view)) break;
+  }
+  return rows;
+}
+
+// Fills `buffer` (`size` bytes) with the view of `box`; returns 1, or 0 when the question or
+// the head does not fit. Runs in the box's process, as read_list_box_rows does.
+inline LONG read_list_box_view(HWND box, const BYTE* question_data, DWORD question_size, BYTE* buffer, DWORD size) {
+  if (question_data == nullptr || question_size < sizeof(ListBoxViewQuestion) || buffer == nullptr ||
+      size < sizeof(ListBoxView))
+    return 0;
+  ListBoxViewQuestion question;
+  memcpy(&question, question_data, sizeof question);
+  ListBoxView view = {};
+  view.selection = static_cast<DWORD>(LB_ERR);
+  view.rectangle = static_cast<DWORD>(LB_ERR);
+  view.count = static_cast<DWORD>(SendMessageW(box, LB_GETCOUNT, 0, 0));
+  if (view.count != static_cast<DWORD>(LB_ERR)) {
+    view.top = static_cast<DWORD>(SendMessageW(box, LB_GETTOPINDEX, 0, 0));
+    view.caret = static_cast<DWORD>(SendMessageW(box, LB_GETCARETINDEX, 0, 0));
+    if (view.top < view.count)
+      view.rectangle = static_cast<DWORD>(
+          SendMessageW(box, LB_GETITEMRECT, view.top, reinterpret_cast<LPARAM>(&view.top_row)));
+    if (question.flags & LIST_BOX_VIEW_SELECTION) view.selection = static_cast<DWORD>(SendMessageW(box, LB_GETCURSEL, 0, 0));
+    if ((question.flags & LIST_BOX_VIEW_ROWS) && view.rectangle != static_cast<DWORD>(LB_ERR)) {
+      DWORD rows = list_box_rows_meeting(view.top_row, view.top, view.count, question.view, question.most_rows);
+      if (rows != 0)
+        view.rows = static_cast<DWORD>(
+            read_list_box_rows(box, view.top, rows, buffer + sizeof view, size - static_cast<DWORD>(sizeof view)));
+    }
+  }
+  memcpy(buffer, &view, sizeof view);
+  return 1;
+}

@@ -75,6 +75,12 @@ void list_box_rows(RequestBlock* block, HWND target) {
   block->result = read_list_box_rows(target, block->wparam, block->message, lparam_data(block), block->lparam_size);
 }
 
+// Kind 16: the list box's view, the question in the wParam data, the answer into the lParam
+// buffer (list_box_rows.h).
+void list_box_view(RequestBlock* block, HWND target) {
+  block->result = read_list_box_view(target, wparam_data(block), block->wparam_size, lparam_data(block), block->lparam_size);
+}
+
 void leave_unchanged(RequestBlock*, HWND) {}
 
 constexpr RequestFunction request_table[] = {
@@ -94,6 +100,7 @@ constexpr RequestFunction request_table[] = {
     composition_string,    // 13
     input_mode,            // 14
     list_box_rows,         // 15
+    list_box_view,         // 16
 };
 
 bool sizes_fit(const RequestBlock* block, DWORD mapped_size) {

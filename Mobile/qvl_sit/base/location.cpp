@@ -26,6 +26,13 @@ class RegionOf {
 
 void clear(location* loc) { *loc = {{0, 0, 0, 0}, nullptr}; }
 
+// The platform's emptiness and equality of rectangles, in place: detection asks them of
+// locations many times a change.
+bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool rects_equal(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // After a combination into loc's own region: one rectangle drops the region, more keep it.
 void settle(location* loc, int kind) {
   if (kind == NULLREGION) {
@@ -79,7 +86,7 @@ int compare_regions(const RECT* ar, HRGN a_region, bool a_as_region, const locat
 
 int combine(location* a, const location* b, int mode, bool shortcut) {
   if (shortcut && mode == RGN_AND && a->region == nullptr) {
-    if (IsRectEmpty(&a->rectangle)) return NULLREGION;
+    if (rect_empty(a->rectangle)) return NULLREGION;
     if (b->region == nullptr) {
       RECT common;
       BOOL any = IntersectRect(&common, &a->rectangle, &b->rectangle);
@@ -111,7 +118,7 @@ void copy_loc(location* to, const location* from) {
   if (to == from) return;
   delete_loc_region(to);
   to->rectangle = from->rectangle;
-  to->region = copy_region(from->region);
+  to->region = from->region != nullptr ? copy_region(from->region) : nullptr;
 }
 
 void copy_loc(location* to, const RECT* r) {
@@ -149,13 +156,15 @@ void move_loc(location* to, HRGN* region) {
   *region = nullptr;
 }
 
+// Most locations hold no region: those are done with here, without the platform's call.
 void delete_loc_region(location* loc) {
+  if (loc->region == nullptr) return;
   DeleteRegionObject(loc->region);
   loc->region = nullptr;
 }
 
 void empty_loc(location* loc) {
-  DeleteRegionObject(loc->region);
+  if (loc->region != nullptr) DeleteRegionObject(loc->region);
   clear(loc);
 }
 
@@ -192,7 +201,7 @@ MY_RGNDATA* get_region(const location* loc) {
   return data;
 }
 
-BOOL location_empty(const location* loc) { return loc->region == nullptr && IsRectEmpty(&loc->rectangle); }
+BOOL location_empty(const location* loc) { return loc->region == nullptr && rect_empty(loc->rectangle); }
 
 BOOL pointin_loc(const POINT* p, const location* loc) {
   if (loc->region != nullptr) return PtInRegion(loc->region, p->x, p->y);
@@ -216,7 +225,7 @@ BOOL loc_in_loc(const location* a, const location* b) {
 }
 
 BOOL loc_equal_loc(const location* a, const location* b) {
-  if (!EqualRect(&a->rectangle, &b->rectangle)) return FALSE;
+  if (!rects_equal(a->rectangle, b->rectangle)) return FALSE;
   if (a->region == nullptr || b->region == nullptr) return a->region == b->region;
   return EqualRgn(a->region, b->region);
 }
@@ -257,7 +266,7 @@ int loc_diff_rect(location* a, const RECT* r) {
 
 void loc_or_rect(location* loc, const RECT* r) {
   if (loc->region == nullptr) {
-    if (IsRectEmpty(&loc->rectangle)) {
+    if (rect_empty(loc->rectangle)) {
       loc->rectangle = *r;
       return;
     }

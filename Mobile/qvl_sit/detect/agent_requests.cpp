@@ -64,12 +64,17 @@ void list_box_rows_local(const Request& request) {
                                          request.message, static_cast<BYTE*>(request.lparam_data), request.lparam_size));
 }
 
+void list_box_view_local(const Request& request) {
+  set_result(request, read_list_box_view(request.target, static_cast<const BYTE*>(request.wparam_data), request.wparam_size,
+                                         static_cast<BYTE*>(request.lparam_data), request.lparam_size));
+}
+
 using LocalKind = void (*)(const Request& request);
 constexpr LocalKind local_kinds[] = {
     send_local,        scroll_local, nothing_local,   dialog_units_local, send_local,
     nothing_local,     zero_local, zero_local,        send_record_local,  nothing_local,
     send_record_local, nothing_local, nothing_local,  composition_local,  input_mode_local,
-    list_box_rows_local,
+    list_box_rows_local, list_box_view_local,
 };
 
 void run_locally(const Request& request) {

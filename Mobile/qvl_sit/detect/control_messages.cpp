@@ -38,6 +38,10 @@ void send_control_message_directly(CONTROL_REQUEST* request, int) {
     result = static_cast<DWORD>(read_list_box_rows(
         request->target_window, static_cast<DWORD>(pass(request->wparam_data)), request->message,
         static_cast<BYTE*>(request->lparam_data), request->lparam_size));
+  } else if (request->kind == REQUEST_LIST_BOX_VIEW) {
+    result = static_cast<DWORD>(read_list_box_view(
+        request->target_window, static_cast<const BYTE*>(request->wparam_data), request->wparam_size,
+        static_cast<BYTE*>(request->lparam_data), request->lparam_size));
   } else {
     result = static_cast<DWORD>(SendMessageW(
         request->target_window, request->message, pass(request->wparam_data),

@@ -11,6 +11,7 @@ enum CONTROL_REQUEST_KIND : DWORD {
   REQUEST_MESSAGE = 0,      // sent as the message kind
   REQUEST_SCROLL_INFO = 1,  // scroll information of the bar in `message`
   REQUEST_LIST_BOX_ROWS = 15,  // a list box's rows, `message` of them (list_box_rows.h)
+  REQUEST_LIST_BOX_VIEW = 16,  // a list box's view and the rows in it (list_box_rows.h)
 };
 
 // Laid out as the agent client's request record.

@@ -254,6 +254,18 @@ class ListBoxRows {
       : record_(record), top_(top),
         one_height_((record->style & (LIST_BOX_VARIABLE_HEIGHTS | LBS_MULTICOLUMN)) == 0) {}
 
+  bool one_height() const { return one_height_; }
+
+  // The top row's rectangle as the box answered it in its view (`answer` LB_GETITEMRECT's
+  // result), taken as the rectangle question for the top row would take it.
+  void top_answered(DWORD answer, const RECT& top_row) {
+    top_answered_ = true;
+    top_answer_ = answer;
+    if (answer == static_cast<DWORD>(LB_ERR)) return;
+    known_ = one_height_ && top_row.bottom > top_row.top;
+    top_row_ = top_row;
+  }
+
   // How many rows from the top meet the client area (`client` on the screen), at most `count`
   // in all; 0 when the rows' places are not known from the top row's.
   DWORD rows_in_view(DWORD count, const RECT& client) const {
@@ -273,6 +285,10 @@ class ListBoxRows {
       OffsetRect(out, 0, static_cast<int>(index - top_) * (top_row_.bottom - top_row_.top));
       return true;
     }
+    if (index == top_ && top_answered_) {
+      *out = top_row_;
+      return top_answer_ != static_cast<DWORD>(LB_ERR);
+    }
     DWORD answer = 0;
     if (!control_message(record_->window, LB_GETITEMRECT, reinterpret_cast<void*>(index), 0, out,
                          sizeof *out, &answer) ||
@@ -288,6 +304,8 @@ class ListBoxRows {
   DWORD top_;
   bool one_height_;
   bool known_ = false;
+  bool top_answered_ = false;
+  DWORD top_answer_ = static_cast<DWORD>(LB_ERR);
   RECT top_row_ = {};
 };
 
@@ -313,21 +331,41 @@ class ListBoxTexts {
     request.lparam_size = rows * ROW_ROOM;
     request.kind = REQUEST_LIST_BOX_ROWS;
     send_control_message(&request, 0);
-    if (request.done == 0 || answered > rows) return;
-    first_ = first;
-    DWORD used = 0;
-    for (count_ = 0; count_ < answered; ++count_) {
-      Row& row = rows_[count_];
-      if (request.lparam_size - used < sizeof(ListBoxRow)) break;
-      memcpy(&row.head, buffer_ + used, sizeof row.head);
-      used += sizeof row.head;
-      if (row.head.state != LIST_BOX_ROW_TEXT) continue;
-      DWORD bytes = (row.head.characters + 1) * static_cast<DWORD>(sizeof(WCHAR));
-      if (row.head.characters >= LIST_BOX_ROW_TEXT_LIMIT || request.lparam_size - used < bytes) break;
-      row.text_at = used;
-      used += bytes;
-    }
+    if (request.done == 0) return;
+    take(first, answered, rows, 0, request.lparam_size);
   }
+
+  enum ViewAnswer { VIEW_NOT_CARRIED_OUT, VIEW_NOT_KNOWN, VIEW_ANSWERED };
+
+  // Asks the box's view with the texts of the rows in view (request kind 16): VIEW_ANSWERED
+  // with the answer in `view`, the rows' texts it holds kept; VIEW_NOT_KNOWN when the box's
+  // process carried the request out without answering it.
+  ViewAnswer ask_view(HWND box, const ListBoxViewQuestion& question, ListBoxView* view) {
+    DWORD most = question.most_rows < MOST_ROWS ? question.most_rows : MOST_ROWS;
+    ListBoxViewQuestion asked = question;
+    asked.most_rows = most;
+    DWORD room = static_cast<DWORD>(sizeof(ListBoxView)) + most * ROW_ROOM;
+    memset(buffer_, 0, room);
+    DWORD answered = 0;
+    CONTROL_REQUEST request = {};
+    request.result = &answered;
+    request.process_window = box;
+    request.target_window = box;
+    request.wparam_data = &asked;
+    request.wparam_size = sizeof asked;
+    request.lparam_data = buffer_;
+    request.lparam_size = room;
+    request.kind = REQUEST_LIST_BOX_VIEW;
+    send_control_message(&request, 0);
+    if (request.done == 0) return VIEW_NOT_CARRIED_OUT;
+    if (answered != 1) return VIEW_NOT_KNOWN;
+    memcpy(view, buffer_, sizeof *view);
+    if (view->count != static_cast<DWORD>(LB_ERR))
+      take(view->top, view->rows, most, sizeof(ListBoxView), room);
+    return VIEW_ANSWERED;
+  }
+
+  bool holds_rows() const { return count_ != 0; }
 
   // The row's answer; its text (with its zero) into `text` for TEXT.
   Answer row(DWORD index, WCHAR* text) const {
@@ -350,7 +388,28 @@ class ListBoxTexts {
     ListBoxRow head;
     DWORD text_at;
   };
-  BYTE buffer_[MOST_ROWS * ROW_ROOM];
+
+  // Takes the rows of an answer from `first`, `answered` of them (at most `asked`), laid out in
+  // the buffer from `from` to `end`; an answer that does not hold together keeps the rows read
+  // before the fault.
+  void take(DWORD first, DWORD answered, DWORD asked, DWORD from, DWORD end) {
+    if (answered > asked) return;
+    first_ = first;
+    DWORD used = from;
+    for (count_ = 0; count_ < answered; ++count_) {
+      Row& row = rows_[count_];
+      if (end - used < sizeof(ListBoxRow)) break;
+      memcpy(&row.head, buffer_ + used, sizeof row.head);
+      used += sizeof row.head;
+      if (row.head.state != LIST_BOX_ROW_TEXT) continue;
+      DWORD bytes = (row.head.characters + 1) * static_cast<DWORD>(sizeof(WCHAR));
+      if (row.head.characters >= LIST_BOX_ROW_TEXT_LIMIT || end - used < bytes) break;
+      row.text_at = used;
+      used += bytes;
+    }
+  }
+
+  BYTE buffer_[sizeof(ListBoxView) + MOST_ROWS * ROW_ROOM];
   Row rows_[MOST_ROWS];
   DWORD first_ = 0;
   DWORD count_ = 0;
@@ -360,22 +419,44 @@ class ListBoxTexts {
 
 void read_list_box(ReaderContext& c) {
   WININFO* r = c.record;
-  DWORD count = 0, top = 0, caret = 0;
-  if (!control_value(r->window, LB_GETCOUNT, 0, 0, &count) || count == static_cast<DWORD>(LB_ERR)) return;
-  r->values.value_struct[1] = count;
-  if (!control_value(r->window, LB_GETTOPINDEX, 0, 0, &top)) return;
-  if (!control_value(r->window, LB_GETCARETINDEX, 0, 0, &caret)) caret = LB_ERR;
-  bool selection_read = false;
-  DWORD selection = LB_ERR;
-  ListBoxRows rows(r, top);
   bool has_strings = list_box_has_strings(r->style);
+  bool one_height = (r->style & (LIST_BOX_VARIABLE_HEIGHTS | LBS_MULTICOLUMN)) == 0;
   ListBoxTexts texts;
+  // The view comes in one request; a box whose process does not know that request is asked
+  // question by question, one that does not answer at all ends the reading as its first
+  // question would.
+  ListBoxViewQuestion question = {};
+  if (list_box_selects_one(r->style)) question.flags |= LIST_BOX_VIEW_SELECTION;
+  if (has_strings && one_height) question.flags |= LIST_BOX_VIEW_ROWS;
+  question.view = c.client;
+  OffsetRect(&question.view, -r->client_origin.x, -r->client_origin.y);
+  question.most_rows = 0xFFFFFFFF;
+  ListBoxView view = {};
+  ListBoxTexts::ViewAnswer answer_to_view = texts.ask_view(r->window, question, &view);
+  if (answer_to_view == ListBoxTexts::VIEW_NOT_CARRIED_OUT) return;
+  bool viewed = answer_to_view == ListBoxTexts::VIEW_ANSWERED;
+  DWORD count = 0, top = 0, caret = 0;
+  if (viewed) {
+    count = view.count;
+    top = view.top;
+    caret = view.caret;
+    if (count == static_cast<DWORD>(LB_ERR)) return;
+  } else {
+    if (!control_value(r->window, LB_GETCOUNT, 0, 0, &count) || count == static_cast<DWORD>(LB_ERR)) return;
+    if (!control_value(r->window, LB_GETTOPINDEX, 0, 0, &top)) return;
+    if (!control_value(r->window, LB_GETCARETINDEX, 0, 0, &caret)) caret = LB_ERR;
+  }
+  r->values.value_struct[1] = count;
+  bool selection_read = viewed && (question.flags & LIST_BOX_VIEW_SELECTION) != 0;
+  DWORD selection = selection_read ? view.selection : static_cast<DWORD>(LB_ERR);
+  ListBoxRows rows(r, top);
+  if (viewed && top < count) rows.top_answered(view.rectangle, view.top_row);
   for (DWORD index = top; index < count; ++index) {
     RECT where = {};
     if (!rows.rectangle(index, &where)) return;
     where = on_screen(r, where);
     if (!meets(where, c.client)) return;
-    if (index == top && has_strings) texts.ask(r->window, top, rows.rows_in_view(count, c.client));
+    if (index == top && has_strings && !texts.holds_rows()) texts.ask(r->window, top, rows.rows_in_view(count, c.client));
     WCHAR text[LIST_BOX_TEXT_LIMIT];
     text[0] = 0;
     ListBoxTexts::Answer answer = has_strings ? texts.row(index, text) : ListBoxTexts::NO_TEXT;

@@ -188,4 +188,81 @@ TEST_F(RequestOnWindow, ListBoxRowsComeWithTheirLengthsAndTextsWhileTheyFit) {
   DestroyWindow(list);
 }
 
+// The view request: the box's count, top, caret and selection, its top row's rectangle, and the
+// texts of the rows that meet the view (at most as many as asked), laid out as the rows request
+// lays them out; the selection and the rows only when asked for.
+TEST_F(RequestOnWindow, ListBoxViewAnswersTheQuestionsAndTheRowsInView) {
+  HWND list = CreateWindowExW(0, u"listbox", u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, list);
+  const std::vector<std::u16string> texts = {u"Anna", u"Ben", u"Cleo", u"Dan"};
+  for (const std::u16string& text : texts) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(list, LB_SETCURSEL, 1, 0);
+  RECT first = {};
+  ASSERT_NE(LB_ERR, SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)));
+  const LONG height = first.bottom - first.top;
+  ASSERT_GT(height, 0);
+  struct Case {
+    const char* what;
+    DWORD flags;
+    RECT view;
+    DWORD most;
+    DWORD selection;
+    DWORD rows;
+  };
+  const DWORD both = LIST_BOX_VIEW_SELECTION | LIST_BOX_VIEW_ROWS;
+  const Case cases[] = {
+      {"two rows in view", both, {0, 0, 100, 2 * height}, 32, 1, 2},
+      {"a row partly in view counts", both, {0, height - 1, 100, height + 1}, 32, 1, 2},
+      {"all rows, the view taller than the list", both, {0, 0, 100, 10 * height}, 32, 1, 4},
+      {"at most as many as asked", both, {0, 0, 100, 10 * height}, 1, 1, 1},
+      {"no rows asked", LIST_BOX_VIEW_SELECTION, {0, 0, 100, 10 * height}, 32, 1, 0},
+      {"no selection asked", LIST_BOX_VIEW_ROWS, {0, 0, 100, 2 * height}, 32, static_cast<DWORD>(LB_ERR), 2},
+      {"a view beside the box", both, {200, 0, 300, 100}, 32, 1, 0},
+  };
+  const DWORD room = sizeof(ListBoxView) + 400;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RequestBlock* b = block(REQUEST_LIST_BOX_VIEW_KIND, sizeof(ListBoxViewQuestion), room);
+    b->window = static_cast<DWORD>(reinterpret_cast<uintptr_t>(list));
+    ListBoxViewQuestion question = {c.flags, c.view, c.most};
+    std::memcpy(b->data, &question, sizeof question);
+    ASSERT_TRUE(execute_request(b, mapped()));
+    ASSERT_EQ(1, b->result);
+    ListBoxView view;
+    const BYTE* at = b->data + sizeof question;
+    std::memcpy(&view, at, sizeof view);
+    at += sizeof view;
+    EXPECT_EQ(4u, view.count);
+    EXPECT_EQ(0u, view.top);
+    EXPECT_EQ(static_cast<DWORD>(SendMessageW(list, LB_GETCARETINDEX, 0, 0)), view.caret);
+    EXPECT_EQ(c.selection, view.selection);
+    EXPECT_NE(static_cast<DWORD>(LB_ERR), view.rectangle);
+    EXPECT_TRUE(EqualRect(&first, &view.top_row));
+    ASSERT_EQ(c.rows, view.rows);
+    for (DWORD i = 0; i < view.rows; ++i) {
+      ListBoxRow row;
+      std::memcpy(&row, at, sizeof row);
+      at += sizeof row;
+      ASSERT_EQ(static_cast<DWORD>(LIST_BOX_ROW_TEXT), row.state);
+      EXPECT_EQ(texts[i].size(), row.length);
+      std::u16string text(row.characters + 1, u'?');
+      std::memcpy(text.data(), at, text.size() * sizeof(char16_t));
+      EXPECT_EQ(texts[i] + u'\0', text);
+      at += text.size() * sizeof(char16_t);
+    }
+  }
+  // A question or a room for the head too small gets no answer.
+  for (DWORD question_size : {DWORD{0}, static_cast<DWORD>(sizeof(ListBoxViewQuestion) - 1)}) {
+    RequestBlock* b = block(REQUEST_LIST_BOX_VIEW_KIND, question_size, room);
+    b->window = static_cast<DWORD>(reinterpret_cast<uintptr_t>(list));
+    ASSERT_TRUE(execute_request(b, mapped()));
+    EXPECT_EQ(0, b->result) << question_size;
+  }
+  RequestBlock* b = block(REQUEST_LIST_BOX_VIEW_KIND, sizeof(ListBoxViewQuestion), sizeof(ListBoxView) - 1);
+  b->window = static_cast<DWORD>(reinterpret_cast<uintptr_t>(list));
+  ASSERT_TRUE(execute_request(b, mapped()));
+  EXPECT_EQ(0, b->result);
+  DestroyWindow(list);
+}
+
 }  // namespace

@@ -279,7 +279,8 @@ TEST_F(ControlState, AListBoxIsAskedForItsSelectionOnceOrItemByItem) {
   }
 }
 
-// The rows' texts come in one request to the box's process (request kind 15) for the rows in
+// A box whose process does not know the view request (kind 16) is asked question by question:
+// the rows' texts come in one request to the box's process (request kind 15) for the rows in
 // view; when that request is not answered, or its answer does not hold together, or it leaves a
 // row to be asked alone, those rows are asked with LB_GETTEXTLEN and LB_GETTEXT as before. The
 // texts are the same every way.
@@ -289,6 +290,10 @@ std::vector<CONTROL_REQUEST>* rows_requests = new std::vector<CONTROL_REQUEST>;
 
 void answer_rows_request(CONTROL_REQUEST* request, int flags) {
   rows_requests->push_back(*request);
+  if (request->kind == REQUEST_LIST_BOX_VIEW) {
+    request->done = 1;  // not known: the result stays as it was
+    return;
+  }
   if (request->kind != REQUEST_LIST_BOX_ROWS || rows_answer == RowsAnswer::AS_THE_BOX_GIVES) {
     send_control_message_directly(request, flags);
     return;
@@ -339,6 +344,8 @@ TEST_F(ControlState, AListBoxsRowTextsComeInOneRequestOrRowByRow) {
     ASSERT_EQ(parts.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(text_of(parts[i]), u"Item " + std::u16string(1, u'2' + i));
     std::vector<DWORD> rows_asked, lengths_asked, texts_asked;
+    ASSERT_FALSE(rows_requests->empty());
+    EXPECT_EQ(rows_requests->front().kind, static_cast<DWORD>(REQUEST_LIST_BOX_VIEW)) << "the view asked first";
     for (const CONTROL_REQUEST& request : *rows_requests) {
       if (request.kind == REQUEST_LIST_BOX_ROWS) {
         rows_asked.push_back(request.message);
@@ -354,6 +361,73 @@ TEST_F(ControlState, AListBoxsRowTextsComeInOneRequestOrRowByRow) {
     EXPECT_EQ(texts_asked, c.asked_alone);
   }
   rows_answer = RowsAnswer::AS_THE_BOX_GIVES;
+}
+
+// A box's view (count, top, caret, selection, the top row's rectangle) comes in one request to
+// its process with the texts of the rows in view; what it leaves out is asked as before: the
+// selection of a box that selects several item by item, the rows of a box of variable heights
+// row by row. A process that does not carry the view request out ends the reading, as a first
+// question it did not carry out would; the items are the same every way.
+std::vector<CONTROL_REQUEST>* view_requests = new std::vector<CONTROL_REQUEST>;
+bool carry_view_out = true;
+
+void answer_view_request(CONTROL_REQUEST* request, int flags) {
+  view_requests->push_back(*request);
+  if (request->kind == REQUEST_LIST_BOX_VIEW && !carry_view_out) {
+    request->done = 0;
+    return;
+  }
+  send_control_message_directly(request, flags);
+}
+
+TEST_F(ControlState, AListBoxsViewComesInOneRequest) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool carried_out;
+    size_t parts;
+    std::vector<DWORD> messages_asked;  // the requests besides the view, by message
+  };
+  const Case cases[] = {
+      {"one selected, one height", CHILD, true, 3, {}},
+      {"several selected", CHILD | LBS_MULTIPLESEL, true, 3, {LB_GETSEL, LB_GETSEL, LB_GETSEL}},
+      {"variable heights",
+       CHILD | 0x20 | LBS_HASSTRINGS,
+       true,
+       3,
+       {LB_GETTEXTLEN, LB_GETTEXT, LB_GETITEMRECT, LB_GETTEXTLEN, LB_GETTEXT, LB_GETITEMRECT, LB_GETTEXTLEN,
+        LB_GETTEXT, LB_GETITEMRECT}},
+      {"not carried out", CHILD, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view_requests->clear();
+    carry_view_out = c.carried_out;
+    set_control_message_sender(answer_view_request);
+    bool several = (c.style & LBS_MULTIPLESEL) != 0;
+    WININFO* list = control(u"ListBox", c.style, list_box_script(2, 3, 3, several));
+    list->window_flags |= WIN_FOCUS;
+    read_control_state(list, &client);
+    auto parts = parts_of(list);
+    ASSERT_EQ(parts.size(), c.parts);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(text_of(parts[i]), u"Item " + std::u16string(1, static_cast<char16_t>(u'2' + i)));
+      RECT expected = {0, static_cast<LONG>(i) * 20, 100, static_cast<LONG>(i + 1) * 20};
+      EXPECT_TRUE(EqualRect(&parts[i]->window_rect, &expected)) << "item " << i + 2;
+      BYTE selected = several ? (i != 1 ? 2 : 1) : (i == 1 ? 2 : 1);
+      EXPECT_EQ(state_of(parts[i], AREA_STATE::selected), selected) << "item " << i + 2;
+      EXPECT_EQ(state_of(parts[i], AREA_STATE::focus), i == 1 ? 2 : 1) << "item " << i + 2;
+    }
+    if (c.carried_out) {
+      EXPECT_EQ(list->values.value_struct[1], 10u);
+    }
+    ASSERT_FALSE(view_requests->empty());
+    EXPECT_EQ(view_requests->front().kind, static_cast<DWORD>(REQUEST_LIST_BOX_VIEW));
+    std::vector<DWORD> others;
+    for (size_t i = 1; i < view_requests->size(); ++i) others.push_back((*view_requests)[i].message);
+    EXPECT_EQ(others, c.messages_asked);
+  }
+  carry_view_out = true;
 }
 
 // A box whose items are all one height is asked for its top item's rectangle alone, the rows
