@@ -1,12 +1,8 @@
-// Hooks of the device and surface entries, and the hook scope.
+// Hooks of the device and surface entries.
 #include "drawing_hooks.h"
 
 #include "hook_support.h"
 #include "record_writers.h"
-
-HookScope::HookScope(InterceptorState& state) : running_(state), hold_(state.lock) {}
-
-HookScope::~HookScope() = default;
 
 DHPDEV hook_enable_pdev(DEVMODEW* pdm, LPWSTR log_address, ULONG patterns, HSURF* pattern_surfaces,
                         ULONG caps_bytes, ULONG* caps, ULONG info_bytes, DEVINFO* info, HDEV hdev,

@@ -34,11 +34,12 @@ class RunningHook {
   InterceptorState& state_;
 };
 
-// Counts a hook as running and holds the interceptor's lock meanwhile.
+// Counts a hook as running and holds the interceptor's lock meanwhile (inline: every glyph's
+// blit opens one).
 class HookScope {
  public:
-  explicit HookScope(InterceptorState& state);
-  ~HookScope();
+  explicit HookScope(InterceptorState& state) : running_(state), hold_(state.lock) {}
+  ~HookScope() = default;
   HookScope(const HookScope&) = delete;
   HookScope& operator=(const HookScope&) = delete;
 

@@ -3,8 +3,11 @@
 
 #include <osm_escape.h>
 
-InterceptorState& interceptor() {
+std::atomic<InterceptorState*> interceptor_state{nullptr};
+
+InterceptorState& interceptor_made() {
   static InterceptorState state;
+  interceptor_state.store(&state, std::memory_order_release);
   return state;
 }
 
