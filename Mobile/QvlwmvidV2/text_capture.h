@@ -12,9 +12,9 @@
 
 #include <atomic>
 
-#include "critical_section.h"
 #include "engine_services.h"
 #include "font_names.h"
+#include "hook_lock.h"
 #include "record_chain.h"
 
 // The graphics system's text call, as the bracket's begin finds it.
@@ -65,7 +65,9 @@ class TextCapture {
   // text to the next (a paint sends many); false when it cannot be made.
   bool make_room(size_t count);
 
-  CriticalSection bracket_;
+  // Taken at every text's begin: it waits through the platform only while another thread
+  // holds it.
+  HookLock bracket_;
   std::atomic<DWORD> bracket_owner_{0};  // the thread holding the bracket, 0 when none
 
   bool in_text_ = false;

@@ -249,6 +249,19 @@ void count_applied_record() {
   }
 }
 
+// Whether the record numbered `number` was taken (the counter wraps: numbers are compared half
+// a turn apart from it); also true when nothing waits or the pump stopped.
+inline bool message_reached(uint16_t number) {
+  osmshare* share = osm_struct;
+  if (share == nullptr || share->records_pending == 0 || pump.stopped) return true;
+  uint16_t counter = pump.record_counter;
+  if (counter < 0x4000 || counter > 0xC000) {
+    counter = static_cast<uint16_t>(counter + 0x8000);
+    number = static_cast<uint16_t>(number + 0x8000);
+  }
+  return number <= counter;
+}
+
 }  // namespace
 
 uint16_t osm_record_counter() { return pump.record_counter; }
@@ -265,16 +278,7 @@ void close_record_pump() {
   forget_applied_batch();
 }
 
-int osm_message_reached(uint16_t number) {
-  osmshare* share = osm_struct;
-  if (share == nullptr || share->records_pending == 0 || pump.stopped) return 1;
-  uint16_t counter = pump.record_counter;
-  if (counter < 0x4000 || counter > 0xC000) {
-    counter = static_cast<uint16_t>(counter + 0x8000);
-    number = static_cast<uint16_t>(number + 0x8000);
-  }
-  return number <= counter ? 1 : 0;
-}
+int osm_message_reached(uint16_t number) { return message_reached(number) ? 1 : 0; }
 
 void handle_osm_messages(unsigned long, void*, const MSG* message) {
   osm_return* buffer = osm_fetch_buffer;
@@ -292,7 +296,7 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
     }
     count_applied_record();
     if (osm_struct->records_pending == 0) note_batch_applied();
-    if (osm_message_reached(target)) break;
+    if (message_reached(target)) break;
   }
   unite_damaged_rects();
 }
