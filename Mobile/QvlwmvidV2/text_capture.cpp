@@ -109,31 +109,6 @@ void TextCapture::begin(const TextCallSource& source) {
   count_ = static_cast<UINT>(count);
 }
 
-void TextCapture::glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
-                        const BRUSHOBJ* brush) {
-  if (!in_text_) return;
-  LONG width = rect.right - rect.left;
-  if (first_glyph_) {
-    first_glyph_ = false;
-    surface_ = destination != nullptr ? reinterpret_cast<uint32_t>(destination->hsurf) : 0;
-    clip_ = clip;
-    first_left_ = previous_left_ = rect.left;
-    top_ = rect.top;
-    box_ = rect;
-    last_width_ = width;
-    colour_ = brush != nullptr ? brush->iSolidColor | OSM_COLOUR_BRUSH : text_colour_without_brush;
-    return;
-  }
-  if (advance_count_ < max_advances)
-    advances_[advance_count_++] = static_cast<int16_t>(rect.left - previous_left_);
-  previous_left_ = rect.left;
-  last_width_ = width;
-  if (rect.left < box_.left) box_.left = rect.left;
-  if (rect.right > box_.right) box_.right = rect.right;
-  if (rect.bottom > box_.bottom) box_.bottom = rect.bottom;
-  if (rect.top < box_.top) box_.top = top_ = rect.top;
-}
-
 LONG TextCapture::baseline() const {
   if (has_metrics_) return y_ + metrics_.tmAscent - 1;
   return y_ + (box_.bottom - box_.top) + 1;

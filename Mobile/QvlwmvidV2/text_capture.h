@@ -12,6 +12,8 @@
 
 #include <atomic>
 
+#include <drawing_records.h>
+
 #include "engine_services.h"
 #include "font_names.h"
 #include "hook_lock.h"
@@ -45,8 +47,8 @@ class TextCapture {
   void hold_bracket();
   // 6150: clears the state, takes the string (a copy) and the DC's metrics, holds the bracket.
   void begin(const TextCallSource& source);
-  // A glyph blit inside the bracket.
-  void glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
+  // A glyph blit inside the bracket (inline: every glyph's blit calls it).
+  inline void glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
              const BRUSHOBJ* brush);
   // 6151: sends the texts, leaves the bracket and clears the state. Number of texts sent.
   int end(RecordChain& chain, const TextEnvironment& environment);
@@ -94,3 +96,29 @@ class TextCapture {
 
 // The colour of glyphs drawn without a brush.
 constexpr uint32_t text_colour_without_brush = 0xFF00FFF8u;
+
+inline void TextCapture::glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
+                        const BRUSHOBJ* brush) {
+  if (!in_text_) return;
+  LONG width = rect.right - rect.left;
+  if (first_glyph_) {
+    first_glyph_ = false;
+    surface_ = destination != nullptr ? reinterpret_cast<uint32_t>(destination->hsurf) : 0;
+    clip_ = clip;
+    first_left_ = previous_left_ = rect.left;
+    top_ = rect.top;
+    box_ = rect;
+    last_width_ = width;
+    colour_ = brush != nullptr ? brush->iSolidColor | OSM_COLOUR_BRUSH : text_colour_without_brush;
+    return;
+  }
+  if (advance_count_ < max_advances)
+    advances_[advance_count_++] = static_cast<int16_t>(rect.left - previous_left_);
+  previous_left_ = rect.left;
+  last_width_ = width;
+  if (rect.left < box_.left) box_.left = rect.left;
+  if (rect.right > box_.right) box_.right = rect.right;
+  if (rect.bottom > box_.bottom) box_.bottom = rect.bottom;
+  if (rect.top < box_.top) box_.top = top_ = rect.top;
+}
+
