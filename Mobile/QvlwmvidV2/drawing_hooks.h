@@ -34,10 +34,10 @@ class RunningHook {
   InterceptorState& state_;
 };
 
-// Counts a hook as running and holds the interceptor's lock meanwhile.
+// Counts a hook as running and holds the interceptor's lock meanwhile (inline: every glyph's
+// blit opens one).
 class HookScope {
  public:
-  // Inline: every glyph's blit opens one.
   explicit HookScope(InterceptorState& state) : running_(state), hold_(state.lock) {}
   ~HookScope() = default;
   HookScope(const HookScope&) = delete;

@@ -45,8 +45,14 @@ void FontNameList::add(const WCHAR* face, int16_t number) {
 }
 
 int16_t FontNameList::number_of(const WCHAR* face) const {
+  // Texts come in runs of one face: the face found last is compared first (it is the first
+  // node with its face, so the answer is the same).
+  if (found_last_ != nullptr && same_face(found_last_->face, face)) return found_last_->number;
   for (const Node* node = first_; node != nullptr; node = node->next)
-    if (same_face(node->face, face)) return node->number;
+    if (same_face(node->face, face)) {
+      found_last_ = node;
+      return node->number;
+    }
   return face_not_listed;
 }
 
@@ -57,6 +63,7 @@ void FontNameList::clear() {
     first_ = next;
   }
   last_ = nullptr;
+  found_last_ = nullptr;
   count_ = 0;
 }
 

@@ -39,6 +39,7 @@ class FontNameList {
   };
   Node* first_ = nullptr;
   Node* last_ = nullptr;
+  mutable const Node* found_last_ = nullptr;  // what number_of found last (its caller's lock)
   int count_ = 0;
 };
 

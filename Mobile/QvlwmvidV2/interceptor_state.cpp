@@ -3,11 +3,11 @@
 
 #include <osm_escape.h>
 
-std::atomic<InterceptorState*> interceptor_made{nullptr};
+std::atomic<InterceptorState*> interceptor_state{nullptr};
 
-InterceptorState& make_interceptor() {
+InterceptorState& interceptor_made() {
   static InterceptorState state;
-  interceptor_made.store(&state, std::memory_order_release);
+  interceptor_state.store(&state, std::memory_order_release);
   return state;
 }
 

@@ -3,6 +3,7 @@
 
 #include <drawing_records.h>
 
+#include <atomic>
 #include <new>
 #include <string.h>
 
@@ -39,8 +40,10 @@ bool RecordChain::append(const RecordPart* parts, int count, bool force) {
     began_waiting = note_waiting();
   }
   // Set outside the chain's lock, which stays innermost.
-  HANDLE arrival = arrival_event();
-  if (began_waiting && arrival != nullptr) SetEvent(arrival);
+  if (began_waiting) {
+    HANDLE arrival = arrival_event();
+    if (arrival != nullptr) SetEvent(arrival);
+  }
   return true;
 }
 
@@ -141,8 +144,12 @@ bool RecordChain::fetch(void* out, size_t out_size) {
 }
 
 bool RecordChain::note_waiting() {
-  bool waiting = read_ != nullptr && read_->used > read_->read_offset;
-  return InterlockedExchange(&waiting_, waiting ? 1 : 0) == 0 && waiting;
+  // Only the lock's holder writes the flag: it is read as it stands and written only when it
+  // changes (every append finds records waiting).
+  LONG waiting = read_ != nullptr && read_->used > read_->read_offset ? 1 : 0;
+  if (std::atomic_ref<LONG>(waiting_).load(std::memory_order_relaxed) == waiting) return false;
+  InterlockedExchange(&waiting_, waiting);
+  return waiting != 0;
 }
 
 bool RecordChain::has_waiting_records() { return InterlockedCompareExchange(&waiting_, 0, 0) != 0; }

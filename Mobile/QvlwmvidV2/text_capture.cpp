@@ -109,30 +109,23 @@ void TextCapture::begin(const TextCallSource& source) {
   count_ = static_cast<UINT>(count);
 }
 
-void TextCapture::first_glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
-                              const BRUSHOBJ* brush) {
-  first_glyph_ = false;
-  surface_ = destination != nullptr ? reinterpret_cast<uint32_t>(destination->hsurf) : 0;
-  clip_ = clip;
-  first_left_ = previous_left_ = rect.left;
-  top_ = rect.top;
-  box_ = rect;
-  last_width_ = rect.right - rect.left;
-  colour_ = brush != nullptr ? brush->iSolidColor | OSM_COLOUR_BRUSH : text_colour_without_brush;
-}
-
 LONG TextCapture::baseline() const {
   if (has_metrics_) return y_ + metrics_.tmAscent - 1;
   return y_ + (box_.bottom - box_.top) + 1;
 }
 
 size_t TextCapture::fill_advances(int16_t* advances) const {
-  for (UINT i = 0; i < count_; ++i) {
-    int16_t advance = i < advance_count_ ? advances_[i] : 2;
-    if (advance_count_ == 0 && count_ == 1) advance = static_cast<int16_t>(last_width_);
-    advances[i] = advance == 0 ? 2 : advance;
+  if (count_ == 0) return 0;
+  // Characters without a measured advance (and measured advances of 0) take 2; a lone glyph
+  // takes its width.
+  size_t measured = advance_count_ < count_ ? advance_count_ : count_;
+  for (size_t i = 0; i < measured; ++i) advances[i] = advances_[i] == 0 ? 2 : advances_[i];
+  for (size_t i = measured; i < count_; ++i) advances[i] = 2;
+  if (advance_count_ == 0 && count_ == 1) {
+    int16_t width = static_cast<int16_t>(last_width_);
+    advances[0] = width == 0 ? 2 : width;
   }
-  if (count_ > 0 && last_width_ > 0) advances[count_ - 1] = static_cast<int16_t>(last_width_ + 1);
+  if (last_width_ > 0) advances[count_ - 1] = static_cast<int16_t>(last_width_ + 1);
   return count_;
 }
 
@@ -182,6 +175,12 @@ int TextCapture::end(RecordChain& chain, const TextEnvironment& environment) {
     sent = fitting.sent;
   }
   release_bracket();
-  clear();
+  // Out of the text: the next begin clears the rest.
+  in_text_ = false;
+  first_glyph_ = true;
+  count_ = 0;
+  advance_count_ = 0;
+  clip_ = nullptr;
+  dc_ = nullptr;
   return sent;
 }

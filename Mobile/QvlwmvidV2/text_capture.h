@@ -12,9 +12,11 @@
 
 #include <atomic>
 
-#include "critical_section.h"
+#include <drawing_records.h>
+
 #include "engine_services.h"
 #include "font_names.h"
+#include "hook_lock.h"
 #include "record_chain.h"
 
 // The graphics system's text call, as the bracket's begin finds it.
@@ -45,21 +47,9 @@ class TextCapture {
   void hold_bracket();
   // 6150: clears the state, takes the string (a copy) and the DC's metrics, holds the bracket.
   void begin(const TextCallSource& source);
-  // A glyph blit inside the bracket. Inline: a text's every glyph comes here; the first one
-  // takes the text's surface, clip and colour.
-  void glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
-             const BRUSHOBJ* brush) {
-    if (!in_text_) return;
-    if (first_glyph_) return first_glyph(destination, clip, rect, brush);
-    if (advance_count_ < max_advances)
-      advances_[advance_count_++] = static_cast<int16_t>(rect.left - previous_left_);
-    previous_left_ = rect.left;
-    last_width_ = rect.right - rect.left;
-    if (rect.left < box_.left) box_.left = rect.left;
-    if (rect.right > box_.right) box_.right = rect.right;
-    if (rect.bottom > box_.bottom) box_.bottom = rect.bottom;
-    if (rect.top < box_.top) box_.top = top_ = rect.top;
-  }
+  // A glyph blit inside the bracket (inline: every glyph's blit calls it).
+  inline void glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
+             const BRUSHOBJ* brush);
   // 6151: sends the texts, leaves the bracket and clears the state. Number of texts sent.
   int end(RecordChain& chain, const TextEnvironment& environment);
   bool in_text() const { return in_text_; }
@@ -68,8 +58,6 @@ class TextCapture {
   struct Fitting;
   void clear();
   void release_bracket();
-  void first_glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
-                   const BRUSHOBJ* brush);
   LONG baseline() const;
   void send_text(RecordChain& chain, const TextEnvironment& environment, const RECTL& clip);
   size_t fill_advances(int16_t* advances) const;
@@ -79,7 +67,9 @@ class TextCapture {
   // text to the next (a paint sends many); false when it cannot be made.
   bool make_room(size_t count);
 
-  CriticalSection bracket_;
+  // Taken at every text's begin: it waits through the platform only while another thread
+  // holds it.
+  HookLock bracket_;
   std::atomic<DWORD> bracket_owner_{0};  // the thread holding the bracket, 0 when none
 
   bool in_text_ = false;
@@ -106,3 +96,29 @@ class TextCapture {
 
 // The colour of glyphs drawn without a brush.
 constexpr uint32_t text_colour_without_brush = 0xFF00FFF8u;
+
+inline void TextCapture::glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
+                        const BRUSHOBJ* brush) {
+  if (!in_text_) return;
+  LONG width = rect.right - rect.left;
+  if (first_glyph_) {
+    first_glyph_ = false;
+    surface_ = destination != nullptr ? reinterpret_cast<uint32_t>(destination->hsurf) : 0;
+    clip_ = clip;
+    first_left_ = previous_left_ = rect.left;
+    top_ = rect.top;
+    box_ = rect;
+    last_width_ = width;
+    colour_ = brush != nullptr ? brush->iSolidColor | OSM_COLOUR_BRUSH : text_colour_without_brush;
+    return;
+  }
+  if (advance_count_ < max_advances)
+    advances_[advance_count_++] = static_cast<int16_t>(rect.left - previous_left_);
+  previous_left_ = rect.left;
+  last_width_ = width;
+  if (rect.left < box_.left) box_.left = rect.left;
+  if (rect.right > box_.right) box_.right = rect.right;
+  if (rect.bottom > box_.bottom) box_.bottom = rect.bottom;
+  if (rect.top < box_.top) box_.top = top_ = rect.top;
+}
+

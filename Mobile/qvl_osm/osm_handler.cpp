@@ -181,24 +181,43 @@ void watch_fill_runs(uint8_t* records, size_t bytes, int pending) {
   }
 }
 
+// What every record taken from the batch leaves behind, applied or only counted: its type
+// counted, and the shared read offset past it (payload records belong to the record after them).
+void note_record_taken(int16_t type, uint32_t next) {
+  if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT) ++applied_by_type[type];
+  if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
+    osmshare_set_read_offset(osm_struct, next);
+}
+
+// A record of a batch that repeats the last paint is only counted: its length and type are
+// read in place, nothing is copied out of the batch.
+bool count_next_repeated_record(const uint8_t* records, size_t bytes) {
+  size_t offset = pump.read_offset;
+  size_t length = osm_message_length(records + offset, bytes - offset);
+  if (length == 0 || length > bytes - offset) return false;
+  int16_t type;
+  memcpy(&type, records + offset, sizeof type);
+  uint32_t next = static_cast<uint32_t>(offset + length);
+  pump.read_offset = next;
+  count_repeated_record();
+  note_record_taken(type, next);
+  return true;
+}
+
 // Applies the record at the read offset; false when the batch ends (no whole record left).
 bool apply_next_record(osm_return* buffer) {
   uint8_t* records = buffer->records;
   size_t bytes = buffer->bytes;
   if (pump.read_offset + sizeof(osm_message) > bytes) return false;
-  bool repeated = fetched_batch_repeats();
-  if (!repeated) watch_fill_runs(records, bytes, osm_struct->records_pending);
+  if (fetched_batch_repeats()) return count_next_repeated_record(records, bytes);
+  watch_fill_runs(records, bytes, osm_struct->records_pending);
   RECORD_VIEW record;
   uint32_t next = 0;
   if (!take_record(records, bytes, &record, &next)) return false;
   pump.read_offset = next;
   GUARDED_FAULT fault{};
-  if (repeated) count_repeated_record();
-  else if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault, __LINE__);
-  int16_t type = record.fixed.header.type;
-  if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT) ++applied_by_type[type];
-  if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
-    osmshare_set_read_offset(osm_struct, next);
+  if (!host::guarded([&] { dispatch(record); }, &fault)) note_pump_fault(fault, __LINE__);
+  note_record_taken(record.fixed.header.type, next);
   return true;
 }
 
@@ -230,6 +249,19 @@ void count_applied_record() {
   }
 }
 
+// Whether the record numbered `number` was taken (the counter wraps: numbers are compared half
+// a turn apart from it); also true when nothing waits or the pump stopped.
+inline bool message_reached(uint16_t number) {
+  osmshare* share = osm_struct;
+  if (share == nullptr || share->records_pending == 0 || pump.stopped) return true;
+  uint16_t counter = pump.record_counter;
+  if (counter < 0x4000 || counter > 0xC000) {
+    counter = static_cast<uint16_t>(counter + 0x8000);
+    number = static_cast<uint16_t>(number + 0x8000);
+  }
+  return number <= counter;
+}
+
 }  // namespace
 
 uint16_t osm_record_counter() { return pump.record_counter; }
@@ -246,16 +278,7 @@ void close_record_pump() {
   forget_applied_batch();
 }
 
-int osm_message_reached(uint16_t number) {
-  osmshare* share = osm_struct;
-  if (share == nullptr || share->records_pending == 0 || pump.stopped) return 1;
-  uint16_t counter = pump.record_counter;
-  if (counter < 0x4000 || counter > 0xC000) {
-    counter = static_cast<uint16_t>(counter + 0x8000);
-    number = static_cast<uint16_t>(number + 0x8000);
-  }
-  return number <= counter ? 1 : 0;
-}
+int osm_message_reached(uint16_t number) { return message_reached(number) ? 1 : 0; }
 
 void handle_osm_messages(unsigned long, void*, const MSG* message) {
   osm_return* buffer = osm_fetch_buffer;
@@ -273,7 +296,7 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
     }
     count_applied_record();
     if (osm_struct->records_pending == 0) note_batch_applied();
-    if (osm_message_reached(target)) break;
+    if (message_reached(target)) break;
   }
   unite_damaged_rects();
 }

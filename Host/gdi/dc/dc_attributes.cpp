@@ -19,8 +19,8 @@ T exchange_attribute(HDC hdc, Field field, T value, T failed) {
 template <class T, class Field>
 T read_attribute(HDC hdc, Field field, T failed) {
   GdiGuard guard(gdi_lock());
-  DcRef dc = dc_from_handle(hdc);
-  return dc ? dc->state.*field : failed;
+  const DeviceContext* dc = dc_find_locked(hdc);  // borrowed while the lock is held
+  return dc != nullptr ? dc->state.*field : failed;
 }
 
 bool exchange_point(HDC hdc, POINT DcState::*field, const POINT* value, LPPOINT previous) {

@@ -96,6 +96,36 @@ TEST_F(Text, MetricsDescribeTheFamilyAndWeight) {
   EXPECT_EQ(std::u16string(u"Phone Sans"), std::u16string(face));
 }
 
+TEST_F(Text, FaceNameIsCutToTheBufferAndReadersRefuseWhatIsNoDeviceContext) {
+  use(make_font(u"phone mono", 16));
+  WCHAR face[5] = {u'x', u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(5, GetTextFaceW(screen, 5, face)) << "four letters and the end";
+  EXPECT_EQ(std::u16string(u"Phon"), std::u16string(face));
+  SetLastError(0);
+  EXPECT_EQ(0, GetTextFaceW(screen, 0, face));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+
+  HDC gone = CreateCompatibleDC(screen);
+  ASSERT_NE(nullptr, gone);
+  ASSERT_TRUE(DeleteDC(gone));
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  for (HDC dc : {gone, reinterpret_cast<HDC>(brush), static_cast<HDC>(nullptr)}) {
+    TEXTMETRICW tm{};
+    SetLastError(0);
+    EXPECT_FALSE(GetTextMetricsW(dc, &tm));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    SetLastError(0);
+    EXPECT_EQ(0, GetTextFaceW(dc, LF_FACESIZE, face));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    EXPECT_EQ(CLR_INVALID, GetBkColor(dc));
+    EXPECT_EQ(CLR_INVALID, GetTextColor(dc));
+  }
+  DeleteObject(brush);
+  COLORREF before = SetBkColor(screen, RGB(9, 8, 7));
+  EXPECT_EQ(RGB(9, 8, 7), GetBkColor(screen));
+  SetBkColor(screen, before);
+}
+
 TEST_F(Text, ProportionalFamiliesGiveNarrowLettersLessRoom) {
   use(make_font(u"Phone Sans", 16));
   EXPECT_LT(width(u"i"), width(u"W"));

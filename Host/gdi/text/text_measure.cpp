@@ -1,5 +1,6 @@
 // Measuring text with the selected font: extents, metrics, the face name, character widths.
 #include <algorithm>
+#include <string_view>
 
 #include "gdi/dc/device_context.h"
 #include "gdi/text/font_object.h"
@@ -7,10 +8,12 @@
 namespace host::gdi {
 namespace {
 
-// The selected font of a device context, or null with the last error set.
-FontRef selected_font(HDC hdc) {
-  DcRef dc = dc_from_handle(hdc);
-  return dc ? dc->state.font.object : nullptr;
+// Lock held. The selected font of a device context, or null with the last error set. Borrowed:
+// the context holds it while the caller holds the lock (a text's every drawing asks, so no
+// reference of its own and no second lock).
+const FontObject* selected_font_locked(HDC hdc) {
+  const DeviceContext* dc = dc_find_locked(hdc);
+  return dc != nullptr ? dc->state.font.object.get() : nullptr;
 }
 
 }  // namespace
@@ -25,7 +28,7 @@ BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR lpszStr, int cchString, int n
     return FALSE;
   }
   GdiGuard guard(gdi_lock());
-  FontRef font = selected_font(hdc);
+  const FontObject* font = selected_font_locked(hdc);
   if (!font) return FALSE;
   LONG width = 0;
   int fit = 0;
@@ -49,7 +52,7 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
     return FALSE;
   }
   GdiGuard guard(gdi_lock());
-  FontRef font = selected_font(hdc);
+  const FontObject* font = selected_font_locked(hdc);
   if (!font) return FALSE;
   *lptm = text_metrics(*font);
   return TRUE;
@@ -57,9 +60,9 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
 
 int WINAPI GetTextFaceW(HDC hdc, int nCount, LPWSTR lpFaceName) {
   GdiGuard guard(gdi_lock());
-  FontRef font = selected_font(hdc);
+  const FontObject* font = selected_font_locked(hdc);
   if (!font) return 0;
-  std::u16string name = font->realized->family().name;
+  std::u16string_view name = font->realized->family().name;
   if (lpFaceName == nullptr) return static_cast<int>(name.size()) + 1;
   if (nCount <= 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -77,7 +80,7 @@ BOOL WINAPI GetCharWidth32W(HDC hdc, UINT iFirstChar, UINT iLastChar, LPINT lpBu
     return FALSE;
   }
   GdiGuard guard(gdi_lock());
-  FontRef font = selected_font(hdc);
+  const FontObject* font = selected_font_locked(hdc);
   if (!font) return FALSE;
   for (UINT c = iFirstChar; c <= iLastChar; ++c)
     lpBuffer[c - iFirstChar] = font->realized->advance(static_cast<char16_t>(c));

@@ -155,6 +155,86 @@ TEST_F(TextCaptureTest, FontNumberNamesTheListedFaceOrZero) {
   EXPECT_EQ(word_at(of_type(end(), OSM_MSG_TEXT)[0], 28), 0u) << "not among the fonts";
 }
 
+// Texts come in runs of one face and the list remembers the face it found last: faces that
+// alternate still get their own numbers, and a list enumerated again numbers them anew.
+TEST_F(TextCaptureTest, FontNumbersFollowTheFaceOfEachTextAcrossRunsAndANewList) {
+  fonts.add(u"Phone Mono", 1);
+  fonts.add(u"Phone Sans", 2);
+  HDC sans = dc_with_face(u"Phone Sans");
+  HDC mono = CreateCompatibleDC(nullptr);
+  LOGFONTW logical{};
+  logical.lfHeight = 16;
+  const char16_t face[] = u"Phone Mono";
+  for (size_t i = 0; face[i] != 0; ++i) logical.lfFaceName[i] = face[i];
+  HFONT mono_font = CreateFontIndirectW(&logical);
+  SelectObject(mono, mono_font);
+  struct Row {
+    HDC dc;
+    uint32_t number;
+  };
+  const Row rows[] = {{sans, 2}, {sans, 2}, {mono, 1}, {sans, 2}, {mono, 1}, {mono, 1}};
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(index++);
+    draw_hello(&whole.object, 20, row.dc);
+    EXPECT_EQ(word_at(of_type(end(), OSM_MSG_TEXT)[0], 28), row.number);
+  }
+  fonts.clear();
+  fonts.add(u"Phone Sans", 5);
+  draw_hello(&whole.object, 20, mono);
+  EXPECT_EQ(word_at(of_type(end(), OSM_MSG_TEXT)[0], 28), 0u) << "no longer listed";
+  draw_hello(&whole.object, 20, sans);
+  EXPECT_EQ(word_at(of_type(end(), OSM_MSG_TEXT)[0], 28), 5u) << "its number in the new list";
+  DeleteDC(mono);
+  DeleteObject(mono_font);
+}
+
+// Another thread's text waits for the bracket: it begins only once the text under way has
+// ended, and each is sent whole with its own characters.
+struct OtherText {
+  TextCapture* capture;
+  RecordChain* chain;
+  TextEnvironment environment;
+  FakeSurface* screen;
+  FakeClip* clip;
+  HANDLE ended;
+};
+
+DWORD WINAPI draw_other_text(LPVOID parameter) {
+  auto* other = static_cast<OtherText*>(parameter);
+  other->capture->begin(TextCallSource{u"Ben", 3, 40, nullptr});
+  for (LONG i = 0; i < 3; ++i)
+    other->capture->glyph(&other->screen->object, &other->clip->object,
+                          RECTL{10 + 7 * i, 40, 17 + 7 * i, 51}, nullptr);
+  other->capture->end(*other->chain, other->environment);
+  SetEvent(other->ended);
+  return 0;
+}
+
+TEST_F(TextCaptureTest, AnotherThreadsTextWaitsForTheBracketsEnd) {
+  constexpr DWORD safety_limit_ms = 10000;
+  capture.begin(TextCallSource{hello, 5, 20, nullptr});
+  OtherText other{&capture, &chain, TextEnvironment{&engine, &fonts, 96}, &screen, &whole,
+                  CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(nullptr, 0, draw_other_text, &other, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(WaitForSingleObject(other.ended, 50), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the other text went through while this one was under way";
+  for (LONG i = 0; i < 5; ++i)
+    capture.glyph(&screen.object, &whole.object, RECTL{10 + 6 * i, 20, 16 + 6 * i, 31}, &brush);
+  EXPECT_EQ(capture.end(chain, TextEnvironment{&engine, &fonts, 96}), 1);
+  EXPECT_EQ(WaitForSingleObject(thread, safety_limit_ms), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  CloseHandle(other.ended);
+  auto strings = of_type(fetch_all(chain), OSM_MSG_STRING);
+  ASSERT_EQ(strings.size(), 2u);
+  ASSERT_EQ(word_at(strings[0], 4), 5u);
+  for (UINT i = 0; i < 5; ++i) EXPECT_EQ(word_at(strings[0], 6 + 2 * i), hello[i]) << i;
+  ASSERT_EQ(word_at(strings[1], 4), 3u);
+  EXPECT_EQ(word_at(strings[1], 6), u'B');
+  EXPECT_EQ(word_at(strings[1], 10), u'n');
+}
+
 TEST_F(TextCaptureTest, BaselineIsClampedIntoTheClipRectangle) {
   FakeClip low({RECTL{0, 25, 240, 32}});
   draw_hello(&low.object, 20);

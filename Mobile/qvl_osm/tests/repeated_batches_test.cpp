@@ -98,6 +98,46 @@ TEST_F(RepeatedBatches, ARepeatedPaintIsCountedWithoutChangingTheModel) {
   EXPECT_EQ(u"Clara Dunn", row_text(screen, 45));
 }
 
+// The records of a repeat are only counted, but counted as applied ones are: under their
+// types, with the shared read offset after each (payload records left out), and the pump stops
+// at the record number a message names and goes on from there.
+TEST_F(RepeatedBatches, ARepeatsRecordsAreCountedByTypeAndNumberAsAppliedOnesAre) {
+  const RecordStream paint = list_paint(u"Ben Carter");  // fill, text (3), fill, text (3)
+  ASSERT_TRUE(changes_screen(paint));
+  DWORD before[OSM_MSG_PALETTE + 1];
+  for (DWORD type = 0; type <= OSM_MSG_PALETTE; ++type) before[type] = osm_records_applied(type);
+  const uint16_t counter = osm_record_counter();
+  const uint32_t skipped = repeated_records_skipped();
+
+  load(paint);
+  note_fetched_batch(osm_fetch_buffer->records, osm_fetch_buffer->bytes);
+  MSG message{};
+  message.message = WM_USER;
+  message.lParam = MAKELPARAM(static_cast<uint16_t>(counter + 3), 0);
+  handle_osm_messages(0, nullptr, &message);
+  EXPECT_EQ(osm_record_counter(), static_cast<uint16_t>(counter + 3)) << "stopped at the number";
+  EXPECT_EQ(paint.count - 3, osm_struct->records_pending);
+  EXPECT_EQ(repeated_records_skipped() - skipped, 3u);
+  handle_osm_messages(0, nullptr, nullptr);
+  EXPECT_EQ(0, osm_struct->records_pending);
+  EXPECT_EQ(osm_record_counter(), static_cast<uint16_t>(counter + paint.count));
+  EXPECT_EQ(repeated_records_skipped() - skipped, static_cast<uint32_t>(paint.count));
+  EXPECT_EQ(paint.bytes.size(), osmshare_read_offset(osm_struct)) << "after the last text";
+
+  struct Expected {
+    DWORD type;
+    DWORD more;
+  };
+  constexpr Expected expected[] = {{OSM_MSG_FILL, 2}, {OSM_MSG_TEXT, 2}, {OSM_MSG_STRING, 2},
+                                   {OSM_MSG_ADVANCES, 2}, {OSM_MSG_BLIT, 0}};
+  for (const Expected& row : expected) {
+    SCOPED_TRACE(row.type);
+    EXPECT_EQ(osm_records_applied(row.type) - before[row.type], row.more);
+  }
+  quiet_fetch();
+  EXPECT_EQ(u"Ben Carter", row_text(screen, 45)) << "the model kept what it held";
+}
+
 // The stream cut into batches before the records numbered in `cuts` (counted from 0).
 std::vector<RecordStream> cut(const RecordStream& stream, const std::vector<int>& cuts) {
   std::vector<RecordStream> batches(1);
