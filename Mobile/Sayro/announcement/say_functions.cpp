@@ -630,8 +630,8 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
     return;
   }
   if (say_row_drawn_on_window(out, s, area)) return;
-  speak_area_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
-                      focus_area_reading_location(s, area), nullptr, 0);
+  speak_row_or_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
+                        focus_area_reading_location(s, area), nullptr);
 }
 
 // The kind of the element the focus's control reader models, where the reader names its

@@ -30,6 +30,7 @@
 #include "typed_words.h"
 #include "utterance.h"
 #include "verbosity.h"
+#include "wininfo.h"
 
 namespace {
 
@@ -441,6 +442,76 @@ TEST_F(FocusAnnouncement, ASelectionWithoutASpeakClipReadsOnlyTheMarkedCharacter
   copy_loc(&current_situation->speak_clip, &clip);
   EXPECT_EQ(announce(), "p1161 ram") << "a speak clip decides alone, marks or none";
   empty_loc(&current_situation->speak_clip);
+}
+
+// A list box draws its rows cut at its width ("Bert"); the detection keeps each row's whole text
+// as the box holds it in the row's window record. Row 3 of `list_window` with that record.
+constexpr WCHAR WHOLE_ROW[] = u"Bert Brecht from Augsburg";
+const TestWindow whole_row_window = {nullptr, u"Quorvel List Item", WHOLE_ROW};
+
+TestSituationSpec list_with_kept_row(AREA_TYPE list_type, const WCHAR* kept) {
+  static TestWindow window;
+  window = whole_row_window;
+  window.title = kept;
+  TestSituationSpec spec = list_window(3);
+  spec.areas[1].type = list_type;
+  spec.areas[3].window = &window;
+  return spec;
+}
+
+BuiltSituation with_part_kind(BuiltSituation built, DWORD part_kind) {
+  built.area(3)->window_record->window_flags |= part_kind;
+  return built;
+}
+
+TEST_F(FocusAnnouncement, AListBoxRowIsSaidWholeWhereItsDrawingIsCut) {
+  struct Case {
+    const char* name;
+    AREA_TYPE list_type;
+    DWORD part_kind;
+    const WCHAR* kept;
+    const char* said;
+  } cases[] = {
+      {"a list box's row", LISTBOX, PART_LIST_ITEM, WHOLE_ROW, "Bert Brecht from Augsburg"},
+      {"a row the box keeps no text for (drawn by its owner)", LISTBOX, PART_LIST_ITEM, nullptr, "Bert"},
+      {"a row the box keeps an empty text for", LISTBOX, PART_LIST_ITEM, u"", "Bert"},
+      {"a list view's row: what is drawn", LISTVIEW, PART_LIST_ITEM, WHOLE_ROW, "Bert"},
+      {"a tree's item: what is drawn", LISTBOX, PART_TREE_ITEM, WHOLE_ROW, "Bert"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSituationSpec before = list_window(2);
+    before.areas[1].type = c.list_type;
+    arrive(before);
+    with_part_kind(arrive(list_with_kept_row(c.list_type, c.kept)), c.part_kind);
+    EXPECT_EQ(announce(), c.said);
+  }
+}
+
+// A selection found on the row: the whole row where the drawn row would say anything through
+// the speak clip or the marks of a changed selection, nothing where it would say nothing.
+TEST_F(FocusAnnouncement, ASelectedListBoxRowIsSaidWholeWhereItsDrawnTextWouldBeSaid) {
+  struct Case {
+    const char* name;
+    int marked;  // the first characters of the drawn "Bert" marked as changed in selection
+    RECT clip;   // empty: no speak clip
+    const char* said;
+  } cases[] = {
+      {"marked characters, no clip", 2, {}, "p1161 Bert Brecht from Augsburg"},
+      {"no marked character, no clip", 0, {}, "p1161"},
+      {"a clip over part of the row", 0, {10, 40, 30, 60}, "p1161 Bert Brecht from Augsburg"},
+      {"a clip beside the row", 4, {0, 100, 240, 120}, "p1161"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrive(list_window(2));
+    BuiltSituation built = with_part_kind(arrive(list_with_kept_row(LISTBOX, WHOLE_ROW)), PART_LIST_ITEM);
+    for (int i = 0; i < c.marked; ++i) built.area(5)->text->Get(i)->flags |= 1;
+    current_situation->current_info.selection_state = SELECTION_SELECTED;
+    if (c.clip.right != 0) copy_loc(&current_situation->speak_clip, &c.clip);
+    EXPECT_EQ(announce(), c.said);
+    empty_loc(&current_situation->speak_clip);
+  }
 }
 
 TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
