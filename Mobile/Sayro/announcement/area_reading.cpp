@@ -13,7 +13,6 @@
 #include "settings_schema.h"
 #include "text_runs.h"
 #include "utterance.h"
-#include "wininfo.h"
 
 namespace {
 
@@ -299,18 +298,16 @@ int speak_area_contents(Area* area, ReaderSituation* situation, UString* out, in
                             sort_index, where, record, flags);
 }
 
-const WCHAR* list_row_text(const Area* area) {
-  if (area == nullptr || area->type != ITEM) return nullptr;
-  const Area* list = area->parent_area();
-  const WININFO* record = area->window_record;
-  if (list == nullptr || list->type != LISTBOX || record == nullptr || record->part_kind() != PART_LIST_ITEM)
+const MSTRING* list_row_text(const Area* area) {
+  if (area == nullptr || area->type != ITEM || area->parent_area() == nullptr ||
+      area->parent_area()->type != LISTBOX)
     return nullptr;
-  const WCHAR* text = record->window_text;
-  return text != nullptr && text[0] != 0 ? text : nullptr;
+  const MSTRING* text = area->second_text;
+  return text != nullptr && text->length > 0 ? text : nullptr;
 }
 
 int say_list_row(Area* row, UString* out, const levels* record) {
-  const WCHAR* text = list_row_text(row);
+  const MSTRING* text = list_row_text(row);
   if (text == nullptr) return 0;
   // The characters take the attributes of the first one drawn (its voice, its colours).
   Area* drawn = row->find_first_type_in_loc(TEXT, nullptr, ORDER_READING);
@@ -322,9 +319,10 @@ int say_list_row(Area* row, UString* out, const levels* record) {
   }
   levels copy = text_area_levels(drawn != nullptr ? drawn : row, record);
   int said = 0;
-  for (const WCHAR* c = text; *c != 0; ++c) {
+  for (int index = 0; index < text->length; ++index) {
     MCHAR character = model;
-    character.code = character.displayed_code = *c;
+    character.code = text->Get(index)->code;
+    character.displayed_code = text->Get(index)->displayed_code;
     said |= out->add_mchar(&character, &copy, 0, 0, language);
   }
   out->flush();

@@ -671,8 +671,8 @@ bool say_control_item(UString* out, ReaderSituation* s, bool label_said, DWORD r
       break;
   }
   if (label_said) return false;
-  int said = speak_area_contents(control, s, out, static_cast<int>(s->current_info.line_scope),
-                                 nullptr, nullptr, 0);
+  int said = speak_row_or_contents(control, s, out, static_cast<int>(s->current_info.line_scope),
+                                   nullptr, nullptr);
   if (said != 0 || control->type != EDIT || area_has_text(control)) return false;
   say_empty_field_kind(out, control, reader_kind);
   return true;

@@ -30,7 +30,6 @@
 #include "typed_words.h"
 #include "utterance.h"
 #include "verbosity.h"
-#include "wininfo.h"
 
 namespace {
 
@@ -445,45 +444,37 @@ TEST_F(FocusAnnouncement, ASelectionWithoutASpeakClipReadsOnlyTheMarkedCharacter
 }
 
 // A list box draws its rows cut at its width ("Bert"); the detection keeps each row's whole text
-// as the box holds it in the row's window record. Row 3 of `list_window` with that record.
+// as the box holds it as the row's second text. Row 3 of `list_window` in a list of the type,
+// with that text (none: null).
 constexpr WCHAR WHOLE_ROW[] = u"Bert Brecht from Augsburg";
-const TestWindow whole_row_window = {nullptr, u"Quorvel List Item", WHOLE_ROW};
 
-TestSituationSpec list_with_kept_row(AREA_TYPE list_type, const WCHAR* kept) {
-  static TestWindow window;
-  window = whole_row_window;
-  window.title = kept;
-  TestSituationSpec spec = list_window(3);
+TestSituationSpec list_of_type(AREA_TYPE list_type, int focused) {
+  TestSituationSpec spec = list_window(focused);
   spec.areas[1].type = list_type;
-  spec.areas[3].window = &window;
   return spec;
 }
 
-BuiltSituation with_part_kind(BuiltSituation built, DWORD part_kind) {
-  built.area(3)->window_record->window_flags |= part_kind;
-  return built;
+void keep_row_text(const BuiltSituation& built, const WCHAR* kept) {
+  Area* row = built.area(3);
+  if (kept != nullptr) create_mstring(&row->second_text, kept, &row->loc, 0, 0, 0);
 }
 
 TEST_F(FocusAnnouncement, AListBoxRowIsSaidWholeWhereItsDrawingIsCut) {
   struct Case {
     const char* name;
     AREA_TYPE list_type;
-    DWORD part_kind;
     const WCHAR* kept;
     const char* said;
   } cases[] = {
-      {"a list box's row", LISTBOX, PART_LIST_ITEM, WHOLE_ROW, "Bert Brecht from Augsburg"},
-      {"a row the box keeps no text for (drawn by its owner)", LISTBOX, PART_LIST_ITEM, nullptr, "Bert"},
-      {"a row the box keeps an empty text for", LISTBOX, PART_LIST_ITEM, u"", "Bert"},
-      {"a list view's row: what is drawn", LISTVIEW, PART_LIST_ITEM, WHOLE_ROW, "Bert"},
-      {"a tree's item: what is drawn", LISTBOX, PART_TREE_ITEM, WHOLE_ROW, "Bert"},
+      {"a list box's row", LISTBOX, WHOLE_ROW, "Bert Brecht from Augsburg"},
+      {"a row the box keeps no text for (drawn by its owner)", LISTBOX, nullptr, "Bert"},
+      {"a row the box keeps an empty text for", LISTBOX, u"", "Bert"},
+      {"an item of another list: what is drawn", LISTVIEW, WHOLE_ROW, "Bert"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestSituationSpec before = list_window(2);
-    before.areas[1].type = c.list_type;
-    arrive(before);
-    with_part_kind(arrive(list_with_kept_row(c.list_type, c.kept)), c.part_kind);
+    arrive(list_of_type(c.list_type, 2));
+    keep_row_text(arrive(list_of_type(c.list_type, 3)), c.kept);
     EXPECT_EQ(announce(), c.said);
   }
 }
@@ -505,7 +496,8 @@ TEST_F(FocusAnnouncement, ASelectedListBoxRowIsSaidWholeWhereItsDrawnTextWouldBe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     arrive(list_window(2));
-    BuiltSituation built = with_part_kind(arrive(list_with_kept_row(LISTBOX, WHOLE_ROW)), PART_LIST_ITEM);
+    BuiltSituation built = arrive(list_window(3));
+    keep_row_text(built, WHOLE_ROW);
     for (int i = 0; i < c.marked; ++i) built.area(5)->text->Get(i)->flags |= 1;
     current_situation->current_info.selection_state = SELECTION_SELECTED;
     if (c.clip.right != 0) copy_loc(&current_situation->speak_clip, &c.clip);
