@@ -298,6 +298,47 @@ int speak_area_contents(Area* area, ReaderSituation* situation, UString* out, in
                             sort_index, where, record, flags);
 }
 
+const MSTRING* list_row_text(const Area* area) {
+  if (area == nullptr || area->type != ITEM || area->parent_area() == nullptr ||
+      area->parent_area()->type != LISTBOX)
+    return nullptr;
+  const MSTRING* text = area->second_text;
+  return text != nullptr && text->length > 0 ? text : nullptr;
+}
+
+int say_list_row(Area* row, UString* out, const levels* record) {
+  const MSTRING* text = list_row_text(row);
+  if (text == nullptr) return 0;
+  // The characters take the attributes of the first one drawn (its voice, its colours).
+  Area* drawn = row->find_first_type_in_loc(TEXT, nullptr, ORDER_READING);
+  MCHAR model = default_mchar;
+  DWORD language = 0;
+  if (drawn != nullptr && drawn->text != nullptr && drawn->text->length > 0) {
+    model = *drawn->text->Get(0);
+    language = drawn->text->language;
+  }
+  levels copy = text_area_levels(drawn != nullptr ? drawn : row, record);
+  int said = 0;
+  for (int index = 0; index < text->length; ++index) {
+    MCHAR character = model;
+    character.code = text->Get(index)->code;
+    character.displayed_code = text->Get(index)->displayed_code;
+    said |= out->add_mchar(&character, &copy, 0, 0, language);
+  }
+  out->flush();
+  return said;
+}
+
+int speak_row_or_contents(Area* area, ReaderSituation* situation, UString* out, int sort_index,
+                          const location* where, const levels* record) {
+  if (list_row_text(area) == nullptr)
+    return speak_area_contents(area, situation, out, sort_index, where, record, 0);
+  // Whether the row says anything there is what is drawn of it decides.
+  UString drawn;
+  if (speak_area_contents(area, situation, &drawn, sort_index, where, record, 0) == 0) return 0;
+  return say_list_row(area, out, record);
+}
+
 namespace {
 
 struct MemberWalk {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 class Area;
+class MSTRING;
 class ReaderSituation;
 class UString;
 struct levels;
@@ -45,6 +46,17 @@ int speak_area_link(Area* area, ReaderSituation* situation, UString* out, int sl
                     const location* where, int text_only);
 int speak_area_contents(Area* area, ReaderSituation* situation, UString* out, int sort_index,
                         const location* where, const levels* record, DWORD flags);
+// The whole text a list box keeps for its row (the row's second text, which detection takes
+// from the box), where the box's drawing may cut it at its width; null for any other area and
+// for a row the box keeps no text for (an owner-drawn box).
+const MSTRING* list_row_text(const Area* area);
+// The row's whole text in place of what is drawn of it, in the voice and style of its drawn
+// text; non-zero when something was said. Says nothing for an area that is no such row.
+int say_list_row(Area* row, UString* out, const levels* record);
+// The area's contents as `speak_area_contents` reads them, except that a list box's row that
+// would say anything there says its whole text instead.
+int speak_row_or_contents(Area* area, ReaderSituation* situation, UString* out, int sort_index,
+                          const location* where, const levels* record);
 int speak_area_members(Area* parent, ReaderSituation* situation, Area* first, Area* group_limit,
                        UString* out, int order, int sort_index, const location* where,
                        const levels* record, DWORD flag);

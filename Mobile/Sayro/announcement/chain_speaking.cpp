@@ -133,7 +133,7 @@ void speak_focus_text(UString* us, ReaderSituation* rs) {
     us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
   } else if (info.focus_kind == FOCUS_KIND_AREA) {
     if (info.focus_area != nullptr)
-      speak_area_contents(info.focus_area, rs, us, -1, &info.loc, nullptr, 0);
+      speak_row_or_contents(info.focus_area, rs, us, -1, &info.loc, nullptr);
   } else if (info.focus_kind == FOCUS_KIND_TEXT) {
     const levels* record =
         rs->reading_mode == READ_READING_CURSOR ? &navigation_levels : &text_levels;

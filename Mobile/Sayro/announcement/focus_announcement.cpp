@@ -291,21 +291,31 @@ void close_description(const Comparison& c, const Description& d, UString* us) {
 }
 
 // The item through the speak clip; without one only the characters that carry the mark of a
-// changed selection (mark bit 0) pass.
-void speak_item_contents(const Comparison& c, UString* us, Area* item, const levels* record) {
+// changed selection (mark bit 0) pass. Non-zero when something was said.
+int read_item(const Comparison& c, UString* us, Area* item, const levels* record) {
   int sort_index = int(c.now->current_info.line_scope);
-  if (!location_empty(&c.now->speak_clip)) {
-    speak_area_contents(item, c.now, us, sort_index, &c.now->speak_clip, record, 0);
-    return;
-  }
+  if (!location_empty(&c.now->speak_clip))
+    return speak_area_contents(item, c.now, us, sort_index, &c.now->speak_clip, record, 0);
   TextFilterRule marked(nullptr, nullptr);
   marked.filter.flags = FILTER_ENDS_CHAIN;
   marked.flag_value = MARK_SELECTION_CHANGED;
   marked.flag_mask = MARK_SELECTION_CHANGED;
   us->add_char_filter(&marked);
-  speak_area_contents(item, c.now, us, sort_index, nullptr, record, 0);
+  int said = speak_area_contents(item, c.now, us, sort_index, nullptr, record, 0);
   us->flush();
   marked.disconnect();
+  return said;
+}
+
+// A list box's row says its whole text, which its drawing may cut at the box's width, where
+// what is drawn of it would say anything.
+void speak_item_contents(const Comparison& c, UString* us, Area* item, const levels* record) {
+  if (list_row_text(item) == nullptr) {
+    read_item(c, us, item, record);
+    return;
+  }
+  UString drawn;
+  if (read_item(c, &drawn, item, record) != 0) say_list_row(item, us, record);
 }
 
 // The focus item of a standard focus; true when it counts as handled.

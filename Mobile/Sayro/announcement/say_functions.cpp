@@ -630,8 +630,8 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
     return;
   }
   if (say_row_drawn_on_window(out, s, area)) return;
-  speak_area_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
-                      focus_area_reading_location(s, area), nullptr, 0);
+  speak_row_or_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
+                        focus_area_reading_location(s, area), nullptr);
 }
 
 // The kind of the element the focus's control reader models, where the reader names its
@@ -671,8 +671,8 @@ bool say_control_item(UString* out, ReaderSituation* s, bool label_said, DWORD r
       break;
   }
   if (label_said) return false;
-  int said = speak_area_contents(control, s, out, static_cast<int>(s->current_info.line_scope),
-                                 nullptr, nullptr, 0);
+  int said = speak_row_or_contents(control, s, out, static_cast<int>(s->current_info.line_scope),
+                                   nullptr, nullptr);
   if (said != 0 || control->type != EDIT || area_has_text(control)) return false;
   say_empty_field_kind(out, control, reader_kind);
   return true;

@@ -6,6 +6,7 @@
 #include "area_tree.h"
 #include "heap_strings.h"
 #include "win_detrule.h"
+#include "window_kinds.h"
 #include "wininfo.h"
 
 namespace {
@@ -45,6 +46,18 @@ void take_title(Area* area, const WININFO* record, const WinDetRule* rule, const
     make_area_text_verbose(area, t.verbose_scripts);
 }
 
+// A list box's row keeps the whole text the box holds for it as its second text: the box draws
+// the row cut at its width, and the row's own text may be left to what is drawn in it.
+void keep_list_row_text(Area* area, const WININFO* record) {
+  if (record->part_kind() != PART_LIST_ITEM || record->window_text == nullptr || record->window_text[0] == 0)
+    return;
+  const WININFO* box = record->parent_window();
+  if (box == nullptr || box->window_kind >= STYLE_SET_ROWS ||
+      (style_set_data[box->window_kind].control_flags & READ_LIST_BOX) == 0)
+    return;
+  make_text(area, &area->second_text, record->window_text, WINDOW_TITLE_ORIGIN);
+}
+
 // The window rule of the record (its matched rule or one of its per-map rules) that holds the
 // target.
 WinDetRule* rule_holding(const WININFO* record, const DetRuleTarget* target) {
@@ -75,6 +88,7 @@ void WININFO::build_area(Area* area) {
   if (area->type == HYPERTEXT) inherited |= INHERITED_HYPERTEXT;
   area->window = window;
   if (target_in_force != nullptr) take_title(area, this, static_cast<WinDetRule*>(rule_in_use), target_in_force);
+  keep_list_row_text(area, this);
 }
 
 void WININFO::make_area(Area* parent, DetRuleTarget* target) {

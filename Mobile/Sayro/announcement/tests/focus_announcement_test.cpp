@@ -443,6 +443,69 @@ TEST_F(FocusAnnouncement, ASelectionWithoutASpeakClipReadsOnlyTheMarkedCharacter
   empty_loc(&current_situation->speak_clip);
 }
 
+// A list box draws its rows cut at its width ("Bert"); the detection keeps each row's whole text
+// as the box holds it as the row's second text. Row 3 of `list_window` in a list of the type,
+// with that text (none: null).
+constexpr WCHAR WHOLE_ROW[] = u"Bert Brecht from Augsburg";
+
+TestSituationSpec list_of_type(AREA_TYPE list_type, int focused) {
+  TestSituationSpec spec = list_window(focused);
+  spec.areas[1].type = list_type;
+  return spec;
+}
+
+void keep_row_text(const BuiltSituation& built, const WCHAR* kept) {
+  Area* row = built.area(3);
+  if (kept != nullptr) create_mstring(&row->second_text, kept, &row->loc, 0, 0, 0);
+}
+
+TEST_F(FocusAnnouncement, AListBoxRowIsSaidWholeWhereItsDrawingIsCut) {
+  struct Case {
+    const char* name;
+    AREA_TYPE list_type;
+    const WCHAR* kept;
+    const char* said;
+  } cases[] = {
+      {"a list box's row", LISTBOX, WHOLE_ROW, "Bert Brecht from Augsburg"},
+      {"a row the box keeps no text for (drawn by its owner)", LISTBOX, nullptr, "Bert"},
+      {"a row the box keeps an empty text for", LISTBOX, u"", "Bert"},
+      {"an item of another list: what is drawn", LISTVIEW, WHOLE_ROW, "Bert"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrive(list_of_type(c.list_type, 2));
+    keep_row_text(arrive(list_of_type(c.list_type, 3)), c.kept);
+    EXPECT_EQ(announce(), c.said);
+  }
+}
+
+// A selection found on the row: the whole row where the drawn row would say anything through
+// the speak clip or the marks of a changed selection, nothing where it would say nothing.
+TEST_F(FocusAnnouncement, ASelectedListBoxRowIsSaidWholeWhereItsDrawnTextWouldBeSaid) {
+  struct Case {
+    const char* name;
+    int marked;  // the first characters of the drawn "Bert" marked as changed in selection
+    RECT clip;   // empty: no speak clip
+    const char* said;
+  } cases[] = {
+      {"marked characters, no clip", 2, {}, "p1161 Bert Brecht from Augsburg"},
+      {"no marked character, no clip", 0, {}, "p1161"},
+      {"a clip over part of the row", 0, {10, 40, 30, 60}, "p1161 Bert Brecht from Augsburg"},
+      {"a clip beside the row", 4, {0, 100, 240, 120}, "p1161"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrive(list_window(2));
+    BuiltSituation built = arrive(list_window(3));
+    keep_row_text(built, WHOLE_ROW);
+    for (int i = 0; i < c.marked; ++i) built.area(5)->text->Get(i)->flags |= 1;
+    current_situation->current_info.selection_state = SELECTION_SELECTED;
+    if (c.clip.right != 0) copy_loc(&current_situation->speak_clip, &c.clip);
+    EXPECT_EQ(announce(), c.said);
+    empty_loc(&current_situation->speak_clip);
+  }
+}
+
 TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
   arrive(list_window(2));
   arrive(list_window(3));

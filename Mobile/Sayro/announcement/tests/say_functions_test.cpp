@@ -568,6 +568,48 @@ TEST_F(SayFunctions, TheFocusItemIsReadInTheSituationsSortOrder) {
   situation.current_info.focus = nullptr;
 }
 
+// A list box's row drawn cut at the box's width says the whole text the box keeps for it (the
+// row's second text) as the focus item, whether the row is the focus area or the control area;
+// a row without that text and a row of another list say what is drawn.
+TEST_F(SayFunctions, AListBoxRowInFocusSaysItsWholeText) {
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* list = make(LISTBOX, window, {0, 0, 200, 60});
+  Area* row = make(ITEM, list, {0, 20, 200, 40});
+  Area* drawn = make(TEXT, row, {0, 20, 200, 40}, u"Sign in with your password Radio but");
+  row->links[0].first_child = row->links[1].first_child = row->links[2].first_child = drawn;
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  focus_in(situation, &focus, window, row, {0, 0, 200, 100});
+  struct Case {
+    const char* name;
+    AREA_TYPE list_type;
+    const WCHAR* kept;
+    DWORD focus_kind;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"the item of an area focus", LISTBOX, u"Sign in with your password Radio button", FOCUS_KIND_AREA,
+       "Sign in with your password Radio button"},
+      {"the item of a control focus", LISTBOX, u"Sign in with your password Radio button", FOCUS_KIND_CONTROL,
+       "Sign in with your password Radio button"},
+      {"a row without a kept text", LISTBOX, nullptr, FOCUS_KIND_CONTROL, "Sign in with your password Radio but"},
+      {"a row of a list view", LISTVIEW, u"Sign in with your password Radio button", FOCUS_KIND_AREA,
+       "Sign in with your password Radio but"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->SetType(c.list_type);
+    set_mstring(&row->second_text, nullptr);
+    if (c.kept != nullptr) create_mstring(&row->second_text, c.kept, &row->loc, 0, 0, 0);
+    situation.current_info.focus_kind = c.focus_kind;
+    situation.current_info.focus_area = row;
+    situation.current_info.control_area = c.focus_kind == FOCUS_KIND_CONTROL ? row : nullptr;
+    EXPECT_EQ(function(18, &situation), c.expected);
+  }
+  situation.current_info.focus_area = situation.current_info.control_area = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
 // A control reader that names its elements' kinds (a web page's): the kind it gives is said
 // after the item, once; an item that says nothing gets none; an empty field says the reader's
 // kind in place of its type's own name; an item whose text changed in place says its text alone.

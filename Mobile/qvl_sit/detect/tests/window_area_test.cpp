@@ -24,6 +24,15 @@ std::u16string area_text(const Area* area) {
   return text;
 }
 
+std::u16string second_text(const Area* area) {
+  if (area == nullptr || area->second_text == nullptr) return u"<none>";
+  WCHAR* plain = nullptr;
+  area->second_text->Get(&plain);
+  std::u16string text = plain != nullptr ? plain : u"";
+  DeleteString(&plain);
+  return text;
+}
+
 class WindowAreas : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,6 +124,59 @@ TEST_F(WindowAreas, AnApplicationLevelAreaTakesTheWindowsFactsInAnExtraRecord) {
       EXPECT_EQ(1u, extra.count);
     }
     delete_Area(&record_.pending_area);
+  }
+}
+
+// A list box draws a row cut at its width: the row's area keeps the whole text the box holds
+// for it as its second text, whether or not its rule leaves the title out of its own text. Rows
+// of other lists and rows without a text keep none.
+TEST_F(WindowAreas, AListBoxRowKeepsTheBoxsWholeTextAsItsSecondText) {
+  prepare_window_kinds();
+  struct Case {
+    const char* name;
+    const char* box_kind;
+    DWORD part_kind;
+    const WCHAR* row_text;
+    DWORD text_source;  // of the rule's target; 0: untitled
+    const char16_t* text;
+    const char16_t* second_text;
+  } cases[] = {
+      {"an untitled list box row", "ListBox", PART_LIST_ITEM, u"Neue Brücke über den Neckar eröffnet Heading", 0,
+       u"<none>", u"Neue Brücke über den Neckar eröffnet Heading"},
+      {"a titled list box row", "ListBox", PART_LIST_ITEM, u"Anna Berger", TEXT_SOURCE_TITLE, u"Anna Berger",
+       u"Anna Berger"},
+      {"a list box row without a text", "ListBox", PART_LIST_ITEM, u"", 0, u"<none>", u"<none>"},
+      {"a list view's row", "SysListView", PART_LIST_ITEM, u"Anna Berger", 0, u"<none>", u"<none>"},
+      {"a tree's item", "SysTreeView", PART_TREE_ITEM, u"Anna Berger", 0, u"<none>", u"<none>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WININFO box(nullptr, 1);
+    box.map = map_.get();
+    box.window_kind = kind_row(c.box_kind);
+    ASSERT_NE(0u, box.window_kind);
+    RECT row_rectangle = {0, 20, 100, 40};
+    box.loc.rectangle = RECT{0, 0, 100, 100};
+    auto* row = new WININFO(&box, 1);
+    row->map = map_.get();
+    row->window_flags = c.part_kind;
+    row->default_type = ITEM;
+    row->loc.rectangle = row_rectangle;
+    NewString_CopyNULL(&row->window_text, c.row_text);
+    DetRule* rule = new_window_rule(map_.get(), 0);
+    DetRuleTarget* target = rule->first_target();
+    target->record.flags = (target->record.flags & ~TARGET_TEXT_SOURCE) | c.text_source;
+    row->rule = rule;
+    row->target_in_force = target;
+    row->make_area(&parent_, target);
+    ASSERT_NE(nullptr, row->pending_area);
+    EXPECT_EQ(c.text, area_text(row->pending_area));
+    EXPECT_EQ(c.second_text, second_text(row->pending_area));
+    delete_Area(&row->pending_area);
+    row->rule = nullptr;
+    row->rule_in_use = nullptr;
+    delete_window_rule(rule);
+    delete row;
   }
 }
 
