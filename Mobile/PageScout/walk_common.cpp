@@ -64,6 +64,37 @@ bool made_of(std::u16string_view text, Test test) {
 
 bool is_link_record(const ElementRecord& record) { return record.tagId == TAG_A || is_in_link(record); }
 
+bool is_blank(char16_t c) { return is_white(c) || c == u'\u00a0'; }
+
+// The text without its first words (front) or its last words (back) that are navigation marks
+// alone: "> Phones" after a link is "Phones", "Topic ] [" before one is "Topic". A mark joined
+// to a word ("(2 comments)") stays with it.
+std::u16string without_edge_marks(std::u16string text, bool front, bool back) {
+  auto mark_word = [&](size_t first, size_t end) {
+    return end > first && is_navigation_mark_text(std::u16string_view(text).substr(first, end - first));
+  };
+  while (front) {
+    size_t first = 0;
+    while (first < text.size() && is_blank(text[first])) ++first;
+    size_t end = first;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    if (end >= text.size() || !mark_word(first, end)) break;
+    text.erase(0, end);
+  }
+  while (back) {
+    size_t end = text.size();
+    while (end > 0 && is_blank(text[end - 1])) --end;
+    size_t first = end;
+    while (first > 0 && !is_blank(text[first - 1])) --first;
+    if (first == 0 || !mark_word(first, end)) break;
+    text.erase(first);
+  }
+  size_t first = 0, end = text.size();
+  while (first < end && is_blank(text[first])) ++first;
+  while (end > first && is_blank(text[end - 1])) --end;
+  return text.substr(first, end - first);
+}
+
 }  // namespace
 
 bool is_separator_text(std::u16string_view text) { return made_of(text, is_separator_char); }
@@ -75,10 +106,15 @@ void pass_over_separators(PageModel& model) {
   std::vector<bool> removed(records.size(), false);
   bool any = false;
   for (size_t i = 0; i < records.size(); ++i) {
-    const ElementRecord& record = *records[i];
-    if (record.kind != RECORD_TEXT || !is_separator_text(record.text)) continue;
+    ElementRecord& record = *records[i];
+    if (record.kind != RECORD_TEXT) continue;
     bool link_before = i > 0 && is_link_record(*records[i - 1]);
     bool link_after = i + 1 < records.size() && is_link_record(*records[i + 1]);
+    if (!is_separator_text(record.text)) {
+      // A text beside a link keeps its words; the marks that separate it from the link go.
+      if (link_before || link_after) record.text = without_edge_marks(record.text, link_before, link_after);
+      continue;
+    }
     if ((link_before && link_after) || ((link_before || link_after) && is_navigation_mark_text(record.text))) {
       removed[i] = any = true;
     }

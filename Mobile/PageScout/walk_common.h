@@ -50,6 +50,8 @@ bool is_separator_text(std::u16string_view text);
 bool is_navigation_mark_text(std::u16string_view text);
 
 // Takes out the text records that only separate links: a separator text with a link record (or
-// a record inside a link) on both sides, or navigation marks with a link on one side. Records
-// on either side count in the model's order; the first and last have nothing beyond them.
+// a record inside a link) on both sides, or navigation marks with a link on one side. A text
+// with words beside a link loses the words of navigation marks alone on the link's side (the
+// page's own name after a breadcrumb's last ">"). Records on either side count in the model's
+// order; the first and last have nothing beyond them.
 void pass_over_separators(PageModel& model);

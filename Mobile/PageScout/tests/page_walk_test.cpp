@@ -158,10 +158,20 @@ TEST_F(MshtmlWalk, ElementsWithNothingToSayAndSeparatorsBetweenLinksArePassedOve
        "<li><a href=\"b.htm\">Blog</a> / </li><li><a href=\"c.htm\">Shop</a></li></ul>"
        "<div aria-hidden=\"true\"><p>Decoration</p><a href=\"d.htm\">Hidden link</a></div><p>Body</p></body>",
        {"1 A(1) \"News\" href=a.htm", "1 A(1) \"Blog\" href=b.htm", "1 A(1) \"Shop\" href=c.htm", "0 P(64) \"Body\""}},
-      {"a breadcrumb trail keeps the page's own name",
+      {"a breadcrumb trail keeps the page's own name, without the mark before it",
        "<body><p class=\"crumbs\"><a href=\"/\">Home</a> &gt; <a href=\"/tech\">Tech</a> &gt; Phones</p></body>",
        {"1 A(1) \"Home\" href=http://www.example.com/", "1 A(1) \"Tech\" href=http://www.example.com/tech",
-        "0 P(64) \"> Phones\" children=2"}},
+        "0 P(64) \"Phones\" children=2"}},
+      {"a bracketed word between bracketed links loses the brackets on both sides",
+       "<body><p><b>Sorted by:</b> [ <a href=\"date.htm\">Date</a> ] [ Thread ] [ <a href=\"author.htm\">Author</a> ]"
+       "</p></body>",
+       {"0 B(7) \"Sorted by:\"", "1 A(1) \"Date\" href=date.htm", "0 P(64) \"Thread\" children=3",
+        "1 A(1) \"Author\" href=author.htm"}},
+      {"marks joined to words, marks inside the text and marks away from links stay",
+       "<body><p><a href=\"c.htm\">News</a> (2 comments) | today</p>"
+       "<p>Up / <a href=\"u.htm\">top</a></p><p>Top ] [ 2 / 3 &gt;&gt; end</p><p>&gt; quoted &gt;</p></body>",
+       {"1 A(1) \"News\" href=c.htm", "0 P(64) \"(2 comments) | today\" children=1", "0 P(64) \"Up\" children=1",
+        "1 A(1) \"top\" href=u.htm", "0 P(64) \"Top ] [ 2 / 3 >> end\"", "0 P(64) \"> quoted >\""}},
       {"punctuation that belongs to the text stays",
        "<body><p>2 &gt; 1</p><p>Read <a href=\"r.htm\">the report</a>.</p><p>|</p><p>Q &amp; A</p></body>",
        {"0 P(64) \"2 > 1\"", "0 P(64) \"Read\" children=1", "1 A(1) \"the report\" href=r.htm",

@@ -173,5 +173,11 @@ int say_text_runs(TextRuns* runs, UString* out, const levels* record, long start
       serial = begin_stretch(runs, out, i, last, situation, line, check_ends);
     result |= speak_char(out, runs, i, c, record, serial, mode_flags);
   }
+  // A stretch whose first word ends in a mark ("(Eine) quadratische", "> Phones") leaves the
+  // blocks after it waiting for a later start, which only a continuous reading gives; any other
+  // reading is spoken whole when rendered, or it would be queued and never heard.
+  bool continuous = situation != nullptr &&
+                    (situation->continuous_cursor != nullptr || (situation->mode_flags & MODE_DOCUMENT_READ) != 0);
+  if (situation != nullptr && !continuous) out->set_block_flag(1);
   return result;
 }

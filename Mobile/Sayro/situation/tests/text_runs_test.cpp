@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "char_table_fixture.h"
+#include "reader_tables_fixture.h"
 #include "focus_info.h"
 #include "reader_settings.h"
+#include "levels.h"
 #include "reader_situation.h"
+#include "speech_links.h"
 #include "text_line_fixture.h"
 #include "text_runs.h"
 #include "utterance.h"
@@ -435,6 +439,57 @@ TEST_F(SpokenRuns, RegionsCarryTheirSerialsAndSerialSkipsZero) {
   EXPECT_EQ(out.block(0)->index_mark, 1u);
   EXPECT_EQ(out.block(out.block_count - 1)->index_mark, 2u);
   EXPECT_EQ(spoken_text(out), "cdef");
+}
+
+// A line whose first word ends in a mark ("ab, cd", the comma said silently by the voice): a
+// continuous reading leaves the blocks after that word for its own later start; any other
+// reading (a move's line, a key that says the line) has the utterance spoken whole when
+// rendered, or it is queued and never heard.
+DWORD comma_is_punctuation(DWORD code) { return code == u',' ? 2 : 0; }
+
+class SpokenRunsWithTables : public CharTableFiles {
+ protected:
+  void SetUp() override {
+    write_table("Chr00044.udt", make_char_table(small_table_entries()));
+    reader_char_tables = &set;
+    synth_links.synth_char_class = comma_is_punctuation;
+    // The table is taken as the levels are applied, as the program does before it speaks.
+    installed.table.apply_levels(default_style_levels[STYLE_TEXT], DEFAULT_LANGUAGE);
+  }
+  void TearDown() override {
+    release_reader_situations();
+    set_stretch_serial(0);
+    CharTableFiles::TearDown();
+  }
+  InstalledReaderTables installed;
+  CharTableSet set{u"\\Lang", choose_reading_kind};
+};
+
+TEST_F(SpokenRunsWithTables, OnlyAContinuousReadingLeavesBlocksForALaterStart) {
+  TextLineTree tree;
+  Area* line = tree.text(u"ab, cd", 0, 20);
+  TextLineTree::line({line});
+  TextRuns runs;
+  runs.build_from_segments(line, tree.root, 2, nullptr);
+  ASSERT_EQ(run_codes(runs), "ab, cd");
+  const struct {
+    const char* reading;
+    DWORD mode_flags;
+    bool waits;
+  } cases[] = {{"a one-off reading", 0, false}, {"a document reading", MODE_DOCUMENT_READ, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reading);
+    ReaderSituation situation(nullptr, 1);
+    situation.mode_flags |= c.mode_flags;
+    UString out;
+    say_text_runs(&runs, &out, &default_style_levels[STYLE_TEXT], 0, -1, 0, &situation, 0);
+    out.flush();
+    ASSERT_NE(out.block_count, 0u);
+    bool any_waits = false;
+    for (DWORD b = 0; b < out.block_count; ++b) any_waits |= (out.block(b)->flags & BLOCK_START_EARLY) != 0;
+    EXPECT_EQ(any_waits, c.waits);
+    release_reader_situations();
+  }
 }
 
 TEST_F(SpokenRuns, MissingPositionIsNoted) {
