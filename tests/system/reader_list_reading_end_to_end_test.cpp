@@ -8,6 +8,7 @@ namespace {
 
 using phone_test::list_row_said;
 using phone_test::narrow;
+using phone_test::selected_contact;
 using phone_test::ReaderOnThePhone;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
@@ -15,14 +16,6 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 const char* const contacts[] = {"Anna Berger", "Ben Carter",   "Clara Dunn", "David Ellis",
                                 "Eva Fischer", "Felix Grant",  "Greta Hansen", "Hugo Ibsen",
                                 "Ida Jensen",  "Jonas Keller"};
-
-std::string selected_contact() {
-  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
-  int row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
-  WCHAR text[64] = {};
-  if (row >= 0) SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
-  return narrow(text);
-}
 
 // The reader's lines as they come, in steps of 5 ms of the virtual clock, until `name` was
 // said (at most 10 s, a safety limit).

@@ -17,6 +17,7 @@
 #include "reader_agent_wait.h"
 #include "reader_rest.h"
 #include "reader_program.h"
+#include "test_record.h"
 
 namespace phone_test {
 
@@ -126,6 +127,15 @@ class ReaderOnThePhone : public BootedPhone {
   std::unique_ptr<phone::Player> player_;
   std::vector<std::string> startup_lines_;  // what the reader said as it started
 };
+
+// The contact the contacts list has selected now, "" when none.
+inline std::string selected_contact() {
+  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
+  int row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+  WCHAR text[64] = {};
+  if (row >= 0) SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+  return narrow(text);
+}
 
 // What the standard scheme, the reader's first, says of a list's highlighted row reached within
 // the list: its text, its position among the rows and its selection ("Ben Carter", "2", "of",

@@ -12,14 +12,7 @@ using phone_test::ReaderOnThePhone;
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
 using phone_test::narrow;
-
-std::string selected_contact() {
-  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
-  int row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
-  WCHAR text[64] = {};
-  if (row >= 0) SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
-  return narrow(text);
-}
+using phone_test::selected_contact;
 
 std::string foreground_class() {
   WCHAR name[64] = {};
