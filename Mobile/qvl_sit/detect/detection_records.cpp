@@ -8,6 +8,7 @@
 #include "detect_filter.h"
 #include "detinfo.h"
 #include "mstring.h"
+#include "rectangles.h"
 #include "shape_info.h"
 #include "situation.h"
 
@@ -211,6 +212,9 @@ int record_fits_area(DETINFO* record, Area* area, int shape_kind) {
       (area->flags & (AREA_FLAG_OWN_PLACE | 0x80000)) != 0)
     where = &area->loc;
   if (where == nullptr) return 0;
+  // A record apart from the area neither lies in it nor meets it (both calls say so at once);
+  // every level offers each area to every record.
+  if (&record->loc != where && !rects_intersect(&record->loc.rectangle, &where->rectangle)) return 0;
   if (loc_in_loc(&record->loc, where)) return 1;
   return shape_kind == SHAPE_KIND_MEETS && loc_compare_loc(&record->loc, where, 0) != 0 ? 1 : 0;
 }
@@ -248,7 +252,9 @@ void regroup_records(DETINFO* root) {
     DETINFO* b = root->first_child_record();
     while (b != nullptr) {
       DETINFO* next = b->next_record();
-      if (b != a && loc_in_loc(&b->loc, &a->loc)) b->disconnect_add_to_tail(a);
+      // Apart rectangles: not inside, as loc_in_loc says, without the call for each pair.
+      if (b != a && rects_intersect(&b->loc.rectangle, &a->loc.rectangle) && loc_in_loc(&b->loc, &a->loc))
+        b->disconnect_add_to_tail(a);
       b = next;
     }
   }
