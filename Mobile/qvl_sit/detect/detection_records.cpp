@@ -131,9 +131,14 @@ void grow_box(RECT* box, const RECT& r) {
 
 bool text_empty(const Area* area) { return area->text == nullptr || area->text->length == 0; }
 
+// rect_in_loc for each character; a place without a region (most are) is asked in line.
+bool char_in_place(const RECT* r, const location* where) {
+  return where->region == nullptr ? rect_in_rect(r, &where->rectangle) != 0 : rect_in_loc(r, where) != 0;
+}
+
 bool text_lies_in(const MSTRING* text, const location* where) {
   for (int i = 0; i < text->length; ++i)
-    if (rect_in_loc(&text->GetPhysChar(i)->rect, where) == 0) return false;
+    if (!char_in_place(&text->GetPhysChar(i)->rect, where)) return false;
   return true;
 }
 
@@ -157,7 +162,7 @@ void split_text(DETINFO* record, const location* where, Situation* situation) {
   RECT box = {};
   for (int i = 0; i < pending->text->length; ++i) {
     MCHAR* c = pending->text->GetPhysChar(i);
-    bool in = rect_in_loc(&c->rect, where) != 0;
+    bool in = char_in_place(&c->rect, where);
     (in ? inside : rest)->Append(c);
     if (in) grow_box(&box, c->rect);
   }
