@@ -6,6 +6,7 @@
 #include "detection_stages.h"
 #include "detinfo.h"
 #include "mstring.h"
+#include "rectangles.h"
 #include "situation.h"
 
 namespace {
@@ -83,7 +84,10 @@ WALK compare_with_children(Area* parent, Area** address, bool* inside, Area** de
   Area* added = *address;
   *inside = false;
   for (Area* c = parent->first_child_area(); c != nullptr; c = c->next_area()) {
-    int code = loc_compare_loc(&added->loc, &c->loc, INSERT_TOLERANCE);
+    // Rectangles apart relate by code 0 (loc_compare_loc's answer), without the call.
+    int code = rects_intersect(&added->loc.rectangle, &c->loc.rectangle)
+                   ? loc_compare_loc(&added->loc, &c->loc, INSERT_TOLERANCE)
+                   : 0;
     c->relation = code;
     switch (code) {
       case 1: case 2: case 6:

@@ -4,6 +4,7 @@
 #include "detection_stages.h"
 #include "detinfo.h"
 #include "mstring.h"
+#include "rectangles.h"
 #include "situation.h"
 
 namespace {
@@ -83,6 +84,9 @@ LOSER overlapping_areas(Area** x, Area** y, int code) {
 }
 
 LOSER compare_two(Area** x, Area** y) {
+  // Areas whose rectangles do not meet relate by code 0, as loc_compare_loc would say: every
+  // pending area is compared with every earlier one, and most pairs lie apart.
+  if (!rects_intersect(&(*x)->loc.rectangle, &(*y)->loc.rectangle)) return NONE_LOST;
   int code = loc_compare_loc(&(*x)->loc, &(*y)->loc, COMPARE_TOLERANCE);
   if (code == 1 && same_kind(*x, *y)) return equal_areas(x, y);
   if (code == 4) return shared_part(x, y);
@@ -129,7 +133,9 @@ void nest_pending(Area* root) {
     Area* b = root->first_child_area();
     while (b != nullptr) {
       Area* next = b->next_area();
-      if (b != a && loc_in_loc(&b->loc, &a->loc)) b->disconnect_add_to_tail(a);
+      // Apart rectangles: not inside, as loc_in_loc says, without the call for each pair.
+      if (b != a && rects_intersect(&b->loc.rectangle, &a->loc.rectangle) && loc_in_loc(&b->loc, &a->loc))
+        b->disconnect_add_to_tail(a);
       b = next;
     }
   }

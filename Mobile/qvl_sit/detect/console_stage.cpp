@@ -3,6 +3,7 @@
 #include "marker.h"
 #include "model_root.h"
 #include "object_list.h"
+#include "rectangles.h"
 #include "situation.h"
 #include "situation_stages.h"
 
@@ -27,11 +28,19 @@ bool matching_kind(const Area* candidate, const Area* old) {
 
 bool place_matches(int code) { return code == 1 || code == 2 || code == 3; }
 
+// A child whose rectangle does not meet the old place relates by code 0 and is passed over
+// without the comparison. Without a shift the second pass would ask the first's questions
+// again: it is left out.
 Area* matching_child(Area* parent, const Area* old, long dx, long dy) {
   for (Area* c = parent->first_child_area(); c != nullptr; c = c->next_area())
-    if (matching_kind(c, old) && place_matches(loc_compare_loc(&c->loc, &old->loc, 0))) return c;
+    if (matching_kind(c, old) && rects_intersect(&c->loc.rectangle, &old->loc.rectangle) &&
+        place_matches(loc_compare_loc(&c->loc, &old->loc, 0)))
+      return c;
+  if (dx == 0 && dy == 0) return nullptr;
+  RECT moved = old->loc.rectangle;  // shifted as loc_compare_loc_offset shifts it
+  OffsetRect(&moved, dx, dy);
   for (Area* c = parent->first_child_area(); c != nullptr; c = c->next_area())
-    if (matching_kind(c, old) &&
+    if (matching_kind(c, old) && rects_intersect(&c->loc.rectangle, &moved) &&
         place_matches(loc_compare_loc_offset(&c->loc, &old->loc, dx, dy, 0)))
       return c;
   return nullptr;

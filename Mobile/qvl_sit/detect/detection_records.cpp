@@ -8,6 +8,7 @@
 #include "detect_filter.h"
 #include "detinfo.h"
 #include "mstring.h"
+#include "rectangles.h"
 #include "shape_info.h"
 #include "situation.h"
 
@@ -130,9 +131,14 @@ void grow_box(RECT* box, const RECT& r) {
 
 bool text_empty(const Area* area) { return area->text == nullptr || area->text->length == 0; }
 
+// rect_in_loc for each character; a place without a region (most are) is asked in line.
+bool char_in_place(const RECT* r, const location* where) {
+  return where->region == nullptr ? rect_in_rect(r, &where->rectangle) != 0 : rect_in_loc(r, where) != 0;
+}
+
 bool text_lies_in(const MSTRING* text, const location* where) {
   for (int i = 0; i < text->length; ++i)
-    if (rect_in_loc(&text->GetPhysChar(i)->rect, where) == 0) return false;
+    if (!char_in_place(&text->GetPhysChar(i)->rect, where)) return false;
   return true;
 }
 
@@ -156,7 +162,7 @@ void split_text(DETINFO* record, const location* where, Situation* situation) {
   RECT box = {};
   for (int i = 0; i < pending->text->length; ++i) {
     MCHAR* c = pending->text->GetPhysChar(i);
-    bool in = rect_in_loc(&c->rect, where) != 0;
+    bool in = char_in_place(&c->rect, where);
     (in ? inside : rest)->Append(c);
     if (in) grow_box(&box, c->rect);
   }
@@ -211,6 +217,9 @@ int record_fits_area(DETINFO* record, Area* area, int shape_kind) {
       (area->flags & (AREA_FLAG_OWN_PLACE | 0x80000)) != 0)
     where = &area->loc;
   if (where == nullptr) return 0;
+  // A record apart from the area neither lies in it nor meets it (both calls say so at once);
+  // every level offers each area to every record.
+  if (&record->loc != where && !rects_intersect(&record->loc.rectangle, &where->rectangle)) return 0;
   if (loc_in_loc(&record->loc, where)) return 1;
   return shape_kind == SHAPE_KIND_MEETS && loc_compare_loc(&record->loc, where, 0) != 0 ? 1 : 0;
 }
@@ -248,7 +257,9 @@ void regroup_records(DETINFO* root) {
     DETINFO* b = root->first_child_record();
     while (b != nullptr) {
       DETINFO* next = b->next_record();
-      if (b != a && loc_in_loc(&b->loc, &a->loc)) b->disconnect_add_to_tail(a);
+      // Apart rectangles: not inside, as loc_in_loc says, without the call for each pair.
+      if (b != a && rects_intersect(&b->loc.rectangle, &a->loc.rectangle) && loc_in_loc(&b->loc, &a->loc))
+        b->disconnect_add_to_tail(a);
       b = next;
     }
   }

@@ -7,6 +7,7 @@
 #include "detect_filter.h"
 #include "focus.h"
 #include "focus_rule.h"
+#include "rectangles.h"
 #include "situation.h"
 
 namespace {
@@ -114,7 +115,11 @@ BYTE& state_of(Area* area, AREA_STATE state) { return area->states[static_cast<i
 void mark_selected(Area* area, const location* region) {
   if (type_has_state(area, AREA_STATE::selected)) {
     BYTE& selected = state_of(area, AREA_STATE::selected);
-    int relation = loc_compare_loc(&area->loc, region, 0);
+    // Every area of the tree is asked: one apart from the region relates by code 0, as
+    // loc_compare_loc says, without the call.
+    int relation = rects_intersect(&area->loc.rectangle, &region->rectangle)
+                       ? loc_compare_loc(&area->loc, region, 0)
+                       : 0;
     if (relation == 1 || relation == 2) {
       selected = 2;
       if (area->text != nullptr) area->text->mark_in_loc(region);
@@ -130,6 +135,7 @@ void mark_selected(Area* area, const location* region) {
 
 // True when an area of the subtree was given the focus state.
 bool mark_focused(Area* area, Focus* focus) {
+  if (!rects_intersect(&area->loc.rectangle, &focus->loc.rectangle)) return false;  // code 0
   int relation = loc_compare_loc(&area->loc, &focus->loc, 0);
   if (relation == 0) return false;
   if (relation == 3) {
