@@ -4,8 +4,6 @@
 
 namespace {
 
-bool is_empty(const RECT* r) { return r->right <= r->left || r->bottom <= r->top; }
-
 // Both spans [a_low, a_high) and [b_low, b_high) share a stretch; `strict` asks for at least
 // one pixel, otherwise meeting ends count.
 bool spans_meet(LONG a_low, LONG a_high, LONG b_low, LONG b_high, bool strict) {
@@ -53,7 +51,7 @@ BOOL rects_overlap_horizontally(const RECT* a, const RECT* b) {
 
 BOOL rect_meets_rect(const RECT* a, const RECT* b) {
   if (a->left != a->right) return rects_intersect(a, b);
-  if (a->top >= a->bottom || is_empty(b)) return FALSE;
+  if (a->top >= a->bottom || rect_is_empty(b)) return FALSE;
   return b->left <= a->left && a->left <= b->right && a->top < b->bottom && b->top < a->bottom;
 }
 
@@ -105,7 +103,7 @@ BOOL rects_near(const RECT* a, const RECT* b, LONG tolerance) {
 }
 
 BOOL rect_union(RECT* a, const RECT* b) {
-  if (is_empty(a)) {
+  if (rect_is_empty(a)) {
     *a = *b;
     return TRUE;
   }

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
-// a lies inside b (equal edges count as inside; emptiness is not tested). Inline, as
-// rects_intersect: detection asks both for every pair of rectangles it relates.
+// r covers no point (right <= left or bottom <= top). Inline, as the two tests below: detection
+// asks them of every pair of rectangles it relates.
+inline bool rect_is_empty(const RECT* r) { return r->right <= r->left || r->bottom <= r->top; }
+// a lies inside b (equal edges count as inside; emptiness is not tested).
 inline BOOL rect_in_rect(const RECT* a, const RECT* b) {
   return b->left <= a->left && a->right <= b->right && b->top <= a->top && a->bottom <= b->bottom;
 }
@@ -15,7 +17,7 @@ BOOL rects_overlap_vertically(const RECT* a, const RECT* b);
 BOOL rects_overlap_horizontally(const RECT* a, const RECT* b);
 // Both are non-empty and share at least one point.
 inline BOOL rects_intersect(const RECT* a, const RECT* b) {
-  if (a->right <= a->left || a->bottom <= a->top || b->right <= b->left || b->bottom <= b->top) return FALSE;
+  if (rect_is_empty(a) || rect_is_empty(b)) return FALSE;
   return a->left < b->right && b->left < a->right && a->top < b->bottom && b->top < a->bottom;
 }
 // As rects_intersect, except that an `a` of zero width is a vertical line that meets b also on

@@ -26,9 +26,8 @@ class RegionOf {
 
 void clear(location* loc) { *loc = {{0, 0, 0, 0}, nullptr}; }
 
-// The platform's emptiness and equality of rectangles, in place: detection asks them of
-// locations many times a change.
-bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+// The platform's equality of rectangles, in place: detection asks it of locations many times a
+// change (emptiness is rect_is_empty).
 bool rects_equal(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -86,7 +85,7 @@ int compare_regions(const RECT* ar, HRGN a_region, bool a_as_region, const locat
 
 int combine(location* a, const location* b, int mode, bool shortcut) {
   if (shortcut && mode == RGN_AND && a->region == nullptr) {
-    if (rect_empty(a->rectangle)) return NULLREGION;
+    if (rect_is_empty(&a->rectangle)) return NULLREGION;
     if (b->region == nullptr) {
       RECT common;
       BOOL any = IntersectRect(&common, &a->rectangle, &b->rectangle);
@@ -201,7 +200,7 @@ MY_RGNDATA* get_region(const location* loc) {
   return data;
 }
 
-BOOL location_empty(const location* loc) { return loc->region == nullptr && rect_empty(loc->rectangle); }
+BOOL location_empty(const location* loc) { return loc->region == nullptr && rect_is_empty(&loc->rectangle); }
 
 BOOL pointin_loc(const POINT* p, const location* loc) {
   if (loc->region != nullptr) return PtInRegion(loc->region, p->x, p->y);
@@ -266,7 +265,7 @@ int loc_diff_rect(location* a, const RECT* r) {
 
 void loc_or_rect(location* loc, const RECT* r) {
   if (loc->region == nullptr) {
-    if (rect_empty(loc->rectangle)) {
+    if (rect_is_empty(&loc->rectangle)) {
       loc->rectangle = *r;
       return;
     }
