@@ -175,6 +175,28 @@ inline std::string with_sign_names(const std::string& text) {
   return named ? encoded(out) : "";
 }
 
+// The names the installed character table gives the mathematical signs that a formula shows:
+// a formula says each of them by its name, which no voice says otherwise.
+constexpr SignName formula_sign_names[] = {
+    {U'\u2202', "partial"}, {U'\u2207', "nabla"}, {U'\u2260', "not equal"}};
+
+// The formula's text with each sign of `formula_sign_names` said by its name.
+inline std::string with_formula_sign_names(const std::string& text) {
+  std::u32string out;
+  for (char32_t cp : decoded(text)) {
+    auto sign = std::find_if(std::begin(formula_sign_names), std::end(formula_sign_names),
+                             [&](const SignName& s) { return s.sign == cp; });
+    if (sign == std::end(formula_sign_names)) {
+      out += cp;
+      continue;
+    }
+    out += U' ';
+    for (const char* c = sign->name; *c; ++c) out += static_cast<char32_t>(*c);
+    out += U' ';
+  }
+  return encoded(out);
+}
+
 // Whether the text has letters beyond Latin (Greek, Cyrillic and on).
 inline bool beyond_latin(const std::u32string& text) {
   return std::any_of(text.begin(), text.end(), [](char32_t cp) { return cp >= 0x370; });
@@ -242,7 +264,9 @@ inline std::vector<Page> read_pages(const std::string& file, std::string& proble
         return {};
       }
       std::string said_signs = with_sign_names(rest);
-      pages.back().elements.push_back({named->kind, rest, compared(without_punctuation_names(rest)),
+      // A formula's mathematical signs are said by their names or the formula is cut.
+      std::string as_shown = named->kind == Kind::formula ? with_formula_sign_names(rest) : rest;
+      pages.back().elements.push_back({named->kind, rest, compared(without_punctuation_names(as_shown)),
                                        said_signs.empty() ? U"" : compared(without_punctuation_names(said_signs))});
     }
   }
