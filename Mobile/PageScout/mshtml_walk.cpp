@@ -401,7 +401,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
 
 void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
-  if (!is_blank_run(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
+  if (!is_blank_run(run) && !shown_text(run).empty() && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
     append(walked, RECORD_TEXT, trim_text(with_markup_characters(run))).childCount = walked.childCount;
   }
   run.clear();
