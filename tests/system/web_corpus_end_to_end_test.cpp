@@ -193,6 +193,7 @@ TEST(WebCorpusJudge, AFormulasMathematicalSignsAreSaidByTheirNames) {
   const Case cases[] = {
       {"every sign by its name", 0, {"nabla dot (nabla times F) equals 0"}, {}, 1},
       {"the signs on lines of their own", 2, {"f", "not equal", "0"}, {}, 3},
+      {"a sign said at each place it stands", 0, {"nabla", "dot", "(", "nabla", "times F", ")=0"}, {}, 1},
       {"the nabla dropped", 0, {"dot (times F) equals 0"}, {STRAY}, 0},
       {"not equal dropped", 2, {"f", "0"}, {STRAY}, 2},
   };

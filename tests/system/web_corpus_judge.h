@@ -125,7 +125,7 @@ inline std::string without_punctuation_names(const std::string& line) {
   static const char* const names[] = {"right angle quote", "left angle quote", "low quote", "left quote",
                                       "right quote", "quote", "dot", "point", "slash", "backslash", "percent",
                                       "underscore", "colon", "hyphen", "dash", "minus", "plus", "equals",
-                                      "degree", "euro", "times", "comma"};
+                                      "degree", "euro", "pound", "times", "comma"};
   std::istringstream in(line);
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
@@ -195,6 +195,15 @@ inline std::string with_formula_sign_names(const std::string& text) {
     out += U' ';
   }
   return encoded(out);
+}
+
+// Whether the line is a formula's sign said by its name alone ("partial").
+inline bool formula_sign_name(const std::string& line) {
+  std::string trimmed = line;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
+  return std::any_of(std::begin(formula_sign_names), std::end(formula_sign_names),
+                     [&](const SignName& sign) { return trimmed == sign.name; });
 }
 
 // Whether the text has letters beyond Latin (Greek, Cyrillic and on).
@@ -489,7 +498,7 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     bool digits_only = std::all_of(content.begin(), content.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
     // A sign's name said on a line of its own ("14", "dot", "12", "dot", "2026") is a sign of
     // the text, not the text said twice.
-    bool sign_name = !content.empty() && compared(without_punctuation_names(line)).empty();
+    bool sign_name = (!content.empty() && compared(without_punctuation_names(line)).empty()) || formula_sign_name(line);
     // A letter said on a line of its own, as a formula's variable is ("x", "2", "minus", "5",
     // "x"), is said for each place it stands in.
     bool one_letter = content.size() == 1;
