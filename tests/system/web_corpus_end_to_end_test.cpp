@@ -367,7 +367,7 @@ const std::vector<PageGroup>& page_groups() {
       {"post", {"post/index.html", "docs/index.html", "radnice/index.html"}},
       {"mairie", {"mairie/index.html", "galerie/index.html", "faq/index.html"}},
       {"divergenz", {"divergenz/index.html", "bibliothek/index.html", "magazin/index.html"}},
-      {"verein", {"verein/index.html", "moebel/index.html"}},
+      {"verein", {"verein/index.html", "moebel/index.html", "skript/index.html"}},
       {"liste", {"liste/index.html"}},
   };
   return groups;

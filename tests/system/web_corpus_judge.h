@@ -178,7 +178,9 @@ inline std::string with_sign_names(const std::string& text) {
 // The names the installed character table gives the mathematical signs that a formula shows:
 // a formula says each of them by its name, which no voice says otherwise.
 constexpr SignName formula_sign_names[] = {
-    {U'\u2202', "partial"}, {U'\u2207', "nabla"}, {U'\u2260', "not equal"}};
+    {U'\u2192', "right arrow"}, {U'\u2202', "partial"},   {U'\u2207', "nabla"},
+    {U'\u2211', "sum"},         {U'\u221E', "infinity"},  {U'\u2260', "not equal"},
+    {U'\u2264', "less than or equal"}, {U'\u2265', "greater than or equal"}};
 
 // The formula's text with each sign of `formula_sign_names` said by its name.
 inline std::string with_formula_sign_names(const std::string& text) {

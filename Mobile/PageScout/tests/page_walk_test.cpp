@@ -33,7 +33,8 @@ class PageWalk : public WalkTest {};
 
 TEST_F(MshtmlWalk, PagesGiveTheirTextsAndElementsInDocumentOrder) {
   std::vector<WalkCase> cases = {
-      {"text standing in the body is not recorded", "<body>loose<p>para</p>tail</body>", {"0 P(64) \"para\""}},
+      {"text standing in the body is read as a paragraph's", "<body>loose<p>para</p>tail</body>",
+       {"0 BODY(13) \"loose\" children=1", "0 P(64) \"para\"", "0 BODY(13) \"tail\" children=1"}},
       {"a bold word before the paragraph's own text",
        "<body><p><b>bold</b> text</p></body>",
        {"0 B(7) \"bold\"", "0 P(64) \"text\" children=1"}},
@@ -222,6 +223,18 @@ TEST_F(MshtmlWalk, FormulasAreOneRecordWithTheirText) {
        "<annotation encoding=\"application/x-tex\">a+b</annotation></semantics></math><p>end</p></body>",
        {"0 P(64) \"The roots are\"", "0 MATH(-1) \"x equals 2\" children=3", "0 MATH(-1) \"a+b\" children=1",
         "0 P(64) \"end\""}},
+      {"formulas of a script library between texts in the body: each its clipped MathML copy, once",
+       "<body>Let <mjx-container jax=\"CHTML\" style=\"position: relative;\"><mjx-math aria-hidden=\"true\">"
+       "<mjx-mi><mjx-c class=\"mjx-c1D453\"></mjx-c></mjx-mi></mjx-math><mjx-assistive-mml display=\"inline\" "
+       "style=\"position: absolute; top: 0px; left: 0px; clip: rect(1px, 1px, 1px, 1px)\"><math><mi>f</mi><mo>=</mo>"
+       "<mn>0</mn></math></mjx-assistive-mml></mjx-container> be given and <mjx-container jax=\"CHTML\">"
+       "<mjx-math aria-hidden=\"true\"><mjx-c></mjx-c></mjx-math><mjx-assistive-mml display=\"inline\"><math>"
+       "<mi>g</mi></math></mjx-assistive-mml></mjx-container> hold.<h2>Next</h2>After <mjx-container jax=\"CHTML\">"
+       "<mjx-math aria-hidden=\"true\"><mjx-c></mjx-c></mjx-math><mjx-assistive-mml display=\"inline\"><math>"
+       "<mi>h</mi></math></mjx-assistive-mml></mjx-container> the end.</body>",
+       {"0 BODY(13) \"Let\" children=4", "0 MATH(-1) \"f=0\" children=3", "0 BODY(13) \"be given and\" children=4",
+        "0 MATH(-1) \"g\" children=1", "0 BODY(13) \"hold.\" children=4", "0 H2(36) \"Next\"",
+        "0 BODY(13) \"After\" children=4", "0 MATH(-1) \"h\" children=1", "0 BODY(13) \"the end.\" children=4"}},
       {"a formula inside a paragraph keeps its place",
        "<body><p>Energy is <math><mi>E</mi><mo>=</mo><mi>m</mi><msup><mi>c</mi><mn>2</mn></msup></math> "
        "as shown.</p></body>",
@@ -463,7 +476,8 @@ TEST_F(PageWalk, FailingDocumentCallsCountAsEmptyAnswers) {
     Lines records;
   } cases[] = {
       {"IHTMLElement2", "getBoundingClientRect", HtmlFlavour::mshtml, true, {}},
-      {"IHTMLElement", "get_children", HtmlFlavour::mshtml, true, {}},
+      // No child to walk: the body's markup is read as the texts that stand in it.
+      {"IHTMLElement", "get_children", HtmlFlavour::mshtml, true, {"0 BODY(13) \"link\"", "0 BODY(13) \"two\""}},
       {"IHTMLElement", "get_outerHTML", HtmlFlavour::mshtml, true, {"1 A(1) \"link\"", "0 P(64) \"two\""}},
       {"IHTMLDocument2", "get_all", HtmlFlavour::mshtml, false, {}},
       {"ICompactElement", "get_innerText", HtmlFlavour::compact, true,
