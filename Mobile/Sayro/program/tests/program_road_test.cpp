@@ -141,10 +141,10 @@ TEST_F(ReaderOnThePhone, WithoutThePromptFileTheStartEnds506) {
   EXPECT_EQ(run(nullptr), 506u);
   std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
   ASSERT_EQ(boxes.size(), 1u);
-  // No prompt text exists: the English built-in box, naming the file.
+  // No prompt text exists: the English built-in box, naming the file and what is wrong with it.
   EXPECT_EQ(std::string(boxes[0].text.begin(), boxes[0].text.end()),
-            "Prompt file missing: \\Windows\\Language\\PRO00044.INI");
-  EXPECT_EQ(std::string(boxes[0].caption.begin(), boxes[0].caption.end()), "Startup Error");
+            "The screen reader cannot start: the prompt file \\Windows\\Language\\PRO00044.INI is missing.");
+  EXPECT_EQ(std::string(boxes[0].caption.begin(), boxes[0].caption.end()), "Screen reader start-up error");
 }
 
 }  // namespace
