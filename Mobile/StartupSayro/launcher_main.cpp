@@ -96,8 +96,8 @@ void no_program_box(const WCHAR* settings) {
 
 void not_started_box(const WCHAR* program, const WCHAR* settings) {
   WCHAR text[MESSAGE_CHARS];
-  _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s, named in %s, cannot be started.", program,
-             settings);
+  _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s, named in %s, is %s.", program, settings,
+             file_fault(program));
   text[MESSAGE_CHARS - 1] = 0;
   tell_user(text);
 }

@@ -109,8 +109,11 @@ bool say_startup_problem(const WCHAR* text) {
 const WCHAR* file_fault(const WCHAR* path) {
   DWORD attributes = GetFileAttributesW(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // A name that cannot name a file names nothing there.
     DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? u"missing" : u"unreadable";
+    bool nothing_there = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                         error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME;
+    return nothing_there ? u"missing" : u"unreadable";
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return u"unreadable";
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

@@ -214,7 +214,7 @@ TEST_F(Launcher, APathWithAQuoteAtOneEndKeepsItAndSoStartsNothing) {
   EXPECT_FALSE(fs::exists(root_.path() / "record.txt"));
   EXPECT_FALSE(marker_exists());
   EXPECT_EQ(boxes(), std::vector<std::string>{"Screen reader start-up error: The screen reader cannot start: \"\\Program Files\\Pellor\\"
-                                              "Sayro\\Sayro.exe, named in \\Windows\\StartupSayro.ini, cannot be started."});
+                                              "Sayro\\Sayro.exe, named in \\Windows\\StartupSayro.ini, is missing."});
 }
 
 TEST_F(Launcher, AProgramThatCannotBeStartedIsTriedEverySecondFor30Seconds) {
@@ -250,7 +250,7 @@ TEST_F(Launcher, AProgramThatCannotBeStartedIsTriedEverySecondFor30Seconds) {
   EXPECT_LT(waited, 32000u);
   EXPECT_FALSE(marker_exists());
   EXPECT_EQ(boxes(), std::vector<std::string>{"Screen reader start-up error: The screen reader cannot start: \\Program Files\\Pellor\\"
-                                              "Sayro\\Missing.exe, named in \\Windows\\StartupSayro.ini, cannot be started."});
+                                              "Sayro\\Missing.exe, named in \\Windows\\StartupSayro.ini, is missing."});
 }
 
 }  // namespace
