@@ -285,8 +285,7 @@ class OneRow : public testing::Test {
     phone::shut_down();
     collect_boxes();
     collect_speech();
-    for (const host::SoundLogEntry& sound : host::take_sound_log())
-      if (sound.source == host::SoundSource::message_beep && sound.flags == MB_ICONHAND) error_sound_ = true;
+    collect_error_sounds();
     host::speech_engine::reset_test_mode();
     host::clock::use_virtual(false);
     host::debug_sink::redirect({});
@@ -301,6 +300,15 @@ class OneRow : public testing::Test {
     }
     for (const host::MessageBoxCall& box : host::take_message_box_calls())
       boxes_.push_back(narrow(box.caption) + ": " + narrow(box.text));
+  }
+
+  // The error sound: in the player's log where it played, or still in the platform's record.
+  void collect_error_sounds() {
+    const std::string error_beep = "beep type " + std::to_string(MB_ICONHAND) + " ";
+    for (const std::string& line : log_)
+      if (line.rfind(error_beep, 0) == 0) error_sound_ = true;
+    for (const host::SoundLogEntry& sound : host::take_sound_log())
+      if (sound.source == host::SoundSource::message_beep && sound.flags == MB_ICONHAND) error_sound_ = true;
   }
 
   // Everything said while no reader ran (the messages of start-up errors).
