@@ -258,29 +258,27 @@ bool registry_has_no_machine_keys() {
 // installation's registry, which is then written as the phone's own.
 BootResult start_registry(const std::function<void(const std::string&)>& log, const std::string& installed_registry) {
   host::RegistryStoreResult loaded = host::registry_load();
-  RegistryStart start = registry_as_saved;
   if (loaded.restored) {
     log("registry restored: " + loaded.message);
-    start = registry_from_last_good_copy;
-  } else if (!loaded.ok()) {
-    log("registry damaged: " + loaded.message);
-  } else if (!registry_has_no_machine_keys()) {
+    note_registry_start(registry_from_last_good_copy);
+    RegFlushKey(HKEY_LOCAL_MACHINE);
+    return {};
+  }
+  if (loaded.ok() && !registry_has_no_machine_keys()) {
     log("registry loaded");
+    note_registry_start(registry_as_saved);
+    return {};
   }
-  if (!loaded.ok() || (start == registry_as_saved && registry_has_no_machine_keys())) {
-    std::string why = loaded.ok() ? "the registry file is missing" : loaded.message;
-    if (installed_registry.empty() || !host::registry_seed(installed_registry).ok()) {
-      if (loaded.ok()) {
-        log("registry loaded");
-        return {};
-      }
-      return {"registry damaged and no installed registry to start from: " + why};
-    }
-    log("registry started again from the installation's registry");
-    start = registry_from_installation;
+  // Damaged without a copy, or gone without one.
+  if (!loaded.ok()) log("registry damaged: " + loaded.message);
+  if (installed_registry.empty() || !host::registry_seed(installed_registry).ok()) {
+    if (!loaded.ok()) return {"registry damaged and no installed registry to start from: " + loaded.message};
+    log("registry loaded");  // empty, as on a phone never booted
+    return {};
   }
-  note_registry_start(start);
-  if (start != registry_as_saved) RegFlushKey(HKEY_LOCAL_MACHINE);
+  log("registry started again from the installation's registry");
+  note_registry_start(registry_from_installation);
+  RegFlushKey(HKEY_LOCAL_MACHINE);
   return {};
 }
 
