@@ -13,6 +13,8 @@
 #include <host/speech_transcript.h>
 #include <testing/program_runner.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD PROGRAM_LIMIT_MS = 60000;
