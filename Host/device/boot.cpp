@@ -306,10 +306,7 @@ BootResult boot(const std::function<void(const std::string&)>& log,
 }
 
 BootResult start_speech_server(const std::function<void(const std::string&)>& log) {
-  // Silent ("/s"), as the speech client starts it: the server's own start-up announcement is
-  // for a user who starts it by hand.
-  WCHAR command_line[] = u"Zym.exe /s";
-  std::string problem = start_and_wait(speech_server_path, command_line, speech_server_information(),
+  std::string problem = start_and_wait(speech_server_path, nullptr, speech_server_information(),
                                        u"ZYMSERVER", u"Zym Hub", "the speech server");
   if (!problem.empty()) return {problem};
   log("speech server started");
