@@ -42,11 +42,10 @@ constexpr DWORD SETTING_CHAR_ECHO = 1124;
 constexpr DWORD SETTING_VERBOSITY = 1837;
 constexpr DWORD OPTION_SPEECH_ON = 17;
 
-// The times the menu's keys and timing page names for each setting: the key timeout from the
-// mode's opening ("half a second" to "five seconds"), the command timeout from the last command
-// run in it ("one second" to "twenty seconds").
-constexpr UINT key_timeout_ms[] = {0, 500, 1000, 2000, 3000, 5000};
-constexpr UINT command_timeout_ms[] = {0, 1000, 2000, 3000, 5000, 10000, 20000};
+// The key timeout runs from the mode's opening, the command timeout from the last command run
+// in it; the keys and timing page names each setting by its time.
+constexpr UINT key_timeout_ms[] = {0, 1000, 1500, 2000, 5000, 10000};
+constexpr UINT command_timeout_ms[] = {0, 500, 1000, 1500, 2000, 5000, 10000};
 
 template <size_t N>
 UINT timeout_of(const UINT (&table)[N], BYTE setting) {

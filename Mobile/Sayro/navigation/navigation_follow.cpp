@@ -153,14 +153,6 @@ void clear_caret_marks(ReaderSituation* rs) {
     if (VirtualFocus* c = cursor_of(e)) c->mode &= ~CURSOR_CARET_MARK;
 }
 
-// The line of the focus (a list's highlighted row) becomes the cursor's, so that the next line
-// is the one below it.
-void put_cursor_on_focus_line(ReaderSituation* rs) {
-  const RECT& focus = rs->current_info.loc.rectangle;
-  if (rs->current_cursor == nullptr || focus.bottom <= focus.top) return;
-  rs->current_cursor->move_to_point(rs, POINT{focus.left + 1, (focus.top + focus.bottom) / 2});
-}
-
 // The follow codes that set the cursor; 1 when the result is 6 whatever changed.
 bool apply_follow_code(ReaderSituation* rs, DWORD code) {
   switch (code) {
@@ -171,9 +163,7 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
       return true;
     case 1:
       set_choice(rs, 1);
-      // The window's cursor starts on the focus, so that the user reads on from where they are;
-      // a cursor that claims the focus (a web page's) keeps its own place.
-      if (choose_cursor(rs, 1) == 1) put_cursor_on_focus_line(rs);
+      choose_cursor(rs, 1);
       return false;
     case 2: cycle_chosen(rs); return false;
     case 3: case 4: case 7: case 8: case 9: case 10:

@@ -273,12 +273,12 @@ TEST_F(KeyModes, TheKeyTimeoutEndsTheModeAfterItsTime) {
 TEST_F(KeyModes, ACommandInTheKeyTimeoutModeRunsTheCommandTimeout) {
   open_timer_window();
   reader_settings->global.sayro_key_timeout = 3;      // 2000 ms
-  reader_settings->global.sayro_command_timeout = 2;  // 2000 ms, "two seconds"
+  reader_settings->global.sayro_command_timeout = 2;  // 1000 ms, "one second"
   ASSERT_EQ(1, select_param_mode(1, nullptr));
   run_for(1500);
   restart_command_timer(500, nullptr);
   EXPECT_EQ(1, command_timer_running());
-  run_for(1999);
+  run_for(999);
   EXPECT_TRUE(operations_run.empty());
   EXPECT_EQ(1u, key_mode_state.index);
   run_for(1);
@@ -287,15 +287,15 @@ TEST_F(KeyModes, ACommandInTheKeyTimeoutModeRunsTheCommandTimeout) {
   EXPECT_EQ(0, command_timer_running());
 }
 
-// As installed (both settings 4): the mode closes three seconds after it opened when no key
-// follows, and five seconds after the last command run in it, each command starting the time
+// As installed (both settings 4): the mode closes five seconds after it opened when no key
+// follows, and two seconds after the last command run in it, each command starting the time
 // anew.
 TEST_F(KeyModes, TheInstalledTimeoutsLastTheTimesTheMenuNames) {
   open_timer_window();
-  reader_settings->global.sayro_key_timeout = 4;      // "three seconds"
-  reader_settings->global.sayro_command_timeout = 4;  // "five seconds"
+  reader_settings->global.sayro_key_timeout = 4;      // "five seconds"
+  reader_settings->global.sayro_command_timeout = 4;  // "two seconds"
   ASSERT_EQ(1, select_param_mode(1, nullptr));
-  run_for(2999);
+  run_for(4999);
   EXPECT_EQ(1u, key_mode_state.index);
   run_for(1);
   EXPECT_EQ(0u, key_mode_state.index) << "the key timeout";
@@ -303,13 +303,13 @@ TEST_F(KeyModes, TheInstalledTimeoutsLastTheTimesTheMenuNames) {
   ASSERT_EQ(1, select_param_mode(1, nullptr));
   run_for(1000);
   restart_command_timer(500, nullptr);
-  run_for(4000);
-  restart_command_timer(500, nullptr);  // a second command: five seconds from here
-  run_for(4999);
-  EXPECT_EQ(1u, key_mode_state.index) << "open 4999 ms after the last command";
+  run_for(1500);
+  restart_command_timer(500, nullptr);  // a second command: two seconds from here
+  run_for(1999);
+  EXPECT_EQ(1u, key_mode_state.index) << "open 1999 ms after the last command";
   EXPECT_TRUE(operations_run.empty());
   run_for(1);
-  EXPECT_EQ(0u, key_mode_state.index) << "closed 5000 ms after the last command";
+  EXPECT_EQ(0u, key_mode_state.index) << "closed 2000 ms after the last command";
   EXPECT_EQ((std::vector<DWORD>{OPERATION_KEY_TIMEOUT}), operations_run);
 }
 
