@@ -13,8 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
 which=${2:-all}
-counter=${COUNT_INSTRUCTIONS:-$root/../shared/tools/count-instructions}
-[ -x "$counter" ] || counter=/work/shared/tools/count-instructions
+counter=$root/bench/instruction_count.sh
 
 # thread_counts PROGRAM ARGS... : prints the instruction count of every thread, in order.
 thread_counts() {
@@ -43,20 +42,11 @@ per_round() {
   echo $(( best / n ))
 }
 
-# marked_run PROGRAM ARGS... : runs a program under the instruction-marks plugin (built on first
-# use, gcc 64-bit, into the cache folder) and prints its "mark LABEL TOTAL" lines; the program's
-# own output goes to $program_output when that is set.
+# marked_run PROGRAM ARGS... : runs a program under the instruction-marks plugin and prints its
+# "mark LABEL TOTAL" lines; the program's own output goes to $program_output when that is set.
 marked_run() {
-  # Named by its source's digest: checkouts with other versions of the plugin share the folder.
-  local cache=${XDG_CACHE_HOME:-$HOME/.cache}/instruction_marks
-  local plugin
-  plugin=$cache/libinstruction_marks-$(md5sum <"$root/bench/instruction_marks.c" | cut -c1-12).so
-  if [ ! -f "$plugin" ]; then
-    mkdir -p "$cache"
-    gcc -shared -fPIC -O2 -o "$plugin.$$" "$root/bench/instruction_marks.c" && mv "$plugin.$$" "$plugin"
-  fi
   local log output status=0; log=$(mktemp); output=${program_output:-$(mktemp)}
-  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"$output" 2>&1 || status=$?
+  "$counter" "$@" >"$log" 2>"$output" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "$(basename "$1") ended with $status:" >&2; tail -5 "$output" >&2
   else
@@ -260,6 +250,31 @@ own_work_figures() {
   rm -f "$output"
 }
 
+# The reading cursor's Down on a generated web page of 10 KB and of 1 MB, from the key to its
+# first audio buffer (all threads: the browser's repaint of the page is part of the wait), and
+# the 1 MB page opened, from the browser's start to the first audio buffer (the page's title).
+web_figures() {
+  local output marks stretches size label small="" large
+  output=$(mktemp)
+  for size in 10k 1m; do
+    marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 web$size) ||
+      { echo "key_to_speech_bench 5 web$size failed" >&2; exit 1; }
+    stretches=$(only_keys "$(keys_of "web page, key down" "$output")" "$(key_stretches "$marks")")
+    label="10 KB"; [ "$size" = 1m ] && label="1 MB"
+    echo "| reading cursor Down on a web page of $label, key to first audio, p50 / p95 |" \
+         "$(percentiles audio "$stretches") | | |"
+    large=$(percentile 50 audio "$stretches")
+    [ -n "$small" ] || small=$large
+  done
+  echo "| reading cursor Down, key to first audio: page of 1 MB / page of 10 KB, p50 | $large / $small |" \
+       "$(ratio "$large" "$small") | 1.5 |"
+  marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 1 open1m) ||
+    { echo "key_to_speech_bench 1 open1m failed" >&2; exit 1; }
+  echo "| a page of 1 MB opened, the browser's start to the title said (first audio) |" \
+       "$(key_stretches "$marks" | awk '$1 == "audio" {print $3; exit}') | | 400 M |"
+  rm -f "$output"
+}
+
 # A move in a list that paints itself ten times against a move in the same list painted once:
 # the median move of each (the system's work from the key to the quiet after its speech, the
 # program's painting and the speech engine left out; see flood_bench.cpp) and their ratio.
@@ -304,13 +319,15 @@ phone_figures() {
 }
 
 case $which in
-  all | keys | phone | flood | own) ;;
-  *) echo "usage: $0 [binary folder] [all|keys|phone|flood|own]" >&2; exit 2 ;;
+  all | keys | phone | flood | own | web) ;;
+  *) echo "usage: $0 [binary folder] [all|keys|phone|flood|own|web]" >&2; exit 2 ;;
 esac
 echo "| what | instructions | ratio | goal |"
 echo "|---|---|---|---|"
 if [ "$which" = all ]; then component_figures; fi
 if [ "$which" = all ] || [ "$which" = keys ]; then key_figures; fi
 if [ "$which" = own ]; then own_work_figures; exit 0; fi
+if [ "$which" = all ] || [ "$which" = web ]; then web_figures; fi
+[ "$which" = web ] && exit 0
 [ "$which" = phone ] || flood_figures
 if [ "$which" = all ] || [ "$which" = phone ]; then phone_figures; fi
