@@ -257,8 +257,8 @@ web_figures() {
   local output marks stretches size label small="" large
   output=$(mktemp)
   for size in 10k 1m; do
-    marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 web$size) ||
-      { echo "key_to_speech_bench 5 web$size failed" >&2; exit 1; }
+    marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 9 web$size) ||
+      { echo "key_to_speech_bench 9 web$size failed" >&2; exit 1; }
     stretches=$(only_keys "$(keys_of "web page, key down" "$output")" "$(key_stretches "$marks")")
     label="10 KB"; [ "$size" = 1m ] && label="1 MB"
     echo "| reading cursor Down on a web page of $label, key to first audio, p50 / p95 |" \
