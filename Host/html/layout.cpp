@@ -322,6 +322,7 @@ void extent_of(const Node* node, LONG& right, LONG& bottom) {
 void DocumentCore::ensure_layout() {
   if (layout_valid_ || root_ == nullptr) return;
   layout_valid_ = true;
+  ++layout_count_;
   text_pieces_.clear();
   Layout layout(text_pieces_);
   layout.absolute(root_, 0, 0, options_.view_width);
