@@ -75,7 +75,9 @@ struct Node {
   std::unique_ptr<NodeObject> style;   // its style object (compact flavour)
 
   bool is_element() const { return kind == NodeKind::element; }
-  bool is(const char16_t* name) const { return kind == NodeKind::element && tag == name; }
+  // A view, so that a literal's length is known where it is written and a differing length
+  // answers at once.
+  bool is(std::u16string_view name) const { return kind == NodeKind::element && tag == name; }
   const std::u16string* attribute(std::u16string_view name) const;
   std::u16string attribute_or_empty(std::u16string_view name) const;
   void set_attribute(std::u16string_view name, const std::u16string& value);
