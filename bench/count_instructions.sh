@@ -3,12 +3,13 @@
 # of the heap) and the ratios. Each variant runs with N and 2N rounds; the difference divided by
 # N is the price of a round without the start-up. Counts repeat to within a fraction of a
 # percent, also on a busy machine.
-# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood|own]   (default
+# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood|own|web]   (default
 #        build/release/bin: build it with cmake -S . -B build/release -G Ninja
 #        -DCMAKE_BUILD_TYPE=Release, no sanitizers; "keys" prints only the key figures over the
 #        scenario set, their parts and the flood, "phone" only the start-up and the idle
 #        figures, "flood" only the flooded move against the normal one, "own" only the system's
-#        own work for a key and what it costs counted whole)
+#        own work for a key and what it costs counted whole, "web" only the reading cursor's
+#        Down on pages of 10 KB and 1 MB and the 1 MB page's opening)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
@@ -295,7 +296,7 @@ flood_figures() {
 # start-up and idle only).
 phone_figures() {
   startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
-  echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 100 M |"
+  echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 70 M |"
   for screen in home filled contacts; do
     idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5 $screen)")
     idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10 $screen)")
