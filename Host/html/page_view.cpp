@@ -254,6 +254,7 @@ std::vector<HtmlPiece> pieces_in_rows(DocumentCore* core, LONG top, LONG bottom)
     if (!reaches_rows(index.entries[i].box, top, bottom)) continue;
     size_t from = pieces.size();
     add_piece(core, index.entries[i], pieces);
+    if (pieces.size() <= from + 1) continue;
     // A frame's contents lie inside its box, yet only those in the rows are wanted.
     pieces.erase(std::remove_if(pieces.begin() + static_cast<std::ptrdiff_t>(from) + 1, pieces.end(),
                                 [&](const HtmlPiece& piece) { return !reaches_rows(piece.box, top, bottom); }),
