@@ -180,6 +180,33 @@ TEST_F(RecordAppliers, AZeroAdvanceAtTheEndTakesAPixelFromThePreviousCharacter) 
   EXPECT_EQ(15, a->next->left);
 }
 
+// A string far longer than its visible part makes the characters that show; a step back at its
+// end brings its last character into view again.
+TEST_F(RecordAppliers, AStringFarWiderThanItsRowMakesTheCharactersThatShow) {
+  std::u16string line(100, u'x');
+  line.back() = u'Z';
+  struct Case {
+    const char* name;
+    int16_t second_last_advance;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"forward", 6, u"xxxxxxx"},
+      {"a step back before the last", -580, u"xZxxxxxx"},
+  };
+  int baseline = 20;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<int16_t> advances = even_advances(line.size(), 6);
+    advances[line.size() - 2] = row.second_last_advance;
+    RecordStream stream;
+    stream.text(text_record(SCREEN, 10, baseline, 40, 0), line, advances);
+    feed(stream);
+    EXPECT_EQ(row.expected, row_text(screen, baseline));
+    baseline += 20;
+  }
+}
+
 TEST_F(RecordAppliers, AFillInTheTextColourBelowTheBaselineUnderlinesTheText) {
   struct Case {
     DWORD fill_colour;
