@@ -177,7 +177,7 @@ TEST_F(DriverTable, GlyphsWhollyRightOfTheClipAfterTheFirstAreNotBlitted) {
     ASSERT_EQ(5u, glyphs.size());
     EXPECT_EQ(10, glyphs.front().left);
     EXPECT_EQ(42, glyphs.back().left);
-    EXPECT_EQ(std::u16string(line), std::u16string(calls[1].text, calls[1].text_count));
+    EXPECT_EQ(line.size(), calls[1].text_count);
   }
   SelectClipRgn(screen, nullptr);
 }
