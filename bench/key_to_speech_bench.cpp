@@ -186,7 +186,7 @@ bool press(phone::Player& player, const KeyScenario& scenario, const char* step)
   return true;
 }
 
-// The rows the contacts list shows at once.
+// The rows of the contacts list in view, the last one in part (a Down onto it scrolls the list).
 constexpr int rows_in_contacts_view = 13;
 
 // Letters typed at the end of the message editor's one line of `length` characters.
@@ -223,7 +223,8 @@ KeyScenario down_up_rounds(int rounds, std::string_view where) {
 }
 
 // Downs that scroll: in a contacts list of `names` names, the highlight is first taken to the
-// last row in view (not priced), then each of 2 x `rounds` Downs scrolls the list by a row.
+// last row in view (not priced; the list scrolls to show it whole), then each of 2 x `rounds`
+// Downs scrolls the list by a row.
 KeyScenario scrolling_downs(int rounds, long names) {
   static std::string opening;
   KeyScenario chosen = scenarios[1];
