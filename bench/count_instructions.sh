@@ -209,13 +209,24 @@ key_figures() {
   done
 }
 
+# list_named WHERE: the contacts list a Down of key_to_speech_bench's WHERE (contactsN, scrollN)
+# moves in.
+list_named() {
+  case $1 in
+    contacts) echo "10 names" ;;
+    contacts*) echo "${1#contacts} names" ;;
+    scroll*) echo "${1#scroll} names, each Down scrolling" ;;
+  esac
+}
+
 # The system's own work for a key, from the key to its first speech request: the contacts list's
 # Downs and the settings page's moves between its check boxes, pressed ROUNDS times each with the
 # program's threads (its painting) and the speech engine's left out of the count. Counted whole,
 # the work the system causes on the program's thread counts besides (the interceptor's recording
 # with the platform calls it makes, the questions the reader and the agent send that the
-# program's controls answer): the contacts Downs, and letters typed at the end of the message
-# editor's one line of 20, 80 and 200 characters (the line grows by one a letter).
+# program's controls answer): the contacts Downs in lists of 10, 100 and 1000 names (in the long
+# lists also Downs that each scroll the list), and letters typed at the end of the message
+# editor's one line of 20, 80, 200 and 2000 characters (the line grows by one a letter).
 own_work_figures() {
   local output marks stretches
   output=$(mktemp)
@@ -229,13 +240,16 @@ own_work_figures() {
   stretches=$(only_keys "$(keys_of "dialog, key" "$output")" "$(key_stretches "$marks")")
   echo "| settings page move to first speech request, the system's own work (its painting left out), p50 / p95 |" \
        "$(percentiles request "$stretches") | | 2 M |"
-  marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 contacts whole) ||
-    { echo "key_to_speech_bench 5 contacts whole failed" >&2; exit 1; }
-  stretches=$(only_keys "$(keys_of "list scroll, key down" "$output")" "$(key_stretches "$marks")")
-  echo "| contacts Down to first speech request, the system's own work counted whole (with its share of the list's thread), p50 / p95 |" \
-       "$(percentiles request "$stretches") | | 1.5 M |"
+  local where
+  for where in contacts contacts100 contacts1000 scroll100 scroll1000; do
+    marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 $where whole) ||
+      { echo "key_to_speech_bench 5 $where whole failed" >&2; exit 1; }
+    stretches=$(only_keys "$(keys_of "list scroll, key down" "$output")" "$(key_stretches "$marks")")
+    echo "| contacts Down ($(list_named $where)) to first speech request, the system's own work counted whole (with its share of the list's thread), p50 / p95 |" \
+         "$(percentiles request "$stretches") | | 1.5 M |"
+  done
   local length shortest=""
-  for length in 20 80 200; do
+  for length in 20 80 200 2000; do
     marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 line$length whole) ||
       { echo "key_to_speech_bench 5 line$length whole failed" >&2; exit 1; }
     stretches=$(only_keys "$(keys_of "typing, type" "$output")" "$(key_stretches "$marks")")
@@ -246,6 +260,10 @@ own_work_figures() {
     if [ "$length" = 200 ]; then
       echo "| typed letter, counted whole: line of 200 characters / line of 20, p50 | $median / $shortest |" \
            "$(ratio "$median" "$shortest") | 1.10 |"
+    fi
+    if [ "$length" = 2000 ]; then
+      echo "| typed letter, counted whole: line of 2000 characters / line of 20, p50 | $median / $shortest |" \
+           "$(ratio "$median" "$shortest") | 1.15 |"
     fi
   done
   rm -f "$output"

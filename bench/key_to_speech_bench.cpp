@@ -13,7 +13,8 @@
 // marks and gives the median and the 95th percentile over the set and per scenario. Run
 // without the plugin, it prints what each key said, to check that the scenarios still speak.
 // With an argument ROUNDS it presses only Down and Up in the contacts list, ROUNDS times each
-// (for a profile of the contacts keys, at N and 2N); with ROUNDS settings, Down and Up on the
+// (for a profile of the contacts keys, at N and 2N; ROUNDS contactsN in a list of N names, ROUNDS
+// scrollN 2 x ROUNDS Downs that each scroll a list of N names); with ROUNDS settings, Down and Up on the
 // settings page between its two check boxes instead, with ROUNDS radio between its first two
 // radio buttons, with ROUNDS lineN letters typed at the end of the message editor's one line of
 // N characters (the line grows by one a letter), with ROUNDS web10k or web1m the reading
@@ -199,6 +200,9 @@ bool press(phone::Player& player, const KeyScenario& scenario, const char* step)
   return true;
 }
 
+// The rows of the contacts list in view, the last one in part (a Down onto it scrolls the list).
+constexpr int rows_in_contacts_view = 13;
+
 // Letters typed at the end of the message editor's one line of `length` characters.
 KeyScenario letters_on_a_line(int rounds, int length) {
   static std::string opening;
@@ -215,9 +219,14 @@ KeyScenario letters_on_a_line(int rounds, int length) {
 }
 
 // Down and Up, `rounds` times each, in the contacts list or on the settings page (`where`:
-// contacts, settings or radio).
+// contacts, settings or radio); contactsN: in a contacts list of N names.
 KeyScenario down_up_rounds(int rounds, std::string_view where) {
-  KeyScenario chosen = scenarios[where == "contacts" ? 1 : 2];
+  static std::string opening;
+  KeyScenario chosen = scenarios[where.starts_with("contacts") ? 1 : 2];
+  if (where.starts_with("contacts") && where.size() > 8) {
+    opening = std::string(chosen.opening[0]) + " names " + std::string(where.substr(8));
+    chosen.opening = {opening.c_str()};
+  }
   chosen.keys.clear();
   if (where == "radio") chosen.opening.insert(chosen.opening.end(), {"key down", "key down"});
   for (int round = 0; round < rounds; ++round) {
@@ -242,6 +251,19 @@ KeyScenario web_rounds(int rounds, std::string_view where) {
   }
   chosen.opening = {start.c_str(), "page 60000", "key home", "key enter"};
   for (int round = 0; round < rounds; ++round) chosen.keys.push_back("key down");
+  return chosen;
+}
+
+// Downs that scroll: in a contacts list of `names` names, the highlight is first taken to the
+// last row in view (not priced; the list scrolls to show it whole), then each of 2 x `rounds`
+// Downs scrolls the list by a row.
+KeyScenario scrolling_downs(int rounds, long names) {
+  static std::string opening;
+  KeyScenario chosen = scenarios[1];
+  opening = std::string(chosen.opening[0]) + " names " + std::to_string(names);
+  chosen.opening = {opening.c_str()};
+  for (int row = 0; row < rows_in_contacts_view - 1; ++row) chosen.opening.push_back("key down");
+  chosen.keys.assign(static_cast<size_t>(2 * rounds), "key down");
   return chosen;
 }
 
@@ -302,8 +324,9 @@ int main(int argc, char** argv) {
     {
       phone::Player player((root.path() / "shots").string(), keep);
       if (rounds_only > 0) {
-        KeyScenario chosen = rounds_where.starts_with("line")
-                                 ? letters_on_a_line(rounds_only, std::atoi(std::string(rounds_where.substr(4)).c_str()))
+        auto count_after = [&](size_t prefix) { return std::atoi(std::string(rounds_where.substr(prefix)).c_str()); };
+        KeyScenario chosen = rounds_where.starts_with("line")     ? letters_on_a_line(rounds_only, count_after(4))
+                             : rounds_where.starts_with("scroll") ? scrolling_downs(rounds_only, count_after(6))
                              : rounds_where.starts_with("web") || rounds_where == "open1m"
                                  ? web_rounds(rounds_only, rounds_where)
                                  : down_up_rounds(rounds_only, rounds_where);
