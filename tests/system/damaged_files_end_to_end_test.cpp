@@ -223,6 +223,8 @@ class OneRow : public testing::Test {
       std::lock_guard hold(debug_lock_);
       debug_output_ += line;
     });
+    // The boxes the reader shows as it starts are read from the record, answered unseen.
+    phone::keep_message_boxes_unseen();
     phone::BootResult booted = phone::boot(log);
     if (!booted.ok()) {
       ADD_FAILURE() << "the phone did not boot: " << booted.problem;

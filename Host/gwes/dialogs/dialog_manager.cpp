@@ -343,6 +343,15 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
       default_ids()[hDlg] = static_cast<WORD>(wParam);
       return TRUE;
     }
+    // A dialog covers what lies behind it: its client area in the brush that the dialog's
+    // colour message gives (the dialog procedure's, else the static colour).
+    case WM_ERASEBKGND: {
+      auto brush = reinterpret_cast<HBRUSH>(SendMessageW(hDlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hDlg)));
+      RECT client;
+      GetClientRect(hDlg, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_STATIC));
+      return 1;
+    }
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !IsChild(hDlg, GetFocus())) {
         HWND first = GetNextDlgTabItem(hDlg, nullptr, FALSE);

@@ -125,6 +125,47 @@ INT_PTR ending_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return message == WM_INITDIALOG;
 }
 
+HBRUSH red_dialog_brush = nullptr;
+INT_PTR red_background_proc(HWND, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CTLCOLORDLG) return reinterpret_cast<INT_PTR>(red_dialog_brush);
+  return message == WM_INITDIALOG;
+}
+
+// A dialog covers what lies behind it: erasing fills its client area with the brush its colour
+// message gives, or the static colour when its procedure gives none.
+TEST(Dialogs, ADialogErasesItsBackgroundWithTheBrushItsColourMessageGives) {
+  red_dialog_brush = CreateSolidBrush(RGB(255, 0, 0));
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
+  HGDIOBJ before = SelectObject(memory, bitmap);
+  RECT square{0, 0, 20, 20};
+  FillRect(memory, &square, GetSysColorBrush(COLOR_STATIC));
+  COLORREF static_colour = GetPixel(memory, 10, 10);
+  struct Case {
+    const char* what;
+    DLGPROC proc;
+    COLORREF expected;
+  } cases[] = {{"no brush of its own", plain_proc, static_colour},
+               {"its own brush", red_background_proc, RGB(255, 0, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillRect(memory, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    TemplateBuilder t = sample_dialog(WS_POPUP);
+    HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, c.proc, 0);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_NE(0, SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0));
+    EXPECT_EQ(c.expected, GetPixel(memory, 10, 10));
+    DestroyWindow(dialog);
+  }
+  SelectObject(memory, before);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(red_dialog_brush);
+  pump();
+}
+
 TEST(Dialogs, AnExtendedTemplateGivesItsExtendedStylesIdsAndFont) {
   host::resources::ExtendedDialogScript script(WS_POPUP, WS_EX_LAYOUTRTL, 0, 0, 100, 60, u"Extended");
   script.item(0x81, u"text", 2966, ES_MULTILINE, 2, 2, 90, 20, WS_EX_CLIENTEDGE)
