@@ -119,10 +119,17 @@ bool handle_dialog_key(HWND dialog, const MSG& msg) {
       return true;
     case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
       if (code & DLGC_WANTARROWS) return false;
-      HWND next = GetNextDlgGroupItem(dialog, msg.hwnd, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
+      bool backwards = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
+      HWND next = GetNextDlgGroupItem(dialog, msg.hwnd, backwards);
+      // The phone has no Tab key: Up and Down leave a group of one control for the next or
+      // previous control that takes the focus.
+      bool vertical = msg.wParam == VK_UP || msg.wParam == VK_DOWN;
+      bool within_group = !(vertical && (next == nullptr || next == msg.hwnd));
+      if (!within_group) next = GetNextDlgTabItem(dialog, msg.hwnd, backwards);
       if (next != nullptr) {
         SetFocus(next);
-        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) SendMessageW(next, BM_CLICK, 0, 0);
+        if (within_group && (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+          SendMessageW(next, BM_CLICK, 0, 0);
       }
       return true;
     }

@@ -129,6 +129,12 @@ INT_PTR CALLBACK box_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM 
     case WM_COMMAND: {
       UINT type = static_cast<UINT>(GetWindowLongW(dialog, GWL_USERDATA));
       int id = LOWORD(wparam);
+      // The focused button is the one Enter presses.
+      if (HIWORD(wparam) == BN_SETFOCUS) {
+        SendMessageW(dialog, DM_SETDEFID, static_cast<WPARAM>(id), 0);
+        return TRUE;
+      }
+      if (HIWORD(wparam) != BN_CLICKED) return TRUE;
       const std::vector<int>& buttons = buttons_of(type);
       if (std::find(buttons.begin(), buttons.end(), id) != buttons.end()) EndDialog(dialog, id);
       else if (id == IDCANCEL) EndDialog(dialog, cancelling_answer(type));
@@ -146,7 +152,8 @@ int show_box(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   script.item(STATIC_CLASS, box.text, BOX_TEXT_ID, SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 0, 0, 10, 10);
   bool first = true;
   for (int id : buttons_of(type)) {
-    DWORD style = (id == default_answer(type) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_VISIBLE;
+    DWORD style =
+        (id == default_answer(type) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY | WS_TABSTOP | WS_VISIBLE;
     if (first) style |= WS_GROUP;
     first = false;
     script.item(BUTTON_CLASS, button_label(id), static_cast<WORD>(id), style, 0, 0, 10, 10);

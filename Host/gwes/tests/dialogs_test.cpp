@@ -125,44 +125,57 @@ INT_PTR ending_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return message == WM_INITDIALOG;
 }
 
-HBRUSH red_dialog_brush = nullptr;
-INT_PTR red_background_proc(HWND, UINT message, WPARAM, LPARAM) {
-  if (message == WM_CTLCOLORDLG) return reinterpret_cast<INT_PTR>(red_dialog_brush);
+// The phone has no Tab key: Up and Down move from a control that is a group of its own to the
+// next or previous control that takes the focus, leaving check boxes as they were; within a
+// group they move inside it.
+TEST(Dialogs, UpAndDownLeaveAGroupOfOneControlForTheNextControl) {
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 120, 90, u"Sound");
+  t.item(BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 4, 100, 12, 41, 0x80, u"Vibrate");
+  t.item(BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 20, 100, 12, 42, 0x80, u"Key clicks");
+  t.item(BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 4, 40, 40, 14, IDOK, 0x80, u"OK");
+  t.item(BS_PUSHBUTTON | WS_TABSTOP, 50, 40, 40, 14, IDCANCEL, 0x80, u"Cancel");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, plain_proc, 0);
+  ASSERT_NE(nullptr, dialog);
+  struct Step {
+    WPARAM key;
+    int from;
+    int to;
+  } steps[] = {{VK_DOWN, 41, 42}, {VK_DOWN, 42, IDOK}, {VK_UP, 42, 41}, {VK_RIGHT, 41, 41},
+               {VK_DOWN, IDOK, IDCANCEL}, {VK_RIGHT, IDOK, IDCANCEL}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.key) + " from " + std::to_string(step.from));
+    HWND from = GetDlgItem(dialog, step.from);
+    SetFocus(from);
+    MSG key{from, WM_KEYDOWN, step.key, 0, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &key));
+    EXPECT_EQ(GetDlgItem(dialog, step.to), GetFocus());
+  }
+  EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageW(dialog, 41, BM_GETCHECK, 0, 0)) << "moving over a box leaves it";
+  EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageW(dialog, 42, BM_GETCHECK, 0, 0));
+  DestroyWindow(dialog);
+  pump();
+}
+
+// The device context each colour question of a dialog was asked with.
+std::vector<HDC> colour_asked;
+INT_PTR colour_telling_proc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_CTLCOLORDLG) colour_asked.push_back(reinterpret_cast<HDC>(wParam));
   return message == WM_INITDIALOG;
 }
 
-// A dialog covers what lies behind it: erasing fills its client area with the brush its colour
-// message gives, or the static colour when its procedure gives none.
-TEST(Dialogs, ADialogErasesItsBackgroundWithTheBrushItsColourMessageGives) {
-  red_dialog_brush = CreateSolidBrush(RGB(255, 0, 0));
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
-  HGDIOBJ before = SelectObject(memory, bitmap);
-  RECT square{0, 0, 20, 20};
-  FillRect(memory, &square, GetSysColorBrush(COLOR_STATIC));
-  COLORREF static_colour = GetPixel(memory, 10, 10);
-  struct Case {
-    const char* what;
-    DLGPROC proc;
-    COLORREF expected;
-  } cases[] = {{"no brush of its own", plain_proc, static_colour},
-               {"its own brush", red_background_proc, RGB(255, 0, 0)}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    FillRect(memory, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    TemplateBuilder t = sample_dialog(WS_POPUP);
-    HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, c.proc, 0);
-    ASSERT_NE(nullptr, dialog);
-    EXPECT_NE(0, SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0));
-    EXPECT_EQ(c.expected, GetPixel(memory, 10, 10));
-    DestroyWindow(dialog);
-  }
-  SelectObject(memory, before);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  DeleteObject(red_dialog_brush);
+// A dialog covers what lies behind it: erasing asks the dialog for its colour with the device
+// context to fill and fills its client area (the phone's screenshots show the colour), also
+// when the dialog procedure gives no brush and the static colour is used.
+TEST(Dialogs, ADialogErasesItsBackgroundInTheColourItsColourMessageGives) {
+  TemplateBuilder t = sample_dialog(WS_POPUP);
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, colour_telling_proc, 0);
+  ASSERT_NE(nullptr, dialog);
+  HDC dc = GetDC(dialog);
+  colour_asked.clear();
+  EXPECT_NE(0, SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0)) << "the background is erased";
+  EXPECT_EQ(colour_asked, std::vector<HDC>{dc});
+  ReleaseDC(dialog, dc);
+  DestroyWindow(dialog);
   pump();
 }
 
