@@ -50,6 +50,13 @@ TEST_F(ReaderOnThePhone, AboutIsABoxOnTheScreenAndTheElementsListCoversTheProgra
   EXPECT_TRUE(holds(opened, "Elements list")) << shown(opened);
   HWND list = GetForegroundWindow();
   ASSERT_EQ(text_of(list), "Elements list");
+  // It covers the whole screen, so nothing of the program behind shows.
+  RECT whole{};
+  GetWindowRect(list, &whole);
+  EXPECT_EQ(whole.left, 0);
+  EXPECT_EQ(whole.top, 0);
+  EXPECT_EQ(whole.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(whole.bottom, GetSystemMetrics(SM_CYSCREEN));
   // Its sort box shows its closed field only, above the buttons under it.
   RECT sort{}, help{}, left_click{};
   GetWindowRect(GetDlgItem(list, 3080), &sort);
