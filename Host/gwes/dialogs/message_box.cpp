@@ -70,6 +70,7 @@ constexpr int BOX_SCREEN_GAP = 8;    // pixels between the box and the screen's 
 constexpr int BUTTON_WIDTH = 56;     // pixels
 constexpr int BUTTON_HEIGHT = 24;
 constexpr int BUTTON_GAP = 6;
+constexpr UINT WM_BRING_BOX_FORWARD = WM_APP + 1;
 
 struct ShownBox {
   UINT type;
@@ -124,8 +125,14 @@ INT_PTR CALLBACK box_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM 
       int chosen = default_answer(box->type);
       SendMessageW(dialog, DM_SETDEFID, static_cast<WPARAM>(chosen), 0);
       SetFocus(GetDlgItem(dialog, chosen));
+      PostMessageW(dialog, WM_BRING_BOX_FORWARD, 0, 0);
       return FALSE;
     }
+    // A box comes to the front once shown, whichever program asked for it, so that the keys
+    // reach it.
+    case WM_BRING_BOX_FORWARD:
+      SetForegroundWindow(dialog);
+      return TRUE;
     case WM_COMMAND: {
       UINT type = static_cast<UINT>(GetWindowLongW(dialog, GWL_USERDATA));
       int id = LOWORD(wparam);
