@@ -1,7 +1,8 @@
 // The reader's own windows in front of a program on the phone: the reader menu's About is a
 // message box drawn on the screen, said by its title, and closed by Enter, the menu then said
 // again; the elements list covers the program with its own background, its sort box does not
-// stand open over its buttons, and asked again while in front it says its title and focus.
+// stand open over its buttons, and asked again while in front it says its title and focus; the
+// menu's application information closes with Back.
 #include "reader_on_the_phone.h"
 
 namespace {
@@ -69,6 +70,17 @@ TEST_F(ReaderOnThePhone, AboutIsABoxOnTheScreenAndTheElementsListCoversTheProgra
   EXPECT_EQ(after("key softright"), (std::vector<std::string>{"Elements list", "Vibrate"}));
   EXPECT_EQ(GetForegroundWindow(), list) << "the same list, none started";
   EXPECT_TRUE(holds(after("key back"), "Sound")) << "Back closes it";
+
+  // The menu's application information: a window of its own, said by its title; Back closes it.
+  after("key home");
+  after("key softleft");
+  after("key 8");
+  std::vector<std::string> information = after("key 4");
+  EXPECT_TRUE(holds(information, "Application information")) << shown(information);
+  EXPECT_EQ(text_of(GetForegroundWindow()), "Application information");
+  std::vector<std::string> back = after("key back");
+  EXPECT_NE(text_of(GetForegroundWindow()), "Application information") << "Back closes it: " << shown(back);
+  EXPECT_FALSE(holds(back, "Escape")) << shown(back);
 }
 
 }  // namespace

@@ -156,6 +156,30 @@ TEST(Dialogs, UpAndDownLeaveAGroupOfOneControlForTheNextControl) {
   pump();
 }
 
+INT_PTR cancelling_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 5);
+  return message == WM_INITDIALOG || message == WM_COMMAND;
+}
+
+// Back (Escape) closes a dialog whose focus is a multi-line edit, which takes every other key
+// (Enter among them) itself.
+TEST(Dialogs, EscapeInAMultiLineEditClosesItsDialogAndEnterStaysWithTheEdit) {
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 120, 90, u"Information");
+  t.item(ES_MULTILINE | ES_READONLY | WS_TABSTOP, 0, 0, 120, 90, 10, 0x81, u"Default Application");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, cancelling_proc, 0);
+  ASSERT_NE(nullptr, dialog);
+  HWND edit = GetDlgItem(dialog, 10);
+  SetFocus(edit);
+  MSG enter{edit, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_EQ(DLGC_WANTALLKEYS, SendMessageW(edit, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+                                  DLGC_WANTALLKEYS);
+  MSG escape{edit, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &escape));
+  EXPECT_FALSE(IsWindowVisible(dialog)) << "the dialog ended";
+  DestroyWindow(dialog);
+  pump();
+}
+
 // The device context each colour question of a dialog was asked with.
 std::vector<HDC> colour_asked;
 INT_PTR colour_telling_proc(HWND, UINT message, WPARAM wParam, LPARAM) {
