@@ -459,8 +459,12 @@ LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       e->can_undo = false;
       sync_text(hwnd, *e, false);
       return TRUE;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiline(hwnd) ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: {
+      // A multi-line edit takes every key but Escape, which still closes its dialog.
+      const auto* asked = reinterpret_cast<const MSG*>(lParam);
+      bool escape = asked != nullptr && asked->message == WM_KEYDOWN && asked->wParam == VK_ESCAPE;
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiline(hwnd) && !escape ? DLGC_WANTALLKEYS : 0);
+    }
     case WM_SETFOCUS:
       e->focused = true;
       CreateCaret(hwnd, nullptr, 1, line_height(hwnd));
