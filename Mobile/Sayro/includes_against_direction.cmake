@@ -1,6 +1,7 @@
 # Includes against the direction still to be cut, as <file>:<header>; the include check fails
-# on any other, and on an entry whose include is gone. Each stays because its header needs
-# program/'s own headers (the hot-key commands, the command table): a move alone does not cut it.
+# on any other, and on an entry whose include is gone. Each stays because the header's source
+# is built on program/'s own headers (the hot-key commands, the command table): a move alone
+# does not cut it.
 set(SAYRO_AGAINST_DIRECTION
   # The action executor toggles the key-describe mode of the keyboard modes; its test reads it.
   actions/action_executor.cpp:keyboard_modes.h
