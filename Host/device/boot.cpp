@@ -73,10 +73,10 @@ std::optional<Package>& quick_installed_package() {
 
 // Starts a program of the phone and waits until its window of `window_class` (and `title`,
 // when given) is up; empty, or what went wrong, named after `what`.
-std::string start_and_wait(const char16_t* path, PROCESS_INFORMATION& started, const char16_t* window_class,
-                           const char16_t* title, const std::string& what) {
+std::string start_and_wait(const char16_t* path, WCHAR* command_line, PROCESS_INFORMATION& started,
+                           const char16_t* window_class, const char16_t* title, const std::string& what) {
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
+  if (!CreateProcessW(path, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
     return what + " did not start (error " + std::to_string(GetLastError()) + ")";
   CloseHandle(info.hThread);
   started = info;
@@ -259,8 +259,11 @@ BootResult boot(const std::function<void(const std::string&)>& log,
 }
 
 BootResult start_speech_server(const std::function<void(const std::string&)>& log) {
-  std::string problem = start_and_wait(speech_server_path, speech_server_information(), u"ZYMSERVER",
-                                       u"Zym Hub", "the speech server");
+  // Silent ("/s"), as the speech client starts it: the server's own start-up announcement is
+  // for a user who starts it by hand.
+  WCHAR command_line[] = u"Zym.exe /s";
+  std::string problem = start_and_wait(speech_server_path, command_line, speech_server_information(),
+                                       u"ZYMSERVER", u"Zym Hub", "the speech server");
   if (!problem.empty()) return {problem};
   log("speech server started");
   for (const std::string& line : speech_engine_log_lines()) log(line);
