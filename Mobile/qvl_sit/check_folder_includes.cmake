@@ -1,4 +1,5 @@
 # Checks the includes between the detection's family folders (README.md). Fails when
+#  - base/ or detect/ holds code directly, outside its family folders;
 #  - a folder of base/ or detect/ holds code but has no place in the direction, or a folder in
 #    the direction does not exist;
 #  - a folder of the library holds more than 40 source files directly (tests and fuzz targets
@@ -23,6 +24,10 @@ function(qvl_sit_check_folder_includes)
 
   # Every folder holding code has a place in the direction, and every place a folder.
   foreach(side IN LISTS sides)
+    file(GLOB loose RELATIVE ${QVL_SIT_DIR} ${QVL_SIT_DIR}/${side}/*.cpp ${QVL_SIT_DIR}/${side}/*.h)
+    foreach(file IN LISTS loose)
+      list(APPEND faults "${file} is outside the family folders of ${side}/: put it in its family's")
+    endforeach()
     file(GLOB entries RELATIVE ${QVL_SIT_DIR} ${QVL_SIT_DIR}/${side}/*)
     foreach(entry IN LISTS entries)
       if(NOT IS_DIRECTORY ${QVL_SIT_DIR}/${entry} OR entry MATCHES "/(tests|fuzz)$")

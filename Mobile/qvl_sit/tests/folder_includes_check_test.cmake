@@ -65,6 +65,11 @@ expect_check("a folder of code outside the direction" ${tree}
   "detect/shape/ holds code but has no place in the direction")
 
 lay_out_tree(${tree})
+file(WRITE ${tree}/base/loose.cpp "#include \"list.h\"\n")
+expect_check("a file outside the family folders" ${tree}
+  "base/loose.cpp is outside the family folders of base/")
+
+lay_out_tree(${tree})
 file(WRITE ${tree}/base/lists/map.h "#pragma once\n")
 expect_check("two headers of one name" ${tree} "map.h is in both base/atlas/ and base/lists/")
 
