@@ -9,6 +9,10 @@ packages=(cmake ninja-build g++ g++-multilib googletest ccache
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# The table generators' interpreters, only when asked for (docs/architecture.md).
+if [ "${1:-}" = "--generators" ]; then
+  packages+=(python3 nodejs npm)
+fi
 
 need_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1

@@ -584,7 +584,7 @@ TEST_F(ReaderWindow, AQuitMetDuringAnActionWaitIsKeptForTheMainLoop) {
 #include <atomic>
 #include <cstring>
 
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "reader_start_calls.h"
 #include "system_info.h"
 
