@@ -99,12 +99,15 @@ split_at_power_cut() {
   fi
 }
 
-# Whether the reader said a name of the contacts list after the log's last step given (the walk
-# ends with the list opened, Up and Down); a key only named (key description left on) says none.
+# Whether the reader said a name of the contacts list from the log's last step given on (the
+# walk ends with the list opened, Up and Down); a key only named (key description left on) says
+# none. A step is logged once done, so what it made the reader say counts from the line before.
 said_a_contact() {
   local folder=$1 step=$2
   local since
-  since=$(grep -E "^ *[0-9]+ ms  $step\$" "$folder/phone.log" 2>/dev/null | tail -n 1 | awk '{print $1}')
+  since=$(awk -v step="$step" '$2 == "ms" && $3 != "model" && $3 != "situation" {
+                                 if (substr($0, index($0, " ms  ") + 5) == step) since = before; before = $1 }
+                               END {print since}' "$folder/phone.log" 2>/dev/null)
   [ -n "$since" ] || return 1
   awk -v since="$since" '$2 == "ms" && $1 >= since' "$folder/transcript.txt" 2>/dev/null |
     grep -qE 'Anna Berger|Ben Carter|Clara Dunn|David Ellis|Eva Fischer|Felix Grant|Greta Hansen|Hugo Ibsen|Ida Jensen|Jonas Keller'
