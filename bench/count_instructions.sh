@@ -3,18 +3,18 @@
 # of the heap) and the ratios. Each variant runs with N and 2N rounds; the difference divided by
 # N is the price of a round without the start-up. Counts repeat to within a fraction of a
 # percent, also on a busy machine.
-# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood|own]   (default
+# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood|own|web]   (default
 #        build/release/bin: build it with cmake -S . -B build/release -G Ninja
 #        -DCMAKE_BUILD_TYPE=Release, no sanitizers; "keys" prints only the key figures over the
 #        scenario set, their parts and the flood, "phone" only the start-up and the idle
 #        figures, "flood" only the flooded move against the normal one, "own" only the system's
-#        own work for a key and what it costs counted whole)
+#        own work for a key and what it costs counted whole, "web" only the reading cursor's
+#        Down on pages of 10 KB and 1 MB and the 1 MB page's opening)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
 which=${2:-all}
-counter=${COUNT_INSTRUCTIONS:-$root/../shared/tools/count-instructions}
-[ -x "$counter" ] || counter=/work/shared/tools/count-instructions
+counter=$root/bench/instruction_count.sh
 
 # thread_counts PROGRAM ARGS... : prints the instruction count of every thread, in order.
 thread_counts() {
@@ -43,20 +43,11 @@ per_round() {
   echo $(( best / n ))
 }
 
-# marked_run PROGRAM ARGS... : runs a program under the instruction-marks plugin (built on first
-# use, gcc 64-bit, into the cache folder) and prints its "mark LABEL TOTAL" lines; the program's
-# own output goes to $program_output when that is set.
+# marked_run PROGRAM ARGS... : runs a program under the instruction-marks plugin and prints its
+# "mark LABEL TOTAL" lines; the program's own output goes to $program_output when that is set.
 marked_run() {
-  # Named by its source's digest: checkouts with other versions of the plugin share the folder.
-  local cache=${XDG_CACHE_HOME:-$HOME/.cache}/instruction_marks
-  local plugin
-  plugin=$cache/libinstruction_marks-$(md5sum <"$root/bench/instruction_marks.c" | cut -c1-12).so
-  if [ ! -f "$plugin" ]; then
-    mkdir -p "$cache"
-    gcc -shared -fPIC -O2 -o "$plugin.$$" "$root/bench/instruction_marks.c" && mv "$plugin.$$" "$plugin"
-  fi
   local log output status=0; log=$(mktemp); output=${program_output:-$(mktemp)}
-  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"$output" 2>&1 || status=$?
+  "$counter" "$@" >"$log" 2>"$output" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "$(basename "$1") ended with $status:" >&2; tail -5 "$output" >&2
   else
@@ -260,6 +251,31 @@ own_work_figures() {
   rm -f "$output"
 }
 
+# The reading cursor's Down on a generated web page of 10 KB and of 1 MB, from the key to its
+# first audio buffer (all threads: the browser's repaint of the page is part of the wait), and
+# the 1 MB page opened, from the browser's start to the first audio buffer (the page's title).
+web_figures() {
+  local output marks stretches size label small="" large
+  output=$(mktemp)
+  for size in 10k 1m; do
+    marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 9 web$size) ||
+      { echo "key_to_speech_bench 9 web$size failed" >&2; exit 1; }
+    stretches=$(only_keys "$(keys_of "web page, key down" "$output")" "$(key_stretches "$marks")")
+    label="10 KB"; [ "$size" = 1m ] && label="1 MB"
+    echo "| reading cursor Down on a web page of $label, key to first audio, p50 / p95 |" \
+         "$(percentiles audio "$stretches") | | |"
+    large=$(percentile 50 audio "$stretches")
+    [ -n "$small" ] || small=$large
+  done
+  echo "| reading cursor Down, key to first audio: page of 1 MB / page of 10 KB, p50 | $large / $small |" \
+       "$(ratio "$large" "$small") | 1.5 |"
+  marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 1 open1m) ||
+    { echo "key_to_speech_bench 1 open1m failed" >&2; exit 1; }
+  echo "| a page of 1 MB opened, the browser's start to the title said (first audio) |" \
+       "$(key_stretches "$marks" | awk '$1 == "audio" {print $3; exit}') | | 400 M |"
+  rm -f "$output"
+}
+
 # A move in a list that paints itself ten times against a move in the same list painted once:
 # the median move of each (the system's work from the key to the quiet after its speech, the
 # program's painting and the speech engine left out; see flood_bench.cpp) and their ratio.
@@ -280,7 +296,7 @@ flood_figures() {
 # start-up and idle only).
 phone_figures() {
   startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
-  echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 100 M |"
+  echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 70 M |"
   for screen in home filled contacts; do
     idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5 $screen)")
     idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10 $screen)")
@@ -304,13 +320,15 @@ phone_figures() {
 }
 
 case $which in
-  all | keys | phone | flood | own) ;;
-  *) echo "usage: $0 [binary folder] [all|keys|phone|flood|own]" >&2; exit 2 ;;
+  all | keys | phone | flood | own | web) ;;
+  *) echo "usage: $0 [binary folder] [all|keys|phone|flood|own|web]" >&2; exit 2 ;;
 esac
 echo "| what | instructions | ratio | goal |"
 echo "|---|---|---|---|"
 if [ "$which" = all ]; then component_figures; fi
 if [ "$which" = all ] || [ "$which" = keys ]; then key_figures; fi
 if [ "$which" = own ]; then own_work_figures; exit 0; fi
+if [ "$which" = all ] || [ "$which" = web ]; then web_figures; fi
+[ "$which" = web ] && exit 0
 [ "$which" = phone ] || flood_figures
 if [ "$which" = all ] || [ "$which" = phone ]; then phone_figures; fi

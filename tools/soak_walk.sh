@@ -17,10 +17,11 @@
 # opened and Up and Down, which the reader must say after the walk.
 #
 # The walk leaves out what would silence the reader by the user's own choice, so that the
-# reader's speech after the walk means something: the reader key then 0 (the speech's switch) or
-# 7 (a digit in its place), and choosing in the reader menu (the reader key then the left soft
-# key), whose rows turn the speech off and close the reader: the walk moves through the menu's
-# rows and leaves it with Back.
+# reader's speech after the walk means something: the reader key then 0 (the speech's switch),
+# 0 on the volume dial (the reader key then 4 opens it; its 0 is the speech's switch too), and
+# choosing in the reader menu (the reader key then the left soft key), whose rows turn the
+# speech off and close the reader: the walk moves through the menu's rows and leaves it with
+# Back.
 set -euo pipefail
 if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then
   echo "usage: tools/soak_walk.sh SEED KEYS" >&2
@@ -65,18 +66,26 @@ pause() {
     echo "wait $picked"
   fi
 }
-# After the reader key, 0 and 7 turn the speech off: another digit goes in their place; star
-# (key description) is left to the walk's own turns below, which turn it off again, so hash goes
-# in its place. The reader key then the left soft key opens the reader menu: its rows are moved
-# through, nothing is chosen, and Back closes it (once more in case a move opened nothing).
+# After the reader key, 0 turns the speech off: 1 goes in its place; star (key description) is
+# left to the walk's own turns below, which turn it off again, so hash goes in its place. The
+# reader key then 4 opens the volume dial, which stays open until a digit, Enter, Back or the
+# left soft key: its 0 turns the speech off too and 1 goes in its place. The reader key then the
+# left soft key opens the reader menu: its rows are moved through, nothing is chosen, and Back
+# closes it (once more in case a move opened nothing).
 last=
+volume_dial=
 key() {
   local name=$1
-  if [ "$last" = home ]; then
+  if [ -n "$volume_dial" ]; then
+    [ "$name" = 0 ] && name=1
+    case $name in
+      [0-9] | enter | back | softleft) volume_dial= ;;
+    esac
+  elif [ "$last" = home ]; then
     case $name in
       0) name=1 ;;
-      7) name=4 ;;
       star) name=hash ;;
+      4) volume_dial=1 ;;
       softleft) reader_menu; return ;;
     esac
   fi
@@ -179,6 +188,7 @@ described_keys() {
   local sticky=$1
   tap back
   tap back
+  volume_dial=
   echo 'start \Program Files\Contacts\contacts.exe'
   echo "wait 3000"
   tap home

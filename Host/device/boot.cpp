@@ -73,10 +73,10 @@ std::optional<Package>& quick_installed_package() {
 
 // Starts a program of the phone and waits until its window of `window_class` (and `title`,
 // when given) is up; empty, or what went wrong, named after `what`.
-std::string start_and_wait(const char16_t* path, PROCESS_INFORMATION& started, const char16_t* window_class,
-                           const char16_t* title, const std::string& what) {
+std::string start_and_wait(const char16_t* path, WCHAR* command_line, PROCESS_INFORMATION& started,
+                           const char16_t* window_class, const char16_t* title, const std::string& what) {
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
+  if (!CreateProcessW(path, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
     return what + " did not start (error " + std::to_string(GetLastError()) + ")";
   CloseHandle(info.hThread);
   started = info;
@@ -230,17 +230,64 @@ std::string install_installation_data(const std::string& built_binaries) {
   return copy_package_files(package, default_install_folder);
 }
 
+namespace {
+
+// How the registry started at this boot, under HKEY_LOCAL_MACHINE\System\State\Registry,
+// "Restored": 0 as it was saved, 1 from its last good copy, 2 from the installation's registry.
+// A program of the start-up list tells the user when it is not 0.
+enum RegistryStart : DWORD { registry_as_saved = 0, registry_from_last_good_copy = 1, registry_from_installation = 2 };
+
+void note_registry_start(RegistryStart start) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\Registry", 0, nullptr, 0, 0, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  DWORD value = start;
+  RegSetValueExW(key, u"Restored", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+// A registry without a machine key cannot boot the phone: its file was gone with no copy.
+bool registry_has_no_machine_keys() {
+  WCHAR name[256];
+  DWORD length = 256;
+  return RegEnumKeyExW(HKEY_LOCAL_MACHINE, 0, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_NO_MORE_ITEMS;
+}
+
+// Loads the registry of the device root: as saved, else from its last good copy, else from the
+// installation's registry, which is then written as the phone's own.
+BootResult start_registry(const std::function<void(const std::string&)>& log, const std::string& installed_registry) {
+  host::RegistryStoreResult loaded = host::registry_load();
+  if (loaded.restored) {
+    log("registry restored: " + loaded.message);
+    note_registry_start(registry_from_last_good_copy);
+    RegFlushKey(HKEY_LOCAL_MACHINE);
+    return {};
+  }
+  if (loaded.ok() && !registry_has_no_machine_keys()) {
+    log("registry loaded");
+    note_registry_start(registry_as_saved);
+    return {};
+  }
+  // Damaged without a copy, or gone without one.
+  if (!loaded.ok()) log("registry damaged: " + loaded.message);
+  if (installed_registry.empty() || !host::registry_seed(installed_registry).ok()) {
+    if (!loaded.ok()) return {"registry damaged and no installed registry to start from: " + loaded.message};
+    log("registry loaded");  // empty, as on a phone never booted
+    return {};
+  }
+  log("registry started again from the installation's registry");
+  note_registry_start(registry_from_installation);
+  RegFlushKey(HKEY_LOCAL_MACHINE);
+  return {};
+}
+
+}  // namespace
+
 BootResult boot(const std::function<void(const std::string&)>& log,
                 const std::string& installed_registry) {
-  host::RegistryStoreResult loaded = host::registry_load();
-  if (loaded.ok()) {
-    log("registry loaded");
-  } else {
-    log("registry damaged: " + loaded.message);
-    if (installed_registry.empty() || !host::registry_seed(installed_registry).ok())
-      return {"registry damaged and no installed registry to start from: " + loaded.message};
-    log("registry started again from the installation's registry");
-  }
+  BootResult started = start_registry(log, installed_registry);
+  if (!started.ok()) return started;
   if (quick_installed_package()) {
     std::string problem = write_quick_install_registry(*quick_installed_package());
     if (!problem.empty()) return {problem};
@@ -259,8 +306,8 @@ BootResult boot(const std::function<void(const std::string&)>& log,
 }
 
 BootResult start_speech_server(const std::function<void(const std::string&)>& log) {
-  std::string problem = start_and_wait(speech_server_path, speech_server_information(), u"ZYMSERVER",
-                                       u"Zym Hub", "the speech server");
+  std::string problem = start_and_wait(speech_server_path, nullptr, speech_server_information(),
+                                       u"ZYMSERVER", u"Zym Hub", "the speech server");
   if (!problem.empty()) return {problem};
   log("speech server started");
   for (const std::string& line : speech_engine_log_lines()) log(line);

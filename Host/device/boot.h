@@ -53,9 +53,11 @@ void register_installed_servers(const std::function<void(const std::string&)>& l
 // Loads the registry, writes the registry values of a quick install, registers the installed
 // servers (register_installed_servers), runs the start-up list and waits for its programs'
 // start signals (the shell's window must then be up); `log` gets a line a stage.
-// A damaged registry file loads as an empty registry (the file is kept aside as damaged); the
-// phone then starts from `installed_registry`, the registry the installation wrote (as a device
-// falls back to its built-in registry), and fails only when there is none to start from.
+// A damaged or missing registry file is restored from its last good copy (the damaged file is
+// kept aside); without one the phone starts from `installed_registry`, the registry the
+// installation wrote (as a device falls back to its built-in registry), and fails only when there
+// is none to start from. HKEY_LOCAL_MACHINE\System\State\Registry "Restored" then says how the
+// registry started: 0 as saved, 1 from the last good copy, 2 from the installation's registry.
 BootResult boot(const std::function<void(const std::string&)>& log,
                 const std::string& installed_registry = {});
 // Starts the speech server from its installed folder and waits for its server window; `log`

@@ -41,21 +41,22 @@ std::u16string widened(std::string_view text) { return host::text::utf16_from_ut
 
 struct WindowSearch {
   DWORD process_id;
+  bool visible_only;
   bool found;
 };
 
-BOOL CALLBACK find_visible_window(HWND window, LPARAM context) {
+BOOL CALLBACK find_window(HWND window, LPARAM context) {
   auto* search = reinterpret_cast<WindowSearch*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner != search->process_id || !IsWindowVisible(window)) return TRUE;
+  if (owner != search->process_id || (search->visible_only && !IsWindowVisible(window))) return TRUE;
   search->found = true;
   return FALSE;
 }
 
-bool has_visible_window(DWORD process_id) {
-  WindowSearch search{process_id, false};
-  EnumWindows(find_visible_window, reinterpret_cast<LPARAM>(&search));
+bool has_window(DWORD process_id, bool visible_only) {
+  WindowSearch search{process_id, visible_only, false};
+  EnumWindows(find_window, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -157,9 +158,16 @@ bool Player::start(const Step& step) {
   info.hProcess = open.hProcess;
   info.dwProcessId = GetProcessId(open.hProcess);
   processes_.push_back(info);
-  for (DWORD waited = 0; !has_visible_window(info.dwProcessId); waited += 10) {
-    if (waited >= window_limit_ms || WaitForSingleObject(info.hProcess, 10) == WAIT_OBJECT_0) {
-      log_("line " + std::to_string(step.line) + ": " + step.argument + " shows no window");
+  for (DWORD waited = 0; !has_window(info.dwProcessId, true); waited += 10) {
+    // A program that works behind the others (the screen reader) shows no window of its own:
+    // once the limit has passed, a hidden window of a program still running will do.
+    bool running = WaitForSingleObject(info.hProcess, 10) != WAIT_OBJECT_0;
+    if (waited >= window_limit_ms && running && has_window(info.dwProcessId, false)) break;
+    if (waited >= window_limit_ms || !running) {
+      DWORD code = STILL_ACTIVE;
+      GetExitCodeProcess(info.hProcess, &code);
+      std::string how = code == STILL_ACTIVE ? "still running" : "ended with code " + std::to_string(code);
+      log_("line " + std::to_string(step.line) + ": " + step.argument + " shows no window (" + how + ")");
       return false;
     }
   }

@@ -2,10 +2,12 @@
 
 #include "model_view.h"
 #include "program_closing.h"
+#include "restart.h"
 
 #include <windows.h>
 
 #include <host/device_root.h>
+#include <tlhelp32.h>
 
 namespace phone {
 namespace {
@@ -18,6 +20,20 @@ constexpr DWORD window_poll_ms = 10;
 PROCESS_INFORMATION& reader_information() {
   static PROCESS_INFORMATION information{};
   return information;
+}
+
+// True while a process of the reader or of its launcher runs: a reader may still show its
+// window. Once both have ended without one, none will come in this boot.
+bool reader_or_launcher_running() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return true;
+  bool running = false;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry))
+    running = _wcsicmp(entry.szExeFile, u"Sayro.exe") == 0 || _wcsicmp(entry.szExeFile, u"StartupSayro.exe") == 0;
+  CloseToolhelp32Snapshot(snapshot);
+  return running;
 }
 
 }  // namespace
@@ -40,7 +56,10 @@ bool wait_for_reader_started_at_boot(DWORD limit_ms) {
       if (process != nullptr) reader_information() = PROCESS_INFORMATION{process, nullptr, process_id, 0};
       return true;
     }
-    if (waited >= limit_ms) return false;
+    // A reader that ended at start-up (its error said) is not waited for; a restart that it
+    // asked for first boots again and runs the start-up list anew.
+    bool none_coming = !reader_or_launcher_running() && wait_for_requested_restarts(0);
+    if (waited >= limit_ms || none_coming) return false;
     Sleep(window_poll_ms);
   }
 }

@@ -69,6 +69,7 @@ void RunViews::close_views() {
   if (situations_) stop_situation_view();
   model_ = situations_ = model_only_ = false;
   closed_by_restart_ = false;
+  closed_by_reader_end_ = false;
 }
 
 void RunViews::close_for_restart() {
@@ -84,14 +85,33 @@ void RunViews::close_for_restart() {
 
 void RunViews::before_step(const Step& step) {
   if (step.kind == StepKind::uninstall) close();
+  // A program started after the reader ended may be a new reader: it loads the libraries afresh.
+  if (step.kind == StepKind::start) let_go_of_an_ended_reader();
+}
+
+// The reader the views were opened beside has ended (Quit): the views let go of its libraries,
+// so that a reader started again finds them fresh, not with the ended reader's data, and come
+// back once a reader shows its window again.
+bool RunViews::let_go_of_an_ended_reader() {
+  Hold hold(*this);
+  if (!situations_ || reader_window_shown()) return false;
+  close_views();
+  closed_by_reader_end_ = true;
+  log_("the views let go of the system's libraries: the reader ended");
+  return true;
 }
 
 void RunViews::after_step(const Step& step) {
+  if (let_go_of_an_ended_reader()) return;
   bool reopen_after_restart = false;
   bool model_only = false;
   {
     Hold hold(*this);
     if (situations_ || model_) return;
+    if (closed_by_reader_end_ && reader_window_shown()) {
+      open_beside_reader_views();
+      return;
+    }
     // After a restart that closed them, the views come back once its boot is done: at the boot
     // step, or at the first step that finds the new boot's reader up.
     reopen_after_restart = closed_by_restart_ && restarts_done() > restarts_at_close_;

@@ -2,8 +2,9 @@
 // the model it keeps (or, with no reader installed, the model's own view through the
 // interceptor). The views load the system's libraries into the phone program itself, so they
 // are closed before the package is removed (a loaded library cannot be deleted) and as every
-// restart begins (the next boot's reader must load those libraries afresh, not find them in
-// memory with the ended reader's data), and opened again after the boot.
+// restart begins and once the reader they were opened beside has ended (the next reader must
+// load those libraries afresh, not find them in memory with the ended reader's data), and opened
+// again after the boot or once a reader shows its window again.
 #pragma once
 
 #include "scenario.h"
@@ -45,6 +46,8 @@ class RunViews {
   void close_for_restart();
   void close_views();
   void open_beside_reader_views();
+  // Closes the views opened beside a reader that has ended; true when it did.
+  bool let_go_of_an_ended_reader();
 
   std::function<void(const std::string&)> log_;
   // The views are used by the player's thread and closed by a restart's thread.
@@ -56,6 +59,8 @@ class RunViews {
   bool closed_by_restart_ = false;
   bool was_model_only_ = false;
   DWORD restarts_at_close_ = 0;
+  // The reader the views were opened beside ended: they open again beside the next one.
+  bool closed_by_reader_end_ = false;
 };
 
 }  // namespace phone

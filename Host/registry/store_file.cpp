@@ -1,5 +1,6 @@
-// The registry file: read whole, written whole through a temporary file, a damaged one kept
-// aside so that no later save overwrites it.
+// The registry file: read whole, written whole through a temporary file renamed over the old
+// one, with a last good copy beside it; a damaged one kept aside so that no later save
+// overwrites it, and the registry restored from the last good copy.
 #include "registry/internal/store_file.h"
 
 #include "registry/internal/key_tree.h"
@@ -7,6 +8,7 @@
 #include "registry/internal/utf8.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,7 +63,18 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-// Writes `text` to `temporary`, then renames it to `path`; false with errno set.
+// The folder's entry of a renamed file reaches the medium only when the folder is flushed.
+void flush_folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes `text` to `temporary`, flushes it, renames it to `path` and flushes the folder: a cut
+// at any moment leaves either the old file or the new one whole. False with errno set.
 bool replace_file(const std::string& temporary, const std::string& path, const std::string& text) {
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -75,10 +88,72 @@ bool replace_file(const std::string& temporary, const std::string& path, const s
     ok = false;
     error = errno;
   }
-  if (ok) return true;
+  if (ok) {
+    flush_folder_of(path);
+    return true;
+  }
   ::unlink(temporary.c_str());
   errno = error;
   return false;
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The last good copy beside the file: the registry as last saved or soundly loaded.
+std::string last_good_path(const std::string& path) { return path + ".last"; }
+
+// Keeps a damaged file (or whatever stands in its place) aside under a name no other file holds,
+// so that neither a save nor a later damage overwrites it. The name kept, or "" when it stays.
+std::string keep_aside(const std::string& path) {
+  std::string kept = path + ".damaged";
+  for (int number = 2; exists(kept); ++number) kept = path + ".damaged." + std::to_string(number);
+  if (::rename(path.c_str(), kept.c_str()) != 0) return {};
+  flush_folder_of(path);
+  return kept;
+}
+
+enum class FileState { sound, missing, damaged };
+
+// Reads and parses the registry file at `path` into `hive`; when damaged, `problem` says how.
+// A file of no bytes is damaged: every save writes at least its heading line.
+FileState read_registry_file(const std::string& path, Hive& hive, std::string& problem) {
+  std::string contents;
+  if (!read_all(path, contents)) {
+    if (errno == ENOENT) return FileState::missing;
+    problem = "cannot be read: " + std::string(std::strerror(errno));
+    return FileState::damaged;
+  }
+  if (contents.empty()) {
+    problem = "is empty";
+    return FileState::damaged;
+  }
+  TextError error;
+  if (!read_hive_text(contents, hive, error)) {
+    problem = "is damaged at line " + std::to_string(error.line) + ": " + error.message;
+    return FileState::damaged;
+  }
+  return FileState::sound;
+}
+
+void write_last_good_copy(const std::string& path, const std::string& text) {
+  std::string copy = last_good_path(path);
+  if (!replace_file(copy + ".tmp", copy, text))
+    store_failure(ERROR_CANTWRITE, "cannot write the registry's last good copy " + copy + ": " + std::strerror(errno));
+}
+
+// The registry from the last good copy, written back as the file; false when there is no sound copy.
+bool restore_last_good_copy(const std::string& path) {
+  Hive hive;
+  std::string problem;
+  if (read_registry_file(last_good_path(path), hive, problem) != FileState::sound) return false;
+  replace_live_hive(hive);
+  std::string text = live_text();
+  if (!replace_file(path + ".tmp", path, text))
+    store_failure(ERROR_CANTWRITE, "cannot write registry file " + path + ": " + std::strerror(errno));
+  return true;
 }
 
 }  // namespace
@@ -101,38 +176,48 @@ RegistryStoreResult store_failure(DWORD error, std::string message) {
 void clear_live_registry() { replace_live_hive(Hive()); }
 
 RegistryStoreResult load_store_file(const std::string& path) {
-  std::string contents;
-  if (!read_all(path, contents)) {
-    int read_errno = errno;
-    clear_live_registry();
-    if (read_errno == ENOENT) {
-      store_file().linux_path = path;
-      return {};
+  Hive hive;
+  std::string problem;
+  FileState state = read_registry_file(path, hive, problem);
+  if (state == FileState::sound) {
+    replace_live_hive(hive);
+    store_file().linux_path = path;
+    write_last_good_copy(path, live_text());
+    return {};
+  }
+  std::string what = "registry file " + path;
+  if (state == FileState::damaged) {
+    std::string kept = keep_aside(path);
+    if (kept.empty()) {
+      // It could not be moved: it stays unused so that no save overwrites it.
+      clear_live_registry();
+      store_file().linux_path.clear();
+      return store_failure(ERROR_CANTREAD, what + " " + problem + "; it cannot be kept aside, the registry starts empty");
     }
-    // The file stays unused so that no save overwrites what could not be read.
-    store_file().linux_path.clear();
-    return store_failure(ERROR_CANTREAD,
-                         "cannot read registry file " + path + ": " + std::strerror(read_errno));
+    what += " " + problem + ", kept as " + kept;
+  } else {
+    what += " is missing";
   }
   store_file().linux_path = path;
-  Hive hive;
-  TextError error;
-  if (!read_hive_text(contents, hive, error)) {
-    clear_live_registry();
-    std::string kept = path + ".damaged";
-    std::rename(path.c_str(), kept.c_str());
-    return store_failure(ERROR_REGISTRY_CORRUPT,
-                         "registry file " + path + " is damaged at line " +
-                             std::to_string(error.line) + ": " + error.message +
-                             "; the registry starts empty, the file is kept as " + kept);
+  if (restore_last_good_copy(path)) {
+    RegistryStoreResult restored = store_failure(ERROR_SUCCESS, what + "; the registry is restored from its last good copy " +
+                                                                     last_good_path(path));
+    restored.restored = true;
+    return restored;
   }
-  replace_live_hive(hive);
-  return {};
+  clear_live_registry();
+  if (state == FileState::missing) return {};
+  return store_failure(problem.starts_with("cannot") ? ERROR_CANTREAD : ERROR_REGISTRY_CORRUPT,
+                       what + "; the registry starts empty");
 }
 
 RegistryStoreResult save_store_file(const std::string& path) {
   std::string temporary = path + ".tmp";
-  if (replace_file(temporary, path, live_text())) return {};
+  std::string text = live_text();
+  if (replace_file(temporary, path, text)) {
+    write_last_good_copy(path, text);
+    return {};
+  }
   return store_failure(ERROR_CANTWRITE, "cannot write registry file " + path + " through " +
                                             temporary + ": " + std::strerror(errno));
 }

@@ -75,8 +75,19 @@ bool is_cell(IHTMLElement* element) {
   return equal_ignoring_case(tag, u"TD") || equal_ignoring_case(tag, u"TH");
 }
 
+constexpr int LABEL_GROUP_DEPTH = 3;  // wrappers between a label's group and its field
+
+// Whether `inner` lies inside `outer`, at most `depth` parents up.
+bool lies_inside(IHTMLElement* inner, IHTMLElement* outer, int depth) {
+  ComRef<IHTMLElement> around = parent_of(inner);
+  for (int up = 0; around && up < depth; ++up, around = parent_of(around.get()))
+    if (same_element(around.get(), outer)) return true;
+  return false;
+}
+
 // Whether the text record stands next to the control: in its parent, beside it in the same
-// parent, or in the cell before or after the control's cell in the same row.
+// parent, a LABEL element beside the field's wrapper in one group ("<div><label>Name</label>
+// <div><input></div></div>"), or in the cell before or after the control's cell in the same row.
 bool stands_next_to(const ElementRecord& text, IHTMLElement* control) {
   IHTMLElement* element = text.htmlElement.get();
   ComRef<IHTMLElement> parent = parent_of(control);
@@ -84,6 +95,9 @@ bool stands_next_to(const ElementRecord& text, IHTMLElement* control) {
   if (same_element(element, parent.get())) return true;
   ComRef<IHTMLElement> text_parent = parent_of(element);
   if (same_element(text_parent.get(), parent.get())) return true;
+  if (equal_ignoring_case(tag_of(element), u"LABEL") && text_parent &&
+      lies_inside(control, text_parent.get(), LABEL_GROUP_DEPTH))
+    return true;
   if (!is_cell(parent.get())) return false;
   // The text's cell: its own element or the nearest cell around it, below the row.
   ComRef<IHTMLElement> cell = ComRef<IHTMLElement>::shared(element);

@@ -44,5 +44,6 @@ std::u16string text_without_controls(IHTMLElement* element);
 // Gives a control record whose text is empty the text that stands next to it in the records
 // (MSHTML flavour): for a check box or radio button the text after it, for another control
 // the text before it, when that text is short and stands in the control's own parent, beside
-// it in the same parent, or in the cell before the control's cell in the same table row.
+// it in the same parent, is a LABEL element beside the wrapper of the field in one group, or
+// stands in the cell before the control's cell in the same table row.
 void label_from_neighbours(PageModel& model);

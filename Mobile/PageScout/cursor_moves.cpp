@@ -67,7 +67,9 @@ bool is_heading(const ElementRecord& record) {
   return false;
 }
 
-bool is_button_type(const ElementRecord& record) { return type_is_one_of(record, {u"submit", u"button", u"reset"}); }
+bool is_button_type(const ElementRecord& record) {
+  return type_is_one_of(record, {u"submit", u"button", u"reset", u"image"});
+}
 
 bool is_button(const ElementRecord& record) { return is_button_type(record) || is_in_link(record); }
 

@@ -29,11 +29,10 @@ bool is_text_tag(int id) {
 // them (or no row at all): their texts are text records, read by Down.
 bool is_text_container(std::u16string_view tag_name) {
   static const char16_t* const names[] = {
-      u"ABBR",    u"ACRONYM", u"ADDRESS", u"ARTICLE", u"ASIDE",  u"BIG",     u"BLOCKQUOTE", u"CAPTION",
-      u"CENTER",  u"CITE",    u"CODE",    u"DD",      u"DEL",    u"DETAILS", u"DFN",        u"DT",
-      u"FIGCAPTION", u"FIGURE", u"FONT",  u"FOOTER",  u"HEADER", u"INS",     u"KBD",        u"LEGEND",
-      u"MAIN",    u"MARK",    u"NAV",     u"PRE",     u"Q",      u"S",       u"SAMP",       u"SECTION",
-      u"STRIKE",  u"SUB",     u"SUMMARY", u"SUP",     u"TIME",   u"TT",      u"U",          u"VAR"};
+      u"ABBR", u"ACRONYM", u"ADDRESS", u"ARTICLE", u"ASIDE", u"BIG", u"BLOCKQUOTE", u"BODY", u"CAPTION",
+      u"CENTER", u"CITE", u"CODE", u"DD", u"DEL", u"DETAILS", u"DFN", u"DT", u"FIGCAPTION", u"FIGURE",
+      u"FONT", u"FOOTER", u"HEADER", u"INS", u"KBD", u"LEGEND", u"MAIN", u"MARK", u"NAV", u"PRE", u"Q", u"S",
+      u"SAMP", u"SECTION", u"STRIKE", u"SUB", u"SUMMARY", u"SUP", u"TIME", u"TT", u"U", u"VAR"};
   for (const char16_t* name : names)
     if (equal_ignoring_case(tag_name, name)) return true;
   return false;
@@ -248,7 +247,9 @@ bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int dep
   if (collection_length(all.get()) < 1) return false;
   ComRef<IHTMLElement> root = query<IHTMLElement>(collection_item(all.get(), 0).get(), IID_IHTMLElement);
   if (!root) return false;
-  walk(root.get(), u"", u"", depth);
+  // The root by its own tag, so that the texts standing in the body itself (between inline
+  // formulas or links outside any paragraph) are read as a paragraph's are.
+  walk(root.get(), read_text(root.get(), &IHTMLElement::get_tagName), u"", depth);
   return true;
 }
 
@@ -401,7 +402,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
 
 void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
-  if (!is_blank_run(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
+  if (!is_blank_run(run) && !shown_text(run).empty() && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
     append(walked, RECORD_TEXT, trim_text(with_markup_characters(run))).childCount = walked.childCount;
   }
   run.clear();

@@ -120,10 +120,13 @@ std::u16string trim_text(std::u16string_view text) {
   return std::u16string(trimmed);
 }
 
+bool is_zero_width(char16_t c) { return c == u'\u200b' || c == u'\u2060' || c == u'\ufeff'; }
+
 std::u16string shown_text(std::u16string_view text) {
   std::u16string shown;
   bool space = false;
   for (char16_t c : text) {
+    if (is_zero_width(c)) continue;
     if (is_white(c) || c == u'\u00a0') {
       space = !shown.empty();
       continue;

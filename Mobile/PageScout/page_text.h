@@ -24,8 +24,11 @@ bool contains_ignoring_case(std::u16string_view text, std::u16string_view part);
 // Removes white space at both ends (a text of white space only is kept as it is), then a pair of
 // double quotes around the whole and the white space inside them.
 std::u16string trim_text(std::u16string_view text);
+// A character that takes no room where it stands: the zero-width space, the word joiner and the
+// zero-width no-break space. Editors leave them in headings and paragraphs that show nothing.
+bool is_zero_width(char16_t c);
 // A text as the page shows it on one line: each stretch of white space (line ends, tabs and
-// no-break spaces too) one blank, none at either end.
+// no-break spaces too) one blank, none at either end, and no zero-width character.
 std::u16string shown_text(std::u16string_view text);
 // The text with each no-break space (U+00A0) a blank.
 std::u16string with_plain_spaces(std::u16string_view text);

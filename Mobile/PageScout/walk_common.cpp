@@ -51,6 +51,13 @@ bool is_navigation_mark(char16_t c) {
                        {0x22C5, 0x22C5}, {0x2500, 0x25FF}, {0x30FB, 0x30FB}, {0xFF5C, 0xFF5C}});
 }
 
+// The marks that end or divide a sentence, in the Latin and the CJK forms.
+bool is_sentence_mark(char16_t c) {
+  return in_ranges(c, {{u'!', u'!'},     {u',', u',' },    {u'.', u'.'},     {u':', u';'},     {u'?', u'?'},
+                       {0x2026, 0x2026}, {0x3001, 0x3002}, {0xFF01, 0xFF01}, {0xFF0C, 0xFF0C}, {0xFF0E, 0xFF0E},
+                       {0xFF1A, 0xFF1B}, {0xFF1F, 0xFF1F}});
+}
+
 template <class Test>
 bool made_of(std::u16string_view text, Test test) {
   bool any = false;
@@ -101,6 +108,8 @@ bool is_separator_text(std::u16string_view text) { return made_of(text, is_separ
 
 bool is_navigation_mark_text(std::u16string_view text) { return made_of(text, is_navigation_mark); }
 
+bool is_sentence_mark_text(std::u16string_view text) { return made_of(text, is_sentence_mark); }
+
 void pass_over_separators(PageModel& model) {
   const auto& records = model.elements();
   std::vector<bool> removed(records.size(), false);
@@ -115,7 +124,9 @@ void pass_over_separators(PageModel& model) {
       if (link_before || link_after) record.text = without_edge_marks(record.text, link_before, link_after);
       continue;
     }
-    if ((link_before && link_after) || ((link_before || link_after) && is_navigation_mark_text(record.text))) {
+    // A sentence's mark alone after a link ("the <a>report</a>.") ends the link's sentence.
+    if ((link_before && link_after) || ((link_before || link_after) && is_navigation_mark_text(record.text)) ||
+        (link_before && is_sentence_mark_text(record.text))) {
       removed[i] = any = true;
     }
   }

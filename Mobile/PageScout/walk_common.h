@@ -48,9 +48,13 @@ bool is_separator_text(std::u16string_view text);
 // bars, slashes, arrows, guillemets, bullets and dashes (not sentence punctuation: ".", ",",
 // "!", "?", ";").
 bool is_navigation_mark_text(std::u16string_view text);
+// A separator made only of the marks that end or divide a sentence: ".", ",", ";", ":", "!",
+// "?", the ellipsis and their CJK forms.
+bool is_sentence_mark_text(std::u16string_view text);
 
 // Takes out the text records that only separate links: a separator text with a link record (or
-// a record inside a link) on both sides, or navigation marks with a link on one side. A text
+// a record inside a link) on both sides, navigation marks with a link on one side, or a
+// sentence's marks alone after a link (the full stop of the sentence the link ends). A text
 // with words beside a link loses the words of navigation marks alone on the link's side (the
 // page's own name after a breadcrumb's last ">"). Records on either side count in the model's
 // order; the first and last have nothing beyond them.

@@ -1,12 +1,17 @@
 // StartupSayro.exe: started at boot from the platform's start-up list with its launch number,
 // it starts the program its settings file names, once per boot. The marker key AutoStart,
-// which the started reader deletes, tells a later run in the same boot that it has run.
+// which the started reader deletes, tells a later run in the same boot that it has run. A
+// marker found while the program it names does not run was left by an earlier boot (the phone
+// lost its power before the reader deleted it): it is stale and does not stop this start.
 // A settings file that names no program, or names one that cannot be started, leaves the
-// phone without its reader: the launcher says so in a message box naming the file, which it
-// leaves as it is.
+// phone without its reader: the launcher says so aloud and in a message box naming the file
+// and what is wrong with it, and leaves the file as it is. When the platform had to restore
+// the registry at this boot, the launcher says that too before it starts the program.
 #include "startup_settings.h"
+#include "startup_speech.h"
 
 #include <string.h>
+#include <tlhelp32.h>
 
 namespace {
 
@@ -30,6 +35,25 @@ bool create_marker() {
   return disposition == REG_CREATED_NEW_KEY;
 }
 
+// The file part of a path: what the process list names a program by.
+const WCHAR* file_part(const WCHAR* path) {
+  const WCHAR* slash = wcsrchr(path, u'\\');
+  return slash != nullptr ? slash + 1 : path;
+}
+
+// Whether a process of the program's file name runs now.
+bool program_running(const WCHAR* program) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32 process{};
+  process.dwSize = sizeof process;
+  bool running = false;
+  for (BOOL more = Process32First(snapshot, &process); more && !running; more = Process32Next(snapshot, &process))
+    running = _wcsicmp(process.szExeFile, file_part(program)) == 0;
+  CloseToolhelp32Snapshot(snapshot);
+  return running;
+}
+
 // A marker left behind by a launcher that started nothing would stop every later boot's start.
 int give_up(int code) {
   RegDeleteKeyW(HKEY_CURRENT_USER, MARKER_KEY);
@@ -48,23 +72,59 @@ int settings_path(WCHAR* path) {
   return DONE;
 }
 
-constexpr const WCHAR* ERROR_TITLE = u"Startup Error";
+constexpr const WCHAR* ERROR_TITLE = u"Screen reader start-up error";
 constexpr UINT ERROR_STYLE = MB_ICONHAND | MB_SETFOREGROUND;
 constexpr DWORD MESSAGE_CHARS = 2 * MAX_PATH + 160;
 
-void no_program_box(const WCHAR* settings) {
-  WCHAR text[MESSAGE_CHARS];
-  _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s names no program to start.", settings);
-  text[MESSAGE_CHARS - 1] = 0;
+// The message said first (the user may not see the box), then shown.
+void tell_user(const WCHAR* text) {
+  say_startup_problem(text);
   MessageBoxW(nullptr, text, ERROR_TITLE, ERROR_STYLE);
+}
+
+void no_program_box(const WCHAR* settings) {
+  const WCHAR* fault = file_fault(settings);
+  WCHAR text[MESSAGE_CHARS];
+  if (wcscmp(fault, u"damaged") == 0)
+    _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s is damaged, it names no program to start.",
+               settings);
+  else
+    _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s is %s.", settings, fault);
+  text[MESSAGE_CHARS - 1] = 0;
+  tell_user(text);
 }
 
 void not_started_box(const WCHAR* program, const WCHAR* settings) {
   WCHAR text[MESSAGE_CHARS];
-  _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s, named in %s, cannot be started.", program,
-             settings);
+  _snwprintf(text, MESSAGE_CHARS - 1, u"The screen reader cannot start: %s, named in %s, is %s.", program, settings,
+             file_fault(program));
   text[MESSAGE_CHARS - 1] = 0;
-  MessageBoxW(nullptr, text, ERROR_TITLE, ERROR_STYLE);
+  tell_user(text);
+}
+
+// The platform notes how the registry started at this boot; 1: from its last good copy, 2: from
+// the installation's registry. Either means the saved one was damaged or gone.
+constexpr const WCHAR* REGISTRY_STATE_KEY = u"System\\State\\Registry";
+constexpr DWORD REGISTRY_FROM_LAST_GOOD_COPY = 1;
+constexpr DWORD REGISTRY_FROM_INSTALLATION = 2;
+
+DWORD registry_start() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, REGISTRY_STATE_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  DWORD value = 0, size = sizeof value, type = 0;
+  if (RegQueryValueExW(key, u"Restored", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+      type != REG_DWORD)
+    value = 0;
+  RegCloseKey(key);
+  return value;
+}
+
+void say_registry_restored() {
+  DWORD start = registry_start();
+  if (start == REGISTRY_FROM_LAST_GOOD_COPY)
+    say_startup_problem(u"The phone's registry was damaged or missing. It was restored from its last good copy.");
+  else if (start == REGISTRY_FROM_INSTALLATION)
+    say_startup_problem(u"The phone's registry was damaged or missing. It was restored from the installation's registry.");
 }
 
 bool start_program(const WCHAR* program, const WCHAR* command_line) {
@@ -80,16 +140,21 @@ bool start_program(const WCHAR* program, const WCHAR* command_line) {
 
 int run_launcher(const WCHAR* launch_number) {
   SignalStarted(static_cast<DWORD>(_wtol(launch_number != nullptr ? launch_number : u"0")));
-  if (!create_marker()) return DONE;
+  bool first_in_this_boot = create_marker();
   WCHAR settings[MAX_PATH];
   int found = settings_path(settings);
-  if (found != DONE) return give_up(found);
+  if (found != DONE) return first_in_this_boot ? give_up(found) : DONE;
   WCHAR program[SETTING_SIZE], command_line[SETTING_SIZE];
+  // Named no program, no run of this boot can have started one: any marker goes.
   if (read_startup_setting(u"STARTUP", u"path", u"", program, SETTING_SIZE, settings) == 0) {
     give_up(NO_PROGRAM);
     no_program_box(settings);
     return NO_PROGRAM;
   }
+  // A marker of this boot stands while the program it started runs (until the program deletes it).
+  if (!first_in_this_boot && program_running(program)) return DONE;
+  // Said before the program starts, which would take the speech over.
+  say_registry_restored();
   read_startup_setting(u"STARTUP", u"cmd_line", u"", command_line, SETTING_SIZE, settings);
   DWORD first_try = GetTickCount();
   while (!start_program(program, command_line)) {

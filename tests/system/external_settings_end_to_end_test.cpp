@@ -57,6 +57,13 @@ TEST_F(ExternalSettingsOnThePhone, SpeechSwitchedOffAndOnTheSystemStatusAskedAnd
   after("hangup");
   // The status says the battery's level first, then the signal and the missed calls.
   const std::vector<std::string> status = {"battery", "100", "percent", "signal strength", "60", "percent", "missed calls"};
+  // The commands below come seconds apart (each waits for the speech or for its silence): the
+  // key timeout is off and the command timeout at its longest (ten seconds), so that the
+  // key-timeout mode stays open between them.
+  constexpr WORD FIELD_KEY_TIMEOUT = 2914;
+  constexpr WORD FIELD_COMMAND_TIMEOUT = 2915;
+  ASSERT_EQ(request(phone_test::set_byte_setting(FIELD_KEY_TIMEOUT, 0)), "0 1\n00\n");
+  ASSERT_EQ(request(phone_test::set_byte_setting(FIELD_COMMAND_TIMEOUT, 6)), "0 1\n06\n");
   const Step steps[] = {
       {"the status", command(CMD_SYSTEM_STATUS), "0 0\n\n", status},
       {"speech reads on", get_byte(FIELD_VOICE_ON), "0 1\n01\n", {}},

@@ -60,9 +60,9 @@ constexpr const char* START_ERROR = "Screen reader start-up error";
 
 const StartupFault faults[] = {
     {"QuestionMark", true, no_fault, u"?", 510, nullptr, nullptr},
-    // The settings are loaded before the prompts: the built-in title.
-    {"ControlsFileCannotBeLoaded", true, broken_controls, nullptr, 513, "Startup Error",
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Settings\\controls.ucp"},
+    // The settings are loaded before the prompts: the built-in title, the same words.
+    {"ControlsFileCannotBeLoaded", true, broken_controls, nullptr, 513, START_ERROR,
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Settings\\controls.ucp: the file is damaged."},
     {"CharacterTableCannotBeMapped", true, unmappable_char_table, nullptr, 602, START_ERROR,
      "The screen reader cannot start: the character table cannot be read.\n\\Windows\\Language\\Chr00044.udt"},
     {"CharacterTableCannotBeViewed", true, unviewable_char_table, nullptr, 603, START_ERROR,

@@ -178,6 +178,33 @@ TEST(WebCorpusJudge, AFormulasLetterSaidAtEachPlaceItStandsIsNotATextSaidTwice) 
   EXPECT_EQ(judge_move(pages[0], Move::down, {"x2-5x+6=0", "x2-5x+6=0"}, place).faults, std::set<Fault>{TWICE});
 }
 
+TEST(WebCorpusJudge, AFormulasMathematicalSignsAreSaidByTheirNames) {
+  std::string problem;
+  std::vector<Page> pages = read_pages(
+      "page q/index.html\ntitle Curl\ntext It holds that\nformula ∇⋅(∇×F)=0\ntext and\nformula f≠0\n", problem);
+  ASSERT_EQ(pages.size(), 1u);
+  struct Case {
+    const char* what;
+    int from;
+    std::vector<std::string> lines;
+    std::set<Fault> faults;
+    int to;
+  };
+  const Case cases[] = {
+      {"every sign by its name", 0, {"nabla dot (nabla times F) equals 0"}, {}, 1},
+      {"the signs on lines of their own", 2, {"f", "not equal", "0"}, {}, 3},
+      {"a sign said at each place it stands", 0, {"nabla", "dot", "(", "nabla", "times F", ")=0"}, {}, 1},
+      {"the nabla dropped", 0, {"dot (times F) equals 0"}, {STRAY}, 0},
+      {"not equal dropped", 2, {"f", "0"}, {STRAY}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place place{c.from, 0};
+    EXPECT_EQ(judge_move(pages[0], Move::down, c.lines, place).faults, c.faults);
+    EXPECT_EQ(place.at, c.to);
+  }
+}
+
 TEST(WebCorpusJudge, SignsSaidByTheirNamesAreTheSignsThePageShows) {
   std::string problem;
   std::vector<Page> pages = read_pages(
@@ -270,6 +297,10 @@ TEST(WebCorpusJudge, TheSignsNamesAreThoseOfTheInstalledCharacterTable) {
     SCOPED_TRACE(sign.name);
     EXPECT_EQ(first_descriptions[sign.sign], sign.name);
   }
+  for (const SignName& sign : formula_sign_names) {
+    SCOPED_TRACE(sign.name);
+    EXPECT_EQ(first_descriptions[sign.sign], sign.name);
+  }
 }
 
 TEST(WebCorpusJudge, TheOpeningsOfTheCorpusTitlesWithUnderscoresAndSigns) {
@@ -335,6 +366,8 @@ const std::vector<PageGroup>& page_groups() {
       {"cuisine", {"cuisine/index.html", "laden/index.html", "fahrplan/index.html"}},
       {"post", {"post/index.html", "docs/index.html", "radnice/index.html"}},
       {"mairie", {"mairie/index.html", "galerie/index.html", "faq/index.html"}},
+      {"divergenz", {"divergenz/index.html", "bibliothek/index.html", "magazin/index.html"}},
+      {"verein", {"verein/index.html", "moebel/index.html", "skript/index.html"}},
       {"liste", {"liste/index.html"}},
   };
   return groups;

@@ -125,7 +125,7 @@ inline std::string without_punctuation_names(const std::string& line) {
   static const char* const names[] = {"right angle quote", "left angle quote", "low quote", "left quote",
                                       "right quote", "quote", "dot", "point", "slash", "backslash", "percent",
                                       "underscore", "colon", "hyphen", "dash", "minus", "plus", "equals",
-                                      "degree", "euro", "times", "comma"};
+                                      "degree", "euro", "pound", "times", "comma"};
   std::istringstream in(line);
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
@@ -173,6 +173,39 @@ inline std::string with_sign_names(const std::string& text) {
     out += U' ';
   }
   return named ? encoded(out) : "";
+}
+
+// The names the installed character table gives the mathematical signs that a formula shows:
+// a formula says each of them by its name, which no voice says otherwise.
+constexpr SignName formula_sign_names[] = {
+    {U'\u2192', "right arrow"}, {U'\u2202', "partial"},   {U'\u2207', "nabla"},
+    {U'\u2211', "sum"},         {U'\u221E', "infinity"},  {U'\u2260', "not equal"},
+    {U'\u2264', "less than or equal"}, {U'\u2265', "greater than or equal"}};
+
+// The formula's text with each sign of `formula_sign_names` said by its name.
+inline std::string with_formula_sign_names(const std::string& text) {
+  std::u32string out;
+  for (char32_t cp : decoded(text)) {
+    auto sign = std::find_if(std::begin(formula_sign_names), std::end(formula_sign_names),
+                             [&](const SignName& s) { return s.sign == cp; });
+    if (sign == std::end(formula_sign_names)) {
+      out += cp;
+      continue;
+    }
+    out += U' ';
+    for (const char* c = sign->name; *c; ++c) out += static_cast<char32_t>(*c);
+    out += U' ';
+  }
+  return encoded(out);
+}
+
+// Whether the line is a formula's sign said by its name alone ("partial").
+inline bool formula_sign_name(const std::string& line) {
+  std::string trimmed = line;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
+  return std::any_of(std::begin(formula_sign_names), std::end(formula_sign_names),
+                     [&](const SignName& sign) { return trimmed == sign.name; });
 }
 
 // Whether the text has letters beyond Latin (Greek, Cyrillic and on).
@@ -242,7 +275,9 @@ inline std::vector<Page> read_pages(const std::string& file, std::string& proble
         return {};
       }
       std::string said_signs = with_sign_names(rest);
-      pages.back().elements.push_back({named->kind, rest, compared(without_punctuation_names(rest)),
+      // A formula's mathematical signs are said by their names or the formula is cut.
+      std::string as_shown = named->kind == Kind::formula ? with_formula_sign_names(rest) : rest;
+      pages.back().elements.push_back({named->kind, rest, compared(without_punctuation_names(as_shown)),
                                        said_signs.empty() ? U"" : compared(without_punctuation_names(said_signs))});
     }
   }
@@ -465,7 +500,7 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     bool digits_only = std::all_of(content.begin(), content.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
     // A sign's name said on a line of its own ("14", "dot", "12", "dot", "2026") is a sign of
     // the text, not the text said twice.
-    bool sign_name = !content.empty() && compared(without_punctuation_names(line)).empty();
+    bool sign_name = (!content.empty() && compared(without_punctuation_names(line)).empty()) || formula_sign_name(line);
     // A letter said on a line of its own, as a formula's variable is ("x", "2", "minus", "5",
     // "x"), is said for each place it stands in.
     bool one_letter = content.size() == 1;

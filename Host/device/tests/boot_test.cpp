@@ -1,5 +1,6 @@
 // The boot over a damaged registry: the damaged file is kept aside and the phone starts from
-// the installation's registry, or stops and says why when it has none. The registration of the
+// the registry's last good copy, else from the installation's registry, or stops and says why
+// when it has none; where it started from is noted. The registration of the
 // install table's COM servers at the first boot of a device root, kept for the next boots.
 #include "../boot.h"
 
@@ -67,6 +68,43 @@ TEST_F(DamagedRegistryBoot, ThePhoneStartsFromTheInstalledRegistryAndKeepsTheDam
   EXPECT_TRUE(logged("registry started again from the installation's registry"));
   EXPECT_NE(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr)) << "the home screen is up";
   EXPECT_TRUE(std::filesystem::exists(root_.path() / "registry.txt.damaged"));
+}
+
+// How the boot notes where the registry started from, for the programs that tell the user.
+DWORD registry_start_noted() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\Registry", 0, KEY_READ, &key) != ERROR_SUCCESS) return 99;
+  DWORD value = 99, size = sizeof value;
+  RegQueryValueExW(key, u"Restored", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return value;
+}
+
+TEST_F(DamagedRegistryBoot, WithItsLastGoodCopyTheRegistryIsRestoredAndNoted) {
+  root_.write_file("registry.txt.last", installed_registry() + "\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"Kept\"=dword:00000007\n");
+  phone::BootResult booted = phone::boot([this](const std::string& line) { log_.push_back(line); }, installed_registry());
+  ASSERT_TRUE(booted.ok()) << booted.problem;
+  EXPECT_TRUE(logged("registry restored: ")) << "the damage and the restoration are named in the log";
+  EXPECT_FALSE(logged("registry started again from the installation's registry"));
+  EXPECT_EQ(registry_start_noted(), 1u);
+  HKEY mine = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Mine", 0, KEY_READ, &mine), ERROR_SUCCESS)
+      << "the user's own keys come back with the copy";
+  if (mine != nullptr) RegCloseKey(mine);
+  EXPECT_TRUE(std::filesystem::exists(root_.path() / "registry.txt.damaged"));
+}
+
+// Removed, with no copy beside it: the phone boots from the installation's registry and writes it
+// as its own.
+TEST_F(DamagedRegistryBoot, ARemovedRegistryWithoutACopyStartsFromTheInstallationsRegistry) {
+  std::filesystem::remove(root_.path() / "registry.txt");
+  phone::BootResult booted = phone::boot([this](const std::string& line) { log_.push_back(line); }, installed_registry());
+  ASSERT_TRUE(booted.ok()) << booted.problem;
+  EXPECT_TRUE(logged("registry started again from the installation's registry"));
+  EXPECT_NE(nullptr, FindWindowW(u"DesktopExplorerWindow", nullptr)) << "the home screen is up";
+  EXPECT_EQ(registry_start_noted(), 2u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(root_.path() / "registry.txt"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(root_.path() / "registry.txt.last"));
 }
 
 TEST_F(DamagedRegistryBoot, WithoutAnInstalledRegistryTheBootStopsAndSaysWhy) {

@@ -1,11 +1,14 @@
 // The engine's services for drivers, in the order of ENGCALLBACKS.
 #include "gdi/ddi/brush_object.h"
+#include "gdi/ddi/callback_gates.h"
 #include "gdi/ddi/clip_object.h"
 #include "gdi/ddi/device.h"
 #include "gdi/ddi/palette_object.h"
 #include "gdi/ddi/path_object.h"
 #include "gdi/ddi/xlate_object.h"
 #include "gdi/objects/bitmap.h"
+
+#include <cstring>
 
 namespace host::gdi {
 namespace {
@@ -97,14 +100,24 @@ HPALETTE create_palette(ULONG iMode, ULONG cColors, PULONG pulColors, FLONG flRe
   return static_cast<HPALETTE>(gdi_insert(palette));
 }
 
+// Every entry is a function pointer; the table is handed out through the fixed gates.
+ENGCALLBACKS gated(ENGCALLBACKS callbacks) {
+  static_assert(sizeof(ENGCALLBACKS) % sizeof(void*) == 0);
+  void* entries[sizeof(ENGCALLBACKS) / sizeof(void*)];
+  std::memcpy(entries, &callbacks, sizeof(entries));
+  route_through_gates(entries, sizeof(ENGCALLBACKS) / sizeof(void*));
+  std::memcpy(&callbacks, entries, sizeof(entries));
+  return callbacks;
+}
+
 }  // namespace
 
 ENGCALLBACKS* engine_callbacks() {
-  static ENGCALLBACKS callbacks{brush_alloc_realization, brush_get_realization, clip_enum_start,
-                                clip_enumerate,          palette_get_colors,   path_enum_start,
-                                path_enumerate,          path_bounds,          xlate_get_palette,
-                                create_device_surface,   delete_surface,       create_device_bitmap,
-                                create_palette};
+  static ENGCALLBACKS callbacks = gated(ENGCALLBACKS{
+      brush_alloc_realization, brush_get_realization, clip_enum_start,       clip_enumerate,
+      palette_get_colors,      path_enum_start,       path_enumerate,        path_bounds,
+      xlate_get_palette,       create_device_surface, delete_surface,        create_device_bitmap,
+      create_palette});
   return &callbacks;
 }
 

@@ -1,5 +1,7 @@
 #include "gdi/ddi/table_heap.h"
 
+#include "gdi/ddi/fixed_mapping.h"
+
 #include <sys/mman.h>
 
 #include <bitset>
@@ -10,9 +12,6 @@ namespace host::gdi {
 namespace {
 
 constexpr size_t heap_size = 64 * 1024;
-// Tried in order; the first free one is taken.
-constexpr uintptr_t candidate_addresses[] = {0x00100000, 0x00200000, 0x00400000, 0x01000000,
-                                             0x04000000};
 constexpr size_t slot_count = 256;
 
 // The heap's layout. The header is larger than 23 words, so that a scan stepping back from a
@@ -37,13 +36,9 @@ HeapState& state() {
 }
 
 TableHeap* map_heap() {
-  for (uintptr_t address : candidate_addresses) {
-    void* wanted = reinterpret_cast<void*>(address);
-    void* got = mmap(wanted, heap_size, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-    if (got == wanted) return static_cast<TableHeap*>(got);
-    if (got != MAP_FAILED) munmap(got, heap_size);  // an old kernel took it as a hint only
-  }
+  if (void* fixed = map_at_fixed_address(heap_size, {0x00100000, 0x00200000, 0x00400000,
+                                                     0x01000000, 0x04000000}))
+    return static_cast<TableHeap*>(fixed);
   // FIXME: no low address was free; the tables then lie wherever the kernel puts them.
   void* got = mmap(nullptr, heap_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return got == MAP_FAILED ? nullptr : static_cast<TableHeap*>(got);

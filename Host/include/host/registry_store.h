@@ -28,18 +28,25 @@ inline constexpr std::u16string_view registry_device_file = u"\\registry.txt";
 struct RegistryStoreResult {
   DWORD error = ERROR_SUCCESS;  // ERROR_REGISTRY_CORRUPT, ERROR_CANTREAD, ERROR_CANTWRITE, ...
   std::string message;          // what went wrong, with the file and line; empty on success
+  bool restored = false;        // the file was damaged or gone: loaded from its last good copy
   bool ok() const { return error == ERROR_SUCCESS; }
 };
 
 // Boot: loads the registry file of the device root into an empty registry and keeps that file
-// as the one RegFlushKey and registry_save write. A missing file gives an empty registry.
+// as the one RegFlushKey and registry_save write. A missing file gives an empty registry, unless
+// its last good copy is there (see registry_load_file).
 RegistryStoreResult registry_load();
 // Shutdown: writes the registry to its file (the device root's when none was loaded).
 RegistryStoreResult registry_save();
 
-// The same on a Linux path. A damaged file leaves the registry empty, is renamed to
-// "<path>.damaged" so that it is not overwritten, and its error is also written to the debug
-// output. Saving writes "<path>.tmp" and renames it over the old file.
+// The same on a Linux path. Saving writes "<path>.tmp", flushes it and renames it over the old
+// file, so that a cut leaves the old file or the new one whole; then the same text as the last
+// good copy "<path>.last", which a sound load also refreshes. A damaged file (cut, not the
+// registry's text, empty, unreadable, a folder) is renamed to "<path>.damaged" (".damaged.2",
+// ... when that is taken) so that it is not overwritten. A damaged or missing file is restored
+// from the last good copy: the result is then ok, `restored` is set and the message says what
+// was wrong. Without a sound copy a damaged file leaves the registry empty with its error, a
+// missing one empty without error. Problems and restorations also go to the debug output.
 RegistryStoreResult registry_load_file(const std::string& linux_path);
 RegistryStoreResult registry_save_file(const std::string& linux_path);
 

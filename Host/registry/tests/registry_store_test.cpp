@@ -1,5 +1,6 @@
 // The registry file: a save and load round trip of every type and awkward names, the text
-// it is written as, damaged files, saves that cannot lose the old file, and seeding.
+// it is written as, damaged files, the last good copy they are restored from, saves that cannot
+// lose the old file, and seeding.
 #include "registry_fixture.h"
 
 #include "host/debug_sink.h"
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace registry_test;
 
@@ -197,6 +199,109 @@ TEST_F(RegistryStore, ADamagedFileGivesAnErrorAndAnEmptyRegistryAndIsKeptAside) 
     EXPECT_FALSE(exists(file_));
     EXPECT_EQ(read_text(file_ + ".damaged"), c.text);
   }
+}
+
+// The registry as the phone saved it, with a last good copy beside it; then the file damaged
+// in each way a device meets. The registry comes back whole from the copy, the file is written
+// again, and what stood in its place is kept aside.
+TEST_F(RegistryStore, ADamagedOrMissingFileIsRestoredFromItsLastGoodCopy) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+    const char* said;  // in the message
+    bool kept_aside;
+  };
+  const Case cases[] = {
+      {"cut", [](const std::string& file) { write_text(file, read_text(file).substr(0, read_text(file).size() / 2)); },
+       "is damaged at line", true},
+      {"random bytes",
+       [](const std::string& file) {
+         std::string bytes = read_text(file);
+         unsigned seed = 157;
+         for (char& byte : bytes) byte = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+         write_text(file, bytes);
+       },
+       "is damaged at line", true},
+      {"emptied", [](const std::string& file) { write_text(file, ""); }, "is empty", true},
+      {"removed", [](const std::string& file) { std::filesystem::remove(file); }, "is missing", false},
+      {"a folder in its place",
+       [](const std::string& file) {
+         std::filesystem::remove(file);
+         std::filesystem::create_directory(file);
+       },
+       "cannot be read", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::registry_reset();
+    std::filesystem::remove_all(file_ + ".damaged");
+    HKEY key = create_key(HKEY_LOCAL_MACHINE, u"Software\\Quorvel\\Sayro");
+    set_string(key, u"Path", u"\\Program Files\\Pellor\\Sayro");
+    RegCloseKey(key);
+    ASSERT_TRUE(host::registry_save_file(file_).ok());
+    const std::string saved = read_text(file_);
+    ASSERT_EQ(read_text(file_ + ".last"), saved) << "the last good copy is the registry as saved";
+    c.damage(file_);
+    const bool was_folder = std::filesystem::is_directory(file_);
+    const std::string damaged = was_folder ? "" : read_text(file_);
+
+    host::registry_reset();
+    host::RegistryStoreResult result = host::registry_load_file(file_);
+    EXPECT_TRUE(result.ok()) << result.message;
+    EXPECT_TRUE(result.restored);
+    EXPECT_NE(result.message.find(c.said), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("restored from its last good copy"), std::string::npos) << result.message;
+    EXPECT_EQ(host::registry_text(), saved) << "every key and value is back";
+    EXPECT_EQ(read_text(file_), saved) << "the file is written again";
+    EXPECT_EQ(std::filesystem::exists(file_ + ".damaged"), c.kept_aside);
+    if (c.kept_aside) {
+      EXPECT_EQ(std::filesystem::is_directory(file_ + ".damaged"), was_folder);
+      if (!was_folder) EXPECT_EQ(read_text(file_ + ".damaged"), damaged) << "kept as it was";
+    }
+  }
+}
+
+TEST_F(RegistryStore, EachDamagedFileIsKeptUnderANameOfItsOwn) {
+  set_dword(HKEY_LOCAL_MACHINE, u"Saved", 1);
+  ASSERT_TRUE(host::registry_save_file(file_).ok());
+  for (const std::string& damage : {std::string("first"), std::string("second"), std::string("third")}) {
+    write_text(file_, damage);
+    EXPECT_TRUE(host::registry_load_file(file_).restored);
+  }
+  EXPECT_EQ(read_text(file_ + ".damaged"), "first");
+  EXPECT_EQ(read_text(file_ + ".damaged.2"), "second");
+  EXPECT_EQ(read_text(file_ + ".damaged.3"), "third");
+}
+
+// A power cut while the registry is written leaves a part of the new text in the temporary
+// file and the old file whole: the phone starts from the old one.
+TEST_F(RegistryStore, ACutWhileSavingLeavesTheOldFileToStartFrom) {
+  set_dword(HKEY_LOCAL_MACHINE, u"Saved", 1);
+  ASSERT_TRUE(host::registry_save_file(file_).ok());
+  const std::string saved = read_text(file_);
+  set_dword(HKEY_LOCAL_MACHINE, u"Later", 2);
+  const std::string newer = host::registry_text();
+  write_text(file_ + ".tmp", newer.substr(0, newer.size() / 2));
+
+  host::registry_reset();
+  host::RegistryStoreResult result = host::registry_load_file(file_);
+  EXPECT_TRUE(result.ok()) << result.message;
+  EXPECT_FALSE(result.restored);
+  EXPECT_EQ(host::registry_text(), saved);
+  ASSERT_TRUE(host::registry_save_file(file_).ok()) << "the next save writes over the cut temporary file";
+  EXPECT_EQ(read_text(file_), saved);
+  EXPECT_EQ(read_text(file_ + ".last"), saved);
+}
+
+TEST_F(RegistryStore, WithoutALastGoodCopyAMissingFileGivesAnEmptyRegistry) {
+  set_dword(HKEY_LOCAL_MACHINE, u"Saved", 1);
+  ASSERT_TRUE(host::registry_save_file(file_).ok());
+  std::filesystem::remove(file_);
+  std::filesystem::remove(file_ + ".last");
+  host::RegistryStoreResult result = host::registry_load_file(file_);
+  EXPECT_TRUE(result.ok());
+  EXPECT_FALSE(result.restored);
+  EXPECT_TRUE(registry_is_empty());
 }
 
 TEST_F(RegistryStore, AMissingFileGivesAnEmptyRegistryThatFlushWritesThere) {

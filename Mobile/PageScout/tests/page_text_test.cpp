@@ -70,6 +70,23 @@ TEST(PageText, TrimmingRemovesBlanksAndAPairOfQuotesWithTheBlanksInside) {
   }
 }
 
+TEST(PageText, AShownTextIsOneLineWithoutTheCharactersThatTakeNoRoom) {
+  struct {
+    const char16_t* text;
+    const char16_t* shown;
+  } cases[] = {
+      {u"\u200b\u00a0", u""},                  // an empty heading an editor left
+      {u" \u200b \u2060\ufeff ", u""},
+      {u"Head\u200bof the\u00a0river", u"Headof the river"},
+      {u"  Two\r\n\tlines  ", u"Two lines"},
+      {u"\u200cword\u200d", u"\u200cword\u200d"},  // joiners shape the letters beside them: kept
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(narrow(c.text));
+    EXPECT_EQ(c.shown, shown_text(c.text));
+  }
+}
+
 TEST(PageText, ARunIsBlankWhenEmptyAllWhiteOrHoldingAControlCharacter) {
   struct {
     const char16_t* run;

@@ -33,7 +33,8 @@ class PageWalk : public WalkTest {};
 
 TEST_F(MshtmlWalk, PagesGiveTheirTextsAndElementsInDocumentOrder) {
   std::vector<WalkCase> cases = {
-      {"text standing in the body is not recorded", "<body>loose<p>para</p>tail</body>", {"0 P(64) \"para\""}},
+      {"text standing in the body is read as a paragraph's", "<body>loose<p>para</p>tail</body>",
+       {"0 BODY(13) \"loose\" children=1", "0 P(64) \"para\"", "0 BODY(13) \"tail\" children=1"}},
       {"a bold word before the paragraph's own text",
        "<body><p><b>bold</b> text</p></body>",
        {"0 B(7) \"bold\"", "0 P(64) \"text\" children=1"}},
@@ -141,6 +142,10 @@ TEST_F(MshtmlWalk, ElementsWithNothingToSayAndSeparatorsBetweenLinksArePassedOve
        "<body><a id=\"top\"></a><a name=\"content\"></a><div class=\"clear\"></div><span> </span><hr>"
        "<table><tr><td></td><td>&nbsp;</td></tr></table><h1>Daily News</h1></body>",
        {"0 H1(35) \"Daily News\""}},
+      {"headings and paragraphs an editor left empty: zero-width and no-break spaces",
+       "<body><h2 class=\"wp-block-heading\">&#8203;&nbsp;</h2><p>Indoor sessions</p>"
+       "<h2><strong>&#8203;</strong>&nbsp;</h2><p>&#xFEFF;&#8288; </p><h2>Race day</h2></body>",
+       {"0 P(64) \"Indoor sessions\"", "0 H2(36) \"Race day\""}},
       {"bars between the links of a navigation bar",
        "<body><div id=\"nav\"><a href=\"/\">Home</a> | <a href=\"/world\">World</a> |\n"
        "<a href=\"/sport\">Sport</a></div><p>Lead story</p></body>",
@@ -173,9 +178,16 @@ TEST_F(MshtmlWalk, ElementsWithNothingToSayAndSeparatorsBetweenLinksArePassedOve
        {"1 A(1) \"News\" href=c.htm", "0 P(64) \"(2 comments) | today\" children=1", "0 P(64) \"Up\" children=1",
         "1 A(1) \"top\" href=u.htm", "0 P(64) \"Top ] [ 2 / 3 >> end\"", "0 P(64) \"> quoted >\""}},
       {"punctuation that belongs to the text stays",
-       "<body><p>2 &gt; 1</p><p>Read <a href=\"r.htm\">the report</a>.</p><p>|</p><p>Q &amp; A</p></body>",
+       "<body><p>2 &gt; 1</p><p>Read <a href=\"r.htm\">the report</a>, then sign.</p><p>|</p><p>Q &amp; A</p>"
+       "<p>Why?</p><p>.</p></body>",
        {"0 P(64) \"2 > 1\"", "0 P(64) \"Read\" children=1", "1 A(1) \"the report\" href=r.htm",
-        "0 P(64) \".\" children=1", "0 P(64) \"|\"", "0 P(64) \"Q & A\""}},
+        "0 P(64) \", then sign.\" children=1", "0 P(64) \"|\"", "0 P(64) \"Q & A\"", "0 P(64) \"Why?\"",
+        "0 P(64) \".\""}},
+      {"a sentence's marks alone after a link end the link's sentence",
+       "<body><p>Read <a href=\"r.htm\">the report</a>.</p><p>Ask <a href=\"c.htm\">the captain</a>?!</p>"
+       "<p>See <a href=\"t.htm\">the times</a> ;</p></body>",
+       {"0 P(64) \"Read\" children=1", "1 A(1) \"the report\" href=r.htm", "0 P(64) \"Ask\" children=1",
+        "1 A(1) \"the captain\" href=c.htm", "0 P(64) \"See\" children=1", "1 A(1) \"the times\" href=t.htm"}},
       {"icons hidden from assistive technology inside a link and a heading",
        "<body><h2><span class=\"icon\" aria-hidden=\"true\">&sect;</span> House rules</h2>"
        "<a href=\"p2.htm\" rel=\"next\">Next page <span aria-hidden=\"true\">&rsaquo;</span></a></body>",
@@ -211,6 +223,18 @@ TEST_F(MshtmlWalk, FormulasAreOneRecordWithTheirText) {
        "<annotation encoding=\"application/x-tex\">a+b</annotation></semantics></math><p>end</p></body>",
        {"0 P(64) \"The roots are\"", "0 MATH(-1) \"x equals 2\" children=3", "0 MATH(-1) \"a+b\" children=1",
         "0 P(64) \"end\""}},
+      {"formulas of a script library between texts in the body: each its clipped MathML copy, once",
+       "<body>Let <mjx-container jax=\"CHTML\" style=\"position: relative;\"><mjx-math aria-hidden=\"true\">"
+       "<mjx-mi><mjx-c class=\"mjx-c1D453\"></mjx-c></mjx-mi></mjx-math><mjx-assistive-mml display=\"inline\" "
+       "style=\"position: absolute; top: 0px; left: 0px; clip: rect(1px, 1px, 1px, 1px)\"><math><mi>f</mi><mo>=</mo>"
+       "<mn>0</mn></math></mjx-assistive-mml></mjx-container> be given and <mjx-container jax=\"CHTML\">"
+       "<mjx-math aria-hidden=\"true\"><mjx-c></mjx-c></mjx-math><mjx-assistive-mml display=\"inline\"><math>"
+       "<mi>g</mi></math></mjx-assistive-mml></mjx-container> hold.<h2>Next</h2>After <mjx-container jax=\"CHTML\">"
+       "<mjx-math aria-hidden=\"true\"><mjx-c></mjx-c></mjx-math><mjx-assistive-mml display=\"inline\"><math>"
+       "<mi>h</mi></math></mjx-assistive-mml></mjx-container> the end.</body>",
+       {"0 BODY(13) \"Let\" children=4", "0 MATH(-1) \"f=0\" children=3", "0 BODY(13) \"be given and\" children=4",
+        "0 MATH(-1) \"g\" children=1", "0 BODY(13) \"hold.\" children=4", "0 H2(36) \"Next\"",
+        "0 BODY(13) \"After\" children=4", "0 MATH(-1) \"h\" children=1", "0 BODY(13) \"the end.\" children=4"}},
       {"a formula inside a paragraph keeps its place",
        "<body><p>Energy is <math><mi>E</mi><mo>=</mo><mi>m</mi><msup><mi>c</mi><mn>2</mn></msup></math> "
        "as shown.</p></body>",
@@ -247,6 +271,14 @@ TEST_F(MshtmlWalk, ControlsAreOneRecordEachWithTheirWholeLabel) {
        "<input type=\"text\" name=\"zip\" title=\"Postcode\"></form></div></body>",
        {"1 BUTTON(15) \"Open menu\" children=1", "1 INPUT(47) \"Search the site\"", "1 BUTTON(15) \"Search\" children=1",
         "1 BUTTON(15) \"Clear all\" children=1", "1 INPUT(47) \"Go\"", "1 INPUT(47) \"Postcode\""}},
+      {"a label without for beside the wrapper of its field, in one group",
+       "<body><h2>Members sign in</h2><form class=\"form-horizontal\"><div class=\"form-group\">"
+       "<label class=\"control-label\">Card number</label><div class=\"input-wrap\">"
+       "<input type=\"text\" name=\"username\" class=\"form-control\"></div></div>"
+       "<div class=\"form-group\"><label class=\"control-label\">Notes</label><p>Optional</p>"
+       "<div class=\"input-wrap\"><input type=\"text\" name=\"notes\"></div></div></form></body>",
+       {"0 H2(36) \"Members sign in\"", "0 LABEL(51) \"Card number\"", "1 INPUT(47) \"Card number\"",
+        "0 LABEL(51) \"Notes\"", "0 P(64) \"Optional\"", "1 INPUT(47) \"\""}},
       {"the text beside a control without a label",
        "<body><form><p>Search: <input type=\"text\" name=\"s\"></p>"
        "<p><input type=\"checkbox\" name=\"terms\"> I accept the terms</p>"
@@ -444,7 +476,8 @@ TEST_F(PageWalk, FailingDocumentCallsCountAsEmptyAnswers) {
     Lines records;
   } cases[] = {
       {"IHTMLElement2", "getBoundingClientRect", HtmlFlavour::mshtml, true, {}},
-      {"IHTMLElement", "get_children", HtmlFlavour::mshtml, true, {}},
+      // No child to walk: the body's markup is read as the texts that stand in it.
+      {"IHTMLElement", "get_children", HtmlFlavour::mshtml, true, {"0 BODY(13) \"link\"", "0 BODY(13) \"two\""}},
       {"IHTMLElement", "get_outerHTML", HtmlFlavour::mshtml, true, {"1 A(1) \"link\"", "0 P(64) \"two\""}},
       {"IHTMLDocument2", "get_all", HtmlFlavour::mshtml, false, {}},
       {"ICompactElement", "get_innerText", HtmlFlavour::compact, true,

@@ -745,7 +745,9 @@ void say_item(UString* out, ReaderSituation* s) {
   Area* control = s->current_info.focus_kind == FOCUS_KIND_CONTROL ? s->current_info.control_area : nullptr;
   bool said_by_label_after = control != nullptr && label_mode_of(s) == 0 && label_link_of(control, 0) == control &&
                              area_has_text(control);
-  if (reader_kind != 0 && !kind_said && (out->block_count != blocks || said_by_label_after)) {
+  // A button that shows no text (an icon) is said by its kind alone: a stop on it says something.
+  bool button_without_text = control != nullptr && control->type == BUTTON && !area_has_text(control);
+  if (reader_kind != 0 && !kind_said && (out->block_count != blocks || said_by_label_after || button_without_text)) {
     out->add_prompt(static_cast<int>(reader_kind), 0);
     out->flush();
   }

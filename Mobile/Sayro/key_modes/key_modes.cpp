@@ -6,13 +6,13 @@
 #include "action_executor.h"
 #include "focus_announcement.h"
 #include "keyboard_modes.h"
-#include "program_state.h"
 #include "operations_engine.h"
 #include "option_links.h"
 #include "options.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"
 #include "reader_settings.h"
+#include "reader_windows.h"
 #include "settings_change_links.h"
 #include "settings_lifecycle.h"
 #include "speech_server_link.h"
@@ -42,6 +42,8 @@ constexpr DWORD SETTING_CHAR_ECHO = 1124;
 constexpr DWORD SETTING_VERBOSITY = 1837;
 constexpr DWORD OPTION_SPEECH_ON = 17;
 
+// The key timeout runs from the mode's opening, the command timeout from the last command run
+// in it; the keys and timing page names each setting by its time.
 constexpr UINT key_timeout_ms[] = {0, 1000, 1500, 2000, 5000, 10000};
 constexpr UINT command_timeout_ms[] = {0, 500, 1000, 1500, 2000, 5000, 10000};
 
@@ -50,7 +52,8 @@ UINT timeout_of(const UINT (&table)[N], BYTE setting) {
   return setting < N ? table[setting] : 0;
 }
 
-HWND reader_window() { return program_state().running_reader_window; }
+// The timers are the reader window's own (timers 18 and 20 of its procedure).
+HWND reader_window() { return reader_windows.reader_window; }
 
 void stop_timer(UINT_PTR* timer, UINT_PTR id) {
   if (*timer == 0) return;
@@ -358,6 +361,8 @@ void restart_command_timer(DWORD command, UString* utterance) {
     return;
   }
   if (key_mode_state.mode_bit != KEY_MODE_TIMEOUT_BIT) return;
+  // The mode's own prompt is left out of the spoken history; what its commands say is kept.
+  spoken_history.recording = true;
   stop_key_timer();
   restart_timer(&key_mode_state.command_timer, READER_TIMER_COMMAND_TIMEOUT,
                 timeout_of(command_timeout_ms, command_timeout_setting()));

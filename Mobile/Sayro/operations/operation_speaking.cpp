@@ -133,6 +133,8 @@ void run_operation_and_speak(DWORD id, DWORD* press_count, DWORD key_flag, int s
   bool kept = utterance != nullptr &&
               render_run_output(utterance, result, suppress_repeat, monitor_marks);
   if (!kept) delete utterance;
+  // What the run said is one utterance of the spoken history.
+  history_commit();
   // What the run queued has been rendered: a continuous reading may drop it once it is heard.
   if (current_situation != nullptr) links.release_held_regions(current_situation);
   spoken_history.replaying = false;

@@ -83,6 +83,8 @@ WCHAR* shown_text() {
     if (page_request_text(PAGE_CMD_INPUT_TYPE, &type) && type != nullptr &&
         (_wcsicmp(type, u"submit") == 0 || _wcsicmp(type, u"button") == 0 || _wcsicmp(type, u"reset") == 0))
       value_text = true;
+    // An image button shows its alternative text, which the server records as its label.
+    if (type != nullptr && _wcsicmp(type, u"image") == 0) page_request_text(PAGE_CMD_ELEMENT_TEXT, &text);
     qvl_delete(type);
   }
   if (blank(text) && value_text) {

@@ -51,7 +51,8 @@ int input_name(const WCHAR* type) {
   if (type == nullptr) return 0;
   if (_wcsicmp(type, u"text") == 0 || _wcsicmp(type, u"password") == 0 || _wcsicmp(type, u"textarea") == 0)
     return EDIT_NAME;
-  if (_wcsicmp(type, u"submit") == 0 || _wcsicmp(type, u"button") == 0 || _wcsicmp(type, u"reset") == 0)
+  if (_wcsicmp(type, u"submit") == 0 || _wcsicmp(type, u"button") == 0 || _wcsicmp(type, u"reset") == 0 ||
+      _wcsicmp(type, u"image") == 0)
     return BUTTON_NAME;
   if (_wcsicmp(type, u"checkbox") == 0) return CHECK_BOX_NAME;
   if (_wcsicmp(type, u"radio") == 0) return RADIO_BUTTON_NAME;
@@ -120,7 +121,8 @@ void PageReader::list_record(bool heading, const WCHAR* label, int* kind, WCHAR*
   // the text before any other field, and a select box without either its chosen option. A text
   // area's record text may be its value: it is named as a field without one.
   if (field == BUTTON_NAME) request_text(PAGE_CMD_VALUE_TEXT, text);
-  if (field == BUTTON_NAME && blank(*text) && tag == TAG_BUTTON) {
+  // A button element, or an image button, without a value says its label.
+  if (field == BUTTON_NAME && blank(*text)) {
     qvl_delete(*text);
     *text = nullptr;
     request_text(PAGE_CMD_ELEMENT_TEXT, text);

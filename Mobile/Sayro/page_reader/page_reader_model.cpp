@@ -284,7 +284,8 @@ void PageReader::build_input(Area* pane) {
   if (!request_input_type(&type.text)) return;
   RECT rect = {};
   control_rect(&rect);
-  bool button = type_is(type.text, u"submit") || type_is(type.text, u"button") || type_is(type.text, u"reset");
+  bool image = type_is(type.text, u"image");
+  bool button = image || type_is(type.text, u"submit") || type_is(type.text, u"button") || type_is(type.text, u"reset");
   bool check = type_is(type.text, u"checkbox"), radio = type_is(type.text, u"radio");
   bool password = type_is(type.text, u"password"), text_area = type_is(type.text, u"textarea");
   bool edit = password || text_area || type_is(type.text, u"text");
@@ -294,7 +295,8 @@ void PageReader::build_input(Area* pane) {
   append_child_area(control, pane, 0);
   HeapText value;
   if (button) {
-    request_text(PAGE_CMD_VALUE_TEXT, &value.text);
+    // An image button says the label the server records (its alternative text), not its value.
+    request_text(image ? PAGE_CMD_ELEMENT_TEXT : PAGE_CMD_VALUE_TEXT, &value.text);
     add_label(control, value.text, rect, LabelPlace::caption_and_after);
     text_length = length_of(value.text);
     take_area(control, control);

@@ -26,6 +26,7 @@
 #include "reader_pools.h"
 #include "reader_window.h"
 #include "settings_lifecycle.h"
+#include "startup_speech.h"
 #include "system_info.h"
 #include "verbosity.h"
 
@@ -37,7 +38,8 @@ constexpr DWORD SHELL_RESTART_ORDINAL = 2011;
 constexpr UINT SHELL_REBOOT_FLAG = 2;
 // Used only when the prompt cannot serve as the format.
 constexpr const WCHAR* SETTINGS_FAIL_FALLBACK = u"Failed to load %s%s%s";
-constexpr const WCHAR* STARTUP_ERROR_TITLE = u"Startup Error";
+// The English prompt's words: one title for every start-up error, prompts loaded or not.
+constexpr const WCHAR* STARTUP_ERROR_TITLE = u"Screen reader start-up error";
 
 typedef BOOL(WINAPI* SHELL_RESTART)(UINT flags, DWORD reserved);
 
@@ -48,9 +50,11 @@ const WCHAR* prompt_or_empty(int number) {
   return text != nullptr ? text : u"";
 }
 
-// Before the settings are loaded no prompt has a text: the title then is the built-in one.
+// Before the settings are loaded no prompt has a text: the title then is the built-in one. The
+// message is said first: the reader that would read the box is the program that cannot start.
 void startup_error_box(const WCHAR* text) {
   const WCHAR* title = prompt_or_empty(PROMPT_STARTUP_ERROR_TITLE);
+  say_startup_problem(text);
   MessageBoxW(nullptr, text, title[0] != 0 ? title : STARTUP_ERROR_TITLE, STARTUP_ERROR_STYLE);
 }
 
@@ -81,33 +85,55 @@ const WCHAR* char_table_path() {
 
 constexpr int SYSTEM_SETTINGS_FILE = 2;
 
+// The prompt's "failed to load" with the file, then what is wrong with it.
 void settings_fail_box(int broken_file) {
   static const WCHAR* const file_names[] = {u"controls.ucp", u"system.ucp", u"menu.ucp"};
   const WCHAR* file = broken_file >= 1 && broken_file <= 3 ? file_names[broken_file - 1] : u"";
   const WCHAR* folder = broken_file == 1 ? settingspath : defaultspath;
   const WCHAR* format = qvlpro_GetPromptW(PROMPT_SETTINGS_FAIL);
   if (!prompt_format_fits(format, "sss")) format = SETTINGS_FAIL_FALLBACK;
+  WCHAR path[MAX_PATH];
+  _snwprintf(path, MAX_PATH - 1, u"%s\\%s", folder, file);
+  path[MAX_PATH - 1] = 0;
   WCHAR text[1024];
   _snwprintf(text, 1023, format, folder, u"\\", file);
+  text[1023] = 0;
+  size_t length = wcslen(text);
+  _snwprintf(text + length, 1023 - length, u": the file is %s.", file_fault(path));
   text[1023] = 0;
   startup_error_box(text);
 }
 
-// The prompt file of the start-up language, the one the reader tried first.
-void prompt_file_missing_box() {
-  WCHAR text[MAX_PATH + 64];
+// The prompt file of the start-up language, the one the reader tried first. Without prompts the
+// words are the built-in English ones.
+void prompt_file_box() {
+  WCHAR path[MAX_PATH];
   const WCHAR* folder = settings_start.language_folder != nullptr ? settings_start.language_folder : u"";
-  _snwprintf(text, MAX_PATH + 63, u"Prompt file missing: %s\\PRO%05d.INI", folder,
-             static_cast<int>(settings_start.language));
-  text[MAX_PATH + 63] = 0;
-  MessageBoxW(nullptr, text, STARTUP_ERROR_TITLE, STARTUP_ERROR_STYLE);
+  _snwprintf(path, MAX_PATH - 1, u"%s\\PRO%05d.INI", folder, static_cast<int>(settings_start.language));
+  path[MAX_PATH - 1] = 0;
+  WCHAR text[MAX_PATH + 96];
+  _snwprintf(text, MAX_PATH + 95, u"The screen reader cannot start: the prompt file %s is %s.", path, file_fault(path));
+  text[MAX_PATH + 95] = 0;
+  startup_error_box(text);
 }
 
-int char_table_error_prompt(DWORD status) {
+bool file_is_empty(const WCHAR* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD size = GetFileSize(file, nullptr);
+  CloseHandle(file);
+  return size == 0;
+}
+
+// The table's prompt names what is wrong: missing, cannot be read, damaged. A table that could
+// not be opened is named by what is found at its path; an empty one maps to nothing: damaged.
+int char_table_error_prompt(DWORD status, const WCHAR* path) {
   switch (status) {
-    case CHAR_TABLE_NOT_OPENED: return PROMPT_UDT_OPEN;
+    case CHAR_TABLE_NOT_OPENED:
+      return path == nullptr || wcscmp(file_fault(path), u"missing") == 0 ? PROMPT_UDT_OPEN : PROMPT_UDT_MAP;
     case CHAR_TABLE_NO_MAPPING:
-    case CHAR_TABLE_NO_VIEW: return PROMPT_UDT_MAP;
+    case CHAR_TABLE_NO_VIEW: return path != nullptr && file_is_empty(path) ? PROMPT_UDT_BAD : PROMPT_UDT_MAP;
     case CHAR_TABLE_FAILED_VERIFICATION: return PROMPT_UDT_BAD;
     default: return 0;
   }
@@ -225,15 +251,15 @@ int start_reader_program() {
   }
   play_start_sound();
   if (loaded_prompt_language == NO_PROMPT_LANGUAGE) {
-    prompt_file_missing_box();
+    prompt_file_box();
     return end_start(START_NO_PROMPTS);
   }
   int components = device_services().check_all_component_versions(nullptr);
   if (components != 0) return end_start(components);
   DWORD status = make_speech_tables();
   if (status != CHAR_TABLE_READY) {
-    if (char_table_error_prompt(status) != 0)
-      formatted_error_box(char_table_error_prompt(status), char_table_path());
+    int prompt = char_table_error_prompt(status, char_table_path());
+    if (prompt != 0) formatted_error_box(prompt, char_table_path());
     return end_start(START_CHAR_TABLE_BASE + static_cast<int>(status));
   }
   return start_detection_and_reader();
@@ -357,7 +383,12 @@ void program_closedown() {
   if (state.reboot_at_exit) restart_device();
 }
 
-void delete_autostart_key() { RegDeleteKeyW(HKEY_CURRENT_USER, AUTOSTART_KEY); }
+// Flushed at once: a marker kept in the saved registry would outlive this boot if the phone lost
+// its power while the reader runs.
+void delete_autostart_key() {
+  RegDeleteKeyW(HKEY_CURRENT_USER, AUTOSTART_KEY);
+  RegFlushKey(HKEY_CURRENT_USER);
+}
 
 int run_reader_program(HINSTANCE instance, const WCHAR* command_line) {
   program_state() = {};

@@ -45,20 +45,29 @@ void merge_key_burst(HWND window, LPARAM data) {
     PeekMessageW(&next, window, WM_READER_EVENT, WM_READER_EVENT, PM_REMOVE);
 }
 
-// The right soft key's command outside the key mode (the last caller).
+// The right soft key's command outside the key mode (the last caller), and the reader key.
 constexpr DWORD ROW_RIGHT_SOFT_KEY_CALLER = 935;
+constexpr DWORD ROW_READER_KEY = 934;
 constexpr BYTE RIGHT_SOFT_KEY = 0x71;  // the phone's right soft key (VK_F2)
 
-// While the reader menu is in front its soft keys are its own: the right soft key's command
-// gives the key to the menu instead (marked, so that the monitor lets it pass), and the menu's
-// bar opens its pop-up of About and Quit.
+// The key a row's command gives to the reader menu in front: 0 for none.
+BYTE menu_key_of(const HOTKEY_COMMAND* row) {
+  if (row == nullptr) return 0;
+  if (row->command_id == ROW_RIGHT_SOFT_KEY_CALLER) return RIGHT_SOFT_KEY;
+  if (row->command_id == ROW_READER_KEY) return VK_HOME;
+  return 0;
+}
+
+// While the reader menu is in front its soft keys and Home are its own: the right soft key's
+// command and the reader key give their key to the menu instead (marked, so that the monitor
+// lets it pass): the menu's bar opens its pop-up of About and Quit, Home goes to the first page.
 bool key_given_to_menu(LPARAM data) {
-  const HOTKEY_COMMAND* row = checked_row(data);
-  if (row == nullptr || row->command_id != ROW_RIGHT_SOFT_KEY_CALLER) return false;
+  BYTE key = menu_key_of(checked_row(data));
+  if (key == 0) return false;
   HWND menu = reader_windows.menu_dialog;
   if (menu == nullptr || GetForegroundWindow() != menu) return false;
-  keybd_event(RIGHT_SOFT_KEY, INJECTED_KEY_MARKER, 0, 0);
-  keybd_event(RIGHT_SOFT_KEY, INJECTED_KEY_MARKER, KEYEVENTF_KEYUP, 0);
+  keybd_event(key, INJECTED_KEY_MARKER, 0, 0);
+  keybd_event(key, INJECTED_KEY_MARKER, KEYEVENTF_KEYUP, 0);
   return true;
 }
 

@@ -158,6 +158,8 @@ void history_commit() {
   if (fresh == nullptr) return;
   entry->add_to_tail(&spoken_history.head, &spoken_history.tail);
   spoken_history.last_spoken = entry;
+  // Browsing starts again from what was said last.
+  spoken_history.cursor = nullptr;
   spoken_history.under_way = fresh;
   if (++spoken_history.count > HISTORY_LIMIT) {
     delete spoken_history.head;

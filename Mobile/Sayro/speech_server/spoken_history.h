@@ -80,7 +80,7 @@ struct SpokenHistory {
   int count = 0;
   SpokenEntry* cursor = nullptr;
   SpokenEntry* last_spoken = nullptr;
-  bool recording = true;   // cleared while the reader is in key mode 0x10000
+  bool recording = true;   // cleared as the reader key's mode opens, raised by its first command
   bool replaying = false;  // raised by a history action, lowered after every operation
 };
 

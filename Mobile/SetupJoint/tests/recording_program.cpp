@@ -1,5 +1,6 @@
 // A program for the setup's and the launcher's tests: appends "<its own path> <command line>"
-// to \record.txt and ends. Installed under the names of the programs they start.
+// to \record.txt and ends; with "/stay" in its command line it ends only when the named event
+// "RecordingProgramEnd" is set. Installed under the names of the programs they start.
 #include <windows.h>
 
 #include <string>
@@ -16,5 +17,10 @@ extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
   DWORD written = 0;
   WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   CloseHandle(file);
+  if (command_line != nullptr && std::u16string(command_line).find(u"/stay") != std::u16string::npos) {
+    HANDLE end = CreateEventW(nullptr, TRUE, FALSE, u"RecordingProgramEnd");
+    WaitForSingleObject(end, INFINITE);
+    CloseHandle(end);
+  }
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <host/message_box_script.h>
 #include <host/registry_store.h>
+#include <host/sound_log.h>
 #include <host/start_signals.h>
 
 #include "kernel/internal/clock.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,31 @@ class Launcher : public testing::Test {
     return true;
   }
   static void reader_deletes_marker() { RegDeleteKeyW(HKEY_CURRENT_USER, marker_key); }
+  // Whether no process of the started program runs any more (waits a bounded number of steps).
+  static bool program_ended() {
+    for (int step = 0; step < 100; ++step) {
+      if (!program_runs()) return true;
+      Sleep(100);
+    }
+    return false;
+  }
+  static bool program_runs() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 process{};
+    process.dwSize = sizeof process;
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &process); more && !found; more = Process32Next(snapshot, &process))
+      found = std::u16string(process.szExeFile) == u"Sayro.exe";
+    CloseToolhelp32Snapshot(snapshot);
+    return found;
+  }
+  // The error sounds played since the last call.
+  static int error_sounds() {
+    int played = 0;
+    for (const host::SoundLogEntry& entry : host::take_sound_log())
+      if (entry.source == host::SoundSource::message_beep && entry.flags == MB_ICONHAND) ++played;
+    return played;
+  }
   // The texts of the message boxes shown since the last call, each with its title.
   static std::vector<std::string> boxes() {
     std::vector<std::string> shown;
@@ -94,25 +121,51 @@ class Launcher : public testing::Test {
 
 TEST_F(Launcher, SignalsItsNumberStartsTheProgramOnceAndNotAgainInTheSameBoot) {
   install_program("Program Files/Pellor/Sayro/Sayro.exe");
-  settings("[STARTUP]\npath=\"\\Program Files\\Pellor\\Sayro\\Sayro.exe\"\ncmd_line=/c\n");
+  settings("[STARTUP]\npath=\"\\Program Files\\Pellor\\Sayro\\Sayro.exe\"\ncmd_line=/c /stay\n");
+  HANDLE program_end = CreateEventW(nullptr, TRUE, FALSE, u"RecordingProgramEnd");
   EXPECT_EQ(1, run_launcher(u"71"));
   EXPECT_TRUE(host::wait_for_start_signal(71, 0));
-  EXPECT_EQ((std::vector<std::string>{"\\Program Files\\Pellor\\Sayro\\Sayro.exe /c"}), record());
+  EXPECT_EQ((std::vector<std::string>{"\\Program Files\\Pellor\\Sayro\\Sayro.exe /c /stay"}), record());
   EXPECT_TRUE(marker_exists());
 
-  EXPECT_EQ(1, run_launcher(u"72")) << "the reader has not deleted the marker yet";
+  EXPECT_EQ(1, run_launcher(u"72")) << "the program runs and has not deleted the marker yet";
   EXPECT_TRUE(host::wait_for_start_signal(72, 0)) << "a second run still signals";
   EXPECT_EQ(1u, record().size());
 
   reader_deletes_marker();  // as the reader does at its start; the next boot starts it again
+  SetEvent(program_end);
+  EXPECT_TRUE(program_ended());
   EXPECT_EQ(1, run_launcher());
   EXPECT_EQ(2u, record().size());
+  CloseHandle(program_end);
 }
 
-TEST_F(Launcher, WithoutAPathItEndsWithMinus3RemovesTheMarkerAndNamesTheFile) {
-  const std::string file_named =
-      "Startup Error: The screen reader cannot start: \\Windows\\StartupSayro.ini names no program to start.";
+// The phone lost its power while the program ran, before it deleted the marker, and the saved
+// registry kept it: at the next boot the marker names no running program and the launcher
+// starts the program as on any boot.
+TEST_F(Launcher, AMarkerLeftByAnEarlierBootDoesNotStopTheStart) {
+  install_program("Program Files/Pellor/Sayro/Sayro.exe");
+  settings("[STARTUP]\npath=\\Program Files\\Pellor\\Sayro\\Sayro.exe\n");
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, marker_key, 0, nullptr, 0, 0, nullptr, &key, nullptr));
+  RegCloseKey(key);
+  for (const char16_t* boot : {u"81", u"82"}) {
+    SCOPED_TRACE(std::string(boot, boot + 2));
+    EXPECT_EQ(1, run_launcher(boot));
+    EXPECT_TRUE(program_ended());
+    EXPECT_TRUE(marker_exists()) << "the program (a stand-in) did not delete it";
+  }
+  EXPECT_EQ(2u, record().size()) << "each boot started the program";
+  EXPECT_EQ(boxes(), std::vector<std::string>{});
+}
+
+TEST_F(Launcher, WithoutAPathItEndsWithMinus3RemovesTheMarkerAndNamesTheFileAndItsFault) {
+  const std::string damaged = "Screen reader start-up error: The screen reader cannot start: \\Windows\\StartupSayro.ini "
+                              "is damaged, it names no program to start.";
+  const std::string missing =
+      "Screen reader start-up error: The screen reader cannot start: \\Windows\\StartupSayro.ini is missing.";
   host::take_message_box_calls();
+  host::take_sound_log();
   const std::string random_bytes("\x8f\x03[STA\x00\xffpath\x1b=", 14);
   for (const std::string& text :
        {std::string("[STARTUP]\ncmd_line=/c\n"), std::string("[STARTUP]\npath=\n"), std::string("[STAR"), random_bytes,
@@ -122,12 +175,34 @@ TEST_F(Launcher, WithoutAPathItEndsWithMinus3RemovesTheMarkerAndNamesTheFile) {
     else fs::remove(root_.path() / "Windows/StartupSayro.ini");
     EXPECT_EQ(-3, run_launcher());
     EXPECT_FALSE(marker_exists());
-    EXPECT_EQ(boxes(), std::vector<std::string>{file_named});
+    EXPECT_EQ(boxes(), std::vector<std::string>{text == "absent" ? missing : damaged});
+    EXPECT_EQ(error_sounds(), 1) << "no speech server here: the message cannot be said";
     if (text != "absent") {
       std::ifstream kept(root_.path() / "Windows/StartupSayro.ini", std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text) << "the file is left as it is";
     }
   }
+}
+
+// The platform notes a registry restored at this boot; the launcher tells the user before the
+// program starts (here without a speech server: the error sound), and says nothing otherwise.
+TEST_F(Launcher, ARestoredRegistryIsToldBeforeTheProgramStarts) {
+  install_program("Program Files/Pellor/Sayro/Sayro.exe");
+  settings("[STARTUP]\npath=\\Program Files\\Pellor\\Sayro\\Sayro.exe\n");
+  for (DWORD restored : {0u, 1u, 2u}) {
+    SCOPED_TRACE(restored);
+    reader_deletes_marker();
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\Registry", 0, nullptr, 0, 0, nullptr, &key, nullptr));
+    RegSetValueExW(key, u"Restored", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&restored), sizeof restored);
+    RegCloseKey(key);
+    host::take_sound_log();
+    EXPECT_EQ(1, run_launcher());
+    EXPECT_TRUE(program_ended());
+    EXPECT_EQ(error_sounds(), restored != 0 ? 1 : 0);
+  }
+  EXPECT_EQ(3u, record().size());
 }
 
 TEST_F(Launcher, APathWithAQuoteAtOneEndKeepsItAndSoStartsNothing) {
@@ -138,8 +213,8 @@ TEST_F(Launcher, APathWithAQuoteAtOneEndKeepsItAndSoStartsNothing) {
   EXPECT_GE(GetTickCount() - started, 30000u);
   EXPECT_FALSE(fs::exists(root_.path() / "record.txt"));
   EXPECT_FALSE(marker_exists());
-  EXPECT_EQ(boxes(), std::vector<std::string>{"Startup Error: The screen reader cannot start: \"\\Program Files\\Pellor\\"
-                                              "Sayro\\Sayro.exe, named in \\Windows\\StartupSayro.ini, cannot be started."});
+  EXPECT_EQ(boxes(), std::vector<std::string>{"Screen reader start-up error: The screen reader cannot start: \"\\Program Files\\Pellor\\"
+                                              "Sayro\\Sayro.exe, named in \\Windows\\StartupSayro.ini, is missing."});
 }
 
 TEST_F(Launcher, AProgramThatCannotBeStartedIsTriedEverySecondFor30Seconds) {
@@ -174,8 +249,8 @@ TEST_F(Launcher, AProgramThatCannotBeStartedIsTriedEverySecondFor30Seconds) {
   EXPECT_GE(waited, 30000u);
   EXPECT_LT(waited, 32000u);
   EXPECT_FALSE(marker_exists());
-  EXPECT_EQ(boxes(), std::vector<std::string>{"Startup Error: The screen reader cannot start: \\Program Files\\Pellor\\"
-                                              "Sayro\\Missing.exe, named in \\Windows\\StartupSayro.ini, cannot be started."});
+  EXPECT_EQ(boxes(), std::vector<std::string>{"Screen reader start-up error: The screen reader cannot start: \\Program Files\\Pellor\\"
+                                              "Sayro\\Missing.exe, named in \\Windows\\StartupSayro.ini, is missing."});
 }
 
 }  // namespace

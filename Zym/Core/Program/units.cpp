@@ -122,10 +122,11 @@ void write_entry(HANDLE file, const WCHAR* name, int value) {
 
 namespace {
 
-// Without a synthesiser nobody hears the phone: description files that gave no driver, and
-// those missing from the driver folders, are named in a message box and left as they are, for
-// repair. With none found at all the debug output says where none was found.
+// Without a synthesiser nobody hears the phone: it plays its error sound. Description files
+// that gave no driver, and those missing from the driver folders, are named in a message box and
+// left as they are, for repair. With none found at all the debug output says where none was found.
 void report_no_speech() {
+  MessageBeep(MB_ICONHAND);
   const ZymServerCore& core = zym_server();
   const WCHAR* unusable = core.unusable_descriptions;
   const WCHAR* missing = core.missing_descriptions;
@@ -139,11 +140,12 @@ void report_no_speech() {
   constexpr int TEXT_CHARS = 2 * ZYM_UNUSABLE_DESCRIPTION_CHARS + 120;
   WCHAR text[TEXT_CHARS];
   if (missing[0] == 0)
-    _snwprintf(text, TEXT_CHARS - 1, u"No speech: no driver could be loaded from\n%s", unusable);
+    _snwprintf(text, TEXT_CHARS - 1, u"No speech: driver description file damaged or unreadable:\n%s", unusable);
   else if (unusable[0] == 0)
     _snwprintf(text, TEXT_CHARS - 1, u"No speech: driver description file missing:\n%s", missing);
   else
-    _snwprintf(text, TEXT_CHARS - 1, u"No speech: no driver could be loaded from\n%s\ndriver description file missing:\n%s",
+    _snwprintf(text, TEXT_CHARS - 1,
+               u"No speech: driver description file damaged or unreadable:\n%s\ndriver description file missing:\n%s",
                unusable, missing);
   text[TEXT_CHARS - 1] = 0;
   zym_debug_print(u"%s\n", text);

@@ -406,7 +406,7 @@ bool holds_file(const WCHAR* folder, const WCHAR* pattern) {
 
 // Lists the drivers that the subfolder's description files describe. A subfolder that holds a
 // library but no description is a driver folder whose description is gone: the description
-// named after the folder is noted as missing.
+// named after the folder is noted as missing, or as unusable when a folder stands in its place.
 void search_subfolder(const WCHAR* subfolder, const WCHAR* name) {
   ZymServerCore& server = zym_server();
   DWORD found_here = 0;
@@ -428,6 +428,12 @@ void search_subfolder(const WCHAR* subfolder, const WCHAR* name) {
   if (found_here != 0 || !holds_file(subfolder, u"*.dll")) return;
   WCHAR missing[MAX_PATH];
   if (!format_text(missing, MAX_PATH, u"%s\\%s.sdi", subfolder, name)) return;
+  // A folder in the description's place is there but cannot be read as one.
+  if (GetFileAttributesW(missing) != INVALID_FILE_ATTRIBUTES) {
+    zym_debug_print(u"  %s: not a file\n", missing);
+    note_description(server.unusable_descriptions, missing);
+    return;
+  }
   zym_debug_print(u"  %s: driver folder without its description file\n", missing);
   note_description(server.missing_descriptions, missing);
 }

@@ -256,6 +256,28 @@ TEST_F(InstalledCharTable, HigherPunctuationLevelsSpeakMoreSymbolsAndTheFirstTwo
   }
 }
 
+// A formula's signs are named at every level, as the other mathematical signs are: a voice
+// that has no word for them would leave them out.
+TEST_F(InstalledCharTable, EveryLevelNamesTheMathematicalSignsOfAFormula) {
+  ASSERT_EQ(set_.select(44), 0u);
+  const struct {
+    char16_t sign;
+    const char* name;
+  } signs[] = {{0x2202, "partial"},  {0x2207, "nabla"},         {0x2260, "not equal"}, {0x2211, "sum"},
+               {0x221A, "square root"}, {0x221E, "infinity"}, {0x222B, "integral"},  {0x2264, "less than or equal"},
+               {0x2265, "greater than or equal"}, {0x2248, "almost equal"}, {0x2208, "element of"},
+               {0x22C5, "dot"}};
+  LevelTable table;
+  for (const auto& sign : signs) {
+    SCOPED_TRACE(sign.name);
+    EXPECT_EQ(description(sign.sign, READ_FIRST_DESCRIPTION), sign.name);
+    for (DWORD level = 0; level < 5; ++level) {
+      ASSERT_EQ(table.select_row(level_row_for_setting(level)), 0);
+      EXPECT_EQ(table.reading_kind(class_of(sign.sign)), READ_FIRST_DESCRIPTION) << "level " << level;
+    }
+  }
+}
+
 // The marks that join names, addresses and codes are what level 2 adds to level 1.
 TEST_F(InstalledCharTable, Level2NamesTheJoiningMarksThatLevel1LeavesOut) {
   ASSERT_EQ(set_.select(44), 0u);

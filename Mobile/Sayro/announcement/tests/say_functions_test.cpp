@@ -663,7 +663,7 @@ TEST_F(SayFunctions, TheKindAControlReaderNamesFollowsTheItemOnce) {
 // A button that the labels say after the item (its caption, through its own link, as the link
 // moves speak labels): the item says nothing of its own, and the kind the reader names is still
 // said, once, so that the caption after it is heard as a button's. A button without that
-// link, whose item says nothing, gets no kind.
+// link, whose item says nothing, gets no kind; a button without a text gets it.
 TEST_F(SayFunctions, AButtonSaidByItsOwnLabelAfterTheItemKeepsTheReadersKind) {
   FOCUS_CHANGE_LINKS links = {};
   links.element_kind_prompt = kind_of;
@@ -681,6 +681,12 @@ TEST_F(SayFunctions, AButtonSaidByItsOwnLabelAfterTheItemKeepsTheReadersKind) {
   EXPECT_EQ(function(18, &situation), "p3781");
   button->labels_after = nullptr;
   EXPECT_EQ(function(18, &situation), "");
+  // A button drawn as an icon, without a text: its kind alone, so that the stop says something.
+  Area* icon_button = make(BUTTON, window, {0, 20, 20, 30});
+  situation.current_info.control_area = icon_button;
+  EXPECT_EQ(function(18, &situation), "p3781");
+  named_kind = 0;
+  EXPECT_EQ(function(18, &situation), "") << "no kind where the reader names none";
   naming_focus = nullptr;
   set_focus_change_links(nullptr);
   situation.current_info.focus_area = situation.current_info.control_area = nullptr;

@@ -13,7 +13,7 @@
 #include "operations_engine.h"
 #include "key_modes.h"
 #include "keyboard_modes.h"
-#include "program_state.h"
+#include "reader_windows.h"
 #include "options_fixture.h"
 #include "reader_dispatch.h"
 #include "reader_links.h"
@@ -62,9 +62,9 @@ class KeyModes : public OptionsTest {
     set_option_links(&links);
   }
   void TearDown() override {
-    if (program_state().running_reader_window != nullptr) {
-      DestroyWindow(program_state().running_reader_window);
-      program_state().running_reader_window = nullptr;
+    if (reader_windows.reader_window != nullptr) {
+      DestroyWindow(reader_windows.reader_window);
+      reader_windows.reader_window = nullptr;
       host::clock::use_virtual(false);
     }
     set_reader_command_links(&saved_commands);
@@ -86,9 +86,9 @@ class KeyModes : public OptionsTest {
     window_class.lpfnWndProc = timer_window_proc;
     window_class.lpszClassName = u"KeyModeTimers";
     RegisterClassW(&window_class);
-    program_state().running_reader_window =
+    reader_windows.reader_window =
         CreateWindowW(u"KeyModeTimers", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, program_state().running_reader_window);
+    ASSERT_NE(nullptr, reader_windows.reader_window);
   }
   // Lets the virtual clock run and delivers the timers that came due; bounded.
   static void run_for(DWORD ms) {
@@ -273,7 +273,7 @@ TEST_F(KeyModes, TheKeyTimeoutEndsTheModeAfterItsTime) {
 TEST_F(KeyModes, ACommandInTheKeyTimeoutModeRunsTheCommandTimeout) {
   open_timer_window();
   reader_settings->global.sayro_key_timeout = 3;      // 2000 ms
-  reader_settings->global.sayro_command_timeout = 2;  // 1000 ms
+  reader_settings->global.sayro_command_timeout = 2;  // 1000 ms, "one second"
   ASSERT_EQ(1, select_param_mode(1, nullptr));
   run_for(1500);
   restart_command_timer(500, nullptr);
@@ -285,6 +285,32 @@ TEST_F(KeyModes, ACommandInTheKeyTimeoutModeRunsTheCommandTimeout) {
   EXPECT_EQ((std::vector<DWORD>{OPERATION_KEY_TIMEOUT}), operations_run);
   EXPECT_EQ(0u, key_mode_state.index);
   EXPECT_EQ(0, command_timer_running());
+}
+
+// As installed (both settings 4): the mode closes five seconds after it opened when no key
+// follows, and two seconds after the last command run in it, each command starting the time
+// anew.
+TEST_F(KeyModes, TheInstalledTimeoutsLastTheTimesTheMenuNames) {
+  open_timer_window();
+  reader_settings->global.sayro_key_timeout = 4;      // "five seconds"
+  reader_settings->global.sayro_command_timeout = 4;  // "two seconds"
+  ASSERT_EQ(1, select_param_mode(1, nullptr));
+  run_for(4999);
+  EXPECT_EQ(1u, key_mode_state.index);
+  run_for(1);
+  EXPECT_EQ(0u, key_mode_state.index) << "the key timeout";
+  operations_run.clear();
+  ASSERT_EQ(1, select_param_mode(1, nullptr));
+  run_for(1000);
+  restart_command_timer(500, nullptr);
+  run_for(1500);
+  restart_command_timer(500, nullptr);  // a second command: two seconds from here
+  run_for(1999);
+  EXPECT_EQ(1u, key_mode_state.index) << "open 1999 ms after the last command";
+  EXPECT_TRUE(operations_run.empty());
+  run_for(1);
+  EXPECT_EQ(0u, key_mode_state.index) << "closed 2000 ms after the last command";
+  EXPECT_EQ((std::vector<DWORD>{OPERATION_KEY_TIMEOUT}), operations_run);
 }
 
 TEST_F(KeyModes, TimeoutsOfZeroRunNoTimer) {

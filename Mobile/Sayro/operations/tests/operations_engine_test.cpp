@@ -752,14 +752,14 @@ TEST_F(OperationsEngineTest, InDocumentReadModeTheOutputIsQueuedAndTheHistoryEnt
   speak(102);
   EXPECT_EQ(spoken(), u"a paragraph");
   EXPECT_EQ(mutes, 1);  // mode 1 stops what is spoken first
-  EXPECT_EQ(spoken_history.count, 0);
+  EXPECT_EQ(spoken_history.count, 1) << "each spoken operation is one entry of the history";
   heard.clear();
   mutes = 0;
   current_situation->mode_flags |= MODE_DOCUMENT_READ;
   speak(102);
   EXPECT_EQ(spoken(), u"a paragraph");
   EXPECT_EQ(mutes, 0);
-  EXPECT_EQ(spoken_history.count, 1);
+  EXPECT_EQ(spoken_history.count, 2);
 }
 
 TEST_F(OperationsEngineTest, AReadingsQueuedRegionsAreReleasedOnlyOnceTheRunsOutputIsRendered) {

@@ -120,6 +120,7 @@ TEST_F(PageElementKinds, EachKindOfElementIsNamedInThePromptsWords) {
       {"an image", element(PAGE_ELEMENT, TAG_IMG, {{PAGE_CMD_VALUE_TEXT, text(u"Logo")}}), ""},
       {"a submit button", input(u"submit", u"Send"), "button"},
       {"a reset button", input(u"reset", u"Clear"), "button"},
+      {"an image button", input(u"image"), "button"},
       {"a button element", element(PAGE_ELEMENT, TAG_BUTTON, {{PAGE_CMD_ELEMENT_TEXT, text(u"Menu")}}), "button"},
       {"a button element without text", element(PAGE_ELEMENT, TAG_BUTTON), "button"},
       {"an empty text field", input(u"text"), "edit"},

@@ -124,7 +124,7 @@ TEST_F(PageLists, ACheckBoxOrARadioButtonIsNamedByTheTextAfterIt) {
       plain(u"Password"),   input(u"password"), input(u"checkbox"), plain(u"Remember me"),
       plain(u"Edition"),    input(u"radio"),    plain(u"Evening"),  plain(u"Colour"),
       input(u"radio"),      input(u"submit", {{PAGE_CMD_VALUE_TEXT, text(u"Send")}}),
-      input(u"checkbox"),
+      input(u"checkbox"),   input(u"image", {{PAGE_CMD_ELEMENT_TEXT, text(u"Search")}}),
   };
   for (size_t at = 0; at < scripted.elements.size(); ++at) {
     scripted.elements[at][PAGE_CMD_INDEX] = word(static_cast<DWORD>(at + 10));
@@ -138,7 +138,8 @@ TEST_F(PageLists, ACheckBoxOrARadioButtonIsNamedByTheTextAfterIt) {
                                  {u"Evening", 15, row(5)},
                                  {u"Colour", 18, row(8)},
                                  {u"Send", 19, row(9)},
-                                 {u"", 20, row(10)}}));
+                                 {u"", 20, row(10)},
+                                 {u"Search", 21, row(11)}}));
   EXPECT_EQ(scripted.cursor, 3u) << "the cursor back at its place";
   delete reader;
 }
@@ -240,6 +241,8 @@ TEST_F(PageLists, TheFirstElementWithTextIsFoundFromTheCursorWhichStaysWhereItWa
        u"Logo", 0},
       {"a button by its caption", {element(PAGE_ELEMENT, TAG_P), input(u"submit", {{PAGE_CMD_VALUE_TEXT, text(u"Go")}})},
        u"Go", 1},
+      {"an image button by its alternative text",
+       {element(PAGE_ELEMENT, TAG_P), input(u"image", {{PAGE_CMD_ELEMENT_TEXT, text(u"Sign in")}})}, u"Sign in", 1},
       {"a text field shows no text of its own", {input(u"text", {{PAGE_CMD_VALUE_TEXT, text(u"typed")}}), plain(u"Rain")},
        u"Rain", 1},
       {"entities are replaced", {plain(u"Caf&eacute;")}, u"Caf\u00E9", 0},

@@ -204,25 +204,27 @@ void broken_menu(ReaderProcess& test) {
 }
 
 const ExitCase exit_cases[] = {
-    {"NoPromptFile", nothing, nullptr, 506, "Startup Error",
-     "Prompt file missing: \\Program Files\\Pellor\\Sayro\\Language\\PRO00044.INI"},
+    // Without prompts the words are the built-in English ones, naming what is wrong.
+    {"NoPromptFile", nothing, nullptr, 506, "Screen reader start-up error",
+     "The screen reader cannot start: the prompt file \\Program Files\\Pellor\\Sayro\\Language\\PRO00044.INI is "
+     "missing."},
     {"UnknownPlatform", unknown_platform, nullptr, 507, nullptr, nullptr},
     {"QuitWithNoReader", nothing, u"-q", 510, nullptr, nullptr},
     {"QuestionMarkAnywhere", prompts_and_table, u"-kstats?x", 510, nullptr, nullptr},
     // The settings are read before the prompts: the built-in title and format serve.
-    {"ControlsBroken", broken_controls, nullptr, 513, "Startup Error",
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Settings\\controls.ucp"},
-    {"SystemBroken", broken_system, nullptr, 513, "Startup Error",
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp"},
+    {"ControlsBroken", broken_controls, nullptr, 513, "Screen reader start-up error",
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Settings\\controls.ucp: the file is damaged."},
+    {"SystemBroken", broken_system, nullptr, 513, "Screen reader start-up error",
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp: the file is damaged."},
     // A system file that holds no settings is found out after the prompts are loaded: their title.
     {"SystemForeign", foreign_system, nullptr, 513, "Start problem",
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp"},
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp: the file is damaged."},
     {"SystemEmpty", empty_system, nullptr, 513, "Start problem",
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp"},
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp: the file is damaged."},
     {"SystemMissing", missing_system, nullptr, 513, "Start problem",
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp"},
-    {"MenuBroken", broken_menu, nullptr, 513, "Startup Error",
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\menu.ucp"},
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp: the file is missing."},
+    {"MenuBroken", broken_menu, nullptr, 513, "Screen reader start-up error",
+     "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\menu.ucp: the file is damaged."},
     // The message names the table's file on a line of its own.
     {"NoCharacterTable", prompts_only, nullptr, 601, "Start problem",
      "Could not load the character table.\n\\Program Files\\Pellor\\Sayro\\Language\\Chr00044.udt"},
@@ -254,7 +256,10 @@ TEST_F(ReaderProcess, TheStartSoundOfTheProductKeyPlaysOnceWithoutADefaultSound)
   host::take_sound_log();
   EXPECT_EQ(run(nullptr), 601u);  // past the sound: no character table
   RegDeleteKeyW(HKEY_CURRENT_USER, PRODUCT_KEY);
+  // The start-up error that follows cannot be said here (no speech server): its error sound is
+  // the beep left out.
   std::vector<host::SoundLogEntry> sounds = host::take_sound_log();
+  std::erase_if(sounds, [](const host::SoundLogEntry& entry) { return entry.source == host::SoundSource::message_beep; });
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].sound, sound);
   EXPECT_EQ(sounds[0].flags, static_cast<DWORD>(SND_ASYNC | SND_NODEFAULT));
@@ -288,7 +293,7 @@ TEST_F(ReaderProcess, AStaleInstanceOnNt51ShowsItsMessageAndEnds503) {
   std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
   ASSERT_EQ(boxes.size(), 1u);
   // No prompts are loaded this early: the message's prompt has no text yet.
-  EXPECT_EQ(narrow(boxes[0].caption), "Startup Error");
+  EXPECT_EQ(narrow(boxes[0].caption), "Screen reader start-up error");
   EXPECT_EQ(narrow(boxes[0].text), "");
   expect_nothing_left();
   CloseHandle(stale);

@@ -13,6 +13,8 @@
 #include <host/speech_transcript.h>
 #include <testing/program_runner.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD PROGRAM_LIMIT_MS = 60000;
@@ -136,15 +138,21 @@ TEST_F(ReaderOnThePhone, QuitEndsTheRunningReaderWhichSavesItsSettings) {
   reader_ = {};
 }
 
-TEST_F(ReaderOnThePhone, WithoutThePromptFileTheStartEnds506) {
+// No prompt text exists: the English built-in words, naming the file and what is wrong with it,
+// said through the speech server and shown.
+TEST_F(ReaderOnThePhone, WithoutThePromptFileTheStartEnds506AndSaysWhy) {
+  start_speech();
   std::filesystem::remove(root_.path() / "Windows/Language/PRO00044.INI");
+  host::take_transcript();
   EXPECT_EQ(run(nullptr), 506u);
+  const std::string message =
+      "The screen reader cannot start: the prompt file \\Windows\\Language\\PRO00044.INI is missing.";
+  std::vector<std::string> said = spoken_lines();
+  EXPECT_NE(std::find(said.begin(), said.end(), message), said.end()) << testing::PrintToString(said);
   std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
   ASSERT_EQ(boxes.size(), 1u);
-  // No prompt text exists: the English built-in box, naming the file.
-  EXPECT_EQ(std::string(boxes[0].text.begin(), boxes[0].text.end()),
-            "Prompt file missing: \\Windows\\Language\\PRO00044.INI");
-  EXPECT_EQ(std::string(boxes[0].caption.begin(), boxes[0].caption.end()), "Startup Error");
+  EXPECT_EQ(std::string(boxes[0].text.begin(), boxes[0].text.end()), message);
+  EXPECT_EQ(std::string(boxes[0].caption.begin(), boxes[0].caption.end()), "Screen reader start-up error");
 }
 
 }  // namespace

@@ -426,6 +426,31 @@ TEST_F(SpokenHistoryTest, CursorMoves) {
   EXPECT_EQ(spoken_history.head, spoken_history.cursor);
 }
 
+// Older and newer step one entry at a time and stay at either end; a replay records nothing,
+// and what is said next starts the browsing again from the newest.
+TEST_F(SpokenHistoryTest, BrowsingStepsInOrderAndNewSpeechStartsItAgainFromTheNewest) {
+  commit_texts(3);  // entries a, b, c
+  const struct {
+    int (*move)();
+    const char16_t* heard;
+  } steps[] = {
+      {history_go_older, u"entry b|"}, {history_go_older, u"entry a|"}, {history_go_older, u"entry a|"},
+      {history_go_newer, u"entry b|"}, {history_go_newer, u"entry c|"}, {history_go_newer, u"entry c|"},
+  };
+  for (const auto& step : steps) {
+    history_commit();
+    step.move();
+    EXPECT_EQ(step.heard, replayed());
+  }
+  history_go_oldest();
+  speak_text(u"entry d", 9);
+  history_commit();
+  EXPECT_EQ(4, spoken_history.count) << "the replays were not recorded";
+  EXPECT_EQ(nullptr, spoken_history.cursor);
+  history_go_older();
+  EXPECT_EQ(u"entry c|", replayed()) << "one before the newest, not one before the entry browsed to";
+}
+
 TEST_F(SpokenHistoryTest, ReplayWithoutCursorReplaysTheNewestAsOneJoinedAppend) {
   record_and_append(speech_link.handle, u"Good ", 5, 4, nullptr, 0);
   record_and_append(speech_link.handle, u"morning", 7, 4, nullptr, 0);

@@ -3,6 +3,8 @@
 #include "program_fixture.h"
 
 #include <testing/program_runner.h>
+#include <host/message_box_script.h>
+#include <host/sound_log.h>
 
 namespace program_test {
 namespace {
@@ -85,11 +87,19 @@ TEST_F(ServerProcessTest, ConfigureSwitchStartsWithNoUnits) {
   EXPECT_NE(dialog, nullptr);
 }
 
+bool error_sound_played() {
+  for (const host::SoundLogEntry& entry : host::take_sound_log())
+    if (entry.source == host::SoundSource::message_beep && entry.flags == MB_ICONHAND) return true;
+  return false;
+}
+
 // A driver folder that lost its description file leaves the server without a synthesiser: the
-// user is shown the description file that is missing, and the server writes none.
+// phone plays its error sound, the user is shown the description file that is missing, and the
+// server writes none. A folder in the file's place is named as unusable, not as missing.
 TEST_F(ServerProcessTest, AStartWithoutSpeechNamesTheMissingDescriptionFile) {
   install_library("Synth", "test_synth.dll");
   host::take_message_box_calls();
+  host::take_sound_log();
   HWND running = start_server(u"/s");
   ASSERT_NE(running, nullptr);
   EXPECT_EQ(0, SendMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_COUNT, 0));
@@ -99,6 +109,22 @@ TEST_F(ServerProcessTest, AStartWithoutSpeechNamesTheMissingDescriptionFile) {
   EXPECT_EQ(asked[0].text,
             u"No speech: driver description file missing:\n\\Program Files\\Quorvel\\Zym\\Synth\\Synth.sdi");
   EXPECT_EQ(GetFileAttributesW(u"\\Program Files\\Quorvel\\Zym\\Synth\\Synth.sdi"), 0xFFFFFFFF);
+  EXPECT_TRUE(error_sound_played());
+}
+
+TEST_F(ServerProcessTest, AFolderInTheDescriptionsPlaceIsNamedAsUnusable) {
+  install_library("Synth", "test_synth.dll");
+  ASSERT_TRUE(CreateDirectoryW(u"\\Program Files\\Quorvel\\Zym\\Synth\\Synth.sdi", nullptr));
+  host::take_message_box_calls();
+  host::take_sound_log();
+  HWND running = start_server(u"/s");
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(0, SendMessageW(running, WM_ZYM_CONFIG, ZYM_CONFIG_SYNTH_COUNT, 0));
+  std::vector<host::MessageBoxCall> asked = host::take_message_box_calls();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, u"No speech: driver description file damaged or unreadable:\n"
+                           u"\\Program Files\\Quorvel\\Zym\\Synth\\Synth.sdi");
+  EXPECT_TRUE(error_sound_played());
 }
 
 // With its description the driver speaks and nobody is told of a problem.

@@ -1,0 +1,506 @@
+// The user's guide played on the phone as the run command installs it: every row of every key
+// table of docs/user-guide.md (read from the guide when the test starts, never copied here) is
+// played in its mode over a program the guide's words fit, and what the reader then says is
+// checked against the row's "what you hear" (the quoted words it requires, or silence, or some
+// speech), and where the row says the key leaves the mode or keeps it open, the hot-key mode
+// after it. Each row is printed as "guide row | table | key | the guide says | heard | result".
+// Rows that are wrong for a reason another change mends are listed in KNOWN_WRONG with the
+// reason; such a row that passes fails too, so that the list only shrinks.
+//
+// Beside the tables: Quit from the reader menu, then the reader started again three times, each
+// start speaking; the reader key's mode closing after the command timeout from the last
+// command; the history's steps; the reading cursor taken on the focus; Home and the extended
+// keys' star inside the reader menu.
+#include "full_installation.h"
+
+#include <tlhelp32.h>
+
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "program_closing.h"
+#include "reader_on_the_phone.h"
+#include "reader_process_call.h"
+#include "reader_rest.h"
+#include "scenario.h"
+#include "user_guide_rows.h"
+
+namespace {
+
+using phone_test::GuideRow;
+using phone_test::GuideWords;
+
+constexpr DWORD MODE_NORMAL = 0;
+constexpr DWORD MODE_READING_CURSOR = 1;
+constexpr DWORD MODE_READER_KEY = 16;
+constexpr DWORD MODE_EXTENDED_KEYS = 17;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+bool holds(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : ", ") + ("\"" + line + "\"");
+  return text.empty() ? "(nothing)" : text;
+}
+
+// A program the guide's words fit, opened fresh for each row: its start, the steps after it.
+struct Context {
+  const char* name;
+  const char16_t* program;  // its file name, to close it
+  std::vector<std::string> steps;
+};
+
+const Context CONTACTS = {"the contacts list on Ben Carter", u"contacts.exe",
+                          {"start \\Program Files\\Contacts\\contacts.exe", "said 10000", "key down", "said 10000"}};
+const Context WEB_PAGE = {"the weather page", u"browser.exe",
+                          {"start \\Windows\\browser.exe http://news/weather.html", "page 30000", "said 10000"}};
+const Context SOUND = {"the sound settings", u"settings.exe", {"start \\Windows\\settings.exe", "said 10000"}};
+// The blog's page of links and headings with the reading cursor taken on its first element.
+const Context BLOG = {"the blog's page of links and headings", u"browser.exe",
+                      {"start \\Windows\\browser.exe http://blog/index.html", "page 30000", "said 10000",
+                       "key home", "said 10000", "key enter", "said 10000"}};
+// The contacts list after a call that was not answered: the last caller is known.
+const Context AFTER_A_CALL = {"the contacts list after a missed call", u"contacts.exe",
+                              {"start \\Program Files\\Contacts\\contacts.exe", "said 10000",
+                               "call +15550123 Ada Lovelace", "wait 1000", "hangup", "wait 1000"}};
+
+// Where a table is played: the keys that open its mode and its program.
+struct TablePlay {
+  const char* heading_start;
+  const char* name;  // the test's name for the table
+  std::vector<std::string> entry_keys;
+  const Context* context;
+  // Rows whose words name another program's screen (a web page's links, a settings page's
+  // check boxes): their key and the program.
+  std::map<std::string, const Context*> row_contexts = {};
+};
+
+const TablePlay TABLE_PLAYS[] = {
+    {"The normal mode", "normal_mode", {}, &CONTACTS, {{"softright", &AFTER_A_CALL}}},
+    {"The reading cursor", "reading_cursor", {"home", "enter"}, &WEB_PAGE},
+    {"The reader key's mode", "reader_key_mode", {"home"}, &CONTACTS,
+     {{"left", &BLOG}, {"right", &BLOG}, {"softright", &SOUND}}},
+    {"The extended keys", "extended_keys", {"home", "up"}, &CONTACTS,
+     {{"up", &BLOG}, {"down", &BLOG}, {"enter", &BLOG}}},
+    {"The dials", "dials", {"home", "4"}, &CONTACTS},
+    // On the reading page, a page below the first.
+    {"The reader menu", "reader_menu", {"home", "softleft", "5"}, &CONTACTS},
+    {"The elements list", "elements_list", {"home", "softright"}, &SOUND},
+};
+
+const TablePlay* play_of(const std::string& heading) {
+  for (const TablePlay& play : TABLE_PLAYS)
+    if (heading.starts_with(play.heading_start)) return &play;
+  return nullptr;
+}
+
+// Rows known to differ from the guide until a change under way mends them: table, key, reason.
+struct KnownWrong {
+  const char* table;
+  const char* key;
+  const char* reason;
+};
+const std::vector<KnownWrong> KNOWN_WRONG = {
+    {"normal_mode", "alt+a", "the contacts list's menu has no entry of the letter A: nothing happens and nothing is said"},
+    {"normal_mode", "alt+enter", "the contacts list is neither closed nor confirmed and nothing is said; not mended yet"},
+    {"extended_keys", "star", "the contacts list is not closed (the close looks for a title bar's button it has not) "
+                              "and nothing is said; not mended yet"},
+};
+
+bool known_wrong(const std::string& table, const std::string& key) {
+  for (const KnownWrong& row : KNOWN_WRONG)
+    if (table == row.table && key == row.key) return true;
+  return false;
+}
+
+std::string read_guide() {
+  std::ifstream in(std::filesystem::path(PHONE_SOURCE_DIR) / "docs/user-guide.md", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The scenario lines that press a key by the guide's name: "alt+a" holds Alt around A.
+std::string key_steps(const std::string& key) {
+  size_t plus = key.find('+');
+  if (plus == std::string::npos) return "key " + key + "\n";
+  return "hold " + key.substr(0, plus) + "\nkey " + key.substr(plus + 1) + "\nrelease " + key.substr(0, plus) + "\n";
+}
+
+// Runs in the reader's process: its hot-key mode.
+DWORD hotkey_mode_in_reader_process(PVOID argument, PVOID, PVOID, PVOID) {
+  using ModeExport = DWORD (*)();
+  auto mode = reinterpret_cast<ModeExport>(
+      reinterpret_cast<void*>(GetProcAddressA(GetModuleHandleW(nullptr), "sayro_hotkey_mode")));
+  if (mode == nullptr) return 0;
+  *static_cast<DWORD*>(argument) = mode();
+  return 1;
+}
+
+// Where the guide says a key leaves the user: the normal mode, the same mode, or either.
+enum class ModeAfter { any, left, kept };
+ModeAfter mode_after(const GuideRow& row) {
+  if (row.does.find("Leaves the mode") != std::string::npos || row.does.find("leaves the dial") != std::string::npos ||
+      row.does.find("Leaves the dial") != std::string::npos || row.does.find("and leaves") != std::string::npos)
+    return ModeAfter::left;
+  if (row.does.find("mode stays open") != std::string::npos || row.does.find("dial stays open") != std::string::npos ||
+      row.does.find("Refused") != std::string::npos)
+    return ModeAfter::kept;
+  return ModeAfter::any;
+}
+
+class UserGuideOnThePhone : public phone_test::FullInstallation {
+ protected:
+  void SetUp() override {
+    FullInstallation::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(install_and_wait_for_the_reader());
+    player_ = std::make_unique<phone::Player>(root_.path().string(), log());
+    play_as_the_run(*player_);
+    views_.open_beside_reader();  // as the run command opens them
+    play("wait 3000\nsaid 10000\n");
+    heard();
+  }
+  void TearDown() override {
+    player_.reset();
+    FullInstallation::TearDown();
+  }
+
+  void play(const std::string& steps) {
+    phone::Scenario scenario = phone::parse_scenario(steps);
+    ASSERT_EQ("", scenario.error) << steps;
+    ASSERT_TRUE(player_->play(scenario)) << steps << "\n" << whole_log();
+  }
+
+  // What the reader said: waits for a first line (at most 4 s), then until it rests.
+  static std::vector<std::string> heard() {
+    std::vector<std::string> lines;
+    DWORD quiet_ms = 0;
+    bool any = false;
+    for (DWORD waited = 0; waited < 14000; waited += phone_test::rest_step_ms) {
+      Sleep(phone_test::rest_step_ms);
+      std::vector<host::TranscriptLine> more = host::take_transcript();
+      for (const host::TranscriptLine& line : more) {
+        size_t first = line.text.find_first_not_of(' ');
+        if (first != std::string::npos && line.text != "Zym Installed") lines.push_back(line.text.substr(first));
+        any = true;
+      }
+      quiet_ms = more.empty() ? quiet_ms + phone_test::rest_step_ms : 0;
+      if (!any ? waited >= 4000 : quiet_ms >= 100 && phone_test::reader_at_rest()) break;
+    }
+    return lines;
+  }
+
+  std::vector<std::string> after(const std::string& steps) {
+    play(steps);
+    return heard();
+  }
+
+  // Presses a key by the guide's name and gives what the reader said after it.
+  std::vector<std::string> press(const std::string& key) { return after(key_steps(key)); }
+
+  // The reader's hot-key mode; -1 without a reader.
+  static long hotkey_mode() {
+    HANDLE reader = phone_test::open_reader_process();
+    if (reader == nullptr) return -1;
+    DWORD mode = 0;
+    bool called = phone_test::call_in(reader, hotkey_mode_in_reader_process, &mode);
+    CloseHandle(reader);
+    return called ? static_cast<long>(mode) : -1;
+  }
+
+  // Whether a window of the reader's own (its menu, its lists, its dials' pop-ups) is in front.
+  static bool reader_window_in_front() {
+    HWND front = GetForegroundWindow();
+    if (front == nullptr) return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(front, &process);
+    HANDLE reader = phone_test::open_reader_process();
+    if (reader == nullptr) return false;
+    DWORD reader_id = GetProcessId(reader);
+    CloseHandle(reader);
+    return process == reader_id;
+  }
+
+  static void close_running(const char16_t* program) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    std::vector<DWORD> found;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+      if (_wcsicmp(entry.szExeFile, program) == 0) found.push_back(entry.th32ProcessID);
+    CloseToolhelp32Snapshot(snapshot);
+    for (DWORD id : found) phone::close_program(OpenProcess(0, FALSE, id), id);
+  }
+
+  // Back to the normal mode over a fresh copy of the context: the reader's modes and windows
+  // left with Back, the sample programs closed, the context opened again.
+  void fresh(const Context& context) {
+    for (int tries = 0; tries < 4 && (hotkey_mode() != MODE_NORMAL || reader_window_in_front()); ++tries) {
+      press("back");
+    }
+    for (const char16_t* program : {u"contacts.exe", u"browser.exe", u"settings.exe"}) close_running(program);
+    play("wait 500\n");
+    heard();
+    std::string steps;
+    for (const std::string& step : context.steps) steps += step + "\n";
+    play(steps);
+    heard();
+  }
+
+  std::unique_ptr<phone::Player> player_;
+};
+
+// One row played: what was heard, the mode after it, whether it holds to the guide.
+struct RowResult {
+  std::vector<std::string> heard;
+  long mode = -1;
+  std::string problem;  // empty when the row holds
+};
+
+std::string words_problem(const GuideWords& words, const std::vector<std::string>& heard) {
+  auto has = [&heard](const std::string& wanted) {
+    // A word alone is a line of its own; words with a space may stand inside a longer line.
+    bool phrase = wanted.find(' ') != std::string::npos;
+    for (const std::string& line : heard)
+      if (line == wanted || (phrase && line.find(wanted) != std::string::npos)) return true;
+    return false;
+  };
+  if (words.silence) return heard.empty() ? "" : "the guide says nothing is heard";
+  for (const std::vector<std::vector<std::string>>& group : words.required) {
+    bool one = std::any_of(group.begin(), group.end(), [&has](const std::vector<std::string>& alternative) {
+      return std::all_of(alternative.begin(), alternative.end(), has);
+    });
+    if (!one) return "the guide's words \"" + group.front().front() + "\" are not heard";
+  }
+  if (words.anything && heard.empty()) return "the guide says something is heard";
+  return "";
+}
+
+class GuideTableOnThePhone : public UserGuideOnThePhone, public testing::WithParamInterface<std::string> {
+ protected:
+  // Plays the row's first key in its mode over its context.
+  RowResult play_row(const TablePlay& table, const GuideRow& row) {
+    const std::string& key = row.keys.front();
+    auto special = table.row_contexts.find(key);
+    const Context& context = special != table.row_contexts.end() ? *special->second : *table.context;
+    fresh(context);
+    RowResult result;
+    for (const std::string& step : table.entry_keys) press(step);
+    long mode_before = hotkey_mode();
+    play(key_steps(key));
+    // The mode the key left, before the timeouts can close it while the speech is awaited.
+    result.mode = hotkey_mode();
+    result.heard = heard();
+    result.problem = words_problem(phone_test::guide_words(row.hears), result.heard);
+    ModeAfter wanted = mode_after(row);
+    if (result.problem.empty() && wanted == ModeAfter::left && result.mode == mode_before && mode_before != 0)
+      result.problem = "the guide says the key leaves the mode; hot-key mode " + std::to_string(result.mode) + " after it";
+    if (result.problem.empty() && wanted == ModeAfter::kept && result.mode != mode_before)
+      result.problem = "the guide says the mode stays open; hot-key mode " + std::to_string(mode_before) + " became " +
+                       std::to_string(result.mode);
+    // The reader menu's and the elements list's keys are their own: no mode of the reader opens.
+    if (result.problem.empty() && row.action.empty() && result.mode != MODE_NORMAL)
+      result.problem = "a key of the reader's window left hot-key mode " + std::to_string(result.mode);
+    undo_lasting_change(row, table);
+    return result;
+  }
+
+  // A row that turns something on or off (speech, key description, the magnifier) is played
+  // again, and the verbosity is put back to the standard scheme, so that the next row starts
+  // from the phone as installed.
+  void undo_lasting_change(const GuideRow& row, const TablePlay& table) {
+    bool toggles = row.does.find("on or off") != std::string::npos || row.does.find("off or on") != std::string::npos;
+    if (toggles) {
+      std::string steps;
+      for (const std::string& step : table.entry_keys) steps += "key " + step + "\nwait 1500\n";
+      play("wait 12000\n");
+      if (hotkey_mode() == MODE_NORMAL) play(steps);
+      press(row.keys.front());
+    }
+    if (row.does.find("verbosity") != std::string::npos || row.action.find("verbosity") != std::string::npos) {
+      play("wait 12000\n");
+      for (int tries = 0; tries < 4 && hotkey_mode() != MODE_NORMAL; ++tries) press("back");
+      for (const char* key : {"home", "up", "4", "3"}) press(key);
+    }
+  }
+};
+
+std::vector<std::string> table_names() {
+  std::vector<std::string> names;
+  for (const GuideRow& row : phone_test::guide_rows(read_guide())) {
+    const TablePlay* play = play_of(row.table);
+    std::string name = play != nullptr ? play->name : "unplayed";
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_P(GuideTableOnThePhone, EveryRowDoesAndSaysWhatTheGuideSays) {
+  ASSERT_NE(GetParam(), "unplayed") << "every key table of the guide has a place to be played";
+  const TablePlay* table = nullptr;
+  for (const TablePlay& play : TABLE_PLAYS)
+    if (GetParam() == play.name) table = &play;
+  ASSERT_NE(table, nullptr);
+  std::vector<GuideRow> rows;
+  for (const GuideRow& row : phone_test::guide_rows(read_guide()))
+    if (row.table.starts_with(table->heading_start)) rows.push_back(row);
+  ASSERT_GE(rows.size(), 3u) << "the guide's table " << table->heading_start;
+  for (const GuideRow& row : rows) {
+    const std::string& key = row.keys.front();
+    SCOPED_TRACE("docs/user-guide.md line " + std::to_string(row.line) + ", " + table->name + ", `" + key + "`");
+    RowResult result = play_row(*table, row);
+    bool expected_wrong = known_wrong(table->name, key);
+    std::string outcome = result.problem.empty() ? "holds" : result.problem;
+    std::cout << "guide row | " << table->name << " | `" << key << "` | " << row.hears << " | " << joined(result.heard)
+              << " | " << outcome << (expected_wrong ? " (known wrong)" : "") << std::endl;
+    if (expected_wrong)
+      EXPECT_FALSE(result.problem.empty()) << "listed as known wrong, and now holds: take it off the list";
+    else
+      EXPECT_EQ(result.problem, "") << "heard " << shown(result.heard) << ", hot-key mode after it " << result.mode
+                                    << "; the guide: " << row.does << " / " << row.hears;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guide, GuideTableOnThePhone, testing::ValuesIn(table_names()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+class UserGuideKeys : public UserGuideOnThePhone {};
+
+// Reader starts after a Quit that are known to fail until the host's loader is mended: from
+// the second Quit on, the reader's program stays in memory with the ended reader's data, and
+// the reader started then stays silent. The test fails when such a start speaks, so that the
+// list is emptied.
+const std::set<int> KNOWN_WRONG_STARTS = {2, 3};
+
+// Quit from the reader menu's pop-up ends the reader; starting it again from its folder, plainly
+// and as the Start menu's link does (with /c), brings back a reader that speaks, three times in
+// one run.
+TEST_F(UserGuideKeys, QuitThenStartAgainThreeTimesSpeaksAfterEachStart) {
+  const char* starts[] = {"start \\Program Files\\Pellor\\Sayro\\Sayro.exe",
+                          "start \\Program Files\\Pellor\\Sayro\\Sayro.exe /c",
+                          "start \\Program Files\\Pellor\\Sayro\\Sayro.exe"};
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  int number = 0;
+  for (const char* start : starts) {
+    ++number;
+    SCOPED_TRACE(std::string(start) + ", start " + std::to_string(number));
+    HANDLE running = phone_test::open_reader_process();
+    ASSERT_NE(running, nullptr) << "a reader runs before Quit";
+    EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
+    after("key softleft");
+    after("key softright");
+    EXPECT_EQ(after("key down"), phone_test::list_row_said("close the reader", 2, 2));
+    play("key enter\n");
+    if (reader_window_in_front()) play("key enter\n");  // the question, where it is shown: Yes
+    EXPECT_EQ(WaitForSingleObject(running, 20000), WAIT_OBJECT_0) << "Quit ends the reader";
+    CloseHandle(running);
+    heard();
+    EXPECT_TRUE(after("key down").empty()) << "no reader speaks after Quit";
+    phone::Scenario scenario = phone::parse_scenario(std::string(start) + "\n");
+    bool started = player_->play(scenario);
+    std::vector<std::string> first = heard();
+    std::vector<std::string> moved = after("key up");
+    bool speaks = started && !moved.empty() && moved.front() == phone_test::selected_contact();
+    std::cout << "start " << number << ": " << start << ": started " << started << ", heard " << joined(first)
+              << ", Up " << joined(moved) << std::endl;
+    if (KNOWN_WRONG_STARTS.contains(number)) {
+      EXPECT_FALSE(speaks) << "listed as known wrong, and now speaks: take it off the list";
+      return;
+    }
+    ASSERT_TRUE(started) << whole_log();
+    EXPECT_FALSE(first.empty()) << "the reader speaks as it starts again";
+    EXPECT_TRUE(speaks) << "the contacts list's Up is said with the row it reaches: " << shown(moved);
+  }
+}
+
+// The reader key's mode closes two seconds (the installed command timeout) after the last
+// command run in it, each command starting the time anew, and five seconds (the key timeout)
+// after it opened when no key follows.
+TEST_F(UserGuideKeys, TheReaderKeysModeClosesAfterTheTimeoutsFromTheLastCommand) {
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  after("key home");
+  play("wait 4000\n");
+  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_READER_KEY)) << "open four seconds after it opened";
+  play("wait 1200\n");
+  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_NORMAL)) << "closed five seconds after it opened";
+  after("key home");
+  EXPECT_EQ(after("key 1"), std::vector<std::string>{"Anna Berger"}) << "Say focus";
+  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_READER_KEY)) << "open after a command";
+  EXPECT_EQ(after("key 2"), std::vector<std::string>{"Contacts"}) << "Say window title, in the mode";
+  play("wait 2200\n");
+  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_NORMAL)) << "closed two seconds after the last command";
+  EXPECT_EQ(after("key 2"), std::vector<std::string>{"2"}) << "the digit goes to the list again";
+}
+
+// The spoken history holds what was said in order: the focus, then what the reader key's
+// commands said; 7 steps to the older one at a time and stays at the oldest, 9 back to the
+// newer and stays at the newest.
+TEST_F(UserGuideKeys, HistoryStepsThroughWhatWasSaidOneAtATime) {
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  EXPECT_EQ(after("key down"), phone_test::list_row_said("Ben Carter", 2, 10));
+  after("key home");
+  EXPECT_EQ(after("key 1"), std::vector<std::string>{"Ben Carter"});
+  EXPECT_EQ(after("key 2"), std::vector<std::string>{"Contacts"});
+  std::vector<std::string> time = after("key 3");
+  ASSERT_EQ(time.size(), 1u) << "the time";
+  const std::vector<std::pair<const char*, std::string>> steps = {
+      {"7", "Contacts"}, {"7", "Ben Carter"}, {"7", "Ben Carter 2 of 10 selected"},
+      {"9", "Ben Carter"}, {"9", "Contacts"}, {"9", time.front()}, {"9", time.front()},
+      {"8", time.front()},
+  };
+  for (const auto& [key, said] : steps) {
+    SCOPED_TRACE(std::string("key ") + key);
+    EXPECT_EQ(after(std::string("key ") + key), std::vector<std::string>{said});
+  }
+}
+
+// Inside the reader menu the reader key is the menu's Home: back to the first page, on the row
+// that led away from it, not the reader key's mode.
+TEST_F(UserGuideKeys, HomeInTheReaderMenuGoesToItsFirstPage) {
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  after("key home");
+  EXPECT_EQ(after("key softleft"), (std::vector<std::string>{"Screen reader", "1", "speech"}));
+  after("key 5");
+  EXPECT_EQ(after("key home"), (std::vector<std::string>{"5", "reading"}));
+  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_NORMAL)) << "no key mode over the menu";
+  EXPECT_EQ(after("key down"), (std::vector<std::string>{"6", "keys and timing"}));
+}
+
+// The reading cursor taken with Enter in the reader key's mode starts on the focus, the list's
+// highlighted row, as the guide says. Known wrong until mended: it starts at the window's top
+// and reads the window from there (the reading cursor's walks on the phone are written for
+// that start); the test fails once it starts on the focus, so that it is turned round then.
+constexpr bool READING_CURSOR_START_KNOWN_WRONG = true;
+
+TEST_F(UserGuideKeys, TheReadingCursorStartsOnTheFocus) {
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  after("key down");
+  after("key home");
+  std::vector<std::string> taken = after("key enter");
+  std::cout << "reading cursor taken: " << joined(taken) << std::endl;
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(taken.front(), "reading cursor");
+  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_READING_CURSOR));
+  bool on_the_focus = holds(taken, "Ben Carter") && !holds(taken, "Anna Berger");
+  if (READING_CURSOR_START_KNOWN_WRONG)
+    EXPECT_FALSE(on_the_focus) << "known wrong, and now starts on the focus: turn the test round";
+  else
+    EXPECT_TRUE(on_the_focus) << "not the window's top: " << shown(taken);
+}
+
+}  // namespace
