@@ -88,7 +88,11 @@ std::string start_and_wait(const char16_t* path, WCHAR* command_line, PROCESS_IN
   started = info;
   for (int tries = 0; tries < 3000; ++tries) {
     if (FindWindowW(window_class, title) != nullptr) return {};
-    if (WaitForSingleObject(info.hProcess, 10) == WAIT_OBJECT_0) break;
+    if (WaitForSingleObject(info.hProcess, 10) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(info.hProcess, &code);
+      return what + " ended at its start with code " + std::to_string(code);
+    }
   }
   return what + " shows no window";
 }

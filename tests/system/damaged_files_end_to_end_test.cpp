@@ -406,7 +406,10 @@ int in_child(Work work) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-class DamagedStartupFiles : public testing::TestWithParam<Row> {
+// Rows played each in a child process on a copy of one root, installed once per suite as the
+// run command installs it.
+template <class RowType>
+class OnTheInstalledRoot : public testing::TestWithParam<RowType> {
  protected:
   static void SetUpTestSuite() {
     installed_ = installed_root();
@@ -418,6 +421,8 @@ class DamagedStartupFiles : public testing::TestWithParam<Row> {
   static inline fs::path installed_;
   static inline int installation_code_ = -1;
 };
+
+class DamagedStartupFiles : public OnTheInstalledRoot<Row> {};
 
 TEST_P(DamagedStartupFiles, LeaveTheReaderSpeakingOrAMessageNamingTheFile) {
   ASSERT_EQ(installation_code_, 0) << "the installation's failures are printed above";
@@ -586,18 +591,7 @@ class RegistryRowBoot : public ListeningBoot {
   host::testing::TemporaryDeviceRoot root_{"phone_damaged_registry"};
 };
 
-class DamagedRegistry : public testing::TestWithParam<RegistryRow> {
- protected:
-  static void SetUpTestSuite() {
-    installed_ = installed_root();
-    fs::remove_all(installed_);
-    installation_code_ = in_child([] { return Installation().run(installed_); });
-  }
-  static void TearDownTestSuite() { fs::remove_all(installed_); }
-
-  static inline fs::path installed_;
-  static inline int installation_code_ = -1;
-};
+class DamagedRegistry : public OnTheInstalledRoot<RegistryRow> {};
 
 TEST_P(DamagedRegistry, IsRestoredTheUserIsToldAndTheReaderSpeaks) {
   ASSERT_EQ(installation_code_, 0) << "the installation's failures are printed above";
@@ -650,18 +644,7 @@ class RootBoot : public ListeningBoot {
   }
 };
 
-class PowerCut : public testing::TestWithParam<PowerCutRow> {
- protected:
-  static void SetUpTestSuite() {
-    installed_ = installed_root();
-    fs::remove_all(installed_);
-    installation_code_ = in_child([] { return Installation().run(installed_); });
-  }
-  static void TearDownTestSuite() { fs::remove_all(installed_); }
-
-  static inline fs::path installed_;
-  static inline int installation_code_ = -1;
-};
+class PowerCut : public OnTheInstalledRoot<PowerCutRow> {};
 
 TEST_P(PowerCut, ThenTwoBootsAndTheReaderSpeaksAtBoth) {
   ASSERT_EQ(installation_code_, 0) << "the installation's failures are printed above";

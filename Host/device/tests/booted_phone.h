@@ -38,6 +38,9 @@ class BootedPhone : public testing::Test {
     root_.write_file("registry.txt", source_file("data/registry.txt"));
     root_.write_file("file_versions.txt", source_file("data/file_versions.txt"));
     ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string()));
+    // A box a program raises (the speech server's without a driver, a start-up error) is
+    // answered unseen and read from the record: no key of these tests is meant for it.
+    phone::keep_message_boxes_unseen();
     phone::BootResult booted = phone::boot([this](const std::string& line) { log_.push_back(line); });
     ASSERT_TRUE(booted.ok()) << booted.problem;
     std::filesystem::create_directories(shots());

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "reader_program.h"
+#include "reader_process.h"
 #include "phone_actions.h"
 #include "qvl_pro_s.h"
 #include "qvl_systeminfo.h"

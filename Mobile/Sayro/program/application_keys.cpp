@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "ini_profile.h"
-#include "reader_program.h"
+#include "reader_process.h"
 #include "patterns.h"
 #include "system_info.h"
 

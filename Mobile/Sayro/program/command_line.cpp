@@ -2,7 +2,7 @@
 #include <string.h>
 
 #include "atlas_files.h"
-#include "reader_program.h"
+#include "reader_process.h"
 #include "settings_files.h"
 
 namespace {

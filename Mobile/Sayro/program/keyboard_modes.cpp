@@ -13,7 +13,7 @@
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "hotkey_files.h"
-#include "reader_program.h"
+#include "reader_process.h"
 #include "model_link.h"
 #include "osmshare.h"
 #include "reader_contract.h"

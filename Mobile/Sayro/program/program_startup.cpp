@@ -16,7 +16,7 @@
 #include "language_prompts.h"
 #include "levels.h"
 #include "library_startup.h"
-#include "reader_program.h"
+#include "reader_process.h"
 #include "output_atlas.h"
 #include "phone_state.h"
 #include "qvl_mem.h"

@@ -16,7 +16,7 @@
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "keyboard_modes.h"
-#include "reader_program.h"
+#include "reader_process.h"
 #include "option_prompts.h"
 #include "model_link.h"
 #include "osmshare.h"

@@ -625,7 +625,7 @@ TEST_F(ReaderWindow, AQuitMetDuringAnActionWaitIsKeptForTheMainLoop) {
 #include <atomic>
 #include <cstring>
 
-#include "reader_program.h"
+#include "reader_process.h"
 #include "reader_start_calls.h"
 #include "system_info.h"
 
