@@ -33,14 +33,16 @@ inline std::string source_file(const std::string& relative) {
 
 class BootedPhone : public testing::Test {
  protected:
+  // `boxes_unseen`: a box the phone raises that no key of the fixture's tests answers (the
+  // speech server's, started without a driver) is answered unseen and read from the record.
+  explicit BootedPhone(bool boxes_unseen = false) : boxes_unseen_(boxes_unseen) {}
+
   void SetUp() override {
     host::clock::use_virtual(true);
     root_.write_file("registry.txt", source_file("data/registry.txt"));
     root_.write_file("file_versions.txt", source_file("data/file_versions.txt"));
     ASSERT_EQ("", phone::install_programs(host::testing::built_binaries().string()));
-    // A box a program raises (the speech server's without a driver, a start-up error) is
-    // answered unseen and read from the record: no key of these tests is meant for it.
-    phone::keep_message_boxes_unseen();
+    if (boxes_unseen_) phone::keep_message_boxes_unseen();
     phone::BootResult booted = phone::boot([this](const std::string& line) { log_.push_back(line); });
     ASSERT_TRUE(booted.ok()) << booted.problem;
     std::filesystem::create_directories(shots());
@@ -51,6 +53,8 @@ class BootedPhone : public testing::Test {
   }
 
   std::filesystem::path shots() const { return root_.path() / "shots"; }
+
+  bool boxes_unseen_;
 
   // The speech server's description of its synthesiser driver, as the run command's device root
   // holds it (the package installs the driver's library, the device data its description).

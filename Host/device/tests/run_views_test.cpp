@@ -13,6 +13,7 @@ namespace {
 
 class RunViews : public phone_test::BootedPhone {
  protected:
+  RunViews() : BootedPhone(true) {}
   void SetUp() override {
     BootedPhone::SetUp();
     if (HasFatalFailure()) return;

@@ -9,7 +9,10 @@
 
 namespace {
 
-class SpeechEngineLog : public phone_test::BootedPhone {};
+class SpeechEngineLog : public phone_test::BootedPhone {
+ protected:
+  SpeechEngineLog() : BootedPhone(true) {}
+};
 
 TEST_F(SpeechEngineLog, EveryMissingVoiceIsNamedOnceWhenTheSpeechServerHasStarted) {
   constexpr char driver_file[] = "Program Files/Quorvel/Zym/Fluvane/Fluvane.sdi";

@@ -14,6 +14,7 @@ constexpr UINT VIRTUAL_KEY_RIGHT_SOFT = 0x71;
 
 class KeyboardRoad : public phone_test::BootedPhone {
  protected:
+  KeyboardRoad() : BootedPhone(true) {}
   void SetUp() override {
     BootedPhone::SetUp();
     phone::BootResult speech = phone::start_speech_server([this](const std::string& line) { log_.push_back(line); });

@@ -22,6 +22,7 @@ constexpr int WINDOW_POLLS = 3000;
 
 class ReaderOnThePhone : public phone_test::BootedPhone {
  protected:
+  ReaderOnThePhone() : BootedPhone(true) {}
   void SetUp() override {
     BootedPhone::SetUp();
     if (HasFatalFailure()) return;

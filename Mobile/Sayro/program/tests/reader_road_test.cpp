@@ -25,6 +25,7 @@ int threads_of(DWORD process_id) {
 
 class ReaderRoad : public phone_test::BootedPhone {
  protected:
+  ReaderRoad() : BootedPhone(true) {}
   void SetUp() override {
     BootedPhone::SetUp();
     phone::BootResult speech = phone::start_speech_server([this](const std::string& line) { log_.push_back(line); });
