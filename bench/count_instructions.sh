@@ -3,18 +3,18 @@
 # of the heap) and the ratios. Each variant runs with N and 2N rounds; the difference divided by
 # N is the price of a round without the start-up. Counts repeat to within a fraction of a
 # percent, also on a busy machine.
-# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood|own]   (default
+# Usage: bench/count_instructions.sh [binary folder] [all|keys|phone|flood|own|web]   (default
 #        build/release/bin: build it with cmake -S . -B build/release -G Ninja
 #        -DCMAKE_BUILD_TYPE=Release, no sanitizers; "keys" prints only the key figures over the
 #        scenario set, their parts and the flood, "phone" only the start-up and the idle
 #        figures, "flood" only the flooded move against the normal one, "own" only the system's
-#        own work for a key and what it costs counted whole)
+#        own work for a key and what it costs counted whole, "web" only the reading cursor's
+#        Down on pages of 10 KB and 1 MB and the 1 MB page's opening)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/release/bin}
 which=${2:-all}
-counter=${COUNT_INSTRUCTIONS:-$root/../shared/tools/count-instructions}
-[ -x "$counter" ] || counter=/work/shared/tools/count-instructions
+counter=$root/bench/instruction_count.sh
 
 # thread_counts PROGRAM ARGS... : prints the instruction count of every thread, in order.
 thread_counts() {
@@ -43,20 +43,11 @@ per_round() {
   echo $(( best / n ))
 }
 
-# marked_run PROGRAM ARGS... : runs a program under the instruction-marks plugin (built on first
-# use, gcc 64-bit, into the cache folder) and prints its "mark LABEL TOTAL" lines; the program's
-# own output goes to $program_output when that is set.
+# marked_run PROGRAM ARGS... : runs a program under the instruction-marks plugin and prints its
+# "mark LABEL TOTAL" lines; the program's own output goes to $program_output when that is set.
 marked_run() {
-  # Named by its source's digest: checkouts with other versions of the plugin share the folder.
-  local cache=${XDG_CACHE_HOME:-$HOME/.cache}/instruction_marks
-  local plugin
-  plugin=$cache/libinstruction_marks-$(md5sum <"$root/bench/instruction_marks.c" | cut -c1-12).so
-  if [ ! -f "$plugin" ]; then
-    mkdir -p "$cache"
-    gcc -shared -fPIC -O2 -o "$plugin.$$" "$root/bench/instruction_marks.c" && mv "$plugin.$$" "$plugin"
-  fi
   local log output status=0; log=$(mktemp); output=${program_output:-$(mktemp)}
-  qemu-i386 -plugin "$plugin" -D "$log" -d plugin "$@" >"$output" 2>&1 || status=$?
+  "$counter" "$@" >"$log" 2>"$output" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "$(basename "$1") ended with $status:" >&2; tail -5 "$output" >&2
   else
@@ -218,13 +209,24 @@ key_figures() {
   done
 }
 
+# list_named WHERE: the contacts list a Down of key_to_speech_bench's WHERE (contactsN, scrollN)
+# moves in.
+list_named() {
+  case $1 in
+    contacts) echo "10 names" ;;
+    contacts*) echo "${1#contacts} names" ;;
+    scroll*) echo "${1#scroll} names, each Down scrolling" ;;
+  esac
+}
+
 # The system's own work for a key, from the key to its first speech request: the contacts list's
 # Downs and the settings page's moves between its check boxes, pressed ROUNDS times each with the
 # program's threads (its painting) and the speech engine's left out of the count. Counted whole,
 # the work the system causes on the program's thread counts besides (the interceptor's recording
 # with the platform calls it makes, the questions the reader and the agent send that the
-# program's controls answer): the contacts Downs, and letters typed at the end of the message
-# editor's one line of 20, 80 and 200 characters (the line grows by one a letter).
+# program's controls answer): the contacts Downs in lists of 10, 100 and 1000 names (in the long
+# lists also Downs that each scroll the list), and letters typed at the end of the message
+# editor's one line of 20, 80, 200 and 2000 characters (the line grows by one a letter).
 own_work_figures() {
   local output marks stretches
   output=$(mktemp)
@@ -238,13 +240,16 @@ own_work_figures() {
   stretches=$(only_keys "$(keys_of "dialog, key" "$output")" "$(key_stretches "$marks")")
   echo "| settings page move to first speech request, the system's own work (its painting left out), p50 / p95 |" \
        "$(percentiles request "$stretches") | | 2 M |"
-  marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 contacts whole) ||
-    { echo "key_to_speech_bench 5 contacts whole failed" >&2; exit 1; }
-  stretches=$(only_keys "$(keys_of "list scroll, key down" "$output")" "$(key_stretches "$marks")")
-  echo "| contacts Down to first speech request, the system's own work counted whole (with its share of the list's thread), p50 / p95 |" \
-       "$(percentiles request "$stretches") | | 1.5 M |"
+  local where
+  for where in contacts contacts100 contacts1000 scroll100 scroll1000; do
+    marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 $where whole) ||
+      { echo "key_to_speech_bench 5 $where whole failed" >&2; exit 1; }
+    stretches=$(only_keys "$(keys_of "list scroll, key down" "$output")" "$(key_stretches "$marks")")
+    echo "| contacts Down ($(list_named $where)) to first speech request, the system's own work counted whole (with its share of the list's thread), p50 / p95 |" \
+         "$(percentiles request "$stretches") | | 1.5 M |"
+  done
   local length shortest=""
-  for length in 20 80 200; do
+  for length in 20 80 200 2000; do
     marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 5 line$length whole) ||
       { echo "key_to_speech_bench 5 line$length whole failed" >&2; exit 1; }
     stretches=$(only_keys "$(keys_of "typing, type" "$output")" "$(key_stretches "$marks")")
@@ -256,7 +261,36 @@ own_work_figures() {
       echo "| typed letter, counted whole: line of 200 characters / line of 20, p50 | $median / $shortest |" \
            "$(ratio "$median" "$shortest") | 1.10 |"
     fi
+    if [ "$length" = 2000 ]; then
+      echo "| typed letter, counted whole: line of 2000 characters / line of 20, p50 | $median / $shortest |" \
+           "$(ratio "$median" "$shortest") | 1.15 |"
+    fi
   done
+  rm -f "$output"
+}
+
+# The reading cursor's Down on a generated web page of 10 KB and of 1 MB, from the key to its
+# first audio buffer (all threads: the browser's repaint of the page is part of the wait), and
+# the 1 MB page opened, from the browser's start to the first audio buffer (the page's title).
+web_figures() {
+  local output marks stretches size label small="" large
+  output=$(mktemp)
+  for size in 10k 1m; do
+    marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 9 web$size) ||
+      { echo "key_to_speech_bench 9 web$size failed" >&2; exit 1; }
+    stretches=$(only_keys "$(keys_of "web page, key down" "$output")" "$(key_stretches "$marks")")
+    label="10 KB"; [ "$size" = 1m ] && label="1 MB"
+    echo "| reading cursor Down on a web page of $label, key to first audio, p50 / p95 |" \
+         "$(percentiles audio "$stretches") | | |"
+    large=$(percentile 50 audio "$stretches")
+    [ -n "$small" ] || small=$large
+  done
+  echo "| reading cursor Down, key to first audio: page of 1 MB / page of 10 KB, p50 | $large / $small |" \
+       "$(ratio "$large" "$small") | 1.5 |"
+  marks=$(program_output=$output marked_run "$bin/key_to_speech_bench" 1 open1m) ||
+    { echo "key_to_speech_bench 1 open1m failed" >&2; exit 1; }
+  echo "| a page of 1 MB opened, the browser's start to the title said (first audio) |" \
+       "$(key_stretches "$marks" | awk '$1 == "audio" {print $3; exit}') | | 400 M |"
   rm -f "$output"
 }
 
@@ -280,7 +314,7 @@ flood_figures() {
 # start-up and idle only).
 phone_figures() {
   startup=$(stretch "$(marked_run "$bin/phone_cost_bench" startup)")
-  echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 100 M |"
+  echo "| reader start-up on the phone as installed to its first audio buffer | $startup | | 70 M |"
   for screen in home filled contacts; do
     idle_n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 5 $screen)")
     idle_2n=$(stretch "$(marked_run "$bin/phone_cost_bench" idle 10 $screen)")
@@ -304,13 +338,15 @@ phone_figures() {
 }
 
 case $which in
-  all | keys | phone | flood | own) ;;
-  *) echo "usage: $0 [binary folder] [all|keys|phone|flood|own]" >&2; exit 2 ;;
+  all | keys | phone | flood | own | web) ;;
+  *) echo "usage: $0 [binary folder] [all|keys|phone|flood|own|web]" >&2; exit 2 ;;
 esac
 echo "| what | instructions | ratio | goal |"
 echo "|---|---|---|---|"
 if [ "$which" = all ]; then component_figures; fi
 if [ "$which" = all ] || [ "$which" = keys ]; then key_figures; fi
 if [ "$which" = own ]; then own_work_figures; exit 0; fi
+if [ "$which" = all ] || [ "$which" = web ]; then web_figures; fi
+[ "$which" = web ] && exit 0
 [ "$which" = phone ] || flood_figures
 if [ "$which" = all ] || [ "$which" = phone ]; then phone_figures; fi

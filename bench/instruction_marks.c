@@ -17,10 +17,15 @@
  * platform calls it makes; the running of a message another thread sent), except what it calls
  * in a "beneath" range, which is left out until that call returns (the display driver under the
  * interceptor: the program's own drawing). Calls and returns are followed per thread from the
- * first such request on (x86-32 call and ret instructions). */
+ * first such request on (x86-32 call and ret instructions).
+ * With the argument profile=FILE it also writes, at the exit, the instructions run in each
+ * translated block ("ADDRESS COUNT" a line, the block's guest address in hex), for
+ * instruction_profile.sh to name the functions. */
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 typedef uint64_t qemu_plugin_id_t;
 struct qemu_info_t;
@@ -88,6 +93,43 @@ static unsigned mark_count;
 struct watch { uint64_t address; uint64_t label; };
 static struct watch watches[MAX_WATCHES];
 static unsigned watch_count;
+
+/* The profile: one record per translated block, found again when a block is translated anew. */
+struct profiled_block { uint64_t address; uint64_t n; uint64_t runs; struct profiled_block* next; };
+#define PROFILE_BUCKETS 65536
+static struct profiled_block* profile_buckets[PROFILE_BUCKETS];
+static pthread_mutex_t profile_lock = PTHREAD_MUTEX_INITIALIZER;
+static const char* profile_path;
+
+static struct profiled_block* profiled_block_at(uint64_t address, uint64_t n) {
+  unsigned h = (unsigned)((address >> 2) ^ (address >> 18)) % PROFILE_BUCKETS;
+  pthread_mutex_lock(&profile_lock);
+  struct profiled_block* b = profile_buckets[h];
+  while (b != NULL && !(b->address == address && b->n == n)) b = b->next;
+  if (b == NULL && (b = calloc(1, sizeof *b)) != NULL) {
+    b->address = address;
+    b->n = n;
+    b->next = profile_buckets[h];
+    profile_buckets[h] = b;
+  }
+  pthread_mutex_unlock(&profile_lock);
+  return b;
+}
+
+static void on_exec_profiled(unsigned int vcpu, void* block) {
+  (void)vcpu;
+  __atomic_fetch_add(&((struct profiled_block*)block)->runs, 1, __ATOMIC_RELAXED);
+}
+
+static void write_profile(void) {
+  FILE* out = fopen(profile_path, "w");
+  if (out == NULL) return;
+  for (unsigned h = 0; h < PROFILE_BUCKETS; h++)
+    for (const struct profiled_block* b = profile_buckets[h]; b != NULL; b = b->next)
+      if (b->runs != 0)
+        fprintf(out, "%llx %llu\n", (unsigned long long)b->address, (unsigned long long)(b->runs * b->n));
+  fclose(out);
+}
 
 static void on_exec(unsigned int vcpu, void* n) {
   if (__atomic_load_n(&left_out[vcpu % MAX_THREADS], __ATOMIC_RELAXED)) return;
@@ -207,6 +249,10 @@ static void translate_followed(struct qemu_plugin_tb* tb, size_t n) {
 static void on_translate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   (void)id;
   size_t n = qemu_plugin_tb_n_insns(tb);
+  struct profiled_block* profiled = profile_path != NULL && n > 0
+      ? profiled_block_at(qemu_plugin_insn_vaddr(qemu_plugin_tb_get_insn(tb, 0)), n) : NULL;
+  if (profiled != NULL)
+    qemu_plugin_register_vcpu_tb_exec_cb(tb, on_exec_profiled, QEMU_PLUGIN_CB_NO_REGS, profiled);
   if (whole_count != 0) {
     translate_followed(tb, n);
     if (__atomic_load_n(&watch_count, __ATOMIC_ACQUIRE) != 0) watch_instructions(tb, n);
@@ -262,6 +308,7 @@ static void on_syscall(qemu_plugin_id_t id, unsigned int vcpu, int64_t number, u
 static void at_exit(qemu_plugin_id_t id, void* p) {
   (void)id; (void)p;
   char line[96];
+  if (profile_path != NULL) write_profile();
   unsigned n = mark_count < MAX_MARKS ? mark_count : MAX_MARKS;
   for (unsigned i = 0; i < n; i++) {
     snprintf(line, sizeof line, "mark %llu %llu\n", (unsigned long long)marks[i].label,
@@ -287,7 +334,9 @@ static void register_callbacks(qemu_plugin_id_t id) {
 __attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id,
                                                                const struct qemu_info_t* info,
                                                                int argc, char** argv) {
-  (void)info; (void)argc; (void)argv;
+  (void)info;
+  for (int i = 0; i < argc; i++)
+    if (strncmp(argv[i], "profile=", 8) == 0) profile_path = strdup(argv[i] + 8);
   register_callbacks(id);
   return 0;
 }

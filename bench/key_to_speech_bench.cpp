@@ -13,10 +13,13 @@
 // marks and gives the median and the 95th percentile over the set and per scenario. Run
 // without the plugin, it prints what each key said, to check that the scenarios still speak.
 // With an argument ROUNDS it presses only Down and Up in the contacts list, ROUNDS times each
-// (for a profile of the contacts keys, at N and 2N); with ROUNDS settings, Down and Up on the
+// (for a profile of the contacts keys, at N and 2N; ROUNDS contactsN in a list of N names, ROUNDS
+// scrollN 2 x ROUNDS Downs that each scroll a list of N names); with ROUNDS settings, Down and Up on the
 // settings page between its two check boxes instead, with ROUNDS radio between its first two
 // radio buttons, with ROUNDS lineN letters typed at the end of the message editor's one line of
-// N characters (the line grows by one a letter). A further argument "own" leaves the program's
+// N characters (the line grows by one a letter), with ROUNDS web10k or web1m the reading
+// cursor's Down on a generated web page of 10 KB or 1 MB, and with 1 open1m the browser started
+// on the 1 MB page (the start is the key; its first audio is the page's title). A further argument "own" leaves the program's
 // threads (its painting) and the speech engine's out of the count (installed_phone.h), so that a
 // key's figure is the system's own work for it: ROUNDS contacts own, ROUNDS settings own;
 // "whole" counts besides the work the system causes on the program's threads (the
@@ -167,6 +170,18 @@ std::string spoken() { return spoken_until_quiet([] { return static_cast<size_t>
 
 bool play(phone::Player& player, const std::string& line) { return play_line(player, line); }
 
+// A page of about `bytes` bytes for the web rounds: a title, then sections of a heading, a text
+// with a link and a second text, as many as fill the size.
+std::string generated_page(size_t bytes) {
+  std::string page = "<html><head><title>Bench page</title></head><body><h1>Morning news</h1>\n";
+  for (int section = 1; page.size() < bytes; ++section) {
+    std::string n = std::to_string(section);
+    page += "<h2>Section " + n + "</h2><p>The harbour opens at nine and the ferries run every hour. <a href=\"f" + n +
+            ".html\">Ferry times " + n + "</a></p><p>Rain is expected in the afternoon, with wind from the west.</p>\n";
+  }
+  return page + "</body></html>";
+}
+
 // Presses one key with its marks; prints what it said.
 bool press(phone::Player& player, const KeyScenario& scenario, const char* step) {
   ++current_key;
@@ -185,6 +200,9 @@ bool press(phone::Player& player, const KeyScenario& scenario, const char* step)
   return true;
 }
 
+// The rows of the contacts list in view, the last one in part (a Down onto it scrolls the list).
+constexpr int rows_in_contacts_view = 13;
+
 // Letters typed at the end of the message editor's one line of `length` characters.
 KeyScenario letters_on_a_line(int rounds, int length) {
   static std::string opening;
@@ -201,15 +219,51 @@ KeyScenario letters_on_a_line(int rounds, int length) {
 }
 
 // Down and Up, `rounds` times each, in the contacts list or on the settings page (`where`:
-// contacts, settings or radio).
+// contacts, settings or radio); contactsN: in a contacts list of N names.
 KeyScenario down_up_rounds(int rounds, std::string_view where) {
-  KeyScenario chosen = scenarios[where == "contacts" ? 1 : 2];
+  static std::string opening;
+  KeyScenario chosen = scenarios[where.starts_with("contacts") ? 1 : 2];
+  if (where.starts_with("contacts") && where.size() > 8) {
+    opening = std::string(chosen.opening[0]) + " names " + std::string(where.substr(8));
+    chosen.opening = {opening.c_str()};
+  }
   chosen.keys.clear();
   if (where == "radio") chosen.opening.insert(chosen.opening.end(), {"key down", "key down"});
   for (int round = 0; round < rounds; ++round) {
     chosen.keys.push_back("key down");
     chosen.keys.push_back("key up");
   }
+  return chosen;
+}
+
+// The reading cursor's Down, `rounds` times, on a generated page of 10 KB or 1 MB (`where`:
+// web10k, web1m; the pages are served as http://bench/web10k.html and web1m.html); or with
+// open1m the 1 MB page opened, the browser's start being the key.
+KeyScenario web_rounds(int rounds, std::string_view where) {
+  static std::string start;
+  start = "start \\Windows\\browser.exe http://bench/" + std::string(where == "open1m" ? "web1m" : where) + ".html";
+  KeyScenario chosen = scenarios[4];
+  chosen.keys.clear();
+  if (where == "open1m") {
+    chosen.opening.clear();
+    chosen.keys.push_back(start.c_str());
+    return chosen;
+  }
+  chosen.opening = {start.c_str(), "page 60000", "key home", "key enter"};
+  for (int round = 0; round < rounds; ++round) chosen.keys.push_back("key down");
+  return chosen;
+}
+
+// Downs that scroll: in a contacts list of `names` names, the highlight is first taken to the
+// last row in view (not priced; the list scrolls to show it whole), then each of 2 x `rounds`
+// Downs scrolls the list by a row.
+KeyScenario scrolling_downs(int rounds, long names) {
+  static std::string opening;
+  KeyScenario chosen = scenarios[1];
+  opening = std::string(chosen.opening[0]) + " names " + std::to_string(names);
+  chosen.opening = {opening.c_str()};
+  for (int row = 0; row < rows_in_contacts_view - 1; ++row) chosen.opening.push_back("key down");
+  chosen.keys.assign(static_cast<size_t>(2 * rounds), "key down");
   return chosen;
 }
 
@@ -257,6 +311,8 @@ int main(int argc, char** argv) {
   auto keep = [&log](const std::string& line) { log.push_back(line); };
   std::string problem = boot_installed_phone(root, keep);
   root.write_file("Web/bench/index.html", web_page);
+  root.write_file("Web/bench/web10k.html", generated_page(10 * 1024));
+  root.write_file("Web/bench/web1m.html", generated_page(1024 * 1024));
   if (problem.empty()) problem = phone::start_reader(keep);
   if (problem.empty() && !watch_detection_starts()) problem = "the hook library's winhook_changed was not found";
   bool played = false;
@@ -268,8 +324,11 @@ int main(int argc, char** argv) {
     {
       phone::Player player((root.path() / "shots").string(), keep);
       if (rounds_only > 0) {
-        KeyScenario chosen = rounds_where.starts_with("line")
-                                 ? letters_on_a_line(rounds_only, std::atoi(std::string(rounds_where.substr(4)).c_str()))
+        auto count_after = [&](size_t prefix) { return std::atoi(std::string(rounds_where.substr(prefix)).c_str()); };
+        KeyScenario chosen = rounds_where.starts_with("line")     ? letters_on_a_line(rounds_only, count_after(4))
+                             : rounds_where.starts_with("scroll") ? scrolling_downs(rounds_only, count_after(6))
+                             : rounds_where.starts_with("web") || rounds_where == "open1m"
+                                 ? web_rounds(rounds_only, rounds_where)
                                  : down_up_rounds(rounds_only, rounds_where);
         played = run_scenarios(player, {&chosen, 1}, counted);
       } else {

@@ -5,9 +5,10 @@
 # with phone_fuzz_target (cmake/fuzz_targets.cmake), linking the same libraries as the tests.
 # This script configures that build (clang, 32-bit, every library with the fuzzer's coverage and
 # the address and undefined-behaviour sanitizers), builds `fuzz_targets`, lays out each
-# target's seeds (tools/fuzz/seeds.sh) and runs the targets, each under PHONE_EMULATOR when the
-# build has one, PHONE_FUZZ_PARALLEL at a time, each for the given time, leaving its log (with
-# the executions made) in its work folder build/fuzz/fuzz/<target>. Exits non-zero when a target
+# target's seeds (the files of tools/fuzz/seeds/<target>/, and those tools/fuzz/seeds.sh makes
+# from the installed files, the pages and the targets' writers) and runs the targets, each
+# under PHONE_EMULATOR when the build has one, PHONE_FUZZ_PARALLEL at a time, each for the given
+# time, leaving its log (with the executions made) in its work folder build/fuzz/fuzz/<target>. Exits non-zero when a target
 # does not build, or finds a crash, a sanitizer report or a hang; the input that caused it is
 # left in that target's findings folder. A run still going two minutes after its time is
 # reported as hung, one whose seeds took all its time as never fuzzed. The time is libFuzzer's
@@ -110,9 +111,11 @@ run_target() {
   read -ra environment <<< "${environment_of[$target]}"
   [ ${#environment[@]} -gt 0 ] && export "${environment[@]}"
   runner=(timeout -k 10 $((seconds + hang_margin)) "${emulated[@]}")
+  local fixed_seeds=$root/tools/fuzz/seeds/$target
+  [ -d "$fixed_seeds" ] && cp "$fixed_seeds"/* "$work/corpus/"
   if declare -F "seed_$target" >/dev/null; then
     "seed_$target"
-  else
+  elif [ ! -d "$fixed_seeds" ]; then
     PHONE_FUZZ_SEEDS=$work/corpus "${runner[@]}" "$executable"
   fi
   if declare -F "installed_seeds_$target" >/dev/null; then "installed_seeds_$target"; fi

@@ -7,7 +7,7 @@
 //     npm install @unicode/unicode-5.1.0 @unicode/unicode-4.0.0
 //     node tools/make_unicode_tables.mjs /tmp/ucd/node_modules
 //
-// Writes, under Mobile/qvl_sit/base:
+// Writes, under Mobile/qvl_sit/base/strings:
 //   unicode_script_rows.cpp     the script rows {first, last, class, category}
 //   bidi_class_ranges.h         the bidirectional classes of the plane as ranges
 //
@@ -181,7 +181,7 @@ async function main() {
   const v51 = path.join(modules, '@unicode', 'unicode-5.1.0');
   const v40 = path.join(modules, '@unicode', 'unicode-4.0.0');
   const target = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'Mobile',
-                           'qvl_sit', 'base');
+                           'qvl_sit', 'base', 'strings');
 
   const scripts = await read_scripts(path.join(v51, 'Script'));
   const category_map = await load(path.join(v51, 'General_Category', 'index.mjs'));

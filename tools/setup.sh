@@ -4,10 +4,14 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ g++-multilib googletest ccache
           qemu-user libbenchmark-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libxml2-dev:i386
-          libespeak-ng-dev:i386 libespeak-ng1:i386 espeak-ng-data)
+          libespeak-ng-dev:i386 libespeak-ng1:i386 espeak-ng-data python3)
 # The fuzz targets' compiler and runtimes, only when asked for (tools/fuzz_readers.sh).
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+# The table generators' interpreters, only when asked for (docs/architecture.md).
+if [ "${1:-}" = "--generators" ]; then
+  packages+=(python3 nodejs npm)
 fi
 
 need_i386=0

@@ -7,7 +7,12 @@
 # editor with text typed, the sound settings, the viewer and the browser on the pages of
 # data/Web, pressing what comes to hand: the arrows, Enter, Back, the soft keys, digits, star and
 # hash, the reader key (Home) alone, twice and before another key (its key modes) and before Up
-# (the extended keys), in bursts without a wait and with pauses. The same seed gives the same
+# (the extended keys), in bursts without a wait and with pauses, and keys described (the reader
+# key then star), with a sticky mode turned on among them (the reader key, Up, then 1 or 2): the
+# walk turns key description on with sticky shift after a quarter of its keys, with the second
+# sticky mode after half of them, and now and then at random. After three quarters of its keys it
+# marks a power cut ("# power cut", a comment to tools/run.sh), where tools/soak.sh ends the
+# phone abruptly and boots the device root again to play the rest. The same seed gives the same
 # walk on every machine (a generator of its own, not the shell's); it ends with the contacts list
 # opened and Up and Down, which the reader must say after the walk.
 #
@@ -61,11 +66,12 @@ pause() {
     echo "wait $picked"
   fi
 }
-# After the reader key, 0 turns the speech off: 1 goes in its place. The reader key then 4 opens
-# the volume dial, which stays open until a digit, Enter, Back or the left soft key: its 0 turns
-# the speech off too and 1 goes in its place. The reader key then the left soft key opens the
-# reader menu: its rows are moved through, nothing is chosen, and Back closes it (once more in
-# case a move opened nothing).
+# After the reader key, 0 turns the speech off: 1 goes in its place; star (key description) is
+# left to the walk's own turns below, which turn it off again, so hash goes in its place. The
+# reader key then 4 opens the volume dial, which stays open until a digit, Enter, Back or the
+# left soft key: its 0 turns the speech off too and 1 goes in its place. The reader key then the
+# left soft key opens the reader menu: its rows are moved through, nothing is chosen, and Back
+# closes it (once more in case a move opened nothing).
 last=
 volume_dial=
 key() {
@@ -78,6 +84,7 @@ key() {
   elif [ "$last" = home ]; then
     case $name in
       0) name=1 ;;
+      star) name=hash ;;
       4) volume_dial=1 ;;
       softleft) reader_menu; return ;;
     esac
@@ -85,10 +92,14 @@ key() {
   press "$name"
 }
 press() {
+  tap "$1"
+  pause
+}
+# A key without a pause after it (a reader mode's key timeout does not end the mode before it).
+tap() {
   echo "key $1"
   last=$1
   keys=$((keys + 1))
-  pause
 }
 reader_menu() {
   press softleft
@@ -167,9 +178,67 @@ burst() {
   if [ "$r" -lt 3 ]; then echo "wait 2000"; fi
 }
 
+# Keys described, from the contacts list opened afresh with the reader in its normal mode (Back
+# twice first leaves a mode of the reader, its menu or a list that is open): the
+# reader key and star turn the description on (the mode stays open, Back leaves it); a few keys
+# are only named; with a sticky mode given (1 sticky shift, 2 the second sticky mode), the reader
+# key, Up and its digit turn it on and a key or two more are named under it. The reader key then
+# opens its mode again and star turns the description off.
+described_keys() {
+  local sticky=$1
+  tap back
+  tap back
+  volume_dial=
+  echo 'start \Program Files\Contacts\contacts.exe'
+  echo "wait 3000"
+  tap home
+  tap star
+  tap back
+  below 3
+  local count=$((r + 1))
+  for ((n = 0; n < count; ++n)); do
+    pick "${arrows[@]}" enter softleft softright star hash "${digits[@]}"
+    tap "$picked"
+  done
+  if [ -n "$sticky" ]; then
+    tap home
+    tap up
+    tap "$sticky"
+    below 2
+    count=$((r + 1))
+    for ((n = 0; n < count; ++n)); do
+      pick "${arrows[@]}" softright softleft enter "${digits[@]}"
+      tap "$picked"
+    done
+  fi
+  tap home
+  tap star
+  tap back
+}
+
+shift_at=$((wanted / 4))
+second_at=$((wanted / 2))
+cut_at=$((wanted * 3 / 4))
 while [ "$keys" -lt "$wanted" ]; do
+  if [ "$shift_at" -gt 0 ] && [ "$keys" -ge "$shift_at" ]; then
+    described_keys 1
+    shift_at=0
+    continue
+  fi
+  if [ "$second_at" -gt 0 ] && [ "$keys" -ge "$second_at" ]; then
+    described_keys 2
+    second_at=0
+    continue
+  fi
+  if [ "$cut_at" -gt 0 ] && [ "$keys" -ge "$cut_at" ]; then
+    echo "# power cut"
+    cut_at=0
+  fi
   below 100
-  if [ "$r" -lt 6 ]; then open_program
+  if [ "$r" -lt 1 ]; then
+    pick "" 1 2
+    described_keys "$picked"
+  elif [ "$r" -lt 6 ]; then open_program
   elif [ "$r" -lt 20 ]; then reader_key_mode
   elif [ "$r" -lt 27 ]; then menu
   elif [ "$r" -lt 35 ]; then burst

@@ -5,6 +5,8 @@
 // full-width signs.
 #include <windows.h>
 
+#include <array>
+
 namespace {
 
 // Upper-case letters first..last map to lower case by adding `delta`. In an alternating
@@ -102,7 +104,7 @@ bool is_caseless_lower(int c) {
 
 // The classes of a code unit as the platform's bit mask (_UPPER, _LOWER, ...; letters also
 // carry 0x100). Values outside 16 bits are in no class.
-unsigned classes_of(int c) {
+unsigned worked_out_classes(int c) {
   if (c < 0 || c > 0xFFFF) return 0;
   unsigned classes = 0;
   if (is_letter(c)) {
@@ -118,6 +120,16 @@ unsigned classes_of(int c) {
   if (is_blank(c)) classes |= _BLANK;
   if (is_digit(c) || between(c, u'a', u'f') || between(c, u'A', u'F')) classes |= _HEX;
   return classes;
+}
+
+// Latin-1, the most asked, from a table made once.
+unsigned classes_of(int c) {
+  static const auto latin1 = [] {
+    std::array<unsigned short, 0x100> table{};
+    for (int unit = 0; unit < 0x100; ++unit) table[unit] = static_cast<unsigned short>(worked_out_classes(unit));
+    return table;
+  }();
+  return c >= 0 && c < 0x100 ? latin1[c] : worked_out_classes(c);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <host/device_root.h>
 #include <host/graphics_process.h>
 #include <host/phone_model.h>
+#include <host/message_box_script.h>
 #include <host/popup_menu_script.h>
 #include <host/file_version_descriptions.h>
 #include <host/com_servers.h>
@@ -60,6 +61,11 @@ PROCESS_INFORMATION& speech_server_information() {
 }
 
 // The programs the start-up list started at the last boot.
+bool& message_boxes_shown() {
+  static bool shown = true;
+  return shown;
+}
+
 std::vector<StartedProgram>& startup_programs() {
   static auto* started = new std::vector<StartedProgram>;
   return *started;
@@ -230,6 +236,8 @@ std::string install_installation_data(const std::string& built_binaries) {
   return copy_package_files(package, default_install_folder);
 }
 
+void keep_message_boxes_unseen() { message_boxes_shown() = false; }
+
 namespace {
 
 // How the registry started at this boot, under HKEY_LOCAL_MACHINE\System\State\Registry,
@@ -297,6 +305,7 @@ BootResult boot(const std::function<void(const std::string&)>& log,
   if (!versions.empty()) return {"version descriptions damaged: " + versions};
   host::phone::reset();  // the telephone as it boots, with its state values
   host::show_popup_menus(true);  // the phone's user chooses from pop-ups with the keys
+  host::show_message_boxes(message_boxes_shown());  // and answers message boxes with them
   startup_programs() = run_startup_list(log);
   std::string problem = check_started(log);
   if (!problem.empty()) return {problem};

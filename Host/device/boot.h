@@ -50,6 +50,11 @@ std::string install_installation_data(const std::string& built_binaries);
 // next boot).
 void register_installed_servers(const std::function<void(const std::string&)>& log);
 
+// The message boxes of the next boots answer with their default button unseen, each kept in
+// the record only, instead of showing themselves to the keys: for a test that reads the boxes
+// the reader shows as it starts from that record.
+void keep_message_boxes_unseen();
+
 // Loads the registry, writes the registry values of a quick install, registers the installed
 // servers (register_installed_servers), runs the start-up list and waits for its programs'
 // start signals (the shell's window must then be up); `log` gets a line a stage.

@@ -9,6 +9,9 @@
 #include <host/device_root.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace phone {
 namespace {
 
@@ -22,18 +25,44 @@ PROCESS_INFORMATION& reader_information() {
   return information;
 }
 
-// True while a process of the reader or of its launcher runs: a reader may still show its
-// window. Once both have ended without one, none will come in this boot.
-bool reader_or_launcher_running() {
+// The processes of the reader and of its launcher that run now.
+std::vector<DWORD> reader_and_launcher_processes() {
+  std::vector<DWORD> found;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return true;
-  bool running = false;
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry))
-    running = _wcsicmp(entry.szExeFile, u"Sayro.exe") == 0 || _wcsicmp(entry.szExeFile, u"StartupSayro.exe") == 0;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (_wcsicmp(entry.szExeFile, u"Sayro.exe") == 0 || _wcsicmp(entry.szExeFile, u"StartupSayro.exe") == 0)
+      found.push_back(entry.th32ProcessID);
   CloseToolhelp32Snapshot(snapshot);
-  return running;
+  return found;
+}
+
+struct ShownWindowSearch {
+  const std::vector<DWORD>* processes;
+  bool found;
+};
+
+BOOL CALLBACK find_shown_window(HWND window, LPARAM search_address) {
+  auto* search = reinterpret_cast<ShownWindowSearch*>(search_address);
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (IsWindowVisible(window) &&
+      std::find(search->processes->begin(), search->processes->end(), process_id) != search->processes->end())
+    search->found = true;
+  return !search->found;
+}
+
+// True while a reader may still show its reader window: its process or its launcher's runs and
+// shows nothing yet. One that ended, or that shows a window of its own first (its start-up
+// error's box, which the user answers by the keys), is not waited for.
+bool reader_window_may_come() {
+  std::vector<DWORD> processes = reader_and_launcher_processes();
+  if (processes.empty()) return false;
+  ShownWindowSearch search{&processes, false};
+  EnumWindows(find_shown_window, reinterpret_cast<LPARAM>(&search));
+  return !search.found;
 }
 
 }  // namespace
@@ -56,9 +85,9 @@ bool wait_for_reader_started_at_boot(DWORD limit_ms) {
       if (process != nullptr) reader_information() = PROCESS_INFORMATION{process, nullptr, process_id, 0};
       return true;
     }
-    // A reader that ended at start-up (its error said) is not waited for; a restart that it
-    // asked for first boots again and runs the start-up list anew.
-    bool none_coming = !reader_or_launcher_running() && wait_for_requested_restarts(0);
+    // A reader that ended at start-up, or shows its error, is not waited for; a restart that
+    // it asked for first boots again and runs the start-up list anew.
+    bool none_coming = !reader_window_may_come() && wait_for_requested_restarts(0);
     if (waited >= limit_ms || none_coming) return false;
     Sleep(window_poll_ms);
   }

@@ -191,7 +191,14 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
   }
   auto item = std::make_shared<SentItem>();
   item->wants_reply = false;
+  // The window's thread activates it later; by then another window may have been brought to
+  // the front (a message box shown as a pop-up closes), which that stale activation must not
+  // push back.
   item->run = [top] {
+    {
+      KernelGuard check(kernel_lock());
+      if (foreground_window() != top) return LRESULT{0};
+    }
     activate(top);
     return LRESULT{0};
   };

@@ -69,12 +69,21 @@ Node* DocumentCore::make_node(NodeKind kind) {
   return node;
 }
 
-Node* DocumentCore::find_first(const char16_t* tag) const {
-  std::vector<Node*> all;
-  if (root_ != nullptr) collect_descendants(root_, true, all);
-  for (Node* node : all)
-    if (node->is(tag)) return node;
+namespace {
+
+// The first element of the tag under `node` (itself included) in document order: the walk
+// stops there, so that the body, found near the top, costs nothing of the page's size.
+Node* first_of(Node* node, std::u16string_view tag) {
+  if (node->is(tag)) return node;
+  for (Node* child : node->children)
+    if (Node* found = first_of(child, tag)) return found;
   return nullptr;
+}
+
+}  // namespace
+
+Node* DocumentCore::find_first(const char16_t* tag) const {
+  return root_ != nullptr ? first_of(root_, tag) : nullptr;
 }
 
 Node* DocumentCore::body() const {
@@ -111,23 +120,25 @@ void DocumentCore::scroll_to(LONG x, LONG y) {
   notify_view();
 }
 
+// Tag lists as views: a comparison of a differing length answers at once.
 bool is_void_element(const std::u16string& tag) {
-  static const char16_t* const tags[] = {u"BR", u"IMG", u"INPUT", u"HR", u"META", u"LINK",
-                                         u"AREA", u"BASE", u"COL", u"PARAM"};
-  return std::any_of(std::begin(tags), std::end(tags), [&](const char16_t* t) { return tag == t; });
+  static constexpr std::u16string_view tags[] = {u"BR", u"IMG", u"INPUT", u"HR", u"META", u"LINK",
+                                                 u"AREA", u"BASE", u"COL", u"PARAM"};
+  return std::any_of(std::begin(tags), std::end(tags), [&](std::u16string_view t) { return tag == t; });
 }
 
 bool is_block_element(const std::u16string& tag) {
-  static const char16_t* const tags[] = {
+  static constexpr std::u16string_view tags[] = {
       u"HTML", u"BODY", u"DIV", u"P", u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"UL", u"OL",
       u"LI", u"TABLE", u"TR", u"TBODY", u"THEAD", u"TFOOT", u"FORM", u"PRE", u"BLOCKQUOTE",
       u"CENTER", u"DL", u"DT", u"DD", u"ADDRESS", u"FIELDSET", u"HR", u"MENU", u"DIR",
       u"FRAMESET", u"NOFRAMES", u"CAPTION"};
-  return std::any_of(std::begin(tags), std::end(tags), [&](const char16_t* t) { return tag == t; });
+  return std::any_of(std::begin(tags), std::end(tags), [&](std::u16string_view t) { return tag == t; });
 }
 
 bool keeps_white_space(const std::u16string& tag) {
-  return tag == u"PRE" || tag == u"TEXTAREA" || tag == u"SCRIPT" || tag == u"STYLE";
+  using namespace std::string_view_literals;
+  return tag == u"PRE"sv || tag == u"TEXTAREA"sv || tag == u"SCRIPT"sv || tag == u"STYLE"sv;
 }
 
 bool is_frame_element(const Node& node) { return node.is(u"IFRAME") || node.is(u"FRAME"); }

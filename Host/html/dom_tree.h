@@ -37,6 +37,7 @@ class NodeObject {
 
 class DocumentCore;
 struct StyleSheet;
+struct PieceIndex;
 
 // An element's own "visibility" (inline style or style sheets): "hidden" or "collapse", "visible",
 // or none, when it takes its parent's.
@@ -74,7 +75,9 @@ struct Node {
   std::unique_ptr<NodeObject> style;   // its style object (compact flavour)
 
   bool is_element() const { return kind == NodeKind::element; }
-  bool is(const char16_t* name) const { return kind == NodeKind::element && tag == name; }
+  // A view, so that a literal's length is known where it is written and a differing length
+  // answers at once.
+  bool is(std::u16string_view name) const { return kind == NodeKind::element && tag == name; }
   const std::u16string* attribute(std::u16string_view name) const;
   std::u16string attribute_or_empty(std::u16string_view name) const;
   void set_attribute(std::u16string_view name, const std::u16string& value);
@@ -139,6 +142,11 @@ class DocumentCore {
     notify_view();
   }
   void ensure_layout();
+  // Counts the layouts made, so that what is derived from one knows when it is out of date.
+  unsigned layout_count() const { return layout_count_; }
+  // The view's index of the laid-out page's pieces by position (page_view.cpp), kept across
+  // paints while the layout, the tree and the attributes stand.
+  std::shared_ptr<PieceIndex> piece_index;
   LONG content_width() const { return content_width_; }
   LONG content_height() const { return content_height_; }
   void scroll_to(LONG x, LONG y);
@@ -155,6 +163,7 @@ class DocumentCore {
   std::vector<std::unique_ptr<Node>> nodes_;
   Node* root_ = nullptr;
   bool layout_valid_ = false;
+  unsigned layout_count_ = 0;
   std::vector<TextPiece> text_pieces_;
   LONG content_width_ = 0, content_height_ = 0;
   std::shared_ptr<StyleSheet> sheet_;

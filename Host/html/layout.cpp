@@ -27,8 +27,9 @@ const gdi::RealizedFont& layout_font() {
 }
 
 LONG text_width(std::u16string_view text) {
+  const gdi::RealizedFont& font = layout_font();
   LONG width = 0;
-  for (char16_t c : text) width += layout_font().advance(c);
+  for (char16_t c : text) width += font.advance(c);
   return width;
 }
 
@@ -47,9 +48,9 @@ LONG leading_number(const std::u16string& text, LONG otherwise) {
 
 bool is_hidden(const Node& node) {
   if (node.kind == NodeKind::comment || is_display_none(node)) return true;
-  static const char16_t* const tags[] = {u"HEAD", u"SCRIPT", u"STYLE", u"TITLE", u"META", u"LINK",
-                                         u"BASE", u"OPTION", u"OPTGROUP", u"PARAM", u"AREA", u"MAP"};
-  for (const char16_t* tag : tags)
+  static constexpr std::u16string_view tags[] = {u"HEAD", u"SCRIPT", u"STYLE", u"TITLE", u"META", u"LINK",
+                                                 u"BASE", u"OPTION", u"OPTGROUP", u"PARAM", u"AREA", u"MAP"};
+  for (std::u16string_view tag : tags)
     if (node.tag == tag) return true;
   return node.is(u"INPUT") && input_type(node) == u"hidden";
 }
@@ -322,6 +323,7 @@ void extent_of(const Node* node, LONG& right, LONG& bottom) {
 void DocumentCore::ensure_layout() {
   if (layout_valid_ || root_ == nullptr) return;
   layout_valid_ = true;
+  ++layout_count_;
   text_pieces_.clear();
   Layout layout(text_pieces_);
   layout.absolute(root_, 0, 0, options_.view_width);

@@ -33,8 +33,14 @@ class MshtmlElement final : public NodeObject,
  public:
   explicit MshtmlElement(Node* node) : node_(node), core_(node->document) {}
 
-  // IUnknown: the identity is the IHTMLElement part.
+  // IUnknown: the identity is the IHTMLElement part. What every element offers is answered
+  // before the lock and the table (a page walk asks it of every element, often).
   STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+    if (IUnknown* part = part_of_every_element(riid); part != nullptr && out != nullptr) {
+      part->AddRef();
+      *out = part;
+      return S_OK;
+    }
     CoreLock lock(core_->lock());
     const Node& n = *node_;
     InputKind kind = n.is(u"INPUT") ? input_kind(input_type(n)) : InputKind::none;
@@ -65,6 +71,15 @@ class MshtmlElement final : public NodeObject,
   }
   HTML_COUNTED_ON_CORE
   HTML_DISPATCH_BY_TABLE
+
+  IUnknown* part_of_every_element(REFIID riid) {
+    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch) || IsEqualGUID(riid, IID_IHTMLElement))
+      return static_cast<IHTMLElement*>(this);
+    if (IsEqualGUID(riid, IID_IHTMLElement2)) return static_cast<IHTMLElement2*>(this);
+    if (IsEqualGUID(riid, IID_IHTMLDOMNode)) return static_cast<IHTMLDOMNode*>(this);
+    if (IsEqualGUID(riid, IID_INodeAccess)) return static_cast<INodeAccess*>(this);
+    return nullptr;
+  }
 
   Node* node() override { return node_; }
   DocumentCore* core() override { return core_; }

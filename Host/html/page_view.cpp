@@ -104,40 +104,6 @@ void add_frame_contents(Node* frame, const RECT& box, std::vector<HtmlPiece>& ou
   }
 }
 
-// The element pieces in document order (a frame followed by what it shows), to be merged
-// with the words by their place in the tree.
-void collect_elements(Node* node, std::vector<std::pair<const Node*, std::vector<HtmlPiece>>>& out) {
-  for (Node* child : node->children) {
-    if (!child->is_element()) continue;
-    HtmlPieceKind kind;
-    if (piece_kind(*child, kind)) {
-      HtmlPiece piece;
-      piece.kind = kind;
-      piece.box = rect_of(child->box);
-      piece.text = piece_text(child, kind);
-      piece.checked = child->checked;
-      piece.focused = child->document->focused == child;
-      std::vector<HtmlPiece> shown{piece};
-      if (kind == HtmlPieceKind::frame) add_frame_contents(child, piece.box, shown);
-      out.push_back({child, std::move(shown)});
-      continue;  // a control's contents (options, a text area's text) are its own
-    }
-    collect_elements(child, out);
-  }
-}
-
-// Whether `node` comes before `other` in document order.
-bool before_in_document(const Node* node, const Node* other) {
-  std::vector<const Node*> a, b;
-  for (const Node* n = node; n != nullptr; n = n->parent) a.insert(a.begin(), n);
-  for (const Node* n = other; n != nullptr; n = n->parent) b.insert(b.begin(), n);
-  size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-  if (i == a.size() || i == b.size()) return a.size() < b.size();
-  const auto& siblings = a[i - 1]->children;
-  return std::find(siblings.begin(), siblings.end(), a[i]) < std::find(siblings.begin(), siblings.end(), b[i]);
-}
-
 // The caret's x within a field's value, from the field's left edge.
 LONG caret_offset(const Node& field, const std::u16string& line_before_caret) {
   if (field.is(u"INPUT") && input_type(field) == u"password")
@@ -147,29 +113,153 @@ LONG caret_offset(const Node& field, const std::u16string& line_before_caret) {
 
 }  // namespace
 
+// The index of a laid-out page: its words and the elements drawn as pieces, in document order
+// with their boxes, and for each band of rows the entries that reach into it, so that a paint
+// looks at what is in view only. What an element shows (a field's value, a check box's state,
+// the focus, a frame's contents) and whether a word is a link are read when it is drawn.
+struct html::PieceIndex {
+  struct Entry {
+    const Node* element;  // null for a word
+    size_t word;          // the word's place in the layout's text pieces
+    RECT box;
+  };
+  // What it was made from: a new layout, a changed tree or changed attributes (a field's type)
+  // make it again.
+  unsigned layout_count = 0;
+  unsigned tree_version = 0;
+  unsigned attribute_version = 0;
+  std::vector<Entry> entries;
+  LONG first_band = 0;
+  std::vector<std::vector<size_t>> bands;  // entry numbers, ascending
+  std::vector<size_t> tall;                // entries over many bands, looked at on every paint
+};
+
 namespace {
+
+constexpr LONG band_height = 256;
+constexpr LONG tall_bands = 64;
+
+LONG band_of(LONG y) { return y >= 0 ? y / band_height : -((-y + band_height - 1) / band_height); }
+
+// The entries under `node` in document order: an element drawn as a piece stands for its
+// contents (options, a text area's text); a text node for its words, which the layout made in
+// the same order.
+void index_children(const Node* node, const std::vector<DocumentCore::TextPiece>& words, size_t& next_word,
+                    std::vector<PieceIndex::Entry>& out) {
+  for (const Node* child : node->children) {
+    if (child->kind == NodeKind::text) {
+      for (; next_word < words.size() && words[next_word].node == child; ++next_word)
+        out.push_back({nullptr, next_word, rect_of(words[next_word].box)});
+      continue;
+    }
+    HtmlPieceKind kind;
+    if (!child->is_element()) continue;
+    if (piece_kind(*child, kind)) out.push_back({child, 0, rect_of(child->box)});
+    else index_children(child, words, next_word, out);
+  }
+}
+
+// The bands an entry reaches into: from its top to its bottom row (a box without height lies
+// in the band of its top).
+void place_in_bands(PieceIndex& index) {
+  if (index.entries.empty()) return;
+  LONG first = band_of(index.entries[0].box.top), last = first;
+  for (const PieceIndex::Entry& entry : index.entries) {
+    first = std::min(first, band_of(entry.box.top));
+    last = std::max(last, band_of(std::max(entry.box.top, entry.box.bottom - 1)));
+  }
+  index.first_band = first;
+  index.bands.assign(static_cast<size_t>(last - first + 1), {});
+  for (size_t i = 0; i < index.entries.size(); ++i) {
+    const RECT& box = index.entries[i].box;
+    LONG top = band_of(box.top), bottom = band_of(std::max(box.top, box.bottom - 1));
+    if (bottom - top >= tall_bands) {
+      index.tall.push_back(i);
+      continue;
+    }
+    for (LONG band = top; band <= bottom; ++band) index.bands[static_cast<size_t>(band - first)].push_back(i);
+  }
+}
+
+// The index of a document whose lock is held, made again when what it was made from changed.
+const PieceIndex& piece_index_of(DocumentCore* core) {
+  core->ensure_layout();
+  std::shared_ptr<PieceIndex>& kept = core->piece_index;
+  if (kept && kept->layout_count == core->layout_count() && kept->tree_version == core->tree_version &&
+      kept->attribute_version == core->attribute_version)
+    return *kept;
+  auto index = std::make_shared<PieceIndex>();
+  index->layout_count = core->layout_count();
+  index->tree_version = core->tree_version;
+  index->attribute_version = core->attribute_version;
+  size_t next_word = 0;
+  index_children(core->root(), core->text_pieces(), next_word, index->entries);
+  // Words the walk did not meet (none, as the layout goes in document order) are still drawn.
+  for (; next_word < core->text_pieces().size(); ++next_word)
+    index->entries.push_back({nullptr, next_word, rect_of(core->text_pieces()[next_word].box)});
+  place_in_bands(*index);
+  kept = std::move(index);
+  return *kept;
+}
+
+// An entry as the view draws it, with what a frame shows after the frame.
+void add_piece(DocumentCore* core, const PieceIndex::Entry& entry, std::vector<HtmlPiece>& out) {
+  HtmlPiece piece;
+  piece.box = entry.box;
+  if (entry.element == nullptr) {
+    const DocumentCore::TextPiece& word = core->text_pieces()[entry.word];
+    piece.text = word.text;
+    piece.link = is_link_text(word.node);
+    out.push_back(std::move(piece));
+    return;
+  }
+  Node* element = const_cast<Node*>(entry.element);
+  if (!piece_kind(*element, piece.kind)) return;
+  piece.text = piece_text(element, piece.kind);
+  piece.checked = element->checked;
+  piece.focused = element->document->focused == element;
+  out.push_back(piece);
+  if (piece.kind == HtmlPieceKind::frame) add_frame_contents(element, piece.box, out);
+}
 
 // The pieces of a document whose lock is held.
 std::vector<HtmlPiece> pieces_of(DocumentCore* core) {
-  if (core->root() == nullptr) return {};
-  core->ensure_layout();
-  std::vector<std::pair<const Node*, std::vector<HtmlPiece>>> elements;
-  collect_elements(core->root(), elements);
   std::vector<HtmlPiece> pieces;
-  size_t next_element = 0;
-  auto add_element = [&] {
-    const std::vector<HtmlPiece>& shown = elements[next_element++].second;
-    pieces.insert(pieces.end(), shown.begin(), shown.end());
-  };
-  for (const DocumentCore::TextPiece& word : core->text_pieces()) {
-    while (next_element < elements.size() && before_in_document(elements[next_element].first, word.node)) add_element();
-    HtmlPiece piece;
-    piece.box = rect_of(word.box);
-    piece.text = word.text;
-    piece.link = is_link_text(word.node);
-    pieces.push_back(piece);
+  if (core->root() == nullptr) return pieces;
+  const PieceIndex& index = piece_index_of(core);
+  for (const PieceIndex::Entry& entry : index.entries) add_piece(core, entry, pieces);
+  return pieces;
+}
+
+// The view's test of what it draws.
+bool reaches_rows(const RECT& box, LONG top, LONG bottom) { return box.bottom > top && box.top < bottom; }
+
+// The pieces of a document whose lock is held that reach into rows [top, bottom).
+std::vector<HtmlPiece> pieces_in_rows(DocumentCore* core, LONG top, LONG bottom) {
+  std::vector<HtmlPiece> pieces;
+  if (core->root() == nullptr) return pieces;
+  const PieceIndex& index = piece_index_of(core);
+  std::vector<size_t> near(index.tall);
+  // The bands from the top row to the bottom one; for rows given bottom first, what meets them
+  // lies across the row above `bottom`.
+  LONG first = std::max(band_of(std::min(top, bottom - 1)), index.first_band);
+  LONG last = std::min(band_of(std::max(top, bottom - 1)), index.first_band + static_cast<LONG>(index.bands.size()) - 1);
+  for (LONG band = first; band <= last; ++band) {
+    const std::vector<size_t>& in_band = index.bands[static_cast<size_t>(band - index.first_band)];
+    near.insert(near.end(), in_band.begin(), in_band.end());
   }
-  while (next_element < elements.size()) add_element();
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  for (size_t i : near) {
+    if (!reaches_rows(index.entries[i].box, top, bottom)) continue;
+    size_t from = pieces.size();
+    add_piece(core, index.entries[i], pieces);
+    if (pieces.size() <= from + 1) continue;
+    // A frame's contents lie inside its box, yet only those in the rows are wanted.
+    pieces.erase(std::remove_if(pieces.begin() + static_cast<std::ptrdiff_t>(from) + 1, pieces.end(),
+                                [&](const HtmlPiece& piece) { return !reaches_rows(piece.box, top, bottom); }),
+                 pieces.end());
+  }
   return pieces;
 }
 
@@ -180,6 +270,13 @@ std::vector<HtmlPiece> html_page_pieces(IUnknown* document) {
   if (core == nullptr) return {};
   CoreLock lock(core->lock());
   return pieces_of(core);
+}
+
+std::vector<HtmlPiece> html_page_pieces_in_rows(IUnknown* document, LONG top, LONG bottom) {
+  DocumentCore* core = core_behind(document);
+  if (core == nullptr) return {};
+  CoreLock lock(core->lock());
+  return pieces_in_rows(core, top, bottom);
 }
 
 bool html_caret_rect(IUnknown* document, RECT* caret) {

@@ -4,20 +4,29 @@
 namespace host::html {
 namespace {
 
-void append_escaped(std::u16string& out, std::u16string_view text, bool in_attribute) {
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case 0x00A0: out += u"&nbsp;"; break;
-      case u'"':
-        if (in_attribute) out += u"&quot;";
-        else out += c;
-        break;
-      default: out += c;
-    }
+// The entity written for a character, or none when it stands for itself.
+std::u16string_view entity_of(char16_t c, bool in_attribute) {
+  switch (c) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case 0x00A0: return u"&nbsp;";
+    case u'"': return in_attribute ? u"&quot;" : std::u16string_view();
+    default: return {};
   }
+}
+
+// Runs of characters that stand for themselves are copied whole.
+void append_escaped(std::u16string& out, std::u16string_view text, bool in_attribute) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    std::u16string_view entity = entity_of(text[i], in_attribute);
+    if (entity.empty()) continue;
+    out.append(text.substr(run, i - run));
+    out.append(entity);
+    run = i + 1;
+  }
+  out.append(text.substr(run));
 }
 
 bool has_raw_text(const Node& node) { return node.is(u"SCRIPT") || node.is(u"STYLE"); }
@@ -41,20 +50,20 @@ void append_outer(std::u16string& out, const Node& node) {
     return;
   }
   if (node.kind == NodeKind::comment) {
-    out += u"<!--" + node.text + u"-->";
+    out.append(u"<!--").append(node.text).append(u"-->");
     return;
   }
-  out += u"<" + node.tag;
+  out.append(u"<").append(node.tag);
   for (const Attribute& a : node.attributes) {
-    out += u" " + a.name + u"=\"";
+    out.append(u" ").append(a.name).append(u"=\"");
     append_escaped(out, a.value, true);
-    out += u"\"";
+    out += u'"';
   }
-  out += u">";
+  out += u'>';
   if (is_void_element(node.tag)) return;
   append_inner(out, node);
   if (node.is(u"LI") && node.document != nullptr && !node.document->options().li_end_tags) return;
-  out += u"</" + node.tag + u">";
+  out.append(u"</").append(node.tag).append(u">");
 }
 
 // Inner text with soft breaks: a block asks for a line break before and after itself, which

@@ -89,8 +89,13 @@ std::string utf8_from_utf16(std::u16string_view text) {
 
 bool utf16_from_utf8(std::string_view text, std::u16string& out) {
   out.clear();
+  out.reserve(text.size());
   bool valid = true;
   for (size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {  // ASCII, the most of most pages
+      out += char16_t(text[pos++]);
+      continue;
+    }
     char32_t c = replacement_character;
     size_t length = 0;
     if (!decode_sequence(text, pos, c, length)) {

@@ -1,7 +1,7 @@
 // The reader program's entry.
 #include <windows.h>
 
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "reader_wiring.h"
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {

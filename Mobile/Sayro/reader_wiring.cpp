@@ -22,7 +22,7 @@
 #include "keyboard_links.h"
 #include "keyboard_modes.h"
 #include "magnifier_links.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "operation_texts.h"
 #include "output_atlas.h"
 #include "page_reader.h"

@@ -79,11 +79,24 @@ Character* make_character(TEXT_RUN& run, int anchor, int left, int advance, WCHA
                        NEW_CHARACTER{anchor, run.baseline, left, advance, code, code, run.style});
 }
 
-// Makes the characters of the string; the last one made, or null.
+// The first character from which no advance steps back and the last advance is not 0 (n when
+// there is none).
+int forward_from(const int16_t* advances, int n) {
+  if (n == 0 || advances[n - 1] == 0) return n;
+  int first = n;
+  while (first > 0 && advances[first - 1] >= 0) --first;
+  return first;
+}
+
+// Makes the characters of the string; the last one made, or null. Once the walk is past the
+// row's right end with no step back to come, no later character can be visible: a line far
+// wider than its window is not walked to its end.
 Character* make_characters(TEXT_RUN& run, const WCHAR* string, const int16_t* advances, int n) {
   Character* last_made = nullptr;
   int p = run.x;
+  const int forward = forward_from(advances, n);
   for (int i = 0; i < n; ++i) {
+    if (i >= forward && p >= run.row.right) break;
     int a = advances[i];
     bool zero_advance = false;
     if (a == 0 && i + 1 < n) {

@@ -98,17 +98,18 @@ for boot in 1 2 3; do
 done
 
 # A root whose engine record no longer matches the engine (its code words changed): the reader's
-# check still refuses it and says why, and the boot goes on without waiting for the reader's
-# window (the phone's own waits are a minute).
+# check still refuses it and says why in a box, and the boot goes on without waiting for the
+# reader's window (the phone's own waits are a minute); Enter answers the box.
 changed=$out/changed
 cp -a "$out/first/device" "$changed-device"
 sed -i '/^"CHK"=hex:/s/^"CHK"=hex:ff/"CHK"=hex:fe/' "$changed-device/registry.txt"
 grep -q '^"CHK"=hex:fe' "$changed-device/registry.txt" || fail "the engine record's code words could not be changed"
-printf 'wait 1000\nend\n' >"$out/changed.txt"
+printf 'wait 1000\nkey enter\nwait 1000\nend\n' >"$out/changed.txt"
 status=0
 play "${again_runners[0]}" "$changed" "$out/changed.txt" --device "$changed-device" || status=$?
 [ "$status" -eq 0 ] || fail "changed record: the phone ended with status $status: $(tail -n 1 "$changed/phone.log" 2>/dev/null)"
-grep -q "screen detection cannot start" "$changed/phone.log" || fail "changed record: the reader's check did not refuse it"
+grep -q "screen detection cannot start" "$changed/phone.log" "$changed/transcript.txt" ||
+  fail "changed record: the reader's check did not refuse it"
 ! grep -q "the start-up list started the reader" "$changed/phone.log" || fail "changed record: the reader started"
 moved_on=$(awk '$2 == "ms" && $3 == "wait" {print $1; exit}' "$changed/phone.log")
 if [ -z "$moved_on" ] || [ "$moved_on" -ge 30000 ]; then

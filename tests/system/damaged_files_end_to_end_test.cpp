@@ -257,6 +257,8 @@ class OneRow : public testing::Test {
     });
     host::take_sound_log();
     host::take_transcript();
+    // The boxes the reader shows as it starts are read from the record, answered unseen.
+    phone::keep_message_boxes_unseen();
     phone::BootResult booted = phone::boot(log, phone_test::source_file("data/registry.txt"));
     if (!booted.ok()) {
       ADD_FAILURE() << "the phone did not boot: " << booted.problem;

@@ -114,7 +114,8 @@ size_t count_of(const std::vector<std::string>& lines, const std::string& text) 
 // message editor opens: the reading stops without a key and the editor's opening is said as
 // without a reading (its name and its caret's line, not the whole screen as a document), and up
 // moves the editor's caret again. There the reading key reads the draft line by line from the
-// caret's word to the end prompt.
+// caret's word to the end prompt; the reading then ends by itself and says the focus it comes
+// back to, the editor with its caret's line.
 TEST_F(ReadingOnThePhone, ReadsTheViewerAndTheDraftToTheirEndsAndStopsAtAKeyOrAnotherWindow) {
   phone::Player player = make_player();
   play(player, "start \\Program Files\\Viewer\\viewer.exe\n");
@@ -174,7 +175,8 @@ TEST_F(ReadingOnThePhone, ReadsTheViewerAndTheDraftToTheirEndsAndStopsAtAKeyOrAn
 
   play(player, "key home\nkey down\n");
   std::vector<std::string> draft = heard(900, 30);
-  EXPECT_EQ(draft, (std::vector<std::string>{"Smart keys mode.", "eight.", "Bring the map.", "end of document"}));
+  EXPECT_EQ(draft, (std::vector<std::string>{"Smart keys mode.", "eight.", "Bring the map.", "end of document",
+                                              "New message", "See you at eight."}));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void expect_magnified_row(const std::filesystem::path& shot, RECT row) {
   ASSERT_TRUE(host::capture_drawn_screen(drawn));
   ASSERT_EQ(shown.width, drawn.width) << shot;
   ASSERT_FALSE(shown.pixels.empty()) << shot;
-  POINT origin = source_origin(row, drawn);
+  POINT origin = source_origin(row, RING_SIZE + RING_WIDTH, drawn);
   int wrong = 0, compared = 0;
   std::string first;
   for (LONG y = std::max(row.top, origin.y); y < std::min(row.bottom, origin.y + drawn.height / FACTOR); ++y)
@@ -84,7 +84,8 @@ void expect_magnified_row(const std::filesystem::path& shot, RECT row) {
   EXPECT_EQ(wrong, 0) << shot << ": of " << compared << " pixels of the row; first " << first;
   // The ring: the middle of its band above and below the row, and left and right of it, shown
   // tinted, where the plain screen has no tint.
-  LONG middle_x = (row.left + row.right) / 2, middle_y = (row.top + row.bottom) / 2;
+  EXPECT_LE(origin.x, row.left) << shot << ": the row's start (its text) is in view";
+  LONG middle_x = phone_test::shown_middle_x(row, origin, drawn), middle_y = (row.top + row.bottom) / 2;
   constexpr int off = RING_SIZE + RING_WIDTH / 2 + 1;
   const POINT ring[] = {{middle_x, row.top - off}, {middle_x, row.bottom - 1 + off}};
   int ring_seen = 0;

@@ -54,13 +54,25 @@ inline RECT contacts_focused_row() {
   return row;
 }
 
-// The part of the screen the view shows: a half of each side, centred on the row (the ring
-// around it has the same centre), kept on the screen.
-inline POINT source_origin(RECT row, const host::Screen& screen) {
+// The part of the screen the view shows: a half of each side around the row's ring (the ring
+// reaching `ring_reach` pixels outside the row), kept on the screen; on each axis centred on the
+// ring where the ring fits in the view, else from the ring's start, where the row's text and
+// check box begin.
+inline POINT source_origin(RECT row, LONG ring_reach, const host::Screen& screen) {
+  auto start = [ring_reach](LONG from, LONG to, LONG view, LONG whole) {
+    from -= ring_reach;
+    to += ring_reach;
+    LONG wanted = to - from > view ? from : (from + to) / 2 - view / 2;
+    return std::clamp(wanted, 0L, whole - view);
+  };
   int width = screen.width / MAGNIFIED_FACTOR, height = screen.height / MAGNIFIED_FACTOR;
-  LONG x = std::clamp((row.left + row.right) / 2 - width / 2, 0L, static_cast<LONG>(screen.width - width));
-  LONG y = std::clamp((row.top + row.bottom) / 2 - height / 2, 0L, static_cast<LONG>(screen.height - height));
-  return {x, y};
+  return {start(row.left, row.right, width, screen.width), start(row.top, row.bottom, height, screen.height)};
+}
+
+// The middle of the part of the row that the view shows, across.
+inline LONG shown_middle_x(RECT row, POINT origin, const host::Screen& screen) {
+  LONG right = std::min(row.right, origin.x + static_cast<LONG>(screen.width / MAGNIFIED_FACTOR));
+  return (std::max(row.left, origin.x) + right) / 2;
 }
 
 inline std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }

@@ -30,6 +30,7 @@ constexpr WORD FIELD_FOCUS_HL_SIZE = 1950;
 constexpr int RING_WIDTH = 2;
 constexpr uint32_t RED = 0xFF0000;  // the ring's colour as the screen shows it
 constexpr int FACTOR = phone_test::MAGNIFIED_FACTOR;
+constexpr int KEY_CLICKS_ID = 302;  // the sound settings' second check box
 
 std::string set_setting(WORD field, int size, DWORD value) {
   return "8 " + std::to_string(field) + " " + std::to_string(size) + " " + std::to_string(value);
@@ -47,7 +48,7 @@ void expect_magnified_row(const std::filesystem::path& shot, RECT row) {
   ASSERT_TRUE(host::capture_drawn_screen(drawn));
   ASSERT_EQ(shown.width, drawn.width) << shot;
   ASSERT_FALSE(shown.pixels.empty()) << shot;
-  POINT origin = source_origin(row, drawn);
+  POINT origin = source_origin(row, RING_WIDTH, drawn);
   int wrong = 0, compared = 0;
   std::string first;
   for (LONG y = std::max(row.top, origin.y); y < std::min(row.bottom, origin.y + drawn.height / FACTOR); ++y)
@@ -61,14 +62,24 @@ void expect_magnified_row(const std::filesystem::path& shot, RECT row) {
         }
   EXPECT_GT(compared, 0) << "the row lies in the magnified part";
   EXPECT_EQ(wrong, 0) << "of " << compared << " pixels of the row; first " << first;
-  // The ring: the drawn pixels just above and below the row's middle are shown in its colour.
-  LONG middle = (row.left + row.right) / 2;
+  EXPECT_LE(origin.x, row.left) << "the row's start (its text, its check box) is in view";
+  // The ring: the drawn pixels just above and below the row's shown middle are shown in its colour.
+  LONG middle = phone_test::shown_middle_x(row, origin, drawn);
   for (LONG y : {row.top - 1, row.bottom}) {
     if (y < origin.y || y >= origin.y + drawn.height / FACTOR) continue;
     int sx = (middle - origin.x) * FACTOR, sy = (y - origin.y) * FACTOR;
     EXPECT_EQ(shown.at(sx, sy), RED) << "the ring at drawn " << at(middle, y);
     EXPECT_NE(drawn.at(middle, y), RED) << "the ring is the display's, not drawn into the screen";
   }
+}
+
+// The focused control of the sound settings page on the screen.
+RECT sound_settings_focused_control() {
+  RECT control{};
+  HWND focused = GetDlgItem(FindWindowW(u"SoundSettings", nullptr), KEY_CLICKS_ID);
+  EXPECT_NE(focused, nullptr);
+  GetWindowRect(focused, &control);
+  return control;
 }
 
 class MagnifierScenario : public phone_test::ScenarioOnThePhone {
@@ -125,6 +136,13 @@ TEST_F(MagnifierScenario, TheKeyTurnsTheViewOnItShowsTheFocusedRowMagnifiedWithI
                    {"screenshot second_row", phone_test::Heard::exactly, {}, magnified("second_row")},
                    {"key down\nsaid 10000", phone_test::Heard::beginning_with, {"Clara Dunn"}},
                    {"screenshot third_row", phone_test::Heard::exactly, {}, magnified("third_row")},
+                   {"key back\nsaid 10000", phone_test::Heard::beginning_with, {"Home"}},
+                   {"start \\Windows\\settings.exe\nsaid 10000", phone_test::Heard::beginning_with, {"Sound"}},
+                   {"key down\nsaid 10000", phone_test::Heard::beginning_with, {"Key clicks"}},
+                   {"screenshot check_box_row", phone_test::Heard::exactly, {},
+                    [this] {
+                      expect_magnified_row(shots() / "check_box_row.png", sound_settings_focused_control());
+                    }},
                    {"key home", phone_test::Heard::exactly, smart_keys},
                    {"key up", phone_test::Heard::exactly, page_keys},
                    {"key 6\nsaid 10000", phone_test::Heard::exactly, (std::vector<std::string>{"magnifier", "off"})},

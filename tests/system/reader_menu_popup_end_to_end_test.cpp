@@ -1,7 +1,8 @@
 // The reader menu's right soft key on the phone: it opens the pop-up of About and Quit, whose
-// items the reader says as each is highlighted, by the labels the English prompts give them; Back leaves the pop-up for the menu; Quit (its
-// question answered with its default, Yes) closes the menu and ends the reader in the order of
-// its shutdown, the phone line closed last.
+// items the reader says as each is highlighted, by the labels the English prompts give them;
+// Back leaves the pop-up for the menu; Quit asks first with a box on the screen, said with its
+// title, text and buttons, and Enter (its default, Yes) closes the menu and ends the reader in
+// the order of its shutdown, the phone line closed last.
 #include <host/call_trace.h>
 
 #include "call_order.h"
@@ -40,6 +41,17 @@ TEST_F(ReaderOnThePhone, TheRightSoftKeyOpensThePopupWhoseItemsAreSaidAndQuitEnd
   opened = after("key softright");
   EXPECT_TRUE(holds(opened, about)) << shown(opened);
   EXPECT_EQ(after("key down"), phone_test::list_row_said(quit, 2, 2));
+
+  // Quit asks first: the question is a box on the screen, said by its title; Enter answers it
+  // with its default button, Yes.
+  std::vector<std::string> asked = after("key enter");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), "Close") << shown(asked);
+  EXPECT_TRUE(holds(asked, "Close the screen reader?")) << "its text: " << shown(asked);
+  EXPECT_TRUE(holds(asked, "Yes No")) << "its buttons: " << shown(asked);
+  WCHAR question[64] = {};
+  GetWindowTextW(GetForegroundWindow(), question, 64);
+  EXPECT_EQ(std::u16string(question), u"Close") << "the question in front";
 
   HWND reader_window = FindWindowW(u"Quorvel_wex95_reader", nullptr);
   ASSERT_NE(reader_window, nullptr);

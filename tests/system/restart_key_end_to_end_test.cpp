@@ -101,9 +101,11 @@ TEST_F(RestartByKeys, TheReaderOfTheNextBootSpeaksWithTheSavedScheme) {
 
 // The restart key as a user plays it on the shown pop-up: the extended keys (the reader key,
 // then Up), the right soft key's pop-up of device services, Down to its fourth row "Restart the
-// phone", Enter; the question is answered by its default button, Yes.
+// phone", Enter; the question is shown once the pop-up has gone, and Enter answers it with its
+// default button, Yes.
 constexpr char restart_key[] =
-    "key home\nkey up\nkey softright\nsaid 10000\nkey down\nkey down\nkey down\nkey enter\nboot 60000\n";
+    "key home\nkey up\nkey softright\nsaid 10000\nkey down\nkey down\nkey down\nkey enter\nwait 2000\nsaid 10000\n"
+    "key enter\nboot 60000\n";
 
 class RestartAsTheRunInstalls : public FullInstallation {
  protected:

@@ -106,6 +106,8 @@ class OneRow : public phone_test::BootedPhone {
   // Boots, starts the reader with the row's fault and checks how it ends; the child's exit
   // code: 0 when nothing failed.
   int run(const StartupFault& fault) {
+    // The box of the fault is read from the record, answered unseen.
+    phone::keep_message_boxes_unseen();
     SetUp();
     if (!HasFatalFailure()) {
       // The speech server the reader starts finds its driver, as on the installed phone.

@@ -123,11 +123,12 @@ void paint(HWND view) {
     POINT scroll = scroll_position();
     // The compact flavour shows its form controls (text areas aside) as windows of their own.
     bool controls_are_windows = state().flavour == host::HtmlFlavour::compact;
-    for (const host::HtmlPiece& piece : host::html_page_pieces(state().document)) {
+    // Only what is in view is asked for: the document keeps its pieces indexed by position.
+    for (const host::HtmlPiece& piece :
+         host::html_page_pieces_in_rows(state().document, client.top + scroll.y, client.bottom + scroll.y)) {
       if (controls_are_windows && is_control_piece(piece.kind)) continue;
       RECT box = piece.box;
       OffsetRect(&box, -scroll.x, -scroll.y);
-      if (box.bottom <= client.top || box.top >= client.bottom) continue;
       draw_piece(dc, piece, box);
     }
     SelectObject(dc, previous);

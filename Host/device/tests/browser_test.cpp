@@ -17,6 +17,9 @@
 #include <mshtml.h>
 #include <oleauto.h>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 using phone_test::BootedPhone;
@@ -294,6 +297,52 @@ TEST_F(BrowserPages, ThePageIsDrawnWhereItsLayoutPutsItAndPageDownScrollsAndRedr
   play(player, "wait 300\n");
   EXPECT_NE(nullptr, row_with("First words"));
   EXPECT_EQ(nullptr, row_with("Far below"));
+  phone::stop_model_view();
+}
+
+// A page of many views: wherever it is scrolled, the view draws the lines in its rows and no
+// other (the pieces in view are found by their place, kept across paints).
+TEST_F(BrowserPages, ALongPageShowsTheLinesOfTheRowsInViewWhereverItIsScrolled) {
+  std::string lines;
+  for (int line = 0; line < 600; ++line) lines += "<p>Line " + std::to_string(line) + " here</p>";
+  root_.write_file("Web/lines/index.html", "<html><head><title>Lines</title></head><body>" + lines + "</body></html>");
+  ASSERT_EQ("", phone::start_model_view());
+  phone::Player player = make_player();
+  play(player, "start \\Windows\\browser.exe http://lines/\npage 10000\n");
+  // The numbers of the lines the model shows, and of those the view's rows hold whole or in part.
+  auto shown = [] {
+    std::set<int> numbers;
+    for (const phone::ModelRow& row : phone::model_rows())
+      if (row.text.starts_with("Line ")) numbers.insert(std::atoi(row.text.c_str() + 5));
+    return numbers;
+  };
+  auto in_view = [](bool whole) {
+    IUnknown* document = page_document();
+    RECT view{};
+    GetClientRect(page_view(), &view);
+    LONG sx = 0, sy = 0;
+    host::html_scroll_position(document, &sx, &sy);
+    std::set<int> numbers;
+    std::vector<host::HtmlPiece> pieces = host::html_page_pieces(document);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+      const RECT& box = pieces[i].box;
+      bool inside = whole ? box.top >= sy && box.bottom <= sy + view.bottom : box.bottom > sy && box.top < sy + view.bottom;
+      if (pieces[i].text == u"Line" && inside) numbers.insert(std::stoi(std::string(pieces[i + 1].text.begin(), pieces[i + 1].text.end())));
+    }
+    document->Release();
+    return numbers;
+  };
+  for (const char* keys : {"wait 100\n", "key pagedown\n", "key pagedown\nkey pagedown\nkey pagedown\n", "key down\nkey down\n",
+                           "key pageup\n"}) {
+    SCOPED_TRACE(keys);
+    play(player, keys);
+    play(player, "wait 300\n");
+    std::set<int> whole = in_view(true), reaching = in_view(false), drawn = shown();
+    ASSERT_FALSE(whole.empty());
+    EXPECT_TRUE(std::includes(drawn.begin(), drawn.end(), whole.begin(), whole.end())) << "every line in view is drawn";
+    EXPECT_TRUE(std::includes(reaching.begin(), reaching.end(), drawn.begin(), drawn.end())) << "no line out of view is";
+  }
+  EXPECT_GT(*in_view(true).begin(), 20) << "the page was scrolled down";
   phone::stop_model_view();
 }
 

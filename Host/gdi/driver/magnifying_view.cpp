@@ -141,14 +141,27 @@ void note_display_mode(DriverDevice& device, const DEVMODEW& mode) {
   device.magnifier.on = name.substr(0, prefix.size()) == prefix;
 }
 
+namespace {
+
+// Where the view of `size` pixels begins on an axis of the screen of `screen` pixels: on the
+// middle of the highlight's box from `start` to `end` when the box fits in the view, else on the
+// box's start (where a row's text and check box are, with the ring's edge); kept on the screen.
+LONG view_start(LONG start, LONG end, LONG size, LONG screen) {
+  LONG wanted = end - start > size ? start : (start + end) / 2 - size / 2;
+  return std::clamp(wanted, 0L, screen - size);
+}
+
+}  // namespace
+
 RECTL magnified_source(const DriverDevice& device) {
   LONG width = device.width / MAGNIFYING_DRIVER_FACTOR;
   LONG height = device.height / MAGNIFYING_DRIVER_FACTOR;
   const MagnifyingView& view = device.magnifier;
-  LONG centre_x = view.has_centre ? (view.centre_box.left + view.centre_box.right) / 2 : device.width / 2;
-  LONG centre_y = view.has_centre ? (view.centre_box.top + view.centre_box.bottom) / 2 : device.height / 2;
-  LONG left = std::clamp(centre_x - width / 2, 0L, device.width - width);
-  LONG top = std::clamp(centre_y - height / 2, 0L, device.height - height);
+  // Without a highlight, the middle of the screen.
+  RECTL box = view.has_centre ? view.centre_box
+                              : RECTL{device.width / 2, device.height / 2, device.width / 2, device.height / 2};
+  LONG left = view_start(box.left, box.right, width, device.width);
+  LONG top = view_start(box.top, box.bottom, height, device.height);
   return RECTL{left, top, left + width, top + height};
 }
 

@@ -2,7 +2,7 @@
 // answers the magnifier's escape (the handshake and the highlight objects), turns on while the
 // display device's name carries the magnifier's prefix, and then composes what the display
 // shows: the drawn screen with the highlights laid over it, magnified around the highlight
-// given last.
+// given last (on its start where it is wider or taller than the view).
 #pragma once
 
 #include <winddi.h>

@@ -399,22 +399,30 @@ TEST(MagnifyingView, TheDisplayShowsTheScreenMagnifiedAroundTheHighlightWhileThe
   for (POINT at : {POINT{20, 140}, POINT{21, 140}, POINT{20, 141}, POINT{21, 141}})
     EXPECT_EQ(drawn.at(70, 200), shown.at(at.x, at.y));
 
-  // The highlight moves to a row at the top, inverted: the view follows it, kept on the screen.
-  const RECT top_row{0, 10, 240, 30};
+  // The highlight moves to a row at the top that is wider than the view, inverted: the view
+  // shows the row's start (where its text begins), kept on the screen.
+  const RECT top_row{20, 10, 240, 30};
   ASSERT_EQ(1, magnifier_request({MAGNIFYING_APPEARANCE, focus, 0, 0, 0, 0, MAGNIFYING_INVERSE}));
   ASSERT_EQ(1, magnifier_request(region_request(focus, {top_row})));
   shown = capture();
-  EXPECT_EQ(0, compare_magnified(shown, drawn, {60, 0}, {top_row}, inverted, &marked, &first)) << first;
+  EXPECT_EQ(0, compare_magnified(shown, drawn, {20, 0}, {top_row}, inverted, &marked, &first)) << first;
   EXPECT_EQ(120 * 2 * 20 * 2, marked);
+  // The row's first pixel is the shown picture's first column.
+  EXPECT_EQ(inverted(drawn.at(20, 10)), shown.at(0, 20));
   EXPECT_EQ(drawn.pixels, [] {
     host::Screen again;
     host::capture_drawn_screen(again);
     return again.pixels;
   }()) << "the highlight and the view leave the drawn screen as it was";
 
+  // A box taller than the view (a column at the right): the view shows its top.
+  const RECT column{200, 40, 230, 300};
+  ASSERT_EQ(1, magnifier_request(region_request(focus, {column})));
+  EXPECT_EQ(0, compare_magnified(capture(), drawn, {120, 40}, {column}, inverted, &marked, &first)) << first;
+
   // The object released: the view stays where it was, without the highlight.
   ASSERT_EQ(1, magnifier_request({MAGNIFYING_RELEASE_OBJECT, focus}));
-  EXPECT_EQ(0, compare_magnified(capture(), drawn, {60, 0}, {}, inverted, &marked, &first)) << first;
+  EXPECT_EQ(0, compare_magnified(capture(), drawn, {120, 40}, {}, inverted, &marked, &first)) << first;
 
   switch_display_name(false);
   EXPECT_EQ(drawn.pixels, capture().pixels) << "the plain screen again";

@@ -143,6 +143,45 @@ TEST_F(DriverTable, HelloIsOneTextBracketOfFiveGlyphBlitsSeenWithItsTextCall) {
   EXPECT_FALSE(host_current_text_call(&after));
 }
 
+// A string far wider than its clip: the glyphs up to the first one wholly right of the clip are
+// blitted, the rest are left out; a string that steps back (a negative advance) is blitted whole.
+TEST_F(DriverTable, GlyphsWhollyRightOfTheClipAfterTheFirstAreNotBlitted) {
+  ScreenDc screen;
+  SetBkMode(screen, TRANSPARENT);
+  HRGN clip = CreateRectRgn(0, 0, 40, 320);
+  ASSERT_NE(nullptr, clip);
+  SelectClipRgn(screen, clip);
+  DeleteObject(clip);
+  std::u16string line(200, u'm');
+  struct Case {
+    const char* name;
+    bool step_back;
+  };
+  for (const Case& row : {Case{"forward", false}, Case{"a step back at the end", true}}) {
+    SCOPED_TRACE(row.name);
+    std::vector<INT> advances(line.size(), 8);
+    if (row.step_back) advances[line.size() - 2] = -1000;
+    filter.clear();
+    ASSERT_TRUE(ExtTextOutW(screen, 10, 200, 0, nullptr, line.c_str(), static_cast<UINT>(line.size()), advances.data()));
+    std::vector<DRIVER_CALL> calls = filter.calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(static_cast<ULONG>(DRVESC_TEXT_END), calls.back().escape);
+    std::vector<RECTL> glyphs;
+    for (const DRIVER_CALL& call : calls)
+      if (call.slot == DRV_SLOT_BIT_BLT) glyphs.push_back(call.rect);
+    if (row.step_back) {
+      EXPECT_EQ(line.size(), glyphs.size());
+      continue;
+    }
+    // 10, 18, 26, 34 reach into the clip; 42 is the first wholly right of it, and the last.
+    ASSERT_EQ(5u, glyphs.size());
+    EXPECT_EQ(10, glyphs.front().left);
+    EXPECT_EQ(42, glyphs.back().left);
+    EXPECT_EQ(line.size(), calls[1].text_count);
+  }
+  SelectClipRgn(screen, nullptr);
+}
+
 TEST(ProcessEnd, DeviceContextsAProcessKeptAreGoneWithIt) {
   DWORD kept = run_app(u"keep");
   ASSERT_NE(0u, kept);

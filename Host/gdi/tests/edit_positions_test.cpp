@@ -71,6 +71,37 @@ TEST_F(EditPositions, AMultiLineEditMapsPositionsToPointsAndBack) {
   }
 }
 
+// Each point of a long line is its line's margin plus the width of the characters before it,
+// also after the text changes and the control's measures are read again.
+TEST_F(EditPositions, PointsAlongALongLineAreTheWidthsOfTheCharactersBeforeThem) {
+  std::u16string text = u"short\r\n";
+  for (int i = 0; i < 300; ++i) text += static_cast<char16_t>(u'a' + i % 26);
+  HWND edit = child(u"edit", ES_MULTILINE, text.c_str(), 9);
+  auto expected_x = [edit](const std::u16string& shown, int from, int count) {
+    HDC dc = GetDC(edit);
+    auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0));
+    HGDIOBJ before = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+    SIZE size{};
+    if (count > 0) GetTextExtentPoint32W(dc, shown.c_str() + from, count, &size);
+    SelectObject(dc, before);
+    ReleaseDC(edit, dc);
+    return 1 + static_cast<int>(size.cx);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // The first line, its delimiter, and positions along the long line up to its last character.
+    for (int index : {0, 3, 5, 6, 7, 8, 50, 306}) {
+      SCOPED_TRACE(index);
+      int start = index < 7 ? 0 : 7;
+      EXPECT_EQ(expected_x(text, start, index - start), x_of(SendMessageW(edit, EM_POSFROMCHAR, index, 0)));
+    }
+    // A letter typed in the long line moves the points after it.
+    SendMessageW(edit, EM_SETSEL, 10, 10);
+    SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"W"));
+    text.insert(10, u"W");
+  }
+}
+
 TEST_F(EditPositions, AMultiLineEditScrollsByLinesAndFollowsItsCaret) {
   HWND edit = child(u"edit", ES_MULTILINE, ten_lines().c_str(), 9);
   RECT format{};

@@ -1,6 +1,7 @@
 // ExtTextOutW. A string reaches the display driver as the platform sends it: the text escape
 // 6150, one blit a character of its glyph mask with the raster operation 0xAAF0 (the text
-// colour where the mask is set, the destination kept elsewhere), and the escape 6151. The
+// colour where the mask is set, the destination kept elsewhere; the characters after the first
+// one wholly right of the clip are left out), and the escape 6151. The
 // call's arguments are offered to the driver side meanwhile (host_current_text_call).
 #include "gdi/ddi/brush_object.h"
 #include "gdi/ddi/clip_object.h"
@@ -37,12 +38,29 @@ BOOL draw_decorations(DrawTarget& target, const FontObject& font, const RECTL& c
   return TRUE;
 }
 
+// The first glyph from which no advance steps back (count when the last one does).
+UINT forward_from(const TextLayout& layout, UINT count) {
+  UINT first = count;
+  while (first > 0 && layout.advances[first - 1] >= 0) --first;
+  return first;
+}
+
+// A glyph lying wholly right of the clip's bounds, past their edge by more than a pixel.
+bool past_the_clip(const RECTL& box, const RECTL& bounds) {
+  return box.left >= bounds.right && box.right > bounds.right + 1;
+}
+
 BOOL draw_glyphs(DrawTarget& target, FontObject& font, const WCHAR* text, UINT count,
                  const TextLayout& layout, const RECTL& cells, EngineClip& clip) {
   EngineBrush brush(target.surface_color(target.state().text_color));
   send_text_escape(target, DRVESC_TEXT_BEGIN);
   BOOL done = TRUE;
   LONG x = cells.left;
+  // Once a glyph lies wholly right of the clip and no advance after it steps back, nothing more
+  // of the string can show: the glyphs after it are not blitted (a line far wider than its
+  // window draws only what reaches into it, and the one glyph past it).
+  const RECTL bounds = clip.get()->rclBounds;
+  const UINT forward = forward_from(layout, count);
   for (UINT i = 0; i < count && done; ++i) {
     const Glyph& glyph = font.realized->glyph(text[i]);
     RECTL box{x, cells.top, x + glyph.width, cells.bottom};
@@ -51,6 +69,7 @@ BOOL draw_glyphs(DrawTarget& target, FontObject& font, const WCHAR* text, UINT c
            target.table().DrvBitBlt(target.surface_object(), nullptr, &glyph.mask->object,
                                     clip.get(), nullptr, &box, nullptr, &mask_origin, brush.get(),
                                     target.brush_origin(), kGlyphRop);
+    if (i >= forward && past_the_clip(box, bounds)) break;
     x += layout.advances[i];
   }
   send_text_escape(target, DRVESC_TEXT_END);

@@ -102,6 +102,28 @@ LRESULT list_message(HWND hwnd, ComboBox& box, UINT message, WPARAM wParam, LPAR
   return CB_ERR;
 }
 
+// A drop-down box given the height of its dropped list (as a dialog template gives it) shows
+// only its closed field: the line of its font with a margin. The list itself is not drawn
+// open, so a taller window would stand over the controls below it.
+void keep_closed_height(HWND hwnd) {
+  if ((GetWindowLongW(hwnd, GWL_STYLE) & 3) == CBS_SIMPLE) return;
+  // The line of the box's font, else of the system font.
+  int line = HIWORD(GetDialogBaseUnits());
+  if (HDC dc = GetDC(hwnd)) {
+    auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ before = font != nullptr ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics{};
+    if (GetTextMetricsW(dc, &metrics)) line = metrics.tmHeight;
+    if (before != nullptr) SelectObject(dc, before);
+    ReleaseDC(hwnd, dc);
+  }
+  int closed = line + 6;
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  if (r.bottom - r.top > 2 * closed)
+    SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void create(HWND hwnd) {
   SetWindowLongW(hwnd, 0, reinterpret_cast<LONG>(new ComboBox(GetWindowLongW(hwnd, GWL_STYLE))));
   if (!has_edit(hwnd)) return;
@@ -118,6 +140,7 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       create(hwnd);
+      keep_closed_height(hwnd);
       return 0;
     case WM_DESTROY:
       delete box;
@@ -125,9 +148,12 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_GETFONT: return control_font_message(hwnd, message, wParam, lParam);
-    case WM_SETFONT:
+    case WM_SETFONT: {
       if (HWND edit = GetDlgItem(hwnd, edit_id)) SendMessageW(edit, message, wParam, lParam);
-      return control_font_message(hwnd, message, wParam, lParam);
+      LRESULT result = control_font_message(hwnd, message, wParam, lParam);
+      keep_closed_height(hwnd);
+      return result;
+    }
     case WM_PAINT:
       paint_combo_box(hwnd);
       return 0;

@@ -33,6 +33,14 @@ struct Edit {
   mutable unsigned starts_version = ~0u;
   mutable bool starts_multi = false;
   mutable std::vector<int> starts;
+  // The x after each character from its line's start (the sum of the advances up to it), as
+  // shown in `widths_font` at `widths_version` of `version`: the caret and the points asked of
+  // the control are read from them instead of measuring the line up to the character each time.
+  mutable unsigned widths_version = ~0u;
+  mutable HFONT widths_font = nullptr;
+  mutable WCHAR widths_password = 0;
+  mutable bool widths_multi = false;
+  mutable std::vector<int> widths;
   void text_changed() { ++version; }
   int start() const { return std::min(anchor, caret); }
   int end() const { return std::max(anchor, caret); }
@@ -114,12 +122,35 @@ int visible_lines(HWND hwnd) {
   return std::max(1, static_cast<int>(format.bottom - format.top) / std::max(1, line_height(hwnd)));
 }
 
+// The widths of the text as shown, measured line by line in the font selected into `dc`.
+const std::vector<int>& line_widths(HDC dc, HFONT font, const Edit& e, const std::vector<int>& starts, bool multi) {
+  if (e.widths_version == e.version && e.widths_font == font && e.widths_password == e.password &&
+      e.widths_multi == multi)
+    return e.widths;
+  std::u16string masked;
+  const std::u16string& text = shown_text(e, masked);
+  e.widths.assign(text.size(), 0);
+  // A line's delimiter counts with it, as measuring up to a position on it would count it.
+  int lines = static_cast<int>(starts.size());
+  for (int line = 0; line < lines; ++line) {
+    int length = (line + 1 < lines ? starts[line + 1] : static_cast<int>(text.size())) - starts[line];
+    SIZE size{};
+    if (length > 0) GetTextExtentExPointW(dc, text.c_str() + starts[line], length, -1, nullptr, &e.widths[starts[line]], &size);
+  }
+  e.widths_version = e.version;
+  e.widths_font = font;
+  e.widths_password = e.password;
+  e.widths_multi = multi;
+  return e.widths;
+}
+
 // The client point of a character position: x after the characters before it on its line.
 POINT point_of(HWND hwnd, const Edit& e, const std::vector<int>& starts, int index) {
   int line = line_of(starts, index);
   MeasuringDc dc(hwnd);
-  std::u16string masked;
-  int x = text_margin + text_width(dc, shown_text(e, masked), starts[line], index - starts[line]);
+  const std::vector<int>& widths = line_widths(dc, font_to_paint_with(hwnd), e, starts, multiline(hwnd));
+  int before = index - starts[line];
+  int x = text_margin + (before > 0 ? widths[starts[line] + before - 1] : 0);
   return {x, text_margin + (line - e.first_line) * control_line_height(dc)};
 }
 
@@ -428,8 +459,12 @@ LRESULT edit_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       e->can_undo = false;
       sync_text(hwnd, *e, false);
       return TRUE;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiline(hwnd) ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: {
+      // A multi-line edit takes every key but Escape, which still closes its dialog.
+      const auto* asked = reinterpret_cast<const MSG*>(lParam);
+      bool escape = asked != nullptr && asked->message == WM_KEYDOWN && asked->wParam == VK_ESCAPE;
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiline(hwnd) && !escape ? DLGC_WANTALLKEYS : 0);
+    }
     case WM_SETFOCUS:
       e->focused = true;
       CreateCaret(hwnd, nullptr, 1, line_height(hwnd));

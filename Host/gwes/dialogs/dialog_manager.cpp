@@ -119,10 +119,17 @@ bool handle_dialog_key(HWND dialog, const MSG& msg) {
       return true;
     case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
       if (code & DLGC_WANTARROWS) return false;
-      HWND next = GetNextDlgGroupItem(dialog, msg.hwnd, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
+      bool backwards = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
+      HWND next = GetNextDlgGroupItem(dialog, msg.hwnd, backwards);
+      // The phone has no Tab key: Up and Down leave a group of one control for the next or
+      // previous control that takes the focus.
+      bool vertical = msg.wParam == VK_UP || msg.wParam == VK_DOWN;
+      bool within_group = !(vertical && (next == nullptr || next == msg.hwnd));
+      if (!within_group) next = GetNextDlgTabItem(dialog, msg.hwnd, backwards);
       if (next != nullptr) {
         SetFocus(next);
-        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) SendMessageW(next, BM_CLICK, 0, 0);
+        if (within_group && (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+          SendMessageW(next, BM_CLICK, 0, 0);
       }
       return true;
     }
@@ -342,6 +349,15 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
       std::lock_guard guard(endings_lock);
       default_ids()[hDlg] = static_cast<WORD>(wParam);
       return TRUE;
+    }
+    // A dialog covers what lies behind it: its client area in the brush that the dialog's
+    // colour message gives (the dialog procedure's, else the static colour).
+    case WM_ERASEBKGND: {
+      auto brush = reinterpret_cast<HBRUSH>(SendMessageW(hDlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hDlg)));
+      RECT client;
+      GetClientRect(hDlg, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_STATIC));
+      return 1;
     }
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !IsChild(hDlg, GetFocus())) {

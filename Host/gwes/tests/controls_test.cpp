@@ -280,6 +280,29 @@ TEST_F(Controls, AMultiLineEditsLineQueriesFollowItsChanges) {
 
 namespace {
 
+// A drop-down box made with the height of its dropped list shows its closed field only, so
+// that it does not stand over the controls under it; a simple box keeps its height.
+TEST_F(Controls, ADropDownBoxGivenItsListsHeightKeepsTheHeightOfItsClosedField) {
+  struct Case {
+    DWORD style;
+    bool closed;
+  } cases[] = {{CBS_DROPDOWNLIST, true}, {CBS_DROPDOWN, true}, {CBS_SIMPLE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND combo = child(u"combobox", c.style, u"", 22);
+    RECT r{};
+    GetWindowRect(combo, &r);
+    if (c.closed) {
+      EXPECT_LT(r.bottom - r.top, 40) << "the field's line, not the 100 pixels asked";
+      EXPECT_GT(r.bottom - r.top, 8);
+    } else {
+      EXPECT_EQ(r.bottom - r.top, 100);
+    }
+    EXPECT_EQ(r.right - r.left, 200) << "the width as asked";
+    DestroyWindow(combo);
+  }
+}
+
 TEST_F(Controls, ADropDownListSelectsWithKeysAndShowsTheSelectionAsItsText) {
   HWND combo = child(u"combobox", CBS_DROPDOWNLIST | CBS_SORT, u"", 20);
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Red"));

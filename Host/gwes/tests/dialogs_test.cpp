@@ -125,6 +125,84 @@ INT_PTR ending_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return message == WM_INITDIALOG;
 }
 
+// The phone has no Tab key: Up and Down move from a control that is a group of its own to the
+// next or previous control that takes the focus, leaving check boxes as they were; within a
+// group they move inside it.
+TEST(Dialogs, UpAndDownLeaveAGroupOfOneControlForTheNextControl) {
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 120, 90, u"Sound");
+  t.item(BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 4, 100, 12, 41, 0x80, u"Vibrate");
+  t.item(BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 20, 100, 12, 42, 0x80, u"Key clicks");
+  t.item(BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 4, 40, 40, 14, IDOK, 0x80, u"OK");
+  t.item(BS_PUSHBUTTON | WS_TABSTOP, 50, 40, 40, 14, IDCANCEL, 0x80, u"Cancel");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, plain_proc, 0);
+  ASSERT_NE(nullptr, dialog);
+  struct Step {
+    WPARAM key;
+    int from;
+    int to;
+  } steps[] = {{VK_DOWN, 41, 42}, {VK_DOWN, 42, IDOK}, {VK_UP, 42, 41}, {VK_RIGHT, 41, 41},
+               {VK_DOWN, IDOK, IDCANCEL}, {VK_RIGHT, IDOK, IDCANCEL}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.key) + " from " + std::to_string(step.from));
+    HWND from = GetDlgItem(dialog, step.from);
+    SetFocus(from);
+    MSG key{from, WM_KEYDOWN, step.key, 0, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &key));
+    EXPECT_EQ(GetDlgItem(dialog, step.to), GetFocus());
+  }
+  EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageW(dialog, 41, BM_GETCHECK, 0, 0)) << "moving over a box leaves it";
+  EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageW(dialog, 42, BM_GETCHECK, 0, 0));
+  DestroyWindow(dialog);
+  pump();
+}
+
+INT_PTR cancelling_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 5);
+  return message == WM_INITDIALOG || message == WM_COMMAND;
+}
+
+// Back (Escape) closes a dialog whose focus is a multi-line edit, which takes every other key
+// (Enter among them) itself.
+TEST(Dialogs, EscapeInAMultiLineEditClosesItsDialogAndEnterStaysWithTheEdit) {
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 120, 90, u"Information");
+  t.item(ES_MULTILINE | ES_READONLY | WS_TABSTOP, 0, 0, 120, 90, 10, 0x81, u"Default Application");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, cancelling_proc, 0);
+  ASSERT_NE(nullptr, dialog);
+  HWND edit = GetDlgItem(dialog, 10);
+  SetFocus(edit);
+  MSG enter{edit, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_EQ(DLGC_WANTALLKEYS, SendMessageW(edit, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+                                  DLGC_WANTALLKEYS);
+  MSG escape{edit, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &escape));
+  EXPECT_FALSE(IsWindowVisible(dialog)) << "the dialog ended";
+  DestroyWindow(dialog);
+  pump();
+}
+
+// The device context each colour question of a dialog was asked with.
+std::vector<HDC> colour_asked;
+INT_PTR colour_telling_proc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_CTLCOLORDLG) colour_asked.push_back(reinterpret_cast<HDC>(wParam));
+  return message == WM_INITDIALOG;
+}
+
+// A dialog covers what lies behind it: erasing asks the dialog for its colour with the device
+// context to fill and fills its client area (the phone's screenshots show the colour), also
+// when the dialog procedure gives no brush and the static colour is used.
+TEST(Dialogs, ADialogErasesItsBackgroundInTheColourItsColourMessageGives) {
+  TemplateBuilder t = sample_dialog(WS_POPUP);
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, colour_telling_proc, 0);
+  ASSERT_NE(nullptr, dialog);
+  HDC dc = GetDC(dialog);
+  colour_asked.clear();
+  EXPECT_NE(0, SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0)) << "the background is erased";
+  EXPECT_EQ(colour_asked, std::vector<HDC>{dc});
+  ReleaseDC(dialog, dc);
+  DestroyWindow(dialog);
+  pump();
+}
+
 TEST(Dialogs, AnExtendedTemplateGivesItsExtendedStylesIdsAndFont) {
   host::resources::ExtendedDialogScript script(WS_POPUP, WS_EX_LAYOUTRTL, 0, 0, 100, 60, u"Extended");
   script.item(0x81, u"text", 2966, ES_MULTILINE, 2, 2, 90, 20, WS_EX_CLIENTEDGE)

@@ -270,6 +270,37 @@ TEST(Windows, TheForegroundWindowComesToTheTopOfTheZOrder) {
   DestroyWindow(lower);
 }
 
+// A window of another thread brought to the front is activated by its thread later; a window
+// brought to the front meanwhile (a message box over a pop-up that closed) stays in front.
+TEST(Windows, ALaterForegroundWindowStaysInFrontOfAStaleActivationOfAnotherThread) {
+  HWND other = nullptr;
+  HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE go_on = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = start_thread([&] {
+    other = make_window(nullptr, WS_VISIBLE);
+    SetEvent(made);
+    WaitForSingleObject(go_on, safety_limit_ms);
+    MSG message;
+    while (IsWindow(other) && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return DWORD{0};
+  });
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(made, safety_limit_ms));
+  HWND mine = make_window(nullptr, WS_VISIBLE);
+  EXPECT_TRUE(SetForegroundWindow(other));  // its thread activates it once it runs
+  EXPECT_TRUE(SetForegroundWindow(mine));
+  SetEvent(go_on);
+  SendMessageW(other, WM_NULL, 0, 0);  // answered after the activation sent before it
+  EXPECT_EQ(mine, GetForegroundWindow());
+  GET_FOREGROUND_INFO info{};
+  ASSERT_TRUE(GetForegroundInfo(&info));
+  EXPECT_EQ(mine, info.hwndActive) << "the keys stay with the window brought forward last";
+  DestroyWindow(mine);
+  PostMessageW(other, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(finish_thread(thread));
+  CloseHandle(made);
+  CloseHandle(go_on);
+}
+
 // Another program's window shown over an application and closed: the application's window
 // (of another thread) comes forward and takes the keys again; a hidden window between them does
 // not.

@@ -1,10 +1,15 @@
 // The page as the browser's view sees it: words and controls where the layout put them,
 // presses and keys acting on the document's focus and form state, the view observer, frames.
 #include <host/html_page_view.h>
+#include <host/html_switches.h>
 
 #include "html_test_support.h"
 
+#include <testing/build_paths.h>
 #include <testing/device_root_fixture.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace html_test;
 
@@ -65,6 +70,129 @@ TEST(PageView, PiecesGiveEveryWordAndControlInDocumentOrderAtItsLaidOutPlace) {
   EXPECT_EQ(field.bottom, pieces[2].box.bottom);
   EXPECT_GT(pieces[9].box.top, pieces[8].box.top) << "the last paragraph lies below the form";
   EXPECT_TRUE(host::html_page_pieces(nullptr).empty());
+}
+
+// A piece as one line, to compare lists of pieces and print them whole.
+std::string described(const host::HtmlPiece& piece) {
+  return std::to_string(static_cast<int>(piece.kind)) + " '" + narrow(piece.text) + "' " + std::to_string(piece.box.left) +
+         "," + std::to_string(piece.box.top) + "-" + std::to_string(piece.box.right) + "," +
+         std::to_string(piece.box.bottom) + (piece.link ? " link" : "") + (piece.checked ? " checked" : "") +
+         (piece.focused ? " focused" : "");
+}
+
+std::vector<std::string> described(const std::vector<host::HtmlPiece>& pieces) {
+  std::vector<std::string> lines;
+  for (const host::HtmlPiece& piece : pieces) lines.push_back(described(piece));
+  return lines;
+}
+
+// The pieces of a page's whole list that reach into rows [top, bottom).
+std::vector<std::string> whole_list_in_rows(const std::vector<host::HtmlPiece>& all, LONG top, LONG bottom) {
+  std::vector<host::HtmlPiece> in_rows;
+  for (const host::HtmlPiece& piece : all)
+    if (piece.box.bottom > top && piece.box.top < bottom) in_rows.push_back(piece);
+  return described(in_rows);
+}
+
+std::vector<std::string> whole_list_in_rows(IUnknown* document, LONG top, LONG bottom) {
+  return whole_list_in_rows(host::html_page_pieces(document), top, bottom);
+}
+
+// A page taller than many bands of the index: paragraphs with links, controls, a rule, a text
+// area of many rows, a hidden field (an empty box at the origin), and elements placed above the
+// page and far below it.
+std::string tall_page() {
+  std::string html = "<body><div style='position:absolute;left:10px;top:-40px'>above</div>";
+  for (int i = 0; i < 60; ++i) {
+    std::string n = std::to_string(i);
+    html += "<p>Para " + n + " <a href='p" + n + ".htm'>link " + n + "</a> words</p>";
+    if (i % 10 == 3) html += "<input type=checkbox" + std::string(i == 13 ? " checked" : "") + "><hr>";
+  }
+  html += "<input id=field type=text value=v><input id=gone style='display:none' value=g>"
+          "<textarea rows=90>tall</textarea><p id=last>last words</p>"
+          "<div style='position:absolute;left:0px;top:30000px'>far below</div></body>";
+  return html;
+}
+
+TEST(PageView, PiecesInRowsAreThePagesPiecesReachingIntoThemInTheSameOrder) {
+  Ref<IUnknown> document = document_from(tall_page());
+  struct Rows {
+    LONG top, bottom;
+  } const cases[] = {{0, 260},     {-100, 0},     {-1000, 1},      {250, 262},   {255, 257},     {256, 257},
+                     {300, 600},   {700, 701},    {1000, 2600},    {29990, 30010}, {-50000, 50000}, {5, 5},
+                     {10, 5},      {3000, 1500},  {60000, 60300}};
+  size_t shown = 0;
+  for (const Rows& rows : cases) {
+    SCOPED_TRACE(std::to_string(rows.top) + " to " + std::to_string(rows.bottom));
+    std::vector<std::string> expected = whole_list_in_rows(document.get(), rows.top, rows.bottom);
+    EXPECT_EQ(expected, described(host::html_page_pieces_in_rows(document.get(), rows.top, rows.bottom)));
+    shown += expected.size();
+  }
+  EXPECT_GT(shown, 300u) << "the rows asked for hold pieces";
+  EXPECT_EQ(host::html_page_pieces(document.get()).size(),
+            host::html_page_pieces_in_rows(document.get(), -50000, 50000).size());
+  EXPECT_TRUE(host::html_page_pieces_in_rows(nullptr, 0, 100).empty());
+}
+
+TEST(PageView, PiecesInRowsFollowTheFormStateTheFocusAndTheTree) {
+  Ref<IUnknown> document = document_from(tall_page());
+  RECT field = box_of(document.get(), u"field");
+  auto field_piece = [&] {
+    for (const host::HtmlPiece& piece : host::html_page_pieces_in_rows(document.get(), field.top, field.bottom))
+      if (piece.kind == host::HtmlPieceKind::text_field) return described(piece);
+    return std::string("none");
+  };
+  std::string before = field_piece();
+  ASSERT_TRUE(host::html_press_at(document.get(), field.left + 2, field.top + 2));
+  ASSERT_TRUE(host::html_type_character(document.get(), u'w'));
+  EXPECT_NE(before, field_piece());
+  EXPECT_EQ(whole_list_in_rows(document.get(), field.top, field.bottom),
+            described(host::html_page_pieces_in_rows(document.get(), field.top, field.bottom)))
+      << "the typed letter and the focus show";
+  // The last paragraph moved to the top moves everything else down.
+  Ref<IHTMLElement> body;
+  ASSERT_EQ(S_OK, as<IHTMLDocument2>(document.get(), IID_IHTMLDocument2)->get_body(body.out()));
+  ASSERT_TRUE(host::move_html_element(element_by_id(document.get(), u"last").get(), body.get(), 0));
+  for (LONG top : {0, 200, 900, 29000}) {
+    SCOPED_TRACE(top);
+    EXPECT_EQ(whole_list_in_rows(document.get(), top, top + 260),
+              described(host::html_page_pieces_in_rows(document.get(), top, top + 260)));
+  }
+  std::vector<host::HtmlPiece> top_rows = host::html_page_pieces_in_rows(document.get(), 0, 16);
+  ASSERT_FALSE(top_rows.empty());
+  EXPECT_EQ(u"last", top_rows[0].text);
+}
+
+// Every page the phone installs, views of it at places down the page (forty at most).
+TEST(PageView, PiecesInRowsMatchTheWholeListOnEveryPageThePhoneInstalls) {
+  host::testing::TemporaryDeviceRoot root("page_view_rows");
+  const std::filesystem::path pages = std::filesystem::path(PHONE_SOURCE_DIR) / "data" / "Web";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(pages)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = std::filesystem::relative(entry.path(), pages).string();
+    std::ifstream file(entry.path(), std::ios::binary);
+    root.write_file("Web/" + name, std::string(std::istreambuf_iterator<char>(file), {}));
+    if (entry.path().extension() == ".html" || entry.path().extension() == ".htm") names.push_back(name);
+  }
+  ASSERT_GT(names.size(), 20u);
+  constexpr LONG view = 300;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::u16string path = u"\\Web\\";
+    for (char c : name) path += c == '/' ? u'\\' : static_cast<char16_t>(c);
+    Ref<IUnknown> document;
+    ASSERT_EQ(S_OK, host::create_html_document_from_file(path.c_str(), host::HtmlDocumentOptions{}, document.out()));
+    std::vector<host::HtmlPiece> all = host::html_page_pieces(document.get());
+    LONG height = 0;
+    for (const host::HtmlPiece& piece : all) height = std::max(height, piece.box.bottom);
+    LONG step = std::max<LONG>(view, (height / 40 + 1));
+    for (LONG top = -view / 2; top < height; top += step) {
+      SCOPED_TRACE(top);
+      ASSERT_EQ(whole_list_in_rows(all, top, top + view),
+                described(host::html_page_pieces_in_rows(document.get(), top, top + view)));
+    }
+  }
 }
 
 TEST(PageView, PressesActOnWhatTheLayoutPutUnderThePoint) {
@@ -262,6 +390,14 @@ TEST(PageView, AFramesPageIsDrawnInItsBoxAndPressesThereActOnIt) {
   EXPECT_EQ(frame.left, inside.box.left);
   EXPECT_EQ(frame.top, inside.box.top);
   EXPECT_TRUE(inside.link);
+  // The rows of the frame show the frame and what it shows; rows below it neither.
+  std::vector<host::HtmlPiece> in_frame = host::html_page_pieces_in_rows(document.get(), frame.top, frame.top + 8);
+  ASSERT_EQ(2u, in_frame.size());
+  EXPECT_EQ(host::HtmlPieceKind::frame, in_frame[0].kind);
+  EXPECT_EQ(described(inside), described(in_frame[1]));
+  EXPECT_EQ((std::vector<std::string>{described(host::html_page_pieces(document.get())[1])}),
+            described(host::html_page_pieces_in_rows(document.get(), inside.box.bottom, frame.bottom)))
+      << "the frame alone";
 
   std::vector<IUnknown*> frames = host::html_frame_documents(document.get());
   ASSERT_EQ(1u, frames.size());

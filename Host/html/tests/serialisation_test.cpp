@@ -20,6 +20,8 @@ const SerialisationCase serialisation_cases[] = {
      u"<P id=\"x\"><B>bold</B> text</P>"},
     {"entities decoded and written back", "<p id=x>a &amp; b &lt;c&gt; d&nbsp;e</p>", true,
      u"a &amp; b &lt;c&gt; d&nbsp;e", u"a & b <c> d\u00A0e", nullptr},
+    {"entities at the ends and side by side, a quote in text as it is", "<p id=x>&lt;&amp;\"q\" &gt;&gt;</p>", true,
+     u"&lt;&amp;\"q\" &gt;&gt;", u"<&\"q\" >>", nullptr},
     {"attribute values quoted and escaped", "<div id=x><a href='a.htm?x=1&amp;y=\"2\"' target=_top>l</a></div>",
      true, u"<A href=\"a.htm?x=1&amp;y=&quot;2&quot;\" target=\"_top\">l</A>", u"l", nullptr},
     {"attributes in source order, names in lower case", "<div id=x><IMG SRC=i.png ALT='' Width=3></div>", true,

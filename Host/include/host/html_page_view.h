@@ -30,6 +30,11 @@ struct HtmlPiece {
 
 // The pieces of the page in document order; empty for anything that is not a document.
 std::vector<HtmlPiece> html_page_pieces(IUnknown* document);
+// Those of them whose boxes reach into the rows [top, bottom) (document coordinates: a box's
+// bottom below `top` and its top above `bottom`), in the same order: what a view that shows those
+// rows draws. The page's pieces are indexed by their place once a layout and kept, so that this
+// costs what is in the rows, not the page's size.
+std::vector<HtmlPiece> html_page_pieces_in_rows(IUnknown* document, LONG top, LONG bottom);
 
 // The caret in the focused text field or text area (2 pixels wide, a line high); false when
 // no such field has the focus.

@@ -1,6 +1,7 @@
 // Continuous reading: starting it on the reading cursor, following it from operation 90 and
 // timer 10, and ending it by a key, by another command or without one (the window changed,
-// speech went idle). The cursor classes do the reading itself (begin, reposition, leave).
+// speech went idle, the end of the text was heard). The cursor classes do the reading itself
+// (begin, reposition, leave).
 #include <cstring>
 
 #include "area.h"
@@ -70,6 +71,10 @@ void clear_reader_mode_bit() {
   if (reader_command_links.set_reader_mode_bits != nullptr)
     reader_command_links.set_reader_mode_bits(0, READER_MODE_READING);
 }
+
+// The end of the text was queued and the synthesiser has said everything, the end prompt
+// last: the reading ends as when speech goes idle, so that the next key acts.
+bool end_heard() { return reading().finished != 0 && !is_speaking(); }
 
 void redo_stages(ReaderSituation* rs) {
   if (rs != nullptr) rs->update_focus();
@@ -380,7 +385,7 @@ int stop_continuous_reading() {
   ReaderSituation* rs = current_situation;
   if (rs == nullptr) return 1;
   if (rs->continuous_cursor != nullptr && s.window_changed == 0) {
-    if (!speech_link.idle) return 0;
+    if (!speech_link.idle && !end_heard()) return 0;
     return leave_continuous_reading(LEAVE_WITHOUT_APPLYING);
   }
   stop_speech();

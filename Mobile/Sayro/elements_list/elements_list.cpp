@@ -10,6 +10,8 @@
 #include "qvl_pro_s.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
+#include "say_functions.h"
+#include "utterance.h"
 
 ELEMENTS_LIST elements_list = {};
 
@@ -18,6 +20,9 @@ namespace {
 constexpr DWORD AREA_TYPE_PROMPTS = 3548;
 constexpr int PROMPT_LIST_START = 4081;
 constexpr int PROMPT_NO_ELEMENTS = 4080;
+constexpr int SAY_CURRENT_FOCUS = 1;
+constexpr int SAY_WINDOW_TITLE = 15;
+constexpr int SPEECH_QUEUED = 0;  // after what is being said
 
 // The stored index of each kind's area type.
 constexpr DWORD kind_stored_index[COLLECTED_ELEMENT_KINDS] = {1, 8, 9, 10, 11, 12, 17, 22, 16, 30, 33};
@@ -214,10 +219,28 @@ WCHAR* element_area_text(Area* area) {
   return text;
 }
 
+namespace {
+
+// The list already in front: nothing new comes to the front to be said, so its title and focus
+// are said here.
+void say_list_in_front() {
+  UString utterance;
+  run_say_function(SAY_WINDOW_TITLE, &utterance, current_situation);
+  run_say_function(SAY_CURRENT_FOCUS, &utterance, current_situation);
+  utterance.flush();
+  if (utterance.block_count != 0) utterance.render(SPEECH_QUEUED);
+}
+
+}  // namespace
+
 int start_elements_list(DWORD kind) {
   if (elements_list.dialog != nullptr) {
     // One list at a time: a list asked while one is open, perhaps behind another program,
     // brings the open one back to the front, where the user hears it again, and starts none.
+    if (GetForegroundWindow() == elements_list.dialog) {
+      say_list_in_front();
+      return 0;
+    }
     ShowWindow(elements_list.dialog, SW_SHOW);
     SetForegroundWindow(elements_list.dialog);
     return 0;

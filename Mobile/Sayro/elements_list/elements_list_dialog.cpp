@@ -10,6 +10,7 @@
 #include "full_screen_scrolling.h"
 #include "heap_strings.h"
 #include "information_dialog.h"
+#include "model_root.h"
 #include "prompt_formats.h"
 #include "qvl_pro_s.h"
 #include "reader_resource_ids.h"
@@ -167,6 +168,8 @@ void sort_and_fill(HWND dialog) {
 
 void on_init(HWND dialog) {
   elements_list.dialog = dialog;
+  // The whole display, as the reader's other windows: no part of the program behind shows.
+  MoveWindow(dialog, 0, 0, displayRect.right, displayRect.bottom, FALSE);
   elements_list.sort_order = reader_settings != nullptr ? reader_settings->global.quorvel_list_sort_method : 0;
   set_window_prompt_text(dialog, PROMPT_DIALOG_TITLE);
   set_item_prompt_text(dialog, IDOK, PROMPT_OK);

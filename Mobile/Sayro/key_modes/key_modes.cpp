@@ -356,7 +356,8 @@ int param_mode_command(DWORD command, DWORD from_operation) {
 }
 
 void restart_command_timer(DWORD command, UString* utterance) {
-  if (command == CMD_SMART_EXT_BACK || command == CMD_SMART_893 || command == CMD_SMART_PARAM_BACK) {
+  if (command == CMD_SMART_EXT_BACK || command == CMD_SMART_KEY_MODE3_BACK ||
+      command == CMD_SMART_PARAM_BACK) {
     select_param_mode(0, utterance);
     return;
   }

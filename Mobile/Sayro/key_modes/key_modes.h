@@ -19,7 +19,9 @@ constexpr DWORD OPERATION_KEY_TIMEOUT = 608;
 // Commands of the key modes.
 constexpr DWORD CMD_SMART_BACK = 851;
 constexpr DWORD CMD_SMART_EXT_BACK = 872;
-constexpr DWORD CMD_SMART_893 = 893;
+// The back key of key mode 3 (hot-key mode 18, whose commands 891..911 have no rows in the
+// command table): leaves the key mode like the back keys of the other modes.
+constexpr DWORD CMD_SMART_KEY_MODE3_BACK = 893;
 constexpr DWORD CMD_SMART_PARAM_HOME = 912;
 constexpr DWORD CMD_SMART_PARAM_LEFT_SOFT = 913;
 constexpr DWORD CMD_SMART_PARAM_BACK = 914;

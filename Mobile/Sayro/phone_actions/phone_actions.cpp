@@ -348,7 +348,10 @@ namespace {
 void cancel_with_announcement() { cancel_sticky_modes(1); }
 }  // namespace
 
-void fill_phone_action_links(READER_DEVICE_LINKS* device) { device->run_sticky_mode_command = run_sticky_mode_command; }
+void fill_phone_action_links(READER_DEVICE_LINKS* device) {
+  device->run_sticky_mode_command = run_sticky_mode_command;
+  device->cancel_sticky_modes = cancel_with_announcement;
+}
 void fill_phone_action_links(FOCUS_STAGE_LINKS* stages) { stages->cancel_sticky_modes = cancel_with_announcement; }
 
 LINKS_TABLE phone_action_outputs_table() {

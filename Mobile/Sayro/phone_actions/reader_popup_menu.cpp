@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "phone_actions.h"
 #include "qvl_pro_s.h"
 #include "qvl_systeminfo.h"

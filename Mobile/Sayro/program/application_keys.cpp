@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "ini_profile.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "patterns.h"
 #include "system_info.h"
 

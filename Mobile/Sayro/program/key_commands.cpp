@@ -171,6 +171,21 @@ void describe_command(UString& utterance, const HOTKEY_COMMAND* row, bool& said)
   last_command = command;
 }
 
+bool is_reader_key(const HOTKEY_COMMAND* row) {
+  return row != nullptr && row->kind == COMMAND_KIND_OPERATION && row->command == OPERATION_READER_KEY;
+}
+
+// While keys are described, the reader key still opens its mode, also in a hot-key mode that
+// does not bind it, where it reaches the description: the sticky modes' mode binds no key. A
+// sticky mode ends first, as the next key would have ended it. Only the key-describe mode of
+// its own names every key. True when the reader key ran.
+bool reader_key_opened_its_mode(const HOTKEY_COMMAND* row) {
+  if (!is_reader_key(row) || hotkey_mode() == HOTKEY_MODE_KEY_DESCRIBE) return false;
+  if (hotkey_mode() == HOTKEY_MODE_STICKY) reader_device_links.cancel_sticky_modes();
+  run_key_command(RSIT_KEY_ACTION, reinterpret_cast<LPARAM>(row));
+  return true;
+}
+
 }  // namespace
 
 void run_key_command(WPARAM code, LPARAM data) {
@@ -202,6 +217,7 @@ void run_special_command(DWORD number) {
 void announce_key_command(WPARAM code, DWORD key_press) {
   DWORD key_flag = code == RSIT_ANNOUNCE_KEY_18 ? 32 : 0;
   const HOTKEY_COMMAND* row = reader_command_links.find_command_for_key(key_press, key_flag);
+  if (reader_key_opened_its_mode(row)) return;
   UString utterance;
   bool said = false;
   if (row == nullptr)

@@ -13,7 +13,7 @@
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "hotkey_files.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "model_link.h"
 #include "osmshare.h"
 #include "reader_contract.h"
@@ -29,18 +29,33 @@ struct ModePair {
   DWORD braille;
 };
 
+// The life of one set of hot-key lists in the shared block: not built yet, built, built but
+// behind the command table (rebuilt at the next use), or closed when the reader releases its
+// hot keys, which only a reset of the keyboard modes undoes.
+enum class ListsState { not_built, built, out_of_date, closed };
+
+bool needs_build(ListsState lists) {
+  return lists == ListsState::not_built || lists == ListsState::out_of_date;
+}
+bool is_built(ListsState lists) {
+  return lists == ListsState::built || lists == ListsState::out_of_date;
+}
+void mark_built(ListsState& lists) {
+  if (lists != ListsState::closed) lists = ListsState::built;
+}
+// The command table changed: built lists fall behind it.
+void mark_out_of_date(ListsState& lists) {
+  if (lists == ListsState::built) lists = ListsState::out_of_date;
+}
+
 struct KeyboardState {
   DWORD mode_bits = 0;
   DWORD mode = 0;
   DWORD braille_mode = 0;
   DWORD dynamic_mode = 0;
   DWORD custom_modifier = DEFAULT_CUSTOM_MODIFIER;
-  bool lists_built = false;
-  bool lists_need_rebuild = false;
-  bool lists_closed = false;
-  bool dynamic_built = false;
-  bool dynamic_need_rebuild = false;
-  bool dynamic_closed = false;
+  ListsState hotkey_lists = ListsState::not_built;   // the normal and braille lists
+  ListsState dynamic_lists = ListsState::not_built;  // the dynamic lists
   bool defaults_bound = false;
   ModePair stack[MODE_STACK_SIZE] = {};
   int stack_depth = 0;
@@ -277,8 +292,8 @@ void rebind_dynamic_rows() {
 }
 
 void set_dynamic_hotkeys_mode(DWORD mode) {
-  if (state.dynamic_closed) return;
-  if (!state.dynamic_built || state.dynamic_need_rebuild) build_dynamic_hotkey_lists();
+  if (state.dynamic_lists == ListsState::closed) return;
+  if (needs_build(state.dynamic_lists)) build_dynamic_hotkey_lists();
   publish_mode(get_dynamic_hotkeylists(), mode);
   state.dynamic_mode = mode;
 }
@@ -366,8 +381,8 @@ HOTKEY_COMMAND* working_command_table() { return working_rows; }
 void set_custom_modifier(DWORD scan_code) { state.custom_modifier = scan_code & 0xFF; }
 
 void set_hotkeys_mode(DWORD mode) {
-  if (!state.lists_closed) {
-    if (!state.lists_built || state.lists_need_rebuild) build_hotkey_lists();
+  if (state.hotkey_lists != ListsState::closed) {
+    if (needs_build(state.hotkey_lists)) build_hotkey_lists();
     publish_mode(get_hotkeylists(), mode);
     publish_mode(get_braille_hotkeylists(), mode);
     state.braille_mode = mode;
@@ -392,8 +407,7 @@ int build_hotkey_lists() {
   }
   publish_counts(normal);
   publish_counts(braille);
-  state.lists_built = true;
-  state.lists_need_rebuild = false;
+  mark_built(state.hotkey_lists);
   return 0;
 }
 
@@ -408,20 +422,19 @@ int build_dynamic_hotkey_lists() {
     if (!grow_after_overflow(set)) break;
   }
   publish_counts(set);
-  state.dynamic_built = true;
-  state.dynamic_need_rebuild = false;
+  mark_built(state.dynamic_lists);
   return 0;
 }
 
 void refresh_hotkey_tables() {
   bind_defaults_once();
   if (state.stack_depth < MODE_STACK_SIZE) state.stack[state.stack_depth++] = {state.mode, state.braille_mode};
-  if (state.lists_built) set_hotkeys_mode(HOTKEY_MODES_OFF);
+  if (is_built(state.hotkey_lists)) set_hotkeys_mode(HOTKEY_MODES_OFF);
   for (int i = 0; i < COMMAND_TABLE_ROWS; ++i) copy_into_working(i);
-  state.lists_need_rebuild = true;
+  mark_out_of_date(state.hotkey_lists);
   if (state.stack_depth > 0) {
     ModePair popped = state.stack[--state.stack_depth];
-    if (!state.lists_closed) {
+    if (state.hotkey_lists != ListsState::closed) {
       build_hotkey_lists();
       publish_mode(get_hotkeylists(), popped.normal);
       publish_mode(get_braille_hotkeylists(), popped.braille);
@@ -434,7 +447,7 @@ void refresh_hotkey_tables() {
 }
 
 void refresh_dynamic_hotkeys(Area* focus) {
-  if (state.dynamic_closed) return;
+  if (state.dynamic_lists == ListsState::closed) return;
   int count = 0;
   bool changed = false;
   bool failed = false;
@@ -453,7 +466,7 @@ void refresh_dynamic_hotkeys(Area* focus) {
   cache_count = count;
   set_dynamic_hotkeys_mode(HOTKEY_MODES_OFF);
   rebind_dynamic_rows();
-  state.dynamic_need_rebuild = true;
+  mark_out_of_date(state.dynamic_lists);
   set_dynamic_hotkeys_mode(state.mode);
 }
 
@@ -524,11 +537,12 @@ int toggle_key_describe_mode() {
 int key_describe_mode_active() { return (get_global_all_hot()->catch_all & HOTKEY_CATCH_ALL) != 0; }
 
 void release_hotkeys() {
-  if (state.lists_built && !state.lists_closed) set_reader_mode_bits(READER_MODE_HOT_KEYS_OFF, 0);
-  state.lists_closed = true;
-  if (!state.dynamic_closed) publish_mode(get_dynamic_hotkeylists(), DYNAMIC_MODE_RELEASED);
+  if (is_built(state.hotkey_lists)) set_reader_mode_bits(READER_MODE_HOT_KEYS_OFF, 0);
+  state.hotkey_lists = ListsState::closed;
+  if (state.dynamic_lists != ListsState::closed)
+    publish_mode(get_dynamic_hotkeylists(), DYNAMIC_MODE_RELEASED);
   state.dynamic_mode = DYNAMIC_MODE_RELEASED;
-  state.dynamic_closed = true;
+  state.dynamic_lists = ListsState::closed;
   delete[] key_cache;
   key_cache = nullptr;
   cache_count = cache_capacity = 0;
@@ -540,7 +554,6 @@ void release_hotkeys() {
     free_bindings(rows[i]);
     free_bindings(working_rows[i]);
   }
-  state.lists_need_rebuild = true;
 }
 
 void reset_keyboard_modes() {

@@ -3,7 +3,7 @@
 // page events (the page readers register this window).
 #include "device_services.h"
 #include "library_startup.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "page_channel.h"
 #include "qvl_pro_s.h"
 #include "reader_links.h"

@@ -16,7 +16,7 @@
 #include "language_prompts.h"
 #include "levels.h"
 #include "library_startup.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "output_atlas.h"
 #include "phone_state.h"
 #include "qvl_mem.h"

@@ -9,7 +9,7 @@
 #include "compatibility.h"
 #include "detection_lock.h"
 #include "library_startup.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "map_files.h"
 #include "model_link.h"
 #include "output_atlas.h"

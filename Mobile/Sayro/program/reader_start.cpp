@@ -15,7 +15,7 @@
 #include "detection_thread.h"
 #include "levels.h"
 #include "library_startup.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "model_root.h"
 #include "osm_handler.h"
 #include "output_atlas.h"

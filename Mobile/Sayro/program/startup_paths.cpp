@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "atlas_files.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "settings_files.h"
 #include "settings_lifecycle.h"
 

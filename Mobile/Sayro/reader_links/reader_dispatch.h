@@ -25,6 +25,9 @@ constexpr DWORD READER_MODE_ALLOW_THROUGH = 0x800;
 constexpr DWORD READER_MODE_KEY_DESCRIBE = 0x1000;
 constexpr DWORD READER_MODE_HOT_KEYS_OFF = 0x80000000u;
 constexpr DWORD HOTKEY_MODE_KEY_DESCRIBE = 12;
+// The hot-key mode of the sticky modes: it binds no key, so that the next key reaches the
+// application.
+constexpr DWORD HOTKEY_MODE_STICKY = 14;
 
 // Special commands with a meaning here.
 constexpr DWORD SPECIAL_SHOW_MENU = 1;

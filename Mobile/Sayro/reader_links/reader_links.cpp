@@ -46,7 +46,8 @@ const READER_COMMAND_LINKS command_defaults = {
     none,    nothing,     ignore_letter, keep_mode_bits, kept_mode_bits, mode_zero};
 const READER_DEVICE_LINKS device_defaults = {note_menu_request, not_taken, nothing, ignore_int,
                                              ignore_int, nothing,  nothing, ignore_word,
-                                             nothing,   nothing,   ignore_int, ignore_page_event};
+                                             nothing,   nothing,   nothing,    ignore_int,
+                                             ignore_page_event};
 const READER_SETTINGS_LINKS settings_defaults = {none,      ignore_request, nothing, ignore_files,
                                                  ignore_pair, nothing,      nothing, ignore_which};
 
@@ -124,6 +125,7 @@ LINKS_TABLE reader_device_links_table() {
       LINK_ENTRY_OF(READER_DEVICE_LINKS, magnifier_stop),
       LINK_ENTRY_OF(READER_DEVICE_LINKS, magnifier_set_active),
       LINK_ENTRY_OF(READER_DEVICE_LINKS, run_sticky_mode_command),
+      LINK_ENTRY_OF(READER_DEVICE_LINKS, cancel_sticky_modes),
       LINK_ENTRY_OF(READER_DEVICE_LINKS, read_screen_scale),
       LINK_ENTRY_OF(READER_DEVICE_LINKS, release_screen_scale),
       LINK_ENTRY_OF(READER_DEVICE_LINKS, restore_system_tweaks),

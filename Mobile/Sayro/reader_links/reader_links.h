@@ -82,6 +82,8 @@ struct READER_DEVICE_LINKS {
   void (*magnifier_stop)();
   void (*magnifier_set_active)();
   void (*run_sticky_mode_command)(DWORD number);
+  // Ends the sticky modes, saying so when sticky shift was on.
+  void (*cancel_sticky_modes)();
   void (*read_screen_scale)();
   void (*release_screen_scale)();
   void (*restore_system_tweaks)(int ending_session);

@@ -321,6 +321,13 @@ void TextRuns::get_location(location* out) const {
     const TextRun& run = runs[walk.run()];
     i += n;
     for (const MCHAR* c = chars; c != chars + n; ++c) {
+      // The characters that go on along the joined row only widen it: taken in a tight loop.
+      while (joining && c != chars + n && c->rect.left == joined.right && c->rect.right > c->rect.left &&
+             c->rect.top == joined.top && c->rect.bottom == joined.bottom) {
+        joined.right = c->rect.right;
+        ++c;
+      }
+      if (c == chars + n) break;
       RECT r = c->rect;
       if (r.right == r.left && r.bottom > r.top) r.right = r.left + 1;
       if (r.right <= r.left || r.bottom <= r.top) {

@@ -180,6 +180,37 @@ TEST_F(RecordAppliers, AZeroAdvanceAtTheEndTakesAPixelFromThePreviousCharacter) 
   EXPECT_EQ(15, a->next->left);
 }
 
+// A string far longer than its visible part makes the characters that show; a step back at its
+// end brings its last character into view again.
+TEST_F(RecordAppliers, AStringFarWiderThanItsRowMakesTheCharactersThatShow) {
+  std::u16string line(100, u'x');
+  line.back() = u'Z';
+  struct Case {
+    const char* name;
+    int16_t second_last_advance;
+    bool last_shows;
+  };
+  const Case cases[] = {
+      {"forward", 6, false},
+      {"a step back before the last", -580, true},
+  };
+  int baseline = 20;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<int16_t> advances = even_advances(line.size(), 6);
+    advances[line.size() - 2] = row.second_last_advance;
+    RecordStream stream;
+    stream.text(text_record(SCREEN, 10, baseline, 40, 0), line, advances);
+    feed(stream);
+    // Anchors 13, 19, .. 49 lie inside the row (10 to 50): seven characters, and the last one
+    // where the step back brings it.
+    std::u16string shown = row_text(screen, baseline);
+    if (!row.last_shows) EXPECT_EQ(u"xxxxxxx", shown);
+    EXPECT_EQ(row.last_shows, shown.find(u'Z') != std::u16string::npos);
+    baseline += 20;
+  }
+}
+
 TEST_F(RecordAppliers, AFillInTheTextColourBelowTheBaselineUnderlinesTheText) {
   struct Case {
     DWORD fill_colour;

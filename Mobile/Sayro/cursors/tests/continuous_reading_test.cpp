@@ -27,10 +27,11 @@ namespace {
 
 DWORD reached_mark = 0;
 bool index_fails = false;
+bool synthesiser_speaking = true;
 
 DWORD fake_index(DWORD, DWORD* last, DWORD* speaking) {
   *last = reached_mark;
-  *speaking = 1;
+  *speaking = synthesiser_speaking ? 1 : 0;
   return index_fails ? 1 : 0;
 }
 DWORD fake_mute(DWORD) { return 0; }
@@ -44,6 +45,7 @@ class ReadingQueue : public testing::Test {
     speech_link.handle = 9;
     reached_mark = 0;
     index_fails = false;
+    synthesiser_speaking = true;
   }
   void TearDown() override {
     delete_word_regions(&rs);
@@ -663,6 +665,39 @@ TEST_F(DocumentReading, ALeaveCompletedWhileFollowingTheSpeechSpeaksTheSituation
   current_situation = &rs;
   rs.situation = nullptr;
   installed.situation = nullptr;
+  destroy_all_test_situations();
+}
+
+// Once the end of the text is queued and the synthesiser has said all of it, the reading ends
+// without a key, as when speech goes idle, so that the next key acts again. Before the end, even
+// between two chunks, and while the end is still spoken, it goes on.
+TEST_F(DocumentReading, TheEndOfTheTextOnceSaidEndsTheReadingWithoutAKey) {
+  BuiltSituation detected = build_test_situation({{{APPLICATION, NO_AREA, {0, 0, 240, 320}}}, {}, 0});
+  rs.situation = detected.situation;
+  struct Case {
+    const char* what;
+    int finished;
+    bool speaking;
+    int ends;
+  } const cases[] = {
+      {"the text goes on, spoken", 0, true, 0},
+      {"the text goes on, between two chunks", 0, false, 0},
+      {"the end queued, still spoken", 1, true, 0},
+      {"the end said", 1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    continuous_reading.finished = c.finished;
+    synthesiser_speaking = c.speaking;
+    speech_link.idle = false;
+    speech_link.halted = false;  // speech was started
+    EXPECT_EQ(stop_continuous_reading(), c.ends);
+    EXPECT_EQ(rs.mode_flags & MODE_DOCUMENT_READ, c.ends ? 0u : static_cast<DWORD>(MODE_DOCUMENT_READ));
+    EXPECT_EQ(continuous_reading.active, c.ends ? 0 : 1);
+    EXPECT_EQ(rs.continuous_cursor, c.ends ? nullptr : cursor);
+  }
+  cursor = nullptr;  // the leave deleted it
+  rs.situation = nullptr;
   destroy_all_test_situations();
 }
 

@@ -326,7 +326,7 @@ TEST_F(KeyModes, TimeoutsOfZeroRunNoTimer) {
 }
 
 TEST_F(KeyModes, TheBackCommandsSelectKeyModeZero) {
-  for (DWORD command : {CMD_SMART_EXT_BACK, CMD_SMART_893, CMD_SMART_PARAM_BACK}) {
+  for (DWORD command : {CMD_SMART_EXT_BACK, CMD_SMART_KEY_MODE3_BACK, CMD_SMART_PARAM_BACK}) {
     SCOPED_TRACE(command);
     ASSERT_EQ(1, select_param_mode(3, nullptr));
     restart_command_timer(command, nullptr);

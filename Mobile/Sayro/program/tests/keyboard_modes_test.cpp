@@ -16,7 +16,7 @@
 #include "detection_lock.h"
 #include "detection_thread.h"
 #include "keyboard_modes.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "option_prompts.h"
 #include "model_link.h"
 #include "osmshare.h"

@@ -17,7 +17,7 @@
 
 #include "char_table_writer.h"
 #include "kernel/internal/clock.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "recording_window.h"
 #include "qvl_pro_s.h"
 #include "reader_window.h"

@@ -17,7 +17,7 @@
 #include "settings_files.h"
 #include "settings_lifecycle.h"
 #include "kernel/internal/clock.h"
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "recording_window.h"
 #include "reader_windows.h"
 #include "system_info.h"

@@ -66,6 +66,9 @@ void set_bits(DWORD set, DWORD clear) { mode_bits = (mode_bits | set) & ~clear; 
 DWORD bits() { return mode_bits; }
 DWORD hot_key_mode() { return hotkey_mode_now; }
 void sticky(DWORD number) { tails.push_back(number); }
+void cancel_sticky() { calls.push_back("sticky modes cancelled"); }
+const HOTKEY_COMMAND* key_row = nullptr;  // the command of the key that is described
+const HOTKEY_COMMAND* command_of_key(DWORD, DWORD) { return key_row; }
 void param(DWORD number, DWORD) { tails.push_back(number); }
 void letter(WCHAR character) { letters.push_back(character); }
 void menu() {
@@ -114,6 +117,7 @@ class ReaderWindow : public ::testing::Test {
     reading_mode = 1;
     mode_bits = 0;
     hotkey_mode_now = 0;
+    key_row = nullptr;
     on_menu = nullptr;
     combination = u"Alt X";
     rows[0] = {};
@@ -174,9 +178,11 @@ class ReaderWindow : public ::testing::Test {
     commands.activate_menu_letter = letter;
     commands.key_name = no_name;
     commands.describe_key_combination = key_combination;
+    commands.find_command_for_key = command_of_key;
     set_reader_command_links(&commands);
     READER_DEVICE_LINKS device = {};
     device.run_sticky_mode_command = sticky;
+    device.cancel_sticky_modes = cancel_sticky;
     device.show_reader_menu = menu;
     set_reader_device_links(&device);
     READER_SETTINGS_LINKS settings = {};
@@ -463,6 +469,41 @@ TEST_F(ReaderWindow, ACharacterTypedWhileKeysAreDescribedIsReadAsACharacter) {
   reader_char_tables = nullptr;
 }
 
+// While keys are described, a key that its hot-key mode does not bind reaches the description;
+// the sticky modes' mode binds none. The reader key there opens its own mode, ending a sticky
+// mode first; any other key is only named, and every key in the key-describe mode of its own.
+TEST_F(ReaderWindow, TheReaderKeyDescribedOpensItsModeEndingAStickyModeFirst) {
+  struct Case {
+    const char* what;
+    DWORD hot_key_mode;
+    const HOTKEY_COMMAND* row;
+    std::vector<std::string> calls;
+    std::vector<DWORD> operations;
+    const char16_t* heard;
+  } const cases[] = {
+      {"the reader key under a sticky mode", HOTKEY_MODE_STICKY, &rows[2], {"sticky modes cancelled"},
+       {OPERATION_READER_KEY}, u""},
+      {"another key under a sticky mode", HOTKEY_MODE_STICKY, &rows[0], {}, {}, u"Alt X"},
+      {"a key without a command under a sticky mode", HOTKEY_MODE_STICKY, nullptr, {}, {}, u"Alt X"},
+      {"the reader key in a mode that does not bind it", 10, &rows[2], {}, {OPERATION_READER_KEY}, u""},
+      {"the reader key in the key-describe mode", HOTKEY_MODE_KEY_DESCRIBE, &rows[2], {}, {}, u"Alt X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    operations.clear();
+    heard.clear();
+    hotkey_mode_now = c.hot_key_mode;
+    key_row = c.row;
+    host::clock::advance(1000);  // long enough since the last description to be said
+    post(RSIT_ANNOUNCE_KEY, 0x123);
+    drain();
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(operations, c.operations);
+    EXPECT_EQ(spoken(), c.heard);
+  }
+}
+
 TEST_F(ReaderWindow, WithoutASynthesiserADescribedKeyLeavesTheKeyDescribeMode) {
   speech_link.handle = 0;
   hotkey_mode_now = HOTKEY_MODE_KEY_DESCRIBE;
@@ -584,7 +625,7 @@ TEST_F(ReaderWindow, AQuitMetDuringAnActionWaitIsKeptForTheMainLoop) {
 #include <atomic>
 #include <cstring>
 
-#include "main_kelm.h"
+#include "reader_program.h"
 #include "reader_start_calls.h"
 #include "system_info.h"
 

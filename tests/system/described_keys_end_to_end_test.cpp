@@ -1,0 +1,180 @@
+// Where the phone as the run command installs it once locked or fell silent: with keys
+// described and a sticky mode on, the reader key still opens its mode, so the description can
+// be turned off and the keys act again; after a continuous reading to the end of the contacts
+// list, Up moves and is said.
+#include "full_installation.h"
+
+#include "platform_events.h"
+#include "reader_rest.h"
+#include "test_record.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using phone_test::FullInstallation;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+bool holds(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// The contact the contacts list has selected now, "" when none.
+std::string selected_contact() {
+  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
+  int row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+  WCHAR text[64] = {};
+  if (row >= 0) SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+  return phone_test::narrow(text);
+}
+
+class DescribedKeys : public FullInstallation {
+ protected:
+  void SetUp() override {
+    FullInstallation::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(install_and_wait_for_the_reader());
+    phone::take_platform_events();  // the installation's restart, already done
+    play_as_the_run(player_);
+    views_.open_beside_reader();
+    ASSERT_TRUE(views_.situations_shown());
+    heard("said 10000");  // the home screen, said as the reader starts
+  }
+
+  bool play(const std::string& steps) {
+    phone::Scenario scenario = phone::parse_scenario(steps);
+    EXPECT_EQ("", scenario.error) << steps;
+    return scenario.error.empty() && player_.play(scenario);
+  }
+
+  // The reader's lines as they come, a step of the virtual clock at a time, until the reader
+  // has come to rest with no line for 100 ms (at most 14 s, a safety limit), or until `until`
+  // was said when one is given.
+  static std::vector<std::string> lines_said(const std::string& until = "") {
+    std::vector<std::string> lines;
+    DWORD quiet_ms = 0;
+    for (DWORD waited = 0; waited < 14000; waited += phone_test::rest_step_ms) {
+      Sleep(phone_test::rest_step_ms);
+      std::vector<host::TranscriptLine> more = host::take_transcript();
+      for (const host::TranscriptLine& line : more) {
+        size_t first = line.text.find_first_not_of(' ');
+        if (first != std::string::npos && line.text != "Zym Installed") lines.push_back(line.text.substr(first));
+      }
+      if (!until.empty() && holds(lines, until)) break;
+      quiet_ms = more.empty() ? quiet_ms + phone_test::rest_step_ms : 0;
+      if (until.empty() && quiet_ms >= 100 && phone_test::reader_at_rest()) break;
+    }
+    return lines;
+  }
+
+  // Plays the steps and gives the reader's lines that followed, once it has come to rest (a
+  // step may rightly say nothing).
+  std::vector<std::string> heard(const std::string& steps) {
+    EXPECT_TRUE(play(steps + "\n")) << steps << "\n" << whole_log();
+    return lines_said();
+  }
+
+  phone::Player player_{(root_.path() / "shots").string(), log()};
+};
+
+struct StickyMode {
+  const char* name;
+  const char* digit;          // its key among the extended keys
+  const char* said_as_it_starts;
+};
+
+class DescribedKeysUnderAStickyMode : public DescribedKeys, public testing::WithParamInterface<StickyMode> {};
+
+// The steps of a user who turned key description on, then a sticky mode, and pressed a key:
+// the key is only named and the sticky mode stays, but the reader key still opens its mode
+// (ending the sticky mode), where star turns the description off; Back leaves the mode and
+// Down moves in the list and is said.
+TEST_P(DescribedKeysUnderAStickyMode, TheReaderKeyStillOpensItsModeWhereStarTurnsTheDescriptionOff) {
+  const StickyMode& mode = GetParam();
+  std::vector<std::string> opened = heard("wait 3000\nstart \\Program Files\\Contacts\\contacts.exe");
+  ASSERT_TRUE(holds(opened, "Anna Berger")) << shown(opened);
+  struct Step {
+    std::string keys;
+    std::vector<std::string> words;  // said, in this order among what is said; empty: nothing
+    const char* what;
+  } const steps[] = {
+      {"key home", {"Smart keys mode."}, "the reader key's mode"},
+      {"key star", {}, "key description on; the mode stays open"},
+      {"key back", {}, "the mode left"},
+      {"key home", {"Smart keys mode."}, "the reader key opens its mode while keys are described"},
+      {"key up", {"Extended keys mode."}, "the extended keys"},
+      {std::string("key ") + mode.digit, {mode.said_as_it_starts}, "the sticky mode on"},
+      {"key softright", {"Incoming call", "answer call"}, "a key only named: its command in the normal mode"},
+      {"key home", {"Smart keys mode."}, "the reader key opens its mode under the sticky mode"},
+      {"key star", {}, "key description off"},
+      {"key back", {}, "the mode left"},
+  };
+  for (size_t index = 0; index < std::size(steps); ++index) {
+    const Step& step = steps[index];
+    SCOPED_TRACE("step " + std::to_string(index + 1) + " \"" + step.keys + "\" (" + step.what + ")");
+    std::vector<std::string> lines = heard(step.keys);
+    if (step.words.empty()) {
+      EXPECT_TRUE(lines.empty()) << shown(lines);
+      continue;
+    }
+    auto at = lines.begin();
+    for (const std::string& word : step.words) {
+      at = std::find(at, lines.end(), word);
+      EXPECT_TRUE(at != lines.end()) << word << " in order in " << shown(lines);
+    }
+    EXPECT_FALSE(holds(lines, "Reader key")) << "the reader key was only named: " << shown(lines);
+  }
+  std::vector<std::string> down = heard("key down");
+  EXPECT_TRUE(holds(down, "Ben Carter")) << "Down moves in the list and is said: " << shown(down);
+  EXPECT_EQ(selected_contact(), "Ben Carter");
+  // The sticky mode ended with the reader key: the next key acts as ever.
+  std::vector<std::string> next = heard("key down");
+  EXPECT_TRUE(holds(next, "Clara Dunn")) << shown(next);
+  EXPECT_EQ(selected_contact(), "Clara Dunn");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStickyMode, DescribedKeysUnderAStickyMode,
+                         testing::Values(StickyMode{"StickyShift", "1", "sticky keys on"},
+                                         StickyMode{"SecondStickyMode", "2", "Control"}),
+                         [](const testing::TestParamInfo<StickyMode>& info) { return std::string(info.param.name); });
+
+// A continuous reading (the reader key, then Down) from the third row to the end of the contacts
+// list says each row from there once and "end of document"; the reading then ends by itself,
+// saying the focus it comes back to, as Back would: the list's selection, which the reading did
+// not move. Up then moves the selection and is said, and a second Up too.
+TEST_F(DescribedKeys, AfterAContinuousReadingToTheEndOfTheListUpMovesAndIsSaid) {
+  std::vector<std::string> opened = heard("wait 3000\nstart \\Program Files\\Contacts\\contacts.exe");
+  ASSERT_TRUE(holds(opened, "Anna Berger")) << shown(opened);
+  heard("key down");
+  heard("key down");
+  ASSERT_EQ(selected_contact(), "Clara Dunn");
+
+  ASSERT_TRUE(play("key home\nkey down\n")) << whole_log();
+  std::vector<std::string> read = lines_said("end of document");
+  ASSERT_TRUE(holds(read, "end of document")) << shown(read);
+  std::vector<std::string> more = lines_said();
+  read.insert(read.end(), more.begin(), more.end());
+  const char* const rows_read[] = {"David Ellis", "Eva Fischer", "Felix Grant", "Greta Hansen", "Hugo Ibsen",
+                                   "Ida Jensen", "Jonas Keller"};
+  for (const char* row : rows_read) EXPECT_EQ(std::count(read.begin(), read.end(), row), 1) << row << " in " << shown(read);
+  auto end = std::find(read.begin(), read.end(), "end of document");
+  std::vector<std::string> after_the_end(end + 1, read.end());
+  EXPECT_EQ(after_the_end, (std::vector<std::string>{"Contacts", "Clara Dunn", "3", "of", "10", "selected"}))
+      << "the focus said as the reading ends: " << shown(read);
+  EXPECT_EQ(selected_contact(), "Clara Dunn") << "the reading moved the list's selection";
+
+  struct Up {
+    const char* reached;
+  } const ups[] = {{"Ben Carter"}, {"Anna Berger"}};
+  for (const Up& up : ups) {
+    SCOPED_TRACE(up.reached);
+    std::vector<std::string> said = heard("key up");
+    EXPECT_TRUE(holds(said, up.reached)) << "Up moves and is said: " << shown(said);
+    EXPECT_EQ(selected_contact(), up.reached);
+  }
+}
+
+}  // namespace
