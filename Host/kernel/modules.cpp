@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace host {
@@ -38,9 +39,11 @@ struct Module {
   // Processes that attached it: it leaves memory only once each of them has ended or let it
   // go (FreeLibrary) with no thread of the module left running in it.
   std::vector<ProcessRef> users;
-  // Opened for a load that has not attached it yet (a program before its process runs, a
-  // resource read): kept in memory meanwhile.
+  // Opened for a load that has not attached it yet (a program before its process runs):
+  // kept in memory meanwhile.
   bool awaiting_attach = false;
+  // Its resources are being read (the shell takes a program's icon): kept in memory meanwhile.
+  int resource_reads = 0;
   // A process that used it ended with a thread that never stopped: it stays in memory for good.
   bool kept_for_good = false;
   bool attached_once = false;  // some process attached it since it came into memory
@@ -258,7 +261,7 @@ std::u16string device_path_of(const std::string& linux_path) {
   return u"\\Windows\\" + widen(linux_path.substr(slash + 1));
 }
 
-HMODULE register_module(void* library, const std::u16string& device_path, bool program);
+HMODULE register_module(void* library, const std::u16string& device_path, bool program, bool for_attach);
 
 // A library of Linux or of the host that a module links (the speech engine's espeak-ng, ...) is
 // no module of the phone: it stays in memory for good when the module leaves, since it may run
@@ -268,7 +271,7 @@ void keep_in_memory(const char* loaded_name) {
 }
 
 // Deliverables that `module` links by import: attached before it, as the platform does.
-void find_linked_deliverables(Module& module) {
+void find_linked_deliverables(Module& module, bool for_attach) {
   link_map* map = nullptr;
   dlinfo(module.library, RTLD_DI_LINKMAP, &map);
   const char* strings = nullptr;
@@ -291,23 +294,25 @@ void find_linked_deliverables(Module& module) {
       dlclose(needed);
       continue;
     }
-    HMODULE handle = register_module(needed, device_path_of(needed_map->l_name), false);
+    HMODULE handle = register_module(needed, device_path_of(needed_map->l_name), false, for_attach);
     module.linked.push_back(handle);
   }
 }
 
-HMODULE register_module(void* library, const std::u16string& device_path, bool program) {
+// Registers a module the dynamic loader opened. `for_attach`: a process attaches it next (it
+// then stays in memory until then); else it is opened only to read its resources.
+HMODULE register_module(void* library, const std::u16string& device_path, bool program, bool for_attach) {
   ImageRange range = image_range(library);
   auto handle = reinterpret_cast<HMODULE>(range.base);
   auto found = modules().find(handle);
   if (found != modules().end()) {
     dlclose(library);  // already known: keep one dlopen reference
-    found->second.awaiting_attach = true;
+    if (for_attach) found->second.awaiting_attach = true;
     return handle;
   }
   Module& module = modules()[handle];
   module.library = library;
-  module.awaiting_attach = true;
+  module.awaiting_attach = for_attach;
   module.file = module.mapped = file_of(library);
   link_map* map = nullptr;
   if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0) module.loaded_name = map->l_name;
@@ -316,7 +321,7 @@ HMODULE register_module(void* library, const std::u16string& device_path, bool p
   module.ordinals = static_cast<const HOST_MODULE_ORDINAL*>(own_symbol(module, "host_module_ordinals"));
   module.dll_main = reinterpret_cast<HOST_DLLMAIN>(own_symbol(module, "DllMain"));
   module.resources = reinterpret_cast<HOST_MODULE_RESOURCES_FUNCTION>(own_symbol(module, "host_module_resources"));
-  find_linked_deliverables(module);
+  find_linked_deliverables(module, for_attach);
   return handle;
 }
 
@@ -401,8 +406,8 @@ ProcessState state_of(Process& process) {
 // Attached once, and now by no process, every process that attached it ended with its threads
 // stopped or let it go with none of its threads left: no code of it can run any more.
 bool is_unused(Module& module) {
-  if (!module.attach_counts.empty() || module.awaiting_attach || !module.attached_once || module.kept_for_good ||
-      module.detaching > 0)
+  if (!module.attach_counts.empty() || module.awaiting_attach || module.resource_reads > 0 || !module.attached_once ||
+      module.kept_for_good || module.detaching > 0)
     return false;
   for (const ProcessRef& user : module.users) {
     ProcessState state = state_of(*user);
@@ -427,9 +432,19 @@ void unload(const Module& module) {
 // lock held; the entries go first, so that code a module runs as it leaves finds a consistent
 // table.
 void unload_unused_modules() {
+  std::set<HMODULE> unused;
+  for (auto& [handle, module] : modules())
+    if (is_unused(module)) unused.insert(handle);
+  // A module that stays keeps the deliverables it links: its image is linked to theirs.
+  for (bool kept_more = true; kept_more;) {
+    kept_more = false;
+    for (auto& [handle, module] : modules())
+      if (unused.count(handle) == 0)
+        for (HMODULE linked : module.linked) kept_more |= unused.erase(linked) > 0;
+  }
   std::vector<Module> leaving;
   for (auto it = modules().begin(); it != modules().end();) {
-    if (is_unused(it->second)) {
+    if (unused.count(it->first) != 0) {
       leaving.push_back(std::move(it->second));
       it = modules().erase(it);
     } else {
@@ -439,7 +454,7 @@ void unload_unused_modules() {
   for (const Module& module : leaving) unload(module);
 }
 
-HMODULE open_file(const std::u16string& device_path, bool program) {
+HMODULE open_file(const std::u16string& device_path, bool program, bool for_attach = true) {
   if (!program)
     if (HMODULE loaded = loaded_elsewhere(device_path)) return loaded;
   std::string linux_path;
@@ -457,7 +472,7 @@ HMODULE open_file(const std::u16string& device_path, bool program) {
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
-  HMODULE handle = register_module(library, device_path, program);
+  HMODULE handle = register_module(library, device_path, program, for_attach);
   rebind_file(modules()[handle], linux_path);
   return handle;
 }
@@ -492,12 +507,25 @@ std::vector<std::u16string> candidate_paths(const std::u16string& name) {
   return paths;
 }
 
+Module* lookup(HMODULE handle);
+
 void note_user(Module& module, const ProcessRef& process) {
   if (std::find(module.users.begin(), module.users.end(), process) == module.users.end())
     module.users.push_back(process);
 }
 
+// The module and the deliverables it links, all of them, still have their entries.
+bool known_with_linked(HMODULE handle) {
+  Module* module = lookup(handle);
+  if (module == nullptr) return false;
+  return std::all_of(module->linked.begin(), module->linked.end(), known_with_linked);
+}
+
 bool attach(HMODULE handle, const ProcessRef& user) {
+  if (!known_with_linked(handle)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return false;
+  }
   Module& module = modules()[handle];
   DWORD process = user->id;
   module.awaiting_attach = false;
@@ -586,7 +614,7 @@ HMODULE host_library_module() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&LoadLibraryW), &info) == 0) return nullptr;
   void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-  return library ? register_module(library, u"\\Windows\\coredll.dll", false) : nullptr;
+  return library ? register_module(library, u"\\Windows\\coredll.dll", false, true) : nullptr;
 }
 
 }  // namespace
@@ -684,19 +712,33 @@ bool module_resources(HMODULE handle, const HOST_MODULE_RESOURCE*& table) {
   return true;
 }
 
-bool module_file_resources(const std::u16string& device_path, const HOST_MODULE_RESOURCE*& table) {
+bool read_module_file_resources(const std::u16string& device_path,
+                                const std::function<void(const HOST_MODULE_RESOURCE*)>& read) {
   HMODULE handle = nullptr;
+  HOST_MODULE_RESOURCES_FUNCTION resources = nullptr;
   {
     std::lock_guard guard(loader_lock());
     std::u16string name = file_name_of(device_path);
     bool program = name.size() > 4 && same_name(name.substr(name.size() - 4), u".exe");
-    handle = open_file(device_path, program);
+    handle = open_file(device_path, program, false);
+    if (handle == nullptr) {
+      if (GetLastError() == ERROR_MOD_NOT_FOUND) SetLastError(ERROR_FILE_NOT_FOUND);
+      return false;
+    }
+    Module& module = *lookup(handle);
+    ++module.resource_reads;
+    resources = module.resources;
   }
-  if (handle == nullptr) {
-    if (GetLastError() == ERROR_MOD_NOT_FOUND) SetLastError(ERROR_FILE_NOT_FOUND);
-    return false;
-  }
-  return module_resources(handle, table);
+  // The read runs without the loader's lock; the count keeps the module in memory meanwhile.
+  struct LetGo {
+    HMODULE handle;
+    ~LetGo() {
+      std::lock_guard guard(loader_lock());
+      if (Module* module = lookup(handle)) --module->resource_reads;
+    }
+  } let_go{handle};
+  read(resources != nullptr ? resources() : nullptr);
+  return true;
 }
 
 std::vector<ModuleInfo> modules_of(DWORD process_id) {

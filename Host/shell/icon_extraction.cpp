@@ -29,14 +29,14 @@ extern "C" HICON WINAPI ExtractIconExW(LPCWSTR lpszFile, int nIconIndex, HICON* 
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  const HOST_MODULE_RESOURCE* table = nullptr;
-  if (!host::module_file_resources(lpszFile, table)) return nullptr;
   HICON large = nullptr, small = nullptr;
-  if (phiconLarge != nullptr && (large = extract_one(table, nIconIndex, GetSystemMetrics(SM_CXICON))) == nullptr)
-    return nullptr;
-  if (phiconSmall != nullptr &&
-      (small = extract_one(table, nIconIndex, GetSystemMetrics(SM_CXSMICON))) == nullptr) {
+  bool read = host::read_module_file_resources(lpszFile, [&](const HOST_MODULE_RESOURCE* table) {
+    if (phiconLarge != nullptr) large = extract_one(table, nIconIndex, GetSystemMetrics(SM_CXICON));
+    if (phiconSmall != nullptr) small = extract_one(table, nIconIndex, GetSystemMetrics(SM_CXSMICON));
+  });
+  if (!read || (phiconLarge != nullptr && large == nullptr) || (phiconSmall != nullptr && small == nullptr)) {
     if (large != nullptr) DestroyIcon(large);
+    if (small != nullptr) DestroyIcon(small);
     return nullptr;
   }
   if (phiconLarge != nullptr) *phiconLarge = large;

@@ -17,7 +17,6 @@
 
 #include <iostream>
 #include <map>
-#include <set>
 
 #include "program_closing.h"
 #include "reader_on_the_phone.h"
@@ -376,12 +375,6 @@ namespace {
 
 class UserGuideKeys : public UserGuideOnThePhone {};
 
-// Reader starts after a Quit that are known to fail until the host's loader is mended: from
-// the second Quit on, the reader's program stays in memory with the ended reader's data, and
-// the reader started then stays silent. The test fails when such a start speaks, so that the
-// list is emptied.
-const std::set<int> KNOWN_WRONG_STARTS = {2, 3};
-
 // Quit from the reader menu's pop-up ends the reader; starting it again from its folder, plainly
 // and as the Start menu's link does (with /c), brings back a reader that speaks, three times in
 // one run.
@@ -414,10 +407,6 @@ TEST_F(UserGuideKeys, QuitThenStartAgainThreeTimesSpeaksAfterEachStart) {
     bool speaks = started && !moved.empty() && moved.front() == phone_test::selected_contact();
     std::cout << "start " << number << ": " << start << ": started " << started << ", heard " << joined(first)
               << ", Up " << joined(moved) << std::endl;
-    if (KNOWN_WRONG_STARTS.contains(number)) {
-      EXPECT_FALSE(speaks) << "listed as known wrong, and now speaks: take it off the list";
-      return;
-    }
     ASSERT_TRUE(started) << whole_log();
     EXPECT_FALSE(first.empty()) << "the reader speaks as it starts again";
     EXPECT_TRUE(speaks) << "the contacts list's Up is said with the row it reaches: " << shown(moved);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <compare>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,13 @@ void notify_thread_event(DWORD reason);
 // The resource table of a module (null: the calling process's program); false when the
 // handle names no module. A module without resources gives a null table.
 bool module_resources(HMODULE module, const HOST_MODULE_RESOURCE*& table);
-// The resource table of a module file, opened by its device path without being attached
-// (the shell reads a program's icons this way); false with ERROR_FILE_NOT_FOUND or
-// ERROR_BAD_EXE_FORMAT when it is no module file.
-bool module_file_resources(const std::u16string& device_path, const HOST_MODULE_RESOURCE*& table);
+// Reads the resource table of a module file, opened by its device path without being attached
+// (the shell reads a program's icons this way): `read` gets the table (null: none) while the
+// module is held in memory, and the module is no longer held once it returns, so that a
+// program read while it runs still leaves memory when its process ends. False with
+// ERROR_FILE_NOT_FOUND or ERROR_BAD_EXE_FORMAT when it is no module file.
+bool read_module_file_resources(const std::u16string& device_path,
+                                const std::function<void(const HOST_MODULE_RESOURCE*)>& read);
 // Modules attached to a process, in load order (toolhelp reads this); lock not held.
 std::vector<ModuleInfo> modules_of(DWORD process_id);
 // The module that contains an address, if any.

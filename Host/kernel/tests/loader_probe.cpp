@@ -3,10 +3,25 @@
 // be ended; with "l" it leaves a thread of the library running as it returns, with "s" one that
 // runs on until the test lets it go. With "f" it
 // reports the attach count of fresh_counter.dll instead ("fw": then sets the event
-// "fresh_counter_loaded" and waits to be ended).
+// "fresh_counter_loaded" and waits to be ended). With "r" it reports how many runs its own
+// image has seen, 1 when it started from fresh data ("rw": then sets the event
+// "loader_probe_running" and waits to be ended).
 #include <windows.h>
 
 namespace {
+
+int runs = 0;  // runs of this image of the program
+
+int report_runs(bool wait_to_be_ended) {
+  ++runs;
+  if (wait_to_be_ended) {
+    HANDLE running = CreateEventW(nullptr, TRUE, FALSE, u"loader_probe_running");
+    SetEvent(running);
+    CloseHandle(running);
+    Sleep(INFINITE);
+  }
+  return runs;
+}
 
 int report_fresh_counter(bool wait_to_be_ended) {
   HMODULE library = LoadLibraryW(u"fresh_counter.dll");
@@ -26,6 +41,7 @@ int report_fresh_counter(bool wait_to_be_ended) {
 
 extern "C" int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
   if (command_line != nullptr && command_line[0] == u'f') return report_fresh_counter(command_line[1] == u'w');
+  if (command_line != nullptr && command_line[0] == u'r') return report_runs(command_line[1] == u'w');
   HMODULE first = LoadLibraryW(u"attach_counter.dll");
   HMODULE second = LoadLibraryW(u"\\Windows\\attach_counter.dll");
   if (first == nullptr || first != second) return 1000;

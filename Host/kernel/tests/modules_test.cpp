@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <stdio.h>
 #include <tlhelp32.h>
+#include <shellapi.h>
 
 #include <host/loader_switches.h>
 
@@ -273,6 +274,28 @@ TEST_F(Loader, ALibraryStillLoadedByALivingProcessKeepsItsData) {
   CloseHandle(keeper.hThread);
   EXPECT_EQ(1u, run_probe(u"f")) << "every process that loaded it has ended";
   EXPECT_EQ("left memory after 3 attaches", last_line(fresh_counter_unloads(root_->path())));
+}
+
+// The shell reads a running program's icon through the loader (as the task bar does): the
+// program still leaves memory with its process, and its next run starts from fresh data.
+TEST_F(Loader, AProgramWhoseIconWasReadWhileItRanStartsFreshAfterItEnds) {
+  EXPECT_EQ(1u, run_probe(u"r"));
+  HANDLE running = CreateEventW(nullptr, TRUE, FALSE, u"loader_probe_running");
+  PROCESS_INFORMATION probe{};
+  std::u16string wait = u"rw";
+  ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", wait.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             nullptr, &probe));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(running, safety_limit_ms));
+  CloseHandle(running);
+  HICON large = nullptr;
+  ASSERT_NE(nullptr, ExtractIconExW(u"\\Windows\\loader_probe.exe", 0, &large, nullptr, 1));
+  DestroyIcon(large);
+  EXPECT_TRUE(TerminateProcess(probe.hProcess, 0));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(probe.hProcess, safety_limit_ms));
+  CloseHandle(probe.hProcess);
+  CloseHandle(probe.hThread);
+  EXPECT_EQ(1u, run_probe(u"r")) << "the program's image left memory with the process whose icon was read";
+  EXPECT_EQ(1u, run_probe(u"r"));
 }
 
 TEST_F(Loader, SnapshotsListTheProgramAndItsModulesWhereTheyReallyLie) {
