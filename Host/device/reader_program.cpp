@@ -39,6 +39,9 @@ std::vector<DWORD> reader_and_launcher_processes() {
   return found;
 }
 
+// The class of dialogs, message boxes among them.
+constexpr char16_t dialog_class[] = u"#32770";
+
 struct ShownWindowSearch {
   const std::vector<DWORD>* processes;
   bool found;
@@ -48,15 +51,17 @@ BOOL CALLBACK find_shown_window(HWND window, LPARAM search_address) {
   auto* search = reinterpret_cast<ShownWindowSearch*>(search_address);
   DWORD process_id = 0;
   GetWindowThreadProcessId(window, &process_id);
-  if (IsWindowVisible(window) &&
+  char16_t class_name[16] = {};
+  GetClassNameW(window, class_name, 16);
+  if (IsWindowVisible(window) && _wcsicmp(class_name, dialog_class) == 0 &&
       std::find(search->processes->begin(), search->processes->end(), process_id) != search->processes->end())
     search->found = true;
   return !search->found;
 }
 
 // True while a reader may still show its reader window: its process or its launcher's runs and
-// shows nothing yet. One that ended, or that shows a window of its own first (its start-up
-// error's box, which the user answers by the keys), is not waited for.
+// shows no dialog. One that ended, or that shows a dialog first (its start-up error's box,
+// which the user answers by the keys), is not waited for.
 bool reader_window_may_come() {
   std::vector<DWORD> processes = reader_and_launcher_processes();
   if (processes.empty()) return false;

@@ -17,7 +17,7 @@ bool reader_installed();
 bool reader_window_shown();
 // Waits at most `limit_ms` for the reader window of a reader that the phone's boot started (its
 // launcher); true when it came, false at once when neither the reader nor its launcher runs
-// any more, or one of them shows a window of its own (a start-up error's box), and no restart
+// any more, or one of them shows a dialog (a start-up error's box), and no restart
 // is pending. That reader is then the one stop_reader ends.
 bool wait_for_reader_started_at_boot(DWORD limit_ms);
 // Starts the reader with its command line (the arguments after the program, as a shortcut
