@@ -22,16 +22,23 @@ BOOL CALLBACK ask_to_close(HWND window, LPARAM process_id) {
 
 }  // namespace
 
-std::vector<DWORD> running_programs() {
-  std::vector<DWORD> found;
+std::vector<PROCESSENTRY32> process_entries() {
+  std::vector<PROCESSENTRY32> entries;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  if (snapshot == INVALID_HANDLE_VALUE) return entries;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    entries.push_back(entry);
+  CloseToolhelp32Snapshot(snapshot);
+  return entries;
+}
+
+std::vector<DWORD> running_programs() {
+  std::vector<DWORD> found;
+  for (const PROCESSENTRY32& entry : process_entries())
     if (entry.th32ProcessID != GetCurrentProcessId() && entry.th32ProcessID != host::graphics_process_id())
       found.push_back(entry.th32ProcessID);
-  CloseToolhelp32Snapshot(snapshot);
   return found;
 }
 

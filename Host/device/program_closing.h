@@ -3,10 +3,14 @@
 #pragma once
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <vector>
 
 namespace phone {
+
+// The rows of the processes running now, from a toolhelp snapshot.
+std::vector<PROCESSENTRY32> process_entries();
 
 // The ids of the processes running but the phone's own and the graphics process (which the
 // shut-down stops, as the platform's own).

@@ -28,14 +28,9 @@ PROCESS_INFORMATION& reader_information() {
 // The processes of the reader and of its launcher that run now.
 std::vector<DWORD> reader_and_launcher_processes() {
   std::vector<DWORD> found;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return found;
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+  for (const PROCESSENTRY32& entry : process_entries())
     if (_wcsicmp(entry.szExeFile, u"Sayro.exe") == 0 || _wcsicmp(entry.szExeFile, u"StartupSayro.exe") == 0)
       found.push_back(entry.th32ProcessID);
-  CloseToolhelp32Snapshot(snapshot);
   return found;
 }
 
