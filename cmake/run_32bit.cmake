@@ -43,6 +43,9 @@ function(phone_program_command variable target)
   if(PHONE_EMULATOR AND PHONE_SANITIZE)
     set(runner ${CMAKE_COMMAND} -E env ASAN_OPTIONS=${PHONE_ASAN_OPTIONS}:verify_asan_link_order=0
         ${PHONE_EMULATOR} -E LD_PRELOAD=$<TARGET_FILE:sanitizer_address_space>)
+  elseif(PHONE_FUZZ)
+    # Run directly, the fuzz build's programs still need the shared names let through.
+    set(runner ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_odr_violation=0)
   endif()
   set(${variable} ${runner} $<TARGET_FILE:${target}> PARENT_SCOPE)
 endfunction()
