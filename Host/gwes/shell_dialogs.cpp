@@ -178,6 +178,58 @@ RECT work_area() {
   return area;
 }
 
+// The title band of a full-screen dialog: the phone has no shell bar of its own above the work
+// area, so the dialog's title is drawn there, as the programs draw theirs, by a window that
+// the dialog owns (and takes with it when it goes).
+constexpr WCHAR title_band_class[] = u"title_band";
+constexpr int title_band_indent = 6;
+
+void paint_title_band(HWND band) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(band, &ps);
+  RECT area;
+  GetClientRect(band, &area);
+  HBRUSH blue = CreateSolidBrush(RGB(0, 64, 160));
+  FillRect(dc, &area, blue);
+  DeleteObject(blue);
+  WCHAR title[128] = {};
+  GetWindowTextW(GetWindow(band, GW_OWNER), title, 128);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  area.left += title_band_indent;
+  DrawTextW(dc, title, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  EndPaint(band, &ps);
+}
+
+LRESULT CALLBACK title_band_procedure(HWND band, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != WM_PAINT) return DefWindowProcW(band, message, wparam, lparam);
+  paint_title_band(band);
+  return 0;
+}
+
+// The window of that class that `owner` owns, or null.
+HWND owned_window_of_class(HWND owner, const WCHAR* wanted) {
+  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+    WCHAR class_name[32] = {};
+    GetClassNameW(window, class_name, 32);
+    if (GetWindow(window, GW_OWNER) == owner && wcscmp(class_name, wanted) == 0) return window;
+  }
+  return nullptr;
+}
+
+void make_title_band(HWND dialog, const RECT& area) {
+  if (area.top <= 0 || owned_window_of_class(dialog, title_band_class) != nullptr) return;
+  WNDCLASSW band_class{};
+  band_class.lpfnWndProc = title_band_procedure;
+  band_class.lpszClassName = title_band_class;
+  RegisterClassW(&band_class);  // fails harmlessly when already registered
+  HWND focus = GetFocus();
+  CreateWindowExW(0, title_band_class, u"", WS_POPUP | WS_VISIBLE, area.left, 0, area.right - area.left, area.top,
+                  dialog, nullptr, nullptr, nullptr);
+  if (focus != nullptr && GetFocus() != focus) SetFocus(focus);
+}
+
 std::atomic<DWORD> font_pixels{host::default_shell_font_pixels};
 
 // The three ways the size is told: hundredths of a point, pixels, percent of the standard size.
@@ -233,6 +285,7 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
     RECT area = work_area();
     if (!(flags & SHIDIF_FULLSCREENNOMENUBAR)) area.bottom -= SHELL_MENU_BAR_HEIGHT;
     MoveWindow(pshidi->hDlg, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+    make_title_band(pshidi->hDlg, area);
   }
   // The simulated phone has no input panel, so it is always down (SHIDIF_SIPDOWN).
   return TRUE;
@@ -272,14 +325,7 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
   return TRUE;
 }
 
-HWND WINAPI SHFindMenuBar(HWND hwnd) {
-  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
-    WCHAR class_name[32] = {};
-    GetClassNameW(window, class_name, 32);
-    if (GetWindow(window, GW_OWNER) == hwnd && wcscmp(class_name, SHELL_MENU_BAR_CLASS) == 0) return window;
-  }
-  return nullptr;
-}
+HWND WINAPI SHFindMenuBar(HWND hwnd) { return owned_window_of_class(hwnd, SHELL_MENU_BAR_CLASS); }
 
 void WINAPI SHSendBackToFocusWindow(UINT uMsg, WPARAM, LPARAM lp) {
   HWND focus = GetFocus();

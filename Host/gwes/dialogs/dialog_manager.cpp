@@ -4,6 +4,8 @@
 
 #include "gwes/controls/control_painting.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -108,8 +110,46 @@ void press_button(HWND dialog, int id) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+// The row with the caret of a list box or a list view and the number of rows; false for
+// any other control.
+bool list_rows(HWND control, int& current, int& count) {
+  WCHAR class_name[32] = {};
+  GetClassNameW(control, class_name, 32);
+  if (_wcsicmp(class_name, u"listbox") == 0) {
+    current = static_cast<int>(SendMessageW(control, LB_GETCARETINDEX, 0, 0));
+    count = static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
+    return true;
+  }
+  if (_wcsicmp(class_name, WC_LISTVIEW) == 0) {
+    current = static_cast<int>(SendMessageW(control, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (current < 0)
+      current = static_cast<int>(SendMessageW(control, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    count = static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
+    return true;
+  }
+  return false;
+}
+
+// The phone has no Tab key: Down on a list's last row (or on an empty list) and Up on its
+// first leave the list for the next or previous control that takes the focus, when there is
+// one other than the list.
+HWND control_past_list_end(HWND dialog, const MSG& msg) {
+  if (msg.wParam != VK_DOWN && msg.wParam != VK_UP) return nullptr;
+  int current = -1, count = 0;
+  if (!list_rows(msg.hwnd, current, count)) return nullptr;
+  bool backwards = msg.wParam == VK_UP;
+  bool at_end = count == 0 || (backwards ? current == 0 : current == count - 1);
+  if (!at_end) return nullptr;
+  HWND next = GetNextDlgTabItem(dialog, msg.hwnd, backwards);
+  return next != msg.hwnd ? next : nullptr;
+}
+
 bool handle_dialog_key(HWND dialog, const MSG& msg) {
   LRESULT code = SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+  if (HWND next = control_past_list_end(dialog, msg)) {
+    SetFocus(next);
+    return true;
+  }
   if (code & DLGC_WANTALLKEYS) return false;
   bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   switch (msg.wParam) {
@@ -124,7 +164,9 @@ bool handle_dialog_key(HWND dialog, const MSG& msg) {
       // The phone has no Tab key: Up and Down leave a group of one control for the next or
       // previous control that takes the focus.
       bool vertical = msg.wParam == VK_UP || msg.wParam == VK_DOWN;
-      bool within_group = !(vertical && (next == nullptr || next == msg.hwnd));
+      // A label takes no focus, so a group step that lands on one leaves the group too.
+      bool label = next != nullptr && (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_STATIC);
+      bool within_group = !(vertical && (next == nullptr || next == msg.hwnd || label));
       if (!within_group) next = GetNextDlgTabItem(dialog, msg.hwnd, backwards);
       if (next != nullptr) {
         SetFocus(next);

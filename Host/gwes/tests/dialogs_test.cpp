@@ -156,6 +156,55 @@ TEST(Dialogs, UpAndDownLeaveAGroupOfOneControlForTheNextControl) {
   pump();
 }
 
+// A list takes Up and Down while it has rows to move to; past its first or last row they go on
+// to the control before or after it, passing over the labels. A list that is the dialog's only
+// control keeps them.
+TEST(Dialogs, UpAndDownLeaveAListAtItsEndsForTheControlsAroundIt) {
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 120, 90, u"Speech");
+  t.item(0, 4, 4, 100, 10, 60, 0x82, u"Sample rate");
+  t.item(LBS_NOTIFY | WS_TABSTOP, 4, 16, 100, 30, 61, 0x83, u"");
+  t.item(BS_PUSHBUTTON | WS_TABSTOP, 4, 52, 100, 14, 62, 0x80, u"Dictionary");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, plain_proc, 0);
+  ASSERT_NE(nullptr, dialog);
+  HWND list = GetDlgItem(dialog, 61);
+  for (const char16_t* rate : {u"8kHz", u"11kHz"}) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rate));
+  struct Step {
+    WPARAM key;
+    int from;
+    int row;  // the list's row before the key
+    int to;
+    int row_after;
+  } steps[] = {{VK_DOWN, 61, 0, 61, 1}, {VK_DOWN, 61, 1, 62, 1}, {VK_UP, 62, 1, 61, 1},
+               {VK_UP, 61, 1, 61, 0}, {VK_UP, 61, 0, 62, 0}, {VK_DOWN, 62, 0, 61, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.key) + " from " + std::to_string(step.from) + " row " +
+                 std::to_string(step.row));
+    SendMessageW(list, LB_SETCURSEL, step.row, 0);
+    HWND from = GetDlgItem(dialog, step.from);
+    SetFocus(from);
+    MSG key{from, WM_KEYDOWN, step.key, 0, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &key));
+    EXPECT_EQ(GetDlgItem(dialog, step.to), GetFocus());
+    EXPECT_EQ(step.row_after, SendMessageW(list, LB_GETCURSEL, 0, 0));
+  }
+  DestroyWindow(dialog);
+
+  TemplateBuilder alone(WS_POPUP | WS_VISIBLE, 120, 90, u"Drivers");
+  alone.item(LBS_NOTIFY | WS_TABSTOP, 4, 4, 100, 30, 61, 0x83, u"");
+  dialog = CreateDialogIndirectParamW(nullptr, alone.get(), nullptr, plain_proc, 0);
+  ASSERT_NE(nullptr, dialog);
+  list = GetDlgItem(dialog, 61);
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Fluvane"));
+  SendMessageW(list, LB_SETCURSEL, 0, 0);
+  SetFocus(list);
+  MSG down{list, WM_KEYDOWN, VK_DOWN, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &down));
+  EXPECT_EQ(list, GetFocus());
+  EXPECT_EQ(0, SendMessageW(list, LB_GETCURSEL, 0, 0));
+  DestroyWindow(dialog);
+  pump();
+}
+
 INT_PTR cancelling_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 5);
   return message == WM_INITDIALOG || message == WM_COMMAND;

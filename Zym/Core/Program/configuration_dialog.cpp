@@ -335,7 +335,11 @@ void zym_open_configuration_dialog() {
   WORD template_id = dialog_state.wide ? ZYM_DIALOG_CONFIGURATION_WIDE : ZYM_DIALOG_CONFIGURATION;
   HWND made = CreateDialogParamW(server.resources, MAKEINTRESOURCEW(template_id), nullptr,
                                  dialog_procedure, 0);
-  if (made == nullptr) server.configuration_dialog = nullptr;
+  if (made == nullptr) {
+    server.configuration_dialog = nullptr;
+    return;
+  }
+  SetForegroundWindow(made);
 }
 
 void zym_close_configuration_dialog() {

@@ -14,9 +14,11 @@ namespace {
 constexpr WORD STATIC_CLASS = 0x82;
 constexpr DWORD LIST_STYLE = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP;
 
+// Shown as it is made; its title goes to the title band above it, as for every full-screen
+// dialog on the phone.
 host::resources::DialogScript configuration_dialog(short width, short height) {
   using namespace host::resources;
-  return DialogScript(WS_POPUP | WS_CAPTION, 0, 0, width, height, u"ZYM Configuration")
+  return DialogScript(WS_POPUP | WS_VISIBLE, 0, 0, width, height, u"ZYM Configuration")
       .item(WC_LISTVIEW, u"", ZYM_DRIVER_LIST, LIST_STYLE, 0, 0, width, height);
 }
 
