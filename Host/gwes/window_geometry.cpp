@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <vector>
 
 namespace host {
 namespace {
@@ -63,6 +65,19 @@ Window* deepest_at(Window* parent, POINT screen) {
   return nullptr;
 }
 
+// The windows a raised window owns (a dialog's menu bar and title band) stay above it, in
+// their order.
+void keep_owned_above(Window* window) {
+  auto& siblings = window->parent->children;
+  auto is_owned = [window](const Window* w) { return w->owner == window && !(w->ex_style & WS_EX_TOPMOST); };
+  std::vector<Window*> owned;
+  std::copy_if(siblings.begin(), siblings.end(), std::back_inserter(owned), is_owned);
+  if (owned.empty()) return;
+  siblings.erase(std::remove_if(siblings.begin(), siblings.end(), is_owned), siblings.end());
+  auto at = std::find(siblings.begin(), siblings.end(), window);
+  siblings.insert(at, owned.begin(), owned.end());
+}
+
 // Topmost windows stay above the others among their siblings.
 void place_in_z_order(Window* window, HWND after) {
   auto& siblings = window->parent->children;
@@ -78,6 +93,7 @@ void place_in_z_order(Window* window, HWND after) {
     auto at = std::find_if(siblings.begin(), siblings.end(), [&](Window* w) { return w->handle == after; });
     siblings.insert(at == siblings.end() ? siblings.begin() : at + 1, window);
   }
+  if (after != HWND_BOTTOM) keep_owned_above(window);
 }
 
 // The window's place among its siblings, 0 the topmost.

@@ -133,11 +133,23 @@ TEST_F(Resources, BitmapsKeepTheirSizeAndPixels) {
 struct Observed {
   RECT dialog{};
   RECT bar{};
+  RECT band{};
+  HWND band_window = nullptr;
   HWND bar_window = nullptr;
   HWND bar_owner = nullptr;
   UINT soft_key = VK_TSOFT2;
 };
 Observed observed;
+
+// The window the dialog owns above the work area, where its title is shown.
+HWND owned_title_band(HWND dialog) {
+  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    if (GetWindow(window, GW_OWNER) == dialog && area.top == 0) return window;
+  }
+  return nullptr;
+}
 
 INT_PTR full_screen_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   switch (message) {
@@ -152,6 +164,8 @@ INT_PTR full_screen_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
       bar.hInstRes = GetModuleHandleW(u"resource_sample.dll");
       EXPECT_TRUE(SHCreateMenuBar(&bar));
       observed.bar_window = bar.hwndMB;
+      observed.band_window = owned_title_band(dialog);
+      GetWindowRect(observed.band_window, &observed.band);
       GetWindowRect(dialog, &observed.dialog);
       GetWindowRect(bar.hwndMB, &observed.bar);
       observed.bar_owner = GetWindow(bar.hwndMB, GW_OWNER);
@@ -189,6 +203,12 @@ TEST_F(Resources, AFullScreenDialogFromATemplateGetsAMenuBarThatTheSoftKeysDrive
     EXPECT_EQ(work.bottom, observed.bar.bottom);
     EXPECT_NE(nullptr, observed.bar_owner);
     EXPECT_FALSE(IsWindow(observed.bar_window));  // gone with its dialog
+    ASSERT_NE(nullptr, observed.band_window) << "the title band above the work area";
+    EXPECT_EQ(work.left, observed.band.left);
+    EXPECT_EQ(0, observed.band.top);
+    EXPECT_EQ(work.right, observed.band.right);
+    EXPECT_EQ(work.top, observed.band.bottom);
+    EXPECT_FALSE(IsWindow(observed.band_window));
   }
   SetLastError(sentinel_error);
   EXPECT_EQ(-1, DialogBoxParamW(module_, MAKEINTRESOURCEW(99), nullptr, full_screen_procedure, 0));

@@ -270,6 +270,21 @@ TEST(Windows, TheForegroundWindowComesToTheTopOfTheZOrder) {
   DestroyWindow(lower);
 }
 
+// A dialog's menu bar is a window the dialog owns: brought to the front, the dialog leaves it
+// above itself rather than covering it.
+TEST(Windows, AWindowBroughtToTheFrontStaysBelowTheWindowsItOwns) {
+  HWND dialog = make_window(nullptr, WS_VISIBLE);
+  HWND bar = make_window(dialog, WS_POPUP | WS_VISIBLE);
+  HWND other = make_window(nullptr, WS_VISIBLE);
+  ASSERT_EQ(other, GetWindow(GetDesktopWindow(), GW_CHILD));
+  EXPECT_TRUE(SetForegroundWindow(dialog));
+  EXPECT_EQ(bar, GetWindow(GetDesktopWindow(), GW_CHILD));
+  EXPECT_EQ(dialog, GetWindow(bar, GW_HWNDNEXT));
+  EXPECT_EQ(other, GetWindow(dialog, GW_HWNDNEXT));
+  DestroyWindow(other);
+  DestroyWindow(dialog);
+}
+
 // A window of another thread brought to the front is activated by its thread later; a window
 // brought to the front meanwhile (a message box over a pop-up that closed) stays in front.
 TEST(Windows, ALaterForegroundWindowStaysInFrontOfAStaleActivationOfAnotherThread) {
