@@ -90,9 +90,8 @@ void on_init(HWND dialog) {
 void on_size(HWND dialog, int width, int height) {
   if (width == information.last_size.cx && height == information.last_size.cy) return;
   information.last_size = {width, height};
-  RECT bar = {};
-  if (information.menu_bar != nullptr) GetWindowRect(information.menu_bar, &bar);
-  MoveWindow(GetDlgItem(dialog, INFORMATION_TEXT), 0, 0, width, height - (bar.bottom - bar.top), TRUE);
+  MoveWindow(GetDlgItem(dialog, INFORMATION_TEXT), 0, 0, width, height - menu_bar_cover(dialog, information.menu_bar),
+             TRUE);
 }
 
 void on_activate(HWND dialog) {

@@ -61,3 +61,14 @@ void label_menu_bar_button(HWND bar, int index, int prompt) {
   info.pszText = const_cast<WCHAR*>(text);
   SendMessageW(bar, TB_SETBUTTONINFOW, index, reinterpret_cast<LPARAM>(&info));
 }
+
+int menu_bar_cover(HWND window, HWND bar) {
+  RECT bar_area = {};
+  RECT client = {};
+  if (bar == nullptr || !GetWindowRect(bar, &bar_area) || !GetClientRect(window, &client)) return 0;
+  POINT bottom = {0, client.bottom};
+  ClientToScreen(window, &bottom);
+  int covered = bottom.y - bar_area.top;
+  if (covered < 0) return 0;
+  return covered < client.bottom ? covered : client.bottom;
+}

@@ -14,3 +14,6 @@ BOOL shell_handle_setting_change(HWND window, WPARAM wparam, LPARAM lparam, SHAC
 int shell_font_size_pixels();
 // Labels a menu bar's button (0 left, 1 right) with a prompt's text.
 void label_menu_bar_button(HWND bar, int index, int prompt);
+// How much of the window's client area, from its bottom up, the menu bar covers (0 without a
+// bar or when the bar lies below the window).
+int menu_bar_cover(HWND window, HWND bar);

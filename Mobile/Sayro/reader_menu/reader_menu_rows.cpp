@@ -6,6 +6,7 @@
 #include "reader_menu.h"
 #include "reader_menu_state.h"
 #include "reader_resource_ids.h"
+#include "shell_by_ordinal.h"
 
 READER_MENU reader_menu = {};
 
@@ -233,11 +234,7 @@ int menu_page_size_for(int client_height, int menu_bar_height, int font_size) {
   return MENU_FEWEST_ROWS_PER_PAGE;
 }
 
-int menu_bar_height() {
-  RECT bar = {};
-  if (reader_menu.menu_bar == nullptr || !GetWindowRect(reader_menu.menu_bar, &bar)) return 0;
-  return bar.bottom - bar.top;
-}
+int menu_bar_height() { return menu_bar_cover(reader_menu.dialog, reader_menu.menu_bar); }
 
 void lay_out_menu(HWND dialog, int width, int height) {
   int bar = menu_bar_height();

@@ -76,6 +76,7 @@ HFONT create_menu_font_of_size(int pixels);
 
 // Places the rows for a client size (page size chosen while initialising).
 void lay_out_menu(HWND dialog, int width, int height);
+// The height at the bottom of the dialog that its menu bar covers.
 int menu_bar_height();
 // Draws an owner-drawn button row; its measure.
 BOOL draw_menu_row(const DRAWITEMSTRUCT* item);

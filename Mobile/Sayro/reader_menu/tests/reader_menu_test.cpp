@@ -430,6 +430,7 @@ TEST_F(ReaderMenu, RowsAreLaidOutForThePageSizeWithTheMoreRowLast) {
     int page_size = 0;
     std::vector<RECT> rows;
     bool row_three_exists = false;
+    bool row_five_exists = false;
   };
   auto measure = [](Layout& layout) {
     layout.page_size = menu_rows_per_page;
@@ -439,26 +440,32 @@ TEST_F(ReaderMenu, RowsAreLaidOutForThePageSizeWithTheMoreRowLast) {
       layout.rows.push_back(rect);
     }
     layout.row_three_exists = control(MENU_ROW_CHECK_BOX + 3) != nullptr;
+    layout.row_five_exists = control(MENU_ROW_CHECK_BOX + 5) != nullptr;
   };
   Layout full, small;
   run({[&] { measure(full); }, [] { press_left_soft_key(); }});
-  displayRect = {0, 0, 240, 110};  // 84 above the bar: four rows of 21
+  displayRect = {0, 0, 240, 110};  // above the menu bar: five rows of 18 and the More row
   run({[&] { measure(small); }, [] { press_left_soft_key(); }});
 
+  // The rows end where the menu bar begins, at the bottom of the work area.
+  RECT work = {};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  int bar_top = work.bottom - SHELL_MENU_BAR_HEIGHT, border = GetSystemMetrics(SM_CXBORDER);
+  int height = bar_top / 10, top = (bar_top - 10 * height) / 2;
   EXPECT_EQ(full.page_size, 9);
-  int bar = 26, border = GetSystemMetrics(SM_CXBORDER);
-  int height = (320 - bar) / 10, top = ((320 - bar) - 10 * height) / 2;
   EXPECT_EQ(full.rows[1].top - full.rows[0].top, height);
   EXPECT_EQ(full.rows[0].top, top);
   EXPECT_EQ(full.rows[0].left, border);
   EXPECT_EQ(full.rows[0].right, 240 - border);
   EXPECT_EQ(full.rows[3].top, top + 9 * height) << "the More row";
+  EXPECT_LE(full.rows[3].bottom, bar_top) << "the More row above the menu bar";
   EXPECT_TRUE(full.row_three_exists);
 
-  EXPECT_EQ(small.page_size, 3);
-  EXPECT_EQ(small.rows[1].top - small.rows[0].top, 21);
-  EXPECT_EQ(small.rows[3].top, 3 * 21) << "the More row right after three rows";
-  EXPECT_FALSE(small.row_three_exists) << "rows beyond the page size are destroyed";
+  EXPECT_EQ(small.page_size, 5);
+  EXPECT_EQ(small.rows[1].top - small.rows[0].top, 18);
+  EXPECT_EQ(small.rows[3].top, 1 + 5 * 18) << "the More row right after five rows";
+  EXPECT_TRUE(small.row_three_exists);
+  EXPECT_FALSE(small.row_five_exists) << "rows beyond the page size are destroyed";
 }
 
 TEST_F(ReaderMenu, StylusReleaseOverARadioRowAndEnterOnTheFocusedRowSelectIt) {
