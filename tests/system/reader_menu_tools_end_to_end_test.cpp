@@ -41,8 +41,14 @@ const Tool tools[] = {
      {"Default Application"},
      {"Default Application"},
      "Home"},
-    // A choice page of the loaded detection maps: the one built at start-up; Back goes one level up.
-    {"detection map", {"7"}, {"1", "Default Application V", "1"}, {"Up"}, {"Down"}, "7"},
+    // A choice page of the loaded detection maps for the program behind the menu: the one built
+    // at start-up, in force; Back goes one level up.
+    {"detection map",
+     {"7"},
+     {"Detection map for home", "1", "Default Application V", "1", "radio button selected"},
+     {"Up"},
+     {"Down"},
+     "7"},
 };
 
 // Whether `expected` is said within `said`, in order.
