@@ -1,5 +1,6 @@
 // The elements list on the phone's sound settings page: in the key-timeout mode the right soft
-// key lists the page's check boxes, and Left Click on the second one ticks it in the page.
+// key lists the page's check boxes, Down past the last goes on to the Sort box and Up comes back,
+// and Left Click on the second one ticks it in the page.
 #include <host/input_log.h>
 
 #include "reader_contract.h"
@@ -52,6 +53,12 @@ TEST_F(ReaderOnThePhone, TheRightSoftKeyListsTheCheckBoxesAndLeftClickTicksTheCh
   EXPECT_EQ(GetForegroundWindow(), dialog) << "the keys go to the list";
   after("key down");
   EXPECT_EQ(SendDlgItemMessageW(dialog, 3078, LB_GETCURSEL, 0, 0), 1);
+  // Past the last element Down goes on to the Sort box, and Up on its first choice comes back.
+  std::vector<std::string> sort_box = after("key down");
+  EXPECT_TRUE(holds(sort_box, "Screen order")) << shown(sort_box);
+  std::vector<std::string> back_in_list = after("key up");
+  EXPECT_TRUE(holds(back_in_list, "Key clicks")) << shown(back_in_list);
+  EXPECT_EQ(SendDlgItemMessageW(dialog, 3078, LB_GETCURSEL, 0, 0), 1) << "the element left is still chosen";
   host::take_pointer_log();
   std::vector<std::string> clicked = after("key enter");  // the default button, Left Click
   // The list closes, then the reader clicks the box and says it.

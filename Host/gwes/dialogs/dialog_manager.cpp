@@ -110,11 +110,17 @@ void press_button(HWND dialog, int id) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-// The row with the caret of a list box or a list view and the number of rows; false for
-// any other control.
+// The row with the caret of a list box, a list view or a closed combo box and the number of
+// rows; false for any other control.
 bool list_rows(HWND control, int& current, int& count) {
   WCHAR class_name[32] = {};
   GetClassNameW(control, class_name, 32);
+  if (_wcsicmp(class_name, u"combobox") == 0) {
+    if (SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0)) return false;
+    current = static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));
+    count = static_cast<int>(SendMessageW(control, CB_GETCOUNT, 0, 0));
+    return true;
+  }
   if (_wcsicmp(class_name, u"listbox") == 0) {
     current = static_cast<int>(SendMessageW(control, LB_GETCARETINDEX, 0, 0));
     count = static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
@@ -132,7 +138,7 @@ bool list_rows(HWND control, int& current, int& count) {
 
 // The phone has no Tab key: Down on a list's last row (or on an empty list) and Up on its
 // first leave the list for the next or previous control that takes the focus, when there is
-// one other than the list.
+// one other than the list; so do they a closed combo box's last and first choices.
 HWND control_past_list_end(HWND dialog, const MSG& msg) {
   if (msg.wParam != VK_DOWN && msg.wParam != VK_UP) return nullptr;
   int current = -1, count = 0;

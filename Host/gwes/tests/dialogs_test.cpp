@@ -157,17 +157,36 @@ TEST(Dialogs, UpAndDownLeaveAGroupOfOneControlForTheNextControl) {
 }
 
 // A list takes Up and Down while it has rows to move to; past its first or last row they go on
-// to the control before or after it, passing over the labels. A list that is the dialog's only
-// control keeps them.
+// to the control before or after it, passing over the labels; so does a closed combo box past
+// its first and last choices. A list that is the dialog's only control keeps them.
 TEST(Dialogs, UpAndDownLeaveAListAtItsEndsForTheControlsAroundIt) {
   TemplateBuilder t(WS_POPUP | WS_VISIBLE, 120, 90, u"Speech");
   t.item(0, 4, 4, 100, 10, 60, 0x82, u"Sample rate");
   t.item(LBS_NOTIFY | WS_TABSTOP, 4, 16, 100, 30, 61, 0x83, u"");
   t.item(BS_PUSHBUTTON | WS_TABSTOP, 4, 52, 100, 14, 62, 0x80, u"Dictionary");
+  t.item(CBS_DROPDOWNLIST | WS_TABSTOP, 4, 68, 100, 40, 63, 0x85, u"");
   HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, plain_proc, 0);
   ASSERT_NE(nullptr, dialog);
   HWND list = GetDlgItem(dialog, 61);
   for (const char16_t* rate : {u"8kHz", u"11kHz"}) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rate));
+  HWND order = GetDlgItem(dialog, 63);
+  for (const char16_t* choice : {u"Screen", u"Alphabet"})
+    SendMessageW(order, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice));
+  struct ComboStep {
+    WPARAM key;
+    int choice;  // the box's choice before the key
+    int to;
+    int choice_after;
+  } combo_steps[] = {{VK_DOWN, 0, 63, 1}, {VK_DOWN, 1, 61, 1}, {VK_UP, 1, 63, 0}, {VK_UP, 0, 62, 0}};
+  for (const ComboStep& step : combo_steps) {
+    SCOPED_TRACE(std::to_string(step.key) + " in the combo box on choice " + std::to_string(step.choice));
+    SendMessageW(order, CB_SETCURSEL, step.choice, 0);
+    SetFocus(order);
+    MSG key{order, WM_KEYDOWN, step.key, 0, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &key));
+    EXPECT_EQ(GetDlgItem(dialog, step.to), GetFocus());
+    EXPECT_EQ(step.choice_after, SendMessageW(order, CB_GETCURSEL, 0, 0));
+  }
   struct Step {
     WPARAM key;
     int from;
@@ -175,7 +194,7 @@ TEST(Dialogs, UpAndDownLeaveAListAtItsEndsForTheControlsAroundIt) {
     int to;
     int row_after;
   } steps[] = {{VK_DOWN, 61, 0, 61, 1}, {VK_DOWN, 61, 1, 62, 1}, {VK_UP, 62, 1, 61, 1},
-               {VK_UP, 61, 1, 61, 0}, {VK_UP, 61, 0, 62, 0}, {VK_DOWN, 62, 0, 61, 0}};
+               {VK_UP, 61, 1, 61, 0}, {VK_UP, 61, 0, 63, 0}, {VK_DOWN, 62, 0, 63, 0}};
   for (const Step& step : steps) {
     SCOPED_TRACE(std::to_string(step.key) + " from " + std::to_string(step.from) + " row " +
                  std::to_string(step.row));
