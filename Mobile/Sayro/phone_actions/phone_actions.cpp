@@ -10,6 +10,8 @@
 #include "reader_links.h"
 #include "reader_situation.h"
 #include "reader_contract.h"
+#include "reader_resource_ids.h"
+#include "reader_windows.h"
 #include "reading_cursor.h"
 #include "render.h"
 #include "situation.h"
@@ -329,7 +331,27 @@ void cancel_sticky_modes(int announce) {
 void next_tab_page() { move_tab_page(SCAN_RIGHT, MODIFIER_LEFT_CTRL); }
 void previous_tab_page() { move_tab_page(SCAN_LEFT, MODIFIER_LEFT_CTRL | MODIFIER_LEFT_SHIFT); }
 
+namespace {
+
+// A dialog of the reader's own in front (its menu, the elements list, a box it shows) stands
+// over the program that the situation describes and has no title bar's button: it is closed as
+// its keys close it, the menu whole as by its left soft key, any other by Cancel. False when
+// the window in front is not one.
+bool closed_reader_dialog_in_front() {
+  HWND front = GetForegroundWindow();
+  if (front == nullptr || GetWindowLongW(front, DWL_DLGPROC) == 0) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(front, &process);
+  if (process != GetCurrentProcessId()) return false;
+  WPARAM command = front == reader_windows.menu_dialog ? COMMAND_SOFT_KEY_LEFT : IDCANCEL;
+  PostMessageW(front, WM_COMMAND, command, 0);
+  return true;
+}
+
+}  // namespace
+
 void close_front_window() {
+  if (closed_reader_dialog_in_front()) return;
   Area* area = active_window_area();
   FRONT_WINDOW front;
   if (!front_window(area, &front)) return;

@@ -47,8 +47,10 @@ void show_reader_popup_menu();
 HMENU make_reader_popup_menu();
 void next_tab_page();
 void previous_tab_page();
-// Closes or confirms the window in front: Escape on a menu, IDOK to a window with an OK
-// style or caption button, IDCANCEL to a framed pop-up, else a tap at the close button.
+// Closes or confirms the window in front: a dialog of the reader's own is closed (the menu by
+// its left soft key's command, any other by IDCANCEL); else Escape on a menu, IDOK to a window
+// with an OK style or caption button, IDCANCEL to a framed pop-up, else a tap at the close
+// button.
 void close_front_window();
 
 // Where the actions' keys, taps and speech go: the platform and the speech by default; tests

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <host/message_box_script.h>
+#include <host/module_resources.h>
 #include <host/power_status.h>
 #include <host/popup_menu_script.h>
 #include <host/restart_log.h>
@@ -315,6 +316,60 @@ TEST_F(PhoneActions, CloseTheFrontWindowReadsTheWindowWhenTheAreaHasNoRecord) {
   EXPECT_EQ(joined(), "") << "a window that is gone: nothing";
   EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   area->window_record = record;
+}
+
+// The commands a test dialog got.
+std::vector<WPARAM> dialog_commands;
+INT_PTR CALLBACK recording_dialog(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND) dialog_commands.push_back(wParam);
+  return message == WM_INITDIALOG;
+}
+
+// A dialog of the reader's own in front stands over the program of the situation: it is
+// closed, not the program behind it tapped at its title bar; the reader menu by its left soft
+// key's command (closed whole, from any page), any other dialog by Cancel. A plain window of
+// the reader's in front leaves the choice to the situation's window.
+TEST_F(PhoneActions, CloseTheFrontWindowClosesTheReadersDialogInFront) {
+  host::resources::DialogScript script(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, u"Elements list");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(script.bytes().data()),
+                                           nullptr, recording_dialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND program = CreateWindowExW(0, u"static", u"Contacts", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                                 nullptr);
+  std::string point = std::to_string(GetSystemMetrics(SM_CXSCREEN) - 8) + ",8";
+  std::string tap = "move " + point + "; down " + point + "; up " + point;
+  struct Case {
+    const char* name;
+    HWND menu_dialog;
+    std::vector<WPARAM> commands;
+  };
+  const Case cases[] = {
+      {"the elements list, a dialog", nullptr, {IDCANCEL}},
+      {"the reader menu", dialog, {COMMAND_SOFT_KEY_LEFT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reader_windows.menu_dialog = c.menu_dialog;
+    situation(WINDOW, program);
+    SetForegroundWindow(dialog);
+    dialog_commands.clear();
+    close_front_window();
+    MSG message = {};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_EQ(dialog_commands, c.commands);
+    EXPECT_EQ(joined(), "") << "nothing tapped";
+    destroy_all_test_situations();
+  }
+  reader_windows.menu_dialog = nullptr;
+  HWND plain = CreateWindowExW(0, u"static", u"Reader", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  SetForegroundWindow(plain);
+  situation(WINDOW, program);
+  close_front_window();
+  EXPECT_EQ(joined(), tap) << "a plain window in front: the situation's window is closed at its title bar";
+  DestroyWindow(plain);
+  DestroyWindow(dialog);
+  DestroyWindow(program);
 }
 
 TEST_F(PhoneActions, TabPagesTapTheTabAreaOrPressControlTab) {
