@@ -10,7 +10,8 @@
 // Beside the tables: Quit from the reader menu, then the reader started again three times, each
 // start speaking; the reader key's mode closing after the command timeout from the last
 // command; the history's steps; the reading cursor taken on the focus; Home inside the reader
-// menu; the close of the window in front over a program, the reader menu and the elements list.
+// menu; the close of the window in front over a program, the reader menu and the elements list;
+// the device services pop-up's rows.
 #include "full_installation.h"
 
 #include <tlhelp32.h>
@@ -512,6 +513,23 @@ TEST_F(UserGuideKeys, CloseTheWindowInFrontClosesTheProgramTheReaderMenuAndTheEl
   std::vector<std::string> sound = after("hold alt\nkey enter\nrelease alt\n");
   EXPECT_FALSE(reader_window_in_front()) << "the elements list is closed";
   EXPECT_EQ(sound, (std::vector<std::string>{"Sound", "Vibrate", "check box checked"}));
+}
+
+// The device services pop-up of the extended keys' right soft key: opening it says its first
+// row without the sticky mode the key passes through ("Control"), and every row Down and Up
+// reach is said as the first is, with its place and its selection.
+TEST_F(UserGuideKeys, TheDeviceServicesPopUpSaysEveryRowAlike) {
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  after("key home");
+  after("key up");
+  EXPECT_EQ(after("key softright"), phone_test::list_row_said("Reader menu", 1, 7));
+  EXPECT_EQ(after("key down"), phone_test::list_row_said("Running programs", 2, 7));
+  EXPECT_EQ(after("key down"), phone_test::list_row_said("Keyboard settings", 3, 7));
+  EXPECT_EQ(after("key up"), phone_test::list_row_said("Running programs", 2, 7));
+  std::vector<std::string> closed = after("key back");
+  ASSERT_FALSE(closed.empty());
+  EXPECT_EQ(closed.front(), "Contacts") << "Back closes the pop-up: " << shown(closed);
 }
 
 // The reading cursor taken with Enter in the reader key's mode starts on the focus, the list's

@@ -56,8 +56,13 @@ void press_and_release(BYTE virtual_key) {
   keybd_event(virtual_key, 0, KEYEVENTF_KEYUP, 0);
 }
 
-constexpr PHONE_ACTION_OUTPUTS default_outputs = {pass_key_through, press_and_release,
-                                                  mouse_event_absolute, speak_prompt, stop_speech};
+void queue_special_command(DWORD command) {
+  if (reader_windows.reader_window != nullptr)
+    PostMessageW(reader_windows.reader_window, WM_READER_EVENT, RSIT_SPECIAL_COMMAND, static_cast<LPARAM>(command));
+}
+
+constexpr PHONE_ACTION_OUTPUTS default_outputs = {pass_key_through, press_and_release, mouse_event_absolute,
+                                                  speak_prompt,     stop_speech,       queue_special_command};
 PHONE_ACTION_OUTPUTS outputs = default_outputs;
 
 void run_operation(DWORD operation) { reader_command_links.run_operation_and_speak(operation, 0, 0, 0, 0); }
@@ -109,11 +114,15 @@ void tap_at(POINT p) {
 
 // ---- Sticky modes ----
 
-void sticky_mode_on(DWORD bit, int prompt) {
-  outputs.speak_prompt(prompt, STICKY_PROMPT_LEVEL, 0);
+// The mode's word waits behind the commands already queued (see run_sticky_mode_command).
+void sticky_mode_on(DWORD bit, DWORD say_command) {
+  outputs.queue_command(say_command);
   reader_command_links.set_reader_mode_bits(READER_MODE_STICKY, READER_MODES_CLEARED_BY_STICKY);
   sticky_state |= bit;
 }
+
+void say_sticky_shift_on() { outputs.speak_prompt(PROMPT_STICKY_SHIFT_ON, STICKY_PROMPT_LEVEL, 0); }
+void say_second_sticky_on() { outputs.speak_prompt(PROMPT_SECOND_STICKY_ON, STICKY_PROMPT_LEVEL, 0); }
 
 // The mode bit stays while the other sticky mode is on.
 void sticky_bit_off(DWORD bit) {
@@ -123,7 +132,7 @@ void sticky_bit_off(DWORD bit) {
 
 void toggle_sticky_shift() {
   if ((sticky_state & STICKY_SHIFT) == 0) {
-    sticky_mode_on(STICKY_SHIFT, PROMPT_STICKY_SHIFT_ON);
+    sticky_mode_on(STICKY_SHIFT, PHONE_SAY_STICKY_SHIFT);
     return;
   }
   outputs.speak_prompt(PROMPT_STICKY_SHIFT_OFF, STICKY_PROMPT_LEVEL, 0);
@@ -132,7 +141,7 @@ void toggle_sticky_shift() {
 
 void toggle_second_mode() {
   if ((sticky_state & STICKY_SECOND) == 0) {
-    sticky_mode_on(STICKY_SECOND, PROMPT_SECOND_STICKY_ON);
+    sticky_mode_on(STICKY_SECOND, PHONE_SAY_SECOND_STICKY);
     return;
   }
   sticky_bit_off(STICKY_SECOND);
@@ -302,6 +311,8 @@ constexpr STICKY_COMMAND_ROW command_table[] = {
     {PHONE_TAB_KEY, {plain_tab_key, shifted_tab_key, second_tab_key, both_tab_key}},
     {PHONE_TAP_KEY, {plain_tap_key, application_key, second_tap_key, cancel_quietly}},
     {PHONE_CLOSE_FRONT_WINDOW, {close_key, close_key, close_key, close_key}},
+    {PHONE_SAY_STICKY_SHIFT, {nothing, say_sticky_shift_on, nothing, say_sticky_shift_on}},
+    {PHONE_SAY_SECOND_STICKY, {nothing, nothing, say_second_sticky_on, say_second_sticky_on}},
 };
 
 }  // namespace
@@ -382,6 +393,6 @@ LINKS_TABLE phone_action_outputs_table() {
   static constexpr LINK_ENTRY entries[] = {
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pass_key), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, press_virtual_key),
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pointer_event), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, speak_prompt),
-      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, stop_speech)};
+      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, stop_speech), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, queue_command)};
   return links_table("PHONE_ACTION_OUTPUTS", outputs, real_from_the_start, entries);
 }
