@@ -153,6 +153,21 @@ void clear_caret_marks(ReaderSituation* rs) {
     if (VirtualFocus* c = cursor_of(e)) c->mode &= ~CURSOR_CARET_MARK;
 }
 
+bool has_surface(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
+
+// The cursor goes to the first text of the focus area (a list's highlighted row: its name), so
+// that it reads the focus and Down reads on from the line below; without a text there, to the
+// focus itself. With no focus the focus area is the window: the cursor starts on its first line.
+void put_cursor_on_focus(ReaderSituation* rs) {
+  Area* focus_area = rs->current_info.focus_area;
+  if (rs->current_cursor == nullptr || focus_area == nullptr) return;
+  Area* text = find_first_text_segment(focus_area);
+  RECT place = text != nullptr ? text->loc.rectangle : rs->current_info.loc.rectangle;
+  if (!has_surface(place)) place = focus_area->loc.rectangle;
+  if (!has_surface(place)) return;
+  rs->current_cursor->move_to_point(rs, POINT{place.left, (place.top + place.bottom) / 2});
+}
+
 // The follow codes that set the cursor; 1 when the result is 6 whatever changed.
 bool apply_follow_code(ReaderSituation* rs, DWORD code) {
   switch (code) {
@@ -163,7 +178,9 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
       return true;
     case 1:
       set_choice(rs, 1);
-      choose_cursor(rs, 1);
+      // A window's cursor starts on the focus; a cursor that claims the focus (a web page's, a
+      // field's reader) keeps its own place.
+      if (choose_cursor(rs, 1) == 1) put_cursor_on_focus(rs);
       return false;
     case 2: cycle_chosen(rs); return false;
     case 3: case 4: case 7: case 8: case 9: case 10:

@@ -276,6 +276,41 @@ TEST_F(Navigation, FollowCodesChooseTheCursorAndTheMode) {
   }
 }
 
+// The cursor the user takes (follow code 1) starts on the focus, at its left and middle: on the
+// first text of the focused row, else on the focus's place, else on the row; a cursor that
+// claims the focus (a page's, a field's reader) is not moved.
+TEST_F(Navigation, TheCursorTakenByTheUserStartsOnTheFocus) {
+  struct Case {
+    const char* name;
+    int focused_row;
+    bool row_text;
+    RECT focus_place;
+    DWORD cursor_mode;
+    POINT want_point;
+  } cases[] = {
+      {"on the row's text", 4, true, {0, 60, 240, 80}, 0, {8, 70}},
+      {"on the focus in a row without a text", 3, false, {4, 42, 200, 58}, 0, {4, 50}},
+      {"on the row when the focus has no place", 3, false, {}, 0, {0, 50}},
+      {"a cursor that claims the focus keeps its place", 4, true, {0, 60, 240, 80}, VF_CLAIMS_FOCUS, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSituationSpec spec = contacts_with_names(c.focused_row);
+    spec.areas.push_back({TEXT, 4, {8, 62, 60, 78}, u"Carl"});
+    ReaderSituation* rs = arrive_in(spec);
+    if (c.row_text) link_reading_order(built.area(4), {built.area(7)});
+    focus_on(rs, c.focused_row);
+    rs->current_info.loc.rectangle = c.focus_place;
+    cursor->mode = c.cursor_mode;
+    rs->mode_flags = 0;
+    EXPECT_EQ(set_reading_cursor(rs, 1), 6);
+    EXPECT_EQ(rs->current_cursor, cursor);
+    EXPECT_EQ(cursor->point.x, c.want_point.x);
+    EXPECT_EQ(cursor->point.y, c.want_point.y);
+    release_reader_situations();
+  }
+}
+
 TEST_F(Navigation, PointerAndCaretCodesAskTheCursor) {
   ReaderSituation* rs = arrive();
   SetCursorPos(30, 70);
