@@ -1,8 +1,9 @@
 // MessageBoxW: a test's queued answer answers at once; otherwise, once the phone has asked for
-// message boxes to be shown, the box appears on the screen as a modal dialog (its title, its
-// text, its buttons, the default one focused) and the keys answer it: Enter the focused button,
-// Left and Right move between the buttons, Back the box's cancelling answer (Cancel, else No,
-// else its only button). Without either the box answers with its default button unseen.
+// message boxes to be shown, the box appears on the screen as a modal dialog (its title band,
+// drawn by the box itself, its text, its buttons, the default one focused) and the keys answer
+// it: Enter the focused button, Left and Right move between the buttons, Back the box's
+// cancelling answer (Cancel, else No, else its only button). Without either the box answers
+// with its default button unseen.
 #include "kernel/internal/call_trace.h"
 #include <host/message_box_script.h>
 #include <host/module_resources.h>
