@@ -44,6 +44,9 @@ for line in open(map_path):
     fields = line.rstrip('\n').split(None, 5)  # a path may hold blanks
     if len(fields) < 6 or not fields[5].startswith('/'):
         continue
+    # A file removed while mapped (the device root's copies) is named by the map with a suffix.
+    if fields[5].endswith(' (deleted)'):
+        fields[5] = fields[5][:-len(' (deleted)')]
     low, high = (int(x, 16) for x in fields[0].split('-'))
     if int(fields[2], 16) == 0:
         base.setdefault(fields[5], low)
