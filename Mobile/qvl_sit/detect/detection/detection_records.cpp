@@ -253,13 +253,14 @@ bool rules_depend_on_area(const Area* area) {
 }
 
 // Whether offering an area at the situation's level can change the record: it holds a pending
-// area, or its rule (the same for every area whose rules do not depend on it) has a target at
-// the level. Others are left as they are by every offer.
-bool may_act_at_level(DETINFO* record, const Situation* situation) {
+// area, or its rule for the area (the same for every area whose rules do not depend on it) has
+// a target at the level. Without a rule for the area, its own rule may note why it made
+// nothing. Others are left as they are by every offer.
+bool may_act_at_level(DETINFO* record, Area* area, const Situation* situation) {
   if (record->pending_area != nullptr) return true;
   if ((record->match_state & MATCH_RULE_FOUND) == 0) return false;
-  DetRule* rule = record->matched_rule();
-  if (rule == nullptr) return false;
+  DetRule* rule = record->rule_for_area(area);
+  if (rule == nullptr) return record->matched_rule() != nullptr;
   for (DetRuleTarget* t = rule->first_target(); t != nullptr; t = t->next_target())
     if (target_at_level(t, situation)) return true;
   return false;
@@ -267,13 +268,13 @@ bool may_act_at_level(DETINFO* record, const Situation* situation) {
 
 // Collects the records below root that may act at the level, in the walk's order; false when
 // there are more than a list holds.
-bool collect_acting(DETINFO* root, const Situation* situation, LEVEL_RECORDS* list) {
+bool collect_acting(DETINFO* root, Area* area, const Situation* situation, LEVEL_RECORDS* list) {
   for (DETINFO* r = root->first_child_record(); r != nullptr; r = r->next_record()) {
-    if (may_act_at_level(r, situation)) {
+    if (may_act_at_level(r, area, situation)) {
       if (list->count == LEVEL_LIST_ROOM) return false;
       list->records[list->count++] = r;
     }
-    if (walked_into(r) && !collect_acting(r, situation, list)) return false;
+    if (walked_into(r) && !collect_acting(r, area, situation, list)) return false;
   }
   return true;
 }
@@ -284,7 +285,7 @@ bool collect_acting(DETINFO* root, const Situation* situation, LEVEL_RECORDS* li
 // target at the level, so the list holds for the whole level; it is made again at the next
 // level, at the next detection, and after records were made, destroyed, regrouped or matched
 // again. Null when the records do not fit a list.
-const LEVEL_RECORDS* acting_records(DETINFO* root, const Situation* situation) {
+const LEVEL_RECORDS* acting_records(DETINFO* root, Area* area, const Situation* situation) {
   for (const LEVEL_RECORDS& list : level_lists)
     if (list.root == root && list.situation == situation && list.level_bit == situation->level_bit)
       return &list;
@@ -292,7 +293,7 @@ const LEVEL_RECORDS* acting_records(DETINFO* root, const Situation* situation) {
   next_level_list = (next_level_list + 1) % LEVEL_LISTS;
   list.root = nullptr;
   list.count = 0;
-  if (!collect_acting(root, situation, &list)) return nullptr;
+  if (!collect_acting(root, area, situation, &list)) return nullptr;
   list.root = root;
   list.situation = situation;
   list.level_bit = situation->level_bit;
@@ -336,7 +337,7 @@ void record_areas(DETINFO* root, DWORD detector, Area* area, Situation* situatio
     offer_to_records(root, detector, area, situation);
     return;
   }
-  const LEVEL_RECORDS* acting = acting_records(root, situation);
+  const LEVEL_RECORDS* acting = acting_records(root, area, situation);
   if (acting == nullptr) {
     offer_to_records(root, detector, area, situation);
     return;
