@@ -24,8 +24,10 @@ bool target_at_level(const DetRuleTarget* t, const Situation* situation) {
   return (area_data[type].level_bits & situation->level_bit) != 0;
 }
 
-// The records of one tree that may act at one level of one detection (see acting_records).
+// The records of one tree that may act at one level of one detection (see acting_records);
+// a count of LEVEL_LIST_OVERFLOW when there are more than the list holds.
 constexpr int LEVEL_LIST_ROOM = 128;
+constexpr int LEVEL_LIST_OVERFLOW = -1;
 constexpr int LEVEL_LISTS = 16;
 struct LEVEL_RECORDS {
   DETINFO* root;
@@ -284,16 +286,15 @@ bool collect_acting(DETINFO* root, Area* area, const Situation* situation, LEVEL
 // level: the others are passed over. A record takes a pending area only from a rule with a
 // target at the level, so the list holds for the whole level; it is made again at the next
 // level, at the next detection, and after records were made, destroyed, regrouped or matched
-// again. Null when the records do not fit a list.
+// again. A tree with more such records than a list holds is noted as such, and walked whole.
 const LEVEL_RECORDS* acting_records(DETINFO* root, Area* area, const Situation* situation) {
   for (const LEVEL_RECORDS& list : level_lists)
     if (list.root == root && list.situation == situation && list.level_bit == situation->level_bit)
       return &list;
   LEVEL_RECORDS& list = level_lists[next_level_list];
   next_level_list = (next_level_list + 1) % LEVEL_LISTS;
-  list.root = nullptr;
   list.count = 0;
-  if (!collect_acting(root, area, situation, &list)) return nullptr;
+  if (!collect_acting(root, area, situation, &list)) list.count = LEVEL_LIST_OVERFLOW;
   list.root = root;
   list.situation = situation;
   list.level_bit = situation->level_bit;
@@ -338,7 +339,7 @@ void record_areas(DETINFO* root, DWORD detector, Area* area, Situation* situatio
     return;
   }
   const LEVEL_RECORDS* acting = acting_records(root, area, situation);
-  if (acting == nullptr) {
+  if (acting->count == LEVEL_LIST_OVERFLOW) {
     offer_to_records(root, detector, area, situation);
     return;
   }

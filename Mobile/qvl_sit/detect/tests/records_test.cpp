@@ -156,6 +156,23 @@ TEST_F(RecordAreas, RecordsOfOtherLevelsArePassedOverAndTheOrderOfTheWalkKept) {
   }
 }
 
+// A tree with more records of the level than a level's list holds is asked whole, every time.
+TEST_F(RecordAreas, MoreRecordsOfTheLevelThanAListHoldsAreAllAsked) {
+  DetRule* rule = rule_of(BUTTON);
+  std::vector<DETINFO*> records;
+  for (long i = 0; i < 150; ++i) records.push_back(record_with(rule, RECT{i % 90, i / 2, i % 90 + 5, i / 2 + 5}));
+  for (int offer = 0; offer < 2; ++offer) {
+    SCOPED_TRACE(offer == 0 ? "the first offer" : "the second offer");
+    record_areas(parent_record, DETECTOR_WIN, area, &situation);
+    std::vector<DETINFO*> made;
+    while (Area* handed = situation.pending_root->first_child_area()) {
+      made.push_back(handed->detection_info);
+      delete_Area(&handed);
+    }
+    EXPECT_EQ(made, records);
+  }
+}
+
 // An area made at one level for an area it does not lie in is kept; a later level without a
 // target of its rule still hands it to the area it lies in.
 TEST_F(RecordAreas, AnAreaKeptFromAnEarlierLevelIsHandedOverAtTheNext) {
