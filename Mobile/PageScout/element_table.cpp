@@ -24,8 +24,10 @@ constexpr std::u16string_view element_names[HTML_ELEMENT_COUNT] = {
 
 int tag_id(std::u16string_view name) {
   if (name.empty()) return TAG_UNKNOWN;
+  char16_t first = ascii_upper(name[0]);
   for (int row = 0; row < HTML_ELEMENT_COUNT; ++row) {
     std::u16string_view row_name = element_names[row];
+    if (row_name[0] != first) continue;  // the rows are in capitals: a quick test first
     if (name.size() <= row_name.size() && equal_ignoring_case(name, row_name.substr(0, name.size()))) return row + 1;
   }
   return TAG_UNKNOWN;

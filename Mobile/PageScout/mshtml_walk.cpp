@@ -2,6 +2,7 @@
 // hidden, off-view and empty-alt elements, what is hidden from assistive technology
 // ("aria-hidden") and elements with nothing to say. A link or a heading is one record with its
 // whole text, a form control one record with its label, a formula one record with its text.
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -33,8 +34,10 @@ bool is_text_container(std::u16string_view tag_name) {
       u"CENTER", u"CITE", u"CODE", u"DD", u"DEL", u"DETAILS", u"DFN", u"DT", u"FIGCAPTION", u"FIGURE",
       u"FONT", u"FOOTER", u"HEADER", u"INS", u"KBD", u"LEGEND", u"MAIN", u"MARK", u"NAV", u"PRE", u"Q", u"S",
       u"SAMP", u"SECTION", u"STRIKE", u"SUB", u"SUMMARY", u"SUP", u"TIME", u"TT", u"U", u"VAR"};
+  if (tag_name.empty()) return false;
+  char16_t first = ascii_upper(tag_name[0]);
   for (const char16_t* name : names)
-    if (equal_ignoring_case(tag_name, name)) return true;
+    if (name[0] == first && equal_ignoring_case(tag_name, name)) return true;
   return false;
 }
 
@@ -171,6 +174,22 @@ bool image_comes_first(std::u16string_view html) {
   return false;
 }
 
+// The child's outer HTML, cleaned: the stretch of the parent's inner HTML the scan passed over
+// for it when that is the child's start tag, its inner HTML and its end tag (or none, when no
+// end tag follows), so that the child is not written out once more; else as the child writes it.
+std::u16string outer_html_of(IHTMLElement* child, std::u16string_view stretch, std::u16string_view following,
+                             size_t start_tag_length, std::u16string_view tag, std::u16string_view inner) {
+  std::u16string end_tag = u"</" + std::u16string(tag) + u">";
+  std::u16string_view rest = stretch.substr(std::min(start_tag_length, stretch.size()));
+  bool whole = tag != u"!" && start_tag_length <= stretch.size() &&
+               (inner.empty() ? (rest.empty() && !starts_with_ignoring_case(following, end_tag)) ||
+                                    equal_ignoring_case(rest, end_tag)
+                              : rest.size() == inner.size() + end_tag.size() && rest.starts_with(inner) &&
+                                    equal_ignoring_case(rest.substr(inner.size()), end_tag));
+  if (whole) return std::u16string(stretch);
+  return clean_text(read_text(child, &IHTMLElement::get_outerHTML));
+}
+
 void turn_wrap_off(IHTMLElement* element) {
   ComRef<IHTMLTextAreaElement> area = query<IHTMLTextAreaElement>(element, IID_IHTMLTextAreaElement);
   if (!area) return;
@@ -214,7 +233,8 @@ class MshtmlWalk {
   void finish();
 
  private:
-  void walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source, int depth);
+  void walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source, std::u16string html,
+            int depth);
   void scan(const WalkedElement& walked, IHTMLElementCollection* children, const std::u16string& html, int depth);
   void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth);
   void record_leaf(const WalkedElement& walked, const std::u16string& text);
@@ -249,13 +269,15 @@ bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int dep
   if (!root) return false;
   // The root by its own tag, so that the texts standing in the body itself (between inline
   // formulas or links outside any paragraph) are read as a paragraph's are.
-  walk(root.get(), read_text(root.get(), &IHTMLElement::get_tagName), u"", depth);
+  walk(root.get(), read_text(root.get(), &IHTMLElement::get_tagName), u"",
+       clean_text(read_text(root.get(), &IHTMLElement::get_innerHTML)), depth);
   return true;
 }
 
-void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source, int depth) {
+// `html` is the element's inner HTML, cleaned: read once, by whoever found the element.
+void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source,
+                      std::u16string html, int depth) {
   if (depth > PAGE_WALK_DEPTH_LIMIT || is_aria_hidden(element)) return;
-  std::u16string html = clean_text(read_text(element, &IHTMLElement::get_innerHTML));
   std::u16string text = read_text(element, &IHTMLElement::get_innerText);
   WalkedElement walked{ComRef<IHTMLElement>::shared(element),
                        query<IHTMLElement2>(element, IID_IHTMLElement2),
@@ -385,9 +407,12 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
   if (ComRef<IHTMLElement> child = query<IHTMLElement>(item, IID_IHTMLElement)) {
     std::u16string tag = read_text(child.get(), &IHTMLElement::get_tagName);
     std::u16string inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
-    std::u16string outer = clean_text(read_text(child.get(), &IHTMLElement::get_outerHTML));
-    position = skip_child(html, open, position, tag, inner.size());
-    if (!tag.starts_with(u"/") && !is_hidden_input(child.get(), tag)) walk(child.get(), tag, outer, depth + 1);
+    size_t after_tag = position;
+    position = skip_child(html, open, after_tag, tag, inner.size());
+    std::u16string outer =
+        outer_html_of(child.get(), html.substr(open, position - open), html.substr(position), after_tag - open, tag, inner);
+    if (!tag.starts_with(u"/") && !is_hidden_input(child.get(), tag))
+      walk(child.get(), tag, outer, std::move(inner), depth + 1);
     return;
   }
   if (ComRef<IHTMLWindow2> frame = query<IHTMLWindow2>(item, IID_IHTMLWindow2)) {

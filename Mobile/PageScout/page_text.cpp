@@ -6,8 +6,6 @@
 
 namespace {
 
-char16_t ascii_upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
 bool is_ascii_letter(char16_t c) { return ascii_upper(c) >= u'A' && ascii_upper(c) <= u'Z'; }
 
 // Replaces every `from` by `to`, the search going on after the replacement.
@@ -58,7 +56,7 @@ std::u16string_view scheme_of(std::u16string_view url) {
 
 }  // namespace
 
-bool is_white(char16_t c) { return iswctype(c, _SPACE) != 0; }
+bool is_white_beyond_ascii(char16_t c) { return iswctype(c, _SPACE) != 0; }
 
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -77,6 +75,7 @@ std::u16string clean_text(std::u16string_view text) {
   // Each step runs only when its character occurs: most inner HTML needs none of them.
   bool line_breaks = false, entities = false, tabs = false;
   for (char16_t c : text) {
+    if (c > u'&') continue;  // above every character looked for
     line_breaks |= c == u'\n' || c == u'\r';
     entities |= c == u'&';
     tabs |= c == u'\t';
@@ -120,20 +119,30 @@ std::u16string trim_text(std::u16string_view text) {
   return std::u16string(trimmed);
 }
 
-bool is_zero_width(char16_t c) { return c == u'\u200b' || c == u'\u2060' || c == u'\ufeff'; }
+namespace {
+
+bool is_gap(char16_t c) { return is_white(c) || c == u'\u00a0'; }
+
+}  // namespace
 
 std::u16string shown_text(std::u16string_view text) {
   std::u16string shown;
+  shown.reserve(text.size());
   bool space = false;
-  for (char16_t c : text) {
-    if (is_zero_width(c)) continue;
-    if (is_white(c) || c == u'\u00a0') {
-      space = !shown.empty();
+  for (size_t at = 0; at < text.size();) {
+    char16_t c = text[at];
+    if (is_zero_width(c) || is_gap(c)) {
+      if (!is_zero_width(c)) space = !shown.empty();
+      ++at;
       continue;
     }
+    // A run of shown characters is copied whole.
+    size_t end = at + 1;
+    while (end < text.size() && !is_zero_width(text[end]) && !is_gap(text[end])) ++end;
     if (space) shown += u' ';
     space = false;
-    shown += c;
+    shown.append(text.substr(at, end - at));
+    at = end;
   }
   return shown;
 }
