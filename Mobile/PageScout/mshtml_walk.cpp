@@ -4,6 +4,7 @@
 // whole text, a form control one record with its label, a formula one record with its text.
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "control_labels.h"
@@ -174,20 +175,57 @@ bool image_comes_first(std::u16string_view html) {
   return false;
 }
 
-// The child's outer HTML, cleaned: the stretch of the parent's inner HTML the scan passed over
-// for it when that is the child's start tag, its inner HTML and its end tag (or none, when no
-// end tag follows), so that the child is not written out once more; else as the child writes it.
-std::u16string outer_html_of(IHTMLElement* child, std::u16string_view stretch, std::u16string_view following,
-                             size_t start_tag_length, std::u16string_view tag, std::u16string_view inner) {
+// Whether `stretch`, what the scan passed over for a child in its parent's inner HTML, is the
+// child's outer HTML: its start tag, its inner HTML and its end tag (or none, when no end tag
+// follows). Then the child need not write itself out once more.
+bool is_whole_child(std::u16string_view stretch, std::u16string_view following, size_t start_tag_length,
+                    std::u16string_view tag, std::u16string_view inner) {
+  if (tag == u"!" || start_tag_length > stretch.size()) return false;
   std::u16string end_tag = u"</" + std::u16string(tag) + u">";
-  std::u16string_view rest = stretch.substr(std::min(start_tag_length, stretch.size()));
-  bool whole = tag != u"!" && start_tag_length <= stretch.size() &&
-               (inner.empty() ? (rest.empty() && !starts_with_ignoring_case(following, end_tag)) ||
-                                    equal_ignoring_case(rest, end_tag)
-                              : rest.size() == inner.size() + end_tag.size() && rest.starts_with(inner) &&
-                                    equal_ignoring_case(rest.substr(inner.size()), end_tag));
-  if (whole) return std::u16string(stretch);
-  return clean_text(read_text(child, &IHTMLElement::get_outerHTML));
+  std::u16string_view rest = stretch.substr(start_tag_length);
+  if (inner.empty())
+    return (rest.empty() && !starts_with_ignoring_case(following, end_tag)) || equal_ignoring_case(rest, end_tag);
+  return rest.size() == inner.size() + end_tag.size() && rest.starts_with(inner) &&
+         equal_ignoring_case(rest.substr(inner.size()), end_tag);
+}
+
+// Elements written without an end tag.
+bool has_no_end_tag(std::u16string_view tag) {
+  static const char16_t* const names[] = {u"AREA", u"BASE", u"BASEFONT", u"BGSOUND", u"BR", u"COL", u"EMBED",
+                                          u"FRAME", u"HR", u"IMG", u"INPUT", u"ISINDEX", u"KEYGEN", u"LI",
+                                          u"LINK", u"META", u"PARAM", u"SOURCE", u"TRACK", u"WBR"};
+  for (const char16_t* name : names)
+    if (equal_ignoring_case(tag, name)) return true;
+  return false;
+}
+
+// Whether `html` starts with the tag name `name` (after "<" or "</").
+bool starts_with_tag_name(std::u16string_view html, std::u16string_view name) {
+  if (!starts_with_ignoring_case(html, name)) return false;
+  char16_t after = html.size() > name.size() ? html[name.size()] : u'>';
+  return after == u'>' || after == u'/' || is_white(after);
+}
+
+// A child's inner HTML as its parent's holds it: from the end of the child's start tag (at
+// `after_tag`) to its own end tag, found by counting the tags of its name; nothing when that
+// cannot be told for sure: an element without an end tag, or a comment, script or style on the
+// way, whose text may hold tags.
+std::optional<std::u16string_view> inner_html_within(std::u16string_view html, size_t after_tag,
+                                                     std::u16string_view tag) {
+  if (tag.empty() || tag == u"!" || tag.starts_with(u"/") || has_no_end_tag(tag) || after_tag > html.size())
+    return std::nullopt;
+  int open_tags = 1;
+  for (size_t at = html.find(u'<', after_tag); at != std::u16string_view::npos; at = html.find(u'<', at + 1)) {
+    std::u16string_view name = html.substr(at + 1);
+    bool closing = name.starts_with(u'/');
+    if (closing) name.remove_prefix(1);
+    if (name.starts_with(u'!') || starts_with_tag_name(name, u"SCRIPT") || starts_with_tag_name(name, u"STYLE"))
+      return std::nullopt;
+    if (!starts_with_tag_name(name, tag)) continue;
+    open_tags += closing ? -1 : 1;
+    if (open_tags == 0) return html.substr(after_tag, at - after_tag);
+  }
+  return std::nullopt;
 }
 
 void turn_wrap_off(IHTMLElement* element) {
@@ -215,7 +253,7 @@ struct WalkedElement {
   ComRef<IHTMLElement> element;
   ComRef<IHTMLElement2> element2;
   std::u16string tagName;
-  std::u16string source;  // from its first "<"
+  std::u16string_view source;  // from its first "<"
   int id;
   std::optional<RECT> rect;
   bool emptyAltImage;
@@ -233,12 +271,12 @@ class MshtmlWalk {
   void finish();
 
  private:
-  void walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source, std::u16string html,
-            int depth);
-  void scan(const WalkedElement& walked, IHTMLElementCollection* children, const std::u16string& html, int depth);
+  void walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source,
+            std::u16string_view html, int depth);
+  void scan(const WalkedElement& walked, IHTMLElementCollection* children, std::u16string_view html, int depth);
   void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth);
   void record_leaf(const WalkedElement& walked, const std::u16string& text);
-  bool record_whole(const WalkedElement& walked, const std::u16string& text, const std::u16string& html);
+  bool record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html);
   void record_control(const WalkedElement& walked);
   void record_formula(const WalkedElement& walked, const std::u16string& text);
   void flush(const WalkedElement& walked, std::u16string& run);
@@ -269,14 +307,15 @@ bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int dep
   if (!root) return false;
   // The root by its own tag, so that the texts standing in the body itself (between inline
   // formulas or links outside any paragraph) are read as a paragraph's are.
-  walk(root.get(), read_text(root.get(), &IHTMLElement::get_tagName), u"",
-       clean_text(read_text(root.get(), &IHTMLElement::get_innerHTML)), depth);
+  // The root's inner HTML is read once; its elements' are stretches of it.
+  std::u16string html = clean_text(read_text(root.get(), &IHTMLElement::get_innerHTML));
+  walk(root.get(), read_text(root.get(), &IHTMLElement::get_tagName), u"", html, depth);
   return true;
 }
 
-// `html` is the element's inner HTML, cleaned: read once, by whoever found the element.
+// `html` is the element's inner HTML, cleaned, as whoever found the element has it.
 void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source,
-                      std::u16string html, int depth) {
+                      std::u16string_view html, int depth) {
   if (depth > PAGE_WALK_DEPTH_LIMIT || is_aria_hidden(element)) return;
   std::u16string text = read_text(element, &IHTMLElement::get_innerText);
   WalkedElement walked{ComRef<IHTMLElement>::shared(element),
@@ -337,7 +376,7 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
 // text as the page shows it, so that a move says it once and whole; a link without text gives
 // the alternative text of its first image that has one. True when the element is done: recorded,
 // or showing nothing at all.
-bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text, const std::u16string& html) {
+bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html) {
   bool link = walked.id == TAG_A, heading = walked.id >= TAG_H1 && walked.id <= TAG_H6;
   if ((!link && !heading) || !is_visible(walked.rect)) return false;
   if (holds_tag(html, {u"A", u"INPUT", u"SELECT", u"TEXTAREA", u"BUTTON", u"IFRAME", u"FRAME", u"OBJECT"}))
@@ -382,7 +421,7 @@ void MshtmlWalk::record_formula(const WalkedElement& walked, const std::u16strin
   record.childCount = walked.childCount;
 }
 
-void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* children, const std::u16string& html,
+void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* children, std::u16string_view html,
                       int depth) {
   std::u16string run;
   LONG next_child = 0;
@@ -406,13 +445,15 @@ void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* child
 void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth) {
   if (ComRef<IHTMLElement> child = query<IHTMLElement>(item, IID_IHTMLElement)) {
     std::u16string tag = read_text(child.get(), &IHTMLElement::get_tagName);
-    std::u16string inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
+    std::u16string read_inner, read_outer;  // what the child writes, where the parent's HTML cannot tell
+    std::optional<std::u16string_view> inner = inner_html_within(html, position, tag);
+    if (!inner) inner = read_inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
     size_t after_tag = position;
-    position = skip_child(html, open, after_tag, tag, inner.size());
-    std::u16string outer =
-        outer_html_of(child.get(), html.substr(open, position - open), html.substr(position), after_tag - open, tag, inner);
-    if (!tag.starts_with(u"/") && !is_hidden_input(child.get(), tag))
-      walk(child.get(), tag, outer, std::move(inner), depth + 1);
+    position = skip_child(html, open, after_tag, tag, inner->size());
+    std::u16string_view outer = html.substr(open, position - open);
+    if (!is_whole_child(outer, html.substr(position), after_tag - open, tag, *inner))
+      outer = read_outer = clean_text(read_text(child.get(), &IHTMLElement::get_outerHTML));
+    if (!tag.starts_with(u"/") && !is_hidden_input(child.get(), tag)) walk(child.get(), tag, outer, *inner, depth + 1);
     return;
   }
   if (ComRef<IHTMLWindow2> frame = query<IHTMLWindow2>(item, IID_IHTMLWindow2)) {
