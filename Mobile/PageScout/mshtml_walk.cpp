@@ -194,13 +194,16 @@ bool has_no_end_tag(std::u16string_view tag) {
   static const char16_t* const names[] = {u"AREA", u"BASE", u"BASEFONT", u"BGSOUND", u"BR", u"COL", u"EMBED",
                                           u"FRAME", u"HR", u"IMG", u"INPUT", u"ISINDEX", u"KEYGEN", u"LI",
                                           u"LINK", u"META", u"PARAM", u"SOURCE", u"TRACK", u"WBR"};
+  if (tag.empty()) return false;
+  char16_t first = ascii_upper(tag[0]);
   for (const char16_t* name : names)
-    if (equal_ignoring_case(tag, name)) return true;
+    if (name[0] == first && equal_ignoring_case(tag, name)) return true;
   return false;
 }
 
 // Whether `html` starts with the tag name `name` (after "<" or "</").
 bool starts_with_tag_name(std::u16string_view html, std::u16string_view name) {
+  if (html.empty() || name.empty() || ascii_upper(html[0]) != ascii_upper(name[0])) return false;  // a quick test first
   if (!starts_with_ignoring_case(html, name)) return false;
   char16_t after = html.size() > name.size() ? html[name.size()] : u'>';
   return after == u'>' || after == u'/' || is_white(after);
@@ -306,8 +309,8 @@ bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int dep
   ComRef<IHTMLElement> root = query<IHTMLElement>(collection_item(all.get(), 0).get(), IID_IHTMLElement);
   if (!root) return false;
   // The root by its own tag, so that the texts standing in the body itself (between inline
-  // formulas or links outside any paragraph) are read as a paragraph's are.
-  // The root's inner HTML is read once; its elements' are stretches of it.
+  // formulas or links outside any paragraph) are read as a paragraph's are. Its inner HTML is
+  // read once; its elements' are stretches of it.
   std::u16string html = clean_text(read_text(root.get(), &IHTMLElement::get_innerHTML));
   walk(root.get(), read_text(root.get(), &IHTMLElement::get_tagName), u"", html, depth);
   return true;
@@ -428,7 +431,9 @@ void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* child
   size_t position = 0;
   while (position < html.size()) {
     if (html[position] != u'<') {
-      run += html[position++];
+      size_t tag = std::min(html.find(u'<', position), html.size());
+      run.append(html.substr(position, tag - position));
+      position = tag;
       continue;
     }
     if (!run.empty()) flush(walked, run);

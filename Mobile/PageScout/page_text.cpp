@@ -126,24 +126,24 @@ bool is_gap(char16_t c) { return is_white(c) || c == u'\u00a0'; }
 }  // namespace
 
 std::u16string shown_text(std::u16string_view text) {
-  std::u16string shown;
-  shown.reserve(text.size());
+  std::u16string shown(text.size(), u' ');  // never longer than the text
+  char16_t* const first = shown.data();
+  char16_t* to = first;
   bool space = false;
-  for (size_t at = 0; at < text.size();) {
-    char16_t c = text[at];
-    if (is_zero_width(c) || is_gap(c)) {
-      if (!is_zero_width(c)) space = !shown.empty();
-      ++at;
-      continue;
+  for (char16_t c : text) {
+    // Printable ASCII, the most of most texts, is neither white nor of zero width.
+    if (c <= u' ' || c >= 0x7F) {
+      if (is_zero_width(c)) continue;
+      if (is_gap(c)) {
+        space = to != first;
+        continue;
+      }
     }
-    // A run of shown characters is copied whole.
-    size_t end = at + 1;
-    while (end < text.size() && !is_zero_width(text[end]) && !is_gap(text[end])) ++end;
-    if (space) shown += u' ';
+    if (space) *to++ = u' ';
     space = false;
-    shown.append(text.substr(at, end - at));
-    at = end;
+    *to++ = c;
   }
+  shown.resize(static_cast<size_t>(to - first));
   return shown;
 }
 

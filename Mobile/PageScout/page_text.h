@@ -9,7 +9,9 @@
 // White space as the C runtime's space class counts it: the ASCII spaces answered here (most
 // text is ASCII), the rest by the platform.
 bool is_white_beyond_ascii(char16_t c);
-inline bool is_white(char16_t c) { return c < 0x80 ? c == u' ' || (c >= u'\t' && c <= u'\r') : is_white_beyond_ascii(c); }
+inline bool is_white(char16_t c) {
+  return c < 0x80 ? c == u' ' || (c >= u'\t' && c <= u'\r') : is_white_beyond_ascii(c);
+}
 // Comparisons ignoring the case of ASCII letters.
 inline char16_t ascii_upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
