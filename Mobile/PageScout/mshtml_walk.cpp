@@ -84,7 +84,7 @@ std::optional<RECT> bounding_rect(IHTMLElement2* element) {
 bool is_empty_alt_image(IHTMLElement* element, int id) {
   if (id != TAG_IMG) return false;
   std::optional<std::u16string> alt = attribute_text(element, u"alt");
-  return !alt || shown_text(*alt).empty();
+  return !alt || shows_nothing(*alt);
 }
 
 bool is_hidden_input(IHTMLElement* element, std::u16string_view tag) {
@@ -358,7 +358,7 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
   if (!visible || walked.emptyAltImage || (is_silent_tag(walked.id) && !text_element)) return;
   // An element with nothing to say (an empty anchor, a link that shows nothing, an empty
   // cell) is passed over; an anchor's name goes with the next record, where a link to it lands.
-  if (shown_text(text).empty() && !speaks_without_text(walked.id)) {
+  if (shows_nothing(text) && !speaks_without_text(walked.id)) {
     if (walked.id == TAG_A) {
       std::u16string name = anchor_name_of(walked.element.get());
       if (!name.empty()) anchors_.push_back(std::move(name));
@@ -473,7 +473,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
 
 void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
-  if (!is_blank_run(run) && !shown_text(run).empty() && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
+  if (!is_blank_run(run) && !shows_nothing(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
     append(walked, RECORD_TEXT, trim_text(with_markup_characters(run))).childCount = walked.childCount;
   }
   run.clear();

@@ -147,6 +147,12 @@ std::u16string shown_text(std::u16string_view text) {
   return shown;
 }
 
+bool shows_nothing(std::u16string_view text) {
+  for (char16_t c : text)
+    if (!is_zero_width(c) && !is_gap(c)) return false;
+  return true;
+}
+
 std::u16string with_plain_spaces(std::u16string_view text) {
   std::u16string plain(text);
   for (char16_t& c : plain)
