@@ -277,7 +277,7 @@ class MshtmlWalk {
   void walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source,
             std::u16string_view html, int depth);
   void scan(const WalkedElement& walked, IHTMLElementCollection* children, std::u16string_view html, int depth);
-  void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth);
+  void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth, bool& aligned);
   void record_leaf(const WalkedElement& walked, const std::u16string& text);
   bool record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html);
   void record_control(const WalkedElement& walked);
@@ -429,6 +429,9 @@ void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* child
   std::u16string run;
   LONG next_child = 0;
   size_t position = 0;
+  // Whether the scan stands where the children's own markup does: each "<" it meets opens the
+  // next child. A comment whose text holds ">" or a frame can leave it elsewhere.
+  bool aligned = true;
   while (position < html.size()) {
     if (html[position] != u'<') {
       size_t tag = std::min(html.find(u'<', position), html.size());
@@ -440,27 +443,37 @@ void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* child
     size_t open = position;
     position = past_next_close(html, position);
     if (next_child < walked.childCount) {
-      walk_child(collection_item(children, next_child).get(), html, open, position, depth);
+      walk_child(collection_item(children, next_child).get(), html, open, position, depth, aligned);
     }
     ++next_child;
   }
   flush(walked, run);
 }
 
-void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth) {
+// A child's inner and outer HTML are the stretches of its parent's where the scan is aligned and
+// they stand there whole; else the child writes them, and the scan stays aligned only where the
+// stretch it passed over is what the child wrote.
+void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth,
+                            bool& aligned) {
   if (ComRef<IHTMLElement> child = query<IHTMLElement>(item, IID_IHTMLElement)) {
     std::u16string tag = read_text(child.get(), &IHTMLElement::get_tagName);
     std::u16string read_inner, read_outer;  // what the child writes, where the parent's HTML cannot tell
-    std::optional<std::u16string_view> inner = inner_html_within(html, position, tag);
-    if (!inner) inner = read_inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
     size_t after_tag = position;
+    bool starts_here = aligned && starts_with_tag_name(html.substr(open + 1), tag);
+    std::optional<std::u16string_view> inner;
+    if (starts_here) inner = inner_html_within(html, after_tag, tag);
+    if (!inner) inner = read_inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
     position = skip_child(html, open, after_tag, tag, inner->size());
     std::u16string_view outer = html.substr(open, position - open);
-    if (!is_whole_child(outer, html.substr(position), after_tag - open, tag, *inner))
-      outer = read_outer = clean_text(read_text(child.get(), &IHTMLElement::get_outerHTML));
+    if (!starts_here || !is_whole_child(outer, html.substr(position), after_tag - open, tag, *inner)) {
+      read_outer = clean_text(read_text(child.get(), &IHTMLElement::get_outerHTML));
+      aligned = aligned && outer == read_outer;
+      outer = read_outer;
+    }
     if (!tag.starts_with(u"/") && !is_hidden_input(child.get(), tag)) walk(child.get(), tag, outer, *inner, depth + 1);
     return;
   }
+  aligned = false;
   if (ComRef<IHTMLWindow2> frame = query<IHTMLWindow2>(item, IID_IHTMLWindow2)) {
     ComRef<IHTMLDocument2> document;
     position = skip_child(html, open, position, tag_text_at(html, open), 0);

@@ -76,9 +76,10 @@ TEST_F(MshtmlWalk, ElementsOffTheViewAreNotRecordedButTheirChildrenAre) {
 }
 
 // An element's inner and outer HTML are taken from its parent's where they stand there whole,
-// else read from the element (a comment or script on the way may hold tags; a list item may have
-// no end tag, some elements never have one): either way the texts are the element's own and each
-// record's source is what its element writes.
+// else read from the element (a comment or script on the way may hold tags, a list item may have
+// no end tag, some elements never have one, and after a comment holding ">" the parent's markup
+// no longer lines up with its children): either way each record's source is what its element
+// writes.
 TEST_F(MshtmlWalk, EachRecordsSourceIsWhatItsElementWrites) {
   struct SourceCase {
     const char* name;
@@ -93,6 +94,12 @@ TEST_F(MshtmlWalk, EachRecordsSourceIsWhatItsElementWrites) {
       {"a comment holding tags",
        "<body><p>x<!-- note --><b>z</b></p><a href=\"a.htm\">w<!-- </a> --></a></body>", true,
        {"0 P(64) \"x\" children=2", "0 B(7) \"z\"", "1 A(1) \"w\" href=a.htm children=1"}},
+      // The scan goes on after the comment's first ">": the rest of the comment is read as the
+      // paragraph's text, and the children after it are read from themselves.
+      {"a comment holding \">\" and a tag of the next child's name",
+       "<body><p>a<!-- x > <b>fake</b> --><b>real</b> c</p></body>", true,
+       {"0 P(64) \"a\" children=2", "0 B(7) \"real\"", "0 P(64) \"-->\" children=2", "0 P(64) \"real\" children=2",
+        "0 P(64) \"c\" children=2"}},
       {"a script holding an end tag", "<body><div>s<script>document.write('</div>');</script>t</div><p>u</p></body>",
        true, {"0 DIV(26) \"s\" children=1", "0 DIV(26) \"t\" children=1", "0 P(64) \"u\""}},
       {"markup characters in texts and attributes",
