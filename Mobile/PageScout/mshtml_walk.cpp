@@ -460,15 +460,26 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
     std::u16string read_inner, read_outer;  // what the child writes, where the parent's HTML cannot tell
     size_t after_tag = position;
     bool starts_here = aligned && starts_with_tag_name(html.substr(open + 1), tag);
+    // The stretch the scan passes over for the child with that inner HTML, and whether it is whole.
+    auto stretch_for = [&](std::u16string_view inner) {
+      position = skip_child(html, open, after_tag, tag, inner.size());
+      return html.substr(open, position - open);
+    };
+    auto whole = [&](std::u16string_view stretch, std::u16string_view inner) {
+      return starts_here && is_whole_child(stretch, html.substr(position), after_tag - open, tag, inner);
+    };
     std::optional<std::u16string_view> inner;
+    std::u16string_view outer;
     if (starts_here) inner = inner_html_within(html, after_tag, tag);
-    if (!inner) inner = read_inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
-    position = skip_child(html, open, after_tag, tag, inner->size());
-    std::u16string_view outer = html.substr(open, position - open);
-    if (!starts_here || !is_whole_child(outer, html.substr(position), after_tag - open, tag, *inner)) {
-      read_outer = clean_text(read_text(child.get(), &IHTMLElement::get_outerHTML));
-      aligned = aligned && outer == read_outer;
-      outer = read_outer;
+    if (inner && !whole(outer = stretch_for(*inner), *inner)) inner.reset();
+    if (!inner) {
+      inner = read_inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
+      outer = stretch_for(*inner);
+      if (!whole(outer, *inner)) {
+        read_outer = clean_text(read_text(child.get(), &IHTMLElement::get_outerHTML));
+        aligned = aligned && outer == read_outer;
+        outer = read_outer;
+      }
     }
     if (!tag.starts_with(u"/") && !is_hidden_input(child.get(), tag)) walk(child.get(), tag, outer, *inner, depth + 1);
     return;
