@@ -50,13 +50,13 @@ TEST_F(PhoneKeys, TheExtendedKeysSayTheStatusAndReachStickyShiftAndTheHomeScreen
   EXPECT_TRUE(holds(said, "sticky keys off")) << shown(said);
   EXPECT_TRUE(holds(said, "Ben Carter")) << shown(said);
 
-  // The home screen by its key: sticky shift is said, then the home screen comes to the front
-  // with the contacts still running, and is said.
+  // The home screen by its key: it comes to the front with the contacts still running, and is
+  // said; the sticky shift that the key passes through to go home is not.
   said = extended("home");
   EXPECT_EQ(foreground_class(), "DesktopExplorerWindow");
   ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.front(), "sticky keys on");
-  EXPECT_TRUE(holds(said, "Home")) << shown(said);
+  EXPECT_EQ(said.front(), "Home") << shown(said);
+  EXPECT_FALSE(holds(said, "sticky keys on")) << shown(said);
   EXPECT_NE(FindWindowW(u"ContactsList", nullptr), nullptr) << "the contacts still run";
   EXPECT_FALSE(holds(said, "sticky keys off")) << "going home ends sticky shift quietly: " << shown(said);
 }

@@ -9,8 +9,9 @@
 //
 // Beside the tables: Quit from the reader menu, then the reader started again three times, each
 // start speaking; the reader key's mode closing after the command timeout from the last
-// command; the history's steps; the reading cursor taken on the focus; Home and the extended
-// keys' star inside the reader menu.
+// command; the history's steps; the reading cursor taken on the focus; Home inside the reader
+// menu; the close of the window in front over a program, the reader menu and the elements list;
+// the device services pop-up's rows.
 #include "full_installation.h"
 
 #include <tlhelp32.h>
@@ -104,12 +105,7 @@ struct KnownWrong {
   const char* key;
   const char* reason;
 };
-const std::vector<KnownWrong> KNOWN_WRONG = {
-    {"normal_mode", "alt+a", "the contacts list's menu has no entry of the letter A: nothing happens and nothing is said"},
-    {"normal_mode", "alt+enter", "the contacts list is neither closed nor confirmed and nothing is said; not mended yet"},
-    {"extended_keys", "star", "the contacts list is not closed (the close looks for a title bar's button it has not) "
-                              "and nothing is said; not mended yet"},
-};
+const std::vector<KnownWrong> KNOWN_WRONG = {};
 
 bool known_wrong(const std::string& table, const std::string& key) {
   for (const KnownWrong& row : KNOWN_WRONG)
@@ -467,6 +463,73 @@ TEST_F(UserGuideKeys, HomeInTheReaderMenuGoesToItsFirstPage) {
   EXPECT_EQ(after("key home"), (std::vector<std::string>{"5", "reading"}));
   EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_NORMAL)) << "no key mode over the menu";
   EXPECT_EQ(after("key down"), (std::vector<std::string>{"6", "keys and timing"}));
+}
+
+// Whether a program of that file name runs.
+bool running(const char16_t* program) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  bool found = false;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+    found = _wcsicmp(entry.szExeFile, program) == 0;
+  CloseToolhelp32Snapshot(snapshot);
+  return found;
+}
+
+// Closing the window in front (the extended keys' star, a keyboard's Alt+Enter) closes the
+// program at its title bar's close button and the home screen is said; over the reader menu,
+// on a page below the first, it closes the whole menu and the program behind it is said, not
+// a row of the menu tapped; over the elements list it closes the list.
+TEST_F(UserGuideKeys, CloseTheWindowInFrontClosesTheProgramTheReaderMenuAndTheElementsList) {
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  after("key home");
+  after("key up");
+  std::vector<std::string> closed = after("key star");
+  EXPECT_FALSE(running(u"contacts.exe")) << "the contacts list is closed";
+  EXPECT_TRUE(holds(closed, "Home")) << "the home screen is said: " << shown(closed);
+
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  after("key home");
+  EXPECT_EQ(after("key softleft"), (std::vector<std::string>{"Screen reader", "1", "speech"}));
+  after("key 5");
+  std::vector<std::string> behind = after("hold alt\nkey enter\nrelease alt\n");
+  EXPECT_FALSE(reader_window_in_front()) << "the reader menu is closed";
+  EXPECT_TRUE(running(u"contacts.exe")) << "the program behind the menu stays";
+  ASSERT_FALSE(behind.empty());
+  EXPECT_EQ(behind.front(), "Contacts") << "the program behind the menu is said: " << shown(behind);
+  EXPECT_FALSE(holds(behind, "speech off")) << "no row of the menu was chosen";
+  close_running(u"contacts.exe");
+  heard();
+
+  play("start \\Windows\\settings.exe\nsaid 10000\n");
+  heard();
+  after("key home");
+  std::vector<std::string> list = after("key softright");
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.front(), "Elements list");
+  std::vector<std::string> sound = after("hold alt\nkey enter\nrelease alt\n");
+  EXPECT_FALSE(reader_window_in_front()) << "the elements list is closed";
+  EXPECT_EQ(sound, (std::vector<std::string>{"Sound", "Vibrate", "check box checked"}));
+}
+
+// The device services pop-up of the extended keys' right soft key: opening it says its first
+// row without the sticky mode the key passes through ("Control"), and every row Down and Up
+// reach is said as the first is, with its place and its selection.
+TEST_F(UserGuideKeys, TheDeviceServicesPopUpSaysEveryRowAlike) {
+  play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
+  heard();
+  after("key home");
+  after("key up");
+  EXPECT_EQ(after("key softright"), phone_test::list_row_said("Reader menu", 1, 7));
+  EXPECT_EQ(after("key down"), phone_test::list_row_said("Running programs", 2, 7));
+  EXPECT_EQ(after("key down"), phone_test::list_row_said("Keyboard settings", 3, 7));
+  EXPECT_EQ(after("key up"), phone_test::list_row_said("Running programs", 2, 7));
+  std::vector<std::string> closed = after("key back");
+  ASSERT_FALSE(closed.empty());
+  EXPECT_EQ(closed.front(), "Contacts") << "Back closes the pop-up: " << shown(closed);
 }
 
 // The reading cursor taken with Enter in the reader key's mode starts on the focus, the list's

@@ -44,7 +44,30 @@ void draw_title_band(HDC dc, const RECT& client, LPCWSTR title) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
   band.left += 6;
+  band.right = close_button_rect(client).left;
   DrawTextW(dc, title, -1, &band, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+// A white cross in the close button's square.
+void draw_close_button(HDC dc, const RECT& client) {
+  RECT button = close_button_rect(client);
+  HPEN white = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
+  HGDIOBJ old_pen = SelectObject(dc, white);
+  constexpr int inset = 4;
+  MoveToEx(dc, button.left + inset, button.top + inset, nullptr);
+  LineTo(dc, button.right - inset, button.bottom - inset);
+  MoveToEx(dc, button.right - inset, button.top + inset, nullptr);
+  LineTo(dc, button.left + inset, button.bottom - inset);
+  SelectObject(dc, old_pen);
+  DeleteObject(white);
+}
+
+bool on_close_button(HWND window, LPARAM point) {
+  RECT client;
+  GetClientRect(window, &client);
+  RECT button = close_button_rect(client);
+  POINT tap{static_cast<SHORT>(LOWORD(point)), static_cast<SHORT>(HIWORD(point))};
+  return PtInRect(&button, tap) != FALSE;
 }
 
 void paint_frame(HWND window) {
@@ -106,6 +129,9 @@ LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_PAINT:
       paint_frame(window);
       return 0;
+    case WM_LBUTTONUP:
+      if (on_close_button(window, lParam)) PostMessageW(window, WM_CLOSE, 0, 0);
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -113,10 +139,17 @@ LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM wParam, LPARA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+RECT close_button_rect(const RECT& client) {
+  int margin = (title_height - close_button_size) / 2;
+  return RECT{client.right - margin - close_button_size, client.top + margin, client.right - margin,
+              client.top + margin + close_button_size};
+}
+
 void draw_frame(HDC dc, const RECT& client) {
   const Application& application = *running();
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));  // the phone's user-interface font
   draw_title_band(dc, client, application.title);
+  draw_close_button(dc, client);
   draw_soft_key_bar(dc, client, application.left_soft_key, application.right_soft_key);
 }
 

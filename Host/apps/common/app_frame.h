@@ -1,7 +1,7 @@
 // The frame the sample applications share: a full-screen window of the application's own
-// class with a title band at the top and the soft-key bar at the bottom, its controls made
-// when the window is, and a message loop in which the back key closes it
-// (unless the application takes it).
+// class with a title band at the top, whose close button at its right end closes the window
+// when tapped, and the soft-key bar at the bottom, its controls made when the window is, and a
+// message loop in which the back key closes it (unless the application takes it).
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,11 @@
 namespace apps {
 
 constexpr int title_height = 24;
+constexpr int close_button_size = 16;
+
+// The title band's close button in the window's client coordinates: a square at the band's
+// right end, where the phone's title bar has it.
+RECT close_button_rect(const RECT& client);
 
 struct Application {
   LPCWSTR window_class;
@@ -33,7 +38,8 @@ struct Application {
 int run_application(HINSTANCE instance, const Application& application);
 
 // The frame's own handling: controls made on WM_CREATE, the focus handed on, the frame
-// painted, the loop ended when the window goes.
+// painted, a tap released on the close button closing the window, the loop ended when the
+// window goes.
 LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The title band and the soft-key bar of the running application.

@@ -10,6 +10,8 @@
 #include "reader_links.h"
 #include "reader_situation.h"
 #include "reader_contract.h"
+#include "reader_resource_ids.h"
+#include "reader_windows.h"
 #include "reading_cursor.h"
 #include "render.h"
 #include "situation.h"
@@ -54,8 +56,13 @@ void press_and_release(BYTE virtual_key) {
   keybd_event(virtual_key, 0, KEYEVENTF_KEYUP, 0);
 }
 
-constexpr PHONE_ACTION_OUTPUTS default_outputs = {pass_key_through, press_and_release,
-                                                  mouse_event_absolute, speak_prompt, stop_speech};
+void queue_special_command(DWORD command) {
+  if (reader_windows.reader_window != nullptr)
+    PostMessageW(reader_windows.reader_window, WM_READER_EVENT, RSIT_SPECIAL_COMMAND, static_cast<LPARAM>(command));
+}
+
+constexpr PHONE_ACTION_OUTPUTS default_outputs = {pass_key_through, press_and_release, mouse_event_absolute,
+                                                  speak_prompt,     stop_speech,       queue_special_command};
 PHONE_ACTION_OUTPUTS outputs = default_outputs;
 
 void run_operation(DWORD operation) { reader_command_links.run_operation_and_speak(operation, 0, 0, 0, 0); }
@@ -107,11 +114,15 @@ void tap_at(POINT p) {
 
 // ---- Sticky modes ----
 
-void sticky_mode_on(DWORD bit, int prompt) {
-  outputs.speak_prompt(prompt, STICKY_PROMPT_LEVEL, 0);
+// The mode's word waits behind the commands already queued (see run_sticky_mode_command).
+void sticky_mode_on(DWORD bit, DWORD say_command) {
+  outputs.queue_command(say_command);
   reader_command_links.set_reader_mode_bits(READER_MODE_STICKY, READER_MODES_CLEARED_BY_STICKY);
   sticky_state |= bit;
 }
+
+void say_sticky_shift_on() { outputs.speak_prompt(PROMPT_STICKY_SHIFT_ON, STICKY_PROMPT_LEVEL, 0); }
+void say_second_sticky_on() { outputs.speak_prompt(PROMPT_SECOND_STICKY_ON, STICKY_PROMPT_LEVEL, 0); }
 
 // The mode bit stays while the other sticky mode is on.
 void sticky_bit_off(DWORD bit) {
@@ -121,7 +132,7 @@ void sticky_bit_off(DWORD bit) {
 
 void toggle_sticky_shift() {
   if ((sticky_state & STICKY_SHIFT) == 0) {
-    sticky_mode_on(STICKY_SHIFT, PROMPT_STICKY_SHIFT_ON);
+    sticky_mode_on(STICKY_SHIFT, PHONE_SAY_STICKY_SHIFT);
     return;
   }
   outputs.speak_prompt(PROMPT_STICKY_SHIFT_OFF, STICKY_PROMPT_LEVEL, 0);
@@ -130,7 +141,7 @@ void toggle_sticky_shift() {
 
 void toggle_second_mode() {
   if ((sticky_state & STICKY_SECOND) == 0) {
-    sticky_mode_on(STICKY_SECOND, PROMPT_SECOND_STICKY_ON);
+    sticky_mode_on(STICKY_SECOND, PHONE_SAY_SECOND_STICKY);
     return;
   }
   sticky_bit_off(STICKY_SECOND);
@@ -300,6 +311,8 @@ constexpr STICKY_COMMAND_ROW command_table[] = {
     {PHONE_TAB_KEY, {plain_tab_key, shifted_tab_key, second_tab_key, both_tab_key}},
     {PHONE_TAP_KEY, {plain_tap_key, application_key, second_tap_key, cancel_quietly}},
     {PHONE_CLOSE_FRONT_WINDOW, {close_key, close_key, close_key, close_key}},
+    {PHONE_SAY_STICKY_SHIFT, {nothing, say_sticky_shift_on, nothing, say_sticky_shift_on}},
+    {PHONE_SAY_SECOND_STICKY, {nothing, nothing, say_second_sticky_on, say_second_sticky_on}},
 };
 
 }  // namespace
@@ -329,7 +342,27 @@ void cancel_sticky_modes(int announce) {
 void next_tab_page() { move_tab_page(SCAN_RIGHT, MODIFIER_LEFT_CTRL); }
 void previous_tab_page() { move_tab_page(SCAN_LEFT, MODIFIER_LEFT_CTRL | MODIFIER_LEFT_SHIFT); }
 
+namespace {
+
+// A dialog of the reader's own in front (its menu, the elements list, a box it shows) stands
+// over the program that the situation describes and has no title bar's button: it is closed as
+// its keys close it, the menu whole as by its left soft key, any other by Cancel. False when
+// the window in front is not one.
+bool closed_reader_dialog_in_front() {
+  HWND front = GetForegroundWindow();
+  if (front == nullptr || GetWindowLongW(front, DWL_DLGPROC) == 0) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(front, &process);
+  if (process != GetCurrentProcessId()) return false;
+  WPARAM command = front == reader_windows.menu_dialog ? COMMAND_SOFT_KEY_LEFT : IDCANCEL;
+  PostMessageW(front, WM_COMMAND, command, 0);
+  return true;
+}
+
+}  // namespace
+
 void close_front_window() {
+  if (closed_reader_dialog_in_front()) return;
   Area* area = active_window_area();
   FRONT_WINDOW front;
   if (!front_window(area, &front)) return;
@@ -360,6 +393,6 @@ LINKS_TABLE phone_action_outputs_table() {
   static constexpr LINK_ENTRY entries[] = {
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pass_key), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, press_virtual_key),
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pointer_event), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, speak_prompt),
-      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, stop_speech)};
+      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, stop_speech), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, queue_command)};
   return links_table("PHONE_ACTION_OUTPUTS", outputs, real_from_the_start, entries);
 }

@@ -25,6 +25,10 @@ enum PHONE_COMMAND : DWORD {
   PHONE_HOME_KEY = 839,
   PHONE_TAB_KEY = 840,
   PHONE_TAP_KEY = 841,
+  // The reader's own: a sticky mode turned on is said once the commands already queued have
+  // run, and only when they left it on.
+  PHONE_SAY_STICKY_SHIFT = 846,
+  PHONE_SAY_SECOND_STICKY = 847,
 };
 
 // Prompts of the sticky modes.
@@ -35,7 +39,10 @@ constexpr DWORD STICKY_PROMPT_LEVEL = 3;
 
 extern DWORD sticky_state;
 
-// Acts on commands 796 and 833 to 841 by the sticky state; ignores every other command.
+// Acts on commands 796, 833 to 841, 846 and 847 by the sticky state; ignores every other
+// command. A sticky mode turned on is not said at once: its word is left to a command queued
+// after the commands of the same key, so that a key whose next step uses the mode at once (the
+// device services, a tab page, going home) does not say it.
 void run_sticky_mode_command(DWORD command);
 // Clears both sticky bits and the mode bit; says sticky_shift_off when sticky shift was on and
 // `announce` is set.
@@ -47,8 +54,10 @@ void show_reader_popup_menu();
 HMENU make_reader_popup_menu();
 void next_tab_page();
 void previous_tab_page();
-// Closes or confirms the window in front: Escape on a menu, IDOK to a window with an OK
-// style or caption button, IDCANCEL to a framed pop-up, else a tap at the close button.
+// Closes or confirms the window in front: a dialog of the reader's own is closed (the menu by
+// its left soft key's command, any other by IDCANCEL); else Escape on a menu, IDOK to a window
+// with an OK style or caption button, IDCANCEL to a framed pop-up, else a tap at the close
+// button.
 void close_front_window();
 
 // Where the actions' keys, taps and speech go: the platform and the speech by default; tests
@@ -62,6 +71,8 @@ struct PHONE_ACTION_OUTPUTS {
   void (*pointer_event)(DWORD flags, long x, long y, DWORD data, ULONG_PTR extra);
   void (*speak_prompt)(int number, DWORD level, int mode);
   void (*stop_speech)();
+  // A special command queued to the reader window, behind those already queued.
+  void (*queue_command)(DWORD command);
 };
 const PHONE_ACTION_OUTPUTS& phone_action_outputs();
 // Null restores the defaults.

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <host/message_box_script.h>
+#include <host/module_resources.h>
 #include <host/power_status.h>
 #include <host/popup_menu_script.h>
 #include <host/restart_log.h>
@@ -55,6 +56,7 @@ void record_pointer(DWORD flags, long x, long y, DWORD, ULONG_PTR extra) {
 }
 void record_prompt(int number, DWORD level, int) { note("say " + std::to_string(number) + " level " + std::to_string(level)); }
 void record_stop() { note("stop speech"); }
+void record_queued(DWORD command) { note("queue " + std::to_string(command)); }
 void record_operation(DWORD operation, DWORD, DWORD, int, int) { note("operation " + std::to_string(operation)); }
 void record_virtual_focus(DWORD code) { note("virtual focus " + std::to_string(code)); }
 
@@ -70,8 +72,8 @@ DWORD mode_bits() { return reader_command_links.reader_mode_bits(); }
 class PhoneActions : public testing::Test {
  protected:
   void SetUp() override {
-    static constexpr PHONE_ACTION_OUTPUTS recorders = {record_key, record_virtual_key, record_pointer, record_prompt,
-                                                       record_stop};
+    static constexpr PHONE_ACTION_OUTPUTS recorders = {record_key,    record_virtual_key, record_pointer,
+                                                       record_prompt, record_stop,        record_queued};
     set_phone_action_outputs(&recorders);
     READER_COMMAND_LINKS commands = reader_command_links;
     commands.run_operation_and_speak = record_operation;
@@ -127,12 +129,12 @@ TEST_F(PhoneActions, EveryCommandInEveryStateSendsRunsAndSpeaksItsTableEntry) {
     DWORD state_after;
   };
   const Case cases[] = {
-      {837, 0, 0, 0, 0, "say 1152 level 3", 1},
+      {837, 0, 0, 0, 0, "queue 846", 1},
       {837, 1, 0, 0, 0, "say 1153 level 3", 0},
-      {837, 2, 0, 0, 0, "say 1152 level 3", 3},
+      {837, 2, 0, 0, 0, "queue 846", 3},
       {837, 3, 0, 0, 0, "say 1153 level 3", 2},
-      {838, 0, 0, 0, 0, "say 2669 level 3", 2},
-      {838, 1, 0, 0, 0, "say 2669 level 3", 3},
+      {838, 0, 0, 0, 0, "queue 847", 2},
+      {838, 1, 0, 0, 0, "queue 847", 3},
       {838, 2, 0, 0, 0, "stop speech", 0},
       {838, 3, 0, 0, 0, "stop speech", 1},
       {833, 0, 0, 0, 0, "", 0},
@@ -172,6 +174,15 @@ TEST_F(PhoneActions, EveryCommandInEveryStateSendsRunsAndSpeaksItsTableEntry) {
       {796, 1, 0, 0, 0, "key 1 mod 0", 0},
       {796, 2, 0, 0, 0, "key 1 mod 0", 0},
       {796, 3, 0, 0, 0, "key 1 mod 0", 0},
+      // A sticky mode's word, queued as it was turned on, is said while the mode is still on.
+      {846, 0, 0, 0, 0, "", 0},
+      {846, 1, 0, 0, 0, "say 1152 level 3", 1},
+      {846, 2, 0, 0, 0, "", 2},
+      {846, 3, 0, 0, 0, "say 1152 level 3", 3},
+      {847, 0, 0, 0, 0, "", 0},
+      {847, 1, 0, 0, 0, "", 1},
+      {847, 2, 0, 0, 0, "say 2669 level 3", 2},
+      {847, 3, 0, 0, 0, "say 2669 level 3", 3},
       {832, 1, 0, 0, 0, "", 1},
       {842, 2, 0, 0, 0, "", 2},
   };
@@ -202,7 +213,7 @@ TEST_F(PhoneActions, EveryCommandInEveryStateSendsRunsAndSpeaksItsTableEntry) {
 
 TEST_F(PhoneActions, StickyShiftThenPageUpPressesPageUpOnceAndEndsQuietly) {
   run_sticky_mode_command(PHONE_STICKY_SHIFT);
-  EXPECT_EQ(joined(), "say 1152 level 3");
+  EXPECT_EQ(joined(), "queue 846");
   EXPECT_EQ(mode_bits() & READER_MODE_STICKY, READER_MODE_STICKY);
   run_sticky_mode_command(PHONE_PAGE_UP);
   EXPECT_EQ(joined(), "vkey 33") << "no sticky_shift_off";
@@ -317,6 +328,60 @@ TEST_F(PhoneActions, CloseTheFrontWindowReadsTheWindowWhenTheAreaHasNoRecord) {
   area->window_record = record;
 }
 
+// The commands a test dialog got.
+std::vector<WPARAM> dialog_commands;
+INT_PTR CALLBACK recording_dialog(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND) dialog_commands.push_back(wParam);
+  return message == WM_INITDIALOG;
+}
+
+// A dialog of the reader's own in front stands over the program of the situation: it is
+// closed, not the program behind it tapped at its title bar; the reader menu by its left soft
+// key's command (closed whole, from any page), any other dialog by Cancel. A plain window of
+// the reader's in front leaves the choice to the situation's window.
+TEST_F(PhoneActions, CloseTheFrontWindowClosesTheReadersDialogInFront) {
+  host::resources::DialogScript script(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, u"Elements list");
+  HWND dialog = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(script.bytes().data()),
+                                           nullptr, recording_dialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND program = CreateWindowExW(0, u"static", u"Contacts", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                                 nullptr);
+  std::string point = std::to_string(GetSystemMetrics(SM_CXSCREEN) - 8) + ",8";
+  std::string tap = "move " + point + "; down " + point + "; up " + point;
+  struct Case {
+    const char* name;
+    HWND menu_dialog;
+    std::vector<WPARAM> commands;
+  };
+  const Case cases[] = {
+      {"the elements list, a dialog", nullptr, {IDCANCEL}},
+      {"the reader menu", dialog, {COMMAND_SOFT_KEY_LEFT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reader_windows.menu_dialog = c.menu_dialog;
+    situation(WINDOW, program);
+    SetForegroundWindow(dialog);
+    dialog_commands.clear();
+    close_front_window();
+    MSG message = {};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_EQ(dialog_commands, c.commands);
+    EXPECT_EQ(joined(), "") << "nothing tapped";
+    destroy_all_test_situations();
+  }
+  reader_windows.menu_dialog = nullptr;
+  HWND plain = CreateWindowExW(0, u"static", u"Reader", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  SetForegroundWindow(plain);
+  situation(WINDOW, program);
+  close_front_window();
+  EXPECT_EQ(joined(), tap) << "a plain window in front: the situation's window is closed at its title bar";
+  DestroyWindow(plain);
+  DestroyWindow(dialog);
+  DestroyWindow(program);
+}
+
 TEST_F(PhoneActions, TabPagesTapTheTabAreaOrPressControlTab) {
   situation(WINDOW, nullptr, true);
   next_tab_page();
@@ -377,6 +442,35 @@ TEST_F(PhoneActions, TheTapAtTheFocusTakesTheLeftEdgeOfTheCharacterAtTheTextPosi
   delete runs;
 }
 
+// A key's commands come queued one after the other, and a sticky mode's word is queued behind
+// them as the mode starts: a mode the key's next command uses at once (the device services'
+// pop-up, a page key, going home) is not said; a mode left on for the next key is.
+TEST_F(PhoneActions, AStickyModeIsSaidOnlyWhenTheKeysCommandsLeaveItOn) {
+  struct Case {
+    const char* name;
+    std::vector<DWORD> commands;  // as queued by the key, the queued word last
+    const char* said_last;
+  };
+  const Case cases[] = {
+      {"sticky shift alone", {PHONE_STICKY_SHIFT, PHONE_SAY_STICKY_SHIFT}, "say 1152 level 3"},
+      {"the second mode alone", {PHONE_STICKY_SECOND, PHONE_SAY_SECOND_STICKY}, "say 2669 level 3"},
+      {"the device services", {PHONE_STICKY_SECOND, PHONE_MENU_KEY, PHONE_SAY_SECOND_STICKY}, ""},
+      {"sticky shift, then Page Up", {PHONE_STICKY_SHIFT, PHONE_PAGE_UP, PHONE_SAY_STICKY_SHIFT}, ""},
+      {"the previous tab page",
+       {PHONE_STICKY_SHIFT, PHONE_STICKY_SECOND, PHONE_TAB_KEY, PHONE_SAY_STICKY_SHIFT, PHONE_SAY_SECOND_STICKY},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (DWORD command : c.commands) {
+      joined();
+      run_sticky_mode_command(command);
+    }
+    EXPECT_EQ(joined(), c.said_last);
+    cancel_sticky_modes(0);
+  }
+}
+
 // The situation install's cancel in hot-key mode 14 is this one, with the announcement.
 TEST_F(PhoneActions, TheInstalledCancelEndsStickyShiftWithItsAnnouncement) {
   set_filled_links(reader_device_links, set_reader_device_links, {fill_phone_action_links});
@@ -392,7 +486,7 @@ TEST_F(PhoneActions, TheInstalledCancelEndsStickyShiftWithItsAnnouncement) {
   focus_stage_links().cancel_sticky_modes();
   EXPECT_EQ(joined(), "") << "the second mode ends without a word";
   reader_device_links.run_sticky_mode_command(PHONE_STICKY_SHIFT);
-  EXPECT_EQ(joined(), "say 1152 level 3") << "the dispatcher's entry is the command table";
+  EXPECT_EQ(joined(), "queue 846") << "the dispatcher's entry is the command table";
   set_focus_stage_links(nullptr);
   set_reader_device_links(nullptr);
 }
