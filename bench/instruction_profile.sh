@@ -91,7 +91,7 @@ for line in open(blocks_path):
 
 by_function, by_library = collections.Counter(), collections.Counter()
 for path, blocks in per_file.items():
-    library = os.path.basename(path)
+    library = os.path.basename(path).removesuffix(' (deleted)')
     by_library[library] += sum(count for _, count in blocks)
     real = path if os.path.exists(path) else os.path.join(folder, library)
     functions = symbols_of(real) if os.path.exists(real) else []
