@@ -1,6 +1,7 @@
 // The remembered line: its sharing between readers and the growth of its arrays.
 #include "known_line.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <new>
@@ -25,7 +26,11 @@ RECT united(const RECT& a, const RECT& b) {
               a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
-size_t rounded(size_t bytes) { return (bytes + 7) / 8 * 8; }
+// Arrays start on 16 bytes, as the heap's blocks do: the characters copied to and from them
+// then line up with the copy's wide moves.
+constexpr size_t ARRAY_ALIGNMENT = 16;
+
+size_t rounded(size_t bytes) { return (bytes + ARRAY_ALIGNMENT - 1) / ARRAY_ALIGNMENT * ARRAY_ALIGNMENT; }
 
 // The arrays of `capacity` characters laid out in one block: text, points, characters, unions.
 struct Layout {
@@ -37,7 +42,7 @@ Layout layout_for(long capacity) {
   Layout at = {};
   at.points = rounded(n * sizeof(WCHAR));
   at.chars = at.points + rounded((n + 1) * sizeof(KnownPoint));
-  at.unions = at.chars + n * sizeof(MCHAR);
+  at.unions = at.chars + rounded(n * sizeof(MCHAR));
   at.total = at.unions + n * sizeof(RECT);
   return at;
 }
@@ -57,17 +62,18 @@ LineMemory* new_memory() {
   return memory;
 }
 
-// Room for `count` characters (a line that grows by a letter is not copied at every letter);
-// what is known is copied over. False when memory runs out.
+// Room for `count` characters and a quarter more (a line that grows by a letter is not copied
+// at every letter); what is known is copied over. False when memory runs out.
 bool make_room(LineMemory& memory, long count) {
   if (count <= memory.capacity) return true;
   long capacity = memory.capacity + memory.capacity / 2;
-  if (capacity < count) capacity = count;
+  if (capacity < count + count / 4) capacity = count + count / 4;
   if (capacity < FIRST_CAPACITY) capacity = FIRST_CAPACITY;
   Layout at = layout_for(capacity);
-  if (at.total > 0x7FFFFFFF) return false;
-  auto* block = static_cast<BYTE*>(qvl_new(static_cast<unsigned>(at.total)));
-  if (block == nullptr) return false;
+  if (at.total > 0x7FFFFFF0) return false;
+  void* storage = qvl_new(static_cast<unsigned>(at.total + ARRAY_ALIGNMENT - 1));
+  if (storage == nullptr) return false;
+  auto* block = static_cast<BYTE*>(storage) + (ARRAY_ALIGNMENT - reinterpret_cast<uintptr_t>(storage) % ARRAY_ALIGNMENT) % ARRAY_ALIGNMENT;
   auto* text = reinterpret_cast<WCHAR*>(block);
   auto* points = reinterpret_cast<KnownPoint*>(block + at.points);
   auto* chars = reinterpret_cast<MCHAR*>(block + at.chars);
@@ -82,7 +88,7 @@ bool make_room(LineMemory& memory, long count) {
     memcpy(unions + memory.first, memory.unions + memory.first, made * sizeof(RECT));
   }
   qvl_delete(memory.storage);
-  memory.storage = block;
+  memory.storage = storage;
   memory.capacity = capacity;
   memory.text = text;
   memory.points = points;
