@@ -47,14 +47,6 @@ class OwnerDrawnScreens : public ReaderOnThePhone {
     phone::stop_situation_view();
     ReaderOnThePhone::TearDown();
   }
-  // Moves the reading cursor down, a line at a time, until a line says `text`.
-  std::vector<std::string> down_to(const std::string& text) {
-    for (int move = 0; move < 12; ++move) {
-      std::vector<std::string> said = after("key down");
-      if (holds(said, text)) return said;
-    }
-    return {};
-  }
   // Puts a program of the build into the device's test folder.
   void install_test_program(const std::string& file) {
     std::ifstream built(host::testing::built_binaries() / file, std::ios::binary);
@@ -96,20 +88,23 @@ TEST_F(OwnerDrawnScreens, TheAgendasButtonsAndArrowsAndTheSymbolFontsControlsAre
       << tree;
 
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
-  // Taking the reading cursor names the mode first; the title the agenda draws is read with
-  // its text, once.
-  std::vector<std::string> screen = after("key enter");
-  ASSERT_FALSE(screen.empty());
-  EXPECT_EQ(screen.front(), "reading cursor") << shown(screen);
-  EXPECT_EQ(std::count(screen.begin(), screen.end(), "Agenda"), 1) << shown(screen);
-  auto caption = std::find(screen.begin(), screen.end(), "Actions");
-  ASSERT_NE(caption, screen.end()) << shown(screen);
-  EXPECT_EQ(std::vector<std::string>(caption, std::min(caption + 4, screen.end())),
-            (std::vector<std::string>{"Actions", "arrow down", "Delete", "New"}))
-      << shown(screen);
-  EXPECT_FALSE(holds(screen, "arrow up")) << shown(screen);
-  EXPECT_TRUE(holds(down_to("horizontal"), "horizontal"));
-  EXPECT_TRUE(holds(down_to("arrow down"), "arrow down"));
+  // Taking the reading cursor names the mode first, then the focus, the highlighted appointment's
+  // time. Down reads on line by line: the rows, then the group's caption before its members,
+  // the scroll bar by its orientation (its arrow buttons are part of it), the down arrow by its
+  // direction and the buttons by their texts.
+  EXPECT_EQ(after("key enter"), (std::vector<std::string>{"reading cursor", "09:00"}));
+  std::vector<std::string> walked;
+  for (int move = 0; move < 16 && (walked.empty() || walked.back() != "New"); ++move) {
+    std::vector<std::string> said = after("key down");
+    walked.push_back(said.empty() ? "" : said.back());
+  }
+  auto caption = std::find(walked.begin(), walked.end(), "Actions");
+  ASSERT_NE(caption, walked.end()) << shown(walked);
+  EXPECT_EQ(std::vector<std::string>(caption, walked.end()),
+            (std::vector<std::string>{"Actions", "horizontal", "arrow down", "Delete", "New"}))
+      << shown(walked);
+  EXPECT_FALSE(holds(walked, "arrow up")) << shown(walked);
+  EXPECT_FALSE(holds(walked, "Agenda")) << "the title band lies above the focus: " << shown(walked);
 
   // The symbol font's program: a checked check box, a selected radio button and a close glyph,
   // each control's glyphs drawn one over the other. The check box and the radio button say their

@@ -1,9 +1,11 @@
 // The reader's own windows in front of a program on the phone: the reader menu's About is a
-// message box drawn on the screen, said by its title, and closed by Enter, the menu then said
-// again; the elements list covers the program with its own background, its sort box does not
-// stand open over its buttons, and asked again while in front it says its title and focus; the
-// menu's application information closes with Back.
+// message box drawn on the screen, said by its title, its text and its button, and closed by
+// Enter or Back, the menu then said again; the elements list covers the program with its own
+// background, its sort box does not stand open over its buttons, and asked again while in front
+// it says its title and focus; the menu's application information closes with Back.
 #include "reader_on_the_phone.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,8 +33,17 @@ TEST_F(ReaderOnThePhone, AboutIsABoxOnTheScreenAndTheElementsListCoversTheProgra
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   EXPECT_EQ(after("key softleft"), (std::vector<std::string>{"Screen reader", "1", "speech"}));
   EXPECT_EQ(after("key softright"), phone_test::list_row_said("about", 1, 2));
-  // About: the box comes to the front with the reader's name and version and its OK button.
-  EXPECT_EQ(after("key enter"), std::vector<std::string>{"About the screen reader"});
+  // About: the box comes to the front with the reader's name and version and its OK button, and
+  // is said whole: its title, its text and its button, and nothing of the menu behind it.
+  std::vector<std::string> about = after("key enter");
+  ASSERT_FALSE(about.empty());
+  EXPECT_EQ(about.front(), "About the screen reader") << shown(about);
+  EXPECT_EQ(std::count(about.begin(), about.end(), "About the screen reader"), 1) << shown(about);
+  for (const char* text : {"Sayro", "Version ", "Powered by Quorvel.", "Copyright"})
+    EXPECT_TRUE(holds(about, text)) << text << " in " << shown(about);
+  EXPECT_EQ(about.back(), "OK") << shown(about);
+  for (const char* behind : {"speech", "about", "voice settings"})
+    EXPECT_FALSE(holds(about, behind)) << "the menu behind the box: " << shown(about);
   HWND box = GetForegroundWindow();
   EXPECT_EQ(text_of(box), "About the screen reader");
   std::vector<std::string> texts = child_texts(box);
@@ -43,6 +54,13 @@ TEST_F(ReaderOnThePhone, AboutIsABoxOnTheScreenAndTheElementsListCoversTheProgra
   EXPECT_EQ(after("key enter"), (std::vector<std::string>{"Screen reader", "1", "speech"}));
   EXPECT_FALSE(IsWindow(box));
   EXPECT_EQ(text_of(GetForegroundWindow()), "Screen reader");
+  // Back closes it as well, said whole again when it opens.
+  EXPECT_EQ(after("key softright"), phone_test::list_row_said("about", 1, 2));
+  about = after("key enter");
+  EXPECT_TRUE(holds(about, "Sayro")) << shown(about);
+  box = GetForegroundWindow();
+  EXPECT_EQ(after("key back"), (std::vector<std::string>{"Screen reader", "1", "speech"}));
+  EXPECT_FALSE(IsWindow(box));
   after("key softleft");  // the menu closes
 
   EXPECT_TRUE(holds(after("start \\Windows\\settings.exe"), "Vibrate"));

@@ -10,13 +10,13 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 // On the line "Monday 14 December", Right and Left say the character reached and not the line;
 // a blank says "space" (the table's blanks are described even though the synthesiser could
 // say them, as silence); at the line's last character Right says the line ends, and Down then
-// reads the next line (the first appointment's time, whole).
+// reads the next line (the first appointment's time, whole). The cursor is taken on the focus,
+// the first appointment's time; Up reaches the date line above it.
 TEST_F(ReaderOnThePhone, MovesByCharacterSayTheCharacterReachedAndTheLinesEnd) {
   after("start \\Program Files\\Agenda\\agenda.exe");
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   after("key enter");
-  after("key down");
-  std::vector<std::string> line = after("key down");
+  std::vector<std::string> line = after("key up");
   ASSERT_GE(line.size(), 3u) << shown(line);
   ASSERT_EQ(std::vector<std::string>(line.end() - 3, line.end()),
             (std::vector<std::string>{"Monday ", "14", "December"}));

@@ -2,7 +2,8 @@
 // menu tree and the reader says its first row; Down says the next; a check box row changes its
 // option, which the settings file holds once the menu has closed; Back goes one level up, and
 // Back at the top closes the menu and the reader says the window behind it. Opened again, the
-// speech item's choice "speech off" is said and then nothing more.
+// speech item's page opens on the choice in force, "speech on"; "speech off" chosen by its digit
+// is said, and then nothing more.
 #include <fstream>
 #include <iterator>
 
@@ -52,8 +53,8 @@ TEST_F(ReaderOnThePhone, TheSoftKeyOpensTheMenuWhoseRowsAreSaidAndBackClosesIt) 
   // Speech off from the menu: the choice is said, then nothing more.
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   after("key softleft");
-  std::vector<std::string> choices = after("key 1");
-  EXPECT_TRUE(holds(choices, "speech off")) << shown(choices);
+  EXPECT_EQ(after("key 1"), (std::vector<std::string>{"speech", "2", "speech on", "radio button selected"}))
+      << "the speech page opens on the choice in force";
   std::vector<std::string> chosen = after("key 1");
   EXPECT_EQ(chosen, std::vector<std::string>{"speech off"});
   EXPECT_EQ(after("key down"), std::vector<std::string>{}) << "silence";

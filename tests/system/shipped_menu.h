@@ -44,15 +44,22 @@ inline std::vector<ShippedMenuRow> shipped_menu_rows(DWORD node) {
   return rows;
 }
 
-// The item's name: the prompt "S_MENU_NAME" followed by its id in lower-case hexadecimal in
-// tools/install_data/english_prompts.txt; empty when it has none.
-inline std::string shipped_menu_name(DWORD id) {
-  char label[32];
-  std::snprintf(label, sizeof label, "S_MENU_NAME%lx = ", static_cast<unsigned long>(id));
+// The text tools/install_data/english_prompts.txt gives the prompt of that label; empty when it
+// has none.
+inline std::string shipped_prompt(const std::string& label) {
+  std::string key = label + " = ";
   std::istringstream source(source_file("tools/install_data/english_prompts.txt"));
   for (std::string line; std::getline(source, line);)
-    if (line.rfind(label, 0) == 0) return line.substr(std::string(label).size());
+    if (line.rfind(key, 0) == 0) return line.substr(key.size());
   return {};
+}
+
+// The item's name: the prompt "S_MENU_NAME" followed by its id in lower-case hexadecimal; empty
+// when it has none.
+inline std::string shipped_menu_name(DWORD id) {
+  char label[32];
+  std::snprintf(label, sizeof label, "S_MENU_NAME%lx", static_cast<unsigned long>(id));
+  return shipped_prompt(label);
 }
 
 }  // namespace phone_test

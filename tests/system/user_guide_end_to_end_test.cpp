@@ -470,11 +470,8 @@ TEST_F(UserGuideKeys, HomeInTheReaderMenuGoesToItsFirstPage) {
 }
 
 // The reading cursor taken with Enter in the reader key's mode starts on the focus, the list's
-// highlighted row, as the guide says. Known wrong until mended: it starts at the window's top
-// and reads the window from there (the reading cursor's walks on the phone are written for
-// that start); the test fails once it starts on the focus, so that it is turned round then.
-constexpr bool READING_CURSOR_START_KNOWN_WRONG = true;
-
+// highlighted row, as the guide says, not at the window's top; Down then reads on from the row
+// below it.
 TEST_F(UserGuideKeys, TheReadingCursorStartsOnTheFocus) {
   play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
   heard();
@@ -485,11 +482,12 @@ TEST_F(UserGuideKeys, TheReadingCursorStartsOnTheFocus) {
   ASSERT_FALSE(taken.empty());
   EXPECT_EQ(taken.front(), "reading cursor");
   EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_READING_CURSOR));
-  bool on_the_focus = holds(taken, "Ben Carter") && !holds(taken, "Anna Berger");
-  if (READING_CURSOR_START_KNOWN_WRONG)
-    EXPECT_FALSE(on_the_focus) << "known wrong, and now starts on the focus: turn the test round";
-  else
-    EXPECT_TRUE(on_the_focus) << "not the window's top: " << shown(taken);
+  EXPECT_TRUE(holds(taken, "Ben Carter")) << shown(taken);
+  for (const char* elsewhere : {"Contacts", "Anna Berger", "Clara Dunn"})
+    EXPECT_FALSE(holds(taken, elsewhere)) << "not the window's top: " << shown(taken);
+  std::vector<std::string> next = after("key down");
+  std::cout << "then down: " << joined(next) << std::endl;
+  EXPECT_EQ(phone_test::line_reached(next), "Clara Dunn") << shown(next);
 }
 
 }  // namespace

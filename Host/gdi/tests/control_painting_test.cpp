@@ -7,6 +7,8 @@
 
 #include "kernel/internal/clock.h"
 
+#include <host/message_box_script.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -262,6 +264,66 @@ TEST_F(ControlPainting, EditDrawsItsTextAndPlacesTheCaretAfterTheCharactersBefor
   ReleaseDC(edit, dc);
   EXPECT_EQ(1 + ab.cx, caret.x);
   EXPECT_EQ(1, caret.y);
+}
+
+// A message box shown on the phone covers all of its window: its title band and frame too, in
+// its own colour with its title drawn, so that nothing of what lay behind it shows through.
+DWORD WINAPI ask_about(LPVOID) {
+  MessageBoxW(nullptr, u"Sayro\r\nVersion 1.0", u"About the screen reader", MB_OK);
+  return 0;
+}
+
+// How many pixels of the screen's rectangle have `colour`.
+int count_on_screen(const host::Screen& screen, const RECT& r, COLORREF colour) {
+  int found = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) found += screen.at(x, y) == rgb(colour);
+  return found;
+}
+
+TEST_F(ControlPainting, AMessageBoxCoversWhatLayBehindItWithItsTitleBand) {
+  DestroyWindow(parent_);
+  parent_ = nullptr;
+  {
+    gdi_test::ScreenDc screen;
+    RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    HBRUSH behind = CreateSolidBrush(red);
+    FillRect(screen, &all, behind);
+    DeleteObject(behind);
+  }
+  host::show_message_boxes(true);
+  HANDLE thread = CreateThread(nullptr, 0, ask_about, nullptr, 0, nullptr);
+  HWND box = nullptr;
+  for (int tries = 0; tries < 2000 && box == nullptr; ++tries) {
+    HWND found = FindWindowW(nullptr, u"About the screen reader");
+    if (found != nullptr && IsWindowVisible(found)) box = found;
+    else Sleep(1);
+  }
+  ASSERT_NE(box, nullptr);
+  RECT outer{};
+  GetWindowRect(box, &outer);
+  POINT client{0, 0};
+  ClientToScreen(box, &client);
+  ASSERT_GT(client.y, outer.top) << "the box has a title band";
+  // Painting runs on the box's own thread: the screen is looked at once it has painted (a
+  // safety limit only).
+  host::Screen shot = capture();
+  for (int tries = 0; tries < 2000 && count_on_screen(shot, outer, red) != 0; ++tries) {
+    Sleep(1);
+    shot = capture();
+  }
+  EXPECT_EQ(count_on_screen(shot, outer, red), 0) << "what lay behind shows through the box";
+  EXPECT_GT(count_on_screen(shot, {outer.left, outer.top, outer.right, client.y}, black), 0) << "its title";
+  EXPECT_EQ(count_on_screen(shot, {outer.left - 1, outer.top, outer.left, outer.bottom}, red), outer.bottom - outer.top)
+      << "the screen beside the box is left as it was";
+
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  HWND focus = GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info) ? info.hwndFocus : nullptr;
+  PostMessageW(focus != nullptr ? focus : box, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  host::show_message_boxes(false);
 }
 
 class Caret : public ControlPainting {};

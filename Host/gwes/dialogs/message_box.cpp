@@ -1,8 +1,9 @@
 // MessageBoxW: a test's queued answer answers at once; otherwise, once the phone has asked for
-// message boxes to be shown, the box appears on the screen as a modal dialog (its title, its
-// text, its buttons, the default one focused) and the keys answer it: Enter the focused button,
-// Left and Right move between the buttons, Back the box's cancelling answer (Cancel, else No,
-// else its only button). Without either the box answers with its default button unseen.
+// message boxes to be shown, the box appears on the screen as a modal dialog (its title band,
+// drawn by the box itself, its text, its buttons, the default one focused) and the keys answer
+// it: Enter the focused button, Left and Right move between the buttons, Back the box's
+// cancelling answer (Cancel, else No, else its only button). Without either the box answers
+// with its default button unseen.
 #include "kernel/internal/call_trace.h"
 #include <host/message_box_script.h>
 #include <host/module_resources.h>
@@ -116,8 +117,52 @@ void lay_out_box(HWND dialog, const ShownBox& box) {
                BUTTON_HEIGHT, FALSE);
 }
 
+// The box's own brush: the one its colour message gives, else the static colour, as the dialog
+// manager fills the client area with.
+HBRUSH box_brush(HWND dialog, HDC dc) {
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(dialog)));
+  return brush != nullptr ? brush : GetSysColorBrush(COLOR_STATIC);
+}
+
+// The box draws its frame and its title band itself, in its own colour with the title, so that
+// the whole box covers what lay behind it: left bare, the screen behind shows through (a list's
+// highlighted row, a menu's text), and a reader takes that for part of the box. No frame line:
+// a drawn frame around the box's texts would stand for a group of its own.
+void paint_frame_and_title(HWND dialog) {
+  RECT outer{}, client{};
+  GetWindowRect(dialog, &outer);
+  GetClientRect(dialog, &client);
+  POINT origin{0, 0};
+  ClientToScreen(dialog, &origin);
+  OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
+  RECT whole{0, 0, outer.right - outer.left, outer.bottom - outer.top};
+  HDC dc = GetWindowDC(dialog);
+  if (dc == nullptr) return;
+  HBRUSH brush = box_brush(dialog, dc);
+  const RECT bands[] = {{0, 0, whole.right, client.top},
+                        {0, client.bottom, whole.right, whole.bottom},
+                        {0, client.top, client.left, client.bottom},
+                        {client.right, client.top, whole.right, client.bottom}};
+  for (const RECT& band : bands) FillRect(dc, &band, brush);
+  WCHAR title[256] = {};
+  GetWindowTextW(dialog, title, 256);
+  RECT title_band{client.left + BOX_MARGIN, 0, client.right - BOX_MARGIN, client.top};
+  auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  HGDIOBJ before = font != nullptr ? SelectObject(dc, font) : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_STATICTEXT));
+  DrawTextW(dc, title, -1, &title_band, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (before != nullptr) SelectObject(dc, before);
+  ReleaseDC(dialog, dc);
+}
+
 INT_PTR CALLBACK box_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    // The frame and title first; the dialog manager then fills the client area.
+    case WM_ERASEBKGND:
+      paint_frame_and_title(dialog);
+      return FALSE;
     case WM_INITDIALOG: {
       const auto* box = reinterpret_cast<const ShownBox*>(lparam);
       SetWindowLongW(dialog, GWL_USERDATA, static_cast<LONG>(box->type));

@@ -6,13 +6,17 @@
 #include "applications.h"
 #include "area.h"
 #include "area_types.h"
+#include "focus.h"
+#include "focus_announcement.h"
 #include "focus_info.h"
+#include "link_orders.h"
 #include "navigation.h"
 #include "navigation_internal.h"
 #include "reader_settings.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
 #include "settings_schema.h"
+#include "text_runs.h"
 
 int cursor_rechoice_active = 0;
 
@@ -153,6 +157,46 @@ void clear_caret_marks(ReaderSituation* rs) {
     if (VirtualFocus* c = cursor_of(e)) c->mode &= ~CURSOR_CARET_MARK;
 }
 
+bool has_surface(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
+
+bool meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The first TEXT segment with text among the area's members in reading order that meets the
+// place, looking into members of members; null for none.
+Area* first_text_meeting(Area* area, const RECT& place) {
+  for (Area* member = area->links[ORDER_READING].first_child; member != nullptr;
+       member = member->links[ORDER_READING].next) {
+    if (member->type == TEXT) {
+      if (area_has_text(member) && meets(member->loc.rectangle, place)) return member;
+      continue;
+    }
+    if (Area* found = first_text_meeting(member, place)) return found;
+  }
+  return nullptr;
+}
+
+// The cursor the user takes goes to the focus: to the first text of the focus area that lies
+// on the focus (a list's highlighted row: its name), else to the focus's own place, and says
+// that line; Down then reads on from the line below. Without a focus it stays where it was
+// made, at the window's top, and reads the window from there.
+void put_cursor_on_focus(ReaderSituation* rs) {
+  Focus* focus = rs->chosen_focus;
+  Area* focus_area = rs->current_info.focus_area;
+  if (rs->current_cursor == nullptr || focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS) != 0 ||
+      focus_area == nullptr)
+    return;
+  const RECT& focus_place = rs->current_info.loc.rectangle;
+  Area* text = has_surface(focus_place) ? first_text_meeting(focus_area, focus_place)
+                                        : find_first_text_segment(focus_area);
+  RECT place = text != nullptr ? text->loc.rectangle : focus_place;
+  if (!has_surface(place)) place = focus_area->loc.rectangle;
+  if (!has_surface(place)) return;
+  rs->current_cursor->move_to_point(rs, POINT{place.left, (place.top + place.bottom) / 2});
+  rs->movement_unit = UNIT_LINE;  // the line, even when the cursor was on it already
+}
+
 // The follow codes that set the cursor; 1 when the result is 6 whatever changed.
 bool apply_follow_code(ReaderSituation* rs, DWORD code) {
   switch (code) {
@@ -163,7 +207,9 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
       return true;
     case 1:
       set_choice(rs, 1);
-      choose_cursor(rs, 1);
+      // A window's cursor starts on the focus; a cursor that claims the focus (a web page's, a
+      // field's reader) keeps its own place.
+      if (choose_cursor(rs, 1) == 1) put_cursor_on_focus(rs);
       return false;
     case 2: cycle_chosen(rs); return false;
     case 3: case 4: case 7: case 8: case 9: case 10:

@@ -152,9 +152,12 @@ class NavigationFixture : public testing::Test {
 
   // The contacts list as the current situation with a scripted cursor over the window, in
   // reading mode 1 (chosen by the user).
-  ReaderSituation* arrive(int focused_row = 4) {
+  ReaderSituation* arrive(int focused_row = 4) { return arrive_in(contacts_with_names(focused_row)); }
+
+  // The same with areas of the test's own added to the contacts list.
+  ReaderSituation* arrive_in(const TestSituationSpec& spec) {
     cursor_offered = nullptr;  // the last situation's cursors went with it
-    built = build_test_situation(contacts_with_names(focused_row));
+    built = build_test_situation(spec);
     link_reading_order(built.area(0), {built.area(1), built.area(6)});
     link_reading_order(built.area(1), {built.area(2), built.area(3), built.area(4), built.area(5)});
     take_new_situation(built.situation);

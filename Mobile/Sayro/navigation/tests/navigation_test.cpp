@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "focus_announcement.h"
 #include "navigation_fixture.h"
 #include "detect_filter.h"
 #include "action_executor.h"
@@ -272,6 +273,56 @@ TEST_F(Navigation, FollowCodesChooseTheCursorAndTheMode) {
     EXPECT_EQ(set_reading_cursor(rs, c.code), c.want_result);
     EXPECT_EQ(rs->mode_flags, c.want_flags);
     EXPECT_EQ(rs->current_cursor, cursors[c.want_cursor]);
+    release_reader_situations();
+  }
+}
+
+// The cursor the user takes (follow code 1) starts on the focus, at the left and middle of the
+// first text of the focus area that lies on the focus (a window's title above it is passed
+// over), else of the focus's place, else of the focus area, and says the line; a cursor that
+// claims the focus (a page's, a field's reader) is not moved, nor is the cursor of a window
+// without a focus, which reads the window from its top.
+TEST_F(Navigation, TheCursorTakenByTheUserStartsOnTheFocus) {
+  struct Case {
+    const char* name;
+    int focused_row;
+    int focus_area;
+    bool row_text;
+    RECT focus_place;
+    DWORD cursor_mode;
+    DWORD focus_state;
+    POINT want_point;
+  } cases[] = {
+      {"on the row's text", 4, 4, true, {0, 60, 240, 80}, 0, 0, {8, 70}},
+      {"on the window's text that lies on the focus", 4, 0, true, {0, 60, 240, 80}, 0, 0, {8, 70}},
+      {"on the focus in a row without a text", 3, 3, false, {4, 42, 200, 58}, 0, 0, {4, 50}},
+      {"on the row when the focus has no place", 3, 3, false, {}, 0, 0, {0, 50}},
+      {"a cursor that claims the focus keeps its place", 4, 4, true, {0, 60, 240, 80}, VF_CLAIMS_FOCUS, 0,
+       {-1, -1}},
+      {"without a focus the cursor stays at the top", 4, 0, true, {0, 0, 240, 320}, 0, FOCUS_STATUS_NO_FOCUS,
+       {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSituationSpec spec = contacts_with_names(c.focused_row);
+    spec.areas.push_back({TEXT, 4, {8, 62, 60, 78}, u"Carl"});
+    spec.areas.push_back({TEXT, 0, {0, 0, 100, 18}, u"Contacts"});
+    ReaderSituation* rs = arrive_in(spec);
+    link_reading_order(built.area(0), {built.area(8), built.area(1), built.area(6)});
+    if (c.row_text) link_reading_order(built.area(4), {built.area(7)});
+    focus_on(rs, c.focus_area);
+    rs->current_info.loc.rectangle = c.focus_place;
+    ASSERT_NE(rs->chosen_focus, nullptr);
+    rs->chosen_focus->state |= c.focus_state;
+    cursor->mode = c.cursor_mode;
+    rs->mode_flags = 0;
+    rs->movement_unit = UNIT_FIRST_CHAR;
+    EXPECT_EQ(set_reading_cursor(rs, 1), 6);
+    EXPECT_EQ(rs->current_cursor, cursor);
+    EXPECT_EQ(cursor->point.x, c.want_point.x);
+    EXPECT_EQ(cursor->point.y, c.want_point.y);
+    bool moved = c.want_point.x >= 0;
+    EXPECT_EQ(rs->movement_unit, moved ? UNIT_LINE : UNIT_FIRST_CHAR) << "a moved cursor says its line";
     release_reader_situations();
   }
 }

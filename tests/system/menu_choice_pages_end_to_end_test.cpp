@@ -1,0 +1,173 @@
+// The reader menu's choice pages on the phone, reached by the guide's keys (the reader key, the
+// left soft key, the rows' digits): a page opens on the choice in force, said with its title
+// and its state; Down and Up move through the choices, each said with its state, Down past the
+// last going round to the first; a digit or Enter chooses, and the page opens on the new choice
+// afterwards, the choice being the setting in force (the speed dial says it, the settings file
+// holds the command timeout). The first page's More row leads to a page of one row, where Down
+// moves nothing and the key is named. Names come from the shipped menu tree and prompts.
+#include "installed_keys.h"
+#include "reader_on_the_phone.h"
+#include "settings_file_fields.h"
+#include "shipped_menu.h"
+
+namespace {
+
+using phone_test::ShippedMenuRow;
+
+constexpr DWORD KEYS_AND_TIMING_NODE = 3;
+constexpr DWORD VOLUME_ITEM = 13;
+constexpr DWORD SPEED_ITEM = 14;
+constexpr DWORD COMMAND_TIMEOUT_ITEM = 135;
+constexpr DWORD CLOSE_THE_READER_ITEM = 26;
+constexpr int ROWS_PER_PAGE = 9;
+
+// The command timeout in the reader's global settings file.
+constexpr uint16_t FIELD_COMMAND_TIMEOUT = 2915;
+constexpr char GLOBAL_SETTINGS_FILE[] = "Program Files/Pellor/Sayro/Settings/controls.ucp";
+
+const std::string SELECTED = "radio button selected";
+const std::string NOT_SELECTED = "radio button not selected";
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+// A choice page: the items that lead to it from the menu's first page (the last is the page's
+// own item), the names its rows show ("" for a row that shows only its digit), the row chosen as
+// the phone is installed and the row the test chooses (by its digit, or by Down and Enter).
+struct ChoicePage {
+  std::vector<DWORD> path;
+  std::vector<std::string> choices;
+  int installed;
+  int chosen;
+  bool by_enter;
+};
+
+std::vector<std::string> command_timeout_names() {
+  std::vector<std::string> names;
+  for (int value = 1; value <= 6; ++value)
+    names.push_back(phone_test::shipped_prompt("S_Sayro_command_timeout" + std::to_string(value)));
+  return names;
+}
+
+// Volume and speed show their nine choices by digit alone; the command timeout by its times.
+const ChoicePage pages[] = {
+    {{VOLUME_ITEM}, std::vector<std::string>(ROWS_PER_PAGE), 7, 3, false},
+    {{SPEED_ITEM}, std::vector<std::string>(ROWS_PER_PAGE), 2, 3, true},
+    {{KEYS_AND_TIMING_NODE, COMMAND_TIMEOUT_ITEM}, command_timeout_names(), 4, 6, false},
+};
+
+// The digit that opens each item of the path, from the menu's first page on.
+std::vector<std::string> digits_to(const ChoicePage& page) {
+  std::vector<std::string> digits;
+  DWORD node = phone_test::SETTINGS_MENU_NODE;
+  for (DWORD item : page.path) {
+    for (const ShippedMenuRow& row : phone_test::shipped_menu_rows(node))
+      if (row.id == item) digits.push_back(std::to_string(row.digit));
+    node = item;
+  }
+  return digits;
+}
+
+std::string title_of(const ChoicePage& page) { return phone_test::shipped_menu_name(page.path.back()); }
+
+// A row reached: its digit, its name where it shows one, its state.
+std::vector<std::string> row_said(const ChoicePage& page, int row, bool selected) {
+  std::vector<std::string> said{std::to_string(row)};
+  if (!page.choices[row - 1].empty()) said.push_back(page.choices[row - 1]);
+  said.push_back(selected ? SELECTED : NOT_SELECTED);
+  return said;
+}
+
+// The page opened: its title, then the row of the choice in force.
+std::vector<std::string> opening(const ChoicePage& page, int row) {
+  std::vector<std::string> said{title_of(page)};
+  std::vector<std::string> rest = row_said(page, row, true);
+  said.insert(said.end(), rest.begin(), rest.end());
+  return said;
+}
+
+// The row Down reaches from `row`: the next, and past the last the first.
+int row_below(const ChoicePage& page, int row) { return row % static_cast<int>(page.choices.size()) + 1; }
+
+class MenuChoicePages : public phone_test::ReaderOnThePhone {
+ protected:
+  void SetUp() override {
+    ReaderOnThePhone::SetUp();
+    reader_key_ = phone_test::reader_key_name(root_.path());
+  }
+
+  // The menu opened by the reader key and the left soft key, on its first page.
+  void open_menu() {
+    EXPECT_EQ(after("key " + reader_key_), std::vector<std::string>{"Smart keys mode."});
+    after("key softleft");
+  }
+
+  // The page opened by its digits from the menu's first page; what its last digit made said.
+  std::vector<std::string> open_page(const ChoicePage& page) {
+    open_menu();
+    std::vector<std::string> said;
+    for (const std::string& digit : digits_to(page)) said = after("key " + digit);
+    return said;
+  }
+
+  // The speed dial's words for the speed in force (the dial stays open until Back).
+  std::vector<std::string> speed_dial_says() {
+    after("key " + reader_key_);
+    after("key 5");
+    std::vector<std::string> said = after("key softright");
+    after("key back");
+    return said;
+  }
+
+  std::string reader_key_;
+};
+
+TEST_F(MenuChoicePages, EachOpensOnItsChoiceMovesThroughThemAndChoosesTheSetting) {
+  ASSERT_NE(reader_key_, "") << "the installed hot-key file binds a keypad key to the reader key";
+  for (const ChoicePage& page : pages) {
+    std::string name = title_of(page);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(digits_to(page).size(), page.path.size()) << "the shipped menu leads to the page";
+    ASSERT_FALSE(name.empty());
+
+    EXPECT_EQ(open_page(page), opening(page, page.installed)) << "opened on the choice in force";
+    EXPECT_EQ(after("key down"), row_said(page, row_below(page, page.installed), false)) << "Down";
+    EXPECT_EQ(after("key up"), row_said(page, page.installed, true)) << "Up";
+
+    if (page.by_enter) {
+      ASSERT_EQ(page.chosen, row_below(page, page.installed));
+      EXPECT_EQ(after("key down"), row_said(page, page.chosen, false));
+      EXPECT_EQ(after("key enter"), std::vector<std::string>{SELECTED}) << "Enter chooses the row reached";
+    } else {
+      EXPECT_EQ(after("key " + std::to_string(page.chosen)), row_said(page, page.chosen, true))
+          << "the digit chooses its row";
+    }
+    after("key softleft");  // the menu closes
+
+    EXPECT_EQ(open_page(page), opening(page, page.chosen)) << "opened again on the choice made";
+    EXPECT_EQ(after("key down"), row_said(page, row_below(page, page.chosen), false)) << "Down from the choice";
+    EXPECT_EQ(after("key up"), row_said(page, page.chosen, true)) << "Up back to it";
+    after("key softleft");
+  }
+
+  // The settings in force are those chosen.
+  std::vector<std::string> speed = speed_dial_says();
+  EXPECT_TRUE(holds(speed, "speed") && holds(speed, "3")) << "the speed dial says the speed chosen: " << shown(speed);
+  auto stored = phone_test::stored_fields(root_.path() / GLOBAL_SETTINGS_FILE, FIELD_COMMAND_TIMEOUT);
+  ASSERT_TRUE(stored.has_value()) << "the reader's global settings file";
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ(stored->front().value, std::string(1, '\x06')) << "the command timeout saved as ten seconds";
+}
+
+TEST_F(MenuChoicePages, TheMorePagesOneRowIsSaidAndDownThereOnlyNamesTheKey) {
+  std::vector<ShippedMenuRow> first_page = phone_test::shipped_menu_rows(phone_test::SETTINGS_MENU_NODE);
+  ASSERT_EQ(first_page.size(), static_cast<size_t>(ROWS_PER_PAGE + 1)) << "one row beyond the first page";
+  ASSERT_EQ(first_page.back().id, CLOSE_THE_READER_ITEM);
+  open_menu();
+  EXPECT_EQ(after("key 0"), (std::vector<std::string>{"1", phone_test::shipped_menu_name(CLOSE_THE_READER_ITEM)}));
+  EXPECT_EQ(after("key down"), std::vector<std::string>{"Down"});
+  EXPECT_EQ(after("key up"), std::vector<std::string>{"Up"});
+  EXPECT_EQ(after("key back"), (std::vector<std::string>{"0", "more"})) << "Back: the first page, on More";
+  after("key softleft");
+}
+
+}  // namespace
