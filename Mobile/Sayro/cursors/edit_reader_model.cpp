@@ -214,7 +214,7 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   LineMemory* memory = known_line.begin(count);
   if (memory == nullptr) return nullptr;
   MSTRING* line = model_known_line(*memory, text, skip, count);
-  known_line.done();
+  KnownLine::done(memory);
   return line;
 }
 

@@ -121,11 +121,14 @@ LineMemory* KnownLine::begin(long count) {
     return nullptr;
   }
   memory_->in_use = true;
+  ++memory_->references;
   return memory_;
 }
 
-void KnownLine::done() {
-  if (memory_ != nullptr) memory_->in_use = false;
+void KnownLine::done(LineMemory* memory) {
+  if (memory == nullptr) return;
+  memory->in_use = false;
+  release(memory);
 }
 
 void make_line_characters(LineMemory& memory, long skip, long count, const MCHAR& look, long height, long stand_in) {

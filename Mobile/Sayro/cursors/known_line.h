@@ -55,9 +55,9 @@ class KnownLine {
   void forget();
   // The memory to make a model with, room for `count` characters made with what was known kept;
   // a memory of its own when the shared one is in use. Null when memory runs out (nothing is
-  // known then). Marked in use until `done`.
+  // known then). Marked in use, and held, until `done` is given it.
   LineMemory* begin(long count);
-  void done();
+  static void done(LineMemory* memory);
 
   bool known() const { return memory_ != nullptr && memory_->count > 0; }
   const LineMemory* memory() const { return memory_; }

@@ -114,8 +114,8 @@ TEST(KnownLineCharacters, MadeAgainOnlyWhereWhatTheyAreMadeOfChanged) {
                          c.after_look.stand_in);
     EXPECT_TRUE(made_of(*fresh, c.skip) == made_of(*memory, c.skip));
     EXPECT_EQ(fresh->first_stand_in, memory->first_stand_in);
-    known.done();
-    afresh.done();
+    KnownLine::done(memory);
+    KnownLine::done(fresh);
   }
 }
 
@@ -129,7 +129,7 @@ TEST(KnownLineMemory, SharedUntilInUseAndGrownWithWhatIsKnown) {
   lay_out(*memory, {u"abc"});
   memory->start = 7;
   make_line_characters(*memory, 0, 3, default_mchar, 10, 7);
-  first.done();
+  KnownLine::done(memory);
 
   KnownLine second;
   second.share(first);
@@ -154,14 +154,31 @@ TEST(KnownLineMemory, SharedUntilInUseAndGrownWithWhatIsKnown) {
   ASSERT_NE(nullptr, own);
   EXPECT_NE(memory, own);
   EXPECT_EQ(0, own->count);
-  third.done();
-  second.done();
+  KnownLine::done(own);
+  KnownLine::done(memory);
 
   // The memory outlives the reader it came from.
   first.forget();
   EXPECT_FALSE(first.known());
   EXPECT_TRUE(second.known());
   EXPECT_EQ(std::u16string(second.memory()->text, 3), u"abc");
+}
+
+// A model made again by the reader whose model is being made (while it waits on the control)
+// takes a memory of its own, and the memory in use stays until its model is done.
+TEST(KnownLineMemory, AModelMadeInsideAnotherLeavesItsMemoryAlive) {
+  KnownLine reader;
+  LineMemory* outer = reader.begin(3);
+  ASSERT_NE(nullptr, outer);
+  lay_out(*outer, {u"abc"});
+  LineMemory* inner = reader.begin(3);
+  ASSERT_NE(nullptr, inner);
+  EXPECT_NE(outer, inner);
+  EXPECT_EQ(inner, reader.memory());
+  KnownLine::done(inner);
+  EXPECT_EQ(std::u16string(outer->text, 3), u"abc");  // still there for the outer model
+  make_line_characters(*outer, 0, 3, default_mchar, 10, 7);
+  KnownLine::done(outer);
 }
 
 }  // namespace
