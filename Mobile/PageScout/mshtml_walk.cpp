@@ -430,7 +430,8 @@ void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* child
   LONG next_child = 0;
   size_t position = 0;
   // Whether the scan stands where the children's own markup does: each "<" it meets opens the
-  // next child. A comment whose text holds ">" or a frame can leave it elsewhere.
+  // next child. A frame, or a child that writes itself otherwise than the parent has it, can
+  // leave it elsewhere.
   bool aligned = true;
   while (position < html.size()) {
     if (html[position] != u'<') {
@@ -462,7 +463,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
     bool starts_here = aligned && starts_with_tag_name(html.substr(open + 1), tag);
     // The stretch the scan passes over for the child with that inner HTML, and whether it is whole.
     auto stretch_for = [&](std::u16string_view inner) {
-      position = skip_child(html, open, after_tag, tag, inner.size());
+      position = skip_child(html, after_tag, tag, inner.size());
       return html.substr(open, position - open);
     };
     auto whole = [&](std::u16string_view stretch, std::u16string_view inner) {
@@ -487,7 +488,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
   aligned = false;
   if (ComRef<IHTMLWindow2> frame = query<IHTMLWindow2>(item, IID_IHTMLWindow2)) {
     ComRef<IHTMLDocument2> document;
-    position = skip_child(html, open, position, tag_text_at(html, open), 0);
+    position = skip_child(html, position, tag_text_at(html, open), 0);
     if (FAILED(frame->get_document(document.out())) || !document) return;
     DocumentAddress outer_address = std::exchange(address_, address_of(document.get()));
     walk_document(document.get(), false, depth + 1);
