@@ -379,9 +379,11 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
 // text as the page shows it, so that a move says it once and whole; a link without text gives
 // the alternative text of its first image that has one. True when the element is done: recorded,
 // or showing nothing at all.
-bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html) {
+bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text,
+                              std::u16string_view inner_html) {
   bool link = walked.id == TAG_A, heading = walked.id >= TAG_H1 && walked.id <= TAG_H6;
   if ((!link && !heading) || !is_visible(walked.rect)) return false;
+  std::u16string html = without_comments(inner_html);
   if (holds_tag(html, {u"A", u"INPUT", u"SELECT", u"TEXTAREA", u"BUTTON", u"IFRAME", u"FRAME", u"OBJECT"}))
     return false;
   std::u16string shown = shown_text(

@@ -15,6 +15,15 @@ size_t past_next_close(std::u16string_view html, size_t from) {
   return close == std::u16string_view::npos ? html.size() : close + 1;
 }
 
+std::u16string without_comments(std::u16string_view html) {
+  std::u16string kept;
+  for (size_t at = 0, comment = html.find(u"<!--"); at < html.size(); comment = html.find(u"<!--", at)) {
+    kept.append(html.substr(at, comment == std::u16string_view::npos ? html.size() - at : comment - at));
+    at = comment == std::u16string_view::npos ? html.size() : past_next_close(html, comment);
+  }
+  return kept;
+}
+
 std::u16string tag_text_at(std::u16string_view html, size_t open) {
   size_t end = open + 1;
   while (end < html.size() && html[end] != u'>' && !is_white(html[end])) ++end;

@@ -9,6 +9,8 @@
 // The position after the next ">" at or after `from` (after the "-->" of a comment that opens
 // at `from`), or the end.
 size_t past_next_close(std::u16string_view html, size_t from);
+// The markup without its comments, whose text may hold tags the page does not show.
+std::u16string without_comments(std::u16string_view html);
 // The tag text after the "<" at `open`: up to the first white space or ">".
 std::u16string tag_text_at(std::u16string_view html, size_t open);
 

@@ -188,6 +188,13 @@ TEST_F(MshtmlWalk, LinksHeadingsAndSelectBoxesAreOneRecordEachWithTheTextTheySho
        "<body><h2><span id=\"History\">History</span><span>[<a href=\"e.htm\">edit</a>]</span></h2>"
        "<p><span>Plain</span></p></body>",
        {"0 SPAN(36) \"History\"", "1 A(1) \"edit\" href=e.htm", "0 SPAN(73) \"Plain\""}},
+      {"tags in a comment count for nothing: a heading stays whole, a link says no image of it",
+       "<body><h2>Title <b>x</b><!-- <a href=\"x.htm\">old</a> --></h2>"
+       "<a href=\"h.htm\">Home<!-- <IMG src=\"l.png\" alt=\"Old logo\"> --></a>"
+       "<a href=\"i.htm\"><!-- <img alt=\"a\"> --><img src=\"i.png\" alt=\"Icon\"> text</a>"
+       "<button><!-- <IMG src=\"o.png\" alt=\"Old\"> --><img src=\"s.png\" alt=\"Search\"></button></body>",
+       {"0 H2(36) \"Title x\" children=2", "1 A(1) \"Home\" href=h.htm children=1",
+        "1 A(1) \"Icon text\" href=i.htm children=2", "1 BUTTON(15) \"Search\" children=2"}},
       {"a select box without its options",
        "<body><select name=\"s\"><option>One</option><option selected>Two</option></select><p>after</p></body>",
        {"1 SELECT(71) \"\" children=2", "0 P(64) \"after\""}},
