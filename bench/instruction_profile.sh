@@ -48,6 +48,8 @@ for line in open(map_path):
     if fields[5].endswith(' (deleted)'):
         fields[5] = fields[5][:-len(' (deleted)')]
     low, high = (int(x, 16) for x in fields[0].split('-'))
+    if fields[5].endswith(' (deleted)'):  # removed before the exit: found by its name in the folder
+        fields[5] = fields[5][:-len(' (deleted)')]
     if int(fields[2], 16) == 0:
         base.setdefault(fields[5], low)
     ranges.append((low, high, fields[5]))
