@@ -106,7 +106,7 @@ void CompactWalk::walk_child(IDispatch* item, std::u16string_view html, size_t o
   if (ComRef<ICompactElement> child = query<ICompactElement>(item, IID_ICompactElement)) {
     std::u16string tag = tag_text_at(html, open);
     size_t inner_length = read_text(child.get(), &ICompactElement::get_innerHTML).size();
-    position = skip_child(html, open, position, tag, inner_length);
+    position = skip_child(html, position, tag, inner_length);
     std::u16string_view source = html.substr(source_start, position - source_start);
     source_start = position;
     walk(child.get(), tag, source, depth + 1);
@@ -114,7 +114,7 @@ void CompactWalk::walk_child(IDispatch* item, std::u16string_view html, size_t o
   }
   ComRef<ICompactWindow> frame = query<ICompactWindow>(item, IID_ICompactWindow);
   if (!frame) return;
-  position = skip_child(html, open, position, tag_text_at(html, open), 0);
+  position = skip_child(html, position, tag_text_at(html, open), 0);
   source_start = position;
   ComRef<ICompactDocument> document;
   if (FAILED(frame->get_document(document.out())) || !document) return;

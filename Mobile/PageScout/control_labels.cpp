@@ -6,6 +6,7 @@
 #include "page_model.h"
 #include "page_text.h"
 #include "walk_common.h"
+#include "walk_scan.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ std::u16string ControlLabels::label_of(IHTMLElement* control, int tag_id) {
   }
   if (tag_id == TAG_BUTTON) {
     label = shown_text(read_text(control, &IHTMLElement::get_innerText));
-    if (label.empty()) label = first_image_alt(clean_text(read_text(control, &IHTMLElement::get_innerHTML)));
+    if (label.empty()) label = first_image_alt(without_comments(clean_text(read_text(control, &IHTMLElement::get_innerHTML))));
   } else if (tag_id == TAG_INPUT) {
     std::optional<std::u16string> type = lower_type(control);
     if (type == u"submit" || type == u"button" || type == u"reset") label = attribute_line(control, u"value");

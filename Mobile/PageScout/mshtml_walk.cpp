@@ -379,9 +379,11 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
 // text as the page shows it, so that a move says it once and whole; a link without text gives
 // the alternative text of its first image that has one. True when the element is done: recorded,
 // or showing nothing at all.
-bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html) {
+bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text,
+                              std::u16string_view inner_html) {
   bool link = walked.id == TAG_A, heading = walked.id >= TAG_H1 && walked.id <= TAG_H6;
   if ((!link && !heading) || !is_visible(walked.rect)) return false;
+  std::u16string html = without_comments(inner_html);
   if (holds_tag(html, {u"A", u"INPUT", u"SELECT", u"TEXTAREA", u"BUTTON", u"IFRAME", u"FRAME", u"OBJECT"}))
     return false;
   std::u16string shown = shown_text(
@@ -430,7 +432,8 @@ void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* child
   LONG next_child = 0;
   size_t position = 0;
   // Whether the scan stands where the children's own markup does: each "<" it meets opens the
-  // next child. A comment whose text holds ">" or a frame can leave it elsewhere.
+  // next child. A frame, or a child that writes itself otherwise than the parent has it, can
+  // leave it elsewhere.
   bool aligned = true;
   while (position < html.size()) {
     if (html[position] != u'<') {
@@ -462,7 +465,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
     bool starts_here = aligned && starts_with_tag_name(html.substr(open + 1), tag);
     // The stretch the scan passes over for the child with that inner HTML, and whether it is whole.
     auto stretch_for = [&](std::u16string_view inner) {
-      position = skip_child(html, open, after_tag, tag, inner.size());
+      position = skip_child(html, after_tag, tag, inner.size());
       return html.substr(open, position - open);
     };
     auto whole = [&](std::u16string_view stretch, std::u16string_view inner) {
@@ -487,7 +490,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
   aligned = false;
   if (ComRef<IHTMLWindow2> frame = query<IHTMLWindow2>(item, IID_IHTMLWindow2)) {
     ComRef<IHTMLDocument2> document;
-    position = skip_child(html, open, position, tag_text_at(html, open), 0);
+    position = skip_child(html, position, tag_text_at(html, open), 0);
     if (FAILED(frame->get_document(document.out())) || !document) return;
     DocumentAddress outer_address = std::exchange(address_, address_of(document.get()));
     walk_document(document.get(), false, depth + 1);

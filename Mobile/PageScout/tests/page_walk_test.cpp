@@ -77,9 +77,8 @@ TEST_F(MshtmlWalk, ElementsOffTheViewAreNotRecordedButTheirChildrenAre) {
 
 // An element's inner and outer HTML are taken from its parent's where they stand there whole,
 // else read from the element (a comment or script on the way may hold tags, a list item may have
-// no end tag, some elements never have one, and after a comment holding ">" the parent's markup
-// no longer lines up with its children): either way each record's source is what its element
-// writes.
+// no end tag, some elements never have one): either way each record's source is what its element
+// writes, and a comment, whatever it holds, is never read.
 TEST_F(MshtmlWalk, EachRecordsSourceIsWhatItsElementWrites) {
   struct SourceCase {
     const char* name;
@@ -94,12 +93,22 @@ TEST_F(MshtmlWalk, EachRecordsSourceIsWhatItsElementWrites) {
       {"a comment holding tags",
        "<body><p>x<!-- note --><b>z</b></p><a href=\"a.htm\">w<!-- </a> --></a></body>", true,
        {"0 P(64) \"x\" children=2", "0 B(7) \"z\"", "1 A(1) \"w\" href=a.htm children=1"}},
-      // The scan goes on after the comment's first ">": the rest of the comment is read as the
-      // paragraph's text, and the children after it are read from themselves.
       {"a comment holding \">\" and a tag of the next child's name",
        "<body><p>a<!-- x > <b>fake</b> --><b>real</b> c</p></body>", true,
-       {"0 P(64) \"a\" children=2", "0 B(7) \"real\"", "0 P(64) \"-->\" children=2", "0 P(64) \"real\" children=2",
-        "0 P(64) \"c\" children=2"}},
+       {"0 P(64) \"a\" children=2", "0 B(7) \"real\"", "0 P(64) \"c\" children=2"}},
+      {"a conditional comment holding a script",
+       "<body><!--[if lt IE 9]><script src=\"x.js\"></script><![endif]--><p>shown</p></body>", true,
+       {"0 P(64) \"shown\""}},
+      {"a comment around what shows only where the condition fails",
+       "<body><!--[if !IE]><!--><p>modern</p><!--<![endif]--><p>after</p></body>", true,
+       {"0 P(64) \"modern\"", "0 P(64) \"after\""}},
+      {"commented-out markup",
+       "<body><div>news<!-- <div class=\"ad\">Buy <b>now</b></div> --><p>story</p></div></body>", true,
+       {"0 DIV(26) \"news\" children=2", "0 P(64) \"story\""}},
+      {"comments holding \"->\" and \"a > b\" between texts",
+       "<body><p>one <!-- next -> two --> two <!-- if a > b --><b>three</b> four</p></body>", true,
+       {"0 P(64) \"one\" children=3", "0 P(64) \"two\" children=3", "0 B(7) \"three\"",
+        "0 P(64) \"four\" children=3"}},
       {"a script holding an end tag", "<body><div>s<script>document.write('</div>');</script>t</div><p>u</p></body>",
        true, {"0 DIV(26) \"s\" children=1", "0 DIV(26) \"t\" children=1", "0 P(64) \"u\""}},
       {"markup characters in texts and attributes",
@@ -113,6 +122,10 @@ TEST_F(MshtmlWalk, EachRecordsSourceIsWhatItsElementWrites) {
        true, {"0 LI(53) \"one\"", "0 LI(53) \"two\" children=1", "0 LI(53) \"inner\""}},
       {"list items without their end tags", "<body><ul><li>one</li><li>two <b>2</b></li><li>three</li></ul></body>",
        false, {"0 LI(53) \"one\"", "0 LI(53) \"two\" children=1", "0 B(7) \"2\"", "0 LI(53) \"three\""}},
+      {"nested list items without their end tags", "<body><ul><li>a<ul><li>b<li>c</ul><li>d</ul></body>", false,
+       {"0 LI(53) \"a\" children=1", "0 LI(53) \"b\"", "0 LI(53) \"c\"", "0 LI(53) \"d\""}},
+      {"an inner list ending the last item without end tags", "<body><ul><li>a<ul><li>b<li>c</ul></ul></body>", false,
+       {"0 LI(53) \"a\" children=1", "0 LI(53) \"b\"", "0 LI(53) \"c\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,6 +188,13 @@ TEST_F(MshtmlWalk, LinksHeadingsAndSelectBoxesAreOneRecordEachWithTheTextTheySho
        "<body><h2><span id=\"History\">History</span><span>[<a href=\"e.htm\">edit</a>]</span></h2>"
        "<p><span>Plain</span></p></body>",
        {"0 SPAN(36) \"History\"", "1 A(1) \"edit\" href=e.htm", "0 SPAN(73) \"Plain\""}},
+      {"tags in a comment count for nothing: a heading stays whole, a link says no image of it",
+       "<body><h2>Title <b>x</b><!-- <a href=\"x.htm\">old</a> --></h2>"
+       "<a href=\"h.htm\">Home<!-- <IMG src=\"l.png\" alt=\"Old logo\"> --></a>"
+       "<a href=\"i.htm\"><!-- <img alt=\"a\"> --><img src=\"i.png\" alt=\"Icon\"> text</a>"
+       "<button><!-- <IMG src=\"o.png\" alt=\"Old\"> --><img src=\"s.png\" alt=\"Search\"></button></body>",
+       {"0 H2(36) \"Title x\" children=2", "1 A(1) \"Home\" href=h.htm children=1",
+        "1 A(1) \"Icon text\" href=i.htm children=2", "1 BUTTON(15) \"Search\" children=2"}},
       {"a select box without its options",
        "<body><select name=\"s\"><option>One</option><option selected>Two</option></select><p>after</p></body>",
        {"1 SELECT(71) \"\" children=2", "0 P(64) \"after\""}},
@@ -465,6 +485,54 @@ TEST_F(PageWalk, AnItemWithoutItsEndTagGivesTheSameRecordsAsWithIt) {
     SCOPED_TRACE(c.flavour == HtmlFlavour::mshtml ? "mshtml" : "compact");
     EXPECT_EQ(c.records, records_of(page, c.flavour, true));
     EXPECT_EQ(c.records, records_of(page, c.flavour, false));
+  }
+}
+
+// A comment ends at "-->" whatever it holds: none of its text is read in either flavour, and
+// what follows it is read once.
+TEST_F(PageWalk, NoTextOfACommentIsReadWhateverItHolds) {
+  const std::string page =
+      "<body><!--[if lt IE 9]><script src=\"x.js\"></script><![endif]--><p>one <!-- next -> two --> two "
+      "<!-- if a > b --><b>three</b> four</p><div>news<!-- <div class=\"ad\">Buy <b>now</b></div> --><p>story</p>"
+      "</div></body>";
+  const Lines shown = {"one", "two", "three", "four", "news", "story"};
+  for (HtmlFlavour flavour : {HtmlFlavour::mshtml, HtmlFlavour::compact}) {
+    SCOPED_TRACE(flavour == HtmlFlavour::mshtml ? "mshtml" : "compact");
+    records_of(page, flavour);
+    Lines texts;
+    for (const auto& record : model.elements()) {
+      std::string text = page_test::narrow(trim_text(record->text));
+      if (!text.empty()) texts.push_back(text);
+    }
+    EXPECT_EQ(shown, texts) << testing::PrintToString(described_records());
+  }
+}
+
+// An item without its end tag ends where the next item or the end of its list stands, also
+// when a list inside it ends it: the scan goes on after the inner list, not back into it.
+TEST_F(PageWalk, NestedItemsWithoutTheirEndTagsGiveTheSameRecordsAsWithThem) {
+  struct {
+    const char* name;
+    const char* page;
+    HtmlFlavour flavour;
+    Lines records;
+  } cases[] = {
+      {"an inner list in the middle item", "<body><ul><li>a<ul><li>b<li>c</ul><li>d</ul><p>after</p></body>",
+       HtmlFlavour::mshtml,
+       {"0 LI(53) \"a\" children=1", "0 LI(53) \"b\"", "0 LI(53) \"c\"", "0 LI(53) \"d\"", "0 P(64) \"after\""}},
+      {"an inner list ending the last item", "<body><ul><li>a<ul><li>b<li>c</ul></ul><p>after</p></body>",
+       HtmlFlavour::mshtml, {"0 LI(53) \"a\" children=1", "0 LI(53) \"b\"", "0 LI(53) \"c\"", "0 P(64) \"after\""}},
+      {"three levels", "<body><ul><li>a<ul><li>b<ul><li>b1<li>b2</ul></ul></ul><p>after</p></body>",
+       HtmlFlavour::mshtml,
+       {"0 LI(53) \"a\" children=1", "0 LI(53) \"b\" children=1", "0 LI(53) \"b1\"", "0 LI(53) \"b2\"",
+        "0 P(64) \"after\""}},
+      {"an inner list ending the last item, compact", "<body><ul><li>a<ul><li>b<li>c</ul></ul><p>after</p></body>",
+       HtmlFlavour::compact, {"0 LI(53) \"a\" children=1", "1 LI(53) \"b\"", "1 LI(53) \"c\"", "1 P(64) \"after\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.records, records_of(c.page, c.flavour, true));
+    EXPECT_EQ(c.records, records_of(c.page, c.flavour, false));
   }
 }
 
