@@ -41,20 +41,24 @@ void paint_row(HDC dc, HWND list_box, int index, const RECT& row, bool selected)
   }
 }
 
+// Only the rows that meet the area to paint are drawn: a move of the highlight asks for its two
+// rows alone.
 void paint_list(HWND list_box) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(list_box, &paint);
   RECT client;
   GetClientRect(list_box, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_WINDOW));
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));  // the phone's user-interface font
   int count = static_cast<int>(SendMessageW(list_box, LB_GETCOUNT, 0, 0));
   int top = static_cast<int>(SendMessageW(list_box, LB_GETTOPINDEX, 0, 0));
   int selected = static_cast<int>(SendMessageW(list_box, LB_GETCURSEL, 0, 0));
   int height = static_cast<int>(SendMessageW(list_box, LB_GETITEMHEIGHT, 0, 0));
+  int bottom = paint.rcPaint.bottom < client.bottom ? paint.rcPaint.bottom : client.bottom;
   for (int index = top; index < count && height > 0; ++index) {
     int y = (index - top) * height;
-    if (y >= client.bottom) break;
+    if (y >= bottom) break;
+    if (y + height <= paint.rcPaint.top) continue;
     RECT row{client.left, y, client.right, y + height};
     paint_row(dc, list_box, index, row, index == selected);
   }

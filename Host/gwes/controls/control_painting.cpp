@@ -38,6 +38,7 @@ class PaintScope {
   PaintScope& operator=(const PaintScope&) = delete;
   HDC dc() const { return paint_.hdc; }
   const RECT& client() const { return client_; }
+  const RECT& asked() const { return paint_.rcPaint; }  // the area to paint
 
  private:
   HWND control_;
@@ -265,17 +266,21 @@ void paint_button(HWND control) {
     paint_push_button(paint, control, kind, state);
 }
 
+// Only the rows that meet the area asked for are drawn.
 void paint_list_box(HWND control) {
   PaintScope paint(control);
   HDC dc = paint.dc();
   RECT all = paint.client();
-  FillRect(dc, &all, control_colours(control, dc, WM_CTLCOLORLISTBOX));
+  RECT asked = paint.asked();
+  FillRect(dc, &asked, control_colours(control, dc, WM_CTLCOLORLISTBOX));
   bool multiple = (style_of(control) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
   int count = static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
   int height = static_cast<int>(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0));
   if (height <= 0) return;
   int first = static_cast<int>(SendMessageW(control, LB_GETTOPINDEX, 0, 0));
-  for (int index = first, top = all.top; index < count && top < all.bottom; ++index, top += height) {
+  int bottom = std::min(all.bottom, asked.bottom);
+  for (int index = first, top = all.top; index < count && top < bottom; ++index, top += height) {
+    if (top + height <= asked.top) continue;
     RECT row{all.left, top, all.right, top + height};
     draw_list_row(dc, row, list_item_text(control, LB_GETTEXTLEN, LB_GETTEXT, index),
                   list_item_selected(control, index, multiple));

@@ -29,18 +29,47 @@ int visible_rows(HWND hwnd, const ListBox& box) {
   return std::max(1, static_cast<int>(client.bottom / box.item_height));
 }
 
+// An item's row in the client area; above or below the view when the item is not shown.
+RECT item_rect(HWND hwnd, const ListBox& box, int index) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int y = (index - box.top) * box.item_height;
+  return {0, y, client.right, y + box.item_height};
+}
+
+// Marks an item's row for painting (a row out of view marks nothing).
+void invalidate_item(HWND hwnd, const ListBox& box, int index) {
+  if (!box.items.valid(index)) return;
+  RECT row = item_rect(hwnd, box, index);
+  InvalidateRect(hwnd, &row, TRUE);
+}
+
+// A new selection repaints only the rows whose look changed: the old and the new item (and in a
+// list of several selections each item that lost its selection), or every row when the view
+// moved to show the new item.
 void select(HWND hwnd, ListBox& box, int index, bool by_user) {
   if (box.items.count() == 0) return;
   index = std::clamp(index, 0, box.items.count() - 1);
-  bool changed = index != box.current;
+  int previous = box.current;
+  int previous_top = box.top;
+  bool changed = index != previous;
   box.current = index;
-  if (box.multiple) {
-    for (int i = 0; i < box.items.count(); ++i) box.items.at(i).selected = i == index;
-  }
   int rows = visible_rows(hwnd, box);
   if (index < box.top) box.top = index;
   if (index >= box.top + rows) box.top = index - rows + 1;
-  InvalidateRect(hwnd, nullptr, TRUE);
+  bool scrolled = box.top != previous_top;
+  if (scrolled) InvalidateRect(hwnd, nullptr, TRUE);
+  if (box.multiple) {
+    for (int i = 0; i < box.items.count(); ++i) {
+      bool now = i == index;
+      if (box.items.at(i).selected != now && !scrolled) invalidate_item(hwnd, box, i);
+      box.items.at(i).selected = now;
+    }
+  }
+  if (!scrolled) {
+    invalidate_item(hwnd, box, previous);
+    invalidate_item(hwnd, box, index);
+  }
   if (changed && by_user && box.notify) notify_parent(hwnd, LBN_SELCHANGE);
 }
 
@@ -165,10 +194,7 @@ LRESULT item_message(HWND hwnd, ListBox& box, UINT message, WPARAM wParam, LPARA
       return 0;
     case LB_GETITEMRECT: {
       if (!box.items.valid(index)) return LB_ERR;
-      RECT client;
-      GetClientRect(hwnd, &client);
-      int y = (index - box.top) * box.item_height;
-      *reinterpret_cast<RECT*>(lParam) = {0, y, client.right, y + box.item_height};
+      *reinterpret_cast<RECT*>(lParam) = item_rect(hwnd, box, index);
       return 1;
     }
   }

@@ -122,6 +122,55 @@ TEST_F(Controls, AListBoxKeepsTheHorizontalExtentGiven) {
   EXPECT_EQ(375, SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0));
 }
 
+// A list box of 200 by 100 pixels shows six rows of 16 pixels; a move of the selection asks for
+// the rows whose look changed (the host keeps the area to paint as one rectangle), a move that
+// scrolls the view asks for all of it.
+TEST_F(Controls, AListBoxRepaintsOnlyTheRowsItsSelectionChanged) {
+  struct Case {
+    DWORD style;
+    int selected_first;
+    int also_selected;  // a second selection in a list of several, -1 for none
+    UINT message;
+    WPARAM argument;
+    RECT asked;
+    const char* meaning;
+  } cases[] = {
+      {0, 1, -1, WM_KEYDOWN, VK_DOWN, {0, 16, 200, 48}, "Down repaints the old and the new row"},
+      {0, 3, -1, WM_KEYDOWN, VK_UP, {0, 32, 200, 64}, "Up repaints the old and the new row"},
+      {0, 1, -1, LB_SETCURSEL, 4, {0, 16, 200, 80}, "a jump in view repaints from the old to the new row"},
+      {0, 5, -1, WM_KEYDOWN, VK_END, {0, 0, 200, 100}, "a move out of view repaints the whole view"},
+      {0, 5, -1, WM_KEYDOWN, VK_DOWN, {0, 0, 200, 100}, "a Down that scrolls repaints the whole view"},
+      {0, 2, -1, LB_SETCURSEL, 2, {0, 32, 200, 48}, "the same item again repaints its row"},
+      {LBS_MULTIPLESEL, 3, 0, WM_KEYDOWN, VK_DOWN, {0, 0, 200, 80}, "an item that lost its selection too"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meaning);
+    HWND list = child(u"listbox", c.style);
+    SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(16, 0));
+    for (int i = 0; i < 20; ++i) {
+      std::u16string text = u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (c.style & LBS_MULTIPLESEL) {
+      SendMessageW(list, LB_SETSEL, TRUE, c.also_selected);
+      SendMessageW(list, LB_SETSEL, TRUE, c.selected_first);
+    } else {
+      SendMessageW(list, LB_SETCURSEL, c.selected_first, 0);
+    }
+    SetFocus(list);
+    pump();
+    ASSERT_FALSE(GetUpdateRect(list, nullptr, FALSE)) << "painted before the move";
+    SendMessageW(list, c.message, c.argument, 0);
+    RECT asked = {};
+    EXPECT_TRUE(GetUpdateRect(list, &asked, FALSE));
+    EXPECT_EQ(c.asked.left, asked.left);
+    EXPECT_EQ(c.asked.top, asked.top);
+    EXPECT_EQ(c.asked.right, asked.right);
+    EXPECT_EQ(c.asked.bottom, asked.bottom);
+    DestroyWindow(list);
+  }
+}
+
 TEST_F(Controls, AListBoxRejectsIndexesOutOfRange) {
   HWND list = child(u"listbox", 0);
   SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"one"));
