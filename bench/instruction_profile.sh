@@ -44,7 +44,12 @@ for line in open(map_path):
     fields = line.rstrip('\n').split(None, 5)  # a path may hold blanks
     if len(fields) < 6 or not fields[5].startswith('/'):
         continue
+    # A file removed while mapped (the device root's copies) is named by the map with a suffix.
+    if fields[5].endswith(' (deleted)'):
+        fields[5] = fields[5][:-len(' (deleted)')]
     low, high = (int(x, 16) for x in fields[0].split('-'))
+    if fields[5].endswith(' (deleted)'):  # removed before the exit: found by its name in the folder
+        fields[5] = fields[5][:-len(' (deleted)')]
     if int(fields[2], 16) == 0:
         base.setdefault(fields[5], low)
     ranges.append((low, high, fields[5]))
@@ -88,7 +93,7 @@ for line in open(blocks_path):
 
 by_function, by_library = collections.Counter(), collections.Counter()
 for path, blocks in per_file.items():
-    library = os.path.basename(path)
+    library = os.path.basename(path).removesuffix(' (deleted)')
     by_library[library] += sum(count for _, count in blocks)
     real = path if os.path.exists(path) else os.path.join(folder, library)
     functions = symbols_of(real) if os.path.exists(real) else []

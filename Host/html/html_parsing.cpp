@@ -22,16 +22,17 @@ std::u16string from_utf8(const xmlChar* text) {
   return host::text::utf16_from_utf8(reinterpret_cast<const char*>(text));
 }
 
-std::u16string collapsed(const std::u16string& text) {
-  std::u16string out;
+// Each run of white space one blank, in place.
+void collapse(std::u16string& text) {
+  size_t kept = 0;
   bool in_space = false;
   for (char16_t c : text) {
     bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
     if (space && in_space) continue;
-    out += space ? u' ' : c;
+    text[kept++] = space ? u' ' : c;
     in_space = space;
   }
-  return out;
+  text.resize(kept);
 }
 
 bool under_white_space_keeper(const Node* node) {
@@ -75,7 +76,7 @@ class TreeCopier {
       case XML_CDATA_SECTION_NODE:
         node = core_->make_node(NodeKind::text);
         node->text = from_utf8(from->content);
-        if (!under_white_space_keeper(parent)) node->text = collapsed(node->text);
+        if (!under_white_space_keeper(parent)) collapse(node->text);
         break;
       case XML_COMMENT_NODE:
         node = core_->make_node(NodeKind::comment);

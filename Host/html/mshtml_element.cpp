@@ -34,40 +34,20 @@ class MshtmlElement final : public NodeObject,
   explicit MshtmlElement(Node* node) : node_(node), core_(node->document) {}
 
   // IUnknown: the identity is the IHTMLElement part. What every element offers is answered
-  // before the lock and the table (a page walk asks it of every element, often).
+  // before the lock (a page walk asks it of every element, often).
   STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
     if (IUnknown* part = part_of_every_element(riid); part != nullptr && out != nullptr) {
       part->AddRef();
       *out = part;
       return S_OK;
     }
+    if (out == nullptr) return E_POINTER;
     CoreLock lock(core_->lock());
-    const Node& n = *node_;
-    InputKind kind = n.is(u"INPUT") ? input_kind(input_type(n)) : InputKind::none;
-    bool control = n.is(u"INPUT") || n.is(u"SELECT") || n.is(u"TEXTAREA") || n.is(u"BUTTON");
-    return answer_query(
-        riid, out,
-        {{IID_IHTMLElement, static_cast<IHTMLElement*>(this)},
-         {IID_IHTMLElement2, static_cast<IHTMLElement2*>(this)},
-         {IID_IHTMLDOMNode, static_cast<IHTMLDOMNode*>(this)},
-         {IID_INodeAccess, static_cast<INodeAccess*>(this)},
-         {IID_IHTMLAnchorElement, static_cast<IHTMLAnchorElement*>(this), n.is(u"A")},
-         {IID_IHTMLControlElement, static_cast<IHTMLControlElement*>(this), control},
-         {IID_IHTMLInputElement, static_cast<IHTMLInputElement*>(this), n.is(u"INPUT")},
-         {IID_IHTMLInputButtonElement, static_cast<IHTMLInputButtonElement*>(this), kind == InputKind::button},
-         {IID_IHTMLInputTextElement, static_cast<IHTMLInputTextElement*>(this), kind == InputKind::text},
-         {IID_IHTMLOptionButtonElement, static_cast<IHTMLOptionButtonElement*>(this),
-          kind == InputKind::option_button},
-         {IID_IHTMLSelectElement, static_cast<IHTMLSelectElement*>(this), n.is(u"SELECT")},
-         {IID_IHTMLOptionElement, static_cast<IHTMLOptionElement*>(this), n.is(u"OPTION")},
-         {IID_IHTMLTextAreaElement, static_cast<IHTMLTextAreaElement*>(this), n.is(u"TEXTAREA")},
-         {IID_IHTMLImgElement, static_cast<IHTMLImgElement*>(this), n.is(u"IMG")},
-         {IID_IHTMLOListElement, static_cast<IHTMLOListElement*>(this), n.is(u"OL")},
-         {IID_IHTMLUListElement, static_cast<IHTMLUListElement*>(this), n.is(u"UL")},
-         {IID_IHTMLLIElement, static_cast<IHTMLLIElement*>(this), n.is(u"LI")},
-         {IID_IHTMLBodyElement, static_cast<IHTMLBodyElement*>(this), n.is(u"BODY")},
-         {IID_IHTMLTable, static_cast<IHTMLTable*>(this), n.is(u"TABLE")},
-         {IID_IHTMLTableRow, static_cast<IHTMLTableRow*>(this), n.is(u"TR")}});
+    IUnknown* part = part_of_this_kind(riid);
+    *out = part;
+    if (part == nullptr) return E_NOINTERFACE;
+    part->AddRef();
+    return S_OK;
   }
   HTML_COUNTED_ON_CORE
   HTML_DISPATCH_BY_TABLE
@@ -79,6 +59,38 @@ class MshtmlElement final : public NodeObject,
     if (IsEqualGUID(riid, IID_IHTMLDOMNode)) return static_cast<IHTMLDOMNode*>(this);
     if (IsEqualGUID(riid, IID_INodeAccess)) return static_cast<INodeAccess*>(this);
     return nullptr;
+  }
+
+  // The interface of a kind of element, when this element is of that kind: only the asked
+  // interface's test runs (a page walk asks for an anchor at every level above a text).
+  IUnknown* part_of_this_kind(REFIID riid) {
+    const Node& n = *node_;
+    auto input_of_kind = [&](InputKind kind) { return n.is(u"INPUT") && input_kind(input_type(n)) == kind; };
+    if (IsEqualGUID(riid, IID_IHTMLAnchorElement)) return part_if<IHTMLAnchorElement>(n.is(u"A"));
+    if (IsEqualGUID(riid, IID_IHTMLControlElement))
+      return part_if<IHTMLControlElement>(n.is(u"INPUT") || n.is(u"SELECT") || n.is(u"TEXTAREA") || n.is(u"BUTTON"));
+    if (IsEqualGUID(riid, IID_IHTMLInputElement)) return part_if<IHTMLInputElement>(n.is(u"INPUT"));
+    if (IsEqualGUID(riid, IID_IHTMLInputButtonElement))
+      return part_if<IHTMLInputButtonElement>(input_of_kind(InputKind::button));
+    if (IsEqualGUID(riid, IID_IHTMLInputTextElement))
+      return part_if<IHTMLInputTextElement>(input_of_kind(InputKind::text));
+    if (IsEqualGUID(riid, IID_IHTMLOptionButtonElement))
+      return part_if<IHTMLOptionButtonElement>(input_of_kind(InputKind::option_button));
+    if (IsEqualGUID(riid, IID_IHTMLSelectElement)) return part_if<IHTMLSelectElement>(n.is(u"SELECT"));
+    if (IsEqualGUID(riid, IID_IHTMLOptionElement)) return part_if<IHTMLOptionElement>(n.is(u"OPTION"));
+    if (IsEqualGUID(riid, IID_IHTMLTextAreaElement)) return part_if<IHTMLTextAreaElement>(n.is(u"TEXTAREA"));
+    if (IsEqualGUID(riid, IID_IHTMLImgElement)) return part_if<IHTMLImgElement>(n.is(u"IMG"));
+    if (IsEqualGUID(riid, IID_IHTMLOListElement)) return part_if<IHTMLOListElement>(n.is(u"OL"));
+    if (IsEqualGUID(riid, IID_IHTMLUListElement)) return part_if<IHTMLUListElement>(n.is(u"UL"));
+    if (IsEqualGUID(riid, IID_IHTMLLIElement)) return part_if<IHTMLLIElement>(n.is(u"LI"));
+    if (IsEqualGUID(riid, IID_IHTMLBodyElement)) return part_if<IHTMLBodyElement>(n.is(u"BODY"));
+    if (IsEqualGUID(riid, IID_IHTMLTable)) return part_if<IHTMLTable>(n.is(u"TABLE"));
+    if (IsEqualGUID(riid, IID_IHTMLTableRow)) return part_if<IHTMLTableRow>(n.is(u"TR"));
+    return nullptr;
+  }
+  template <class Interface>
+  IUnknown* part_if(bool offered) {
+    return offered ? static_cast<Interface*>(this) : nullptr;
   }
 
   Node* node() override { return node_; }

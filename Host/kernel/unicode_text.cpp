@@ -92,8 +92,13 @@ bool utf16_from_utf8(std::string_view text, std::u16string& out) {
   out.reserve(text.size());
   bool valid = true;
   for (size_t pos = 0; pos < text.size();) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {  // ASCII, the most of most pages
-      out += char16_t(text[pos++]);
+    // A run of ASCII, the most of most pages, widened at once.
+    size_t end = pos;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    if (end > pos) {
+      size_t at = out.size();
+      out.resize(at + (end - pos));
+      for (char16_t* to = out.data() + at; pos < end; ++pos) *to++ = static_cast<unsigned char>(text[pos]);
       continue;
     }
     char32_t c = replacement_character;

@@ -20,11 +20,34 @@ constexpr std::u16string_view element_names[HTML_ELEMENT_COUNT] = {
     u"U",        u"UL",       u"VAR",
 };
 
+// The first row of each capital letter (the rows are in alphabetical order), and past the last
+// row for a letter that starts none.
+struct FirstRows {
+  int of_letter[27];
+  constexpr FirstRows() : of_letter{} {
+    for (int letter = 0, row = 0; letter <= 26; ++letter) {
+      while (row < HTML_ELEMENT_COUNT && element_names[row][0] < u'A' + letter) ++row;
+      of_letter[letter] = row;
+    }
+  }
+};
+constexpr FirstRows first_rows;
+
+constexpr bool rows_in_letter_order() {
+  for (int row = 1; row < HTML_ELEMENT_COUNT; ++row)
+    if (element_names[row][0] < element_names[row - 1][0]) return false;
+  return true;
+}
+static_assert(rows_in_letter_order(), "the rows of a letter follow each other");
+
 }  // namespace
 
 int tag_id(std::u16string_view name) {
   if (name.empty()) return TAG_UNKNOWN;
-  for (int row = 0; row < HTML_ELEMENT_COUNT; ++row) {
+  char16_t first = ascii_upper(name[0]);
+  if (first < u'A' || first > u'Z') return TAG_UNKNOWN;  // every row starts with a capital
+  int letter = first - u'A';
+  for (int row = first_rows.of_letter[letter]; row < first_rows.of_letter[letter + 1]; ++row) {
     std::u16string_view row_name = element_names[row];
     if (name.size() <= row_name.size() && equal_ignoring_case(name, row_name.substr(0, name.size()))) return row + 1;
   }

@@ -2,7 +2,9 @@
 // hidden, off-view and empty-alt elements, what is hidden from assistive technology
 // ("aria-hidden") and elements with nothing to say. A link or a heading is one record with its
 // whole text, a form control one record with its label, a formula one record with its text.
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "control_labels.h"
@@ -33,8 +35,10 @@ bool is_text_container(std::u16string_view tag_name) {
       u"CENTER", u"CITE", u"CODE", u"DD", u"DEL", u"DETAILS", u"DFN", u"DT", u"FIGCAPTION", u"FIGURE",
       u"FONT", u"FOOTER", u"HEADER", u"INS", u"KBD", u"LEGEND", u"MAIN", u"MARK", u"NAV", u"PRE", u"Q", u"S",
       u"SAMP", u"SECTION", u"STRIKE", u"SUB", u"SUMMARY", u"SUP", u"TIME", u"TT", u"U", u"VAR"};
+  if (tag_name.empty()) return false;
+  char16_t first = ascii_upper(tag_name[0]);
   for (const char16_t* name : names)
-    if (equal_ignoring_case(tag_name, name)) return true;
+    if (name[0] == first && equal_ignoring_case(tag_name, name)) return true;
   return false;
 }
 
@@ -80,7 +84,7 @@ std::optional<RECT> bounding_rect(IHTMLElement2* element) {
 bool is_empty_alt_image(IHTMLElement* element, int id) {
   if (id != TAG_IMG) return false;
   std::optional<std::u16string> alt = attribute_text(element, u"alt");
-  return !alt || shown_text(*alt).empty();
+  return !alt || shows_nothing(*alt);
 }
 
 bool is_hidden_input(IHTMLElement* element, std::u16string_view tag) {
@@ -171,6 +175,62 @@ bool image_comes_first(std::u16string_view html) {
   return false;
 }
 
+// Whether `stretch`, what the scan passed over for a child in its parent's inner HTML, is the
+// child's outer HTML: its start tag, its inner HTML and its end tag (or none, when no end tag
+// follows). Then the child need not write itself out once more.
+bool is_whole_child(std::u16string_view stretch, std::u16string_view following, size_t start_tag_length,
+                    std::u16string_view tag, std::u16string_view inner) {
+  if (tag == u"!" || start_tag_length > stretch.size()) return false;
+  std::u16string end_tag = u"</" + std::u16string(tag) + u">";
+  std::u16string_view rest = stretch.substr(start_tag_length);
+  if (inner.empty())
+    return (rest.empty() && !starts_with_ignoring_case(following, end_tag)) || equal_ignoring_case(rest, end_tag);
+  return rest.size() == inner.size() + end_tag.size() && rest.starts_with(inner) &&
+         equal_ignoring_case(rest.substr(inner.size()), end_tag);
+}
+
+// Elements written without an end tag.
+bool has_no_end_tag(std::u16string_view tag) {
+  static const char16_t* const names[] = {u"AREA", u"BASE", u"BASEFONT", u"BGSOUND", u"BR", u"COL", u"EMBED",
+                                          u"FRAME", u"HR", u"IMG", u"INPUT", u"ISINDEX", u"KEYGEN", u"LI",
+                                          u"LINK", u"META", u"PARAM", u"SOURCE", u"TRACK", u"WBR"};
+  if (tag.empty()) return false;
+  char16_t first = ascii_upper(tag[0]);
+  for (const char16_t* name : names)
+    if (name[0] == first && equal_ignoring_case(tag, name)) return true;
+  return false;
+}
+
+// Whether `html` starts with the tag name `name` (after "<" or "</").
+bool starts_with_tag_name(std::u16string_view html, std::u16string_view name) {
+  if (html.empty() || name.empty() || ascii_upper(html[0]) != ascii_upper(name[0])) return false;  // a quick test first
+  if (!starts_with_ignoring_case(html, name)) return false;
+  char16_t after = html.size() > name.size() ? html[name.size()] : u'>';
+  return after == u'>' || after == u'/' || is_white(after);
+}
+
+// A child's inner HTML as its parent's holds it: from the end of the child's start tag (at
+// `after_tag`) to its own end tag, found by counting the tags of its name; nothing when that
+// cannot be told for sure: an element without an end tag, or a comment, script or style on the
+// way, whose text may hold tags.
+std::optional<std::u16string_view> inner_html_within(std::u16string_view html, size_t after_tag,
+                                                     std::u16string_view tag) {
+  if (tag.empty() || tag == u"!" || tag.starts_with(u"/") || has_no_end_tag(tag) || after_tag > html.size())
+    return std::nullopt;
+  int open_tags = 1;
+  for (size_t at = html.find(u'<', after_tag); at != std::u16string_view::npos; at = html.find(u'<', at + 1)) {
+    std::u16string_view name = html.substr(at + 1);
+    bool closing = name.starts_with(u'/');
+    if (closing) name.remove_prefix(1);
+    if (name.starts_with(u'!') || starts_with_tag_name(name, u"SCRIPT") || starts_with_tag_name(name, u"STYLE"))
+      return std::nullopt;
+    if (!starts_with_tag_name(name, tag)) continue;
+    open_tags += closing ? -1 : 1;
+    if (open_tags == 0) return html.substr(after_tag, at - after_tag);
+  }
+  return std::nullopt;
+}
+
 void turn_wrap_off(IHTMLElement* element) {
   ComRef<IHTMLTextAreaElement> area = query<IHTMLTextAreaElement>(element, IID_IHTMLTextAreaElement);
   if (!area) return;
@@ -196,7 +256,7 @@ struct WalkedElement {
   ComRef<IHTMLElement> element;
   ComRef<IHTMLElement2> element2;
   std::u16string tagName;
-  std::u16string source;  // from its first "<"
+  std::u16string_view source;  // from its first "<"
   int id;
   std::optional<RECT> rect;
   bool emptyAltImage;
@@ -214,11 +274,12 @@ class MshtmlWalk {
   void finish();
 
  private:
-  void walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source, int depth);
-  void scan(const WalkedElement& walked, IHTMLElementCollection* children, const std::u16string& html, int depth);
-  void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth);
+  void walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source,
+            std::u16string_view html, int depth);
+  void scan(const WalkedElement& walked, IHTMLElementCollection* children, std::u16string_view html, int depth);
+  void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth, bool& aligned);
   void record_leaf(const WalkedElement& walked, const std::u16string& text);
-  bool record_whole(const WalkedElement& walked, const std::u16string& text, const std::u16string& html);
+  bool record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html);
   void record_control(const WalkedElement& walked);
   void record_formula(const WalkedElement& walked, const std::u16string& text);
   void flush(const WalkedElement& walked, std::u16string& run);
@@ -248,14 +309,17 @@ bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int dep
   ComRef<IHTMLElement> root = query<IHTMLElement>(collection_item(all.get(), 0).get(), IID_IHTMLElement);
   if (!root) return false;
   // The root by its own tag, so that the texts standing in the body itself (between inline
-  // formulas or links outside any paragraph) are read as a paragraph's are.
-  walk(root.get(), read_text(root.get(), &IHTMLElement::get_tagName), u"", depth);
+  // formulas or links outside any paragraph) are read as a paragraph's are. Its inner HTML is
+  // read once; its elements' are stretches of it.
+  std::u16string html = clean_text(read_text(root.get(), &IHTMLElement::get_innerHTML));
+  walk(root.get(), read_text(root.get(), &IHTMLElement::get_tagName), u"", html, depth);
   return true;
 }
 
-void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source, int depth) {
+// `html` is the element's inner HTML, cleaned, as whoever found the element has it.
+void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source,
+                      std::u16string_view html, int depth) {
   if (depth > PAGE_WALK_DEPTH_LIMIT || is_aria_hidden(element)) return;
-  std::u16string html = clean_text(read_text(element, &IHTMLElement::get_innerHTML));
   std::u16string text = read_text(element, &IHTMLElement::get_innerText);
   WalkedElement walked{ComRef<IHTMLElement>::shared(element),
                        query<IHTMLElement2>(element, IID_IHTMLElement2),
@@ -294,7 +358,7 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
   if (!visible || walked.emptyAltImage || (is_silent_tag(walked.id) && !text_element)) return;
   // An element with nothing to say (an empty anchor, a link that shows nothing, an empty
   // cell) is passed over; an anchor's name goes with the next record, where a link to it lands.
-  if (shown_text(text).empty() && !speaks_without_text(walked.id)) {
+  if (shows_nothing(text) && !speaks_without_text(walked.id)) {
     if (walked.id == TAG_A) {
       std::u16string name = anchor_name_of(walked.element.get());
       if (!name.empty()) anchors_.push_back(std::move(name));
@@ -315,7 +379,7 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
 // text as the page shows it, so that a move says it once and whole; a link without text gives
 // the alternative text of its first image that has one. True when the element is done: recorded,
 // or showing nothing at all.
-bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text, const std::u16string& html) {
+bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html) {
   bool link = walked.id == TAG_A, heading = walked.id >= TAG_H1 && walked.id <= TAG_H6;
   if ((!link && !heading) || !is_visible(walked.rect)) return false;
   if (holds_tag(html, {u"A", u"INPUT", u"SELECT", u"TEXTAREA", u"BUTTON", u"IFRAME", u"FRAME", u"OBJECT"}))
@@ -360,36 +424,67 @@ void MshtmlWalk::record_formula(const WalkedElement& walked, const std::u16strin
   record.childCount = walked.childCount;
 }
 
-void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* children, const std::u16string& html,
+void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* children, std::u16string_view html,
                       int depth) {
   std::u16string run;
   LONG next_child = 0;
   size_t position = 0;
+  // Whether the scan stands where the children's own markup does: each "<" it meets opens the
+  // next child. A comment whose text holds ">" or a frame can leave it elsewhere.
+  bool aligned = true;
   while (position < html.size()) {
     if (html[position] != u'<') {
-      run += html[position++];
+      size_t tag = std::min(html.find(u'<', position), html.size());
+      run.append(html.substr(position, tag - position));
+      position = tag;
       continue;
     }
     if (!run.empty()) flush(walked, run);
     size_t open = position;
     position = past_next_close(html, position);
     if (next_child < walked.childCount) {
-      walk_child(collection_item(children, next_child).get(), html, open, position, depth);
+      walk_child(collection_item(children, next_child).get(), html, open, position, depth, aligned);
     }
     ++next_child;
   }
   flush(walked, run);
 }
 
-void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth) {
+// A child's inner and outer HTML are the stretches of its parent's where the scan is aligned and
+// they stand there whole; else the child writes them, and the scan stays aligned only where the
+// stretch it passed over is what the child wrote.
+void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth,
+                            bool& aligned) {
   if (ComRef<IHTMLElement> child = query<IHTMLElement>(item, IID_IHTMLElement)) {
     std::u16string tag = read_text(child.get(), &IHTMLElement::get_tagName);
-    std::u16string inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
-    std::u16string outer = clean_text(read_text(child.get(), &IHTMLElement::get_outerHTML));
-    position = skip_child(html, open, position, tag, inner.size());
-    if (!tag.starts_with(u"/") && !is_hidden_input(child.get(), tag)) walk(child.get(), tag, outer, depth + 1);
+    std::u16string read_inner, read_outer;  // what the child writes, where the parent's HTML cannot tell
+    size_t after_tag = position;
+    bool starts_here = aligned && starts_with_tag_name(html.substr(open + 1), tag);
+    // The stretch the scan passes over for the child with that inner HTML, and whether it is whole.
+    auto stretch_for = [&](std::u16string_view inner) {
+      position = skip_child(html, open, after_tag, tag, inner.size());
+      return html.substr(open, position - open);
+    };
+    auto whole = [&](std::u16string_view stretch, std::u16string_view inner) {
+      return starts_here && is_whole_child(stretch, html.substr(position), after_tag - open, tag, inner);
+    };
+    std::optional<std::u16string_view> inner;
+    std::u16string_view outer;
+    if (starts_here) inner = inner_html_within(html, after_tag, tag);
+    if (inner && !whole(outer = stretch_for(*inner), *inner)) inner.reset();
+    if (!inner) {
+      inner = read_inner = clean_text(read_text(child.get(), &IHTMLElement::get_innerHTML));
+      outer = stretch_for(*inner);
+      if (!whole(outer, *inner)) {
+        read_outer = clean_text(read_text(child.get(), &IHTMLElement::get_outerHTML));
+        aligned = aligned && outer == read_outer;
+        outer = read_outer;
+      }
+    }
+    if (!tag.starts_with(u"/") && !is_hidden_input(child.get(), tag)) walk(child.get(), tag, outer, *inner, depth + 1);
     return;
   }
+  aligned = false;
   if (ComRef<IHTMLWindow2> frame = query<IHTMLWindow2>(item, IID_IHTMLWindow2)) {
     ComRef<IHTMLDocument2> document;
     position = skip_child(html, open, position, tag_text_at(html, open), 0);
@@ -402,7 +497,7 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
 
 void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
-  if (!is_blank_run(run) && !shown_text(run).empty() && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
+  if (!is_blank_run(run) && !shows_nothing(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
     append(walked, RECORD_TEXT, trim_text(with_markup_characters(run))).childCount = walked.childCount;
   }
   run.clear();

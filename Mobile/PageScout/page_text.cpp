@@ -6,8 +6,6 @@
 
 namespace {
 
-char16_t ascii_upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
 bool is_ascii_letter(char16_t c) { return ascii_upper(c) >= u'A' && ascii_upper(c) <= u'Z'; }
 
 // Replaces every `from` by `to`, the search going on after the replacement.
@@ -58,7 +56,7 @@ std::u16string_view scheme_of(std::u16string_view url) {
 
 }  // namespace
 
-bool is_white(char16_t c) { return iswctype(c, _SPACE) != 0; }
+bool is_white_beyond_ascii(char16_t c) { return iswctype(c, _SPACE) != 0; }
 
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -77,6 +75,7 @@ std::u16string clean_text(std::u16string_view text) {
   // Each step runs only when its character occurs: most inner HTML needs none of them.
   bool line_breaks = false, entities = false, tabs = false;
   for (char16_t c : text) {
+    if (c > u'&') continue;  // above every character looked for
     line_breaks |= c == u'\n' || c == u'\r';
     entities |= c == u'&';
     tabs |= c == u'\t';
@@ -120,22 +119,38 @@ std::u16string trim_text(std::u16string_view text) {
   return std::u16string(trimmed);
 }
 
-bool is_zero_width(char16_t c) { return c == u'\u200b' || c == u'\u2060' || c == u'\ufeff'; }
+namespace {
+
+bool is_gap(char16_t c) { return is_white(c) || c == u'\u00a0'; }
+
+}  // namespace
 
 std::u16string shown_text(std::u16string_view text) {
-  std::u16string shown;
+  std::u16string shown(text.size(), u' ');  // never longer than the text
+  char16_t* const first = shown.data();
+  char16_t* to = first;
   bool space = false;
   for (char16_t c : text) {
-    if (is_zero_width(c)) continue;
-    if (is_white(c) || c == u'\u00a0') {
-      space = !shown.empty();
-      continue;
+    // Printable ASCII, the most of most texts, is neither white nor of zero width.
+    if (c <= u' ' || c >= 0x7F) {
+      if (is_zero_width(c)) continue;
+      if (is_gap(c)) {
+        space = to != first;
+        continue;
+      }
     }
-    if (space) shown += u' ';
+    if (space) *to++ = u' ';
     space = false;
-    shown += c;
+    *to++ = c;
   }
+  shown.resize(static_cast<size_t>(to - first));
   return shown;
+}
+
+bool shows_nothing(std::u16string_view text) {
+  for (char16_t c : text)
+    if (!is_zero_width(c) && !is_gap(c)) return false;
+  return true;
 }
 
 std::u16string with_plain_spaces(std::u16string_view text) {

@@ -6,9 +6,14 @@
 #include <string>
 #include <string_view>
 
-// White space as the C runtime's space class counts it.
-bool is_white(char16_t c);
+// White space as the C runtime's space class counts it: the ASCII spaces answered here (most
+// text is ASCII), the rest by the platform.
+bool is_white_beyond_ascii(char16_t c);
+inline bool is_white(char16_t c) {
+  return c < 0x80 ? c == u' ' || (c >= u'\t' && c <= u'\r') : is_white_beyond_ascii(c);
+}
 // Comparisons ignoring the case of ASCII letters.
+inline char16_t ascii_upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
 bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix);
 
@@ -26,10 +31,12 @@ bool contains_ignoring_case(std::u16string_view text, std::u16string_view part);
 std::u16string trim_text(std::u16string_view text);
 // A character that takes no room where it stands: the zero-width space, the word joiner and the
 // zero-width no-break space. Editors leave them in headings and paragraphs that show nothing.
-bool is_zero_width(char16_t c);
+inline bool is_zero_width(char16_t c) { return c == u'\u200b' || c == u'\u2060' || c == u'\ufeff'; }
 // A text as the page shows it on one line: each stretch of white space (line ends, tabs and
 // no-break spaces too) one blank, none at either end, and no zero-width character.
 std::u16string shown_text(std::u16string_view text);
+// Whether the text shows nothing: `shown_text` of it is empty.
+bool shows_nothing(std::u16string_view text);
 // The text with each no-break space (U+00A0) a blank.
 std::u16string with_plain_spaces(std::u16string_view text);
 // A run is blank when it is empty, holds a control character or is all white space.

@@ -114,11 +114,18 @@ void pass_over_separators(PageModel& model) {
   const auto& records = model.elements();
   std::vector<bool> removed(records.size(), false);
   bool any = false;
+  // Whether each record is a link, asked once: the answer walks up the element's ancestors.
+  enum : signed char { unknown = -1 };
+  std::vector<signed char> links(records.size(), unknown);
+  auto is_link = [&](size_t i) {
+    if (links[i] == unknown) links[i] = is_link_record(*records[i]);
+    return links[i] != 0;
+  };
   for (size_t i = 0; i < records.size(); ++i) {
     ElementRecord& record = *records[i];
     if (record.kind != RECORD_TEXT) continue;
-    bool link_before = i > 0 && is_link_record(*records[i - 1]);
-    bool link_after = i + 1 < records.size() && is_link_record(*records[i + 1]);
+    bool link_before = i > 0 && is_link(i - 1);
+    bool link_after = i + 1 < records.size() && is_link(i + 1);
     if (!is_separator_text(record.text)) {
       // A text beside a link keeps its words; the marks that separate it from the link go.
       if (link_before || link_after) record.text = without_edge_marks(record.text, link_before, link_after);

@@ -86,6 +86,7 @@ void PoolSet::fill_pools(DWORD* stack_area) {
       pool.free_stack[entry] = pool.region_start + (pool.count - 1 - entry) * pool.block_size;
     pool.free_count = pool.count;
     pool.lowest_touched = pool.count;
+    pool.sorted_count = pool.count;
     pool.lowest_free = pool.count;
   }
 }
@@ -133,6 +134,7 @@ void PoolSet::compact_step() {
   POOL& pool = pools_[cursor_];
   // The pushes since the last visit wrote at or above its lowest free count.
   pool.lowest_touched = std::min(pool.lowest_touched, pool.lowest_free);
+  pool.sorted_count = std::min(pool.sorted_count, pool.lowest_free);
   if (is_worth_compacting(pool)) compact(pool);
   pool.lowest_free = pool.free_count;
   cursor_ = (cursor_ + 1) % pool_count_;
@@ -153,7 +155,14 @@ void PoolSet::compact(POOL& pool) {
   // Entries below both marks are the original run; the marks differ only when blocks were
   // taken but none given back since the last visit.
   DWORD untouched = std::min(pool.lowest_touched, pool.free_count);
-  std::sort(pool.free_stack + untouched, pool.free_stack + pool.free_count, std::greater<DWORD>());
+  // The entries pushed since the last visit are sorted on their own; when they do not all lie
+  // below the entries still in order, everything after the run is sorted again.
+  DWORD* stack = pool.free_stack;
+  DWORD sorted = std::max(untouched, std::min(pool.sorted_count, pool.free_count));
+  std::sort(stack + sorted, stack + pool.free_count, std::greater<DWORD>());
+  if (sorted > untouched && sorted < pool.free_count && stack[sorted] > stack[sorted - 1])
+    std::sort(stack + untouched, stack + pool.free_count, std::greater<DWORD>());
+  pool.sorted_count = pool.free_count;
   DWORD entry = untouched == 0 ? 0 : untouched - 1;
   DWORD expected = untouched == 0 ? pool.region_end - pool.block_size : pool.free_stack[entry];
   while (entry < pool.free_count && pool.free_stack[entry] == expected) {

@@ -47,6 +47,9 @@ struct POOL {
   // compaction left. A push writes at the free count, never below lowest_free, so each visit
   // lowers it to lowest_free before it resets that: the pushes keep no mark of their own.
   DWORD lowest_touched;
+  // The entries below it are in order, highest address first: the stack as the last compaction
+  // left it, less the entries popped since (lowered to lowest_free at each visit, as above).
+  DWORD sorted_count;
   // Filled in by PoolSet::pool only.
   DWORD in_use;          // count - free_count
   DWORD peak;            // count - lowest_free: the highest in_use since the last visit

@@ -80,10 +80,14 @@ TEST(PageText, AShownTextIsOneLineWithoutTheCharactersThatTakeNoRoom) {
       {u"Head\u200bof the\u00a0river", u"Headof the river"},
       {u"  Two\r\n\tlines  ", u"Two lines"},
       {u"\u200cword\u200d", u"\u200cword\u200d"},  // joiners shape the letters beside them: kept
+      {u"", u""},
+      {u"\u3000\u2028", u""},                  // white space beyond ASCII
+      {u" \x7f~ !\x1f", u"\x7f~ !\x1f"},         // the edges of printable ASCII
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(narrow(c.text));
     EXPECT_EQ(c.shown, shown_text(c.text));
+    EXPECT_EQ(std::u16string(c.shown).empty(), shows_nothing(c.text));
   }
 }
 

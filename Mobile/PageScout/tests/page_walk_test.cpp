@@ -2,6 +2,7 @@
 #include <host/html_switches.h>
 
 #include "page_model_fixture.h"
+#include "page_text.h"
 #include "testing/device_root_fixture.h"
 
 using host::HtmlFlavour;
@@ -72,6 +73,59 @@ TEST_F(MshtmlWalk, ElementsOffTheViewAreNotRecordedButTheirChildrenAre) {
             records_of("<body><div style=\"position:absolute;left:-50px;top:10px\">off <span "
                        "style=\"position:absolute;left:5px;top:40px\">inside</span> more</div></body>",
                        HtmlFlavour::mshtml));
+}
+
+// An element's inner and outer HTML are taken from its parent's where they stand there whole,
+// else read from the element (a comment or script on the way may hold tags, a list item may have
+// no end tag, some elements never have one, and after a comment holding ">" the parent's markup
+// no longer lines up with its children): either way each record's source is what its element
+// writes.
+TEST_F(MshtmlWalk, EachRecordsSourceIsWhatItsElementWrites) {
+  struct SourceCase {
+    const char* name;
+    const char* html;
+    bool li_end_tags;
+    Lines records;
+  } cases[] = {
+      {"elements of one name inside each other",
+       "<body><div>a<div>b<div>c</div>d</div>e</div><div>f</div></body>", true,
+       {"0 DIV(26) \"a\" children=1", "0 DIV(26) \"b\" children=1", "0 DIV(26) \"c\"", "0 DIV(26) \"d\" children=1",
+        "0 DIV(26) \"e\" children=1", "0 DIV(26) \"f\""}},
+      {"a comment holding tags",
+       "<body><p>x<!-- note --><b>z</b></p><a href=\"a.htm\">w<!-- </a> --></a></body>", true,
+       {"0 P(64) \"x\" children=2", "0 B(7) \"z\"", "1 A(1) \"w\" href=a.htm children=1"}},
+      // The scan goes on after the comment's first ">": the rest of the comment is read as the
+      // paragraph's text, and the children after it are read from themselves.
+      {"a comment holding \">\" and a tag of the next child's name",
+       "<body><p>a<!-- x > <b>fake</b> --><b>real</b> c</p></body>", true,
+       {"0 P(64) \"a\" children=2", "0 B(7) \"real\"", "0 P(64) \"-->\" children=2", "0 P(64) \"real\" children=2",
+        "0 P(64) \"c\" children=2"}},
+      {"a script holding an end tag", "<body><div>s<script>document.write('</div>');</script>t</div><p>u</p></body>",
+       true, {"0 DIV(26) \"s\" children=1", "0 DIV(26) \"t\" children=1", "0 P(64) \"u\""}},
+      {"markup characters in texts and attributes",
+       "<body><p title=\"a>b\">1 &lt; 2 &amp;&nbsp;<a href=\"q.htm?a=1&amp;b=2\">go &gt;</a></p></body>", true,
+       {"0 P(64) \"1 < 2 &\" children=1", "1 A(1) \"go >\" href=q.htm?a=1&b=2"}},
+      {"elements without an end tag and empty ones",
+       "<body><p>i<img src=\"i.png\" alt=\"Icon\">j<br>k</p><p></p><span></span><p>l</p></body>", true,
+       {"0 P(64) \"i\" children=2", "1 IMG(46) \"\" alt=Icon", "0 P(64) \"j\" children=2",
+        "0 P(64) \"k\" children=2", "0 P(64) \"l\""}},
+      {"list items with their end tags", "<body><ul><li>one</li><li>two <ul><li>inner</li></ul></li></ul></body>",
+       true, {"0 LI(53) \"one\"", "0 LI(53) \"two\" children=1", "0 LI(53) \"inner\""}},
+      {"list items without their end tags", "<body><ul><li>one</li><li>two <b>2</b></li><li>three</li></ul></body>",
+       false, {"0 LI(53) \"one\"", "0 LI(53) \"two\" children=1", "0 B(7) \"2\"", "0 LI(53) \"three\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.records, records_of(c.html, HtmlFlavour::mshtml, c.li_end_tags));
+    for (const auto& record : model.elements()) {
+      if (record->tagSource.empty()) continue;  // a text run of an element that holds others
+      SCOPED_TRACE(page_test::narrow(record->text));
+      BSTR outer = nullptr;
+      ASSERT_EQ(S_OK, record->htmlElement->get_outerHTML(&outer));
+      EXPECT_EQ(page_test::narrow(clean_text(outer != nullptr ? outer : u"")), page_test::narrow(record->tagSource));
+      SysFreeString(outer);
+    }
+  }
 }
 
 // What the page does not show gives no record: style sheets and scripts in the body, elements
@@ -478,7 +532,10 @@ TEST_F(PageWalk, FailingDocumentCallsCountAsEmptyAnswers) {
       {"IHTMLElement2", "getBoundingClientRect", HtmlFlavour::mshtml, true, {}},
       // No child to walk: the body's markup is read as the texts that stand in it.
       {"IHTMLElement", "get_children", HtmlFlavour::mshtml, true, {"0 BODY(13) \"link\"", "0 BODY(13) \"two\""}},
-      {"IHTMLElement", "get_outerHTML", HtmlFlavour::mshtml, true, {"1 A(1) \"link\"", "0 P(64) \"two\""}},
+      // An element's outer HTML is its stretch of the parent's: it is read only where that is
+      // not whole (a list item without its end tag, a comment).
+      {"IHTMLElement", "get_outerHTML", HtmlFlavour::mshtml, true,
+       {"1 A(1) \"link\" href=http://www.example.com/a.htm", "0 P(64) \"two\""}},
       {"IHTMLDocument2", "get_all", HtmlFlavour::mshtml, false, {}},
       {"ICompactElement", "get_innerText", HtmlFlavour::compact, true,
        {"0 A(1) \"link\" href=http://www.example.com/a.htm", "0 P(64) \"two\""}},

@@ -78,7 +78,7 @@ EditReader::EditReader(DWORD start, DWORD end, Area* area_, DWORD flags, DWORD o
     range_start = previous->range_start;
     range_end = previous->range_end;
     previous_selection_kind = previous->selection_state;
-    if (previous->window == window) known_line.copy_from(previous->known_line);
+    if (previous->window == window) known_line.share(previous->known_line);
   } else {
     previous_start = start;
     previous_end = end;

@@ -7,48 +7,11 @@
 #include <windows.h>
 
 #include "control_reader.h"
+#include "known_line.h"
 
 class MSTRING;
 
 constexpr DWORD EDIT_READER_COMPARE_TYPE = 101;
-
-// A position's point as the control gave it (mapped to the screen), or that it gave none.
-struct KnownPoint {
-  POINT at;
-  BYTE state;  // KNOWN_POINT_* below
-};
-constexpr BYTE KNOWN_POINT_UNASKED = 0;
-constexpr BYTE KNOWN_POINT_AT = 1;
-constexpr BYTE KNOWN_POINT_NONE = 2;
-
-// The line modelled last: its characters, the points of its positions (one more than the
-// characters: the point after the last) and the control's font, so that the next model of the
-// same line asks the control only for the points that the change of its text may have moved.
-// One block of qvl_new: `count` characters, then `count` + 1 points.
-class KnownLine {
- public:
-  KnownLine() = default;
-  ~KnownLine() { forget(); }
-  KnownLine(const KnownLine&) = delete;
-  KnownLine& operator=(const KnownLine&) = delete;
-
-  // Becomes a copy of `other` (nothing known when memory runs out).
-  void copy_from(const KnownLine& other);
-  // Keeps `count` characters and their points from the line starting at `start`.
-  void keep(DWORD start, const WCHAR* text, long count, const KnownPoint* points);
-  void forget();
-
-  bool known() const { return block != nullptr; }
-  const WCHAR* text() const { return reinterpret_cast<const WCHAR*>(block); }
-  const KnownPoint* points() const;
-
-  DWORD start = 0;  // the control position of the line's first character
-  long count = 0;
-  HFONT font = nullptr;  // the control's font when its points were asked
-
- private:
-  void* block = nullptr;
-};
 
 class EditReader : public ControlReader {
  public:
@@ -103,7 +66,7 @@ class EditReader : public ControlReader {
   long selected_lines = 0;
   long previous_selected_lines = 0;
   DWORD model_first = 0;  // the control position of the model's first character
-  KnownLine known_line;   // taken over from the reader before on the same window
+  KnownLine known_line;   // shared with the reader before on the same window
 
   // The edit messages: values sent directly, answers in buffers through the process agent.
   LRESULT ask(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
@@ -117,7 +80,8 @@ class EditReader : public ControlReader {
   void place_at(DWORD position);
   void model_empty_line();
   MSTRING* model_line(const WCHAR* text, long count);
-  void line_points(const WCHAR* text, long skip, long count, HFONT font, KnownPoint* points);
+  MSTRING* model_known_line(LineMemory& memory, const WCHAR* text, long skip, long count);
+  void line_points(LineMemory& memory, const WCHAR* text, long skip, long count, HFONT font);
   void mark_selection(MSTRING* line);
   void settle_selection_state();
   bool moved_by_navigation() const;

@@ -3,6 +3,7 @@
 // the marks of the selection; an empty line gives a caret rectangle instead.
 #include "edit_reader.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <new>
@@ -33,12 +34,6 @@ struct LineLook {
   HFONT font;
 };
 
-RECT normalised(long left, long top, long right, long bottom) {
-  RECT r = {left < right ? left : right, top < bottom ? top : bottom, left < right ? right : left,
-            top < bottom ? bottom : top};
-  return r;
-}
-
 bool inside(DWORD position, DWORD start, DWORD end) { return position >= start && position < end; }
 
 bool same_point(const KnownPoint& a, const KnownPoint& b) {
@@ -52,71 +47,20 @@ bool without_tabs(const WCHAR* text, long from, long end) {
   return true;
 }
 
-// The union of the characters' rectangles that are not empty (empty when all are).
-RECT united_rectangles(const MCHAR* chars, int count) {
-  long left = 0, top = 0, right = 0, bottom = 0;
-  bool any = false;
-  for (const MCHAR* c = chars; c != chars + count; ++c) {
-    const RECT& r = c->rect;
-    if (r.left >= r.right || r.top >= r.bottom) continue;
-    if (!any) {
-      left = r.left, top = r.top, right = r.right, bottom = r.bottom;
-      any = true;
-      continue;
-    }
-    if (r.left < left) left = r.left;
-    if (r.top < top) top = r.top;
-    if (r.right > right) right = r.right;
-    if (r.bottom > bottom) bottom = r.bottom;
+// How many characters from the start two texts share, compared four at a time.
+long common_prefix(const WCHAR* a, const WCHAR* b, long count) {
+  long same = 0;
+  for (; same + 4 <= count; same += 4) {
+    uint64_t mine, theirs;
+    memcpy(&mine, a + same, sizeof mine);
+    memcpy(&theirs, b + same, sizeof theirs);
+    if (mine != theirs) break;
   }
-  return RECT{left, top, right, bottom};
-}
-
-// The bytes of a known line's characters, rounded up so that its points follow aligned.
-size_t text_room(long count) {
-  size_t bytes = static_cast<size_t>(count) * sizeof(WCHAR);
-  return (bytes + alignof(KnownPoint) - 1) / alignof(KnownPoint) * alignof(KnownPoint);
+  while (same < count && a[same] == b[same]) ++same;
+  return same;
 }
 
 }  // namespace
-
-// ---- The line known from the model before ----
-
-const KnownPoint* KnownLine::points() const {
-  return block != nullptr ? reinterpret_cast<const KnownPoint*>(static_cast<const BYTE*>(block) + text_room(count))
-                          : nullptr;
-}
-
-void KnownLine::forget() {
-  qvl_delete(block);
-  block = nullptr;
-  start = 0;
-  count = 0;
-  font = nullptr;
-}
-
-void KnownLine::keep(DWORD line_start, const WCHAR* text, long characters, const KnownPoint* points) {
-  forget();
-  if (characters <= 0) return;
-  size_t bytes = text_room(characters) + static_cast<size_t>(characters + 1) * sizeof(KnownPoint);
-  block = qvl_new(static_cast<unsigned>(bytes));
-  if (block == nullptr) return;
-  start = line_start;
-  count = characters;
-  memcpy(block, text, static_cast<size_t>(characters) * sizeof(WCHAR));
-  memcpy(static_cast<BYTE*>(block) + text_room(characters), points,
-         static_cast<size_t>(characters + 1) * sizeof(KnownPoint));
-}
-
-void KnownLine::copy_from(const KnownLine& other) {
-  if (&other == this) return;
-  if (!other.known()) {
-    forget();
-    return;
-  }
-  keep(other.start, other.text(), other.count, other.points());
-  if (known()) font = other.font;
-}
 
 // The control's font, measured in a device context of the control: its colours, point size,
 // line height, face name and the width of the line's last character.
@@ -186,64 +130,76 @@ void EditReader::build_model() {
 }
 
 // The points of the positions line_start + k, k from `skip` to `count` (the point after the
-// last character included). A point depends only on the control's font, where the line starts
-// on the screen and the characters before it: the points the line known from the model before
-// shares with this one (the same start, the same characters before them) are taken from it
-// while the control keeps its font and the first of them is asked again and found the same (a
-// scrolled line moves it); after a change inside the line, the characters behind it that were
-// there before keep their points moved by the amount the first of them moved, once the last of
-// them is found moved by the same (a tab among them asks them all). Every other point is asked.
-void EditReader::line_points(const WCHAR* text, long skip, long count, HFONT font, KnownPoint* points) {
+// last character included), into the memory, whose text becomes the line's. A point depends
+// only on the control's font, where the line starts on the screen and the characters before
+// it: the points the line known from the model before shares with this one (the same start,
+// the same characters before them) are kept while the control keeps its font and the first of
+// them is asked again and found the same (a scrolled line moves it); after a change inside the
+// line, the characters behind it that were there before keep their points moved by the amount
+// the first of them moved, once the last of them is found moved by the same (a tab among them
+// asks them all). Every other point is asked. The characters made before stay known as far as
+// their text and both their points are the same.
+void EditReader::line_points(LineMemory& memory, const WCHAR* text, long skip, long count, HFONT font) {
   static_assert(KNOWN_POINT_UNASKED == 0);
-  memset(points, 0, static_cast<size_t>(count + 1) * sizeof(KnownPoint));
+  KnownPoint* points = memory.points;
   auto ask_point = [&](long k) {
     KnownPoint& p = points[k];
     if (p.state == KNOWN_POINT_UNASKED)
       p.state = screen_point(line_start + static_cast<DWORD>(k), &p.at) ? KNOWN_POINT_AT : KNOWN_POINT_NONE;
     return p;
   };
-  const KnownPoint* before = known_line.points();
-  if (known_line.known() && known_line.start == line_start) {
-    const WCHAR* old_text = known_line.text();
-    long old_count = known_line.count;
-    long shorter = count < old_count ? count : old_count;
-    long prefix = 0;
-    while (prefix < shorter && old_text[prefix] == text[prefix]) ++prefix;
-    // Positions up to the prefix's end that were characters both times.
-    long last_same = prefix < shorter - 1 ? prefix : shorter - 1;
-    bool prefix_holds = last_same >= skip && font == known_line.font &&
-                        before[skip].state != KNOWN_POINT_UNASKED && same_point(ask_point(skip), before[skip]);
-    if (prefix_holds && last_same > skip)
-      memcpy(points + skip + 1, before + skip + 1, static_cast<size_t>(last_same - skip) * sizeof(KnownPoint));
-    // The characters behind the change, from the end: new position j was old position j - moved.
-    long suffix = 0;
-    while (suffix < shorter - prefix && old_text[old_count - 1 - suffix] == text[count - 1 - suffix]) ++suffix;
-    long first = count - suffix > skip ? count - suffix : skip;
-    long last = count - 1;
-    long moved = count - old_count;
-    if (prefix_holds && last - first >= 2 && without_tabs(text, first, count) &&
-        before[first - moved].state == KNOWN_POINT_AT && before[last - moved].state == KNOWN_POINT_AT &&
-        ask_point(first).state == KNOWN_POINT_AT && ask_point(last).state == KNOWN_POINT_AT) {
-      long dx = points[first].at.x - before[first - moved].at.x;
-      long dy = points[first].at.y - before[first - moved].at.y;
-      bool shifted = points[last].at.x - before[last - moved].at.x == dx &&
-                     points[last].at.y - before[last - moved].at.y == dy;
-      for (long j = first + 1; shifted && j < last; ++j) {
-        const KnownPoint& was = before[j - moved];
-        if (was.state != KNOWN_POINT_AT) continue;
-        points[j].state = KNOWN_POINT_AT;
-        points[j].at = POINT{was.at.x + dx, was.at.y + dy};
-      }
+  bool same_line = memory.count > 0 && memory.start == line_start && memory.first == skip && memory.font == font;
+  long old_count = same_line ? memory.count : 0;
+  long shorter = count < old_count ? count : old_count;
+  long prefix = common_prefix(memory.text, text, shorter);
+  // Positions up to the prefix's end that were characters both times.
+  long last_same = prefix < shorter - 1 ? prefix : shorter - 1;
+  // The characters behind the change, from the end: new position j was old position j - moved.
+  long suffix = 0;
+  while (suffix < shorter - prefix && memory.text[old_count - 1 - suffix] == text[count - 1 - suffix]) ++suffix;
+  long first = count - suffix > skip ? count - suffix : skip;
+  long last = count - 1;
+  long moved = count - old_count;
+  // Their points known before, set aside: the new line's points take their places.
+  KnownPoint* behind = nullptr;
+  if (same_line && last_same >= skip && last - first >= 2 && without_tabs(text, first, count) &&
+      points[first - moved].state == KNOWN_POINT_AT && points[last - moved].state == KNOWN_POINT_AT) {
+    size_t bytes = static_cast<size_t>(last - first + 1) * sizeof(KnownPoint);
+    behind = static_cast<KnownPoint*>(qvl_new(static_cast<unsigned>(bytes)));
+    if (behind != nullptr) memcpy(behind, points + first - moved, bytes);
+  }
+  KnownPoint first_before = points[skip];
+  points[skip].state = KNOWN_POINT_UNASKED;
+  bool prefix_holds = same_line && last_same >= skip && first_before.state != KNOWN_POINT_UNASKED &&
+                      same_point(ask_point(skip), first_before);
+  // The prefix's points stay; every point after them starts unasked.
+  long kept_end = prefix_holds ? last_same + 1 : skip + 1;
+  memset(points + kept_end, 0, static_cast<size_t>(count + 1 - kept_end) * sizeof(KnownPoint));
+  if (prefix_holds && behind != nullptr && ask_point(first).state == KNOWN_POINT_AT &&
+      ask_point(last).state == KNOWN_POINT_AT) {
+    long dx = points[first].at.x - behind[0].at.x;
+    long dy = points[first].at.y - behind[0].at.y;
+    bool shifted = points[last].at.x - behind[last - first].at.x == dx &&
+                   points[last].at.y - behind[last - first].at.y == dy;
+    for (long j = first + 1; shifted && j < last; ++j) {
+      const KnownPoint& was = behind[j - first];
+      if (was.state != KNOWN_POINT_AT) continue;
+      points[j].state = KNOWN_POINT_AT;
+      points[j].at = POINT{was.at.x + dx, was.at.y + dy};
     }
   }
-  for (long k = skip; k <= count; ++k) ask_point(k);
-  known_line.keep(line_start, text, count, points);
-  known_line.font = font;
+  qvl_delete(behind);
+  for (long k = prefix_holds ? kept_end : skip; k <= count; ++k) ask_point(k);
+  memcpy(memory.text + prefix, text + prefix, static_cast<size_t>(count - prefix) * sizeof(WCHAR));
+  // A character before the prefix's last point has its text and both its points as before.
+  long made = prefix_holds ? (memory.made < last_same ? memory.made : last_same) : skip;
+  memory.start = line_start;
+  memory.count = count;
+  memory.font = font;
+  memory.first = skip;
+  memory.made = made;
 }
 
-// Step by step along the line: each character reaches to the next one's point; where there is
-// none (past the text) or it lies to the left (a wrapped line), the last character's width or
-// three quarters of the line height stand in.
 MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   long skip = 0;
   if (range_limited()) {
@@ -255,18 +211,24 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   }
   model_first = line_start + static_cast<DWORD>(skip);
   if (count <= skip) return nullptr;
+  LineMemory* memory = known_line.begin(count);
+  if (memory == nullptr) return nullptr;
+  MSTRING* line = model_known_line(*memory, text, skip, count);
+  KnownLine::done(memory);
+  return line;
+}
+
+// The line's points and characters in the memory, and the model's text of them: every
+// character is the model's with its own code and rectangle; the text takes the model's font
+// and size and, as its place, the union of the rectangles that are not empty.
+MSTRING* EditReader::model_known_line(LineMemory& memory, const WCHAR* text, long skip, long count) {
   LineLook look = line_look(window, text[count - 1], &line_height, &font_name);
   RECT client = {};
   GetClientRect(window, &client);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  auto* points = static_cast<KnownPoint*>(qvl_new(static_cast<unsigned>((count + 1) * sizeof(KnownPoint))));
-  if (points == nullptr) return nullptr;
-  line_points(text, skip, count, look.font, points);
-  if (points[skip].state != KNOWN_POINT_AT) {
-    qvl_delete(points);
-    return nullptr;
-  }
-  POINT at = points[skip].at;
+  line_points(memory, text, skip, count, look.font);
+  if (memory.points[skip].state != KNOWN_POINT_AT) return nullptr;
+  POINT at = memory.points[skip].at;
   if (line_height == 0 && at.y < client.bottom) {
     long lines = static_cast<long>(ask(EM_GETLINECOUNT));
     long other = line_index + 1 < lines ? line_index + 1 : line_index - 1;
@@ -276,35 +238,15 @@ MSTRING* EditReader::model_line(const WCHAR* text, long count) {
   }
   if (line_height == 0) line_height = FALLBACK_LINE_HEIGHT;
   long stand_in = look.last_width != 0 ? look.last_width : line_height * 3 / 4;
+  make_line_characters(memory, skip, count, look.model, line_height, stand_in);
   auto* line = new MSTRING(0);
-  if (line == nullptr || !line->set_length(static_cast<int>(count - skip))) {
+  if (line == nullptr || !line->set_characters(memory.chars + skip, static_cast<int>(count - skip))) {
     delete line;
-    qvl_delete(points);
     return nullptr;
   }
-  // Every character is the model's with its own code and rectangle; the text takes the model's
-  // font and size and, as its place, the union of the rectangles that are not empty.
   line->font = look.model.font;
   line->pointsize = look.model.pointsize;
-  // Locals, and the union taken in a pass of its own: the stores into the characters would
-  // otherwise reload members and locals every step.
-  const long height = line_height;
-  MCHAR* out = line->text;
-  fill_mchars(out, static_cast<int>(count - skip), look.model);
-  for (long i = skip; i < count; ++i, ++out) {
-    const KnownPoint& next = points[i + 1];
-    bool has_next = next.state == KNOWN_POINT_AT;
-    long right = has_next && next.at.x >= at.x ? next.at.x : at.x + stand_in;
-    RECT r = normalised(at.x, at.y, right, at.y + height);
-    out->rect = r;
-    out->ref_x = r.left;
-    out->ref_y = r.bottom;
-    out->code = out->displayed_code = text[i];
-    at = has_next ? next.at : POINT{right, at.y};
-  }
-  RECT bounds = united_rectangles(line->text, static_cast<int>(count - skip));
-  qvl_delete(points);
-  copy_loc(&line->loc, &bounds);
+  copy_loc(&line->loc, &memory.unions[count - 1]);
   return line;
 }
 

@@ -471,11 +471,43 @@ void register_readers_left_behind(ReaderSituation* from) {
   }
 }
 
-}  // namespace
+// Where an area of the new situation stood in the old one, as find_area finds it: the old
+// area, the shift of the applications above it, and its depth below the new root.
+struct OLD_PLACE {
+  Area* area;
+  AREA_SHIFT shift;
+  int depth;
+};
 
-void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* area) {
-  Area* old_root = root_of(from);
-  Area* old_area = old_root != nullptr ? find_area(old_root, root_of(to), area) : nullptr;
+// find_area follows a path of at most this many areas.
+constexpr int FIND_AREA_DEPTH = 64;
+
+// The old place of the area, walked down from the roots as find_area walks.
+OLD_PLACE old_place_of(Area* old_root, Area* root, Area* area) {
+  Area* path[FIND_AREA_DEPTH];
+  int depth = 0;
+  for (Area* a = area; a != nullptr && a != root; a = a->parent_area()) {
+    if (depth == FIND_AREA_DEPTH) return {nullptr, {}, depth + 1};
+    path[depth++] = a;
+  }
+  OLD_PLACE place = {old_root, {}, depth};
+  while (depth > 0 && place.area != nullptr) place.area = find_area_step(place.area, path[--depth], &place.shift);
+  return place;
+}
+
+// The old place of a child, one step from its parent's.
+OLD_PLACE old_place_of_child(const OLD_PLACE& parent, Area* child) {
+  OLD_PLACE place = {nullptr, parent.shift, parent.depth + 1};
+  if (parent.area != nullptr && place.depth <= FIND_AREA_DEPTH)
+    place.area = find_area_step(parent.area, child, &place.shift);
+  return place;
+}
+
+// Makes or carries the cursors of the area, whose old place is known, and of its descendants:
+// each child's old place comes from its parent's, where find_area would walk down from the
+// root again for every area.
+void make_cursors_below(ReaderSituation* to, ReaderSituation* from, Area* area, const OLD_PLACE& place) {
+  Area* old_area = place.area;
   if (old_area != nullptr && (area->flags & AREA_FLAG_SCROLL_POSITION) != 0 &&
       (area->flags & AREA_FLAG_SCROLLED) == 0)
     area->determine_scroll(old_area, continuous_reading.page_scroll_direction == 0 ? 1 : 0);
@@ -486,7 +518,16 @@ void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* are
       to->continuous_cursor = make_cursor(to, from, area, VC_KEEP_POSITION);
   }
   for (Area* child = area->first_child_area(); child != nullptr; child = child->next_area())
-    make_cursors_for_area(to, from, child);
+    make_cursors_below(to, from, child, old_place_of_child(place, child));
+}
+
+}  // namespace
+
+void make_cursors_for_area(ReaderSituation* to, ReaderSituation* from, Area* area) {
+  Area* old_root = root_of(from);
+  OLD_PLACE place = old_root != nullptr ? old_place_of(old_root, root_of(to), area)
+                                        : OLD_PLACE{nullptr, {}, 0};
+  make_cursors_below(to, from, area, place);
 }
 
 void carry_cursors(ReaderSituation* to, ReaderSituation* from) {

@@ -143,3 +143,50 @@ TEST(Compaction, BlocksInUseKeepTheirPagesThroughWavesOfTrafficAndVisits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The compaction sorts only what was pushed since its last visit when that lies below the
+// entries still in order, and everything after the top run otherwise: after every visit that
+// compacts, the whole free stack is in order and the lowest free block is handed out first.
+TEST(Compaction, EveryCompactionLeavesTheFreeStackInOrder) {
+  SmallBlockHeap heap;
+  heap.startup();
+  std::vector<void*> live;
+  unsigned state = 77;
+  auto next_random = [&state](unsigned below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % below;
+  };
+  int compactions = 0;
+  for (int step = 0; step < 6000; ++step) {
+    bool growing = (step / 300) % 2 == 0;
+    unsigned roll = next_random(100);
+    if (roll < 6) {
+      for (unsigned i = 0; i < SIZE_CLASS_COUNT; ++i) heap.management();
+      POOL pool = heap.classes().pool(COMPACTED_CLASS);
+      ASSERT_LE(pool.sorted_count, pool.free_count);
+      for (DWORD entry = 1; entry < pool.sorted_count; ++entry)
+        ASSERT_GT(pool.free_stack[entry - 1], pool.free_stack[entry]) << "step " << step << " entry " << entry;
+      if (pool.sorted_count != pool.free_count || pool.free_count == 0) continue;
+      ++compactions;
+      void* lowest = heap.allocate(REQUEST);
+      ASSERT_EQ(address_of(lowest) - sizeof(BLOCK_HEADER), pool.free_stack[pool.free_count - 1]) << "step " << step;
+      live.push_back(lowest);
+    } else if (live.empty() || roll < (growing ? 70u : 30u)) {
+      void* block = heap.allocate(REQUEST);
+      ASSERT_NE(nullptr, block);
+      live.push_back(block);
+    } else {
+      size_t at = next_random(static_cast<unsigned>(live.size()));
+      heap.release(live[at]);
+      live[at] = live.back();
+      live.pop_back();
+    }
+  }
+  EXPECT_GT(compactions, 3) << "the waves should have let the compaction act";
+  for (void* block : live) heap.release(block);
+  heap.cleanup();
+}
+
+}  // namespace

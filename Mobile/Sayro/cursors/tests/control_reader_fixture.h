@@ -75,6 +75,8 @@ struct FakeEdit {
   // The font the control answers with; every character this many pixels wider in it.
   HFONT font = nullptr;
   long wider = 0;
+  // The characters of a line from this column on wrapped to a row below, from its left edge.
+  long wrap_at = 0;
 
   long width_of(char16_t c, long x) const {
     if (!proportional) return GLYPH_WIDTH + wider;
@@ -137,9 +139,10 @@ inline LRESULT CALLBACK fake_edit_proc(HWND hwnd, UINT message, WPARAM wparam, L
       long index = static_cast<long>(wparam);
       if (index >= static_cast<long>(fake.text.size())) return -1;
       long line = fake.line_of(index);
-      long x = 0;
-      for (long i = s[line]; i < index; ++i) x += fake.width_of(fake.text[i], x);
-      return MAKELONG(x - fake.scrolled_left, (line - fake.first_line) * LINE_HEIGHT);
+      long x = 0, row = 0, from = s[line];
+      if (fake.wrap_at > 0 && index - s[line] >= fake.wrap_at) from += fake.wrap_at, row = 1;
+      for (long i = from; i < index; ++i) x += fake.width_of(fake.text[i], x);
+      return MAKELONG(x - fake.scrolled_left, (line - fake.first_line + row) * LINE_HEIGHT);
     }
     case EM_CHARFROMPOS: {
       long y = static_cast<short>(HIWORD(lparam)), x = static_cast<short>(LOWORD(lparam));

@@ -294,6 +294,27 @@ std::string rectangles_of(EditReader* reader) {
   return out;
 }
 
+// The characters of a reader's line whole, every byte of each in hex, and the line's place.
+std::vector<std::string> characters_of(EditReader* reader) {
+  std::vector<std::string> out;
+  Area* text = reader->text_area();
+  if (text == nullptr) return out;
+  for (int i = 0; i < text->text->length; ++i) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text->text->Get(i));
+    std::string row;
+    for (size_t k = 0; k < sizeof(MCHAR); ++k) {
+      char hex[3];
+      snprintf(hex, sizeof hex, "%02x", bytes[k]);
+      row += hex;
+    }
+    out.push_back(row);
+  }
+  const RECT& place = text->text->loc.rectangle;
+  out.push_back("place " + std::to_string(place.left) + "," + std::to_string(place.top) + "," +
+                std::to_string(place.right) + "," + std::to_string(place.bottom));
+  return out;
+}
+
 TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelledAfresh) {
   struct Case {
     const char* what;
@@ -344,6 +365,51 @@ TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelled
     afresh->ReportAreas();
     ASSERT_NE(nullptr, afresh->text_area());
     EXPECT_EQ(rectangles_of(afresh), rectangles_of(again));
+    EXPECT_EQ(characters_of(afresh), characters_of(again));
+    delete_cursors();
+    destroy_all_test_situations();
+  }
+}
+
+// Each reader is made from the one before and shares what it remembers of the line: every model
+// along a row of changes has the characters, byte for byte, of a model made afresh, also on a
+// line wrapped to a second row (whose first row ends in the stand-in width).
+TEST_F(EditReaderModel, EveryModelAlongARowOfChangesIsTheModelMadeAfresh) {
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> texts;  // the line after each change, the caret at its end
+    long wrap_at;
+  };
+  const std::u16string line = u"the mill will fill it";
+  const Case cases[] = {
+      {"letters typed at the end", {line, line + u"m", line + u"mi", line + u"miw"}, 0},
+      {"deleted and typed again", {line, line.substr(0, 20), line.substr(0, 19), line.substr(0, 19) + u"w"}, 0},
+      {"typed in the middle and at the end", {line, u"the mwill will fill it", u"the mwill will fill itw"}, 0},
+      {"a wrapped line", {line, line + u"m", line + u"mi", line + u"miw"}, 12},
+      {"a wrapped line, typed before the wrap", {line, u"the mwill will fill it", u"the mwwill will fill it"}, 12},
+      {"a line cut short and typed on", {line, u"the", u"the mill"}, 0},
+  };
+  fake.proportional = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.wrap_at = c.wrap_at;
+    BuiltSituation built = edit_situation(c.texts[0], static_cast<DWORD>(c.texts[0].size()),
+                                          static_cast<DWORD>(c.texts[0].size()));
+    EditReader* previous = make_reader(built.areas[1], 0);
+    previous->ReportAreas();
+    for (size_t step = 1; step < c.texts.size(); ++step) {
+      SCOPED_TRACE(step);
+      fake.text = c.texts[step];
+      fake.start = fake.end = static_cast<DWORD>(c.texts[step].size());
+      EditReader* again = make_reader(built.areas[1], 0, previous);
+      again->ReportAreas();
+      EditReader* afresh = make_reader(built.areas[1], 0);
+      afresh->ReportAreas();
+      ASSERT_NE(nullptr, afresh->text_area());
+      EXPECT_EQ(rectangles_of(afresh), rectangles_of(again));
+      EXPECT_EQ(characters_of(afresh), characters_of(again));
+      previous = again;
+    }
     delete_cursors();
     destroy_all_test_situations();
   }

@@ -33,9 +33,7 @@ MSTRING::MSTRING(const MSTRING& other) : MSTRING(other.direction) {
   text_attribute = other.text_attribute;
   tag = other.tag;
   // Without its array the copy stays empty; copy_of tells the caller.
-  if (other.length > 0 && set_length(other.length)) {
-    memcpy(text, other.text, sizeof(MCHAR) * other.length);
-  }
+  if (other.length > 0) set_characters(other.text, other.length);
 }
 
 MSTRING* MSTRING::copy_of(const MSTRING& other) {
@@ -52,26 +50,41 @@ MSTRING::~MSTRING() {
   delete_loc_region(&loc);
 }
 
+int MSTRING::make_room(int n) {
+  if (n <= capacity) return 1;
+  if (n < MSTRING_INLINE_CHARACTERS) {
+    text = inline_text;
+    capacity = n;
+    return 1;
+  }
+  // A size whose array would not fit the address space is refused like a failed malloc.
+  if (n > INT_MAX - 16 || static_cast<size_t>(n) + 16 > SIZE_MAX / sizeof(MCHAR)) return 0;
+  int grown = (n | 15) + 1;
+  bool was_inline = text == nullptr || text == inline_text;
+  void* array = was_inline ? malloc(sizeof(MCHAR) * grown) : realloc(text, sizeof(MCHAR) * grown);
+  if (array == nullptr) return 0;
+  auto* heap = static_cast<MCHAR*>(array);
+  if (was_inline && capacity > 0) memcpy(heap, inline_text, sizeof(MCHAR) * capacity);
+  text = heap;
+  capacity = grown;
+  return 1;
+}
+
 int MSTRING::set_length(int n) {
   if (n < 0) return 0;
-  if (n > capacity) {
-    if (n < MSTRING_INLINE_CHARACTERS) {
-      text = inline_text;
-      capacity = n;
-    } else {
-      // A size whose array would not fit the address space is refused like a failed malloc.
-      if (n > INT_MAX - 16 || static_cast<size_t>(n) + 16 > SIZE_MAX / sizeof(MCHAR)) return 0;
-      int grown = (n | 15) + 1;
-      bool was_inline = text == nullptr || text == inline_text;
-      void* array = was_inline ? malloc(sizeof(MCHAR) * grown) : realloc(text, sizeof(MCHAR) * grown);
-      if (array == nullptr) return 0;
-      MCHAR* heap = static_cast<MCHAR*>(array);
-      if (was_inline && capacity > 0) memcpy(heap, inline_text, sizeof(MCHAR) * capacity);
-      memset(heap + capacity, 0, sizeof(MCHAR) * (grown - capacity));
-      text = heap;
-      capacity = grown;
-    }
-  }
+  int before = capacity;
+  if (!make_room(n)) return 0;
+  // New heap slots are cleared; inline ones keep what they hold.
+  if (capacity > before && text != inline_text) memset(text + before, 0, sizeof(MCHAR) * (capacity - before));
+  length = n;
+  return 1;
+}
+
+int MSTRING::set_characters(const MCHAR* characters, int n) {
+  if (n < 0 || (n > 0 && characters == nullptr)) return 0;
+  if (!make_room(n)) return 0;
+  if (n > 0) memmove(text, characters, sizeof(MCHAR) * n);
+  if (text != nullptr && capacity > n) memset(text + n, 0, sizeof(MCHAR) * (capacity - n));
   length = n;
   return 1;
 }

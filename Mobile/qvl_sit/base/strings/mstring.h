@@ -65,6 +65,9 @@ class MSTRING {
 
   // Makes room for n characters (new heap slots cleared); 0 when memory runs out.
   int set_length(int n);
+  // Becomes a copy of n characters in stored order (the slots after them cleared); 0 when
+  // memory runs out, the text unchanged.
+  int set_characters(const MCHAR* characters, int n);
   void set_direction(int d) { direction = d; }
 
   // The character at reading index i, or at stored index i; null outside.
@@ -133,6 +136,8 @@ class MSTRING {
  private:
   int stored_index(int i) const { return direction == MSTRING_RIGHT_TO_LEFT ? length - 1 - i : i; }
   MCHAR* append_slot();
+  // Room for n characters, the slots beyond the old room left as they are; 0 when memory runs out.
+  int make_room(int n);
   // Fills c from a model character already read, and grows the text's place over it.
   void fill_char(MCHAR& c, const MODEL_CHARACTER& model, int adjust);
   void plain_text(WCHAR** target, bool reading_order, bool display) const;

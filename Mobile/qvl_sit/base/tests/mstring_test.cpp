@@ -95,6 +95,54 @@ TEST(Mstring, CopyHasItsOwnArray) {
   EXPECT_EQ(reading(large_copy), u"abcdefghijklmnopqrstuvwxyz");
 }
 
+// Characters set at once are the text's whole, in the place appending them would take; the
+// slots after them read as cleared, also where a longer text stood before.
+TEST(Mstring, CharactersSetAtOnceReplaceTheTextAndClearTheSlotsAfterThem) {
+  struct Case {
+    const char* what;
+    const char16_t* before;  // appended first
+    const char16_t* set;
+    bool inline_after;
+    int capacity_after;
+  };
+  const Case cases[] = {
+      {"a short text into an empty one", u"", u"abc", true, 3},
+      {"a long text into an empty one", u"", u"abcdefghijklmnopqrstuvwxyz", false, 32},
+      {"a short text over a long one", u"abcdefghijklmnopqrstuvwxyz", u"xyz", false, 32},
+      {"a long text over a short one", u"ab", u"abcdefghijklmnopqrstuvwxyz", false, 32},
+      {"nothing over a text", u"abc", u"", true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MSTRING* text = cells(c.before);
+    MSTRING* source = cells(c.set);
+    ASSERT_EQ(text->set_characters(source->text, source->length), 1);
+    EXPECT_EQ(text->length, source->length);
+    EXPECT_EQ(text->compare(source), 1);
+    EXPECT_EQ(reading(*text), std::u16string(c.set));
+    EXPECT_EQ(text->text == text->inline_text, c.inline_after);
+    EXPECT_EQ(text->capacity, c.capacity_after);
+    const MCHAR cleared = {};
+    for (int i = text->length; i < text->capacity; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(memcmp(&text->text[i], &cleared, sizeof(MCHAR)), 0);
+    }
+    delete source;
+    delete text;
+  }
+}
+
+TEST(Mstring, CharactersThatCannotBeSetLeaveTheTextAsItWas) {
+  MSTRING* text = cells(u"abc");
+  MCHAR one = cell(u'z', 0);
+  EXPECT_EQ(text->set_characters(&one, -1), 0);
+  EXPECT_EQ(text->set_characters(nullptr, 2), 0);
+  EXPECT_EQ(text->set_characters(&one, 60'000'000), 0);  // more than 4 GB of characters
+  EXPECT_EQ(reading(*text), u"abc");
+  EXPECT_EQ(text->length, 3);
+  delete text;
+}
+
 // A copy that cannot get its array is no copy: copy_of answers null and keeps no object.
 // The array of a length past what the address space holds is refused, as a failed malloc.
 TEST(Mstring, ACopyWithoutItsArrayIsReportedAndNotKept) {

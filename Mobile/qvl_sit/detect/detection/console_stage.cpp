@@ -141,16 +141,18 @@ Area* find_area(Area* new_root, Area* old_root, Area* old_area) {
     path[depth++] = a;
   }
   Area* current = new_root;
-  long dx = 0, dy = 0;
-  while (depth > 0 && current != nullptr) {
-    const Area* old = path[--depth];
-    current = matching_child(current, old, dx, dy);
-    if (current != nullptr && (current->type_info->level_bits & LEVEL_BIT_APPLICATION) != 0) {
-      dx += current->loc.rectangle.left - old->loc.rectangle.left;
-      dy += current->loc.rectangle.top - old->loc.rectangle.top;
-    }
-  }
+  AREA_SHIFT shift = {};
+  while (depth > 0 && current != nullptr) current = find_area_step(current, path[--depth], &shift);
   return current;
+}
+
+Area* find_area_step(Area* parent, const Area* old_area, AREA_SHIFT* shift) {
+  Area* found = matching_child(parent, old_area, shift->dx, shift->dy);
+  if (found != nullptr && (found->type_info->level_bits & LEVEL_BIT_APPLICATION) != 0) {
+    shift->dx += found->loc.rectangle.left - old_area->loc.rectangle.left;
+    shift->dy += found->loc.rectangle.top - old_area->loc.rectangle.top;
+  }
+  return found;
 }
 
 void console_stage(Situation* situation, Situation*) {

@@ -6,6 +6,7 @@
 #include "detect_atlas.h"
 #include "detect_filter.h"
 #include "detection_lock.h"
+#include "detection_records.h"
 #include "detection_stages.h"
 #include "detinfo.h"
 #include "model_root.h"
@@ -123,6 +124,7 @@ bool same_screen(const Situation* now, const Situation* before, HRGN damaged) {
 }
 
 unsigned long Situation::detect_areas(int force, Situation* previous) {
+  forget_level_records();
   delete_Area(&root);
   pending_root = make_frame_area(this, INVALID);
   root = make_frame_area(this, ROOT);

@@ -24,6 +24,21 @@ bool target_at_level(const DetRuleTarget* t, const Situation* situation) {
   return (area_data[type].level_bits & situation->level_bit) != 0;
 }
 
+// The records of one tree that may act at one level of one detection (see acting_records);
+// a count of LEVEL_LIST_OVERFLOW when there are more than the list holds.
+constexpr int LEVEL_LIST_ROOM = 128;
+constexpr int LEVEL_LIST_OVERFLOW = -1;
+constexpr int LEVEL_LISTS = 16;
+struct LEVEL_RECORDS {
+  DETINFO* root;
+  const Situation* situation;
+  DWORD level_bit;
+  int count;
+  DETINFO* records[LEVEL_LIST_ROOM];
+};
+LEVEL_RECORDS level_lists[LEVEL_LISTS];
+int next_level_list = 0;
+
 bool type_allowed(const Area* area, const DetRuleTarget* t, DWORD detector) {
   if (area->filter == nullptr || detector >= DETECTOR_KINDS) return false;
   AREA_TYPE type = static_cast<AREA_TYPE>(t->filter->record.type);
@@ -209,6 +224,83 @@ void hand_over_made_area(DETINFO* record, Area* area, DWORD detector, Situation*
   if (loc_in_loc(&record->loc, where)) hand_over_area(record, situation);
 }
 
+// Offers the area to one record: its rules are tried, and its pending area (made now, or
+// earlier for an area it did not fit: a text of the top window beside a child window, whose
+// pass came first) is handed over where it lies in the area.
+void offer_area(DETINFO* record, DWORD detector, Area* area, Situation* situation) {
+  bool made = try_rules(record, area, detector, situation);
+  if (made || record->pending_area != nullptr) hand_over_made_area(record, area, detector, situation);
+}
+
+// A record whose children the walk visits.
+bool walked_into(const DETINFO* record) {
+  return record->first_child_record() != nullptr &&
+         (record->visibility != AREA_NOT_VISIBLE || (record->flags & DETINFO_SEARCH_HIDDEN) != 0);
+}
+
+// Every record below root, in order, is offered the area.
+void offer_to_records(DETINFO* root, DWORD detector, Area* area, Situation* situation) {
+  for (DETINFO* r = root->first_child_record(); r != nullptr; r = r->next_record()) {
+    offer_area(r, detector, area, situation);
+    if (walked_into(r)) offer_to_records(r, detector, area, situation);
+  }
+}
+
+// Whether the records' rules for the area depend on the area: per map of its filter.
+bool rules_depend_on_area(const Area* area) {
+  const DetectFilter* filter = area->filter;
+  return filter != nullptr && filter->map != nullptr &&
+         ((filter->record.flags & FILTER_FLAG_PER_MAP_RULES) != 0 ||
+          (area->flags & AREA_FLAG_INHERITED) != 0);
+}
+
+// Whether offering an area at the situation's level can change the record: it holds a pending
+// area, or its rule for the area (the same for every area whose rules do not depend on it) has
+// a target at the level. Without a rule for the area, its own rule may note why it made
+// nothing. Others are left as they are by every offer.
+bool may_act_at_level(DETINFO* record, Area* area, const Situation* situation) {
+  if (record->pending_area != nullptr) return true;
+  if ((record->match_state & MATCH_RULE_FOUND) == 0) return false;
+  DetRule* rule = record->rule_for_area(area);
+  if (rule == nullptr) return record->matched_rule() != nullptr;
+  for (DetRuleTarget* t = rule->first_target(); t != nullptr; t = t->next_target())
+    if (target_at_level(t, situation)) return true;
+  return false;
+}
+
+// Collects the records below root that may act at the level, in the walk's order; false when
+// there are more than a list holds.
+bool collect_acting(DETINFO* root, Area* area, const Situation* situation, LEVEL_RECORDS* list) {
+  for (DETINFO* r = root->first_child_record(); r != nullptr; r = r->next_record()) {
+    if (may_act_at_level(r, area, situation)) {
+      if (list->count == LEVEL_LIST_ROOM) return false;
+      list->records[list->count++] = r;
+    }
+    if (walked_into(r) && !collect_acting(r, area, situation, list)) return false;
+  }
+  return true;
+}
+
+// The records below root that may act at the situation's level. Every level offers each area
+// of the tree to every record below its window, and few records have a target at any one
+// level: the others are passed over. A record takes a pending area only from a rule with a
+// target at the level, so the list holds for the whole level; it is made again at the next
+// level, at the next detection, and after records were made, destroyed, regrouped or matched
+// again. A tree with more such records than a list holds is noted as such, and walked whole.
+const LEVEL_RECORDS* acting_records(DETINFO* root, Area* area, const Situation* situation) {
+  for (const LEVEL_RECORDS& list : level_lists)
+    if (list.root == root && list.situation == situation && list.level_bit == situation->level_bit)
+      return &list;
+  LEVEL_RECORDS& list = level_lists[next_level_list];
+  next_level_list = (next_level_list + 1) % LEVEL_LISTS;
+  list.count = 0;
+  if (!collect_acting(root, area, situation, &list)) list.count = LEVEL_LIST_OVERFLOW;
+  list.root = root;
+  list.situation = situation;
+  list.level_bit = situation->level_bit;
+  return &list;
+}
+
 }  // namespace
 
 int record_fits_area(DETINFO* record, Area* area, int shape_kind) {
@@ -239,20 +331,27 @@ void hand_over_area(DETINFO* record, Situation* situation) {
 
 void record_areas(DETINFO* root, DWORD detector, Area* area, Situation* situation) {
   if (area->detector != detector && area->visibility == AREA_NOT_VISIBLE) return;
-  for (DETINFO* r = root->first_child_record(); r != nullptr; r = r->next_record()) {
-    // An area made earlier for an area it did not fit (a text of the top window beside a child
-    // window, whose pass came first) is offered to this one too; else it never reached the tree.
-    bool made = try_rules(r, area, detector, situation);
-    if (made || r->pending_area != nullptr) hand_over_made_area(r, area, detector, situation);
-    // A record without records under it has nothing more to offer (a list's rows, a window's
-    // parts): the call is saved, every level asks each record of the tree again.
-    if (r->first_child_record() != nullptr &&
-        (r->visibility != AREA_NOT_VISIBLE || (r->flags & DETINFO_SEARCH_HIDDEN) != 0))
-      record_areas(r, detector, area, situation);
+  if (root->first_child == nullptr) return;
+  if (rules_depend_on_area(area)) {
+    // Rules of other maps may make areas of records that the lists leave out.
+    forget_level_records();
+    offer_to_records(root, detector, area, situation);
+    return;
   }
+  const LEVEL_RECORDS* acting = acting_records(root, area, situation);
+  if (acting->count == LEVEL_LIST_OVERFLOW) {
+    offer_to_records(root, detector, area, situation);
+    return;
+  }
+  for (int i = 0; i < acting->count; ++i) offer_area(acting->records[i], detector, area, situation);
+}
+
+void forget_level_records() {
+  for (LEVEL_RECORDS& list : level_lists) list.root = nullptr;
 }
 
 void regroup_records(DETINFO* root) {
+  forget_level_records();
   for (DETINFO* a = root->first_child_record(); a != nullptr; a = a->next_record()) {
     DETINFO* b = root->first_child_record();
     while (b != nullptr) {
@@ -268,6 +367,7 @@ void regroup_records(DETINFO* root) {
 }
 
 void rematch_records(DETINFO* root) {
+  forget_level_records();
   delete_Area(&root->pending_area);
   root->target_in_force = nullptr;
   root->reset_matching();

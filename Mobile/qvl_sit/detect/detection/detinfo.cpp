@@ -4,6 +4,7 @@
 
 #include "applications.h"
 #include "area.h"
+#include "detection_records.h"
 #include "heap_strings.h"
 #include "structure_stream.h"
 
@@ -37,9 +38,11 @@ Applic* application_of_entry(ApplicProcess* entry) {
 DETINFO::DETINFO(DETINFO* parent_record, DWORD count) : Tree2(parent_record) {
   map_count = parent_record != nullptr ? parent_record->map_count : count;
   if (parent_record != nullptr) inherited = parent_record->inherited;
+  forget_level_records();
 }
 
 DETINFO::~DETINFO() {
+  forget_level_records();
   delete_Area(&pending_area);
   delete_loc_region(&loc);
   delete_loc_region(&visible_loc);

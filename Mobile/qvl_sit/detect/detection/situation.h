@@ -128,6 +128,16 @@ void scripting_unlock();
 Area* copy_area(Area* area, Area* parent);
 // The area of the new tree that stands where `old_area` stood in the old tree; null when none.
 Area* find_area(Area* new_root, Area* old_root, Area* old_area);
+// How far the applications met on find_area's way down have moved.
+struct AREA_SHIFT {
+  long dx;
+  long dy;
+};
+// One step of find_area's way down: the child of `parent` (the area found for old_area's
+// parent) that stands where `old_area` stood, with the shift updated for its subtree; null when
+// none. A walk over a whole tree takes each area's match from its parent's in one step, where
+// find_area walks down from the root for each.
+Area* find_area_step(Area* parent, const Area* old_area, AREA_SHIFT* shift);
 
 // One detection: a new situation (VERDICT_NEW, in *result), VERDICT_SAME or VERDICT_NONE.
 unsigned long detect_situation(int force, Situation** result);

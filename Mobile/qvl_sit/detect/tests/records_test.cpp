@@ -134,6 +134,84 @@ TEST_F(RecordAreas, AnAreaMadeAtASiblingsPassIsHandedToItsOwnArea) {
   expect_handed_at_second_pass(first, second, RECT{10, 60, 80, 80});
 }
 
+// A level asks only the records that may act at it; what the others would have done is
+// nothing, and the areas come in the order of the whole walk. Here records of the level, of
+// another level and without a rule, one of them with a record of the level under it.
+TEST_F(RecordAreas, RecordsOfOtherLevelsArePassedOverAndTheOrderOfTheWalkKept) {
+  TestRecord* first = record_with(rule_of(BUTTON), RECT{10, 10, 20, 20});
+  TestRecord* other_level = record_with(rule_of(GROUP), RECT{10, 30, 90, 90});
+  TestRecord* under_it = new TestRecord(other_level, BUTTON, RECT{20, 40, 30, 50});
+  under_it->rule = rule_of(BUTTON);
+  TestRecord* without_rule = record_with(nullptr, RECT{40, 10, 50, 20});
+  TestRecord* last = record_with(rule_of(BUTTON), RECT{60, 10, 70, 20});
+  record_areas(parent_record, DETECTOR_WIN, area, &situation);
+  std::vector<DETINFO*> made;
+  for (Area* a = situation.pending_root->first_child_area(); a != nullptr; a = a->next_area())
+    made.push_back(a->detection_info);
+  EXPECT_EQ(made, (std::vector<DETINFO*>{first, under_it, last}));
+  for (TestRecord* untouched : {other_level, without_rule}) {
+    EXPECT_EQ(untouched->reason, 0);
+    EXPECT_EQ(untouched->match_state, MATCH_RULE_FOUND);
+    EXPECT_EQ(untouched->pending_area, nullptr);
+  }
+}
+
+// A tree with more records of the level than a level's list holds is asked whole, every time.
+TEST_F(RecordAreas, MoreRecordsOfTheLevelThanAListHoldsAreAllAsked) {
+  DetRule* rule = rule_of(BUTTON);
+  std::vector<DETINFO*> records;
+  for (long i = 0; i < 150; ++i) records.push_back(record_with(rule, RECT{i % 90, i / 2, i % 90 + 5, i / 2 + 5}));
+  for (int offer = 0; offer < 2; ++offer) {
+    SCOPED_TRACE(offer == 0 ? "the first offer" : "the second offer");
+    record_areas(parent_record, DETECTOR_WIN, area, &situation);
+    std::vector<DETINFO*> made;
+    while (Area* handed = situation.pending_root->first_child_area()) {
+      made.push_back(handed->detection_info);
+      delete_Area(&handed);
+    }
+    EXPECT_EQ(made, records);
+  }
+}
+
+// An area made at one level for an area it does not lie in is kept; a later level without a
+// target of its rule still hands it to the area it lies in.
+TEST_F(RecordAreas, AnAreaKeptFromAnEarlierLevelIsHandedOverAtTheNext) {
+  Area* child = placed_area(APPLICATION, RECT{0, 0, 50, 50}, 10, area->filter, parent_record, area);
+  TestRecord* record = record_with(rule_of(BUTTON), RECT{60, 60, 80, 80});
+  record_areas(parent_record, DETECTOR_WIN, child, &situation);
+  ASSERT_NE(record->pending_area, nullptr);
+  situation.level_index = BUTTON_LEVEL + 1;
+  situation.level_bit = 1u << situation.level_index;
+  record_areas(parent_record, DETECTOR_WIN, area, &situation);
+  ASSERT_NE(situation.pending_root->first_child, nullptr);
+  EXPECT_EQ(situation.pending_root->first_child_area()->detection_info, record);
+  EXPECT_EQ(record->pending_area, nullptr);
+}
+
+// Records made or matched again between two offers at one level are asked as they now are.
+TEST_F(RecordAreas, RecordsChangedBetweenTwoOffersAreAskedAsTheyNowAre) {
+  // The records whose areas the offer handed over, in order; the areas are let go.
+  auto handed_by = [&] {
+    record_areas(parent_record, DETECTOR_WIN, area, &situation);
+    std::vector<DETINFO*> records;
+    while (Area* handed = situation.pending_root->first_child_area()) {
+      records.push_back(handed->detection_info);
+      delete_Area(&handed);
+    }
+    return records;
+  };
+  TestRecord* early = record_with(rule_of(BUTTON), RECT{10, 10, 20, 20});
+  TestRecord* other_level = record_with(rule_of(GROUP), RECT{50, 10, 60, 20});
+  EXPECT_EQ(handed_by(), std::vector<DETINFO*>{early});
+  TestRecord* added = record_with(rule_of(BUTTON), RECT{30, 10, 40, 20});
+  EXPECT_EQ(handed_by(), (std::vector<DETINFO*>{early, added})) << "a record made since";
+  other_level->rule = rule_of(BUTTON);
+  rematch_records(other_level);
+  other_level->match_state = MATCH_RULE_FOUND;
+  EXPECT_EQ(handed_by(), (std::vector<DETINFO*>{early, other_level, added}))
+      << "a record matched again to a rule of the level";
+}
+
 // Virtual objects: a situation rule whose target places a 10 x 10 object at the left top of
 // the area, repeated as asked.
 DetRule* object_rule = nullptr;

@@ -379,6 +379,41 @@ TEST(FindArea, TheMatchStandsAtTheSamePlaceOrMovedWithItsApplication) {
   for (Area* r : {old_tree.root, same.root, moved.root, elsewhere.root}) delete r;
 }
 
+// Each old area's match taken from its parent's in one step is the one find_area finds from
+// the root; a match is found below a moved application, and none below a lost one.
+void expect_steps_find_as_find_area(Area* new_root, Area* old_root, Area* old_area, Area* stepped,
+                                    AREA_SHIFT shift, int* found) {
+  EXPECT_EQ(stepped, find_area(new_root, old_root, old_area));
+  if (stepped != nullptr) ++*found;
+  for (Area* c = old_area->first_child_area(); c != nullptr; c = c->next_area()) {
+    AREA_SHIFT below = shift;
+    Area* child = stepped != nullptr ? find_area_step(stepped, c, &below) : nullptr;
+    expect_steps_find_as_find_area(new_root, old_root, c, child, below, found);
+  }
+}
+
+TEST(FindArea, AStepFromTheParentsMatchFindsWhatFindAreaFinds) {
+  init_area_type_filters();
+  FourLevels old_tree = four_levels(RECT{10, 10, 100, 100}, 0, 0);
+  struct Case {
+    const char* name;
+    RECT application;
+    long dx, dy;
+    int found;  // of the five areas
+  } const cases[] = {{"the same tree", {10, 10, 100, 100}, 0, 0, 5},
+                     {"the application moved", {5, 5, 100, 100}, -5, -5, 5},
+                     {"the group moved alone", {10, 10, 100, 100}, 3, 0, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FourLevels now = four_levels(c.application, c.dx, c.dy);
+    int found = 0;
+    expect_steps_find_as_find_area(now.root, old_tree.root, old_tree.root, now.root, {}, &found);
+    EXPECT_EQ(found, c.found);
+    delete now.root;
+  }
+  delete old_tree.root;
+}
+
 TEST(MonitorMarker, OnlyTheSeventeenNamedStatesAreCompared) {
   init_area_type_filters();
   const std::vector<int> compared = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
