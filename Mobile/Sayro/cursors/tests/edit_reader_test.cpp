@@ -27,7 +27,24 @@ struct CharBox {
   long left, top, right, bottom;
 };
 
-using EditReaderModel = ControlReaderTest;
+std::string rectangles_of(EditReader* reader);
+std::vector<std::string> characters_of(EditReader* reader);
+
+class EditReaderModel : public ControlReaderTest {
+ protected:
+  // Models the field's line again from `previous` and afresh, and checks that both hold the same
+  // rectangles and characters; the model made from `previous`.
+  EditReader* expect_remodelled_as_afresh(Area* field, EditReader* previous) {
+    EditReader* again = make_reader(field, 0, previous);
+    again->ReportAreas();
+    EditReader* afresh = make_reader(field, 0);
+    afresh->ReportAreas();
+    EXPECT_NE(nullptr, afresh->text_area());
+    EXPECT_EQ(rectangles_of(afresh), rectangles_of(again));
+    EXPECT_EQ(characters_of(afresh), characters_of(again));
+    return again;
+  }
+};
 
 TEST_F(EditReaderModel, CharactersReachToTheNextPointAndTheTextsLastTakesThreeQuartersOfALine) {
   BuiltSituation built = edit_situation(u"ab\r\nxyz", 5, 5);
@@ -359,13 +376,7 @@ TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelled
       fake.font = reinterpret_cast<HFONT>(0x5150);
       fake.wider = 2;
     }
-    EditReader* again = make_reader(built.areas[1], 0, before);
-    again->ReportAreas();
-    EditReader* afresh = make_reader(built.areas[1], 0);
-    afresh->ReportAreas();
-    ASSERT_NE(nullptr, afresh->text_area());
-    EXPECT_EQ(rectangles_of(afresh), rectangles_of(again));
-    EXPECT_EQ(characters_of(afresh), characters_of(again));
+    expect_remodelled_as_afresh(built.areas[1], before);
     delete_cursors();
     destroy_all_test_situations();
   }
@@ -401,14 +412,7 @@ TEST_F(EditReaderModel, EveryModelAlongARowOfChangesIsTheModelMadeAfresh) {
       SCOPED_TRACE(step);
       fake.text = c.texts[step];
       fake.start = fake.end = static_cast<DWORD>(c.texts[step].size());
-      EditReader* again = make_reader(built.areas[1], 0, previous);
-      again->ReportAreas();
-      EditReader* afresh = make_reader(built.areas[1], 0);
-      afresh->ReportAreas();
-      ASSERT_NE(nullptr, afresh->text_area());
-      EXPECT_EQ(rectangles_of(afresh), rectangles_of(again));
-      EXPECT_EQ(characters_of(afresh), characters_of(again));
-      previous = again;
+      previous = expect_remodelled_as_afresh(built.areas[1], previous);
     }
     delete_cursors();
     destroy_all_test_situations();
