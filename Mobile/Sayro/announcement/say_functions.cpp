@@ -656,6 +656,9 @@ void say_empty_field_kind(UString* out, Area* field, DWORD reader_kind) {
   out->add_prompt(PROMPT_AREA_SPEAK + static_cast<int>(field->type_info->stored_index), 0);
 }
 
+// A field linked to itself through its second link holds its label as its text, not a value.
+bool holds_its_label_as_text(const Area* field) { return area_has_text(field) && label_link_of(field, 1) == field; }
+
 // True when the control's item said the reader's kind itself (an empty field).
 bool say_control_item(UString* out, ReaderSituation* s, bool label_said, DWORD reader_kind) {
   Area* control = s->current_info.control_area;
@@ -673,7 +676,15 @@ bool say_control_item(UString* out, ReaderSituation* s, bool label_said, DWORD r
   if (label_said) return false;
   int said = speak_row_or_contents(control, s, out, static_cast<int>(s->current_info.line_scope),
                                    nullptr, nullptr);
-  if (said != 0 || control->type != EDIT || area_has_text(control)) return false;
+  if (said != 0 || control->type != EDIT) return false;
+  // An empty field that labels itself has said its label before its item: the kind its reader
+  // names follows the label; the label alone tells that the field is there.
+  if (holds_its_label_as_text(control)) {
+    if (reader_kind == 0) return false;
+    out->add_prompt(static_cast<int>(reader_kind), 0);
+    return true;
+  }
+  if (area_has_text(control)) return false;
   say_empty_field_kind(out, control, reader_kind);
   return true;
 }
