@@ -1,8 +1,10 @@
 // A web page's text field is said once with its label by every move that reaches it: Down, the
-// next and previous link or control, and the elements list. The town news page writes the label
-// as text just before the field ("Name <input>"), the blog labels its search field by a label
-// element of its own ("<label for=...>Search for:</label>"); the label the page gives the field
-// is its label, not a text drawn near it on the screen.
+// next and previous link or control, and the elements list. Say focus (the reader key, then 1)
+// on the empty field says its label, once, as it says what any control shows (a link's text,
+// without its kind). The town news page writes the label as text just before the field
+// ("Name <input>"), the blog labels its search field by a label element of its own
+// ("<label for=...>Search for:</label>"); the label the page gives the field is its label, not a
+// text drawn near it on the screen.
 #include "web_pages_on_the_phone.h"
 
 namespace {
@@ -22,11 +24,17 @@ TEST_F(WebFieldLabels, TheNewsPagesFieldsSayTheirLabelsOnceByEveryMove) {
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key right", Heard::exactly, {"Name", "edit"}, "the next control: the name field, its label once"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key 1", Heard::exactly, {"Name"}, "Say focus on the field reached by the link move: its label, once"},
+      {"key back", Heard::exactly, {}, "out of the key-timeout mode"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key right", Heard::exactly, {"Password", "password edit"}, "the password field, its label once"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key left", Heard::exactly, {"Name", "edit"}, "back to the name field, its label once"},
       {"key up", Heard::exactly, {"Name"}, "the text before the field"},
       {"key down", Heard::exactly, {"Name", "edit"}, "Down onto the field says it as the link move did"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key 1", Heard::exactly, {"Name"}, "Say focus on the empty field reached by Down: its label, once"},
+      {"key back", Heard::exactly, {}, "out of the key-timeout mode"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key softright", Heard::in_order, {"Weather details Link"}, "the elements list: its first item"},
       {"key down", Heard::exactly, {"Sign in Heading", "2", "of", "7", "selected"}, "the heading"},
@@ -55,10 +63,16 @@ TEST_F(WebFieldLabels, TheBlogsSearchFieldSaysItsLabelElementOnceByEveryMove) {
   play_rows({
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key right", Heard::exactly, {"Search for:", "edit"}, "the search field by its label element, once"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key 1", Heard::exactly, {"Search for:"}, "Say focus on the field reached by the link move: its label, once"},
+      {"key back", Heard::exactly, {}, "out of the key-timeout mode"},
       {"key down", Heard::exactly, {"Search", "button"}, "the button after it"},
       {"key up", Heard::exactly, {"Search for:", "edit"}, "back to the field, its label once"},
       {"key up", Heard::exactly, {"Search for:"}, "the label element as text"},
       {"key down", Heard::exactly, {"Search for:", "edit"}, "the field again, as the link move said it"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key 1", Heard::exactly, {"Search for:"}, "Say focus on the empty field reached by Down: its label, once"},
+      {"key back", Heard::exactly, {}, "out of the key-timeout mode"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key softright", Heard::in_order, {"Slow Rails Link"}, "the elements list: its first item"},
       {"key down", Heard::in_order, {"Menu Button"}, "the button"},

@@ -656,9 +656,6 @@ void say_empty_field_kind(UString* out, Area* field, DWORD reader_kind) {
   out->add_prompt(PROMPT_AREA_SPEAK + static_cast<int>(field->type_info->stored_index), 0);
 }
 
-// A field linked to itself through its second link holds its label as its text, not a value.
-bool holds_its_label_as_text(const Area* field) { return area_has_text(field) && label_link_of(field, 1) == field; }
-
 // True when the control's item said the reader's kind itself (an empty field).
 bool say_control_item(UString* out, ReaderSituation* s, bool label_said, DWORD reader_kind) {
   Area* control = s->current_info.control_area;
