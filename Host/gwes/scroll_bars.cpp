@@ -60,6 +60,49 @@ void move_children(HWND parent, int dx, int dy, const RECT* within) {
   }
 }
 
+// The part of `area` that still shows moved contents after a move by (dx, dy).
+RECT moved_part(const RECT& area, int dx, int dy) {
+  RECT moved = area, kept{};
+  OffsetRect(&moved, dx, dy);
+  IntersectRect(&kept, &moved, &area);
+  return kept;
+}
+
+// The strips of `area` a move by (dx, dy) leaves without contents, as one bounding rectangle.
+RECT uncovered_by(const RECT& area, const RECT& kept) {
+  if (IsRectEmpty(&kept)) return area;
+  RECT strips{};
+  RECT parts[4] = {{area.left, area.top, area.right, kept.top},
+                   {area.left, kept.bottom, area.right, area.bottom},
+                   {area.left, area.top, kept.left, area.bottom},
+                   {kept.right, area.top, area.right, area.bottom}};
+  for (const RECT& part : parts)
+    if (!IsRectEmpty(&part)) UnionRect(&strips, &strips, &part);
+  return strips;
+}
+
+// Copies the window's bits that stay in view, screen to screen; gives what is left uncovered
+// (the whole area when nothing could be copied).
+RECT move_bits(HWND hwnd, const RECT& area, int dx, int dy) {
+  RECT kept = moved_part(area, dx, dy);
+  if (IsRectEmpty(&kept) || !IsWindowVisible(hwnd)) return area;
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return area;
+  BOOL copied = BitBlt(dc, kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top, dc,
+                       kept.left - dx, kept.top - dy, SRCCOPY);
+  ReleaseDC(hwnd, dc);
+  return copied ? uncovered_by(area, kept) : area;
+}
+
+// Contents still to be painted travel with the move: the invalid part inside the area is
+// marked again where it landed.
+void move_update(HWND hwnd, const RECT& area, int dx, int dy) {
+  RECT update, inside;
+  if (!GetUpdateRect(hwnd, &update, FALSE) || !IntersectRect(&inside, &update, &area)) return;
+  OffsetRect(&inside, dx, dy);
+  if (IntersectRect(&inside, &inside, &area)) InvalidateRect(hwnd, &inside, TRUE);
+}
+
 }  // namespace
 }  // namespace host::gwes
 
@@ -139,17 +182,23 @@ BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) 
 }
 
 // The window's contents move by (dx, dy) within the scrolled area (the client area when none
-// is given); the host repaints rather than copies, so the whole area counts as uncovered.
+// is given): the bits are copied on the screen, and only the strips the move uncovered, with
+// whatever was already invalid moved along, are left to repaint.
 int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN,
                           LPRECT prcUpdate, UINT flags) {
   RECT client;
   if (!GetClientRect(hWnd, &client)) return ERROR;
   RECT area = prcScroll != nullptr ? *prcScroll : client;
   if (prcClip != nullptr) IntersectRect(&area, &area, prcClip);
+  RECT uncovered{};
+  if (dx != 0 || dy != 0) {
+    move_update(hWnd, area, dx, dy);
+    uncovered = move_bits(hWnd, area, dx, dy);
+  }
   if (flags & SW_SCROLLCHILDREN) move_children(hWnd, dx, dy, prcScroll);
-  if (prcUpdate != nullptr) *prcUpdate = (dx == 0 && dy == 0) ? RECT{} : area;
-  if (dx == 0 && dy == 0) return NULLREGION;
-  if (flags & SW_INVALIDATE) InvalidateRect(hWnd, &area, (flags & SW_ERASE) != 0);
+  if (prcUpdate != nullptr) *prcUpdate = uncovered;
+  if (IsRectEmpty(&uncovered)) return NULLREGION;
+  if (flags & SW_INVALIDATE) InvalidateRect(hWnd, &uncovered, (flags & SW_ERASE) != 0);
   return SIMPLEREGION;
 }
 

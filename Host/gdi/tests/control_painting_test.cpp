@@ -239,6 +239,35 @@ TEST_F(ControlPainting, ListBoxHighlightsItsSelectedRowOnly) {
   EXPECT_GT(count(screen, {0, 40, 60, 60}, black), 0);  // the others in the window text colour
 }
 
+// A selection that scrolls the list moves the rows still in view on the screen and repaints
+// only the uncovered row and the rows whose highlight changed; the result matches a whole repaint.
+TEST_F(ControlPainting, ListBoxScrollMovesTheRowsAndRepaintsOnlyWhatChanged) {
+  HWND list = child(u"listbox", 0, u"", 0, 0, 150, 100);
+  SendMessageW(list, LB_SETITEMHEIGHT, 0, 20);
+  for (LPCWSTR item : {u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven", u"Eight"})
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SendMessageW(list, LB_SETCURSEL, 4, 0);
+  UpdateWindow(list);
+  SendMessageW(list, LB_SETCURSEL, 5, 0);
+  RECT pending{};
+  ASSERT_TRUE(GetUpdateRect(list, &pending, FALSE));
+  RECT changed_rows{0, 60, 150, 100};  // the old selection moved up a row, and the new last row
+  EXPECT_TRUE(EqualRect(&changed_rows, &pending));
+  UpdateWindow(list);
+  host::Screen scrolled = capture();
+  InvalidateRect(list, nullptr, TRUE);
+  UpdateWindow(list);
+  host::Screen repainted = capture();
+  RECT view{0, 0, 150, 100};
+  int differing = 0;
+  for (int y = view.top; y < view.bottom; ++y)
+    for (int x = view.left; x < view.right; ++x) differing += pixel(scrolled, x, y) != pixel(repainted, x, y);
+  EXPECT_EQ(0, differing);
+  EXPECT_EQ(rgb(blue), pixel(scrolled, 140, 90));
+  EXPECT_EQ(rgb(white), pixel(scrolled, 140, 70));
+  EXPECT_GT(count(scrolled, {0, 0, 60, 20}, black), 0);  // "Two" moved into the first row
+}
+
 TEST_F(ControlPainting, DropDownListShowsItsSelectionBesideTheArrow) {
   HWND combo = child(u"combobox", CBS_DROPDOWNLIST, u"", 0, 0, 120, 20);
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Loud"));
