@@ -158,6 +158,23 @@ TestSituationSpec dialog_over_list() {
   return spec;
 }
 
+// A box over the window: its text above a row of two buttons, the focus on button `focused`
+// (2 or 4).
+TestSituationSpec box_over_list(int focused) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {POPUP_DIALOG, 0, {20, 100, 220, 200}},
+                {BUTTON, 1, {30, 160, 110, 190}},
+                {TEXT, 2, {30, 160, 110, 190}, u"Yes"},
+                {BUTTON, 1, {130, 160, 210, 190}},
+                {TEXT, 4, {130, 160, 210, 190}, u"No"},
+                {TEXT, 1, {30, 110, 210, 130}, u"Close it?"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  spec.foci = {{3, spec.areas[focused].where, focused, focused}};
+  return spec;
+}
+
 // An edit in focus whose location grew between two situations; the focus itself stays put.
 struct GrownEdit {
   const char* name;
@@ -455,6 +472,16 @@ TEST_F(FocusAnnouncement, SayFocusOnAFieldThatHoldsItsLabelSaysTheLabelOnce) {
     speak_focus_text(&u, current_situation);
     EXPECT_EQ(spoken_text(u), c.said);
   }
+}
+
+// A box that opens with its focus on a button says its own text before the button, not the
+// captions of its other buttons; moving between its buttons says the button reached alone.
+TEST_F(FocusAnnouncement, ABoxOpeningOnAButtonSaysItsTextBeforeTheButton) {
+  arrive(list_window(3));
+  arrive(box_over_list(2));
+  EXPECT_EQ(announce(), type_name(POPUP_DIALOG) + " Close it? Yes");
+  arrive(box_over_list(4));
+  EXPECT_EQ(announce(), "No");
 }
 
 // The selection analysis finds no selection on a plain item (state 2): the item itself is then
