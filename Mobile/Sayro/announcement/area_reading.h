@@ -35,6 +35,9 @@ int speak_text_area(Area* area, UString* out, const location* where, const level
 void note_window_title_said(const Area* window);
 // A window's text line by line, the line that repeats its title left out.
 void say_window_text(Area* window, UString* out);
+// The same without the captions of its buttons: a dialog's own text, said before its focused
+// button.
+void say_dialog_text(Area* window, UString* out);
 // The window draws a text that repeats its title inside `where` (null: anywhere in it).
 bool window_title_drawn_in(Area* window, location* where);
 // The first line of text in the area.
@@ -66,6 +69,8 @@ int speak_object_area(Area* area, ReaderSituation* situation, UString* out, int 
 // The area's label link in slot 0 (after) or 1 (own label), and its kind.
 Area* label_link_of(const Area* area, int slot);
 DWORD label_link_kind(const Area* area, int slot);
+// A control linked to itself through its second link holds its label as its text, not a value.
+bool holds_its_label_as_text(const Area* control);
 
 // The speaking of an area by its verbosity entry (flags, position 0 before, 1 after, 255 any).
 void speak_area_by_verbosity(ReaderSituation* situation, UString* out, Area* area, DWORD flags,
