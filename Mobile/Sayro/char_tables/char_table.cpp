@@ -1,6 +1,8 @@
 // One language's character table: opening and verifying the mapped file, its separators,
 // the binary search over its entries, filling speech items and decoding descriptions.
 #include <wchar.h>
+#include <algorithm>
+#include <iterator>
 
 #include "char_tables.h"
 #include "heap_strings.h"
@@ -42,6 +44,7 @@ CharTable::CharTable(DWORD language_number, const WCHAR* folder, ReadingKindChoo
   path = table_path(language, folder);
   if (path == nullptr) return;
   status = open_and_verify();
+  if (status == CHAR_TABLE_READY) index_ascii_entries();
   read_separators();
 }
 
@@ -82,6 +85,7 @@ void CharTable::close() {
   mapping = nullptr;
   file = INVALID_HANDLE_VALUE;
   parts = CharTableParts{};
+  std::fill(std::begin(ascii_entries), std::end(ascii_entries), nullptr);
   current_entry = nullptr;
   DeleteString(&path);
   DeleteString(&separators);
@@ -106,10 +110,18 @@ const BYTE* CharTable::search(DWORD code) const {
   return nullptr;
 }
 
+void CharTable::index_ascii_entries() {
+  for (DWORD code = 0; code < ASCII_CODES; ++code) ascii_entries[code] = search(code);
+}
+
+const BYTE* CharTable::entry_of(DWORD code) const {
+  return code < ASCII_CODES ? ascii_entries[code] : search(code);
+}
+
 int CharTable::find(DWORD code, SpeechItem* item) {
   if (status != CHAR_TABLE_READY) return 0;
   if (holds_entry(item->table_entry) && entry_code(item->table_entry) == code) return 1;
-  const BYTE* entry = search(code);
+  const BYTE* entry = entry_of(code);
   if (entry == nullptr) return 0;
   item->table_entry = entry;
   current_entry = entry;

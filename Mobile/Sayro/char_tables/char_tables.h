@@ -68,9 +68,16 @@ class CharTable {
   WCHAR* separators = nullptr;  // up to three characters from the companion file, or null
 
  private:
+  static constexpr DWORD ASCII_CODES = 128;
+
   DWORD open_and_verify();
   void read_separators();
+  void index_ascii_entries();
   const BYTE* search(DWORD code) const;
+  const BYTE* entry_of(DWORD code) const;
+
+  // The entry of each ASCII code as the search finds it, so that most letters skip the search.
+  const BYTE* ascii_entries[ASCII_CODES] = {};
   bool holds_entry(const BYTE* entry) const;
 };
 

@@ -55,6 +55,15 @@ DWORD render_capacity = 0;
 DWORD voice_languages = 0;
 LanguagePair* pairs = nullptr;
 DWORD pair_count = 0;
+// The classes of the ASCII codes in the set they were read from, so that most letters skip
+// the search; forgotten whenever a set's characters are made or freed.
+constexpr DWORD ASCII_CODES = 128;
+DWORD ascii_classes[ASCII_CODES] = {};
+bool ascii_classes_ready = false;
+const SynthChar* ascii_classes_of = nullptr;
+DWORD ascii_classes_count = 0;
+
+void forget_ascii_classes() { ascii_classes_ready = false; }
 
 DWORD current_unit() {
   return speech_link.current_unit > 0 ? static_cast<DWORD>(speech_link.current_unit) : 0;
@@ -172,6 +181,7 @@ void forget_last_codes() {
 }
 
 void load_characters(CharsetEntry* entry) {
+  forget_ascii_classes();
   DWORD counts[3];
   DWORD total = 0;
   for (DWORD kind = 0; kind < 3; ++kind) total += counts[kind] = asked_count(kind, entry->language);
@@ -321,6 +331,22 @@ void replace_pairs(LanguagePair* fresh, DWORD count) {
 
 DWORD fold(DWORD h, DWORD c) { return h + (c ^ h); }
 
+// The class of a code in the current set, by a binary search.
+DWORD searched_char_class(DWORD code) {
+  const SynthChar* end = current_characters + current_count;
+  const SynthChar* found = std::lower_bound(
+      current_characters, end, code, [](const SynthChar& c, DWORD wanted) { return c.code < wanted; });
+  if (current_count == 0 || found == end || found->code != code) return SYNTH_CHAR_UNLISTED;
+  return found->char_class & 0xFF;
+}
+
+void index_ascii_classes() {
+  for (DWORD code = 0; code < ASCII_CODES; ++code) ascii_classes[code] = searched_char_class(code);
+  ascii_classes_of = current_characters;
+  ascii_classes_count = current_count;
+  ascii_classes_ready = true;
+}
+
 DWORD links_char_class(DWORD code) { return synth_char_class(code); }
 DWORD links_substitute(DWORD language) { return substitute_language(language); }
 int links_select(DWORD language) { return select_synth_charset(language); }
@@ -355,11 +381,11 @@ void load_synth_charset(DWORD language) {
 
 DWORD synth_char_class(DWORD code) {
   if (code == MODIFIER_APOSTROPHE) code = APOSTROPHE;
-  const SynthChar* end = current_characters + current_count;
-  const SynthChar* found = std::lower_bound(
-      current_characters, end, code, [](const SynthChar& c, DWORD wanted) { return c.code < wanted; });
-  if (current_count == 0 || found == end || found->code != code) return SYNTH_CHAR_UNLISTED;
-  return found->char_class & 0xFF;
+  if (code >= ASCII_CODES) return searched_char_class(code);
+  if (!ascii_classes_ready || ascii_classes_of != current_characters ||
+      ascii_classes_count != current_count)
+    index_ascii_classes();
+  return ascii_classes[code];
 }
 
 void settle_special_codes() {
@@ -468,6 +494,7 @@ const SynthSpecialCode* current_special_codes(DWORD* count) {
 }
 
 void free_synth_charsets() {
+  forget_ascii_classes();
   for (DWORD i = 0; i < cache_count; ++i) {
     if (!cache[i].shares_characters) delete[] cache[i].characters;
     delete[] cache[i].specials;
