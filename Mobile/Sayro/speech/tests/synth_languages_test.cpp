@@ -181,6 +181,25 @@ TEST_F(SynthLanguages, OutOfRangeCountsAndEmptySetsGiveUnlisted) {
   EXPECT_EQ(255u, synth_char_class('a'));
 }
 
+// A set freed and loaded again with the same number of codes in other classes (its array may
+// come back at the same address): each ASCII code has the class of the set now loaded.
+TEST_F(SynthLanguages, ASetLoadedAgainGivesItsOwnClassesForASCIICodes) {
+  struct Case {
+    std::vector<WORD> kinds[3];
+    DWORD a_class, comma_class;
+  } cases[] = {{{{'a', ','}, {}, {}}, 0, 0},
+               {{{}, {'a'}, {','}}, 1, 2},
+               {{{','}, {}, {'a'}}, 2, 0}};
+  for (const Case& c : cases) {
+    free_synth_charsets();
+    for (DWORD kind = 0; kind < 3; ++kind) charsets[44].kinds[kind] = c.kinds[kind];
+    load_synth_charset(44);
+    EXPECT_EQ(c.a_class, synth_char_class('a'));
+    EXPECT_EQ(c.comma_class, synth_char_class(','));
+    EXPECT_EQ(255u, synth_char_class('b'));
+  }
+}
+
 TEST_F(SynthLanguages, ALanguageIsLoadedOnceAndSelectedAfter) {
   charsets[44].kinds[0] = {'a'};
   charsets[49].kinds[0] = {0xDF};
