@@ -477,6 +477,35 @@ TEST_F(Loader, TheFileOfALoadedLibraryCanBeRenamedButNotDeletedUnderItsNewName) 
   EXPECT_TRUE(FreeLibrary(module));
 }
 
+// A program started twice where the second process's thread has not run yet as the first ends
+// (as a start-up list does): a load in between must not unload the image the second process is
+// about to attach, which would fail it before its program ran. Created suspended to force that
+// order every time.
+TEST_F(Loader, AProgramStaysInMemoryForAProcessThatHasNotRunItYetWhenAnEarlierRunEnds) {
+  PROCESS_INFORMATION first{};
+  PROCESS_INFORMATION second{};
+  std::u16string runs = u"r";
+  ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", runs.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                             nullptr, nullptr, &first));
+  ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", runs.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                             nullptr, nullptr, &second));
+  ResumeThread(first.hThread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(first.hProcess, safety_limit_ms));
+  HMODULE other = load_counter();  // a load, which lets modules no process needs leave memory
+  ASSERT_NE(nullptr, other);
+  EXPECT_TRUE(FreeLibrary(other));
+  ResumeThread(second.hThread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(second.hProcess, safety_limit_ms));
+  DWORD first_code = 0;
+  DWORD second_code = 0;
+  GetExitCodeProcess(first.hProcess, &first_code);
+  GetExitCodeProcess(second.hProcess, &second_code);
+  for (HANDLE handle : {first.hProcess, first.hThread, second.hProcess, second.hThread}) CloseHandle(handle);
+  EXPECT_EQ(1u, first_code);
+  EXPECT_EQ(2u, second_code) << "the second process ran its program, on the image still in memory";
+  EXPECT_EQ(1u, run_probe(u"r")) << "once both ended, the image left memory";
+}
+
 // A living process that lets a library go (FreeLibrary) no longer keeps it in memory: the next
 // process that loads it finds its data fresh, as on the device.
 TEST_F(Loader, ALibraryThatALivingProcessLetGoLeavesMemory) {
