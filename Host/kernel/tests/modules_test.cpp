@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -504,6 +505,39 @@ TEST_F(Loader, AProgramStaysInMemoryForAProcessThatHasNotRunItYetWhenAnEarlierRu
   EXPECT_EQ(1u, first_code);
   EXPECT_EQ(2u, second_code) << "the second process ran its program, on the image still in memory";
   EXPECT_EQ(1u, run_probe(u"r")) << "once both ended, the image left memory";
+}
+
+// The same pair without forcing the order, as the start-up list starts programs: the second
+// process's thread often runs only after the first process ended and a load came. Each round,
+// both ran their program on one image, one as its first run and one as its second.
+TEST_F(Loader, TwoRunsOfAProgramStartedTogetherBothRunWhateverOrderTheirThreadsTake) {
+  constexpr int rounds = 100;
+  int failed_rounds = 0;
+  std::string first_failure;
+  for (int round = 0; round < rounds; ++round) {
+    PROCESS_INFORMATION runs[2]{};
+    for (PROCESS_INFORMATION& run : runs) {
+      std::u16string count_runs = u"r";
+      ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", count_runs.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, nullptr, &run));
+    }
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(runs[0].hProcess, safety_limit_ms));
+    HMODULE other = load_counter();  // a load, which lets modules no process needs leave memory
+    ASSERT_NE(nullptr, other);
+    EXPECT_TRUE(FreeLibrary(other));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(runs[1].hProcess, safety_limit_ms));
+    DWORD codes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      GetExitCodeProcess(runs[i].hProcess, &codes[i]);
+      CloseHandle(runs[i].hProcess);
+      CloseHandle(runs[i].hThread);
+    }
+    if (std::min(codes[0], codes[1]) == 1 && std::max(codes[0], codes[1]) == 2) continue;
+    if (failed_rounds++ == 0)
+      first_failure = "round " + std::to_string(round) + ": exit codes " + std::to_string(codes[0]) + " and " +
+                      std::to_string(codes[1]);
+  }
+  EXPECT_EQ(0, failed_rounds) << "of " << rounds << "; first " << first_failure;
 }
 
 // A living process that lets a library go (FreeLibrary) no longer keeps it in memory: the next
