@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -509,7 +508,8 @@ TEST_F(Loader, AProgramStaysInMemoryForAProcessThatHasNotRunItYetWhenAnEarlierRu
 
 // The same pair without forcing the order, as the start-up list starts programs: the second
 // process's thread often runs only after the first process ended and a load came. Each round,
-// both ran their program on one image, one as its first run and one as its second.
+// both ran their program: as the first run of a fresh image, or as the second when the other
+// run still held it.
 TEST_F(Loader, TwoRunsOfAProgramStartedTogetherBothRunWhateverOrderTheirThreadsTake) {
   constexpr int rounds = 100;
   int failed_rounds = 0;
@@ -532,7 +532,8 @@ TEST_F(Loader, TwoRunsOfAProgramStartedTogetherBothRunWhateverOrderTheirThreadsT
       CloseHandle(runs[i].hProcess);
       CloseHandle(runs[i].hThread);
     }
-    if (std::min(codes[0], codes[1]) == 1 && std::max(codes[0], codes[1]) == 2) continue;
+    auto ran = [](DWORD code) { return code == 1 || code == 2; };
+    if (ran(codes[0]) && ran(codes[1])) continue;
     if (failed_rounds++ == 0)
       first_failure = "round " + std::to_string(round) + ": exit codes " + std::to_string(codes[0]) + " and " +
                       std::to_string(codes[1]);
