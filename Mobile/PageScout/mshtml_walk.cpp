@@ -185,7 +185,8 @@ bool is_whole_child(std::u16string_view stretch, std::u16string_view following, 
   std::u16string_view rest = stretch.substr(start_tag_length);
   if (inner.empty())
     return (rest.empty() && !starts_with_ignoring_case(following, end_tag)) || equal_ignoring_case(rest, end_tag);
-  return rest.size() == inner.size() + end_tag.size() && rest.starts_with(inner) &&
+  // The inner HTML is mostly a view of this very stretch: then there is nothing to compare.
+  return rest.size() == inner.size() + end_tag.size() && (rest.data() == inner.data() || rest.starts_with(inner)) &&
          equal_ignoring_case(rest.substr(inner.size()), end_tag);
 }
 
