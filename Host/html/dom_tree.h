@@ -128,9 +128,10 @@ class DocumentCore {
     if (view_observer) view_observer();
   }
 
-  // A word (or a PRE line) of text as laid out, with the text node it came from.
+  // A word (or a PRE line) of text as laid out, with the text node it came from. The text is a
+  // view of the node's, which stays as the page was read while the core lives.
   struct TextPiece {
-    std::u16string text;
+    std::u16string_view text;
     Box box;
     const Node* node;
   };

@@ -22,19 +22,6 @@ std::u16string from_utf8(const xmlChar* text) {
   return host::text::utf16_from_utf8(reinterpret_cast<const char*>(text));
 }
 
-// Each run of white space one blank, in place.
-void collapse(std::u16string& text) {
-  size_t kept = 0;
-  bool in_space = false;
-  for (char16_t c : text) {
-    bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-    if (space && in_space) continue;
-    text[kept++] = space ? u' ' : c;
-    in_space = space;
-  }
-  text.resize(kept);
-}
-
 bool under_white_space_keeper(const Node* node) {
   for (; node != nullptr; node = node->parent)
     if (keeps_white_space(node->tag)) return true;
@@ -122,8 +109,8 @@ class TreeBuilder {
   void end_text() {
     if (text_parent_ == nullptr) return;
     Node* node = append(NodeKind::text, text_parent_);
-    host::text::utf16_from_utf8(text_, node->text);
-    if (!under_white_space_keeper(text_parent_)) collapse(node->text);
+    if (under_white_space_keeper(text_parent_)) host::text::utf16_from_utf8(text_, node->text);
+    else collapsed_text(node->text);
     text_.clear();
     text_parent_ = nullptr;
   }
@@ -139,6 +126,31 @@ class TreeBuilder {
     node->parent = parent;
     if (parent != nullptr) parent->children.push_back(node);
     return node;
+  }
+
+  // The gathered text in UTF-16 with each run of white space one blank: as converting it whole
+  // and collapsing, in one pass over the characters.
+  void collapsed_text(std::u16string& out) {
+    out.resize(text_.size());  // never fewer bytes of UTF-8 than code units of UTF-16
+    char16_t* to = out.data();
+    bool in_space = false;
+    for (size_t at = 0; at < text_.size();) {
+      auto byte = static_cast<unsigned char>(text_[at]);
+      if (byte >= 0x80) {  // a run of other characters than ASCII, converted as a whole
+        size_t end = at;
+        while (end < text_.size() && static_cast<unsigned char>(text_[end]) >= 0x80) ++end;
+        host::text::utf16_from_utf8(std::string_view(text_).substr(at, end - at), wide_);
+        to = std::copy(wide_.begin(), wide_.end(), to);
+        in_space = false;
+        at = end;
+        continue;
+      }
+      ++at;
+      bool space = byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
+      if (!space || !in_space) *to++ = space ? u' ' : static_cast<char16_t>(byte);
+      in_space = space;
+    }
+    out.resize(static_cast<size_t>(to - out.data()));
   }
 
   Node* element(const xmlChar* name, const xmlChar** attributes, Node* parent) {
@@ -160,6 +172,7 @@ class TreeBuilder {
   bool root_first_ = false;      // the root came before any comment or instruction outside it
   bool type_declared_ = false;
   std::string text_;  // the text being gathered, as the parser gives it
+  std::u16string wide_;
   Node* text_parent_ = nullptr;
   bool text_raw_ = false;
 };

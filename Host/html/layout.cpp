@@ -271,7 +271,7 @@ class Layout {
       open_line(flow);
     }
     Box piece{flow.x, flow.line_top, width, font_height};
-    if (!invisible_now_) pieces_.push_back({std::u16string(word), piece, text_node_});
+    if (!invisible_now_) pieces_.push_back({word, piece, text_node_});
     line_height_ = std::max(line_height_, font_height);
     flow.x += width;
     extend_open_inlines(piece);

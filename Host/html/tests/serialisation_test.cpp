@@ -132,6 +132,9 @@ TEST(Serialisation, NodesLandWhereTheParserPlacesThem) {
       {"a text longer than the parser's pieces collapses as one",
        "<p>x" + std::string(2500, ' ') + "y" + std::string(1500, '\n') + "z</p>",
        u"<HTML><BODY><P>x y z</P></BODY></HTML>"},
+      {"white space between letters beyond ASCII collapses as between others",
+       "<p>caf\xc3\xa9 \n\t\xe2\x82\xac\xf0\x9f\x98\x80  x</p><pre> \xc3\xa9  \n</pre>",
+       u"<HTML><BODY><P>caf\u00e9 \u20ac\U0001F600 x</P><PRE> \u00e9  \n</PRE></BODY></HTML>"},
       {"a script's text is kept as written, over the parser's pieces",
        "<body><script>a  <b>" + std::string(1200, ' ') + "c</script></body>",
        u"<HTML><BODY><SCRIPT>a  <b>" + std::u16string(1200, u' ') + u"c</SCRIPT></BODY></HTML>"},
@@ -147,6 +150,8 @@ TEST(Serialisation, NodesLandWhereTheParserPlacesThem) {
     ASSERT_EQ(S_OK, all->item(number_variant(0), number_variant(0), item.out()));
     Ref<IHTMLElement> root = as<IHTMLElement>(item.get(), IID_IHTMLElement);
     ASSERT_TRUE(root);
-    EXPECT_EQ(narrow(c.root_outer_html), narrow(outer_html(root.get())));
+    std::u16string outer = outer_html(root.get());
+    EXPECT_EQ(narrow(c.root_outer_html), narrow(outer));
+    EXPECT_TRUE(outer == c.root_outer_html) << "the characters beyond ASCII differ";
   }
 }
