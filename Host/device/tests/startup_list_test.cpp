@@ -106,7 +106,8 @@ TEST_F(StartupList, ProgramsStartInNumberOrderEachAfterItsDependenciesSignalledA
     std::string number = std::to_string(launch.number);
     SCOPED_TRACE("Launch" + number);
     size_t start = index_of(lines, number + " started with \"" + number + "\"");
-    ASSERT_LT(start, lines.size()) << "started with its launch number as its command line";
+    ASSERT_LT(start, lines.size()) << "started with its launch number as its command line; recorded:\n"
+                                   << testing::PrintToString(lines);
     EXPECT_TRUE(logged("started \\Windows\\startup_probe.exe (Launch" + number + ")"));
     for (DWORD depend : launch.depends) {
       if (depend == 55 || depend == 260) continue;  // never signals, or not yet started

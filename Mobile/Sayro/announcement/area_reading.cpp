@@ -129,6 +129,10 @@ Area* label_link_of(const Area* area, int slot) {
 
 DWORD label_link_kind(const Area* area, int slot) { return area->label_work[slot != 0 ? 1 : 0]; }
 
+bool holds_its_label_as_text(const Area* control) {
+  return area_has_text(control) && label_link_of(control, 1) == control;
+}
+
 DWORD style_from_ancestors(const Area* area) {
   for (const Area* a = area->parent_area(); a != nullptr; a = a->parent_area()) {
     switch (a->type) {

@@ -66,6 +66,8 @@ int speak_object_area(Area* area, ReaderSituation* situation, UString* out, int 
 // The area's label link in slot 0 (after) or 1 (own label), and its kind.
 Area* label_link_of(const Area* area, int slot);
 DWORD label_link_kind(const Area* area, int slot);
+// A control linked to itself through its second link holds its label as its text, not a value.
+bool holds_its_label_as_text(const Area* control);
 
 // The speaking of an area by its verbosity entry (flags, position 0 before, 1 after, 255 any).
 void speak_area_by_verbosity(ReaderSituation* situation, UString* out, Area* area, DWORD flags,

@@ -126,6 +126,18 @@ void speak_focus_area(UString* us, ReaderSituation* rs, int text_only) {
   speak_area_link(fa, rs, us, 1, nullptr, text_only);
 }
 
+namespace {
+
+// A control's contents. A field with nothing under it that holds its label as its own text
+// (linked to itself through its second link, as a web page's field is) says that label: the
+// label is what the field shows the user, as a caption drawn in it would be.
+void speak_control_contents(Area* control, ReaderSituation* rs, UString* us) {
+  if (speak_area_contents(control, rs, us, -1, nullptr, nullptr, 0) != 0) return;
+  if (holds_its_label_as_text(control)) speak_area_link(control, rs, us, 1, nullptr, 0);
+}
+
+}  // namespace
+
 void speak_focus_text(UString* us, ReaderSituation* rs) {
   const FocusInfo& info = rs->current_info;
   Focus* focus = rs->chosen_focus;
@@ -147,7 +159,7 @@ void speak_focus_text(UString* us, ReaderSituation* rs) {
     if (control_spoken_by_link(info.control_area->type))
       speak_area_link(info.control_area, rs, us, 1, nullptr, 0);
     else
-      speak_area_contents(info.control_area, rs, us, -1, nullptr, nullptr, 0);
+      speak_control_contents(info.control_area, rs, us);
   }
   us->flush();
 }

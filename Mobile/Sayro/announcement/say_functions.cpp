@@ -673,7 +673,15 @@ bool say_control_item(UString* out, ReaderSituation* s, bool label_said, DWORD r
   if (label_said) return false;
   int said = speak_row_or_contents(control, s, out, static_cast<int>(s->current_info.line_scope),
                                    nullptr, nullptr);
-  if (said != 0 || control->type != EDIT || area_has_text(control)) return false;
+  if (said != 0 || control->type != EDIT) return false;
+  // An empty field that labels itself has said its label before its item: the kind its reader
+  // names follows the label; the label alone tells that the field is there.
+  if (holds_its_label_as_text(control)) {
+    if (reader_kind == 0) return false;
+    out->add_prompt(static_cast<int>(reader_kind), 0);
+    return true;
+  }
+  if (area_has_text(control)) return false;
   say_empty_field_kind(out, control, reader_kind);
   return true;
 }

@@ -184,7 +184,7 @@ class PageReader : public ControlReader {
   void name_kind(DWORD kind, Area* area);
   bool control_rect(RECT* rect);
   // Where a control's label is said from (page_reader_model.cpp).
-  enum class LabelPlace { caption, caption_and_after, before };
+  enum class LabelPlace { caption_and_after, before };
   void add_label(Area* control, const WCHAR* label, const RECT& rect, LabelPlace place);
   // Moves.
   bool stops_at_element(bool links_only);

@@ -195,23 +195,30 @@ void PageReader::build_image(Area* pane) {
 
 // A control's label (a button's caption, a field's or a box's whole label as the server records
 // it) is the control's text. How it is said, once, follows the control:
-// - a button and an empty field: the label is also the first text area under the control, as a
-//   drawn button's caption is, which the control's item says (a button labels itself after it
-//   too, as a drawn button does; an empty field does not, or its label would be said twice);
-// - a check box, a radio button, a filled field and a select box: the control labels itself
-//   before (its second link to itself, said as text in every label mode, flag bit 16), so that
-//   the label is said before the box's state or the field's kind and value.
+// - a button: the label is also the first text area under the control, as a drawn button's
+//   caption is, which the control's item says, and the button labels itself after it too, as a
+//   drawn button does;
+// - a check box, a radio button, a field (empty or filled) and a select box: the control labels
+//   itself before (its second link to itself, said as text in every label mode, flag bit 16),
+//   so that the label is said before the box's state or the field's kind and value, the same
+//   way whether the field is empty or not (typing into it changes no label).
+// A control with a label of the page's is not labelled again from the text drawn around it (the
+// model's labelling takes only areas with the new-area bit): that text is the same label, or
+// a neighbour's, and would be said before the control's own.
 void PageReader::add_label(Area* control, const WCHAR* label, const RECT& rect, LabelPlace place) {
   control->text = mstring_of(label);
+  if (is_empty(label) || only_white_space(label)) {
+    if (place == LabelPlace::caption_and_after) control->labels_after = control;
+    return;
+  }
+  control->flags2 &= ~AREA_FLAG2_NEW_AREA;
   if (place == LabelPlace::before) {
-    if (is_empty(label) || only_white_space(label)) return;
     control->labels_before = control;
     control->label_work[1] = LABEL_SAID_AS_TEXT;
     control->flags |= SELF_LABELLED_BEFORE;
     return;
   }
-  if (place == LabelPlace::caption_and_after) control->labels_after = control;
-  if (is_empty(label) || only_white_space(label)) return;
+  control->labels_after = control;
   Area* caption = create_area(TEXT, &rect);
   if (caption == nullptr) return;
   caption->text = mstring_of(label);
@@ -326,7 +333,7 @@ void PageReader::build_input(Area* pane) {
     request_text(PAGE_CMD_VALUE_TEXT, &shown_value.text);
     if (!is_empty(shown_value.text) && wcscmp(shown_value.text, label.text) == 0) label.replace(nullptr);
   }
-  add_label(control, label.text, rect, is_empty(value.text) ? LabelPlace::caption : LabelPlace::before);
+  add_label(control, label.text, rect, LabelPlace::before);
   take_area(control, control);
   name_kind(password ? ELEMENT_PASSWORD : text_area ? ELEMENT_TEXT_AREA : ELEMENT_EDIT, control);
   caret_position = 0;

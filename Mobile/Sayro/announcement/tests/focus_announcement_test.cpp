@@ -414,6 +414,49 @@ TEST_F(FocusAnnouncement, LeavingADialogIsSaidOnlyWhenItsEntryAsksOnExit) {
   }
 }
 
+// A field in focus as a control, in a window; with a caption drawn in it when one is given.
+TestSituationSpec field_window(const WCHAR* field_text, const WCHAR* caption) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}}, {EDIT, 0, {0, 20, 240, 40}, field_text}};
+  if (caption != nullptr) spec.areas.push_back({TEXT, 1, {0, 20, 240, 40}, caption});
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  spec.foci = {{3, spec.areas[1].where, 1, 1}};
+  return spec;
+}
+
+// Say focus on a field reads what is in it. A field with nothing under it that holds its label
+// as its own text (linked to itself through its second link, said as text, as a web page's
+// field is) says that label, once; a text of the field's own that is no label (no such link)
+// says nothing; a caption drawn in the field is what it says, the label not again after it.
+TEST_F(FocusAnnouncement, SayFocusOnAFieldThatHoldsItsLabelSaysTheLabelOnce) {
+  const struct {
+    const char* name;
+    bool labels_itself;
+    const WCHAR* caption;
+    const char* said;
+  } cases[] = {
+      {"the label held as the field's text", true, nullptr, "Name"},
+      {"a text of the field's own, no label", false, nullptr, ""},
+      {"a caption drawn in the field", true, u"Your name", "Your name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuiltSituation built = arrive(field_window(u"Name", c.caption));
+    Area* field = built.area(1);
+    if (c.labels_itself) {
+      field->labels_before = field;
+      field->label_work[1] = 2;  // said as text
+    }
+    FocusInfo& info = current_situation->current_info;
+    info.focus_kind = FOCUS_KIND_CONTROL;
+    info.control_area = field;
+    UString u;
+    speak_focus_text(&u, current_situation);
+    EXPECT_EQ(spoken_text(u), c.said);
+  }
+}
+
 // The selection analysis finds no selection on a plain item (state 2): the item itself is then
 // read only when the focus changed.
 TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {

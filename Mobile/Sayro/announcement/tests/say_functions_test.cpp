@@ -693,6 +693,39 @@ TEST_F(SayFunctions, AButtonSaidByItsOwnLabelAfterTheItemKeepsTheReadersKind) {
   situation.current_info.focus = nullptr;
 }
 
+// An empty field that labels itself (its second link to itself, its label its own text, said
+// before the item as the reading cursor reaches it): the item says the reader's kind alone, not
+// the label again; with a reader that names no kind, nothing, the label telling that the field
+// is there. A field whose text is its own, not linked to itself, gets no kind either.
+TEST_F(SayFunctions, AnEmptyFieldThatLabelsItselfSaysOnlyTheReadersKind) {
+  FOCUS_CHANGE_LINKS links = {};
+  links.element_kind_prompt = kind_of;
+  set_focus_change_links(&links);
+  Area* window = make(WINDOW, nullptr, {0, 0, 200, 100});
+  Area* field = make(EDIT, window, {0, 20, 100, 30}, u"Name");
+  ReaderSituation situation(nullptr, 1);
+  ProviderFocus focus;
+  naming_focus = &focus;
+  focus_in(situation, &focus, window, field, {0, 0, 200, 100});
+  situation.reading_mode = READ_READING_CURSOR;
+  situation.current_info.focus_kind = FOCUS_KIND_CONTROL;
+  situation.current_info.control_area = field;
+  field->labels_before = field;
+  field->label_work[1] = 2;
+  named_kind = 3499;
+  EXPECT_EQ(function(18, &situation), "p3499");
+  named_kind = 0;
+  EXPECT_EQ(function(18, &situation), "") << "a reader that names no kind: the label said before is enough";
+  field->labels_before = nullptr;
+  named_kind = 3499;
+  EXPECT_EQ(function(18, &situation), "") << "a text of the field's own: not empty";
+  named_kind = 0;
+  naming_focus = nullptr;
+  set_focus_change_links(nullptr);
+  situation.current_info.focus_area = situation.current_info.control_area = nullptr;
+  situation.current_info.focus = nullptr;
+}
+
 // A field or select box that shows its value (a filled field, a chosen option), where the
 // control reader's control labels itself before (its second link to itself, flag bit 16, its
 // label said as the chain enters it): the item says the reader's kind, then the value, the

@@ -182,12 +182,12 @@ TEST_F(PageReaderModel, AButtonsCaptionIsATextAreaUnderIt) {
 }
 
 // A control's record text is its whole label: the control holds it as its own text. A check
-// box, a radio button, a filled field and a select box label themselves before (their second
-// link to themselves, said as text in every label mode, flag bit 16), so that the label comes
-// before the state or the kind and value; an empty field says it as the text area under it
-// (and has no link, which would say it again). A field's value and a select box's option stay
-// the text under the cursor, apart from the label; a text area with a value answers that value
-// for its text, which is no label.
+// box, a radio button, a field, empty or filled, and a select box label themselves before (their
+// second link to themselves, said as text in every label mode, flag bit 16), so that the label
+// comes before the state or the kind and value; no text area under the control says it again.
+// A control with a label of the page's is not labelled again from the text drawn beside it. A
+// field's value and a select box's option stay the text under the cursor, apart from the label;
+// a text area with a value answers that value for its text, which is no label.
 TEST_F(PageReaderModel, AControlHoldsItsWholeLabelApartFromItsValue) {
   enum class Link { none, before };
   struct Case {
@@ -195,51 +195,50 @@ TEST_F(PageReaderModel, AControlHoldsItsWholeLabelApartFromItsValue) {
     Answers element;
     AREA_TYPE type;               // the control's area
     std::u16string label;         // the control's own text
-    std::u16string label_area;    // the text area under the control that says the label ("": none)
     std::u16string cursor_text;   // the text under the cursor
     Link link;                    // how the control labels itself
   } const cases[] = {
       {"a radio button: its whole label, not its first word",
        element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"radio")}, {PAGE_CMD_VALUE_TEXT, text(u"0")},
                                          {PAGE_CMD_ELEMENT_TEXT, text(u"Remember me for a day")}}),
-       RADIO, u"Remember me for a day", u"", u"Remember me for a day", Link::before},
+       RADIO, u"Remember me for a day", u"Remember me for a day", Link::before},
       {"a radio button whose label begins with the same word",
        element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"radio")}, {PAGE_CMD_VALUE_TEXT, text(u"1")},
                                          {PAGE_CMD_ELEMENT_TEXT, text(u"Remember me on this computer")}}),
-       RADIO, u"Remember me on this computer", u"", u"Remember me on this computer", Link::before},
+       RADIO, u"Remember me on this computer", u"Remember me on this computer", Link::before},
       {"a check box",
        element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"checkbox")}, {PAGE_CMD_VALUE_TEXT, text(u"0")},
                                          {PAGE_CMD_ELEMENT_TEXT, text(u"Keep me signed in")}}),
-       CHECKBOX, u"Keep me signed in", u"", u"Keep me signed in", Link::before},
+       CHECKBOX, u"Keep me signed in", u"Keep me signed in", Link::before},
       {"an empty search field labelled by aria-label",
        element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")},
                                          {PAGE_CMD_ELEMENT_TEXT, text(u"Search the site")}}),
-       EDIT, u"Search the site", u"Search the site", u"Search the site", Link::none},
+       EDIT, u"Search the site", u"Search the site", Link::before},
       {"a filled field: the value under the cursor, the label apart",
        element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")}, {PAGE_CMD_VALUE_TEXT, text(u"Ann")},
                                          {PAGE_CMD_ELEMENT_TEXT, text(u"User name")}}),
-       EDIT, u"User name", u"", u"Ann", Link::before},
+       EDIT, u"User name", u"Ann", Link::before},
       {"an empty text area labelled by its label element",
        element(PAGE_ELEMENT, TAG_TEXTAREA, {{PAGE_CMD_INPUT_TYPE, text(u"textarea")},
                                             {PAGE_CMD_ELEMENT_TEXT, text(u"Your comment")}}),
-       EDIT, u"Your comment", u"Your comment", u"Your comment", Link::none},
+       EDIT, u"Your comment", u"Your comment", Link::before},
       {"a text area with a value: its text is its value, no label",
        element(PAGE_ELEMENT, TAG_TEXTAREA, {{PAGE_CMD_INPUT_TYPE, text(u"textarea")},
                                             {PAGE_CMD_VALUE_TEXT, text(u"Nice page")},
                                             {PAGE_CMD_ELEMENT_TEXT, text(u"Nice page")}}),
-       EDIT, u"", u"", u"Nice page", Link::none},
+       EDIT, u"", u"Nice page", Link::none},
       {"a field without a label", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")}}), EDIT, u"",
-       u"", u"", Link::none},
+       u"", Link::none},
       {"a select box labelled by label for=",
        element(PAGE_ELEMENT, TAG_SELECT, {{PAGE_CMD_VALUE_TEXT, text(u"English")}, {PAGE_CMD_SELECT_SIZE, word(1)},
                                           {PAGE_CMD_OPTION_COUNT, word(4)},
                                           {PAGE_CMD_ELEMENT_TEXT, text(u"Interface language")}}),
-       LISTBOX, u"Interface language", u"", u"English", Link::before},
+       LISTBOX, u"Interface language", u"English", Link::before},
       {"a second select box",
        element(PAGE_ELEMENT, TAG_SELECT, {{PAGE_CMD_VALUE_TEXT, text(u"UTC+1")}, {PAGE_CMD_SELECT_SIZE, word(1)},
                                           {PAGE_CMD_OPTION_COUNT, word(30)},
                                           {PAGE_CMD_ELEMENT_TEXT, text(u"Time zone")}}),
-       LISTBOX, u"Time zone", u"", u"UTC+1", Link::before},
+       LISTBOX, u"Time zone", u"UTC+1", Link::before},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,6 +253,8 @@ TEST_F(PageReaderModel, AControlHoldsItsWholeLabelApartFromItsValue) {
     ASSERT_EQ(c.type, control->type);
     EXPECT_EQ(c.label, text_of(control));
     EXPECT_EQ(nullptr, control->labels_after) << "no label after the control: it would be said again";
+    EXPECT_EQ(c.label.empty(), (control->flags2 & AREA_FLAG2_NEW_AREA) != 0)
+        << "only a control without a label of the page's is labelled from the text drawn around it";
     if (c.link == Link::before) {
       EXPECT_EQ(control, control->labels_before);
       EXPECT_EQ(2u, control->label_work[1]) << "said as text in every label mode";
@@ -262,13 +263,7 @@ TEST_F(PageReaderModel, AControlHoldsItsWholeLabelApartFromItsValue) {
       EXPECT_EQ(nullptr, control->labels_before);
     }
     Area* first = control->first_child_area();
-    if (c.label_area.empty()) {
-      EXPECT_TRUE(first == nullptr || first->type != TEXT || text_of(first) != c.label) << "the label is no text area";
-    } else {
-      ASSERT_NE(nullptr, first);
-      EXPECT_EQ(TEXT, first->type);
-      EXPECT_EQ(c.label_area, text_of(first));
-    }
+    EXPECT_TRUE(first == nullptr || first->type != TEXT || text_of(first) != c.label) << "the label is no text area";
     ASSERT_NE(nullptr, reader->object_area);
     EXPECT_EQ(c.cursor_text, text_of(reader->object_area));
     delete reader;
