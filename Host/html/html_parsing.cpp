@@ -136,6 +136,12 @@ class TreeBuilder {
     bool in_space = false;
     for (size_t at = 0; at < text_.size();) {
       auto byte = static_cast<unsigned char>(text_[at]);
+      if (byte > ' ' && byte < 0x80) {  // most characters: an ASCII letter, digit or mark
+        *to++ = static_cast<char16_t>(byte);
+        in_space = false;
+        ++at;
+        continue;
+      }
       if (byte >= 0x80) {  // a run of other characters than ASCII, converted as a whole
         size_t end = at;
         while (end < text_.size() && static_cast<unsigned char>(text_[end]) >= 0x80) ++end;
