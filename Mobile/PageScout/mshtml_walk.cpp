@@ -97,6 +97,13 @@ bool is_aria_hidden(IHTMLElement* element) {
   return hidden && equal_ignoring_case(trim_text(*hidden), u"true");
 }
 
+// Whether the start tag of an element's source (from its "<") names "aria-hidden": when it does
+// not, the element has no such attribute and need not be asked. Unknown without a source.
+bool may_be_aria_hidden(std::u16string_view source) {
+  if (!source.starts_with(u'<')) return true;
+  return contains_ignoring_case(source.substr(0, source.find(u'>')), u"aria-hidden");
+}
+
 // Elements that say something without a text: images (their alternative text or address),
 // form controls (their label and value), frames and objects, and a META, which can declare
 // a compatible page.
@@ -320,17 +327,17 @@ bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int dep
 // `html` is the element's inner HTML, cleaned, as whoever found the element has it.
 void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source,
                       std::u16string_view html, int depth) {
-  if (depth > PAGE_WALK_DEPTH_LIMIT || is_aria_hidden(element)) return;
+  size_t first_open = source.find(u'<');
+  std::u16string_view from_tag = first_open != std::u16string_view::npos ? source.substr(first_open) : u"";
+  if (depth > PAGE_WALK_DEPTH_LIMIT || (may_be_aria_hidden(from_tag) && is_aria_hidden(element))) return;
   std::u16string text = read_text(element, &IHTMLElement::get_innerText);
   WalkedElement walked{ComRef<IHTMLElement>::shared(element),
                        query<IHTMLElement2>(element, IID_IHTMLElement2),
                        tag_name,
-                       {},
+                       from_tag,
                        tag_id(tag_name),
                        {},
                        false};
-  size_t first_open = source.find(u'<');
-  if (first_open != std::u16string_view::npos) walked.source = source.substr(first_open);
   if (walked.id == TAG_TEXTAREA) turn_wrap_off(element);
   walked.rect = bounding_rect(walked.element2.get());
   walked.emptyAltImage = is_empty_alt_image(element, walked.id);
