@@ -341,17 +341,24 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
   if (walked.id == TAG_TEXTAREA) turn_wrap_off(element);
   walked.rect = bounding_rect(walked.element2.get());
   walked.emptyAltImage = is_empty_alt_image(element, walked.id);
-  ComRef<IHTMLElementCollection> children = children_of(element);
-  walked.childCount = collection_length(children.get());
+  bool formula = equal_ignoring_case(tag_name, u"MATH");
+  // A leaf (its inner text its whole inner HTML) holds no element or comment: its children need
+  // not be asked for.
+  bool leaf = !is_control_tag(walked.id) && !formula && text == html;
+  ComRef<IHTMLElementCollection> children;
+  if (!leaf) {
+    children = children_of(element);
+    walked.childCount = collection_length(children.get());
+  }
   if (is_control_tag(walked.id)) {
     record_control(walked);
     return;
   }
-  if (equal_ignoring_case(tag_name, u"MATH")) {
+  if (formula) {
     record_formula(walked, text);
     return;
   }
-  if (text == html) {
+  if (leaf) {
     record_leaf(walked, text);
     return;
   }
