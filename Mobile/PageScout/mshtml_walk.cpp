@@ -97,6 +97,14 @@ bool is_aria_hidden(IHTMLElement* element) {
   return hidden && equal_ignoring_case(trim_text(*hidden), u"true");
 }
 
+// Whether an element's inner HTML holds the markup of elements or comments, so that it is no
+// leaf: a "<" there opens a tag or a comment, while a "<" of a text is written "&lt;". A script's
+// or style's own text is written as it stands.
+bool holds_markup(std::u16string_view html, std::u16string_view tag) {
+  return html.find(u'<') != std::u16string_view::npos && !equal_ignoring_case(tag, u"SCRIPT") &&
+         !equal_ignoring_case(tag, u"STYLE");
+}
+
 // Whether the start tag of an element's source (from its "<") names "aria-hidden": when it does
 // not, the element has no such attribute and need not be asked. Unknown without a source.
 bool may_be_aria_hidden(std::u16string_view source) {
@@ -330,21 +338,26 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
   size_t first_open = source.find(u'<');
   std::u16string_view from_tag = first_open != std::u16string_view::npos ? source.substr(first_open) : u"";
   if (depth > PAGE_WALK_DEPTH_LIMIT || (may_be_aria_hidden(from_tag) && is_aria_hidden(element))) return;
-  std::u16string text = read_text(element, &IHTMLElement::get_innerText);
+  int id = tag_id(tag_name);
+  bool formula = equal_ignoring_case(tag_name, u"MATH");
+  bool markup = holds_markup(html, tag_name);
+  // The inner text tells a leaf, and a formula, link or heading says it; an element holding
+  // markup is no leaf, and else its text is not needed.
+  bool says_text = formula || id == TAG_A || (id >= TAG_H1 && id <= TAG_H6);
+  std::u16string text = markup && !says_text ? std::u16string() : read_text(element, &IHTMLElement::get_innerText);
   WalkedElement walked{ComRef<IHTMLElement>::shared(element),
                        query<IHTMLElement2>(element, IID_IHTMLElement2),
                        tag_name,
                        from_tag,
-                       tag_id(tag_name),
+                       id,
                        {},
                        false};
   if (walked.id == TAG_TEXTAREA) turn_wrap_off(element);
   walked.rect = bounding_rect(walked.element2.get());
   walked.emptyAltImage = is_empty_alt_image(element, walked.id);
-  bool formula = equal_ignoring_case(tag_name, u"MATH");
   // A leaf (its inner text its whole inner HTML) holds no element or comment: its children need
   // not be asked for.
-  bool leaf = !is_control_tag(walked.id) && !formula && text == html;
+  bool leaf = !is_control_tag(walked.id) && !formula && !markup && text == html;
   ComRef<IHTMLElementCollection> children;
   if (!leaf) {
     children = children_of(element);
