@@ -2,6 +2,8 @@
 // has a standard bar when its style asks for one or once values were given to it.
 #include "gwes/internal/window.h"
 
+#include <host/window_surface.h>
+
 #include <algorithm>
 
 namespace host::gwes {
@@ -58,6 +60,97 @@ void move_children(HWND parent, int dx, int dy, const RECT* within) {
     if (within != nullptr && !IntersectRect(&common, &place, within)) continue;
     SetWindowPos(child, nullptr, place.left + dx, place.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+// The part of `area` that still shows moved contents after a move by (dx, dy).
+RECT moved_part(const RECT& area, int dx, int dy) {
+  RECT moved = area, kept{};
+  OffsetRect(&moved, dx, dy);
+  IntersectRect(&kept, &moved, &area);
+  return kept;
+}
+
+// The strips of `area` a move by (dx, dy) leaves without contents, as one bounding rectangle.
+RECT uncovered_by(const RECT& area, const RECT& kept) {
+  if (IsRectEmpty(&kept)) return area;
+  RECT strips{};
+  RECT parts[4] = {{area.left, area.top, area.right, kept.top},
+                   {area.left, kept.bottom, area.right, area.bottom},
+                   {area.left, area.top, kept.left, area.bottom},
+                   {kept.right, area.top, area.right, area.bottom}};
+  for (const RECT& part : parts)
+    if (!IsRectEmpty(&part)) UnionRect(&strips, &strips, &part);
+  return strips;
+}
+
+// The parts of the window's client area that show on the screen (not covered by windows above,
+// not off the screen's edge), in client coordinates.
+HRGN visible_client_region(HWND hwnd) {
+  HRGN visible = CreateRectRgn(0, 0, 0, 0);
+  WindowSurface surface;
+  if (visible == nullptr || !window_surface(hwnd, false, surface)) return visible;
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  for (RECT part : surface.visible) {
+    if (!IntersectRect(&part, &part, &screen)) continue;
+    OffsetRect(&part, -surface.origin.left, -surface.origin.top);
+    HRGN piece = CreateRectRgnIndirect(&part);
+    CombineRgn(visible, visible, piece, RGN_OR);
+    DeleteObject(piece);
+  }
+  return visible;
+}
+
+// The part of `kept` whose source, (dx, dy) away, shows on the screen: only those bits can be
+// copied; the rest of `kept` would receive whatever covers its source.
+HRGN copyable_part(HWND hwnd, const RECT& kept, int dx, int dy) {
+  HRGN copyable = visible_client_region(hwnd);
+  HRGN target = CreateRectRgnIndirect(&kept);
+  OffsetRgn(copyable, dx, dy);
+  CombineRgn(copyable, copyable, target, RGN_AND);
+  DeleteObject(target);
+  return copyable;
+}
+
+// Bounding rectangle of `kept` less what was copied into it.
+RECT not_copied(const RECT& kept, HRGN copied) {
+  HRGN rest = CreateRectRgnIndirect(&kept);
+  RECT box{};
+  if (CombineRgn(rest, rest, copied, RGN_DIFF) != NULLREGION) GetRgnBox(rest, &box);
+  DeleteObject(rest);
+  return box;
+}
+
+// Copies, screen to screen, the window's bits that stay in view and whose source shows; gives
+// what is left to repaint: the strips the move uncovered and the part of the destination whose
+// source was covered or off the screen (the whole area when nothing could be copied).
+RECT move_bits(HWND hwnd, const RECT& area, int dx, int dy) {
+  RECT kept = moved_part(area, dx, dy);
+  if (IsRectEmpty(&kept) || !IsWindowVisible(hwnd)) return area;
+  HRGN copyable = copyable_part(hwnd, kept, dx, dy);
+  if (copyable == nullptr) return area;
+  RECT box{};
+  HDC dc = GetRgnBox(copyable, &box) == NULLREGION ? nullptr : GetDC(hwnd);
+  BOOL copied = FALSE;
+  if (dc != nullptr) {
+    ExtSelectClipRgn(dc, copyable, RGN_AND);
+    copied = BitBlt(dc, kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top, dc,
+                    kept.left - dx, kept.top - dy, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+  }
+  RECT left_over = uncovered_by(area, kept), missed = not_copied(kept, copyable);
+  DeleteObject(copyable);
+  if (!copied) return area;
+  UnionRect(&left_over, &left_over, &missed);
+  return left_over;
+}
+
+// Contents still to be painted travel with the move: the invalid part inside the area is
+// marked again where it landed.
+void move_update(HWND hwnd, const RECT& area, int dx, int dy) {
+  RECT update, inside;
+  if (!GetUpdateRect(hwnd, &update, FALSE) || !IntersectRect(&inside, &update, &area)) return;
+  OffsetRect(&inside, dx, dy);
+  if (IntersectRect(&inside, &inside, &area)) InvalidateRect(hwnd, &inside, TRUE);
 }
 
 }  // namespace
@@ -139,17 +232,24 @@ BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) 
 }
 
 // The window's contents move by (dx, dy) within the scrolled area (the client area when none
-// is given); the host repaints rather than copies, so the whole area counts as uncovered.
+// is given): the bits are copied on the screen where their source can be seen; the strips the
+// move uncovered, the part whose source was covered or off the screen, and whatever was already
+// invalid (moved along) are left to repaint.
 int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN,
                           LPRECT prcUpdate, UINT flags) {
   RECT client;
   if (!GetClientRect(hWnd, &client)) return ERROR;
   RECT area = prcScroll != nullptr ? *prcScroll : client;
   if (prcClip != nullptr) IntersectRect(&area, &area, prcClip);
+  RECT uncovered{};
+  if (dx != 0 || dy != 0) {
+    move_update(hWnd, area, dx, dy);
+    uncovered = move_bits(hWnd, area, dx, dy);
+  }
   if (flags & SW_SCROLLCHILDREN) move_children(hWnd, dx, dy, prcScroll);
-  if (prcUpdate != nullptr) *prcUpdate = (dx == 0 && dy == 0) ? RECT{} : area;
-  if (dx == 0 && dy == 0) return NULLREGION;
-  if (flags & SW_INVALIDATE) InvalidateRect(hWnd, &area, (flags & SW_ERASE) != 0);
+  if (prcUpdate != nullptr) *prcUpdate = uncovered;
+  if (IsRectEmpty(&uncovered)) return NULLREGION;
+  if (flags & SW_INVALIDATE) InvalidateRect(hWnd, &uncovered, (flags & SW_ERASE) != 0);
   return SIMPLEREGION;
 }
 

@@ -91,17 +91,19 @@ TEST_F(OwnerDrawnScreens, TheAgendasButtonsAndArrowsAndTheSymbolFontsControlsAre
   // Taking the reading cursor names the mode first, then the focus, the highlighted appointment's
   // time. Down reads on line by line: the rows, then the group's caption before its members,
   // the scroll bar by its orientation (its arrow buttons are part of it), the down arrow by its
-  // direction and the buttons by their texts.
+  // direction and the buttons by their texts and kind.
   EXPECT_EQ(after("key enter"), (std::vector<std::string>{"reading cursor", "09:00"}));
   std::vector<std::string> walked;
-  for (int move = 0; move < 16 && (walked.empty() || walked.back() != "New"); ++move) {
+  for (int move = 0; move < 16 && (walked.empty() || walked.back() != "New button"); ++move) {
     std::vector<std::string> said = after("key down");
-    walked.push_back(said.empty() ? "" : said.back());
+    std::string line;
+    for (const std::string& word : said) line += (line.empty() ? "" : " ") + word;
+    walked.push_back(line);
   }
   auto caption = std::find(walked.begin(), walked.end(), "Actions");
   ASSERT_NE(caption, walked.end()) << shown(walked);
   EXPECT_EQ(std::vector<std::string>(caption, walked.end()),
-            (std::vector<std::string>{"Actions", "horizontal", "arrow down", "Delete", "New"}))
+            (std::vector<std::string>{"Actions", "horizontal", "arrow down", "Delete button", "New button"}))
       << shown(walked);
   EXPECT_FALSE(holds(walked, "arrow up")) << shown(walked);
   EXPECT_FALSE(holds(walked, "Agenda")) << "the title band lies above the focus: " << shown(walked);

@@ -1,6 +1,6 @@
 // The reader's own windows in front of a program on the phone: the reader menu's About is a
-// message box drawn on the screen, said by its title, its text and its button, and closed by
-// Enter or Back, the menu then said again; the elements list covers the program with its own
+// message box drawn on the screen, said by its title, its text and its focused button, and
+// closed by Enter or Back, the menu then said again; the elements list covers the program with its own
 // background, its sort box does not stand open over its buttons, and asked again while in front
 // it says its title and focus; the menu's application information closes with Back.
 #include "reader_on_the_phone.h"
@@ -34,14 +34,18 @@ TEST_F(ReaderOnThePhone, AboutIsABoxOnTheScreenAndTheElementsListCoversTheProgra
   EXPECT_EQ(after("key softleft"), (std::vector<std::string>{"Screen reader", "1", "speech"}));
   EXPECT_EQ(after("key softright"), phone_test::list_row_said("about", 1, 2));
   // About: the box comes to the front with the reader's name and version and its OK button, and
-  // is said whole: its title, its text and its button, and nothing of the menu behind it.
+  // is said whole: its title, its text and its focused button with its kind, and nothing of the
+  // menu behind it.
   std::vector<std::string> about = after("key enter");
   ASSERT_FALSE(about.empty());
   EXPECT_EQ(about.front(), "About the screen reader") << shown(about);
   EXPECT_EQ(std::count(about.begin(), about.end(), "About the screen reader"), 1) << shown(about);
   for (const char* text : {"Sayro", "Version ", "Powered by Quorvel.", "Copyright"})
     EXPECT_TRUE(holds(about, text)) << text << " in " << shown(about);
-  EXPECT_EQ(about.back(), "OK") << shown(about);
+  const std::vector<std::string> ok = {"OK", "default", "button"};
+  ASSERT_GE(about.size(), ok.size());
+  EXPECT_EQ(std::vector<std::string>(about.end() - static_cast<long>(ok.size()), about.end()), ok)
+      << "its focused button, last: " << shown(about);
   for (const char* behind : {"speech", "about", "voice settings"})
     EXPECT_FALSE(holds(about, behind)) << "the menu behind the box: " << shown(about);
   HWND box = GetForegroundWindow();

@@ -158,14 +158,16 @@ TEST_F(MenuChoicePages, EachOpensOnItsChoiceMovesThroughThemAndChoosesTheSetting
   EXPECT_EQ(stored->front().value, std::string(1, '\x06')) << "the command timeout saved as ten seconds";
 }
 
-TEST_F(MenuChoicePages, TheMorePagesOneRowIsSaidAndDownThereOnlyNamesTheKey) {
+// The More row's page holds one row: Down and Up move nothing and say that row again.
+TEST_F(MenuChoicePages, TheMorePagesOneRowIsSaidAndDownAndUpThereSayItAgain) {
   std::vector<ShippedMenuRow> first_page = phone_test::shipped_menu_rows(phone_test::SETTINGS_MENU_NODE);
   ASSERT_EQ(first_page.size(), static_cast<size_t>(ROWS_PER_PAGE + 1)) << "one row beyond the first page";
   ASSERT_EQ(first_page.back().id, CLOSE_THE_READER_ITEM);
   open_menu();
-  EXPECT_EQ(after("key 0"), (std::vector<std::string>{"1", phone_test::shipped_menu_name(CLOSE_THE_READER_ITEM)}));
-  EXPECT_EQ(after("key down"), std::vector<std::string>{"Down"});
-  EXPECT_EQ(after("key up"), std::vector<std::string>{"Up"});
+  const std::vector<std::string> row = {"1", phone_test::shipped_menu_name(CLOSE_THE_READER_ITEM)};
+  EXPECT_EQ(after("key 0"), row);
+  EXPECT_EQ(after("key down"), row);
+  EXPECT_EQ(after("key up"), row);
   EXPECT_EQ(after("key back"), (std::vector<std::string>{"0", "more"})) << "Back: the first page, on More";
   after("key softleft");
 }

@@ -1,7 +1,8 @@
 // The reader menu's right soft key on the phone: it opens the pop-up of About and Quit, whose
 // items the reader says as each is highlighted, by the labels the English prompts give them;
 // Back leaves the pop-up for the menu; Quit asks first with a box on the screen, said with its
-// title, text and buttons, and Enter (its default, Yes) closes the menu and ends the reader in
+// title, text and focused button, Right and Left move between its buttons, and Enter (its
+// default, Yes) closes the menu and ends the reader in
 // the order of its shutdown, the phone line closed last.
 #include <host/call_trace.h>
 
@@ -48,7 +49,13 @@ TEST_F(ReaderOnThePhone, TheRightSoftKeyOpensThePopupWhoseItemsAreSaidAndQuitEnd
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.front(), "Close") << shown(asked);
   EXPECT_TRUE(holds(asked, "Close the screen reader?")) << "its text: " << shown(asked);
-  EXPECT_TRUE(holds(asked, "Yes No")) << "its buttons: " << shown(asked);
+  const std::vector<std::string> yes = {"Yes", "default", "button"};
+  ASSERT_GE(asked.size(), yes.size());
+  EXPECT_EQ(std::vector<std::string>(asked.end() - static_cast<long>(yes.size()), asked.end()), yes)
+      << "its focused button, last: " << shown(asked);
+  // Right and Left move between its buttons, each said by its caption and kind.
+  EXPECT_EQ(after("key right"), (std::vector<std::string>{"No", "button"}));
+  EXPECT_EQ(after("key left"), yes);
   WCHAR question[64] = {};
   GetWindowTextW(GetForegroundWindow(), question, 64);
   EXPECT_EQ(std::u16string(question), u"Close") << "the question in front";

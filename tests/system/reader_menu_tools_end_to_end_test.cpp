@@ -12,42 +12,54 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 
 using Words = std::vector<std::string>;
 
+// A key pressed in a tool and the words it brings.
+struct Move {
+  std::string key;
+  Words said;
+};
+
 // A tool: the digits that open it from the menu's first page, the words said as it opens, the
-// words after Up and after Down, and the first words after Back.
+// keys pressed in it with the words each brings, and the first words after Back.
 struct Tool {
   const char* name;
   Words digits;
   Words opening;  // each is said, in this order, among the words of the opening
-  Words after_up;
-  Words after_down;
+  std::vector<Move> moves;
   std::string after_back;
 };
 
 const Tool tools[] = {
-    // The speech driver's settings: the sample rate list (11 kHz chosen), then its button.
+    // The speech driver's settings: the sample rate list (11 kHz chosen), then its push button,
+    // said by its caption and kind; Down on the button goes round to the list.
     {"synthesiser settings",
      {"8", "2"},
      {"Fluvane", "Sample rate", "11", "k Hz", "2", "of", "2", "selected"},
-     {"8", "k Hz", "1", "of", "2", "selected"},
-     {"11", "k Hz", "2", "of", "2", "selected"},
+     {{"up", {"8", "k Hz", "1", "of", "2", "selected"}},
+      {"down", {"11", "k Hz", "2", "of", "2", "selected"}},
+      {"down", {"Dictionary Editor", "button"}},
+      {"down", {"Sample rate", "11", "k Hz", "2", "of", "2", "selected"}}},
      "Home"},
     // The speech server's drivers: one installed, so Up and Down have no other row to reach and
-    // the reader names the key.
-    {"speech server settings", {"8", "3"}, {"ZYM Configuration"}, {"Up"}, {"Down"}, "Home"},
+    // say that row again (its first column cut at its width, then its name column).
+    {"speech server settings",
+     {"8", "3"},
+     {"ZYM Configuration", "Flu Fluvane"},
+     {{"up", {"Flu Fluvane"}}, {"down", {"Flu Fluvane"}}},
+     "Home"},
     // The map's information in a read-only text of one line: Up and Down say the line.
     {"application information",
      {"8", "4"},
      {"Application information", "Default Application", "read only"},
-     {"Default Application"},
-     {"Default Application"},
+     {{"up", {"Default Application"}}, {"down", {"Default Application"}}},
      "Home"},
     // A choice page of the loaded detection maps for the program behind the menu: the one built
-    // at start-up, in force; Back goes one level up.
+    // at start-up, in force, its only row, which Up and Down say again with its state; Back goes
+    // one level up.
     {"detection map",
      {"7"},
      {"Detection map for home", "1", "Default Application V", "1", "radio button selected"},
-     {"Up"},
-     {"Down"},
+     {{"up", {"1", "Default Application V", "1", "radio button selected"}},
+      {"down", {"1", "Default Application V", "1", "radio button selected"}}},
      "7"},
 };
 
@@ -68,8 +80,7 @@ TEST_F(ReaderOnThePhone, EachToolOfTheMenuOpensAWindowThatKeysMoveInAndBackClose
     Words opening;
     for (const std::string& digit : tool.digits) opening = after("key " + digit);
     EXPECT_TRUE(said_in_order(opening, tool.opening)) << "opening said " << shown(opening);
-    EXPECT_EQ(after("key up"), tool.after_up);
-    EXPECT_EQ(after("key down"), tool.after_down);
+    for (const Move& move : tool.moves) EXPECT_EQ(after("key " + move.key), move.said) << move.key;
     Words behind = after("key back");
     ASSERT_FALSE(behind.empty()) << "Back closes the tool and the window behind is said";
     EXPECT_EQ(behind.front(), tool.after_back) << shown(behind);

@@ -46,8 +46,9 @@ const HeardStep steps[] = {
     {"key back", {"Home", "Running applications:", "none"}, {"no focus", "Agenda"}},
     // The contacts list: its title once, the highlighted name.
     {"start \\Program Files\\Contacts\\contacts.exe", {"Contacts", "Anna Berger"}, {"no focus"}},
-    // Up on the first row moves nothing: nothing new, no late count.
-    {"key up", {}, {"Contacts", "items", "Anna Berger", "no focus"}},
+    // Up on the first row moves nothing: the row again as when it was reached, not the list's
+    // title nor a late count.
+    {"key up", {"Anna Berger", "1", "of", "10", "selected"}, {"Contacts", "items", "no focus"}},
     {"key down", {"Ben Carter"}, {"Contacts", "items", "no focus"}},
     // The reader's keys: the key mode, the window title (2), the focus (1); the mode stays
     // until back leaves it.

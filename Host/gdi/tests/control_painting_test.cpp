@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -237,6 +238,130 @@ TEST_F(ControlPainting, ListBoxHighlightsItsSelectedRowOnly) {
   EXPECT_EQ(rgb(white), pixel(screen, 140, 50));
   EXPECT_GT(count(screen, {0, 20, 60, 40}, white), 0);  // the selected text in the highlight text colour
   EXPECT_GT(count(screen, {0, 40, 60, 60}, black), 0);  // the others in the window text colour
+}
+
+// A selection that scrolls the list moves the rows still in view on the screen and repaints
+// only the uncovered row and the rows whose highlight changed; the result matches a whole repaint.
+TEST_F(ControlPainting, ListBoxScrollMovesTheRowsAndRepaintsOnlyWhatChanged) {
+  HWND list = child(u"listbox", 0, u"", 0, 0, 150, 100);
+  SendMessageW(list, LB_SETITEMHEIGHT, 0, 20);
+  for (LPCWSTR item : {u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven", u"Eight"})
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SendMessageW(list, LB_SETCURSEL, 4, 0);
+  UpdateWindow(list);
+  SendMessageW(list, LB_SETCURSEL, 5, 0);
+  RECT pending{};
+  ASSERT_TRUE(GetUpdateRect(list, &pending, FALSE));
+  RECT changed_rows{0, 60, 150, 100};  // the old selection moved up a row, and the new last row
+  EXPECT_TRUE(EqualRect(&changed_rows, &pending));
+  UpdateWindow(list);
+  host::Screen scrolled = capture();
+  InvalidateRect(list, nullptr, TRUE);
+  UpdateWindow(list);
+  host::Screen repainted = capture();
+  RECT view{0, 0, 150, 100};
+  int differing = 0;
+  for (int y = view.top; y < view.bottom; ++y)
+    for (int x = view.left; x < view.right; ++x) differing += pixel(scrolled, x, y) != pixel(repainted, x, y);
+  EXPECT_EQ(0, differing);
+  EXPECT_EQ(rgb(blue), pixel(scrolled, 140, 90));
+  EXPECT_EQ(rgb(white), pixel(scrolled, 140, 70));
+  EXPECT_GT(count(scrolled, {0, 0, 60, 20}, black), 0);  // "Two" moved into the first row
+}
+
+// A window painted all red, to cover part of another.
+HWND covering_window(const RECT& on_screen) {
+  static HBRUSH red_brush = CreateSolidBrush(red);
+  WNDCLASSW cover_class{};
+  cover_class.lpfnWndProc = DefWindowProcW;
+  cover_class.lpszClassName = u"ControlPaintingCover";
+  cover_class.hbrBackground = red_brush;
+  RegisterClassW(&cover_class);
+  HWND cover = CreateWindowExW(0, u"ControlPaintingCover", u"", WS_POPUP | WS_VISIBLE, on_screen.left,
+                               on_screen.top, on_screen.right - on_screen.left,
+                               on_screen.bottom - on_screen.top, nullptr, nullptr, nullptr, nullptr);
+  UpdateWindow(cover);
+  return cover;
+}
+
+// Where the source of a scroll cannot be seen (another window covers it, or it lies off the
+// screen), its bits are not copied: what they would land on is repainted, and the list shows on
+// the screen as a whole repaint shows it.
+TEST_F(ControlPainting, ListBoxScrollRepaintsWhereItsSourceCouldNotBeSeen) {
+  struct Case {
+    const char* name;
+    POINT parent_at;  // on the screen
+    RECT cover;       // in the list's client area; empty for none
+  } cases[] = {
+      {"the left half of the third row covered", {left, top}, {0, 40, 75, 60}},
+      {"the fourth row and below off the screen", {left, 260}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowPos(parent_, nullptr, c.parent_at.x, c.parent_at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HWND list = child(u"listbox", 0, u"", 0, 0, 150, 100);
+    SendMessageW(list, LB_SETITEMHEIGHT, 0, 20);
+    for (LPCWSTR item : {u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven", u"Eight"})
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    UpdateWindow(parent_);
+    UpdateWindow(list);
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    RECT cover_on_screen = c.cover;
+    OffsetRect(&cover_on_screen, origin.x, origin.y);
+    HWND cover = IsRectEmpty(&c.cover) ? nullptr : covering_window(cover_on_screen);
+    SendMessageW(list, LB_SETCURSEL, 5, 0);  // the list scrolls a row up
+    UpdateWindow(list);
+    host::Screen scrolled = capture();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    host::Screen repainted = capture();
+    int differing = 0, red_above_cover = 0, ink_in_first_row = 0;
+    for (int y = origin.y; y < std::min<int>(origin.y + 100, scrolled.height); ++y)
+      for (int x = origin.x; x < origin.x + 150; ++x) {
+        differing += scrolled.at(x, y) != repainted.at(x, y);
+        red_above_cover += y < cover_on_screen.top && scrolled.at(x, y) == rgb(red);
+        ink_in_first_row += y < origin.y + 20 && scrolled.at(x, y) == rgb(black);
+      }
+    EXPECT_EQ(0, differing);
+    EXPECT_EQ(0, red_above_cover) << "the cover's bits were copied into the list";
+    EXPECT_GT(ink_in_first_row, 0) << "\"Two\" moved into the first row";
+    if (cover != nullptr) DestroyWindow(cover);
+    DestroyWindow(list);
+  }
+}
+
+// What ScrollWindowEx leaves to repaint: the strip the move uncovered, and besides it the part
+// whose source cannot be seen, under another window or off the screen.
+TEST_F(ControlPainting, ScrollWindowExLeavesToRepaintWhatItCouldNotCopy) {
+  struct Case {
+    const char* name;
+    int parent_top;  // on the screen (320 high); the parent is 200 x 200
+    RECT cover;      // in the parent's client area; empty for none
+    RECT expected;
+  } cases[] = {
+      {"all of it seen", top, {}, {0, 180, 200, 200}},
+      {"a window over part of the source", top, {0, 100, 100, 150}, {0, 80, 200, 200}},
+      {"the lower part off the screen", 200, {}, {0, 100, 200, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowPos(parent_, nullptr, left, c.parent_top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT cover_on_screen = c.cover;
+    OffsetRect(&cover_on_screen, left, c.parent_top);
+    HWND cover = IsRectEmpty(&c.cover) ? nullptr : covering_window(cover_on_screen);
+    UpdateWindow(parent_);
+    RECT updated{-1, -1, -1, -1};
+    EXPECT_EQ(SIMPLEREGION, ScrollWindowEx(parent_, 0, -20, nullptr, nullptr, nullptr, &updated, SW_INVALIDATE));
+    EXPECT_TRUE(EqualRect(&c.expected, &updated))
+        << updated.left << "," << updated.top << "," << updated.right << "," << updated.bottom;
+    RECT pending{};
+    EXPECT_TRUE(GetUpdateRect(parent_, &pending, FALSE));
+    EXPECT_TRUE(EqualRect(&c.expected, &pending));
+    if (cover != nullptr) DestroyWindow(cover);
+    ValidateRect(parent_, nullptr);
+  }
 }
 
 TEST_F(ControlPainting, DropDownListShowsItsSelectionBesideTheArrow) {

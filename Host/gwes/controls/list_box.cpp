@@ -45,8 +45,8 @@ void invalidate_item(HWND hwnd, const ListBox& box, int index) {
 }
 
 // A new selection repaints only the rows whose look changed: the old and the new item (and in a
-// list of several selections each item that lost its selection), or every row when the view
-// moved to show the new item.
+// list of several selections each item that lost its selection). When the view moves to show
+// the new item, the rows still in view are moved on the screen and only the uncovered ones paint.
 void select(HWND hwnd, ListBox& box, int index, bool by_user) {
   if (box.items.count() == 0) return;
   index = std::clamp(index, 0, box.items.count() - 1);
@@ -58,18 +58,18 @@ void select(HWND hwnd, ListBox& box, int index, bool by_user) {
   if (index < box.top) box.top = index;
   if (index >= box.top + rows) box.top = index - rows + 1;
   bool scrolled = box.top != previous_top;
-  if (scrolled) InvalidateRect(hwnd, nullptr, TRUE);
+  if (scrolled)
+    ScrollWindowEx(hwnd, 0, (previous_top - box.top) * box.item_height, nullptr, nullptr, nullptr,
+                   nullptr, SW_INVALIDATE | SW_ERASE);
   if (box.multiple) {
     for (int i = 0; i < box.items.count(); ++i) {
       bool now = i == index;
-      if (box.items.at(i).selected != now && !scrolled) invalidate_item(hwnd, box, i);
+      if (box.items.at(i).selected != now) invalidate_item(hwnd, box, i);
       box.items.at(i).selected = now;
     }
   }
-  if (!scrolled) {
-    invalidate_item(hwnd, box, previous);
-    invalidate_item(hwnd, box, index);
-  }
+  invalidate_item(hwnd, box, previous);
+  invalidate_item(hwnd, box, index);
   if (changed && by_user && box.notify) notify_parent(hwnd, LBN_SELCHANGE);
 }
 

@@ -263,14 +263,30 @@ int speak_area_link(Area* area, ReaderSituation* situation, UString* out, int sl
 
 void note_window_title_said(const Area* window) { window_title_said = window; }
 
-void say_window_text(Area* window, UString* out) {
+namespace {
+
+// Whether `area` lies inside a button below `window`.
+bool inside_button_below(const Area* area, const Area* window) {
+  for (const Area* up = area->parent_area(); up != nullptr && up != window; up = up->parent_area())
+    if (up->type == BUTTON) return true;
+  return false;
+}
+
+void say_window_lines(Area* window, UString* out, bool buttons_left_out) {
   for (Area* text = window->find_first_type_in_loc(TEXT, nullptr, ORDER_READING); text != nullptr;
        text = window->find_next_type_in_loc(TEXT, nullptr, ORDER_READING, text)) {
     if (text->first_segment_on_line(ORDER_SEGMENTS) != text || repeats_window_title(text)) continue;
+    if (buttons_left_out && inside_button_below(text, window)) continue;
     speak_line_segments(text, out, ORDER_SEGMENTS, nullptr, nullptr);
   }
   out->flush();
 }
+
+}  // namespace
+
+void say_window_text(Area* window, UString* out) { say_window_lines(window, out, false); }
+
+void say_dialog_text(Area* window, UString* out) { say_window_lines(window, out, true); }
 
 bool window_title_drawn_in(Area* window, location* where) {
   for (Area* text = window->find_first_type_in_loc(TEXT, where, ORDER_READING); text != nullptr;

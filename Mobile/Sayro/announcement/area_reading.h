@@ -35,6 +35,9 @@ int speak_text_area(Area* area, UString* out, const location* where, const level
 void note_window_title_said(const Area* window);
 // A window's text line by line, the line that repeats its title left out.
 void say_window_text(Area* window, UString* out);
+// The same without the captions of its buttons: a dialog's own text, said before its focused
+// button.
+void say_dialog_text(Area* window, UString* out);
 // The window draws a text that repeats its title inside `where` (null: anywhere in it).
 bool window_title_drawn_in(Area* window, location* where);
 // The first line of text in the area.

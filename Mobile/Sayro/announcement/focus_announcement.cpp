@@ -40,6 +40,9 @@ constexpr DWORD AREA_STATUS_FOCUS = 4;
 constexpr DWORD UTTERANCE_MODE_AFTER_FOCUS = 16;
 constexpr DWORD SCAN_LEFT = 0xCB;
 constexpr DWORD SCAN_RIGHT = 0xCD;
+constexpr DWORD SCAN_UP = 0xC8;
+constexpr DWORD SCAN_DOWN = 0xD0;
+constexpr DWORD KEY_MODIFIERS = 0x7F;
 constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
 constexpr DWORD DESCRIBE_FLAGS = 3;
 constexpr BYTE EDIT_KIND_MULTI_LINE = 6;
@@ -132,6 +135,36 @@ bool focus_items_differ(ReaderSituation* now, ReaderSituation* before) {
   return situation_texts_differ(now, before);
 }
 
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
+
+// The physical focus is read: the reading cursor, when it is read, says where it is itself.
+bool physical_focus_read(const Comparison& c) { return c.now->reading_mode != READ_READING_CURSOR; }
+
+// Up or Down, without modifiers, went to the program since the previous situation.
+bool vertical_move_key_pending(const ReaderSituation* before) {
+  if (!before->has_pending_key() || (before->key_record.key & KEY_MODIFIERS) != 0) return false;
+  DWORD scan = key_scan(before->key_record.key);
+  return scan == SCAN_UP || scan == SCAN_DOWN;
+}
+
+// Up or Down left the physical focus where it was: the end of a list, a page of one row.
+bool focus_kept_by_move_key(const Comparison& c) {
+  return c.same == c.count && c.count > 0 && !c.focus_changed && c.focus_area != nullptr &&
+         focus_detected(c.now->chosen_focus) && physical_focus_read(c) &&
+         c.now->reading_mode == c.before->reading_mode && c.now->continuous_cursor == nullptr &&
+         vertical_move_key_pending(c.before);
+}
+
+// The focus a move key kept is said again as it was when reached, not only the key's name: a
+// control or a list's row is entered again with its states; a row that a window draws (the focus
+// area is the window) says its item.
+void say_kept_focus_again(Comparison& c) {
+  if (area_data[c.focus_area->type].level_bits & WINDOW_LEVEL_BIT)
+    c.focus_changed = true;
+  else
+    c.same = c.count - 1;
+}
+
 void compare_focus(Comparison& c) {
   Focus* focus = c.now->chosen_focus;
   Focus* before = c.before->chosen_focus;
@@ -147,6 +180,7 @@ void compare_focus(Comparison& c) {
       c.focus_changed = false;
       c.same = c.count - 1;
     }
+    if (focus_kept_by_move_key(c)) say_kept_focus_again(c);
   }
   if (c.same == c.count && c.count > 0 && c.now->reading_mode != c.before->reading_mode)
     c.same = c.count - 1;
@@ -167,11 +201,6 @@ void say_areas_left(const Comparison& c, UString* us) {
   }
 }
 
-constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
-
-// The physical focus is read: the reading cursor, when it is read, says where it is itself.
-bool physical_focus_read(const Comparison& c) { return c.now->reading_mode != READ_READING_CURSOR; }
-
 // The previous chain held the same window at the focus area's place: only the reading mode
 // changed, the window did not come to the front.
 bool window_was_in_front(const Comparison& c) {
@@ -190,10 +219,24 @@ bool window_entered_as_focus_area(const Comparison& c) {
          !window_was_in_front(c);
 }
 
+// The innermost window the chain entered above the focus area; null when none.
+Area* window_entered_above_focus(const Comparison& c) {
+  Area* window = nullptr;
+  for (long i = c.same; i <= long(c.count) - 2; ++i)
+    if (area_data[c.now->area_chain[i]->type].level_bits & WINDOW_LEVEL_BIT) window = c.now->area_chain[i];
+  return window;
+}
+
 void say_areas_entered(const Comparison& c, UString* us) {
   for (long i = c.same; i <= long(c.count) - 2; ++i) speak_chain_area(c.now, us, i, c.label_mode);
   // A window entered as the focus area is said as the chain's windows are: its title, once.
   if (window_entered_as_focus_area(c)) speak_chain_area(c.now, us, c.count - 1, c.label_mode);
+  // A dialog that opens with its focus on a button (a message box) says its text before the
+  // button, which would otherwise be all that is heard of it.
+  Area* window = window_entered_above_focus(c);
+  if (window != nullptr && physical_focus_read(c) && !c.no_focus && c.focus_area != nullptr &&
+      c.focus_area->type == BUTTON)
+    say_dialog_text(window, us);
 }
 
 // The focus area is the window that had the keys before: a redraw of it says nothing new.

@@ -365,7 +365,8 @@ TEST_F(InstalledSchemes, TheSpeechSchemesReadBackAsTheSourceMakesThemAndTheBrail
 
 // What the installed speech schemes 1 to 3 say of a check box and of a list's row: from scheme
 // to scheme the kind is named, then the states, the position and the help are said too.
-// Scheme 4, the one the reader starts with, is the built-in defaults: no line changes it.
+// Scheme 4, the one the reader starts with, is the built-in defaults with a button's kind named
+// after its caption: no other line changes it.
 TEST_F(InstalledSchemes, SchemesOneToThreeSayMoreOfACheckBoxAndOfAListRowAndSchemeFourIsTheDefaults) {
   const int check_box = verbosity_entry_index_of_type(CHECKCONTROL);
   const int list_row = 55;  // an item in a list box
@@ -403,12 +404,19 @@ TEST_F(InstalledSchemes, SchemesOneToThreeSayMoreOfACheckBoxAndOfAListRowAndSche
     EXPECT_EQ(spoken, c.states);
   }
 
-  // Scheme 4 as installed is the scheme built from the defaults alone.
+  // Scheme 4 as installed is the scheme built from the defaults alone, but for the button's kind
+  // said after its caption.
+  const int button = verbosity_entry_index_of_type(BUTTON);
   settings_folders = {u"\\Empty", DEFAULTS_FOLDER, 0, 1, 0};
   ASSERT_EQ(load_scheme(3, 0, 44), 1);
   std::string installed = scheme_text(reader_settings->speech_schemes[3]);
+  const AreaVerbosity& installed_button = reader_settings->speech_schemes[3].entries[button];
+  EXPECT_EQ(installed_button.enable, 1) << "a button's kind is named";
+  EXPECT_EQ(installed_button.order, 1) << "after its caption";
   settings_folders = {u"\\Empty", u"\\Empty", 0, 1, 0};
   ASSERT_EQ(load_scheme(3, 0, 44), 0);
+  EXPECT_EQ(reader_settings->speech_schemes[3].entries[button].enable, 0) << "the defaults name no button";
+  reader_settings->speech_schemes[3].entries[button].enable = 1;
   EXPECT_EQ(installed, scheme_text(reader_settings->speech_schemes[3]));
 }
 

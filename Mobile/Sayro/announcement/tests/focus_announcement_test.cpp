@@ -158,6 +158,23 @@ TestSituationSpec dialog_over_list() {
   return spec;
 }
 
+// A box over the window: its text above a row of two buttons, the focus on button `focused`
+// (2 or 4).
+TestSituationSpec box_over_list(int focused) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {POPUP_DIALOG, 0, {20, 100, 220, 200}},
+                {BUTTON, 1, {30, 160, 110, 190}},
+                {TEXT, 2, {30, 160, 110, 190}, u"Yes"},
+                {BUTTON, 1, {130, 160, 210, 190}},
+                {TEXT, 4, {130, 160, 210, 190}, u"No"},
+                {TEXT, 1, {30, 110, 210, 130}, u"Close it?"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  spec.foci = {{3, spec.areas[focused].where, focused, focused}};
+  return spec;
+}
+
 // An edit in focus whose location grew between two situations; the focus itself stays put.
 struct GrownEdit {
   const char* name;
@@ -457,6 +474,16 @@ TEST_F(FocusAnnouncement, SayFocusOnAFieldThatHoldsItsLabelSaysTheLabelOnce) {
   }
 }
 
+// A box that opens with its focus on a button says its own text before the button, not the
+// captions of its other buttons; moving between its buttons says the button reached alone.
+TEST_F(FocusAnnouncement, ABoxOpeningOnAButtonSaysItsTextBeforeTheButton) {
+  arrive(list_window(3));
+  arrive(box_over_list(2));
+  EXPECT_EQ(announce(), type_name(POPUP_DIALOG) + " Close it? Yes");
+  arrive(box_over_list(4));
+  EXPECT_EQ(announce(), "No");
+}
+
 // The selection analysis finds no selection on a plain item (state 2): the item itself is then
 // read only when the focus changed.
 TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
@@ -558,12 +585,13 @@ TEST_F(FocusAnnouncement, WithTheDisplayOffNothingIsSaidAndZeroReturned) {
   EXPECT_EQ(said, 0);
 }
 
+// Left, which moves nothing in a list, leaves the same focus: only the key is named.
 TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid) {
-  constexpr DWORD DOWN = key_word_of(0xD0);
+  constexpr DWORD LEFT = key_word_of(0xCB);
   announcement_output.key_echo = 0x1000;
   TestSituationSpec keyed = list_window(3);
   keyed.key_count = 1;
-  keyed.key_word = DOWN;
+  keyed.key_word = LEFT;
   arrive(list_window(3));
   arrive(keyed);  // the key is gathered into the previous situation's key record
   ASSERT_TRUE(previous_situation->has_pending_key());
@@ -573,6 +601,46 @@ TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid
   announcement_output.key_echo = 0;
   announce();
   EXPECT_EQ(echoed_keys.size(), 1u) << "without the deferred bit the key is echoed at once";
+}
+
+// A row that a window draws itself, its highlight claimed by the window: the focus area is the
+// window, the focus the highlighted row of `list_window`'s second row.
+TestSituationSpec window_drawn_row() {
+  TestSituationSpec spec = list_window(3);
+  spec.foci = {{3, spec.areas[3].where, 0, 5}};
+  return spec;
+}
+
+// Up or Down that leaves the focus where it was (the end of a list, a page of one row) says the
+// focus again as when it was reached, and the key is not named; any other key, or a move key
+// with a modifier, still only names the key.
+TEST_F(FocusAnnouncement, AnUpOrDownThatLeavesTheFocusWhereItWasSaysTheFocusAgain) {
+  constexpr DWORD SHIFT = 1;
+  const struct {
+    const char* name;
+    TestSituationSpec (*place)();
+    DWORD key;
+    const char* said;
+  } cases[] = {
+      {"Down on a list's last row", [] { return list_window(3); }, key_word_of(0xD0), "Bert"},
+      {"Up on it", [] { return list_window(3); }, key_word_of(0xC8), "Bert"},
+      {"Down on a row the window draws", window_drawn_row, key_word_of(0xD0), "Bert"},
+      {"Down with a modifier", [] { return list_window(3); }, key_word_of(0xD0) | SHIFT, ""},
+      {"Left", [] { return list_window(3); }, key_word_of(0xCB), ""},
+  };
+  announcement_output.key_echo = 0x1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    echoed_keys.clear();
+    arrive(c.place());
+    TestSituationSpec keyed = c.place();
+    keyed.key_count = 1;
+    keyed.key_word = c.key;
+    arrive(keyed);
+    ASSERT_TRUE(previous_situation->has_pending_key());
+    EXPECT_EQ(announce(), c.said);
+    EXPECT_EQ(echoed_keys.size(), c.said[0] == 0 ? 1u : 0u) << "the key is named only when nothing was said";
+  }
 }
 
 // The focus-mode prompt ("application" when the reading cursor ended with its window) and what
