@@ -36,12 +36,12 @@ bool under_white_space_keeper(const Node* node) {
 // which joins the root when nothing (a document type, a comment) stands before the root.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(DocumentCore* core) : core_(core) {}
+  TreeBuilder(DocumentCore* core, htmlParserCtxtPtr parser) : core_(core), parser_(parser) {}
 
   Node* root() const { return root_; }
   bool too_deep() const { return too_deep_; }
 
-  void start_element(htmlParserCtxtPtr context, const xmlChar* name, const xmlChar** attributes) {
+  void start_element(const xmlChar* name, const xmlChar** attributes) {
     end_text();
     Node* parent = open_.empty() ? nullptr : open_.back().node;
     bool kept = parent != nullptr;
@@ -59,7 +59,7 @@ class TreeBuilder {
     }
     if (kept && depth >= html_document_depth_limit) {
       too_deep_ = true;
-      xmlStopParser(context);
+      xmlStopParser(parser_);
       kept = false;
     }
     Node* node = kept ? element(name, attributes, parent) : nullptr;
@@ -90,7 +90,7 @@ class TreeBuilder {
     if (open_.empty()) top_level_seen_ = true;
     if (parent == nullptr) return;
     Node* node = append(NodeKind::comment, parent);
-    node->tag = u"!";
+    node->tag.push_back(u'!');  // "!"; assigning the literal trips a false -Wrestrict of GCC 12
     node->text = from_utf8(value);
   }
 
@@ -171,6 +171,7 @@ class TreeBuilder {
   }
 
   DocumentCore* core_;
+  htmlParserCtxtPtr parser_;
   Node* root_ = nullptr;
   std::vector<Open> open_;
   bool too_deep_ = false;
@@ -186,8 +187,8 @@ class TreeBuilder {
 // The builder of the parse under way on this thread.
 thread_local TreeBuilder* building = nullptr;
 
-void on_start_element(void* context, const xmlChar* name, const xmlChar** attributes) {
-  building->start_element(static_cast<htmlParserCtxtPtr>(context), name, attributes);
+void on_start_element(void*, const xmlChar* name, const xmlChar** attributes) {
+  building->start_element(name, attributes);
 }
 void on_end_element(void*, const xmlChar*) { building->end_element(); }
 void on_characters(void*, const xmlChar* characters, int length) {
@@ -200,10 +201,11 @@ void on_comment(void*, const xmlChar* value) { building->comment(value); }
 void on_instruction(void*, const xmlChar*, const xmlChar*) { building->instruction(); }
 void on_document_type(void*, const xmlChar*, const xmlChar*, const xmlChar*) { building->document_type(); }
 
-// Parses `utf8` into `builder`'s tree; false when the parser could not be made.
-bool parse_events(std::string_view utf8, TreeBuilder& builder) {
+// The tree of `utf8`, built from the parser's events: its root in `root` (null when the page
+// holds no element); E_OUTOFMEMORY when the parser could not be made.
+HRESULT parse_events(DocumentCore* core, std::string_view utf8, Node** root) {
   htmlParserCtxtPtr context = htmlNewParserCtxt();
-  if (context == nullptr) return false;
+  if (context == nullptr) return E_OUTOFMEMORY;
   xmlSAXHandler& events = *context->sax;
   events = xmlSAXHandler{};
   events.startElement = on_start_element;
@@ -213,7 +215,7 @@ bool parse_events(std::string_view utf8, TreeBuilder& builder) {
   events.comment = on_comment;
   events.processingInstruction = on_instruction;
   events.internalSubset = on_document_type;
-  context->userData = context;
+  TreeBuilder builder(core, context);
   building = &builder;
   htmlDocPtr doc = htmlCtxtReadMemory(context, utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                                       HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER);
@@ -221,7 +223,9 @@ bool parse_events(std::string_view utf8, TreeBuilder& builder) {
   building = nullptr;
   if (doc != nullptr) xmlFreeDoc(doc);
   htmlFreeParserCtxt(context);
-  return true;
+  if (builder.too_deep()) return html_document_too_deep;
+  *root = builder.root();
+  return S_OK;
 }
 
 Node* add_element(DocumentCore* core, Node* parent, const char16_t* tag) {
@@ -245,11 +249,8 @@ HRESULT parse_into(DocumentCore* core, std::string_view utf8) {
   std::call_once(parser_started, [] { xmlInitParser(); });
   Node* root = nullptr;
   if (!utf8.empty()) {
-    TreeBuilder builder(core);
-    if (!parse_events(utf8, builder)) return E_OUTOFMEMORY;
-    if (builder.too_deep()) return html_document_too_deep;
-    root = builder.root();
-    if (root != nullptr) root->parent = nullptr;
+    HRESULT parsed = parse_events(core, utf8, &root);
+    if (FAILED(parsed)) return parsed;
   }
   // Every document has an HTML root and a BODY (or a FRAMESET), as the browser's have.
   if (root == nullptr || !root->is(u"HTML")) {
