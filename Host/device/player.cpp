@@ -82,7 +82,8 @@ bool Player::play(const Scenario& scenario) {
       return true;
     }
     if (!wait_for_requested_restarts(restart_limit_ms)) {
-      log_("restart requested: the phone did not restart");
+      log_("line " + std::to_string(step.line) + ": restart requested: the phone did not restart within " +
+           std::to_string(restart_limit_ms) + " ms");
       return false;
     }
     log_("restart requested: the phone restarted, the scenario goes on");

@@ -24,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace phone_test {
@@ -99,10 +100,22 @@ class FullInstallation : public testing::Test {
     std::lock_guard hold(log_lock_);
     return log_;
   }
+  // The player's failing steps first ("line 12: the reader said nothing within 10000 ms"), then
+  // the whole log: an output cut short for its length still shows why a scenario stopped.
   std::string whole_log() {
-    std::string text;
-    for (const std::string& line : log_lines()) text += line + "\n";
-    return text;
+    std::string failing, text;
+    for (const std::string& line : log_lines()) {
+      if (names_a_failing_step(line)) failing += line + "\n";
+      text += line + "\n";
+    }
+    return failing.empty() ? text : "failing steps:\n" + failing + "whole log:\n" + text;
+  }
+  // The player names a step that failed by its line in the scenario: "line 12: ...".
+  static bool names_a_failing_step(const std::string& line) {
+    constexpr std::string_view prefix = "line ";
+    if (line.compare(0, prefix.size(), prefix) != 0) return false;
+    size_t digits_end = line.find_first_not_of("0123456789", prefix.size());
+    return digits_end != std::string::npos && digits_end > prefix.size() && line[digits_end] == ':';
   }
 
   std::function<void(const std::string&)> log() {

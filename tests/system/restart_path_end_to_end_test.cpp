@@ -81,24 +81,22 @@ TEST_F(FullInstallation, AcceptingTheDisplayDriverQuestionEndsTheReaderAndRestar
 }
 
 // The restart gives every library fresh data: the reader started after it detects the home
-// screen and says it, as at a first start.
+// screen and says it, as at a first start. The reader before the restart, which could not load
+// the interceptor and so cannot read the screen's contents, asks its question first and ends on
+// OK: nothing of the screen it could not read ("Home", "no focus") is heard.
 TEST_F(FullInstallation, TheReaderStartedAfterTheRestartSaysTheHomeScreen) {
   host::fail_next_library_load(u"QvlwmvidV2.dll", ERROR_BAD_EXE_FORMAT);
   host::script_message_box_answers({IDOK});
   ASSERT_EQ("", phone::install_package(package_, phone::default_install_folder, log()));
   ASSERT_TRUE(wait_for_restarts(2, 120000));
   ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000));
+  // The announcement's lines, to its last, however they come apart in time.
   std::vector<std::string> heard = spoken_lines();
   for (int round = 0; round < 5 && std::find(heard.begin(), heard.end(), "none") == heard.end(); ++round) {
     std::vector<std::string> more = spoken_lines();
     heard.insert(heard.end(), more.begin(), more.end());
   }
-  const std::vector<std::string> home_screen{"Home", "Running applications:", "none"};
-  // Known wrong until mended: on a loaded machine the reader's first detection may come while
-  // the home screen is still being painted, and it says "Home", "no focus" before the home
-  // screen; it must say the home screen all the same.
-  const std::vector<std::string> bare_first{"Home", "no focus", "Home", "Running applications:", "none"};
-  EXPECT_TRUE(heard == home_screen || heard == bare_first) << testing::PrintToString(heard);
+  EXPECT_EQ((std::vector<std::string>{"Home", "Running applications:", "none"}), heard);
 }
 
 }  // namespace

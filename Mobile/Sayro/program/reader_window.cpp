@@ -101,10 +101,14 @@ void ask_detection_for_the_screen() {
 }
 
 void reader_is_ready() {
+  // The start-up completion is queued before the reader is ready, so that it comes before the
+  // first situation: a situation handed over at once, from a detection that ran before the
+  // completion was queued, would be said before the completion's question (a reader that cannot
+  // see the screen's contents saying a bare screen, then asking to install the display driver).
+  PostMessageW(reader_windows.reader_window, WM_READER_EVENT, RSIT_STARTED, 0);
   reader_ready = 1;
   speech_link.speech_on = true;
   ask_detection_for_the_screen();
-  PostMessageW(reader_windows.reader_window, WM_READER_EVENT, RSIT_STARTED, 0);
 }
 
 // During an action wait: a new situation is installed quietly; other requests go back to the

@@ -944,6 +944,30 @@ TEST_F(StartCompletion, BecomingReadyAsksTheDetectionForTheScreenAsItStands) {
   DestroyWindow(detection);
 }
 
+// A detection asked as the reader becomes ready may hand its situation over before the reader
+// has queued anything more: the start-up completion is queued first, so that its question (a
+// display interceptor that does not work) comes before the reader says a screen it cannot read.
+TEST_F(StartCompletion, TheStartUpCompletionIsQueuedBeforeTheDetectionIsAskedForTheScreen) {
+  HWND detection = CreateWindowExW(0, u"reader window test", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(detection, nullptr);
+  osmshare share = {};
+  osm_struct = &share;
+  ReceiveWnd = detection;
+  reader_ready = 0;
+  reader_window_proc(window, WM_READER_READY, 0, 0);
+  MSG first = {}, second = {};
+  ASSERT_TRUE(PeekMessageW(&first, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&second, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(first.hwnd, window);
+  EXPECT_EQ(first.message, static_cast<UINT>(WM_READER_EVENT));
+  EXPECT_EQ(first.wParam, static_cast<WPARAM>(RSIT_STARTED));
+  EXPECT_EQ(second.hwnd, detection);
+  EXPECT_EQ(second.message, static_cast<UINT>(WM_OSM_READER_CHANGE));
+  ReceiveWnd = nullptr;
+  osm_struct = nullptr;
+  DestroyWindow(detection);
+}
+
 TEST_F(StartCompletion, AnInterceptorThatDoesNotWorkAsksToRestartTheDevice) {
   struct {
     int answer;
