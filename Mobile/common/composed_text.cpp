@@ -61,6 +61,8 @@ WCHAR hangul_pair(WCHAR first, WCHAR second) {
 }  // namespace
 
 int combining_class(WCHAR c) {
+  // Most text lies below the first mark (the ranges are in order): no search for it.
+  if (combining_class_range_count == 0 || c < combining_class_ranges[0].first) return 0;
   unsigned low = 0, high = combining_class_range_count;
   while (low < high) {
     unsigned middle = (low + high) / 2;

@@ -326,6 +326,16 @@ const MSTRING* list_row_text(const Area* area) {
   return text != nullptr && text->length > 0 ? text : nullptr;
 }
 
+bool members_only_text(Area* area, int sort_index) {
+  int order = get_sorttype(area, sort_index, columns_reading_on());
+  if (order < 0 || order > 3) return true;
+  for (const Area* m = area->links[order].first_child; m != nullptr; m = m->links[order].next)
+    if (!is_text_level(m) || m->type == CONTAINER || m->labels_before != nullptr ||
+        m->labels_after != nullptr)
+      return false;
+  return true;
+}
+
 int say_list_row(Area* row, UString* out, const levels* record) {
   const MSTRING* text = list_row_text(row);
   if (text == nullptr) return 0;
@@ -355,6 +365,7 @@ int speak_row_or_contents(Area* area, ReaderSituation* situation, UString* out, 
     return speak_area_contents(area, situation, out, sort_index, where, record, 0);
   // Whether the row says anything there is what is drawn of it decides.
   UString drawn;
+  drawn.dry_run = members_only_text(area, sort_index);
   if (speak_area_contents(area, situation, &drawn, sort_index, where, record, 0) == 0) return 0;
   return say_list_row(area, out, record);
 }

@@ -53,6 +53,10 @@ int speak_area_contents(Area* area, ReaderSituation* situation, UString* out, in
 // from the box), where the box's drawing may cut it at its width; null for any other area and
 // for a row the box keeps no text for (an owner-drawn box).
 const MSTRING* list_row_text(const Area* area);
+// The members that `speak_area_contents` reads of the area are text without label links: the
+// reading adds characters and separators and looks at nothing it added, so whether it says
+// anything can be learnt from a dry run of an utterance.
+bool members_only_text(Area* area, int sort_index);
 // The row's whole text in place of what is drawn of it, in the voice and style of its drawn
 // text; non-zero when something was said. Says nothing for an area that is no such row.
 int say_list_row(Area* row, UString* out, const levels* record);

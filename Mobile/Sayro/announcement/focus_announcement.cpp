@@ -358,6 +358,7 @@ void speak_item_contents(const Comparison& c, UString* us, Area* item, const lev
     return;
   }
   UString drawn;
+  drawn.dry_run = members_only_text(item, int(c.now->current_info.line_scope));
   if (read_item(c, &drawn, item, record) != 0) say_list_row(item, us, record);
 }
 

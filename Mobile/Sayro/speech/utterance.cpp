@@ -370,7 +370,7 @@ void UString::flush() {
   MCharRun* run = pending_run;
   if (run == nullptr) return;
   pending_run = nullptr;
-  if (run->count != 0) {
+  if (run->count != 0 && !dry_run) {
     DWORD saved_mode = mode_bits;
     set_mode_flags(pending_mode_flags);
     AnnouncementState kept(*this);

@@ -223,6 +223,10 @@ class UString {
   DWORD render_length = 0;
   DWORD render_capacity = 0;
   DWORD pending_index_mark = 0;
+  // A dry run only learns what the add calls answer (whether anything would be said): the
+  // characters' runs are dropped at a flush instead of being made into blocks. Only for a
+  // scratch utterance whose blocks nobody reads.
+  bool dry_run = false;
 
   // Adds a finished block by the speech-level rule; deletes it when it cannot be appended.
   void add_block(ItemBlock* block);

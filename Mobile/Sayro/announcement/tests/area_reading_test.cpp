@@ -201,6 +201,41 @@ TEST_F(AreaReading, ASilentAreaSaysNothing) {
   EXPECT_EQ(spoken_codes(silent), "");
 }
 
+// Whether a row's reading can be learnt from a dry run: only text members without label links,
+// in the order the reading takes.
+TEST_F(AreaReading, OnlyTextMembersWithoutLabelLinksAreReadDry) {
+  Area* window = make(WINDOW, nullptr);
+  Area* row = make(ITEM, window, {0, 0, 100, 10});
+  Area* name = make(TEXT, row, {0, 0, 50, 10}, u"Anna");
+  Area* other = make(TEXT, row, {50, 0, 100, 10}, u"Dunn");
+  struct Case {
+    const char* name;
+    AREA_TYPE other_type;
+    bool label_before;
+    bool label_after;
+    bool dry;
+  } cases[] = {
+      {"two texts", TEXT, false, false, true},
+      {"a text with its own label", TEXT, true, false, false},
+      {"a text with a label after it", TEXT, false, true, false},
+      {"a button beside the text", BUTTON, false, false, false},
+      {"a group beside the text", CONTAINER, false, false, false},
+  };
+  for (int order = 0; order < 4; ++order) {
+    row->links[order].first_child = name;
+    name->links[order].next = other;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    other->SetType(c.other_type);
+    other->labels_before = c.label_before ? name : nullptr;
+    other->labels_after = c.label_after ? name : nullptr;
+    EXPECT_EQ(members_only_text(row, 0), c.dry);
+  }
+  other->labels_before = other->labels_after = nullptr;
+  EXPECT_TRUE(members_only_text(make(ITEM, window), 0)) << "a row without members";
+}
+
 // ---- Text filter rules ----
 
 MCHAR character(DWORD code, BYTE underline = 1, BYTE meaning = 0, unsigned long long flags = 0) {
@@ -327,6 +362,47 @@ TEST_F(TextFilters, AnUtteranceDropsWhatItsRulesReject) {
     u.add_mchar(&c, &text_levels, 0, 0, 0);
   }
   EXPECT_EQ(spoken_codes(u), "ac");
+}
+
+// A dry run answers every add as a full run does (what the rules reject counts as not said) and
+// makes no block of the characters.
+TEST_F(TextFilters, ADryRunAnswersAsAFullRunAndMakesNoBlock) {
+  InstalledReaderTables installed;
+  block_links.match_attribute_rules = match_attribute_rules;
+  List2* head = nullptr;
+  List2* tail = nullptr;
+  TextFilterRule underlined_only(&head, &tail);
+  underlined_only.filter.underline = 2;
+  underlined_only.filter.flags = 4;
+  struct Case {
+    const char* name;
+    std::vector<BYTE> underlines;  // one character a byte
+    int said;
+    const char* kept;  // by the full run
+  } cases[] = {
+      {"every character passes", {2, 2}, 1, "aa"},
+      {"one of three passes", {1, 2, 1}, 1, "a"},
+      {"every character is rejected", {1, 1}, 0, ""},
+      {"no character", {}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UString full, dry;
+    dry.dry_run = true;
+    for (UString* u : {&full, &dry}) {
+      u->add_char_filter(&underlined_only);
+      int said = 0;
+      for (BYTE underline : c.underlines) {
+        MCHAR a = character('a', underline);
+        said |= u->add_mchar(&a, &text_levels, 0, 0, 0);
+      }
+      u->flush();
+      underlined_only.disconnect();
+      EXPECT_EQ(said, c.said) << (u == &dry ? "dry" : "full");
+    }
+    EXPECT_EQ(spoken_codes(full), c.kept);
+    EXPECT_EQ(dry.block_count, 0u);
+  }
 }
 
 // ---- Members ----
