@@ -36,8 +36,9 @@ struct Module {
   LoadedFile file{};                    // the file it was last loaded from
   LoadedFile mapped{};                  // the file whose bytes the host maps (the first one)
   std::string loaded_name;              // the dynamic loader's name for it
-  // Processes that attached it: it leaves memory only once each of them has ended or let it
-  // go (FreeLibrary) with no thread of the module left running in it.
+  // Processes that attached it, or were started to run it as their program: it leaves memory
+  // only once each of them has ended or let it go (FreeLibrary) with no thread of the module
+  // left running in it.
   std::vector<ProcessRef> users;
   // Opened for a load that has not attached it yet (a program before its process runs):
   // kept in memory meanwhile.
@@ -634,7 +635,7 @@ bool is_mapped_module_file(const LoadedFile& file) {
   return mapped_files().count(file) != 0;
 }
 
-HMODULE open_program(const std::u16string& device_path) {
+HMODULE open_program(const std::u16string& device_path, const ProcessRef& process) {
   std::lock_guard guard(loader_lock());
   HMODULE handle = open_file(device_path, true);
   if (handle == nullptr) {
@@ -645,6 +646,9 @@ HMODULE open_program(const std::u16string& device_path) {
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
+  // Its user from now on, not only once it attached: another run of the program may end and a
+  // load unload what it leaves before this process's thread runs.
+  note_user(*lookup(handle), process);
   return handle;
 }
 

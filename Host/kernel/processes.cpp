@@ -219,11 +219,10 @@ BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSE
     return FALSE;
   }
   std::u16string path = program_path(name);
-  HMODULE image = open_program(path);
+  ProcessRef process = make_process(path, arguments);
+  HMODULE image = open_program(path, process);
   if (image == nullptr) return FALSE;
   HOST_WINMAIN entry = program_entry(image);
-
-  ProcessRef process = make_process(path, arguments);
   process->image = image;
   {
     KernelGuard guard(kernel_lock());

@@ -41,9 +41,11 @@ struct ModuleInfo {
   bool is_program;
 };
 
-// Opens a program file for CreateProcessW (loaded, not attached). Null and the last error set
-// when the file is missing or is no program.
-HMODULE open_program(const std::u16string& device_path);
+// Opens a program file for CreateProcessW (loaded, not attached) on behalf of `process`, whose
+// first thread attaches it later: the module stays in memory until that process has ended, even
+// when every earlier run of the program ends before that thread gets to run. Null and the last
+// error set when the file is missing or is no program.
+HMODULE open_program(const std::u16string& device_path, const ProcessRef& process);
 // The program's entry, or null.
 HOST_WINMAIN program_entry(HMODULE program);
 // Attaches a module (and the deliverables it links) to the calling thread's process.

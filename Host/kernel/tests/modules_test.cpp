@@ -477,6 +477,70 @@ TEST_F(Loader, TheFileOfALoadedLibraryCanBeRenamedButNotDeletedUnderItsNewName) 
   EXPECT_TRUE(FreeLibrary(module));
 }
 
+// A program started twice where the second process's thread has not run yet as the first ends
+// (as a start-up list does): a load in between must not unload the image the second process is
+// about to attach, which would fail it before its program ran. Created suspended to force that
+// order every time.
+TEST_F(Loader, AProgramStaysInMemoryForAProcessThatHasNotRunItYetWhenAnEarlierRunEnds) {
+  PROCESS_INFORMATION first{};
+  PROCESS_INFORMATION second{};
+  std::u16string runs = u"r";
+  ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", runs.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                             nullptr, nullptr, &first));
+  ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", runs.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                             nullptr, nullptr, &second));
+  ResumeThread(first.hThread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(first.hProcess, safety_limit_ms));
+  HMODULE other = load_counter();  // a load, which lets modules no process needs leave memory
+  ASSERT_NE(nullptr, other);
+  EXPECT_TRUE(FreeLibrary(other));
+  ResumeThread(second.hThread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(second.hProcess, safety_limit_ms));
+  DWORD first_code = 0;
+  DWORD second_code = 0;
+  GetExitCodeProcess(first.hProcess, &first_code);
+  GetExitCodeProcess(second.hProcess, &second_code);
+  for (HANDLE handle : {first.hProcess, first.hThread, second.hProcess, second.hThread}) CloseHandle(handle);
+  EXPECT_EQ(1u, first_code);
+  EXPECT_EQ(2u, second_code) << "the second process ran its program, on the image still in memory";
+  EXPECT_EQ(1u, run_probe(u"r")) << "once both ended, the image left memory";
+}
+
+// The same pair without forcing the order, as the start-up list starts programs: the second
+// process's thread often runs only after the first process ended and a load came. Each round,
+// both ran their program: as the first run of a fresh image, or as the second when the other
+// run still held it.
+TEST_F(Loader, TwoRunsOfAProgramStartedTogetherBothRunWhateverOrderTheirThreadsTake) {
+  constexpr int rounds = 100;
+  int failed_rounds = 0;
+  std::string first_failure;
+  for (int round = 0; round < rounds; ++round) {
+    PROCESS_INFORMATION runs[2]{};
+    for (PROCESS_INFORMATION& run : runs) {
+      std::u16string count_runs = u"r";
+      ASSERT_TRUE(CreateProcessW(u"loader_probe.exe", count_runs.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, nullptr, &run));
+    }
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(runs[0].hProcess, safety_limit_ms));
+    HMODULE other = load_counter();  // a load, which lets modules no process needs leave memory
+    ASSERT_NE(nullptr, other);
+    EXPECT_TRUE(FreeLibrary(other));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(runs[1].hProcess, safety_limit_ms));
+    DWORD codes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      GetExitCodeProcess(runs[i].hProcess, &codes[i]);
+      CloseHandle(runs[i].hProcess);
+      CloseHandle(runs[i].hThread);
+    }
+    auto ran = [](DWORD code) { return code == 1 || code == 2; };
+    if (ran(codes[0]) && ran(codes[1])) continue;
+    if (failed_rounds++ == 0)
+      first_failure = "round " + std::to_string(round) + ": exit codes " + std::to_string(codes[0]) + " and " +
+                      std::to_string(codes[1]);
+  }
+  EXPECT_EQ(0, failed_rounds) << "of " << rounds << "; first " << first_failure;
+}
+
 // A living process that lets a library go (FreeLibrary) no longer keeps it in memory: the next
 // process that loads it finds its data fresh, as on the device.
 TEST_F(Loader, ALibraryThatALivingProcessLetGoLeavesMemory) {
