@@ -46,10 +46,13 @@ DocumentCore::DocumentCore(const HtmlDocumentOptions& options, std::u16string fo
     : options_(options), folder_(std::move(folder)) {}
 
 DocumentCore::~DocumentCore() {
-  for (auto& node : nodes_) {
-    node->object.reset();
-    node->style.reset();
-    if (node->frame != nullptr) node->frame->release();
+  for (size_t block = 0; block < node_blocks_.size(); ++block) {
+    size_t made = block + 1 < node_blocks_.size() ? nodes_per_block : nodes_in_last_block_;
+    for (Node* node = node_blocks_[block].get(); node < node_blocks_[block].get() + made; ++node) {
+      node->object.reset();
+      node->style.reset();
+      if (node->frame != nullptr) node->frame->release();
+    }
   }
   document_holder.reset();
   window_holder.reset();
@@ -62,8 +65,11 @@ ULONG DocumentCore::release() {
 }
 
 Node* DocumentCore::make_node(NodeKind kind) {
-  nodes_.push_back(std::make_unique<Node>());
-  Node* node = nodes_.back().get();
+  if (nodes_in_last_block_ == nodes_per_block) {
+    node_blocks_.push_back(std::make_unique<Node[]>(nodes_per_block));
+    nodes_in_last_block_ = 0;
+  }
+  Node* node = &node_blocks_.back()[nodes_in_last_block_++];
   node->kind = kind;
   node->document = this;
   return node;

@@ -128,9 +128,10 @@ class DocumentCore {
     if (view_observer) view_observer();
   }
 
-  // A word (or a PRE line) of text as laid out, with the text node it came from.
+  // A word (or a PRE line) of text as laid out, with the text node it came from. The text is a
+  // view of the node's, which stays as the page was read while the core lives.
   struct TextPiece {
-    std::u16string text;
+    std::u16string_view text;
     Box box;
     const Node* node;
   };
@@ -160,7 +161,11 @@ class DocumentCore {
   std::recursive_mutex lock_;
   HtmlDocumentOptions options_;
   std::u16string folder_;
-  std::vector<std::unique_ptr<Node>> nodes_;
+  // The nodes, made in blocks so that a large page costs few allocations; a node stays where it
+  // was made while the core lives.
+  static constexpr size_t nodes_per_block = 64;
+  std::vector<std::unique_ptr<Node[]>> node_blocks_;
+  size_t nodes_in_last_block_ = nodes_per_block;
   Node* root_ = nullptr;
   bool layout_valid_ = false;
   unsigned layout_count_ = 0;

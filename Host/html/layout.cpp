@@ -26,8 +26,7 @@ const gdi::RealizedFont& layout_font() {
   return *font;
 }
 
-LONG text_width(std::u16string_view text) {
-  const gdi::RealizedFont& font = layout_font();
+LONG text_width(const gdi::RealizedFont& font, std::u16string_view text) {
   LONG width = 0;
   for (char16_t c : text) width += font.advance(c);
   return width;
@@ -70,7 +69,7 @@ bool fixed_size(const Node& node, LONG& width, LONG& height) {
     std::u16string type = input_type(node);
     height = control_height;
     if (input_kind(type) == InputKind::option_button) width = height = 13;
-    else if (input_kind(type) == InputKind::button) width = text_width(node.value) + 12;
+    else if (input_kind(type) == InputKind::button) width = text_width(layout_font(), node.value) + 12;
     else if (type == u"image") width = height = default_image_size;
     else width = 120;
   } else if (node.is(u"SELECT")) {
@@ -99,7 +98,8 @@ Box united(const Box& a, const Box& b) {
 
 class Layout {
  public:
-  explicit Layout(std::vector<DocumentCore::TextPiece>& pieces) : pieces_(pieces) {}
+  explicit Layout(std::vector<DocumentCore::TextPiece>& pieces)
+      : pieces_(pieces), font_(layout_font()), space_width_(font_.advance(u' ')) {}
 
   // Lays out the children of a block at (left, top) in `width`; the height they take.
   LONG block_children(Node* block, LONG left, LONG top, LONG width) {
@@ -245,7 +245,7 @@ class Layout {
       std::u16string_view word(text.data() + at, end - at);
       bool space_follows = end < text.size();
       if (!word.empty()) text_piece(word, flow);
-      if (space_follows && flow.line_open) flow.x += layout_font().advance(u' ');
+      if (space_follows && flow.line_open) flow.x += space_width_;
       at = end + 1;
     }
   }
@@ -264,14 +264,14 @@ class Layout {
   }
 
   void text_piece(std::u16string_view word, Flow& flow) {
-    LONG width = text_width(word);
+    LONG width = text_width(font_, word);
     if (!flow.line_open) open_line(flow);
     if (!under_pre_ && flow.x + width > flow.left + flow.width && flow.x > flow.left) {
       close_line(flow);
       open_line(flow);
     }
     Box piece{flow.x, flow.line_top, width, font_height};
-    if (!invisible_now_) pieces_.push_back({std::u16string(word), piece, text_node_});
+    if (!invisible_now_) pieces_.push_back({word, piece, text_node_});
     line_height_ = std::max(line_height_, font_height);
     flow.x += width;
     extend_open_inlines(piece);
@@ -301,6 +301,8 @@ class Layout {
   }
 
   std::vector<DocumentCore::TextPiece>& pieces_;
+  const gdi::RealizedFont& font_;
+  const LONG space_width_;
   const Node* text_node_ = nullptr;
   std::vector<Node*> open_inlines_;
   std::vector<bool> started_;
@@ -336,7 +338,7 @@ void DocumentCore::ensure_layout() {
   if (body_node != nullptr) body_node->box.height = std::max(body_node->box.height, bottom - body_node->box.top);
 }
 
-LONG layout_text_width(std::u16string_view text) { return text_width(text); }
+LONG layout_text_width(std::u16string_view text) { return text_width(layout_font(), text); }
 
 bool text_area_line_metrics(Node* area, LONG line, LONG* base_line, LONG* text_height) {
   if (!area->is(u"TEXTAREA") || line < 0) return false;

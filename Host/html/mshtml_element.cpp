@@ -103,7 +103,7 @@ class MshtmlElement final : public NodeObject,
     VariantInit(value);
     if (name == nullptr) return E_INVALIDARG;
     CoreLock lock(core_->lock());
-    const std::u16string* found = node_->attribute(std::u16string(name, SysStringLen(name)));
+    const std::u16string* found = node_->attribute(std::u16string_view(name, SysStringLen(name)));
     if (found == nullptr) {
       value->vt = VT_NULL;
       return S_OK;

@@ -193,6 +193,7 @@ const PieceIndex& piece_index_of(DocumentCore* core) {
   index->tree_version = core->tree_version;
   index->attribute_version = core->attribute_version;
   size_t next_word = 0;
+  index->entries.reserve(core->text_pieces().size());  // at least an entry a word
   index_children(core->root(), core->text_pieces(), next_word, index->entries);
   // Words the walk did not meet (none, as the layout goes in document order) are still drawn.
   for (; next_word < core->text_pieces().size(); ++next_word)

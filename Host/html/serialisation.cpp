@@ -20,6 +20,7 @@ std::u16string_view entity_of(char16_t c, bool in_attribute) {
 void append_escaped(std::u16string& out, std::u16string_view text, bool in_attribute) {
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] > u'>' && text[i] != 0x00A0) continue;  // above every character written as an entity
     std::u16string_view entity = entity_of(text[i], in_attribute);
     if (entity.empty()) continue;
     out.append(text.substr(run, i - run));

@@ -18,9 +18,12 @@ bool resolve_all(void* library, LibXml& lib) {
          resolve(library, "xmlNewParserCtxt", lib.new_parser_ctxt) &&
          resolve(library, "xmlFreeParserCtxt", lib.free_parser_ctxt) &&
          resolve(library, "xmlCtxtReadMemory", lib.ctxt_read_memory) &&
-         resolve(library, "htmlReadMemory", lib.html_read_memory) &&
+         resolve(library, "htmlNewParserCtxt", lib.html_new_parser_ctxt) &&
+         resolve(library, "htmlCtxtReadMemory", lib.html_ctxt_read_memory) &&
+         resolve(library, "htmlFreeParserCtxt", lib.html_free_parser_ctxt) &&
+         resolve(library, "htmlIsBooleanAttr", lib.html_is_boolean_attr) &&
+         resolve(library, "xmlStopParser", lib.stop_parser) &&
          resolve(library, "xmlNewDoc", lib.new_doc) && resolve(library, "xmlFreeDoc", lib.free_doc) &&
-         resolve(library, "xmlDocGetRootElement", lib.doc_get_root_element) &&
          resolve(library, "xmlNodeGetContent", lib.node_get_content) &&
          resolve(library, "xmlNodeDump", lib.node_dump) &&
          resolve(library, "xmlBufferCreate", lib.buffer_create) &&

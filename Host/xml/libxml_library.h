@@ -4,6 +4,7 @@
 #pragma once
 
 #include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -21,10 +22,13 @@ struct LibXml {
   decltype(&::xmlNewParserCtxt) new_parser_ctxt;
   decltype(&::xmlFreeParserCtxt) free_parser_ctxt;
   decltype(&::xmlCtxtReadMemory) ctxt_read_memory;
-  decltype(&::htmlReadMemory) html_read_memory;
+  decltype(&::htmlNewParserCtxt) html_new_parser_ctxt;
+  decltype(&::htmlCtxtReadMemory) html_ctxt_read_memory;
+  decltype(&::htmlFreeParserCtxt) html_free_parser_ctxt;
+  decltype(&::htmlIsBooleanAttr) html_is_boolean_attr;
+  decltype(&::xmlStopParser) stop_parser;
   decltype(&::xmlNewDoc) new_doc;
   decltype(&::xmlFreeDoc) free_doc;
-  decltype(&::xmlDocGetRootElement) doc_get_root_element;
   decltype(&::xmlNodeGetContent) node_get_content;
   decltype(&::xmlNodeDump) node_dump;
   decltype(&::xmlBufferCreate) buffer_create;

@@ -97,6 +97,21 @@ bool is_aria_hidden(IHTMLElement* element) {
   return hidden && equal_ignoring_case(trim_text(*hidden), u"true");
 }
 
+// Whether an element's inner HTML holds the markup of elements or comments, so that it is no
+// leaf: a "<" there opens a tag or a comment, while a "<" of a text is written "&lt;". A script's
+// or style's own text is written as it stands.
+bool holds_markup(std::u16string_view html, std::u16string_view tag) {
+  return html.find(u'<') != std::u16string_view::npos && !equal_ignoring_case(tag, u"SCRIPT") &&
+         !equal_ignoring_case(tag, u"STYLE");
+}
+
+// Whether the start tag of an element's source (from its "<") names "aria-hidden": when it does
+// not, the element has no such attribute and need not be asked. Unknown without a source.
+bool may_be_aria_hidden(std::u16string_view source) {
+  if (!source.starts_with(u'<')) return true;
+  return contains_ignoring_case(source.substr(0, source.find(u'>')), u"aria-hidden");
+}
+
 // Elements that say something without a text: images (their alternative text or address),
 // form controls (their label and value), frames and objects, and a META, which can declare
 // a compatible page.
@@ -185,7 +200,8 @@ bool is_whole_child(std::u16string_view stretch, std::u16string_view following, 
   std::u16string_view rest = stretch.substr(start_tag_length);
   if (inner.empty())
     return (rest.empty() && !starts_with_ignoring_case(following, end_tag)) || equal_ignoring_case(rest, end_tag);
-  return rest.size() == inner.size() + end_tag.size() && rest.starts_with(inner) &&
+  // The inner HTML is mostly a view of this very stretch: then there is nothing to compare.
+  return rest.size() == inner.size() + end_tag.size() && (rest.data() == inner.data() || rest.starts_with(inner)) &&
          equal_ignoring_case(rest.substr(inner.size()), end_tag);
 }
 
@@ -319,31 +335,43 @@ bool MshtmlWalk::walk_document(IHTMLDocument2* document, bool body_only, int dep
 // `html` is the element's inner HTML, cleaned, as whoever found the element has it.
 void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std::u16string_view source,
                       std::u16string_view html, int depth) {
-  if (depth > PAGE_WALK_DEPTH_LIMIT || is_aria_hidden(element)) return;
-  std::u16string text = read_text(element, &IHTMLElement::get_innerText);
+  size_t first_open = source.find(u'<');
+  std::u16string_view from_tag = first_open != std::u16string_view::npos ? source.substr(first_open) : u"";
+  if (depth > PAGE_WALK_DEPTH_LIMIT || (may_be_aria_hidden(from_tag) && is_aria_hidden(element))) return;
+  int id = tag_id(tag_name);
+  bool formula = equal_ignoring_case(tag_name, u"MATH");
+  bool markup = holds_markup(html, tag_name);
+  // The inner text tells a leaf, and a formula, link or heading says it; an element holding
+  // markup is no leaf, and else its text is not needed.
+  bool says_text = formula || id == TAG_A || (id >= TAG_H1 && id <= TAG_H6);
+  std::u16string text = markup && !says_text ? std::u16string() : read_text(element, &IHTMLElement::get_innerText);
   WalkedElement walked{ComRef<IHTMLElement>::shared(element),
                        query<IHTMLElement2>(element, IID_IHTMLElement2),
                        tag_name,
-                       {},
-                       tag_id(tag_name),
+                       from_tag,
+                       id,
                        {},
                        false};
-  size_t first_open = source.find(u'<');
-  if (first_open != std::u16string_view::npos) walked.source = source.substr(first_open);
   if (walked.id == TAG_TEXTAREA) turn_wrap_off(element);
   walked.rect = bounding_rect(walked.element2.get());
   walked.emptyAltImage = is_empty_alt_image(element, walked.id);
-  ComRef<IHTMLElementCollection> children = children_of(element);
-  walked.childCount = collection_length(children.get());
+  // A leaf (its inner text its whole inner HTML) holds no element or comment: its children need
+  // not be asked for.
+  bool leaf = !is_control_tag(walked.id) && !formula && !markup && text == html;
+  ComRef<IHTMLElementCollection> children;
+  if (!leaf) {
+    children = children_of(element);
+    walked.childCount = collection_length(children.get());
+  }
   if (is_control_tag(walked.id)) {
     record_control(walked);
     return;
   }
-  if (equal_ignoring_case(tag_name, u"MATH")) {
+  if (formula) {
     record_formula(walked, text);
     return;
   }
-  if (text == html) {
+  if (leaf) {
     record_leaf(walked, text);
     return;
   }

@@ -102,6 +102,20 @@ std::u16string without_edge_marks(std::u16string text, bool front, bool back) {
   return text.substr(first, end - first);
 }
 
+// Whether without_edge_marks could change the text: blanks at an edge, or a first or last word
+// of navigation marks beside another word. Most texts have neither, and need not ask whether
+// links stand beside them.
+bool edges_may_change(std::u16string_view text) {
+  if (text.empty()) return false;
+  if (is_blank(text.front()) || is_blank(text.back())) return true;
+  size_t first_end = 0;
+  while (first_end < text.size() && !is_blank(text[first_end])) ++first_end;
+  if (first_end < text.size() && is_navigation_mark_text(text.substr(0, first_end))) return true;
+  size_t last_start = text.size();
+  while (last_start > 0 && !is_blank(text[last_start - 1])) --last_start;
+  return last_start > 0 && is_navigation_mark_text(text.substr(last_start));
+}
+
 }  // namespace
 
 bool is_separator_text(std::u16string_view text) { return made_of(text, is_separator_char); }
@@ -124,9 +138,11 @@ void pass_over_separators(PageModel& model) {
   for (size_t i = 0; i < records.size(); ++i) {
     ElementRecord& record = *records[i];
     if (record.kind != RECORD_TEXT) continue;
+    bool separator = is_separator_text(record.text);
+    if (!separator && !edges_may_change(record.text)) continue;
     bool link_before = i > 0 && is_link(i - 1);
     bool link_after = i + 1 < records.size() && is_link(i + 1);
-    if (!is_separator_text(record.text)) {
+    if (!separator) {
       // A text beside a link keeps its words; the marks that separate it from the link go.
       if (link_before || link_after) record.text = without_edge_marks(record.text, link_before, link_after);
       continue;

@@ -90,11 +90,6 @@ LONG RealizedFont::measured_advance(char16_t c) const {
   return ink_width(c) + std::max<LONG>(1, scale(1));
 }
 
-LONG RealizedFont::advance(char16_t c) const {
-  if (c >= first_tabled && c < first_tabled + tabled_count) return tabled_advances_[c - first_tabled];
-  return measured_advance(c);
-}
-
 LONG RealizedFont::average_width() const { return advance(u'x'); }
 
 LONG RealizedFont::max_width() const { return advance(u'W'); }

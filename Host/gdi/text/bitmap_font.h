@@ -43,7 +43,11 @@ class RealizedFont {
   LONG ascent() const { return ascent_; }
   LONG internal_leading() const { return leading_; }
   bool bold() const { return bold_; }
-  LONG advance(char16_t c) const;
+  // Inline: the layout of a page asks for every character's.
+  LONG advance(char16_t c) const {
+    if (c >= first_tabled && c < first_tabled + tabled_count) return tabled_advances_[c - first_tabled];
+    return measured_advance(c);
+  }
   LONG average_width() const;
   LONG max_width() const;
   // The glyph of a character, made once and kept.

@@ -106,3 +106,52 @@ TEST(Serialisation, NoStringIsLeftAliveByTheReads) {
 }
 
 }  // namespace
+
+// Where the parser's nodes land in the tree: whole pages and the root's outer HTML.
+struct PlacementCase {
+  const char* name;
+  std::string page;
+  std::u16string root_outer_html;
+};
+
+TEST(Serialisation, NodesLandWhereTheParserPlacesThem) {
+  const PlacementCase cases[] = {
+      {"a boolean attribute without a value takes its name, another is empty",
+       "<input checked title><select multiple></select>",
+       u"<HTML><BODY><INPUT checked=\"checked\" title=\"\"><SELECT multiple=\"multiple\"></SELECT></BODY></HTML>"},
+      {"what follows the page's end joins the root",
+       "<html><body><p>a</p></body></html>tail <b>bold</b>",
+       u"<HTML><BODY><P>a</P></BODY><HTML><P>tail <B>bold</B></P></HTML></HTML>"},
+      {"after a document type, what follows the page's end is not kept",
+       "<!DOCTYPE html><html><body><p>a</p></body></html>tail <b>bold</b>", u"<HTML><BODY><P>a</P></BODY></HTML>"},
+      {"after a comment before the page, what follows its end is not kept",
+       "<!-- first --><html><body><p>a</p></body></html><p>after</p>", u"<HTML><BODY><P>a</P></BODY></HTML>"},
+      {"a processing instruction parts two texts, each collapsed alone", "<p>a <?x y?> b</p>",
+       u"<HTML><BODY><P>a  b</P></BODY></HTML>"},
+      {"a comment parts two texts", "<p>a <!--c--> b</p>", u"<HTML><BODY><P>a <!--c--> b</P></BODY></HTML>"},
+      {"a text longer than the parser's pieces collapses as one",
+       "<p>x" + std::string(2500, ' ') + "y" + std::string(1500, '\n') + "z</p>",
+       u"<HTML><BODY><P>x y z</P></BODY></HTML>"},
+      {"white space between letters beyond ASCII collapses as between others",
+       "<p>caf\xc3\xa9 \n\t\xe2\x82\xac\xf0\x9f\x98\x80  x</p><pre> \xc3\xa9  \n</pre>",
+       u"<HTML><BODY><P>caf\u00e9 \u20ac\U0001F600 x</P><PRE> \u00e9  \n</PRE></BODY></HTML>"},
+      {"a script's text is kept as written, over the parser's pieces",
+       "<body><script>a  <b>" + std::string(1200, ' ') + "c</script></body>",
+       u"<HTML><BODY><SCRIPT>a  <b>" + std::u16string(1200, u' ') + u"c</SCRIPT></BODY></HTML>"},
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ref<IUnknown> document = document_from(c.page);
+    Ref<IHTMLDocument2> html = as<IHTMLDocument2>(document.get(), IID_IHTMLDocument2);
+    ASSERT_TRUE(html);
+    Ref<IHTMLElementCollection> all;
+    ASSERT_EQ(S_OK, html->get_all(all.out()));
+    Ref<IDispatch> item;
+    ASSERT_EQ(S_OK, all->item(number_variant(0), number_variant(0), item.out()));
+    Ref<IHTMLElement> root = as<IHTMLElement>(item.get(), IID_IHTMLElement);
+    ASSERT_TRUE(root);
+    std::u16string outer = outer_html(root.get());
+    EXPECT_EQ(narrow(c.root_outer_html), narrow(outer));
+    EXPECT_TRUE(outer == c.root_outer_html) << "the characters beyond ASCII differ";
+  }
+}
