@@ -233,10 +233,9 @@ void say_areas_entered(const Comparison& c, UString* us) {
   if (window_entered_as_focus_area(c)) speak_chain_area(c.now, us, c.count - 1, c.label_mode);
   // A dialog that opens with its focus on a button (a message box) says its text before the
   // button, which would otherwise be all that is heard of it.
-  Area* window = window_entered_above_focus(c);
-  if (window != nullptr && physical_focus_read(c) && !c.no_focus && c.focus_area != nullptr &&
-      c.focus_area->type == BUTTON)
-    say_dialog_text(window, us);
+  if (c.focus_area == nullptr || c.focus_area->type != BUTTON || c.no_focus || !physical_focus_read(c))
+    return;
+  if (Area* window = window_entered_above_focus(c)) say_dialog_text(window, us);
 }
 
 // The focus area is the window that had the keys before: a redraw of it says nothing new.

@@ -273,6 +273,19 @@ class TextFilters : public ::testing::Test {
  protected:
   void SetUp() override { is_rtl = 0; }
   void TearDown() override { is_rtl = 0; }
+
+  // A rule that lets only underlined characters (underline 2) through, matched by the reader's
+  // attribute rules.
+  struct UnderlinedOnly {
+    List2* head = nullptr;
+    List2* tail = nullptr;
+    TextFilterRule rule{&head, &tail};
+    UnderlinedOnly() {
+      block_links.match_attribute_rules = match_attribute_rules;
+      rule.filter.underline = 2;
+      rule.filter.flags = 4;
+    }
+  };
 };
 
 TEST_F(TextFilters, RuleChainsAsOneTable) {
@@ -349,14 +362,9 @@ TEST_F(TextFilters, RightToLeftScriptsPassOnlyWithTheirSwitch) {
 
 TEST_F(TextFilters, AnUtteranceDropsWhatItsRulesReject) {
   InstalledReaderTables installed;
-  block_links.match_attribute_rules = match_attribute_rules;
-  List2* head = nullptr;
-  List2* tail = nullptr;
-  TextFilterRule underlined_only(&head, &tail);
-  underlined_only.filter.underline = 2;
-  underlined_only.filter.flags = 4;
+  UnderlinedOnly underlined;
   UString u;
-  u.add_char_filter(&underlined_only);
+  u.add_char_filter(&underlined.rule);
   for (auto [code, underline] : {std::pair<DWORD, BYTE>{'a', 2}, {'b', 1}, {'c', 2}}) {
     MCHAR c = character(code, underline);
     u.add_mchar(&c, &text_levels, 0, 0, 0);
@@ -368,12 +376,7 @@ TEST_F(TextFilters, AnUtteranceDropsWhatItsRulesReject) {
 // makes no block of the characters.
 TEST_F(TextFilters, ADryRunAnswersAsAFullRunAndMakesNoBlock) {
   InstalledReaderTables installed;
-  block_links.match_attribute_rules = match_attribute_rules;
-  List2* head = nullptr;
-  List2* tail = nullptr;
-  TextFilterRule underlined_only(&head, &tail);
-  underlined_only.filter.underline = 2;
-  underlined_only.filter.flags = 4;
+  UnderlinedOnly underlined;
   struct Case {
     const char* name;
     std::vector<BYTE> underlines;  // one character a byte
@@ -390,14 +393,14 @@ TEST_F(TextFilters, ADryRunAnswersAsAFullRunAndMakesNoBlock) {
     UString full, dry;
     dry.dry_run = true;
     for (UString* u : {&full, &dry}) {
-      u->add_char_filter(&underlined_only);
+      u->add_char_filter(&underlined.rule);
       int said = 0;
       for (BYTE underline : c.underlines) {
         MCHAR a = character('a', underline);
         said |= u->add_mchar(&a, &text_levels, 0, 0, 0);
       }
       u->flush();
-      underlined_only.disconnect();
+      underlined.rule.disconnect();
       EXPECT_EQ(said, c.said) << (u == &dry ? "dry" : "full");
     }
     EXPECT_EQ(spoken_codes(full), c.kept);
