@@ -395,18 +395,40 @@ bool MarkupParser::peek_tag_name(std::string& name) const {
   return true;
 }
 
-// A name as references, instructions and document types have them. A name that runs to the
-// end of the page is none.
+// Whether a character beyond ASCII may stand in a name: the letters of Latin-1 and its middle
+// dot; above Latin-1, all but the blocks of punctuation, symbols and private use.
+bool is_name_letter(char32_t c) {
+  if (c < 0x80) return is_letter(static_cast<unsigned char>(c));
+  if (c < 0x100) return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+  return !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0x3000 && c <= 0x3004) && !(c >= 0xE000 && c <= 0xF8FF) &&
+         c < 0xFFF0;
+}
+
+// A name as references, instructions and document types have them. An ASCII name that runs to
+// the end of the page is none.
 bool MarkupParser::read_name(std::string_view& name) {
   const unsigned char* from = at_;
   const unsigned char* to = at_;
-  auto starts = [](unsigned char c) { return is_letter(c) || c == '_' || c == ':' || c >= 0x80; };
-  auto continues = [&](unsigned char c) { return starts(c) || is_digit(c) || c == '.' || c == '-'; };
-  if (to >= end_ || !starts(*to)) return false;
-  while (to < end_ && continues(*to)) ++to;
-  if (to >= end_) return false;
-  name = std::string_view(reinterpret_cast<const char*>(from), to - from);
-  at_ = to;
+  if (to < end_ && (is_letter(*to) || *to == '_' || *to == ':')) {
+    ++to;
+    while (to < end_ && (is_tag_name_character(*to))) ++to;
+    if (to == end_) return false;
+    if (*to > 0 && *to < 0x80) {
+      name = std::string_view(reinterpret_cast<const char*>(from), to - from);
+      at_ = to;
+      return true;
+    }
+  }
+  size_t length;
+  char32_t c = current_char(length);
+  if (c == ' ' || c == '>' || c == '/' || (!is_name_letter(c) && c != '_' && c != ':')) return false;
+  while (c != ' ' && c != '>' && c != '/' &&
+         (is_name_letter(c) || is_digit(static_cast<unsigned char>(c < 0x80 ? c : 0)) || c == '.' || c == '-' ||
+          c == '_' || c == ':' || c == 0xB7)) {
+    at_ += length;
+    c = current_char(length);
+  }
+  name = std::string_view(reinterpret_cast<const char*>(from), at_ - from);
   return true;
 }
 

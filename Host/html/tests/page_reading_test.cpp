@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -34,12 +36,28 @@ Reading read(std::string_view page, bool with_libxml) {
   return reading;
 }
 
+// The page with what is not printable ASCII written as \xNN.
+std::string escaped(std::string_view page) {
+  std::string out;
+  for (char c : page) {
+    auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x20 && byte < 0x7F && byte != '\\') || byte == '\n') {
+      out += c;
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", byte);
+      out += code;
+    }
+  }
+  return out;
+}
+
 // The two readings of `page`, compared; the page is shown on failure.
 void expect_same_tree(std::string_view page, const std::string& what) {
   Reading ours = read(page, false);
   Reading theirs = read(page, true);
   ASSERT_EQ(theirs.result, ours.result) << what;
-  EXPECT_EQ(theirs.tree, ours.tree) << what << "\npage:\n" << (page.size() < 4000 ? std::string(page) : "(long)");
+  EXPECT_EQ(theirs.tree, ours.tree) << what << "\npage:\n" << (page.size() < 4000 ? escaped(page) : "(long)");
 }
 
 std::string file_contents(const std::filesystem::path& path) {
@@ -162,6 +180,9 @@ std::string generated_page(std::mt19937& random) {
       " ", "  \n ", "\t", "&amp;", "&nbsp;", "&eacute;", "&bogus;", "&#65;", "&#x263a;", "&#0;", "&", "<", ">",
       "</", "\"", "'", "=", "\xc3\xa9", "\xe9", "\x01", "", "<p class=\"a",
       "<a title='x&amp;y' href=\"z\">", "<td colspan=2>", "</td></tr>", "<caption>", "<legend>", "<fieldset>",
+      "<p", "</p", "<script", "</scr", "<body", "</body", "<html", "<head", "SCRIPT>", "<!DOCTYPE", "<!", "\r",
+      "&#x", "&lt", ";", "<noscript>", "<optgroup>", "<col>", "<colgroup>", "<tfoot>", "<isindex>", "<hr>",
+      "<BR>", "<Div Class=A>", "</DIV >", "<p id=a id=b>", "<iframe src=x>", "</iframe>", "<object>", "<param>",
   };
   std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(1, 40);
@@ -175,12 +196,38 @@ std::string generated_page(std::mt19937& random) {
   return page;
 }
 
+// Characters that mean something to a reader, and a few that do not, put together at random:
+// the reading of broken tags, references, comments and bytes.
+std::string generated_characters(std::mt19937& random) {
+  static const char characters[] = "<>/!-?&#;=\"' \nabpxlidvtrsyD\0\xc3\xa9\x01";
+  const std::string_view alphabet(characters, sizeof characters - 1);
+  std::uniform_int_distribution<size_t> character(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(1, 60);
+  std::string page;
+  for (int n = length(random); n > 0; --n) page.push_back(alphabet[character(random)]);
+  return page;
+}
+
+int generated_count(int otherwise) {
+  const char* asked = std::getenv("PAGE_READING_GENERATED");
+  return asked != nullptr ? std::atoi(asked) : otherwise;
+}
+
 TEST(PageReading, ReadsGeneratedMarkupAsLibxmlDid) {
   std::mt19937 random(20261217);
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0, count = generated_count(3000); i < count; ++i) {
     std::string page = generated_page(random);
     expect_same_tree(page, "generated page " + std::to_string(i));
     if (HasFailure()) break;  // the first difference says enough
+  }
+}
+
+TEST(PageReading, ReadsGeneratedCharactersAsLibxmlDid) {
+  std::mt19937 random(17122026);
+  for (int i = 0, count = generated_count(3000); i < count; ++i) {
+    std::string page = generated_characters(random);
+    expect_same_tree(page, "generated characters " + std::to_string(i));
+    if (HasFailure()) break;
   }
 }
 
