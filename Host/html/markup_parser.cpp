@@ -31,34 +31,58 @@ constexpr int tag_index(std::string_view name) {
   return unknown_tag;
 }
 
+// Where the known tags of each first letter start: tags are all lower-case ASCII.
+constexpr std::array<int, 27> make_letter_starts() {
+  std::array<int, 27> starts{};
+  for (int letter = 0, tag = 0; letter <= 26; ++letter) {
+    while (tag < tag_count && known_tags[tag][0] - 'a' < letter) ++tag;
+    starts[letter] = tag;
+  }
+  return starts;
+}
+constexpr std::array<int, 27> letter_starts = make_letter_starts();
+
 int tag_of(std::string_view name) {
-  const std::string_view* found = std::lower_bound(std::begin(known_tags), std::end(known_tags), name);
-  return found != std::end(known_tags) && *found == name ? static_cast<int>(found - std::begin(known_tags))
-                                                         : unknown_tag;
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return unknown_tag;
+  int letter = name[0] - 'a';
+  for (int tag = letter_starts[letter]; tag < letter_starts[letter + 1]; ++tag)
+    if (known_tags[tag] == name) return tag;
+  return unknown_tag;
 }
 
 constexpr int tag_html = tag_index("html"), tag_head = tag_index("head"), tag_body = tag_index("body");
 constexpr int tag_p = tag_index("p"), tag_script = tag_index("script"), tag_style = tag_index("style");
 
-bool is_void(int tag) {
-  static constexpr int voids[] = {tag_index("area"),  tag_index("base"),    tag_index("basefont"), tag_index("br"),
-                                  tag_index("col"),   tag_index("frame"),   tag_index("hr"),       tag_index("img"),
-                                  tag_index("input"), tag_index("isindex"), tag_index("link"),     tag_index("meta"),
-                                  tag_index("param")};
-  return std::find(std::begin(voids), std::end(voids), tag) != std::end(voids);
+// What the reader knows of a tag.
+struct TagTraits {
+  bool empty = false;            // a void element, closed at once
+  bool belongs_in_head = false;  // goes into the head when it comes before other content
+  bool frame_part = false;       // part of a frame set, which needs no body
+  int end_priority = 100;        // how firmly it holds against an end tag of another (below)
+};
+
+constexpr std::array<TagTraits, tag_count> make_tag_traits() {
+  std::array<TagTraits, tag_count> traits{};
+  for (std::string_view name : {"area", "base", "basefont", "br", "col", "frame", "hr", "img", "input", "isindex",
+                                "link", "meta", "param"})
+    traits[tag_index(name)].empty = true;
+  for (std::string_view name : {"script", "style", "meta", "link", "title", "base"})
+    traits[tag_index(name)].belongs_in_head = true;
+  for (std::string_view name : {"noframes", "frame", "frameset"}) traits[tag_index(name)].frame_part = true;
+  // An end tag closes the elements open inside its own only when none of them holds more firmly.
+  traits[tag_index("div")].end_priority = 150;
+  traits[tag_index("td")].end_priority = traits[tag_index("th")].end_priority = 160;
+  traits[tag_index("tr")].end_priority = 170;
+  for (std::string_view name : {"thead", "tbody", "tfoot"}) traits[tag_index(name)].end_priority = 180;
+  traits[tag_index("table")].end_priority = 190;
+  traits[tag_head].end_priority = traits[tag_body].end_priority = 200;
+  traits[tag_html].end_priority = 220;
+  return traits;
 }
 
-// Elements that belong in the head when they come before any other content.
-bool belongs_in_head(int tag) {
-  static constexpr int head_tags[] = {tag_index("script"), tag_index("style"), tag_index("meta"),
-                                      tag_index("link"),   tag_index("title"), tag_index("base")};
-  return std::find(std::begin(head_tags), std::end(head_tags), tag) != std::end(head_tags);
-}
+constexpr std::array<TagTraits, tag_count> tag_traits = make_tag_traits();
 
-// Elements of a frame set, which need no body.
-bool is_frame_tag(int tag) {
-  return tag == tag_index("noframes") || tag == tag_index("frame") || tag == tag_index("frameset");
-}
+TagTraits traits_of(int tag) { return tag == unknown_tag ? TagTraits{} : tag_traits[tag]; }
 
 // An open element and the start tags that close it.
 struct CloseRule {
@@ -85,14 +109,19 @@ constexpr CloseRule close_rules[] = {
     {"h4", "fieldset form li p table"},
     {"h5", "fieldset form li p table"},
     {"h6", "fieldset form li p table"},
-    {"head", "a abbr acronym address b bdo big blockquote body br center cite code dd dfn dir div dl dt em fieldset font form frameset h1 h2 h3 h4 h5 h6 hr i iframe img kbd li map menu ol p pre q s samp small span strike strong sub sup table tt u ul var xmp listing"},
+    {"head",
+     "a abbr acronym address b bdo big blockquote body br center cite code dd dfn dir div dl dt em fieldset font "
+     "form frameset h1 h2 h3 h4 h5 h6 hr i iframe img kbd li map menu ol p pre q s samp small span strike strong "
+     "sub sup table tt u ul var xmp listing"},
     {"i", "center p td th"},
     {"legend", "fieldset"},
     {"li", "li"},
     {"menu", "dd dl dt form ul"},
     {"ol", "form ul"},
     {"option", "optgroup option"},
-    {"p", "address blockquote body caption center col colgroup dd dir div dl dt fieldset form frameset h1 h2 h3 h4 h5 h6 head hr li menu ol p pre table tbody td tfoot th title tr ul xmp listing"},
+    {"p",
+     "address blockquote body caption center col colgroup dd dir div dl dt fieldset form frameset h1 h2 h3 h4 h5 h6 "
+     "head hr li menu ol p pre table tbody td tfoot th title tr ul xmp listing"},
     {"pre", "dd dl dt fieldset form li table ul"},
     {"s", "p"},
     {"script", "noscript"},
@@ -115,43 +144,26 @@ constexpr CloseRule close_rules[] = {
 };
 
 // closes[new][open]: a start tag `new` closes the element `open` at the top.
-class CloseTable {
- public:
-  CloseTable() {
-    for (const CloseRule& rule : close_rules) {
-      int open = tag_index(rule.open);
-      std::string_view rest = rule.closed_by;
-      while (!rest.empty()) {
-        size_t blank = rest.find(' ');
-        closes_[tag_index(rest.substr(0, blank))][open] = true;
-        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-      }
+using CloseTable = std::array<std::array<bool, tag_count>, tag_count>;
+
+constexpr CloseTable make_close_table() {
+  CloseTable closes{};
+  for (const CloseRule& rule : close_rules) {
+    int open = tag_index(rule.open);
+    std::string_view rest = rule.closed_by;
+    while (!rest.empty()) {
+      size_t blank = rest.find(' ');
+      closes[tag_index(rest.substr(0, blank))][open] = true;
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
     }
   }
-  bool closes(int new_tag, int open_tag) const {
-    return new_tag != unknown_tag && open_tag != unknown_tag && closes_[new_tag][open_tag];
-  }
-
- private:
-  std::array<std::array<bool, tag_count>, tag_count> closes_{};
-};
-
-const CloseTable& close_table() {
-  static const CloseTable table;
-  return table;
+  return closes;
 }
 
-// How firmly an element holds against an end tag of another: an end tag closes the elements
-// open inside its own only when none of them holds more firmly than it.
-int end_priority(int tag) {
-  if (tag == tag_index("div")) return 150;
-  if (tag == tag_index("td") || tag == tag_index("th")) return 160;
-  if (tag == tag_index("tr")) return 170;
-  if (tag == tag_index("thead") || tag == tag_index("tbody") || tag == tag_index("tfoot")) return 180;
-  if (tag == tag_index("table")) return 190;
-  if (tag == tag_head || tag == tag_body) return 200;
-  if (tag == tag_html) return 220;
-  return 100;
+constexpr CloseTable close_table = make_close_table();
+
+bool new_tag_closes(int new_tag, int open_tag) {
+  return new_tag != unknown_tag && open_tag != unknown_tag && close_table[new_tag][open_tag];
 }
 
 // ---- Character references of HTML 4, sorted by name.
@@ -471,16 +483,15 @@ void MarkupParser::close_all() {
 
 // The elements at the top that the start tag `name` closes.
 void MarkupParser::close_before(const ElementName& name) {
-  const CloseTable& table = close_table();
-  while (!open_.empty() && table.closes(name.tag, open_.back().tag)) close_top();
+  while (!open_.empty() && new_tag_closes(name.tag, open_.back().tag)) close_top();
 }
 
 // An end tag closes the elements inside its own, unless one holds more firmly.
 void MarkupParser::close_for_end_tag(const ElementName& name) {
-  int priority = end_priority(name.tag);
+  int priority = traits_of(name.tag).end_priority;
   size_t i = open_.size();
   while (i > 0 && !open_[i - 1].is(name)) {
-    if (end_priority(open_[i - 1].tag) > priority) return;
+    if (traits_of(open_[i - 1].tag).end_priority > priority) return;
     --i;
   }
   if (i == 0) return;
@@ -497,11 +508,11 @@ void MarkupParser::open_implied(const ElementName& name) {
   if (name.tag == tag_html) return;
   if (open_.empty() && !open_element(implied(tag_html))) return;
   if (name.tag == tag_body || name.tag == tag_head) return;
-  if (open_.size() <= 1 && belongs_in_head(name.tag)) {
+  if (open_.size() <= 1 && traits_of(name.tag).belongs_in_head) {
     if (!head_seen_ && !body_seen_) open_element(implied(tag_head));
     return;
   }
-  if (is_frame_tag(name.tag) || body_seen_) return;
+  if (traits_of(name.tag).frame_part || body_seen_) return;
   for (const ElementName& open : open_)
     if (open.tag == tag_body || open.tag == tag_head) return;
   open_element(implied(tag_body));
@@ -555,7 +566,7 @@ void MarkupParser::content() {
     if (c == '<' && (is_letter(ahead(1)) || ahead(1) == '_' || ahead(1) == ':') && !open_.empty()) {
       peek_tag_name(name_.text);
       name_.tag = tag_of(name_.text);
-      if (close_table().closes(name_.tag, open_.back().tag)) {
+      if (new_tag_closes(name_.tag, open_.back().tag)) {
         close_before(name_);
         continue;
       }
@@ -648,7 +659,7 @@ void MarkupParser::element() {
     return;
   }
   ++at_;
-  if (is_void(open_.back().tag)) close_top();
+  if (traits_of(open_.back().tag).empty) close_top();
 }
 
 void MarkupParser::read_attributes() {
@@ -938,6 +949,7 @@ void MarkupParser::document_type() {
 }  // namespace
 
 void parse_markup(std::string_view utf8, TreeBuilder& builder) {
+  builder.set_page(utf8);
   MarkupParser parser(utf8, builder);
   parser.parse_document();
 }

@@ -3,6 +3,7 @@
 #include "html/tree_builder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "kernel/internal/unicode_text.h"
 
@@ -13,6 +14,11 @@ bool under_white_space_keeper(const Node* node) {
   for (; node != nullptr; node = node->parent)
     if (keeps_white_space(node->tag)) return true;
   return false;
+}
+
+bool lies_in(std::string_view part, std::string_view whole) {
+  auto at = reinterpret_cast<uintptr_t>(part.data()), from = reinterpret_cast<uintptr_t>(whole.data());
+  return at >= from && at + part.size() <= from + whole.size();
 }
 
 // The attributes that stand for "on" when written bare: their value is their own name.
@@ -57,7 +63,9 @@ bool TreeBuilder::start_element(std::string_view name, const MarkupAttribute* at
   }
   Node* node = kept ? element(name, attributes, count, parent) : nullptr;
   if (node != nullptr && root_ == nullptr) root_ = node;
-  open_.push_back({node, depth});
+  bool keeps = node != nullptr && (open_.empty() ? under_white_space_keeper(node) : open_.back().keeps_white_space ||
+                                                                                       keeps_white_space(node->tag));
+  open_.push_back({node, depth, keeps});
   return true;
 }
 
@@ -73,8 +81,18 @@ void TreeBuilder::text(std::string_view characters, bool raw) {
     end_text();
     text_parent_ = parent;
     text_raw_ = raw;
+    text_keeps_white_space_ = open_.back().keeps_white_space;
+    if (lies_in(characters, page_)) {
+      text_ = characters;
+      return;
+    }
+    joined_.assign(characters);
+    text_ = joined_;
+    return;
   }
-  text_.append(characters);
+  if (text_.data() != joined_.data()) joined_.assign(text_);
+  joined_.append(characters);
+  text_ = joined_;
 }
 
 void TreeBuilder::comment(std::string_view value) {
@@ -100,9 +118,10 @@ void TreeBuilder::document_type() {
 void TreeBuilder::end_text() {
   if (text_parent_ == nullptr) return;
   Node* node = append(NodeKind::text, text_parent_);
-  if (under_white_space_keeper(text_parent_)) host::text::utf16_from_utf8(text_, node->text);
-  else collapsed_text(node->text);
-  text_.clear();
+  if (text_keeps_white_space_) host::text::utf16_from_utf8(text_, node->text);
+  else collapsed_text(text_, node->text);
+  text_ = {};
+  joined_.clear();
   text_parent_ = nullptr;
 }
 
@@ -115,12 +134,12 @@ Node* TreeBuilder::append(NodeKind kind, Node* parent) {
 
 // The gathered text in UTF-16 with each run of white space one blank: as converting it whole
 // and collapsing, in one pass over the characters.
-void TreeBuilder::collapsed_text(std::u16string& out) {
-  out.resize(text_.size());  // never fewer bytes of UTF-8 than code units of UTF-16
+void TreeBuilder::collapsed_text(std::string_view text, std::u16string& out) {
+  out.resize(text.size());  // never fewer bytes of UTF-8 than code units of UTF-16
   char16_t* to = out.data();
   bool in_space = false;
-  for (size_t at = 0; at < text_.size();) {
-    auto byte = static_cast<unsigned char>(text_[at]);
+  for (size_t at = 0; at < text.size();) {
+    auto byte = static_cast<unsigned char>(text[at]);
     if (byte > ' ' && byte < 0x80) {  // most characters: an ASCII letter, digit or mark
       *to++ = static_cast<char16_t>(byte);
       in_space = false;
@@ -129,8 +148,8 @@ void TreeBuilder::collapsed_text(std::u16string& out) {
     }
     if (byte >= 0x80) {  // a run of other characters than ASCII, converted as a whole
       size_t end = at;
-      while (end < text_.size() && static_cast<unsigned char>(text_[end]) >= 0x80) ++end;
-      host::text::utf16_from_utf8(std::string_view(text_).substr(at, end - at), wide_);
+      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+      host::text::utf16_from_utf8(text.substr(at, end - at), wide_);
       to = std::copy(wide_.begin(), wide_.end(), to);
       in_space = false;
       at = end;

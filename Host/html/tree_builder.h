@@ -32,6 +32,8 @@ class TreeBuilder {
   // the parse must stop there.
   bool start_element(std::string_view name, const MarkupAttribute* attributes, size_t count);
   void end_element();
+  // The page being read: text that lies in it is kept as a view until its node is made.
+  void set_page(std::string_view page) { page_ = page; }
   // UTF-8; `raw`: a script's or style's contents.
   void text(std::string_view characters, bool raw);
   void comment(std::string_view value);
@@ -45,10 +47,11 @@ class TreeBuilder {
   struct Open {
     Node* node;  // null when the element is not kept
     int depth;
+    bool keeps_white_space;  // the element or one around it keeps its text's white space
   };
 
   Node* append(NodeKind kind, Node* parent);
-  void collapsed_text(std::u16string& out);
+  void collapsed_text(std::string_view text, std::u16string& out);
   Node* element(std::string_view name, const MarkupAttribute* attributes, size_t count, Node* parent);
 
   DocumentCore* core_;
@@ -58,10 +61,14 @@ class TreeBuilder {
   bool top_level_seen_ = false;  // an element, comment or instruction outside every element
   bool root_first_ = false;      // the root came before any comment or instruction outside it
   bool type_declared_ = false;
-  std::string text_;  // the text being gathered, as the parser gives it
+  // The text being gathered: a view of the parser's while it gave one piece, else a copy.
+  std::string_view page_;
+  std::string_view text_;
+  std::string joined_;
   std::u16string wide_;
   Node* text_parent_ = nullptr;
   bool text_raw_ = false;
+  bool text_keeps_white_space_ = false;
 };
 
 }  // namespace host::html
