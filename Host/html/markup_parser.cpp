@@ -254,6 +254,16 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+// Bytes that text keeps as they are without a second look: printable ASCII and blanks, but for
+// the marks that start a tag or a reference.
+constexpr std::array<bool, 256> make_plain_bytes() {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '<' && c != '&';
+  plain['\t'] = plain['\n'] = plain['\r'] = true;
+  return plain;
+}
+constexpr std::array<bool, 256> plain_bytes = make_plain_bytes();
+
 // A text of the head or outside any element is judged in pieces of this many bytes: a piece
 // that is not all blank needs a paragraph.
 constexpr size_t text_piece_size = 1000;
@@ -391,8 +401,11 @@ bool is_tag_name_character(unsigned char c) {
 bool MarkupParser::read_tag_name(std::string& name) {
   unsigned char c = current();
   if (!is_letter(c) && c != '_' && c != ':' && c != '.') return false;
-  name.clear();
-  while (name.size() < longest_name && at_ < end_ && is_tag_name_character(*at_)) name.push_back(lower(*at_++));
+  const unsigned char* from = at_;
+  const unsigned char* last = at_ + std::min<size_t>(longest_name, end_ - at_);
+  while (at_ < last && is_tag_name_character(*at_)) ++at_;
+  name.assign(reinterpret_cast<const char*>(from), at_ - from);
+  for (char& letter : name) letter = static_cast<char>(lower(static_cast<unsigned char>(letter)));
   return true;
 }
 
@@ -723,6 +736,15 @@ void MarkupParser::attribute_text(std::string& out, unsigned char stop) {
       if (named && !ended) out.append(name);  // as written
       continue;
     }
+    const unsigned char* run = at_;  // printable ASCII, kept as it stands
+    while (run < end_ && *run >= 0x20 && *run < 0x80 && *run != '&' && *run != stop &&
+           !(stop == 0 && (*run == '>' || *run == ' ')))
+      ++run;
+    if (run > at_) {
+      if (!ended) out.append(reinterpret_cast<const char*>(at_), run - at_);
+      at_ = run;
+      continue;
+    }
     size_t length;
     char32_t c = current_char(length);
     keep(c);
@@ -737,18 +759,13 @@ void MarkupParser::character_data() {
     return;
   }
   const unsigned char* from = at_;
-  while (at_ < end_) {
+  for (;;) {
+    const unsigned char* at = at_;
+    while (at < end_ && plain_bytes[*at]) ++at;
+    at_ = at;
+    if (at_ >= end_ || *at_ == '<' || *at_ == '&') break;
     unsigned char c = *at_;
-    if (c >= 0x20 && c < 0x80) {
-      if (c == '<' || c == '&') break;
-      ++at_;
-      continue;
-    }
-    if (is_blank(c)) {
-      ++at_;
-      continue;
-    }
-    if (c == 0 || c < 0x20) {
+    if (c < 0x20) {  // a NUL reads as a blank; other control codes are left out
       emit_text(from, at_, false);
       if (c == 0) out_.text(" ", false);
       from = ++at_;
@@ -808,10 +825,14 @@ void MarkupParser::raw_text() {
     return true;
   };
   const unsigned char* from = at_;
-  while (at_ < end_) {
+  for (;;) {
+    const unsigned char* at = at_;
+    while (at < end_ && (plain_bytes[*at] || *at == '&')) ++at;
+    at_ = at;
+    if (at_ >= end_) break;
     unsigned char c = *at_;
-    if (c == '<' && ahead(1) == '/' && at_own_end_tag()) break;
-    if ((c >= 0x20 && c < 0x80) || is_blank(c)) {
+    if (c == '<') {
+      if (ahead(1) == '/' && at_own_end_tag()) break;
       ++at_;
       continue;
     }

@@ -140,10 +140,14 @@ void TreeBuilder::collapsed_text(std::string_view text, std::u16string& out) {
   bool in_space = false;
   for (size_t at = 0; at < text.size();) {
     auto byte = static_cast<unsigned char>(text[at]);
-    if (byte > ' ' && byte < 0x80) {  // most characters: an ASCII letter, digit or mark
-      *to++ = static_cast<char16_t>(byte);
+    if (byte > ' ' && byte < 0x80) {  // most characters: a run of ASCII letters, digits and marks
+      const char* from = text.data() + at;
+      const char* end = text.data() + text.size();
+      const char* run = from;
+      do *to++ = static_cast<char16_t>(*run++);
+      while (run < end && static_cast<unsigned char>(*run) > ' ' && static_cast<unsigned char>(*run) < 0x80);
+      at += static_cast<size_t>(run - from);
       in_space = false;
-      ++at;
       continue;
     }
     if (byte >= 0x80) {  // a run of other characters than ASCII, converted as a whole
