@@ -294,7 +294,7 @@ class MarkupParser {
     while (at_ < end_ && is_blank(*at_)) ++at_;
   }
   bool read_tag_name(std::string& name);
-  bool peek_tag_name(std::string& name) const;
+  int tag_ahead() const;
   bool read_name(std::string_view& name);
   char32_t read_character_reference();
 
@@ -303,7 +303,7 @@ class MarkupParser {
   bool open_element(const ElementName& name, const MarkupAttribute* attributes = nullptr, size_t count = 0);
   void close_top();
   void close_all();
-  void close_before(const ElementName& name);
+  void close_before(int tag);
   void close_for_end_tag(const ElementName& name);
   void open_implied(const ElementName& name);
   void open_paragraph_if_needed();
@@ -409,15 +409,23 @@ bool MarkupParser::read_tag_name(std::string& name) {
   return true;
 }
 
-// The name of the start tag at the reading point, without reading it (no dots).
-bool MarkupParser::peek_tag_name(std::string& name) const {
-  name.clear();
-  for (size_t i = 1; name.size() < longest_name; ++i) {
-    unsigned char c = ahead(i);
-    if (!is_letter(c) && !is_digit(c) && c != ':' && c != '-' && c != '_') break;
-    name.push_back(lower(c));
+// The known tag of the start tag at the reading point, without reading it (its name stops at
+// a dot here), or unknown_tag.
+int MarkupParser::tag_ahead() const {
+  const unsigned char* from = at_ + 1;
+  const unsigned char* to = from;
+  while (to < end_ && static_cast<size_t>(to - from) < longest_name && is_tag_name_character(*to) && *to != '.') ++to;
+  size_t length = static_cast<size_t>(to - from);
+  int letter = length > 0 && is_letter(*from) ? lower(*from) - 'a' : -1;
+  if (letter < 0) return unknown_tag;
+  for (int tag = letter_starts[letter]; tag < letter_starts[letter + 1]; ++tag) {
+    std::string_view known = known_tags[tag];
+    if (known.size() != length) continue;
+    size_t i = 1;
+    while (i < length && lower(from[i]) == static_cast<unsigned char>(known[i])) ++i;
+    if (i == length) return tag;
   }
-  return true;
+  return unknown_tag;
 }
 
 // Whether a character beyond ASCII may stand in a name: the letters of Latin-1 and its middle
@@ -464,7 +472,9 @@ char32_t MarkupParser::read_character_reference() {
   at_ += hex ? 3 : 2;
   while (current() != ';') {
     unsigned char c = current();
-    int digit = is_digit(c) ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10 : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int digit = -1;
+    if (is_digit(c)) digit = c - '0';
+    else if (hex && lower(c) >= 'a' && lower(c) <= 'f') digit = lower(c) - 'a' + 10;
     if (digit < 0) break;
     if (value < 0x110000) value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
     ++at_;
@@ -494,9 +504,9 @@ void MarkupParser::close_all() {
   while (!open_.empty()) close_top();
 }
 
-// The elements at the top that the start tag `name` closes.
-void MarkupParser::close_before(const ElementName& name) {
-  while (!open_.empty() && new_tag_closes(name.tag, open_.back().tag)) close_top();
+// The elements at the top that a start tag closes.
+void MarkupParser::close_before(int tag) {
+  while (!open_.empty() && new_tag_closes(tag, open_.back().tag)) close_top();
 }
 
 // An end tag closes the elements inside its own, unless one holds more firmly.
@@ -535,7 +545,7 @@ void MarkupParser::open_implied(const ElementName& name) {
 void MarkupParser::open_paragraph_if_needed() {
   if (!needs_paragraph()) return;
   const ElementName& p = implied(tag_p);
-  close_before(p);
+  close_before(tag_p);
   open_implied(p);
   if (!stopped_) open_element(p);
 }
@@ -577,10 +587,9 @@ void MarkupParser::content() {
       continue;
     }
     if (c == '<' && (is_letter(ahead(1)) || ahead(1) == '_' || ahead(1) == ':') && !open_.empty()) {
-      peek_tag_name(name_.text);
-      name_.tag = tag_of(name_.text);
-      if (new_tag_closes(name_.tag, open_.back().tag)) {
-        close_before(name_);
+      int tag = tag_ahead();
+      if (new_tag_closes(tag, open_.back().tag)) {
+        close_before(tag);
         continue;
       }
     }
@@ -636,7 +645,7 @@ void MarkupParser::element() {
   ++at_;
   read_tag_name(name_.text);
   name_.tag = tag_of(name_.text);
-  close_before(name_);
+  close_before(name_.tag);
   open_implied(name_);
   if (stopped_) return;
   bool discarded = false;
