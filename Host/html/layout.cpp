@@ -49,6 +49,7 @@ bool is_hidden(const Node& node) {
   if (node.kind == NodeKind::comment || is_display_none(node)) return true;
   static constexpr std::u16string_view tags[] = {u"HEAD", u"SCRIPT", u"STYLE", u"TITLE", u"META", u"LINK",
                                                  u"BASE", u"OPTION", u"OPTGROUP", u"PARAM", u"AREA", u"MAP"};
+  if (node.tag.size() < 3) return false;  // none of them has a shorter name
   for (std::u16string_view tag : tags)
     if (node.tag == tag) return true;
   return node.is(u"INPUT") && input_type(node) == u"hidden";
