@@ -238,14 +238,16 @@ class Layout {
     extend_open_inlines(node->box);
   }
 
+  // The words between blanks, each measured on the way to its end.
   void flowing_text(const std::u16string& text, Flow& flow) {
     size_t at = 0;
     while (at < text.size()) {
-      size_t end = text.find(u' ', at);
-      if (end == std::u16string::npos) end = text.size();
+      size_t end = at;
+      LONG width = 0;
+      for (; end < text.size() && text[end] != u' '; ++end) width += font_.advance(text[end]);
       std::u16string_view word(text.data() + at, end - at);
       bool space_follows = end < text.size();
-      if (!word.empty()) text_piece(word, flow);
+      if (!word.empty()) measured_piece(word, width, flow);
       if (space_follows && flow.line_open) flow.x += space_width_;
       at = end + 1;
     }
@@ -264,8 +266,9 @@ class Layout {
     }
   }
 
-  void text_piece(std::u16string_view word, Flow& flow) {
-    LONG width = text_width(font_, word);
+  void text_piece(std::u16string_view word, Flow& flow) { measured_piece(word, text_width(font_, word), flow); }
+
+  void measured_piece(std::u16string_view word, LONG width, Flow& flow) {
     if (!flow.line_open) open_line(flow);
     if (!under_pre_ && flow.x + width > flow.left + flow.width && flow.x > flow.left) {
       close_line(flow);
