@@ -29,18 +29,25 @@ bool is_text_tag(int id) {
 
 // Elements that hold text of the page as a paragraph does, though the table has no text tag for
 // them (or no row at all): their texts are text records, read by Down.
-bool is_text_container(std::u16string_view tag_name) {
-  static const char16_t* const names[] = {
-      u"ABBR", u"ACRONYM", u"ADDRESS", u"ARTICLE", u"ASIDE", u"BIG", u"BLOCKQUOTE", u"BODY", u"CAPTION",
-      u"CENTER", u"CITE", u"CODE", u"DD", u"DEL", u"DETAILS", u"DFN", u"DT", u"FIGCAPTION", u"FIGURE",
-      u"FONT", u"FOOTER", u"HEADER", u"INS", u"KBD", u"LEGEND", u"MAIN", u"MARK", u"NAV", u"PRE", u"Q", u"S",
-      u"SAMP", u"SECTION", u"STRIKE", u"SUB", u"SUMMARY", u"SUP", u"TIME", u"TT", u"U", u"VAR"};
-  if (tag_name.empty()) return false;
-  char16_t first = ascii_upper(tag_name[0]);
-  for (const char16_t* name : names)
-    if (name[0] == first && equal_ignoring_case(tag_name, name)) return true;
-  return false;
+// Whether a tag name is one of `names` (capitals, in order), whatever its case: a search in the
+// list rather than a look at each name, as every element asks.
+template <size_t N>
+bool is_listed_name(std::u16string_view tag_name, const std::u16string_view (&names)[N]) {
+  constexpr size_t longest = 16;
+  if (tag_name.empty() || tag_name.size() > longest) return false;
+  char16_t capitals[longest];
+  for (size_t i = 0; i < tag_name.size(); ++i) capitals[i] = ascii_upper(tag_name[i]);
+  return std::binary_search(std::begin(names), std::end(names), std::u16string_view(capitals, tag_name.size()));
 }
+
+constexpr std::u16string_view text_container_names[] = {
+    u"ABBR", u"ACRONYM", u"ADDRESS", u"ARTICLE", u"ASIDE", u"BIG", u"BLOCKQUOTE", u"BODY", u"CAPTION",
+    u"CENTER", u"CITE", u"CODE", u"DD", u"DEL", u"DETAILS", u"DFN", u"DT", u"FIGCAPTION", u"FIGURE",
+    u"FONT", u"FOOTER", u"HEADER", u"INS", u"KBD", u"LEGEND", u"MAIN", u"MARK", u"NAV", u"PRE", u"Q", u"S",
+    u"SAMP", u"SECTION", u"STRIKE", u"SUB", u"SUMMARY", u"SUP", u"TIME", u"TT", u"U", u"VAR"};
+static_assert(std::is_sorted(std::begin(text_container_names), std::end(text_container_names)));
+
+bool is_text_container(std::u16string_view tag_name) { return is_listed_name(tag_name, text_container_names); }
 
 constexpr int TAG_NOSCRIPT = 59;
 constexpr int TAG_STYLE = 76;
@@ -206,16 +213,12 @@ bool is_whole_child(std::u16string_view stretch, std::u16string_view following, 
 }
 
 // Elements written without an end tag.
-bool has_no_end_tag(std::u16string_view tag) {
-  static const char16_t* const names[] = {u"AREA", u"BASE", u"BASEFONT", u"BGSOUND", u"BR", u"COL", u"EMBED",
-                                          u"FRAME", u"HR", u"IMG", u"INPUT", u"ISINDEX", u"KEYGEN", u"LI",
-                                          u"LINK", u"META", u"PARAM", u"SOURCE", u"TRACK", u"WBR"};
-  if (tag.empty()) return false;
-  char16_t first = ascii_upper(tag[0]);
-  for (const char16_t* name : names)
-    if (name[0] == first && equal_ignoring_case(tag, name)) return true;
-  return false;
-}
+constexpr std::u16string_view no_end_tag_names[] = {
+    u"AREA", u"BASE", u"BASEFONT", u"BGSOUND", u"BR",   u"COL",  u"EMBED", u"FRAME",  u"HR",    u"IMG",
+    u"INPUT", u"ISINDEX", u"KEYGEN", u"LI",   u"LINK", u"META", u"PARAM", u"SOURCE", u"TRACK", u"WBR"};
+static_assert(std::is_sorted(std::begin(no_end_tag_names), std::end(no_end_tag_names)));
+
+bool has_no_end_tag(std::u16string_view tag) { return is_listed_name(tag, no_end_tag_names); }
 
 // Whether `html` starts with the tag name `name` (after "<" or "</").
 bool starts_with_tag_name(std::u16string_view html, std::u16string_view name) {

@@ -106,8 +106,11 @@ std::u16string with_markup_characters(std::u16string_view text) {
 
 bool contains_ignoring_case(std::u16string_view text, std::u16string_view part) {
   if (part.size() > text.size()) return false;
+  if (part.empty()) return true;
+  char16_t first = ascii_upper(part[0]);
+  // The first letter is tested in line: most places differ there.
   for (size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (equal_ignoring_case(text.substr(at, part.size()), part)) return true;
+    if (ascii_upper(text[at]) == first && equal_ignoring_case(text.substr(at, part.size()), part)) return true;
   return false;
 }
 
