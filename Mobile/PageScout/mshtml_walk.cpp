@@ -297,7 +297,7 @@ class MshtmlWalk {
             std::u16string_view html, int depth);
   void scan(const WalkedElement& walked, IHTMLElementCollection* children, std::u16string_view html, int depth);
   void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth, bool& aligned);
-  void record_leaf(const WalkedElement& walked, const std::u16string& text);
+  void record_leaf(const WalkedElement& walked, std::u16string text);
   bool record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html);
   void record_control(const WalkedElement& walked);
   void record_formula(const WalkedElement& walked, const std::u16string& text);
@@ -375,14 +375,14 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
     return;
   }
   if (leaf) {
-    record_leaf(walked, text);
+    record_leaf(walked, std::move(text));
     return;
   }
   if (record_whole(walked, text, html)) return;
   scan(walked, children.get(), html, depth);
 }
 
-void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& text) {
+void MshtmlWalk::record_leaf(const WalkedElement& walked, std::u16string text) {
   bool text_element = is_text_tag(walked.id) || is_text_container(walked.tagName);
   // A META shows nothing, but one in the body declares a compatible page.
   bool visible = is_visible(walked.rect) || equal_ignoring_case(walked.tagName, u"META");
@@ -397,10 +397,12 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
     return;
   }
   ElementRecord* record = nullptr;
+  // The text is the leaf's own: its no-break spaces become plain ones where they stand.
+  std::replace(text.begin(), text.end(), u'\u00a0', u' ');
   if (text_element) {
-    record = &append(walked, RECORD_TEXT, trim_text(with_plain_spaces(text)));
+    record = &append(walked, RECORD_TEXT, trim_text(text));
   } else {
-    record = &append(walked, RECORD_ELEMENT, with_plain_spaces(text));
+    record = &append(walked, RECORD_ELEMENT, std::move(text));
   }
   record->tagSource = walked.source;
   record->childCount = 0;
@@ -532,7 +534,9 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
 void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
   if (!is_blank_run(run) && !shows_nothing(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
-    append(walked, RECORD_TEXT, trim_text(with_markup_characters(run))).childCount = walked.childCount;
+    // A run without references is trimmed as it stands, without a copy first.
+    std::u16string text = run.find(u'&') == std::u16string::npos ? trim_text(run) : trim_text(with_markup_characters(run));
+    append(walked, RECORD_TEXT, std::move(text)).childCount = walked.childCount;
   }
   run.clear();
 }

@@ -198,7 +198,7 @@ std::optional<std::u16string> source_attribute(std::u16string_view source, Sourc
   return std::nullopt;
 }
 
-std::u16string complete_href(const std::u16string& href, std::u16string_view document_url,
+std::u16string complete_href(std::u16string href, std::u16string_view document_url,
                              std::u16string_view domain) {
   if (href.starts_with(u"//")) return std::u16string(scheme_of(document_url)) + u":" + href;
   if (href.starts_with(u"/")) return std::u16string(scheme_of(document_url)) + u"://" + std::u16string(domain) + href;

@@ -51,5 +51,5 @@ std::optional<std::u16string> source_attribute(std::u16string_view source, Sourc
 // An href as the reader follows it: one beginning with "//" gets the scheme of the document's
 // URL, one beginning with a single "/" the scheme and the document's domain ("http" when the
 // URL has no scheme); any other is kept.
-std::u16string complete_href(const std::u16string& href, std::u16string_view document_url,
+std::u16string complete_href(std::u16string href, std::u16string_view document_url,
                              std::u16string_view domain);

@@ -1,6 +1,7 @@
 #include "walk_common.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "element_lookups.h"
@@ -18,8 +19,8 @@ VARIANT index_variant(LONG index) {
 
 void read_source_attributes(ElementRecord& record, std::u16string_view source, const DocumentAddress& address) {
   if (record.tagId == TAG_A) {
-    record.href = complete_href(source_attribute(source, SourceAttribute::href).value_or(u""), address.url,
-                                address.domain);
+    std::optional<std::u16string> href = source_attribute(source, SourceAttribute::href);
+    record.href = href ? complete_href(std::move(*href), address.url, address.domain) : std::u16string();
     record.target = source_attribute(source, SourceAttribute::target).value_or(u"");
   } else if (record.tagId == TAG_IMG) {
     record.alt = source_attribute(source, SourceAttribute::alt).value_or(u"");
