@@ -173,6 +173,9 @@ bool is_blank_run(std::u16string_view run) {
 
 std::optional<std::u16string> source_attribute(std::u16string_view source, SourceAttribute attribute) {
   const AttributeNames& names = attribute_names[static_cast<int>(attribute)];
+  // A token can start with the name only where the name occurs: most sources lack most names.
+  if (source.find(names.small) == std::u16string_view::npos && source.find(names.capital) == std::u16string_view::npos)
+    return std::nullopt;
   bool in_value = false;
   size_t token_start = 0;
   bool in_token = false;
