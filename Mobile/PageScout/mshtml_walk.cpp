@@ -65,7 +65,7 @@ bool is_visible(const std::optional<RECT>& rect) {
 
 // Whether inner HTML holds a start tag of one of the names (capitals, as the browser writes them).
 bool holds_tag(std::u16string_view html, std::initializer_list<std::u16string_view> names) {
-  for (size_t open = html.find(u'<'); open != std::u16string_view::npos; open = html.find(u'<', open + 1)) {
+  for (size_t open = find_char(html, u'<'); open != std::u16string_view::npos; open = find_char(html, u'<', open + 1)) {
     size_t end = open + 1;
     while (end < html.size() && html[end] != u'>' && html[end] != u'/' && !is_white(html[end])) ++end;
     std::u16string_view name = html.substr(open + 1, end - open - 1);
@@ -108,7 +108,7 @@ bool is_aria_hidden(IHTMLElement* element) {
 // leaf: a "<" there opens a tag or a comment, while a "<" of a text is written "&lt;". A script's
 // or style's own text is written as it stands.
 bool holds_markup(std::u16string_view html, std::u16string_view tag) {
-  return html.find(u'<') != std::u16string_view::npos && !equal_ignoring_case(tag, u"SCRIPT") &&
+  return find_char(html, u'<') != std::u16string_view::npos && !equal_ignoring_case(tag, u"SCRIPT") &&
          !equal_ignoring_case(tag, u"STYLE");
 }
 
@@ -237,7 +237,7 @@ std::optional<std::u16string_view> inner_html_within(std::u16string_view html, s
   if (tag.empty() || tag == u"!" || tag.starts_with(u"/") || has_no_end_tag(tag) || after_tag > html.size())
     return std::nullopt;
   int open_tags = 1;
-  for (size_t at = html.find(u'<', after_tag); at != std::u16string_view::npos; at = html.find(u'<', at + 1)) {
+  for (size_t at = find_char(html, u'<', after_tag); at != std::u16string_view::npos; at = find_char(html, u'<', at + 1)) {
     std::u16string_view name = html.substr(at + 1);
     bool closing = name.starts_with(u'/');
     if (closing) name.remove_prefix(1);
@@ -360,7 +360,7 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
   walked.emptyAltImage = is_empty_alt_image(element, walked.id);
   // A leaf (its inner text its whole inner HTML) holds no element or comment: its children need
   // not be asked for.
-  bool leaf = !is_control_tag(walked.id) && !formula && !markup && text == html;
+  bool leaf = !is_control_tag(walked.id) && !formula && !markup && same_text(text, html);
   ComRef<IHTMLElementCollection> children;
   if (!leaf) {
     children = children_of(element);
@@ -470,7 +470,7 @@ void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* child
   bool aligned = true;
   while (position < html.size()) {
     if (html[position] != u'<') {
-      size_t tag = std::min(html.find(u'<', position), html.size());
+      size_t tag = std::min(find_char(html, u'<', position), html.size());
       run.append(html.substr(position, tag - position));
       position = tag;
       continue;
@@ -535,7 +535,7 @@ void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
   if (!is_blank_run(run) && !shows_nothing(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
     // A run without references is trimmed as it stands, without a copy first.
-    std::u16string text = run.find(u'&') == std::u16string::npos ? trim_text(run) : trim_text(with_markup_characters(run));
+    std::u16string text = find_char(run, u'&') == std::u16string::npos ? trim_text(run) : trim_text(with_markup_characters(run));
     append(walked, RECORD_TEXT, std::move(text)).childCount = walked.childCount;
   }
   run.clear();

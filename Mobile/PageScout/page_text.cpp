@@ -1,5 +1,7 @@
 #include "page_text.h"
 
+#include <cstring>
+
 #include <windows.h>
 
 #include <platform/crt_wide.h>
@@ -70,16 +72,28 @@ bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view pre
   return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
+size_t find_char(std::u16string_view text, char16_t c, size_t from) {
+  if (c > 0xFF) return text.find(c, from);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size() * sizeof(char16_t);
+  // The character's low byte, where it stands at an even place with a zero byte after it (the
+  // texts are little-endian); any other byte found is part of another character.
+  for (size_t at = from * sizeof(char16_t); at < size;) {
+    const void* found = std::memchr(bytes + at, static_cast<unsigned char>(c), size - at);
+    if (found == nullptr) return std::u16string_view::npos;
+    size_t place = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
+    if (place % sizeof(char16_t) == 0 && text[place / sizeof(char16_t)] == c) return place / sizeof(char16_t);
+    at = place + 1;
+  }
+  return std::u16string_view::npos;
+}
+
 std::u16string clean_text(std::u16string_view text) {
   std::u16string cleaned(text);
   // Each step runs only when its character occurs: most inner HTML needs none of them.
-  bool line_breaks = false, entities = false, tabs = false;
-  for (char16_t c : text) {
-    if (c > u'&') continue;  // above every character looked for
-    line_breaks |= c == u'\n' || c == u'\r';
-    entities |= c == u'&';
-    tabs |= c == u'\t';
-  }
+  constexpr size_t none = std::u16string_view::npos;
+  bool line_breaks = find_char(text, u'\n') != none || find_char(text, u'\r') != none;
+  bool entities = find_char(text, u'&') != none, tabs = find_char(text, u'\t') != none;
   if (line_breaks) {
     remove_all(cleaned, u'\n');
     remove_all(cleaned, u'\r');

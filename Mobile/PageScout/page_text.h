@@ -2,6 +2,7 @@
 // run, and attributes read from an element's source text.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,14 @@
 bool is_white_beyond_ascii(char16_t c);
 inline bool is_white(char16_t c) {
   return c < 0x80 ? c == u' ' || (c >= u'\t' && c <= u'\r') : is_white_beyond_ascii(c);
+}
+// The position of the first `c` (a Latin-1 character: markup's "<", ">", "&", a line break) at or
+// after `from`, or npos: the search runs over the text's bytes at the C runtime's speed, as the
+// page walk searches large inner HTML for markup.
+size_t find_char(std::u16string_view text, char16_t c, size_t from = 0);
+// Whether two texts are the same, compared as the runtime compares memory.
+inline bool same_text(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 // Comparisons ignoring the case of ASCII letters.
 inline char16_t ascii_upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
