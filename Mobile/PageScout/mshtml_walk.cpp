@@ -200,16 +200,24 @@ bool image_comes_first(std::u16string_view html) {
 // Whether `stretch`, what the scan passed over for a child in its parent's inner HTML, is the
 // child's outer HTML: its start tag, its inner HTML and its end tag (or none, when no end tag
 // follows). Then the child need not write itself out once more.
+// Whether `text` is the end tag of `tag` ("</" tag ">"), whatever the case of its name.
+bool is_end_tag(std::u16string_view text, std::u16string_view tag) {
+  return text.size() == tag.size() + 3 && text[0] == u'<' && text[1] == u'/' && text.back() == u'>' &&
+         equal_ignoring_case(text.substr(2, tag.size()), tag);
+}
+
 bool is_whole_child(std::u16string_view stretch, std::u16string_view following, size_t start_tag_length,
                     std::u16string_view tag, std::u16string_view inner) {
   if (tag == u"!" || start_tag_length > stretch.size()) return false;
-  std::u16string end_tag = u"</" + std::u16string(tag) + u">";
+  const size_t end_tag_length = tag.size() + 3;
   std::u16string_view rest = stretch.substr(start_tag_length);
-  if (inner.empty())
-    return (rest.empty() && !starts_with_ignoring_case(following, end_tag)) || equal_ignoring_case(rest, end_tag);
+  if (inner.empty()) {
+    bool end_tag_follows = following.size() >= end_tag_length && is_end_tag(following.substr(0, end_tag_length), tag);
+    return (rest.empty() && !end_tag_follows) || is_end_tag(rest, tag);
+  }
   // The inner HTML is mostly a view of this very stretch: then there is nothing to compare.
-  return rest.size() == inner.size() + end_tag.size() && (rest.data() == inner.data() || rest.starts_with(inner)) &&
-         equal_ignoring_case(rest.substr(inner.size()), end_tag);
+  return rest.size() == inner.size() + end_tag_length && (rest.data() == inner.data() || rest.starts_with(inner)) &&
+         is_end_tag(rest.substr(inner.size()), tag);
 }
 
 // Elements written without an end tag.
