@@ -162,7 +162,8 @@ class Layout {
       clear_boxes(node);
       return;
     }
-    if (style_property(*node, u"position") == u"absolute") {
+    // Only an inline style places an element; most elements have none to read.
+    if (node->attribute(u"style") != nullptr && style_property(*node, u"position") == u"absolute") {
       absolute(node, leading_number(style_property(*node, u"left"), 0),
                leading_number(style_property(*node, u"top"), 0), flow.width);
       return;
