@@ -197,15 +197,15 @@ bool image_comes_first(std::u16string_view html) {
   return false;
 }
 
-// Whether `stretch`, what the scan passed over for a child in its parent's inner HTML, is the
-// child's outer HTML: its start tag, its inner HTML and its end tag (or none, when no end tag
-// follows). Then the child need not write itself out once more.
 // Whether `text` is the end tag of `tag` ("</" tag ">"), whatever the case of its name.
 bool is_end_tag(std::u16string_view text, std::u16string_view tag) {
   return text.size() == tag.size() + 3 && text[0] == u'<' && text[1] == u'/' && text.back() == u'>' &&
          equal_ignoring_case(text.substr(2, tag.size()), tag);
 }
 
+// Whether `stretch`, what the scan passed over for a child in its parent's inner HTML, is the
+// child's outer HTML: its start tag, its inner HTML and its end tag (or none, when no end tag
+// follows). Then the child need not write itself out once more.
 bool is_whole_child(std::u16string_view stretch, std::u16string_view following, size_t start_tag_length,
                     std::u16string_view tag, std::u16string_view inner) {
   if (tag == u"!" || start_tag_length > stretch.size()) return false;
@@ -245,7 +245,8 @@ std::optional<std::u16string_view> inner_html_within(std::u16string_view html, s
   if (tag.empty() || tag == u"!" || tag.starts_with(u"/") || has_no_end_tag(tag) || after_tag > html.size())
     return std::nullopt;
   int open_tags = 1;
-  for (size_t at = find_char(html, u'<', after_tag); at != std::u16string_view::npos; at = find_char(html, u'<', at + 1)) {
+  for (size_t at = find_char(html, u'<', after_tag); at != std::u16string_view::npos;
+       at = find_char(html, u'<', at + 1)) {
     std::u16string_view name = html.substr(at + 1);
     bool closing = name.starts_with(u'/');
     if (closing) name.remove_prefix(1);
@@ -543,7 +544,8 @@ void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
   if (!is_blank_run(run) && !shows_nothing(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
     // A run without references is trimmed as it stands, without a copy first.
-    std::u16string text = find_char(run, u'&') == std::u16string::npos ? trim_text(run) : trim_text(with_markup_characters(run));
+    std::u16string text =
+        find_char(run, u'&') == std::u16string::npos ? trim_text(run) : trim_text(with_markup_characters(run));
     append(walked, RECORD_TEXT, std::move(text)).childCount = walked.childCount;
   }
   run.clear();

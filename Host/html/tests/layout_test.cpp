@@ -218,7 +218,8 @@ TEST(Layout, WhatStyleSheetsVisibilityAndTheHiddenAttributeHideHasNoBoxAndNoText
 TEST(Layout, InnerTextOfAnElementHoldingOneText) {
   Ref<IUnknown> document = document_from(
       "<body><p id=plain>One&amp;two&nbsp;three</p><p id=empty></p>"
-      "<div style=\"visibility:hidden\"><span id=under>Under</span><b id=again style=\"visibility:visible\">Again</b></div>"
+      "<div style=\"visibility:hidden\"><span id=under>Under</span>"
+      "<b id=again style=\"visibility:visible\">Again</b></div>"
       "<i id=own style=\"visibility:hidden\">Own</i><p id=none style=\"display:none\">None</p>"
       "<textarea id=area>Typed</textarea><p id=two>First<b>second</b></p></body>");
   struct {
