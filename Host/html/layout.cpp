@@ -63,6 +63,7 @@ void clear_boxes(Node* node) {
 
 // The fixed size of a replaced element or form control; false for other elements.
 bool fixed_size(const Node& node, LONG& width, LONG& height) {
+  if (node.tag.size() < 3) return false;  // no name below is shorter
   if (node.is(u"IMG")) {
     width = leading_number(node.attribute_or_empty(u"width"), default_image_size);
     height = leading_number(node.attribute_or_empty(u"height"), default_image_size);

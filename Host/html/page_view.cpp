@@ -40,6 +40,7 @@ bool is_list_box(const Node& select) {
 
 // The kind a drawn element has, or false for an element drawn through its contents only.
 bool piece_kind(const Node& node, HtmlPieceKind& kind) {
+  if (node.tag.size() < 2) return false;  // no name below is shorter: a P, an A, a B
   if (node.is(u"INPUT")) {
     std::u16string type = input_type(node);
     if (type == u"hidden") return false;
