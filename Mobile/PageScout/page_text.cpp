@@ -60,18 +60,6 @@ std::u16string_view scheme_of(std::u16string_view url) {
 
 bool is_white_beyond_ascii(char16_t c) { return iswctype(c, _SPACE) != 0; }
 
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  }
-  return true;
-}
-
-bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
-}
-
 size_t find_char(std::u16string_view text, char16_t c, size_t from) {
   if (c > 0xFF) return text.find(c, from);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());

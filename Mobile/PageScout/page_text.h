@@ -23,8 +23,17 @@ inline bool same_text(std::u16string_view a, std::u16string_view b) {
 }
 // Comparisons ignoring the case of ASCII letters.
 inline char16_t ascii_upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
-bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix);
+// In line, as the page walk asks them of every tag it meets.
+inline bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  }
+  return true;
+}
+inline bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix) {
+  return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+}
 
 // Removes LF, CR and TAB, turns "&nbsp;" and "&#160;" into a blank and "&amp;" into "&", in that
 // order, so that "&amp;nbsp;" gives "&nbsp;".
