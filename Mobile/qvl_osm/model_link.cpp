@@ -6,6 +6,7 @@
 
 #include "repeated_batches.h"
 #include "thread_wrapper.h"
+#include "unchanged_paints.h"
 
 BOOL OSM_NT_running = FALSE;
 HANDLE nt_osm_thread_lock = nullptr;
@@ -172,6 +173,7 @@ bool osm_fetch_records() {
   limit_to_fetched(buffer);
   if (buffer->bytes == 0 || osm_struct == nullptr) return true;
   note_fetched_batch(buffer->records, buffer->bytes);
+  if (!fetched_batch_repeats()) watch_fetched_paint(buffer->records, buffer->bytes);
   osm_struct->records_pending = static_cast<uint16_t>(buffer->count);
   osm_struct->message_number = static_cast<uint16_t>(osm_struct->message_number + buffer->count);
   return true;

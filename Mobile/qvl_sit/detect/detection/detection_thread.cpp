@@ -27,6 +27,7 @@
 #include "qvl_mem.h"
 #include "reader_contract.h"
 #include "shape_detector.h"
+#include "unchanged_paints.h"
 #include "situation.h"
 #include "work_keys.h"
 #include "structure_stream.h"
@@ -46,6 +47,7 @@ DWORD thread_id = 0;
 bool no_fetch_buffer = false;   // the last pump found no model to pump (client mode)
 HANDLE thread_handle = nullptr;  // this thread's own handle, for its priority
 bool stop_requested = false;     // a sent WM_ENDSESSION: the loop ends after the message
+bool screen_marked = false;      // mark_screen_changed ran since the last detection
 
 bool stopping() { return links.library_stopping != nullptr && links.library_stopping() != 0; }
 
@@ -528,6 +530,7 @@ void detect(Situation** made, unsigned long* verdict) {
   }
   detect_unlock();
   if (display != nullptr) display->change_bits = 0;
+  screen_marked = false;
 }
 
 void after_detection(Situation* made, unsigned long verdict) {
@@ -556,6 +559,13 @@ void run_detection() {
   bool ran = reader_quit_flag == 0;
   detect(&made, &verdict);
   if (ran) after_detection(made, verdict);
+}
+
+// Paints that only drew what the model held leave no change to detect, unless a key waits for
+// the screen's answer (its detection is forced, as for any drawing after a key) or the screen
+// was marked changed by other means.
+void forget_unchanged_paints() {
+  osm_end_paint_chain(!screen_marked && !has_keys(cycle.confirmed_change) ? 1 : 0);
 }
 
 void debounce() {
@@ -600,6 +610,7 @@ bool reader_absent() { return reader_quit_flag != 0 || ReaderWnd == nullptr || r
 bool analyse_screen() {
   if (reader_quit_flag != 0) return true;
   if (Amalgamate_containers() == 0) return true;
+  forget_unchanged_paints();
   if (nt_osm_sleep) return false;
   if (current_hotkeys_mode == 7) {
     stop_debounce_timer();
@@ -635,6 +646,7 @@ int detection_stop_requested() { return stop_requested ? 1 : 0; }
 DWORD detection_thread_id() { return thread_id; }
 
 void mark_screen_changed(DWORD hook_bits) {
+  screen_marked = true;
   if (display != nullptr) display->change_bits |= 2;
   winhook_set_change(hook_bits);
 }
