@@ -272,14 +272,14 @@ void reset_record_counter() {
   pump.record_counter = 0;
   pump.read_offset = 0;
   forget_applied_batch();
-  paint_watch_lost();
+  forget_paint_watch();
 }
 
 void close_record_pump() {
   reset_pump_state();
   forget_learnt_channels();
   forget_applied_batch();
-  paint_watch_lost();
+  forget_paint_watch();
 }
 
 int osm_message_reached(uint16_t number) { return message_reached(number) ? 1 : 0; }

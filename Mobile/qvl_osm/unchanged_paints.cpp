@@ -265,6 +265,8 @@ void watch_fetched_paint(const uint8_t* records, size_t bytes) {
 
 void paint_watch_lost() { watch.unchanged = false; }
 
+void forget_paint_watch() { watch = PAINT_WATCH{}; }
+
 void paint_watch_quiet_point() {
   if (!watch.painting) return;
   watch.painting = false;

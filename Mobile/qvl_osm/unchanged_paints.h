@@ -23,6 +23,8 @@ void watch_fetched_paint(const uint8_t* records, size_t bytes);
 // Records were applied whose place the watch does not know (a repeat's owed records, a batch
 // that could not be read): the chain counts as changed.
 void paint_watch_lost();
+// The model started again or its pump was closed: no chain, no paint under way.
+void forget_paint_watch();
 // A quiet point: the paint under way, if watched, is compared with what the model held.
 void paint_watch_quiet_point();
 
