@@ -1,6 +1,5 @@
 #include "unchanged_paints.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include <atomic>
@@ -42,6 +41,39 @@ struct HELD_OBJECT {
   uint32_t colour;
 };
 
+bool before_in_order(const HELD_OBJECT& a, const HELD_OBJECT& b) {
+  if (a.list != b.list) return a.list < b.list;
+  if (a.top != b.top) return a.top < b.top;
+  if (a.left != b.left) return a.left < b.left;
+  if (a.bottom != b.bottom) return a.bottom < b.bottom;
+  if (a.right != b.right) return a.right < b.right;
+  return a.colour < b.colour;
+}
+
+// The objects in one order whatever the lists' order (an insertion sort: a paint's area meets
+// a few dozen objects at most).
+void sort_objects(HELD_OBJECT* objects, int count) {
+  for (int i = 1; i < count; ++i) {
+    HELD_OBJECT moving = objects[i];
+    int j = i;
+    for (; j > 0 && before_in_order(moving, objects[j - 1]); --j) objects[j] = objects[j - 1];
+    objects[j] = moving;
+  }
+}
+
+bool same_object(const HELD_OBJECT& a, const HELD_OBJECT& b) {
+  return a.list == b.list && a.left == b.left && a.top == b.top && a.right == b.right &&
+         a.bottom == b.bottom && a.colour == b.colour;
+}
+
+bool same_character(const HELD_CHARACTER& a, const HELD_CHARACTER& b) {
+  return a.anchor_x == b.anchor_x && a.row == b.row && a.advance == b.advance && a.left == b.left &&
+         a.code == b.code && a.drawn_code == b.drawn_code && a.font == b.font &&
+         a.points == b.points && a.style_bits == b.style_bits && a.weight == b.weight &&
+         a.height == b.height && a.ascent == b.ascent && a.colour == b.colour &&
+         a.background == b.background;
+}
+
 // What the model holds in and around an area; `known` is false when something there is not
 // compared (an object other than a solid, a caret region, more than there is room for).
 struct HELD_CONTENT {
@@ -74,24 +106,51 @@ bool holds(const RECT& outer, const RECT& inner) {
          inner.bottom <= outer.bottom;
 }
 
+// Grows `bounds` over `rect` (inline: every record of a watched batch adds one).
+void grow(RECT& bounds, const RECT& rect) {
+  if (rect.left < bounds.left) bounds.left = rect.left;
+  if (rect.top < bounds.top) bounds.top = rect.top;
+  if (rect.right > bounds.right) bounds.right = rect.right;
+  if (rect.bottom > bounds.bottom) bounds.bottom = rect.bottom;
+}
+
+// An empty or inverted rectangle draws nothing in the model and adds nothing.
 void add_rect(RECT& bounds, bool& any, const RECT& rect) {
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
   if (!any) bounds = rect;
-  else UnionRect(&bounds, &bounds, &rect);
+  else grow(bounds, rect);
   any = true;
 }
 
+// Where the surfaces of one batch lie: the last surface looked up is kept for the batch's next
+// records, which mostly name the same one (nothing is applied while the batch is read).
+struct BATCH_TARGETS {
+  DWORD surface = 0;
+  bool known = false;
+  bool on_display = false;
+  RECORD_TARGET target{};
+};
+
 // Where a surface lies on the display; false for one off the display.
-bool display_target(DWORD surface, RECORD_TARGET* target) {
-  return display != nullptr && find_record_target(surface, target) && target->container == display;
+bool display_target(BATCH_TARGETS& targets, DWORD surface, RECORD_TARGET* target) {
+  if (!targets.known || targets.surface != surface) {
+    targets.surface = surface;
+    targets.known = true;
+    targets.on_display = display != nullptr && find_record_target(surface, &targets.target) &&
+                         targets.target.container == display;
+  }
+  *target = targets.target;
+  return targets.on_display;
 }
 
 // The display rectangle a fill or text record draws in; false for one off the display.
-bool record_rect(int16_t type, const uint8_t* record, size_t length, RECT* rect) {
+bool record_rect(BATCH_TARGETS& targets, int16_t type, const uint8_t* record, size_t length,
+                 RECT* rect) {
   if (type == OSM_MSG_FILL && length >= sizeof(OSM_FILL_MSG)) {
     OSM_FILL_MSG fill;
     memcpy(&fill, record, sizeof fill);
     RECORD_TARGET target;
-    if (!display_target(fill.destination, &target)) return false;
+    if (!display_target(targets, fill.destination, &target)) return false;
     *rect = RECT{fill.left + target.dx, fill.top + target.dy, fill.left + fill.width + target.dx,
                  fill.top + fill.height + target.dy};
     return true;
@@ -100,12 +159,12 @@ bool record_rect(int16_t type, const uint8_t* record, size_t length, RECT* rect)
     OSM_TEXT_MSG text;
     memcpy(&text, record, sizeof text);
     RECORD_TARGET target;
-    if (!display_target(text.destination, &target)) return false;
+    if (!display_target(targets, text.destination, &target)) return false;
     int top = text.baseline - text.ascent;
     *rect = RECT{text.clip_left + target.dx, top + target.dy, text.visible_right + target.dx,
                  top + text.height + 1 + target.dy};
     RECT row{rect->left, text.baseline + target.dy, rect->right, text.baseline + target.dy + 1};
-    UnionRect(rect, rect, &row);
+    grow(*rect, row);
     return true;
   }
   return false;
@@ -113,6 +172,7 @@ bool record_rect(int16_t type, const uint8_t* record, size_t length, RECT* rect)
 
 // The bounds of a batch made only of fills and texts on the display; false for any other.
 bool batch_area(const uint8_t* records, size_t bytes, RECT* bounds) {
+  BATCH_TARGETS targets;
   bool any = false;
   for (size_t offset = 0; offset < bytes;) {
     size_t length = osm_message_length(records + offset, bytes - offset);
@@ -121,7 +181,7 @@ bool batch_area(const uint8_t* records, size_t bytes, RECT* bounds) {
     memcpy(&type, records + offset, sizeof type);
     if (type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES) {
       RECT rect;
-      if (!record_rect(type, records + offset, length, &rect)) return false;
+      if (!record_rect(targets, type, records + offset, length, &rect)) return false;
       add_rect(*bounds, any, rect);
     }
     offset += length;
@@ -172,8 +232,7 @@ bool characters_as_held(const HELD_CONTENT& held, const RECT& area) {
   int next = 0;
   bool same = each_character(area, [&held, &next](const Character* c) {
     if (next == held.character_count) return false;
-    HELD_CHARACTER now = held_character(c);
-    return memcmp(&now, &held.characters[next++], sizeof now) == 0;
+    return same_character(held_character(c), held.characters[next++]);
   });
   return same && next == held.character_count;
 }
@@ -192,7 +251,6 @@ void hold_objects(HELD_CONTENT& held, const ObjectList& list, int which, const R
   }
 }
 
-int object_order(const void* a, const void* b) { return memcmp(a, b, sizeof(HELD_OBJECT)); }
 
 bool caret_meets(const RECT& area) {
   for (const crsr_rgn* caret = display->carets; caret != nullptr; caret = caret->next)
@@ -204,7 +262,7 @@ void hold_objects(HELD_CONTENT& held, const RECT& area) {
   held.object_count = 0;
   hold_objects(held, display->objects, 0, area);
   hold_objects(held, display->overlay, 1, area);
-  qsort(held.objects, held.object_count, sizeof(HELD_OBJECT), object_order);
+  sort_objects(held.objects, held.object_count);
 }
 
 void hold(HELD_CONTENT& held, const RECT& area) {
@@ -220,8 +278,10 @@ bool still_held(const HELD_CONTENT& held, const RECT& area) {
   if (!held.known || caret_meets(area) || !characters_as_held(held, area)) return false;
   after.known = true;
   hold_objects(after, area);
-  return after.known && after.object_count == held.object_count &&
-         memcmp(after.objects, held.objects, held.object_count * sizeof(HELD_OBJECT)) == 0;
+  if (!after.known || after.object_count != held.object_count) return false;
+  for (int i = 0; i < held.object_count; ++i)
+    if (!same_object(after.objects[i], held.objects[i])) return false;
+  return true;
 }
 
 // Merges the pending fills and joins the display's changed lists, gathering their change bits
