@@ -335,6 +335,10 @@ void paint_watch_quiet_point() {
   if (!still_held(before, watch.area)) watch.unchanged = false;
 }
 
+int osm_paint_chain_unchanged(void) {
+  return watch.chain && watch.unchanged && !watch.painting && display != nullptr ? 1 : 0;
+}
+
 int osm_end_paint_chain(int forget) {
   bool unchanged = watch.chain && watch.unchanged && !watch.painting && display != nullptr;
   watch.chain = false;

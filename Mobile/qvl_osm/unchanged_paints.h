@@ -32,5 +32,8 @@ void paint_watch_quiet_point();
 // it drew what the model already held; with `forget` set, the damage and change bits those
 // paints made are then cleared. 0 without a chain, or when any paint of it changed something.
 EXTERN_C int osm_end_paint_chain(int forget);
+// 1 when a chain is under watch and every paint of it so far drew what the model held (the
+// detection thread asks before it weighs whether to forget them).
+EXTERN_C int osm_paint_chain_unchanged(void);
 // Chains whose damage osm_end_paint_chain cleared, since the library loaded.
 EXTERN_C DWORD osm_unchanged_paints_forgotten(void);

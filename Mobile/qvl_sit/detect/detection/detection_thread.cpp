@@ -48,6 +48,10 @@ bool no_fetch_buffer = false;   // the last pump found no model to pump (client 
 HANDLE thread_handle = nullptr;  // this thread's own handle, for its priority
 bool stop_requested = false;     // a sent WM_ENDSESSION: the loop ends after the message
 bool screen_marked = false;      // mark_screen_changed ran since the last detection
+// A key's detection handed over a new situation, and no other detection did since: the tick
+// it ran at.
+bool key_answered = false;
+DWORD key_answered_tick = 0;
 
 bool stopping() { return links.library_stopping != nullptr && links.library_stopping() != 0; }
 
@@ -527,6 +531,10 @@ void detect(Situation** made, unsigned long* verdict) {
     int force = has_keys(cycle.confirmed_change) || refreshed || cycle.reader_change_pending != 0;
     auto step = links.detection_step != nullptr ? links.detection_step : detect_situation;
     *verdict = step(force ? 1 : 0, made);
+    if (*verdict == VERDICT_NEW) {
+      key_answered = has_keys(cycle.confirmed_change);
+      key_answered_tick = GetTickCount();
+    }
   }
   detect_unlock();
   if (display != nullptr) display->change_bits = 0;
@@ -561,11 +569,42 @@ void run_detection() {
   if (ran) after_detection(made, verdict);
 }
 
-// Paints that only drew what the model held leave no change to detect, unless a key waits for
-// the screen's answer (its detection is forced, as for any drawing after a key) or the screen
-// was marked changed by other means.
+// The foreground window and its focus are still those the newest situation was detected with,
+// and its program's agent, if it has one, is listed with no other agent announcing itself:
+// a detection would read no other windows or control states than the last one did.
+bool nothing_else_to_detect() {
+  detect_lock();
+  const Situation* newest = last_situation();
+  HWND foreground = newest != nullptr ? newest->hook.foreground : nullptr;
+  HWND focus = newest != nullptr ? newest->hook.focus : nullptr;
+  detect_unlock();
+  GET_FOREGROUND_INFO info{};
+  if (foreground == nullptr || GetForegroundWindow() != foreground || !GetForegroundInfo(&info) ||
+      info.hwndFocus != focus)
+    return false;
+  MSG announced;
+  if (PeekMessageW(&announced, nullptr, WM_HOOK_UP, WM_HOOK_UP, PM_NOREMOVE)) return false;
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(foreground, &process_id);
+  return links.agent_awaited == nullptr || links.agent_awaited(process_id) == 0;
+}
+
+// Paints that only drew what the model held leave no change to detect when they come in the
+// wake of a key whose detection already handed over the screen's answer, within the settle
+// time after it (a program repainting what the key's answer shows). Elsewhere such a repaint
+// is what brings the detection to see what changed outside the model (a program's control
+// states its agent reads, a window's whole text), and it is detected as before; so it is while
+// a key waits, when the screen was marked changed by other means, or when the foreground, its
+// focus or its agent changed.
 void forget_unchanged_paints() {
-  osm_end_paint_chain(!screen_marked && !has_keys(cycle.confirmed_change) ? 1 : 0);
+  if (osm_paint_chain_unchanged() == 0) {
+    osm_end_paint_chain(0);
+    return;
+  }
+  bool in_key_wake = key_answered && GetTickCount() - key_answered_tick <= DEBOUNCE_MS;
+  bool forget = in_key_wake && !screen_marked && !has_keys(cycle.confirmed_change) &&
+                nothing_else_to_detect();
+  osm_end_paint_chain(forget ? 1 : 0);
 }
 
 void debounce() {
