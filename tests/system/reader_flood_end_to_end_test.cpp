@@ -18,6 +18,7 @@
 #include "call_trace_reading.h"
 #include "model_records.h"
 #include "reader_live_blocks.h"
+#include "reader_process_call.h"
 #include "reader_on_the_phone.h"
 
 namespace {
@@ -169,6 +170,43 @@ TEST_F(FloodOnThePhone, ARowRenamedInTheFloodingListIsSaidAndEachMoveOnce) {
   EXPECT_EQ(readers_lines(spoken()), phone_test::list_row_said("Ben Carver", 2, 10));
   EXPECT_EQ(after("key up"), phone_test::list_row_said("Anna Berger", 1, 10));
   EXPECT_EQ(after("key down"), phone_test::list_row_said("Ben Carver", 2, 10));
+}
+
+// Runs in the reader's process: how many chains of unchanged repaints the model forgot, ~0 when
+// its export is missing.
+DWORD forgotten_in_reader_process(PVOID, PVOID, PVOID, PVOID) {
+  auto count = reinterpret_cast<DWORD (*)()>(reinterpret_cast<void*>(
+      GetProcAddressA(GetModuleHandleW(u"qvl_osm.dll"), "osm_unchanged_paints_forgotten")));
+  return count != nullptr ? count() : ~0u;
+}
+
+DWORD forgotten_repaints() {
+  HANDLE reader = phone_test::open_reader_process();
+  if (reader == nullptr) return ~0u;
+  DWORD forgotten = phone_test::call_in(reader, forgotten_in_reader_process, nullptr);
+  CloseHandle(reader);
+  return forgotten;
+}
+
+// The flood's repaints in the wake of a move are forgotten once the move is answered; a repaint
+// of the same rows long after it, with no key, still goes to the detection (such a repaint is
+// what shows it a change outside the model), though nothing is said of it.
+TEST_F(FloodOnThePhone, OnlyRepaintsInTheWakeOfAMoveAreForgotten) {
+  ASSERT_TRUE(holds(after("start \\Program Files\\Contacts\\contacts.exe flood"), "Anna Berger"));
+  const DWORD before = forgotten_repaints();
+  ASSERT_NE(~0u, before);
+  ASSERT_EQ(after("key down"), phone_test::list_row_said("Ben Carter", 2, 10));
+  const DWORD after_move = forgotten_repaints();
+  EXPECT_GE(after_move - before, 1u) << "the flood's repaints after the move";
+  HWND list = contacts_list();
+  ASSERT_NE(nullptr, list);
+  Sleep(1000);
+  // Two rows of the list repainted: not the flood's last paint again byte for byte (that would
+  // only be counted), but the same names in the same places.
+  RECT rows{0, 2 * 22, 100, 4 * 22};
+  InvalidateRect(list, &rows, FALSE);
+  EXPECT_EQ(readers_lines(spoken()), std::vector<std::string>{});
+  EXPECT_EQ(forgotten_repaints(), after_move) << "the repaint with no key in its wake";
 }
 
 }  // namespace
