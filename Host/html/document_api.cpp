@@ -77,7 +77,6 @@ struct MemberFailure {
 
 std::mutex failures_lock;
 std::vector<MemberFailure> failures;
-std::atomic<bool> any_failures{false};
 
 void fault_now() {
   static void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -102,13 +101,13 @@ bool is_within(const Node* node, const Node* ancestor) {
 void fail_html_member(const char* interface_name, const char* member, HtmlMemberFailure how, HRESULT error) {
   std::lock_guard<std::mutex> lock(failures_lock);
   failures.push_back({interface_name, member, how, error});
-  any_failures = true;
+  any_member_failures = true;
 }
 
 void clear_html_member_failures() {
   std::lock_guard<std::mutex> lock(failures_lock);
   failures.clear();
-  any_failures = false;
+  any_member_failures = false;
 }
 
 bool remove_html_element(IUnknown* element) {
@@ -141,8 +140,10 @@ bool move_html_element(IUnknown* element, IUnknown* new_parent, LONG index) {
 
 namespace html {
 
+std::atomic<bool> any_member_failures{false};
+
 HRESULT member_failure(const char* interface_name, const char* member) {
-  if (!any_failures) return S_OK;
+  if (!any_member_failures) return S_OK;
   const MemberFailure* found = nullptr;
   MemberFailure chosen;
   {

@@ -147,7 +147,11 @@ bool keeps_white_space(const std::u16string& tag) {
   return tag == u"PRE"sv || tag == u"TEXTAREA"sv || tag == u"SCRIPT"sv || tag == u"STYLE"sv;
 }
 
-bool is_frame_element(const Node& node) { return node.is(u"IFRAME") || node.is(u"FRAME"); }
+// Asked of every element by the layout, the view and the collections: the name's length first.
+bool is_frame_element(const Node& node) {
+  size_t length = node.tag.size();
+  return (length == 5 || length == 6) && (node.is(u"IFRAME") || node.is(u"FRAME"));
+}
 
 std::vector<Node*> element_children(const Node& node) {
   std::vector<Node*> out;

@@ -2,6 +2,8 @@
 // the object of a node, and the way back from any interface of ours to its node and core.
 #pragma once
 
+#include <atomic>
+
 #include "html/dom_tree.h"
 
 namespace host::html {
@@ -27,6 +29,8 @@ DocumentCore* core_behind(IUnknown* object);
 
 // Test switch: an error to answer for that member now, or 0 (may raise a fault instead).
 HRESULT member_failure(const char* interface_name, const char* member);
+// Whether any member is made to fail: every member asks, so that it is told in line.
+extern std::atomic<bool> any_member_failures;
 
 // A collection's items are taken when it is asked; the tree may change between calls.
 enum class CollectionKind { children, all, tags, options, rows };

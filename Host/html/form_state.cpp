@@ -78,6 +78,9 @@ std::vector<Node*> select_options(Node* select) {
 std::u16string option_text(const Node& option) { return inner_text(option); }
 
 void initialise_form_state(Node* node) {
+  // Only an INPUT, a SELECT or a TEXTAREA has form state: told by the name's length first.
+  size_t length = node->tag.size();
+  if (node->kind != NodeKind::element || length < 5 || length > 8) return;
   if (node->is(u"INPUT")) {
     node->value = node->attribute_or_empty(u"value");
     node->checked = node->attribute(u"checked") != nullptr;

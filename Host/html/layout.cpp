@@ -49,6 +49,7 @@ bool is_hidden(const Node& node) {
   if (node.kind == NodeKind::comment || is_display_none(node)) return true;
   static constexpr std::u16string_view tags[] = {u"HEAD", u"SCRIPT", u"STYLE", u"TITLE", u"META", u"LINK",
                                                  u"BASE", u"OPTION", u"OPTGROUP", u"PARAM", u"AREA", u"MAP"};
+  if (node.tag.size() < 3) return false;  // none of them has a shorter name
   for (std::u16string_view tag : tags)
     if (node.tag == tag) return true;
   return node.is(u"INPUT") && input_type(node) == u"hidden";
@@ -62,6 +63,7 @@ void clear_boxes(Node* node) {
 
 // The fixed size of a replaced element or form control; false for other elements.
 bool fixed_size(const Node& node, LONG& width, LONG& height) {
+  if (node.tag.size() < 3) return false;  // no name below is shorter
   if (node.is(u"IMG")) {
     width = leading_number(node.attribute_or_empty(u"width"), default_image_size);
     height = leading_number(node.attribute_or_empty(u"height"), default_image_size);
@@ -161,7 +163,8 @@ class Layout {
       clear_boxes(node);
       return;
     }
-    if (style_property(*node, u"position") == u"absolute") {
+    // Only an inline style places an element; most elements have none to read.
+    if (node->attribute(u"style") != nullptr && style_property(*node, u"position") == u"absolute") {
       absolute(node, leading_number(style_property(*node, u"left"), 0),
                leading_number(style_property(*node, u"top"), 0), flow.width);
       return;
@@ -237,14 +240,16 @@ class Layout {
     extend_open_inlines(node->box);
   }
 
+  // The words between blanks, each measured on the way to its end.
   void flowing_text(const std::u16string& text, Flow& flow) {
     size_t at = 0;
     while (at < text.size()) {
-      size_t end = text.find(u' ', at);
-      if (end == std::u16string::npos) end = text.size();
+      size_t end = at;
+      LONG width = 0;
+      for (; end < text.size() && text[end] != u' '; ++end) width += font_.advance(text[end]);
       std::u16string_view word(text.data() + at, end - at);
       bool space_follows = end < text.size();
-      if (!word.empty()) text_piece(word, flow);
+      if (!word.empty()) measured_piece(word, width, flow);
       if (space_follows && flow.line_open) flow.x += space_width_;
       at = end + 1;
     }
@@ -263,8 +268,9 @@ class Layout {
     }
   }
 
-  void text_piece(std::u16string_view word, Flow& flow) {
-    LONG width = text_width(font_, word);
+  void text_piece(std::u16string_view word, Flow& flow) { measured_piece(word, text_width(font_, word), flow); }
+
+  void measured_piece(std::u16string_view word, LONG width, Flow& flow) {
     if (!flow.line_open) open_line(flow);
     if (!under_pre_ && flow.x + width > flow.left + flow.width && flow.x > flow.left) {
       close_line(flow);

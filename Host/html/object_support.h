@@ -14,9 +14,10 @@ namespace host::html {
 
 // Every member starts with this: the test mode's failure for (interface, member), if any,
 // before any lock is taken.
-#define HTML_MEMBER(interface_name, member)                                  \
-  do {                                                                       \
-    if (HRESULT failure = member_failure(interface_name, member)) return failure; \
+#define HTML_MEMBER(interface_name, member)                                                 \
+  do {                                                                                      \
+    if (any_member_failures)                                                                \
+      if (HRESULT failure = member_failure(interface_name, member)) return failure;         \
   } while (0)
 
 // The IDispatch members that need no type information (the host's COM base).

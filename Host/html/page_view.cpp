@@ -40,6 +40,7 @@ bool is_list_box(const Node& select) {
 
 // The kind a drawn element has, or false for an element drawn through its contents only.
 bool piece_kind(const Node& node, HtmlPieceKind& kind) {
+  if (node.tag.size() < 2) return false;  // no name below is shorter: a P, an A, a B
   if (node.is(u"INPUT")) {
     std::u16string type = input_type(node);
     if (type == u"hidden") return false;
@@ -136,10 +137,11 @@ struct html::PieceIndex {
 
 namespace {
 
-constexpr LONG band_height = 256;
+constexpr int band_shift = 8;  // bands of 256 rows
 constexpr LONG tall_bands = 64;
 
-LONG band_of(LONG y) { return y >= 0 ? y / band_height : -((-y + band_height - 1) / band_height); }
+// The band of a row, rounded down also above the page (an arithmetic shift).
+LONG band_of(LONG y) { return y >> band_shift; }
 
 // The entries under `node` in document order: an element drawn as a piece stands for its
 // contents (options, a text area's text); a text node for its words, which the layout made in
@@ -359,19 +361,25 @@ bool set_html_view_observer(IUnknown* document, std::function<void()> observer) 
 
 namespace {
 
-void collect_frames(DocumentCore* core, std::vector<IUnknown*>& out) {
-  if (core->root() == nullptr) return;
-  std::vector<Node*> all;
-  collect_descendants(core->root(), true, all);
-  for (Node* node : all) {
-    if (!is_frame_element(*node)) continue;
+void collect_frames(DocumentCore* core, std::vector<IUnknown*>& out);
+
+// The frames' documents at and under `node` in document order, each followed by its own frames'.
+void collect_frames_at(Node* node, std::vector<IUnknown*>& out) {
+  if (node->kind != NodeKind::element) return;
+  if (is_frame_element(*node)) {
     DocumentCore* frame = frame_document(node);
-    if (frame == nullptr || frame->document_object == nullptr) continue;
-    frame->document_object->AddRef();
-    out.push_back(frame->document_object);
-    CoreLock lock(frame->lock());
-    collect_frames(frame, out);
+    if (frame != nullptr && frame->document_object != nullptr) {
+      frame->document_object->AddRef();
+      out.push_back(frame->document_object);
+      CoreLock lock(frame->lock());
+      collect_frames(frame, out);
+    }
   }
+  for (Node* child : node->children) collect_frames_at(child, out);
+}
+
+void collect_frames(DocumentCore* core, std::vector<IUnknown*>& out) {
+  if (core->root() != nullptr) collect_frames_at(core->root(), out);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Inner and outer HTML and inner text of a node, by the rules of host/html_documents.h.
 #include "html/dom_tree.h"
 
+#include <cstring>
+
 namespace host::html {
 namespace {
 
@@ -16,8 +18,34 @@ std::u16string_view entity_of(char16_t c, bool in_attribute) {
   }
 }
 
+// Whether the text holds `c` (a Latin-1 character): its low byte searched with memchr over the
+// text's bytes, at an even place with a zero byte after it (little-endian).
+bool holds_char(std::u16string_view text, char16_t c) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size() * sizeof(char16_t);
+  for (size_t at = 0; at < size;) {
+    const void* found = std::memchr(bytes + at, static_cast<unsigned char>(c), size - at);
+    if (found == nullptr) return false;
+    size_t place = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
+    if (place % sizeof(char16_t) == 0 && text[place / sizeof(char16_t)] == c) return true;
+    at = place + 1;
+  }
+  return false;
+}
+
+// Whether any character of the text is written as an entity: most texts have none, and are
+// then copied whole without a look at each character.
+bool needs_entities(std::u16string_view text, bool in_attribute) {
+  return holds_char(text, u'&') || holds_char(text, u'<') || holds_char(text, u'>') || holds_char(text, 0x00A0) ||
+         (in_attribute && holds_char(text, u'"'));
+}
+
 // Runs of characters that stand for themselves are copied whole.
 void append_escaped(std::u16string& out, std::u16string_view text, bool in_attribute) {
+  if (!needs_entities(text, in_attribute)) {
+    out.append(text);
+    return;
+  }
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] > u'>' && text[i] != 0x00A0) continue;  // above every character written as an entity

@@ -21,8 +21,24 @@ HRESULT inner_html_member(const char* interface_name, Node* node, BSTR* p) {
   return text_member(interface_name, "get_innerHTML", node, inner_html, p);
 }
 
+namespace {
+
+// The text of an element whose one child is a text shown: its inner text as it stands, answered
+// without a copy between (a paragraph's, a link's, a heading's).
+const std::u16string* single_shown_text(const Node& node) {
+  if (node.kind != NodeKind::element || node.children.size() != 1 || node.children[0]->kind != NodeKind::text ||
+      node.is(u"TEXTAREA") || is_visibility_hidden(node))
+    return nullptr;
+  return &node.children[0]->text;
+}
+
+}  // namespace
+
 HRESULT inner_text_member(const char* interface_name, Node* node, BSTR* p) {
-  return text_member(interface_name, "get_innerText", node, inner_text, p);
+  HTML_MEMBER(interface_name, "get_innerText");
+  CoreLock lock(node->document->lock());
+  if (const std::u16string* text = single_shown_text(*node)) return string_answer(*text, p);
+  return string_answer(inner_text(*node), p);
 }
 
 HRESULT attribute_member(const char* interface_name, const char* member, Node* node, const char16_t* name,

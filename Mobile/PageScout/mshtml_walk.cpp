@@ -29,18 +29,25 @@ bool is_text_tag(int id) {
 
 // Elements that hold text of the page as a paragraph does, though the table has no text tag for
 // them (or no row at all): their texts are text records, read by Down.
-bool is_text_container(std::u16string_view tag_name) {
-  static const char16_t* const names[] = {
-      u"ABBR", u"ACRONYM", u"ADDRESS", u"ARTICLE", u"ASIDE", u"BIG", u"BLOCKQUOTE", u"BODY", u"CAPTION",
-      u"CENTER", u"CITE", u"CODE", u"DD", u"DEL", u"DETAILS", u"DFN", u"DT", u"FIGCAPTION", u"FIGURE",
-      u"FONT", u"FOOTER", u"HEADER", u"INS", u"KBD", u"LEGEND", u"MAIN", u"MARK", u"NAV", u"PRE", u"Q", u"S",
-      u"SAMP", u"SECTION", u"STRIKE", u"SUB", u"SUMMARY", u"SUP", u"TIME", u"TT", u"U", u"VAR"};
-  if (tag_name.empty()) return false;
-  char16_t first = ascii_upper(tag_name[0]);
-  for (const char16_t* name : names)
-    if (name[0] == first && equal_ignoring_case(tag_name, name)) return true;
-  return false;
+// Whether a tag name is one of `names` (capitals, in order), whatever its case: a search in the
+// list rather than a look at each name, as every element asks.
+template <size_t N>
+bool is_listed_name(std::u16string_view tag_name, const std::u16string_view (&names)[N]) {
+  constexpr size_t longest = 16;
+  if (tag_name.empty() || tag_name.size() > longest) return false;
+  char16_t capitals[longest];
+  for (size_t i = 0; i < tag_name.size(); ++i) capitals[i] = ascii_upper(tag_name[i]);
+  return std::binary_search(std::begin(names), std::end(names), std::u16string_view(capitals, tag_name.size()));
 }
+
+constexpr std::u16string_view text_container_names[] = {
+    u"ABBR", u"ACRONYM", u"ADDRESS", u"ARTICLE", u"ASIDE", u"BIG", u"BLOCKQUOTE", u"BODY", u"CAPTION",
+    u"CENTER", u"CITE", u"CODE", u"DD", u"DEL", u"DETAILS", u"DFN", u"DT", u"FIGCAPTION", u"FIGURE",
+    u"FONT", u"FOOTER", u"HEADER", u"INS", u"KBD", u"LEGEND", u"MAIN", u"MARK", u"NAV", u"PRE", u"Q", u"S",
+    u"SAMP", u"SECTION", u"STRIKE", u"SUB", u"SUMMARY", u"SUP", u"TIME", u"TT", u"U", u"VAR"};
+static_assert(std::is_sorted(std::begin(text_container_names), std::end(text_container_names)));
+
+bool is_text_container(std::u16string_view tag_name) { return is_listed_name(tag_name, text_container_names); }
 
 constexpr int TAG_NOSCRIPT = 59;
 constexpr int TAG_STYLE = 76;
@@ -58,7 +65,7 @@ bool is_visible(const std::optional<RECT>& rect) {
 
 // Whether inner HTML holds a start tag of one of the names (capitals, as the browser writes them).
 bool holds_tag(std::u16string_view html, std::initializer_list<std::u16string_view> names) {
-  for (size_t open = html.find(u'<'); open != std::u16string_view::npos; open = html.find(u'<', open + 1)) {
+  for (size_t open = find_char(html, u'<'); open != std::u16string_view::npos; open = find_char(html, u'<', open + 1)) {
     size_t end = open + 1;
     while (end < html.size() && html[end] != u'>' && html[end] != u'/' && !is_white(html[end])) ++end;
     std::u16string_view name = html.substr(open + 1, end - open - 1);
@@ -101,7 +108,7 @@ bool is_aria_hidden(IHTMLElement* element) {
 // leaf: a "<" there opens a tag or a comment, while a "<" of a text is written "&lt;". A script's
 // or style's own text is written as it stands.
 bool holds_markup(std::u16string_view html, std::u16string_view tag) {
-  return html.find(u'<') != std::u16string_view::npos && !equal_ignoring_case(tag, u"SCRIPT") &&
+  return find_char(html, u'<') != std::u16string_view::npos && !equal_ignoring_case(tag, u"SCRIPT") &&
          !equal_ignoring_case(tag, u"STYLE");
 }
 
@@ -190,32 +197,36 @@ bool image_comes_first(std::u16string_view html) {
   return false;
 }
 
+// Whether `text` is the end tag of `tag` ("</" tag ">"), whatever the case of its name.
+bool is_end_tag(std::u16string_view text, std::u16string_view tag) {
+  return text.size() == tag.size() + 3 && text[0] == u'<' && text[1] == u'/' && text.back() == u'>' &&
+         equal_ignoring_case(text.substr(2, tag.size()), tag);
+}
+
 // Whether `stretch`, what the scan passed over for a child in its parent's inner HTML, is the
 // child's outer HTML: its start tag, its inner HTML and its end tag (or none, when no end tag
 // follows). Then the child need not write itself out once more.
 bool is_whole_child(std::u16string_view stretch, std::u16string_view following, size_t start_tag_length,
                     std::u16string_view tag, std::u16string_view inner) {
   if (tag == u"!" || start_tag_length > stretch.size()) return false;
-  std::u16string end_tag = u"</" + std::u16string(tag) + u">";
+  const size_t end_tag_length = tag.size() + 3;
   std::u16string_view rest = stretch.substr(start_tag_length);
-  if (inner.empty())
-    return (rest.empty() && !starts_with_ignoring_case(following, end_tag)) || equal_ignoring_case(rest, end_tag);
+  if (inner.empty()) {
+    bool end_tag_follows = following.size() >= end_tag_length && is_end_tag(following.substr(0, end_tag_length), tag);
+    return (rest.empty() && !end_tag_follows) || is_end_tag(rest, tag);
+  }
   // The inner HTML is mostly a view of this very stretch: then there is nothing to compare.
-  return rest.size() == inner.size() + end_tag.size() && (rest.data() == inner.data() || rest.starts_with(inner)) &&
-         equal_ignoring_case(rest.substr(inner.size()), end_tag);
+  return rest.size() == inner.size() + end_tag_length && (rest.data() == inner.data() || rest.starts_with(inner)) &&
+         is_end_tag(rest.substr(inner.size()), tag);
 }
 
 // Elements written without an end tag.
-bool has_no_end_tag(std::u16string_view tag) {
-  static const char16_t* const names[] = {u"AREA", u"BASE", u"BASEFONT", u"BGSOUND", u"BR", u"COL", u"EMBED",
-                                          u"FRAME", u"HR", u"IMG", u"INPUT", u"ISINDEX", u"KEYGEN", u"LI",
-                                          u"LINK", u"META", u"PARAM", u"SOURCE", u"TRACK", u"WBR"};
-  if (tag.empty()) return false;
-  char16_t first = ascii_upper(tag[0]);
-  for (const char16_t* name : names)
-    if (name[0] == first && equal_ignoring_case(tag, name)) return true;
-  return false;
-}
+constexpr std::u16string_view no_end_tag_names[] = {
+    u"AREA", u"BASE", u"BASEFONT", u"BGSOUND", u"BR",   u"COL",  u"EMBED", u"FRAME",  u"HR",    u"IMG",
+    u"INPUT", u"ISINDEX", u"KEYGEN", u"LI",   u"LINK", u"META", u"PARAM", u"SOURCE", u"TRACK", u"WBR"};
+static_assert(std::is_sorted(std::begin(no_end_tag_names), std::end(no_end_tag_names)));
+
+bool has_no_end_tag(std::u16string_view tag) { return is_listed_name(tag, no_end_tag_names); }
 
 // Whether `html` starts with the tag name `name` (after "<" or "</").
 bool starts_with_tag_name(std::u16string_view html, std::u16string_view name) {
@@ -234,7 +245,8 @@ std::optional<std::u16string_view> inner_html_within(std::u16string_view html, s
   if (tag.empty() || tag == u"!" || tag.starts_with(u"/") || has_no_end_tag(tag) || after_tag > html.size())
     return std::nullopt;
   int open_tags = 1;
-  for (size_t at = html.find(u'<', after_tag); at != std::u16string_view::npos; at = html.find(u'<', at + 1)) {
+  for (size_t at = find_char(html, u'<', after_tag); at != std::u16string_view::npos;
+       at = find_char(html, u'<', at + 1)) {
     std::u16string_view name = html.substr(at + 1);
     bool closing = name.starts_with(u'/');
     if (closing) name.remove_prefix(1);
@@ -294,7 +306,7 @@ class MshtmlWalk {
             std::u16string_view html, int depth);
   void scan(const WalkedElement& walked, IHTMLElementCollection* children, std::u16string_view html, int depth);
   void walk_child(IDispatch* item, std::u16string_view html, size_t open, size_t& position, int depth, bool& aligned);
-  void record_leaf(const WalkedElement& walked, const std::u16string& text);
+  void record_leaf(const WalkedElement& walked, std::u16string text);
   bool record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html);
   void record_control(const WalkedElement& walked);
   void record_formula(const WalkedElement& walked, const std::u16string& text);
@@ -357,7 +369,7 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
   walked.emptyAltImage = is_empty_alt_image(element, walked.id);
   // A leaf (its inner text its whole inner HTML) holds no element or comment: its children need
   // not be asked for.
-  bool leaf = !is_control_tag(walked.id) && !formula && !markup && text == html;
+  bool leaf = !is_control_tag(walked.id) && !formula && !markup && same_text(text, html);
   ComRef<IHTMLElementCollection> children;
   if (!leaf) {
     children = children_of(element);
@@ -372,14 +384,14 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
     return;
   }
   if (leaf) {
-    record_leaf(walked, text);
+    record_leaf(walked, std::move(text));
     return;
   }
   if (record_whole(walked, text, html)) return;
   scan(walked, children.get(), html, depth);
 }
 
-void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& text) {
+void MshtmlWalk::record_leaf(const WalkedElement& walked, std::u16string text) {
   bool text_element = is_text_tag(walked.id) || is_text_container(walked.tagName);
   // A META shows nothing, but one in the body declares a compatible page.
   bool visible = is_visible(walked.rect) || equal_ignoring_case(walked.tagName, u"META");
@@ -394,10 +406,12 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, const std::u16string& 
     return;
   }
   ElementRecord* record = nullptr;
+  // The text is the leaf's own: its no-break spaces become plain ones where they stand.
+  std::replace(text.begin(), text.end(), u'\u00a0', u' ');
   if (text_element) {
-    record = &append(walked, RECORD_TEXT, trim_text(with_plain_spaces(text)));
+    record = &append(walked, RECORD_TEXT, trim_text(text));
   } else {
-    record = &append(walked, RECORD_ELEMENT, with_plain_spaces(text));
+    record = &append(walked, RECORD_ELEMENT, std::move(text));
   }
   record->tagSource = walked.source;
   record->childCount = 0;
@@ -465,7 +479,7 @@ void MshtmlWalk::scan(const WalkedElement& walked, IHTMLElementCollection* child
   bool aligned = true;
   while (position < html.size()) {
     if (html[position] != u'<') {
-      size_t tag = std::min(html.find(u'<', position), html.size());
+      size_t tag = std::min(find_char(html, u'<', position), html.size());
       run.append(html.substr(position, tag - position));
       position = tag;
       continue;
@@ -529,7 +543,10 @@ void MshtmlWalk::walk_child(IDispatch* item, std::u16string_view html, size_t op
 void MshtmlWalk::flush(const WalkedElement& walked, std::u16string& run) {
   bool silent = is_silent_tag(walked.id) && !is_text_container(walked.tagName);
   if (!is_blank_run(run) && !shows_nothing(run) && !walked.emptyAltImage && !silent && is_visible(walked.rect)) {
-    append(walked, RECORD_TEXT, trim_text(with_markup_characters(run))).childCount = walked.childCount;
+    // A run without references is trimmed as it stands, without a copy first.
+    std::u16string text =
+        find_char(run, u'&') == std::u16string::npos ? trim_text(run) : trim_text(with_markup_characters(run));
+    append(walked, RECORD_TEXT, std::move(text)).childCount = walked.childCount;
   }
   run.clear();
 }

@@ -1,5 +1,7 @@
 #include "page_text.h"
 
+#include <cstring>
+
 #include <windows.h>
 
 #include <platform/crt_wide.h>
@@ -58,28 +60,28 @@ std::u16string_view scheme_of(std::u16string_view url) {
 
 bool is_white_beyond_ascii(char16_t c) { return iswctype(c, _SPACE) != 0; }
 
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+size_t find_char(std::u16string_view text, char16_t c, size_t from) {
+  if (c > 0xFF) return text.find(c, from);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size() * sizeof(char16_t);
+  // The character's low byte, where it stands at an even place with a zero byte after it (the
+  // texts are little-endian); any other byte found is part of another character.
+  for (size_t at = from * sizeof(char16_t); at < size;) {
+    const void* found = std::memchr(bytes + at, static_cast<unsigned char>(c), size - at);
+    if (found == nullptr) return std::u16string_view::npos;
+    size_t place = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
+    if (place % sizeof(char16_t) == 0 && text[place / sizeof(char16_t)] == c) return place / sizeof(char16_t);
+    at = place + 1;
   }
-  return true;
-}
-
-bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+  return std::u16string_view::npos;
 }
 
 std::u16string clean_text(std::u16string_view text) {
   std::u16string cleaned(text);
   // Each step runs only when its character occurs: most inner HTML needs none of them.
-  bool line_breaks = false, entities = false, tabs = false;
-  for (char16_t c : text) {
-    if (c > u'&') continue;  // above every character looked for
-    line_breaks |= c == u'\n' || c == u'\r';
-    entities |= c == u'&';
-    tabs |= c == u'\t';
-  }
+  constexpr size_t none = std::u16string_view::npos;
+  bool line_breaks = find_char(text, u'\n') != none || find_char(text, u'\r') != none;
+  bool entities = find_char(text, u'&') != none, tabs = find_char(text, u'\t') != none;
   if (line_breaks) {
     remove_all(cleaned, u'\n');
     remove_all(cleaned, u'\r');
@@ -106,8 +108,11 @@ std::u16string with_markup_characters(std::u16string_view text) {
 
 bool contains_ignoring_case(std::u16string_view text, std::u16string_view part) {
   if (part.size() > text.size()) return false;
+  if (part.empty()) return true;
+  char16_t first = ascii_upper(part[0]);
+  // The first letter is tested in line: most places differ there.
   for (size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (equal_ignoring_case(text.substr(at, part.size()), part)) return true;
+    if (ascii_upper(text[at]) == first && equal_ignoring_case(text.substr(at, part.size()), part)) return true;
   return false;
 }
 
@@ -170,6 +175,9 @@ bool is_blank_run(std::u16string_view run) {
 
 std::optional<std::u16string> source_attribute(std::u16string_view source, SourceAttribute attribute) {
   const AttributeNames& names = attribute_names[static_cast<int>(attribute)];
+  // A token can start with the name only where the name occurs: most sources lack most names.
+  if (source.find(names.small) == std::u16string_view::npos && source.find(names.capital) == std::u16string_view::npos)
+    return std::nullopt;
   bool in_value = false;
   size_t token_start = 0;
   bool in_token = false;
@@ -195,7 +203,7 @@ std::optional<std::u16string> source_attribute(std::u16string_view source, Sourc
   return std::nullopt;
 }
 
-std::u16string complete_href(const std::u16string& href, std::u16string_view document_url,
+std::u16string complete_href(std::u16string href, std::u16string_view document_url,
                              std::u16string_view domain) {
   if (href.starts_with(u"//")) return std::u16string(scheme_of(document_url)) + u":" + href;
   if (href.starts_with(u"/")) return std::u16string(scheme_of(document_url)) + u"://" + std::u16string(domain) + href;

@@ -2,6 +2,7 @@
 // run, and attributes read from an element's source text.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,27 @@ bool is_white_beyond_ascii(char16_t c);
 inline bool is_white(char16_t c) {
   return c < 0x80 ? c == u' ' || (c >= u'\t' && c <= u'\r') : is_white_beyond_ascii(c);
 }
+// The position of the first `c` (a Latin-1 character: markup's "<", ">", "&", a line break) at or
+// after `from`, or npos: the search runs over the text's bytes at the C runtime's speed, as the
+// page walk searches large inner HTML for markup.
+size_t find_char(std::u16string_view text, char16_t c, size_t from = 0);
+// Whether two texts are the same, compared as the runtime compares memory.
+inline bool same_text(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 // Comparisons ignoring the case of ASCII letters.
 inline char16_t ascii_upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
-bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix);
+// In line, as the page walk asks them of every tag it meets.
+inline bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  }
+  return true;
+}
+inline bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view prefix) {
+  return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+}
 
 // Removes LF, CR and TAB, turns "&nbsp;" and "&#160;" into a blank and "&amp;" into "&", in that
 // order, so that "&amp;nbsp;" gives "&nbsp;".
@@ -51,5 +69,5 @@ std::optional<std::u16string> source_attribute(std::u16string_view source, Sourc
 // An href as the reader follows it: one beginning with "//" gets the scheme of the document's
 // URL, one beginning with a single "/" the scheme and the document's domain ("http" when the
 // URL has no scheme); any other is kept.
-std::u16string complete_href(const std::u16string& href, std::u16string_view document_url,
+std::u16string complete_href(std::u16string href, std::u16string_view document_url,
                              std::u16string_view domain);

@@ -1,6 +1,7 @@
 #include "walk_common.h"
 
-#include <initializer_list>
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "element_lookups.h"
@@ -18,8 +19,8 @@ VARIANT index_variant(LONG index) {
 
 void read_source_attributes(ElementRecord& record, std::u16string_view source, const DocumentAddress& address) {
   if (record.tagId == TAG_A) {
-    record.href = complete_href(source_attribute(source, SourceAttribute::href).value_or(u""), address.url,
-                                address.domain);
+    std::optional<std::u16string> href = source_attribute(source, SourceAttribute::href);
+    record.href = href ? complete_href(std::move(*href), address.url, address.domain) : std::u16string();
     record.target = source_attribute(source, SourceAttribute::target).value_or(u"");
   } else if (record.tagId == TAG_IMG) {
     record.alt = source_attribute(source, SourceAttribute::alt).value_or(u"");
@@ -28,38 +29,50 @@ void read_source_attributes(ElementRecord& record, std::u16string_view source, c
 
 namespace {
 
-bool in_ranges(char16_t c, std::initializer_list<std::pair<char16_t, char16_t>> ranges) {
+using CharRange = std::pair<char16_t, char16_t>;
+
+template <size_t N>
+constexpr bool in_ranges(char16_t c, const CharRange (&ranges)[N]) {
   for (const auto& [low, high] : ranges)
     if (c >= low && c <= high) return true;
   return false;
 }
 
-bool is_separator_char(char16_t c) {
-  return in_ranges(c, {{u'!', u'/'},         {u':', u'@'},         {u'[', u'`'},         {u'{', u'~'},
-                       {0x00A1, 0x00A9},     {0x00AB, 0x00B1},     {0x00B4, 0x00B4},     {0x00B6, 0x00B8},
-                       {0x00BB, 0x00BB},     {0x00BF, 0x00BF},     {0x00D7, 0x00D7},     {0x00F7, 0x00F7},
-                       {0x2010, 0x2027},     {0x2030, 0x205E},     {0x2190, 0x23FF},     {0x2500, 0x27BF},
-                       {0x2E00, 0x2E7F},     {0x3001, 0x3003},     {0x3008, 0x3011},     {0x30FB, 0x30FB},
-                       {0xFF01, 0xFF0F},     {0xFF1A, 0xFF20},     {0xFF3B, 0xFF40},     {0xFF5B, 0xFF65}});
-}
+// Whether a character is in one of the ranges: the ASCII ones from a table made once, as most
+// texts are letters, which would else be tried against every range.
+template <size_t N>
+struct CharClass {
+  const CharRange (&ranges)[N];
+  std::array<bool, 128> ascii;
+  constexpr explicit CharClass(const CharRange (&r)[N]) : ranges(r), ascii{} {
+    for (char16_t c = 0; c < 128; ++c) ascii[c] = in_ranges(c, ranges);
+  }
+  constexpr bool operator()(char16_t c) const { return c < 128 ? ascii[c] : in_ranges(c, ranges); }
+};
 
-bool is_navigation_mark(char16_t c) {
-  return in_ranges(c, {{u'(', u')'},     {u'-', u'-'},     {u'/', u'/'},     {u'<', u'<'},     {u'>', u'>'},
-                       {u'[', u']'},     {u'{', u'}'},     {u'|', u'|'},     {u'~', u'~'},     {u':', u':'},
-                       {0x00A6, 0x00A6}, {0x00AB, 0x00AB}, {0x00B7, 0x00B7}, {0x00BB, 0x00BB}, {0x2010, 0x2015},
-                       {0x2022, 0x2023}, {0x2039, 0x203A}, {0x2190, 0x21FF}, {0x2219, 0x2219}, {0x2223, 0x2223},
-                       {0x22C5, 0x22C5}, {0x2500, 0x25FF}, {0x30FB, 0x30FB}, {0xFF5C, 0xFF5C}});
-}
+constexpr CharRange separator_ranges[] = {
+    {u'!', u'/'},     {u':', u'@'},     {u'[', u'`'},     {u'{', u'~'},     {0x00A1, 0x00A9}, {0x00AB, 0x00B1},
+    {0x00B4, 0x00B4}, {0x00B6, 0x00B8}, {0x00BB, 0x00BB}, {0x00BF, 0x00BF}, {0x00D7, 0x00D7}, {0x00F7, 0x00F7},
+    {0x2010, 0x2027}, {0x2030, 0x205E}, {0x2190, 0x23FF}, {0x2500, 0x27BF}, {0x2E00, 0x2E7F}, {0x3001, 0x3003},
+    {0x3008, 0x3011}, {0x30FB, 0x30FB}, {0xFF01, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFF65}};
+
+constexpr CharRange navigation_mark_ranges[] = {
+    {u'(', u')'},     {u'-', u'-'},     {u'/', u'/'},     {u'<', u'<'},     {u'>', u'>'},     {u'[', u']'},
+    {u'{', u'}'},     {u'|', u'|'},     {u'~', u'~'},     {u':', u':'},     {0x00A6, 0x00A6}, {0x00AB, 0x00AB},
+    {0x00B7, 0x00B7}, {0x00BB, 0x00BB}, {0x2010, 0x2015}, {0x2022, 0x2023}, {0x2039, 0x203A}, {0x2190, 0x21FF},
+    {0x2219, 0x2219}, {0x2223, 0x2223}, {0x22C5, 0x22C5}, {0x2500, 0x25FF}, {0x30FB, 0x30FB}, {0xFF5C, 0xFF5C}};
 
 // The marks that end or divide a sentence, in the Latin and the CJK forms.
-bool is_sentence_mark(char16_t c) {
-  return in_ranges(c, {{u'!', u'!'},     {u',', u',' },    {u'.', u'.'},     {u':', u';'},     {u'?', u'?'},
-                       {0x2026, 0x2026}, {0x3001, 0x3002}, {0xFF01, 0xFF01}, {0xFF0C, 0xFF0C}, {0xFF0E, 0xFF0E},
-                       {0xFF1A, 0xFF1B}, {0xFF1F, 0xFF1F}});
-}
+constexpr CharRange sentence_mark_ranges[] = {
+    {u'!', u'!'},     {u',', u','},     {u'.', u'.'},     {u':', u';'},     {u'?', u'?'},     {0x2026, 0x2026},
+    {0x3001, 0x3002}, {0xFF01, 0xFF01}, {0xFF0C, 0xFF0C}, {0xFF0E, 0xFF0E}, {0xFF1A, 0xFF1B}, {0xFF1F, 0xFF1F}};
+
+constexpr CharClass is_separator_char(separator_ranges);
+constexpr CharClass is_navigation_mark(navigation_mark_ranges);
+constexpr CharClass is_sentence_mark(sentence_mark_ranges);
 
 template <class Test>
-bool made_of(std::u16string_view text, Test test) {
+bool made_of(std::u16string_view text, const Test& test) {
   bool any = false;
   for (char16_t c : text) {
     if (is_white(c) || c == u'\u00a0') continue;

@@ -11,7 +11,7 @@ size_t past_next_close(std::u16string_view html, size_t from) {
     size_t end = html.find(u"-->", from + 4);
     return end == std::u16string_view::npos ? html.size() : end + 3;
   }
-  size_t close = from < html.size() ? html.find(u'>', from) : std::u16string_view::npos;
+  size_t close = from < html.size() ? find_char(html, u'>', from) : std::u16string_view::npos;
   return close == std::u16string_view::npos ? html.size() : close + 1;
 }
 

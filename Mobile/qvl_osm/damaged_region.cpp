@@ -58,6 +58,12 @@ void unite_damaged_rects() {
   waiting_count = 0;
 }
 
+bool damage_is_empty() {
+  if (waiting_count != 0) return false;
+  RECT box;
+  return damaged_region == nullptr || GetRgnBox(damaged_region, &box) == NULLREGION;
+}
+
 void DeleteDamagedRegions(void) {
   waiting_count = 0;
   if (damaged_region != nullptr) DeleteObject(damaged_region);

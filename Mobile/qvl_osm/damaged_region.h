@@ -13,6 +13,8 @@ void add_damaged_rect(const RECT* rect);
 // containers do it before they return, so that the region is whole whenever the situation
 // library reads it.
 void unite_damaged_rects();
+// True when nothing waits to be united and the region is null or empty.
+bool damage_is_empty();
 // Deletes the region and leaves none (rectangles not yet united with it too).
 EXTERN_C void DeleteDamagedRegions(void);
 // Replaces the region with a new empty one (rectangles not yet united with it are dropped).

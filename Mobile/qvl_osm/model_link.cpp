@@ -6,6 +6,7 @@
 
 #include "repeated_batches.h"
 #include "thread_wrapper.h"
+#include "unchanged_paints.h"
 
 BOOL OSM_NT_running = FALSE;
 HANDLE nt_osm_thread_lock = nullptr;
@@ -164,6 +165,11 @@ int OSM_NT_Close(void) {
   return 0;
 }
 
+void note_fetched(const uint8_t* records, size_t bytes) {
+  note_fetched_batch(records, bytes);
+  if (!fetched_batch_repeats()) watch_fetched_paint(records, bytes);
+}
+
 bool osm_fetch_records() {
   osm_return* buffer = osm_link_buffer();
   if (buffer == nullptr) return false;
@@ -171,7 +177,7 @@ bool osm_fetch_records() {
   if (send_osm_command(OSM_CMD_FETCH, 0, 0, sizeof(osm_return), buffer) <= 0) return false;
   limit_to_fetched(buffer);
   if (buffer->bytes == 0 || osm_struct == nullptr) return true;
-  note_fetched_batch(buffer->records, buffer->bytes);
+  note_fetched(buffer->records, buffer->bytes);
   osm_struct->records_pending = static_cast<uint16_t>(buffer->count);
   osm_struct->message_number = static_cast<uint16_t>(osm_struct->message_number + buffer->count);
   return true;

@@ -60,3 +60,5 @@ void forget_record_arrivals();
 bool await_record_arrival(DWORD ms);
 // Lets go of the records event (the link closed, or the library is unloading).
 void close_records_event();
+// A batch of records was fetched: the repeat watch and the paint watch take note of it.
+void note_fetched(const uint8_t* records, size_t bytes);

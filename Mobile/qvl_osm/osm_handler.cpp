@@ -18,6 +18,7 @@
 #include "pump_state.h"
 #include "record_appliers.h"
 #include "repeated_batches.h"
+#include "unchanged_paints.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ bool apply_unapplied_repeat() {
   const uint8_t* owed = nullptr;
   size_t bytes = take_unapplied_repeat(&owed);
   if (bytes == 0) return false;
+  paint_watch_lost();
   uint32_t read_offset = pump.read_offset;
   pump.read_offset = 0;
   RECORD_VIEW record;
@@ -270,12 +272,14 @@ void reset_record_counter() {
   pump.record_counter = 0;
   pump.read_offset = 0;
   forget_applied_batch();
+  forget_paint_watch();
 }
 
 void close_record_pump() {
   reset_pump_state();
   forget_learnt_channels();
   forget_applied_batch();
+  forget_paint_watch();
 }
 
 int osm_message_reached(uint16_t number) { return message_reached(number) ? 1 : 0; }
@@ -292,6 +296,7 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
       // What is left cannot be read as records: the batch ends here.
       osm_struct->records_pending = 0;
       forget_applied_batch();
+      paint_watch_lost();
       break;
     }
     count_applied_record();
@@ -333,6 +338,7 @@ int get_osm_messages(int retry, HANDLE thread) {
   if (osm_struct->records_pending == 0) {
     note_fetched_batch(nullptr, 0);
     if (apply_unapplied_repeat()) unite_damaged_rects();
+    paint_watch_quiet_point();
   }
   return 1;
 }

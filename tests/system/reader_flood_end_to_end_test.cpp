@@ -1,7 +1,8 @@
 // A program that draws far more than it needs: the contacts list started with "flood" paints
 // itself ten times after each move, all within the 400 ms the library waits at most for the
 // screen to settle. The reader still gets one situation and says the new name once for each
-// move, and a round of such moves leaves it holding the blocks it held before.
+// move, and a round of such moves leaves it holding the blocks it held before. A name renamed
+// in the list, which then paints itself whole, is said though no key was pressed.
 #include <gtest/gtest.h>
 
 #include <host/call_trace.h>
@@ -17,6 +18,7 @@
 #include "call_trace_reading.h"
 #include "model_records.h"
 #include "reader_live_blocks.h"
+#include "reader_process_call.h"
 #include "reader_on_the_phone.h"
 
 namespace {
@@ -141,6 +143,70 @@ TEST_F(FloodOnThePhone, TenTimesTheDrawingOfAMoveGivesOneSituationOneUtteranceAn
     after_round[round] = settled_live_blocks();
   }
   EXPECT_EQ(after_round[1], after_round[0]) << "the reader's live blocks: expected those before the flood";
+}
+
+}  // namespace
+
+namespace {
+
+HWND contacts_list() { return GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100); }
+
+// The list's row replaced by another name, its selection kept: the list paints itself whole,
+// every row as the model holds it but the renamed one.
+void rename_row(HWND list, int row, const char16_t* name) {
+  SendMessageW(list, LB_DELETESTRING, row, 0);
+  SendMessageW(list, LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(name));
+  SendMessageW(list, LB_SETCURSEL, row, 0);
+}
+
+// The flooding list's repaints draw what the model holds and are not said again; a repaint of
+// the whole list in which one name changed is, with no key pressed, and so are the moves after.
+TEST_F(FloodOnThePhone, ARowRenamedInTheFloodingListIsSaidAndEachMoveOnce) {
+  ASSERT_TRUE(holds(after("start \\Program Files\\Contacts\\contacts.exe flood"), "Anna Berger"));
+  ASSERT_EQ(after("key down"), phone_test::list_row_said("Ben Carter", 2, 10));
+  HWND list = contacts_list();
+  ASSERT_NE(nullptr, list);
+  rename_row(list, 1, u"Ben Carver");
+  EXPECT_EQ(readers_lines(spoken()), phone_test::list_row_said("Ben Carver", 2, 10));
+  EXPECT_EQ(after("key up"), phone_test::list_row_said("Anna Berger", 1, 10));
+  EXPECT_EQ(after("key down"), phone_test::list_row_said("Ben Carver", 2, 10));
+}
+
+// Runs in the reader's process: how many chains of unchanged repaints the model forgot, ~0 when
+// its export is missing.
+DWORD forgotten_in_reader_process(PVOID, PVOID, PVOID, PVOID) {
+  auto count = reinterpret_cast<DWORD (*)()>(reinterpret_cast<void*>(
+      GetProcAddressA(GetModuleHandleW(u"qvl_osm.dll"), "osm_unchanged_paints_forgotten")));
+  return count != nullptr ? count() : ~0u;
+}
+
+DWORD forgotten_repaints() {
+  HANDLE reader = phone_test::open_reader_process();
+  if (reader == nullptr) return ~0u;
+  DWORD forgotten = phone_test::call_in(reader, forgotten_in_reader_process, nullptr);
+  CloseHandle(reader);
+  return forgotten;
+}
+
+// The flood's repaints in the wake of a move are forgotten once the move is answered; a repaint
+// of the same rows long after it, with no key, still goes to the detection (such a repaint is
+// what shows it a change outside the model), though nothing is said of it.
+TEST_F(FloodOnThePhone, OnlyRepaintsInTheWakeOfAMoveAreForgotten) {
+  ASSERT_TRUE(holds(after("start \\Program Files\\Contacts\\contacts.exe flood"), "Anna Berger"));
+  const DWORD before = forgotten_repaints();
+  ASSERT_NE(~0u, before);
+  ASSERT_EQ(after("key down"), phone_test::list_row_said("Ben Carter", 2, 10));
+  const DWORD after_move = forgotten_repaints();
+  EXPECT_GE(after_move - before, 1u) << "the flood's repaints after the move";
+  HWND list = contacts_list();
+  ASSERT_NE(nullptr, list);
+  Sleep(1000);
+  // Two rows of the list repainted: not the flood's last paint again byte for byte (that would
+  // only be counted), but the same names in the same places.
+  RECT rows{0, 2 * 22, 100, 4 * 22};
+  InvalidateRect(list, &rows, FALSE);
+  EXPECT_EQ(readers_lines(spoken()), std::vector<std::string>{});
+  EXPECT_EQ(forgotten_repaints(), after_move) << "the repaint with no key in its wake";
 }
 
 }  // namespace

@@ -212,6 +212,27 @@ TEST(Layout, WhatStyleSheetsVisibilityAndTheHiddenAttributeHideHasNoBoxAndNoText
   EXPECT_EQ(u"Shown again", inner_text(element_by_id(document.get(), u"notice").get()));
 }
 
+// An element whose one child is a text answers that text as its inner text, unless "visibility"
+// hides it (its own or an ancestor's, an element "visible" again inside shows); a text area
+// answers its value, an element hidden by "display" still its own text, as the collected text does.
+TEST(Layout, InnerTextOfAnElementHoldingOneText) {
+  Ref<IUnknown> document = document_from(
+      "<body><p id=plain>One&amp;two&nbsp;three</p><p id=empty></p>"
+      "<div style=\"visibility:hidden\"><span id=under>Under</span>"
+      "<b id=again style=\"visibility:visible\">Again</b></div>"
+      "<i id=own style=\"visibility:hidden\">Own</i><p id=none style=\"display:none\">None</p>"
+      "<textarea id=area>Typed</textarea><p id=two>First<b>second</b></p></body>");
+  struct {
+    const char16_t* id;
+    const char16_t* text;
+  } cases[] = {{u"plain", u"One&two\u00a0three"}, {u"empty", u""},  {u"under", u""},     {u"again", u"Again"},
+               {u"own", u""},                      {u"none", u"None"}, {u"area", u"Typed"}, {u"two", u"Firstsecond"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(narrow(c.id));
+    EXPECT_EQ(c.text, inner_text(element_by_id(document.get(), c.id).get()));
+  }
+}
+
 TEST(Layout, NoRectangleWhenTheMemberIsMadeToFail) {
   Ref<IUnknown> document = document_from("<body><p id=a>a</p></body>");
   Ref<IHTMLElement2> a = as<IHTMLElement2>(element_by_id(document.get(), u"a").get(), IID_IHTMLElement2);

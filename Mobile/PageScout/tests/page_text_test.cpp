@@ -27,6 +27,28 @@ TEST(ElementTable, NamesGiveTheirIdsByPrefixInTableOrder) {
   }
 }
 
+// The search over bytes finds the character itself only: not the same byte as the high half of
+// a character (U+3C3C) or beside another high byte (U+013C), from where it is asked on.
+TEST(PageText, FindCharFindsTheCharacterAndNotItsByteInOthers) {
+  constexpr size_t none = std::u16string_view::npos;
+  struct {
+    const char16_t* text;
+    char16_t c;
+    size_t from;
+    size_t found;
+  } cases[] = {
+      {u"<p>", u'<', 0, 0},          {u"ab<", u'<', 0, 2},          {u"abc", u'<', 0, none},
+      {u"", u'<', 0, none},          {u"<a<", u'<', 1, 2},          {u"<a", u'<', 5, none},
+      {u"\u3c3c<", u'<', 0, 1},       {u"\u013c\u3c00x<", u'<', 0, 3}, {u"\u013c", u'<', 0, none},
+      {u"a\u00e9b", u'\u00e9', 0, 1}, {u"\u00e9\u01e9", u'\u01e9', 0, 1}, {u"x\u4e00", u'\u4e00', 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(narrow(c.text));
+    EXPECT_EQ(c.found, find_char(c.text, c.c, c.from));
+    EXPECT_EQ(std::u16string_view(c.text).find(c.c, c.from), find_char(c.text, c.c, c.from));
+  }
+}
+
 TEST(PageText, CleaningRemovesLineBreaksAndTabsAndDecodesThreeEntitiesInOrder) {
   struct {
     const char16_t* raw;

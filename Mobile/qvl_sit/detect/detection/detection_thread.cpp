@@ -27,6 +27,7 @@
 #include "qvl_mem.h"
 #include "reader_contract.h"
 #include "shape_detector.h"
+#include "unchanged_paints.h"
 #include "situation.h"
 #include "work_keys.h"
 #include "structure_stream.h"
@@ -46,6 +47,11 @@ DWORD thread_id = 0;
 bool no_fetch_buffer = false;   // the last pump found no model to pump (client mode)
 HANDLE thread_handle = nullptr;  // this thread's own handle, for its priority
 bool stop_requested = false;     // a sent WM_ENDSESSION: the loop ends after the message
+bool screen_marked = false;      // mark_screen_changed ran since the last detection
+// A key's detection handed over a new situation, and no other detection did since: the tick
+// it ran at.
+bool key_answered = false;
+DWORD key_answered_tick = 0;
 
 bool stopping() { return links.library_stopping != nullptr && links.library_stopping() != 0; }
 
@@ -525,9 +531,14 @@ void detect(Situation** made, unsigned long* verdict) {
     int force = has_keys(cycle.confirmed_change) || refreshed || cycle.reader_change_pending != 0;
     auto step = links.detection_step != nullptr ? links.detection_step : detect_situation;
     *verdict = step(force ? 1 : 0, made);
+    if (*verdict == VERDICT_NEW) {
+      key_answered = has_keys(cycle.confirmed_change);
+      key_answered_tick = GetTickCount();
+    }
   }
   detect_unlock();
   if (display != nullptr) display->change_bits = 0;
+  screen_marked = false;
 }
 
 void after_detection(Situation* made, unsigned long verdict) {
@@ -556,6 +567,44 @@ void run_detection() {
   bool ran = reader_quit_flag == 0;
   detect(&made, &verdict);
   if (ran) after_detection(made, verdict);
+}
+
+// The foreground window and its focus are still those the newest situation was detected with,
+// and its program's agent, if it has one, is listed with no other agent announcing itself:
+// a detection would read no other windows or control states than the last one did.
+bool nothing_else_to_detect() {
+  detect_lock();
+  const Situation* newest = last_situation();
+  HWND foreground = newest != nullptr ? newest->hook.foreground : nullptr;
+  HWND focus = newest != nullptr ? newest->hook.focus : nullptr;
+  detect_unlock();
+  GET_FOREGROUND_INFO info{};
+  if (foreground == nullptr || GetForegroundWindow() != foreground || !GetForegroundInfo(&info) ||
+      info.hwndFocus != focus)
+    return false;
+  MSG announced;
+  if (PeekMessageW(&announced, nullptr, WM_HOOK_UP, WM_HOOK_UP, PM_NOREMOVE)) return false;
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(foreground, &process_id);
+  return links.agent_awaited == nullptr || links.agent_awaited(process_id) == 0;
+}
+
+// Paints that only drew what the model held leave no change to detect when they come in the
+// wake of a key whose detection already handed over the screen's answer, within the settle
+// time after it (a program repainting what the key's answer shows). Elsewhere such a repaint
+// is what brings the detection to see what changed outside the model (a program's control
+// states its agent reads, a window's whole text), and it is detected as before; so it is while
+// a key waits, when the screen was marked changed by other means, or when the foreground, its
+// focus or its agent changed.
+void forget_unchanged_paints() {
+  if (osm_paint_chain_unchanged() == 0) {
+    osm_end_paint_chain(0);
+    return;
+  }
+  bool in_key_wake = key_answered && GetTickCount() - key_answered_tick <= DEBOUNCE_MS;
+  bool forget = in_key_wake && !screen_marked && !has_keys(cycle.confirmed_change) &&
+                nothing_else_to_detect();
+  osm_end_paint_chain(forget ? 1 : 0);
 }
 
 void debounce() {
@@ -600,6 +649,7 @@ bool reader_absent() { return reader_quit_flag != 0 || ReaderWnd == nullptr || r
 bool analyse_screen() {
   if (reader_quit_flag != 0) return true;
   if (Amalgamate_containers() == 0) return true;
+  forget_unchanged_paints();
   if (nt_osm_sleep) return false;
   if (current_hotkeys_mode == 7) {
     stop_debounce_timer();
@@ -635,6 +685,7 @@ int detection_stop_requested() { return stop_requested ? 1 : 0; }
 DWORD detection_thread_id() { return thread_id; }
 
 void mark_screen_changed(DWORD hook_bits) {
+  screen_marked = true;
   if (display != nullptr) display->change_bits |= 2;
   winhook_set_change(hook_bits);
 }
