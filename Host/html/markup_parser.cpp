@@ -407,9 +407,17 @@ size_t MarkupParser::step_length() const {
   return (c & 0xF8) == 0xF0 && (ahead(3) & 0xC0) == 0x80 ? 4 : 1;
 }
 
-bool is_tag_name_character(unsigned char c) {
-  return is_letter(c) || is_digit(c) || c == ':' || c == '-' || c == '_' || c == '.';
+// The bytes of a tag's or attribute's name: ASCII letters, digits and ": - _ .".
+constexpr std::array<bool, 256> make_tag_name_bytes() {
+  std::array<bool, 256> name{};
+  for (int c = 0; c < 256; ++c)
+    name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '-' ||
+              c == '_' || c == '.';
+  return name;
 }
+constexpr std::array<bool, 256> tag_name_bytes = make_tag_name_bytes();
+
+inline bool is_tag_name_character(unsigned char c) { return tag_name_bytes[c]; }
 
 // A tag's or attribute's name, in lower case.
 bool MarkupParser::read_tag_name(std::string& name) {
