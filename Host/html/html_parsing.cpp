@@ -1,232 +1,18 @@
-// Pages into element trees: libxml2's HTML parser (network off, no external entities) reads the
-// source, and its events build our tree at once, with tag names in capitals and white space runs
-// collapsed. Documents come from a file of the device root or from a string; frames read their
-// source file relative to their document's folder.
+// Pages into element trees: the browser's own reader (markup_parser.h) builds our tree at once,
+// with tag names in capitals and white space runs collapsed. Documents come from a file of the
+// device root or from a string; frames read their source file relative to their document's folder.
 #include <host/device_root.h>
-#include "xml/libxml_calls.h"
 
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "html/flavour_objects.h"
-#include "kernel/internal/unicode_text.h"
+#include "html/markup_parser.h"
 
 namespace host::html {
 namespace {
 
 constexpr int frame_depth_limit = 8;
-
-std::u16string from_utf8(const xmlChar* text) {
-  if (text == nullptr) return {};
-  return host::text::utf16_from_utf8(reinterpret_cast<const char*>(text));
-}
-
-bool under_white_space_keeper(const Node* node) {
-  for (; node != nullptr; node = node->parent)
-    if (keeps_white_space(node->tag)) return true;
-  return false;
-}
-
-// Builds the element tree straight from the parser's events, as libxml2's own tree builder
-// places the nodes: the first element is the root; an element, text or comment goes into the
-// element open at the time; text that follows text in the same element joins it (script and
-// style contents join only each other), and anything else in between keeps them apart. What
-// stands outside every element is not kept, except an element started after the root closed,
-// which joins the root when nothing (a document type, a comment) stands before the root.
-class TreeBuilder {
- public:
-  TreeBuilder(DocumentCore* core, htmlParserCtxtPtr parser) : core_(core), parser_(parser) {}
-
-  Node* root() const { return root_; }
-  bool too_deep() const { return too_deep_; }
-
-  void start_element(const xmlChar* name, const xmlChar** attributes) {
-    end_text();
-    Node* parent = open_.empty() ? nullptr : open_.back().node;
-    bool kept = parent != nullptr;
-    int depth = kept ? open_.back().depth + 1 : 0;
-    if (parent == nullptr && open_.empty()) {
-      if (root_ == nullptr) {
-        kept = true;
-        if (!top_level_seen_) root_first_ = true;
-        top_level_seen_ = true;
-      } else if (root_first_ && !type_declared_) {
-        kept = true;
-        parent = root_;
-        depth = 1;
-      }
-    }
-    if (kept && depth >= html_document_depth_limit) {
-      too_deep_ = true;
-      xmlStopParser(parser_);
-      kept = false;
-    }
-    Node* node = kept ? element(name, attributes, parent) : nullptr;
-    if (node != nullptr && root_ == nullptr) root_ = node;
-    open_.push_back({node, depth});
-  }
-
-  void end_element() {
-    end_text();
-    if (!open_.empty()) open_.pop_back();
-  }
-
-  // `raw`: a script's or style's contents.
-  void text(const xmlChar* characters, int length, bool raw) {
-    Node* parent = open_.empty() ? nullptr : open_.back().node;
-    if (parent == nullptr || length <= 0) return;
-    if (text_parent_ != parent || text_raw_ != raw) {
-      end_text();
-      text_parent_ = parent;
-      text_raw_ = raw;
-    }
-    text_.append(reinterpret_cast<const char*>(characters), static_cast<size_t>(length));
-  }
-
-  void comment(const xmlChar* value) {
-    end_text();
-    Node* parent = open_.empty() ? nullptr : open_.back().node;
-    if (open_.empty()) top_level_seen_ = true;
-    if (parent == nullptr) return;
-    Node* node = append(NodeKind::comment, parent);
-    node->tag.push_back(u'!');  // "!"; assigning the literal trips a false -Wrestrict of GCC 12
-    node->text = from_utf8(value);
-  }
-
-  // A processing instruction is not kept, but it stands between texts.
-  void instruction() {
-    end_text();
-    if (open_.empty()) top_level_seen_ = true;
-  }
-
-  void document_type() {
-    end_text();
-    type_declared_ = true;
-  }
-
-  // The text gathered so far becomes a node.
-  void end_text() {
-    if (text_parent_ == nullptr) return;
-    Node* node = append(NodeKind::text, text_parent_);
-    if (under_white_space_keeper(text_parent_)) host::text::utf16_from_utf8(text_, node->text);
-    else collapsed_text(node->text);
-    text_.clear();
-    text_parent_ = nullptr;
-  }
-
- private:
-  struct Open {
-    Node* node;  // null when the element is not kept
-    int depth;
-  };
-
-  Node* append(NodeKind kind, Node* parent) {
-    Node* node = core_->make_node(kind);
-    node->parent = parent;
-    if (parent != nullptr) parent->children.push_back(node);
-    return node;
-  }
-
-  // The gathered text in UTF-16 with each run of white space one blank: as converting it whole
-  // and collapsing, in one pass over the characters.
-  void collapsed_text(std::u16string& out) {
-    out.resize(text_.size());  // never fewer bytes of UTF-8 than code units of UTF-16
-    char16_t* to = out.data();
-    bool in_space = false;
-    for (size_t at = 0; at < text_.size();) {
-      auto byte = static_cast<unsigned char>(text_[at]);
-      if (byte > ' ' && byte < 0x80) {  // most characters: an ASCII letter, digit or mark
-        *to++ = static_cast<char16_t>(byte);
-        in_space = false;
-        ++at;
-        continue;
-      }
-      if (byte >= 0x80) {  // a run of other characters than ASCII, converted as a whole
-        size_t end = at;
-        while (end < text_.size() && static_cast<unsigned char>(text_[end]) >= 0x80) ++end;
-        host::text::utf16_from_utf8(std::string_view(text_).substr(at, end - at), wide_);
-        to = std::copy(wide_.begin(), wide_.end(), to);
-        in_space = false;
-        at = end;
-        continue;
-      }
-      ++at;
-      bool space = byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
-      if (!space || !in_space) *to++ = space ? u' ' : static_cast<char16_t>(byte);
-      in_space = space;
-    }
-    out.resize(static_cast<size_t>(to - out.data()));
-  }
-
-  Node* element(const xmlChar* name, const xmlChar** attributes, Node* parent) {
-    Node* node = append(NodeKind::element, parent);
-    node->tag = upper_case(from_utf8(name));
-    for (const xmlChar** at = attributes; at != nullptr && at[0] != nullptr; at += 2) {
-      // A boolean attribute written without a value has its own name for one ("checked").
-      const xmlChar* value = at[1] == nullptr && htmlIsBooleanAttr(at[0]) ? at[0] : at[1];
-      node->attributes.push_back({from_utf8(at[0]), from_utf8(value)});
-    }
-    return node;
-  }
-
-  DocumentCore* core_;
-  htmlParserCtxtPtr parser_;
-  Node* root_ = nullptr;
-  std::vector<Open> open_;
-  bool too_deep_ = false;
-  bool top_level_seen_ = false;  // an element, comment or instruction outside every element
-  bool root_first_ = false;      // the root came before any comment or instruction outside it
-  bool type_declared_ = false;
-  std::string text_;  // the text being gathered, as the parser gives it
-  std::u16string wide_;
-  Node* text_parent_ = nullptr;
-  bool text_raw_ = false;
-};
-
-// The builder of the parse under way on this thread.
-thread_local TreeBuilder* building = nullptr;
-
-void on_start_element(void*, const xmlChar* name, const xmlChar** attributes) {
-  building->start_element(name, attributes);
-}
-void on_end_element(void*, const xmlChar*) { building->end_element(); }
-void on_characters(void*, const xmlChar* characters, int length) {
-  building->text(characters, length, false);
-}
-void on_raw_text(void*, const xmlChar* characters, int length) {
-  building->text(characters, length, true);
-}
-void on_comment(void*, const xmlChar* value) { building->comment(value); }
-void on_instruction(void*, const xmlChar*, const xmlChar*) { building->instruction(); }
-void on_document_type(void*, const xmlChar*, const xmlChar*, const xmlChar*) { building->document_type(); }
-
-// The tree of `utf8`, built from the parser's events: its root in `root` (null when the page
-// holds no element); E_OUTOFMEMORY when the parser could not be made.
-HRESULT parse_events(DocumentCore* core, std::string_view utf8, Node** root) {
-  htmlParserCtxtPtr context = htmlNewParserCtxt();
-  if (context == nullptr) return E_OUTOFMEMORY;
-  xmlSAXHandler& events = *context->sax;
-  events = xmlSAXHandler{};
-  events.startElement = on_start_element;
-  events.endElement = on_end_element;
-  events.characters = on_characters;
-  events.cdataBlock = on_raw_text;
-  events.comment = on_comment;
-  events.processingInstruction = on_instruction;
-  events.internalSubset = on_document_type;
-  TreeBuilder builder(core, context);
-  building = &builder;
-  htmlDocPtr doc = htmlCtxtReadMemory(context, utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                                      HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER);
-  builder.end_text();
-  building = nullptr;
-  if (doc != nullptr) xmlFreeDoc(doc);
-  htmlFreeParserCtxt(context);
-  if (builder.too_deep()) return html_document_too_deep;
-  *root = builder.root();
-  return S_OK;
-}
 
 Node* add_element(DocumentCore* core, Node* parent, const char16_t* tag) {
   Node* node = core->make_node(NodeKind::element);
@@ -241,15 +27,11 @@ void initialise_all(Node* node) {
   for (Node* child : node->children) initialise_all(child);
 }
 
-std::once_flag parser_started;
-
 HRESULT parse_into(DocumentCore* core, std::string_view utf8) {
   if (utf8.size() > html_document_size_limit) return html_document_too_large;
-  if (libxml() == nullptr) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
-  std::call_once(parser_started, [] { xmlInitParser(); });
   Node* root = nullptr;
   if (!utf8.empty()) {
-    HRESULT parsed = parse_events(core, utf8, &root);
+    HRESULT parsed = parse_page(core, utf8, &root);
     if (FAILED(parsed)) return parsed;
   }
   // Every document has an HTML root and a BODY (or a FRAMESET), as the browser's have.
