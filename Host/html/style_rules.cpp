@@ -324,6 +324,16 @@ std::u16string property_in_force(const Node& node, std::u16string_view property)
   return best != nullptr ? best->value : std::u16string();
 }
 
+// Whether anything may set the element's "display" or "visibility": its inline style or a rule
+// of the page's sheets for either. Most elements of most pages have neither, and are answered
+// without looking for the properties.
+bool may_be_styled(const Node& node) {
+  if (node.attribute(u"style") != nullptr) return true;
+  if (node.document == nullptr) return false;
+  const StyleSheet& sheet = node.document->style_sheet();
+  return sheet.any_display || sheet.any_visibility;
+}
+
 // The element's rules' answers, worked out again when the tree or an attribute changed.
 const Node::StyleCache& style_of(const Node& node) {
   Node::StyleCache& cache = node.style_cache;
@@ -331,9 +341,10 @@ const Node::StyleCache& style_of(const Node& node) {
   unsigned tree = document != nullptr ? document->tree_version : 0;
   unsigned attributes = document != nullptr ? document->attribute_version : 0;
   if (cache.tree_version == tree && cache.attribute_version == attributes) return cache;
+  bool styled = may_be_styled(node);
   cache.display_none = node.is(u"NOSCRIPT") || node.attribute(u"hidden") != nullptr ||
-                       property_in_force(node, u"display").starts_with(u"none");
-  std::u16string visibility = property_in_force(node, u"visibility");
+                       (styled && property_in_force(node, u"display").starts_with(u"none"));
+  std::u16string visibility = styled ? property_in_force(node, u"visibility") : std::u16string();
   cache.visibility = visibility == u"hidden" || visibility == u"collapse" ? Visibility::hidden
                      : visibility == u"visible"                           ? Visibility::visible
                                                                           : Visibility::inherited;
