@@ -334,13 +334,9 @@ bool may_be_styled(const Node& node) {
   return sheet.any_display || sheet.any_visibility;
 }
 
-// The element's rules' answers, worked out again when the tree or an attribute changed.
-const Node::StyleCache& style_of(const Node& node) {
+// The element's rules' answers worked out again, for the tree and attributes as they now are.
+[[gnu::noinline]] const Node::StyleCache& restyled(const Node& node, unsigned tree, unsigned attributes) {
   Node::StyleCache& cache = node.style_cache;
-  const DocumentCore* document = node.document;
-  unsigned tree = document != nullptr ? document->tree_version : 0;
-  unsigned attributes = document != nullptr ? document->attribute_version : 0;
-  if (cache.tree_version == tree && cache.attribute_version == attributes) return cache;
   bool styled = may_be_styled(node);
   cache.display_none = node.is(u"NOSCRIPT") || node.attribute(u"hidden") != nullptr ||
                        (styled && property_in_force(node, u"display").starts_with(u"none"));
@@ -351,6 +347,17 @@ const Node::StyleCache& style_of(const Node& node) {
   cache.tree_version = tree;
   cache.attribute_version = attributes;
   return cache;
+}
+
+// The element's rules' answers, kept while the tree and the attributes stay as they were: the
+// layout, the view and the page's readers ask them of every element, many times.
+inline const Node::StyleCache& style_of(const Node& node) {
+  const DocumentCore* document = node.document;
+  unsigned tree = document != nullptr ? document->tree_version : 0;
+  unsigned attributes = document != nullptr ? document->attribute_version : 0;
+  const Node::StyleCache& cache = node.style_cache;
+  if (cache.tree_version == tree && cache.attribute_version == attributes) return cache;
+  return restyled(node, tree, attributes);
 }
 
 }  // namespace
