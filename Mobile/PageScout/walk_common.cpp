@@ -40,14 +40,14 @@ constexpr bool in_ranges(char16_t c, const CharRange (&ranges)[N]) {
 
 // Whether a character is in one of the ranges: the ASCII ones from a table made once, as most
 // texts are letters, which would else be tried against every range.
-template <size_t N>
+// The ranges are a template argument, so that the table holds no address and stays read-only.
+template <const auto& Ranges>
 struct CharClass {
-  const CharRange (&ranges)[N];
-  std::array<bool, 128> ascii;
-  constexpr explicit CharClass(const CharRange (&r)[N]) : ranges(r), ascii{} {
-    for (char16_t c = 0; c < 128; ++c) ascii[c] = in_ranges(c, ranges);
+  std::array<bool, 128> ascii{};
+  constexpr CharClass() {
+    for (char16_t c = 0; c < 128; ++c) ascii[c] = in_ranges(c, Ranges);
   }
-  constexpr bool operator()(char16_t c) const { return c < 128 ? ascii[c] : in_ranges(c, ranges); }
+  constexpr bool operator()(char16_t c) const { return c < 128 ? ascii[c] : in_ranges(c, Ranges); }
 };
 
 constexpr CharRange separator_ranges[] = {
@@ -67,9 +67,9 @@ constexpr CharRange sentence_mark_ranges[] = {
     {u'!', u'!'},     {u',', u','},     {u'.', u'.'},     {u':', u';'},     {u'?', u'?'},     {0x2026, 0x2026},
     {0x3001, 0x3002}, {0xFF01, 0xFF01}, {0xFF0C, 0xFF0C}, {0xFF0E, 0xFF0E}, {0xFF1A, 0xFF1B}, {0xFF1F, 0xFF1F}};
 
-constexpr CharClass is_separator_char(separator_ranges);
-constexpr CharClass is_navigation_mark(navigation_mark_ranges);
-constexpr CharClass is_sentence_mark(sentence_mark_ranges);
+constexpr CharClass<separator_ranges> is_separator_char;
+constexpr CharClass<navigation_mark_ranges> is_navigation_mark;
+constexpr CharClass<sentence_mark_ranges> is_sentence_mark;
 
 template <class Test>
 bool made_of(std::u16string_view text, const Test& test) {
