@@ -133,13 +133,27 @@ bool is_void_element(const std::u16string& tag) {
   return std::any_of(std::begin(tags), std::end(tags), [&](std::u16string_view t) { return tag == t; });
 }
 
+// Asked of every element by the layout and the text readers: the names of the tag's length only.
 bool is_block_element(const std::u16string& tag) {
-  static constexpr std::u16string_view tags[] = {
-      u"HTML", u"BODY", u"DIV", u"P", u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"UL", u"OL",
-      u"LI", u"TABLE", u"TR", u"TBODY", u"THEAD", u"TFOOT", u"FORM", u"PRE", u"BLOCKQUOTE",
-      u"CENTER", u"DL", u"DT", u"DD", u"ADDRESS", u"FIELDSET", u"HR", u"MENU", u"DIR",
-      u"FRAMESET", u"NOFRAMES", u"CAPTION"};
-  return std::any_of(std::begin(tags), std::end(tags), [&](std::u16string_view t) { return tag == t; });
+  static constexpr std::u16string_view one[] = {u"P"};
+  static constexpr std::u16string_view two[] = {u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"UL",
+                                                u"OL", u"LI", u"TR", u"DL", u"DT", u"DD", u"HR"};
+  static constexpr std::u16string_view three[] = {u"DIV", u"PRE", u"DIR"};
+  static constexpr std::u16string_view four[] = {u"HTML", u"BODY", u"FORM", u"MENU"};
+  static constexpr std::u16string_view five[] = {u"TABLE", u"TBODY", u"THEAD", u"TFOOT"};
+  static constexpr std::u16string_view longer[] = {u"BLOCKQUOTE", u"CENTER",   u"ADDRESS",
+                                                   u"FIELDSET",   u"FRAMESET", u"NOFRAMES", u"CAPTION"};
+  auto listed = [&](const auto& tags) {
+    return std::any_of(std::begin(tags), std::end(tags), [&](std::u16string_view t) { return tag == t; });
+  };
+  switch (tag.size()) {
+    case 1: return listed(one);
+    case 2: return listed(two);
+    case 3: return listed(three);
+    case 4: return listed(four);
+    case 5: return listed(five);
+    default: return listed(longer);
+  }
 }
 
 bool keeps_white_space(const std::u16string& tag) {

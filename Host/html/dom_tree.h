@@ -22,8 +22,10 @@ struct Attribute {
   std::u16string value;
 };
 
+// Without member initialisers, so that a list of laid-out words (which hold boxes) grows by
+// moving bytes; a box is given its values where it is made.
 struct Box {
-  LONG left = 0, top = 0, width = 0, height = 0;
+  LONG left, top, width, height;
   LONG right() const { return left + width; }
   LONG bottom() const { return top + height; }
 };
@@ -62,7 +64,7 @@ struct Node {
   DocumentCore* frame = nullptr;
   bool frame_read = false;
 
-  Box box;
+  Box box{};
   // What the style rules said of the element, kept while the tree and the attributes stay
   // as they were (style_rules.cpp).
   struct StyleCache {
@@ -129,11 +131,14 @@ class DocumentCore {
   }
 
   // A word (or a PRE line) of text as laid out, with the text node it came from. The text is a
-  // view of the node's, which stays as the page was read while the core lives.
+  // view of the node's, which stays as the page was read while the core lives; kept as a pointer
+  // and a length so that the layout's list of words grows by moving bytes.
   struct TextPiece {
-    std::u16string_view text;
+    const char16_t* characters;
+    size_t length;
     Box box;
     const Node* node;
+    std::u16string_view text() const { return {characters, length}; }
   };
   const std::vector<TextPiece>& text_pieces() const { return text_pieces_; }
 

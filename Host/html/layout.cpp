@@ -8,6 +8,7 @@
 // layout is done; a "visibility:visible" element inside it shows again. Boxes are in document
 // coordinates.
 #include <algorithm>
+#include <type_traits>
 
 #include "gdi/text/bitmap_font.h"
 #include "html/dom_tree.h"
@@ -97,6 +98,8 @@ Box united(const Box& a, const Box& b) {
   LONG right = std::max(a.right(), b.right()), bottom = std::max(a.bottom(), b.bottom());
   return {left, top, right - left, bottom - top};
 }
+
+static_assert(std::is_trivial_v<DocumentCore::TextPiece>, "the list of words grows by moving bytes");
 
 class Layout {
  public:
@@ -277,7 +280,7 @@ class Layout {
       open_line(flow);
     }
     Box piece{flow.x, flow.line_top, width, font_height};
-    if (!invisible_now_) pieces_.push_back({word, piece, text_node_});
+    if (!invisible_now_) pieces_.push_back({word.data(), word.size(), piece, text_node_});
     line_height_ = std::max(line_height_, font_height);
     flow.x += width;
     extend_open_inlines(piece);

@@ -211,7 +211,7 @@ void add_piece(DocumentCore* core, const PieceIndex::Entry& entry, std::vector<H
   piece.box = entry.box;
   if (entry.element == nullptr) {
     const DocumentCore::TextPiece& word = core->text_pieces()[entry.word];
-    piece.text = word.text;
+    piece.text = word.text();
     piece.link = is_link_text(word.node);
     out.push_back(std::move(piece));
     return;

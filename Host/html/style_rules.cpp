@@ -324,22 +324,40 @@ std::u16string property_in_force(const Node& node, std::u16string_view property)
   return best != nullptr ? best->value : std::u16string();
 }
 
-// The element's rules' answers, worked out again when the tree or an attribute changed.
-const Node::StyleCache& style_of(const Node& node) {
+// Whether anything may set the element's "display" or "visibility": its inline style or a rule
+// of the page's sheets for either. Most elements of most pages have neither, and are answered
+// without looking for the properties.
+bool may_be_styled(const Node& node) {
+  if (node.attribute(u"style") != nullptr) return true;
+  if (node.document == nullptr) return false;
+  const StyleSheet& sheet = node.document->style_sheet();
+  return sheet.any_display || sheet.any_visibility;
+}
+
+// The element's rules' answers worked out again, for the tree and attributes as they now are.
+[[gnu::noinline]] const Node::StyleCache& restyled(const Node& node, unsigned tree, unsigned attributes) {
   Node::StyleCache& cache = node.style_cache;
-  const DocumentCore* document = node.document;
-  unsigned tree = document != nullptr ? document->tree_version : 0;
-  unsigned attributes = document != nullptr ? document->attribute_version : 0;
-  if (cache.tree_version == tree && cache.attribute_version == attributes) return cache;
+  bool styled = may_be_styled(node);
   cache.display_none = node.is(u"NOSCRIPT") || node.attribute(u"hidden") != nullptr ||
-                       property_in_force(node, u"display").starts_with(u"none");
-  std::u16string visibility = property_in_force(node, u"visibility");
+                       (styled && property_in_force(node, u"display").starts_with(u"none"));
+  std::u16string visibility = styled ? property_in_force(node, u"visibility") : std::u16string();
   cache.visibility = visibility == u"hidden" || visibility == u"collapse" ? Visibility::hidden
                      : visibility == u"visible"                           ? Visibility::visible
                                                                           : Visibility::inherited;
   cache.tree_version = tree;
   cache.attribute_version = attributes;
   return cache;
+}
+
+// The element's rules' answers, kept while the tree and the attributes stay as they were: the
+// layout, the view and the page's readers ask them of every element, many times.
+inline const Node::StyleCache& style_of(const Node& node) {
+  const DocumentCore* document = node.document;
+  unsigned tree = document != nullptr ? document->tree_version : 0;
+  unsigned attributes = document != nullptr ? document->attribute_version : 0;
+  const Node::StyleCache& cache = node.style_cache;
+  if (cache.tree_version == tree && cache.attribute_version == attributes) return cache;
+  return restyled(node, tree, attributes);
 }
 
 }  // namespace

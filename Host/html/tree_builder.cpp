@@ -137,26 +137,26 @@ Node* TreeBuilder::append(NodeKind kind, Node* parent) {
 void TreeBuilder::collapsed_text(std::string_view text, std::u16string& out) {
   out.resize(text.size());  // never fewer bytes of UTF-8 than code units of UTF-16
   char16_t* to = out.data();
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  // ASCII letters, digits and marks: most characters, copied in runs.
+  auto plain = [](const char* c) { return static_cast<unsigned char>(static_cast<unsigned char>(*c) - 0x21) < 0x5F; };
   bool in_space = false;
-  for (size_t at = 0; at < text.size();) {
-    auto byte = static_cast<unsigned char>(text[at]);
-    if (byte > ' ' && byte < 0x80) {  // most characters: a run of ASCII letters, digits and marks
-      const char* from = text.data() + at;
-      const char* end = text.data() + text.size();
-      const char* run = from;
-      do *to++ = static_cast<char16_t>(*run++);
-      while (run < end && static_cast<unsigned char>(*run) > ' ' && static_cast<unsigned char>(*run) < 0x80);
-      at += static_cast<size_t>(run - from);
+  while (at < end) {
+    if (plain(at)) {
+      do *to++ = static_cast<char16_t>(static_cast<unsigned char>(*at++));
+      while (at < end && plain(at));
       in_space = false;
       continue;
     }
+    auto byte = static_cast<unsigned char>(*at);
     if (byte >= 0x80) {  // a run of other characters than ASCII, converted as a whole
-      size_t end = at;
-      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
-      host::text::utf16_from_utf8(text.substr(at, end - at), wide_);
+      const char* run_end = at;
+      while (run_end < end && static_cast<unsigned char>(*run_end) >= 0x80) ++run_end;
+      host::text::utf16_from_utf8(std::string_view(at, static_cast<size_t>(run_end - at)), wide_);
       to = std::copy(wide_.begin(), wide_.end(), to);
       in_space = false;
-      at = end;
+      at = run_end;
       continue;
     }
     ++at;

@@ -2,6 +2,7 @@
 // against bounding rectangles and offsets, scrolling into view, and text area lines.
 #include <host/html_switches.h>
 
+#include "html/dom_tree.h"
 #include "html_test_support.h"
 
 using namespace html_test;
@@ -241,6 +242,20 @@ TEST(Layout, NoRectangleWhenTheMemberIsMadeToFail) {
   EXPECT_EQ(E_FAIL, a->getBoundingClientRect(&rect));
   EXPECT_EQ(nullptr, rect);
   host::clear_html_member_failures();
+}
+
+// The names the layout stacks as blocks (tag names in capitals), against names of each length
+// around them that it flows.
+TEST(BlockElements, AreTheListedNamesOfEveryLength) {
+  auto narrow = [](std::u16string_view tag) { return std::string(tag.begin(), tag.end()); };
+  for (std::u16string_view tag :
+       {u"P", u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"UL", u"OL", u"LI", u"TR", u"DL", u"DT", u"DD", u"HR",
+        u"DIV", u"PRE", u"DIR", u"HTML", u"BODY", u"FORM", u"MENU", u"TABLE", u"TBODY", u"THEAD", u"TFOOT",
+        u"CENTER", u"ADDRESS", u"CAPTION", u"FIELDSET", u"FRAMESET", u"NOFRAMES", u"BLOCKQUOTE"})
+    EXPECT_TRUE(host::html::is_block_element(std::u16string(tag))) << narrow(tag);
+  for (std::u16string_view tag : {u"", u"A", u"B", u"p", u"H7", u"TD", u"TH", u"BR", u"IMG", u"DIVS", u"SPAN",
+                                  u"INPUT", u"IFRAME", u"SECTION", u"TEXTAREA", u"BLOCKQUOTES"})
+    EXPECT_FALSE(host::html::is_block_element(std::u16string(tag))) << narrow(tag);
 }
 
 }  // namespace
