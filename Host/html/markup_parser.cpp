@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/internal/unicode_text.h"
+
 namespace host::html {
 namespace {
 
@@ -234,25 +236,6 @@ bool is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c 
 bool is_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; }
-
-// Any code point below 2^21 in UTF-8's form (a surrogate too, as the reader met it).
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // Bytes that text keeps as they are without a second look: printable ASCII and blanks, but for
 // the marks that start a tag or a reference.
@@ -836,7 +819,7 @@ void MarkupParser::attribute_text(std::string& out, unsigned char stop) {
   bool ended = false;
   auto keep = [&](char32_t c) {
     if (c == 0) ended = true;
-    if (!ended) append_utf8(out, c);
+    if (!ended) text::append_utf8(c, out);
   };
   while (current() != 0 && current() != stop) {
     if (stop == 0 && (current() == '>' || is_blank(current()))) break;
@@ -981,7 +964,7 @@ void MarkupParser::reference() {
     if (c == 0) return;
     open_paragraph_if_needed();
     scratch_.clear();
-    append_utf8(scratch_, c);
+    text::append_utf8(c, scratch_);
     out_.text(scratch_, false);
     return;
   }
@@ -994,7 +977,7 @@ void MarkupParser::reference() {
   if (stopped_) return;
   if (value != 0) {
     scratch_.clear();
-    append_utf8(scratch_, value);
+    text::append_utf8(value, scratch_);
     out_.text(scratch_, false);
     return;
   }
@@ -1010,7 +993,7 @@ void MarkupParser::comment() {
   auto keep = [&](char32_t c, size_t length) {
     if (!is_character(c)) return;
     if (length == 1) scratch_.push_back(static_cast<char>(c));
-    else append_utf8(scratch_, c);
+    else text::append_utf8(c, scratch_);
   };
   size_t q_length, r_length, length, next_length;
   char32_t q = current_char(q_length);

@@ -251,7 +251,6 @@ void hold_objects(HELD_CONTENT& held, const ObjectList& list, int which, const R
   }
 }
 
-
 bool caret_meets(const RECT& area) {
   for (const crsr_rgn* caret = display->carets; caret != nullptr; caret = caret->next)
     if (meets(caret->rect, area)) return true;
@@ -335,12 +334,17 @@ void paint_watch_quiet_point() {
   if (!still_held(before, watch.area)) watch.unchanged = false;
 }
 
-int osm_paint_chain_unchanged(void) {
-  return watch.chain && watch.unchanged && !watch.painting && display != nullptr ? 1 : 0;
-}
+namespace {
+
+// A chain under watch whose paints have all ended and drew what the model held.
+bool chain_unchanged() { return watch.chain && watch.unchanged && !watch.painting && display != nullptr; }
+
+}  // namespace
+
+int osm_paint_chain_unchanged(void) { return chain_unchanged() ? 1 : 0; }
 
 int osm_end_paint_chain(int forget) {
-  bool unchanged = watch.chain && watch.unchanged && !watch.painting && display != nullptr;
+  bool unchanged = chain_unchanged();
   watch.chain = false;
   watch.unchanged = false;
   if (!unchanged) return 0;
