@@ -42,13 +42,23 @@ const POINTL* top_left(const RECTL* rect, POINTL& point) {
   return &point;
 }
 
-}  // namespace
+// True when a blit is a glyph of the text open on this thread and neither the identify state
+// nor the probe may answer it first: then it needs none of the hooks' lock, since only this
+// thread touches its text (the identify state and the probe are armed under locks of their own
+// and send the blit the long way).
+bool is_glyph_without_lock(InterceptorState& state) {
+  return state.text.in_text() && !state.identify.armed.load(std::memory_order_relaxed) &&
+         !state.probe.is_armed_now();
+}
 
-BOOL hook_bit_blt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
-                  XLATEOBJ* xlate, RECTL* target_rect, POINTL* source_point, POINTL* mask_point,
-                  BRUSHOBJ* brush, POINTL* brush_origin, ROP4 rop4) {
-  InterceptorState& state = interceptor();
-  HookScope scope(state);
+// Every other blit, under the hooks' lock: answered by the identify state or the probe, or
+// drawn and then collected as a glyph or recorded.
+[[gnu::noinline]] BOOL blit_under_lock(InterceptorState& state, SURFOBJ* target,
+                                       SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
+                                       XLATEOBJ* xlate, RECTL* target_rect, POINTL* source_point,
+                                       POINTL* mask_point, BRUSHOBJ* brush,
+                                       POINTL* brush_origin, ROP4 rop4) {
+  ScopedLock hold(state.lock);
   BOOL answer = FALSE;
   if (answered_without_driver(state, target, source, target_rect, brush, rop4, answer))
     return answer;
@@ -60,6 +70,26 @@ BOOL hook_bit_blt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip
   check_contents(state, target, source);
   record(state, DrawingOperation{target, source, *target_rect, clip, source_point, rop4,
                                  brush_colour(brush, 0)});
+  return done;
+}
+
+}  // namespace
+
+// A text's glyphs are most of the blits: they take the short way.
+BOOL hook_bit_blt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
+                  XLATEOBJ* xlate, RECTL* target_rect, POINTL* source_point, POINTL* mask_point,
+                  BRUSHOBJ* brush, POINTL* brush_origin, ROP4 rop4) {
+  InterceptorState& state = interceptor();
+  RunningHook running(state);
+  if (!is_glyph_without_lock(state))
+    return blit_under_lock(state, target, source, mask, clip, xlate, target_rect, source_point,
+                           mask_point, brush, brush_origin, rop4);
+  auto draw = state.driver.DrvBitBlt;
+  if (draw == nullptr) return FALSE;
+  BOOL done = draw(target, source, mask, clip, xlate, target_rect, source_point, mask_point, brush,
+                   brush_origin, rop4);
+  if (!is_own_clip(clip) && target_rect != nullptr)
+    state.text.glyph(target, clip, *target_rect, brush);
   return done;
 }
 

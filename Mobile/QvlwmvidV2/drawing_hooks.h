@@ -34,8 +34,8 @@ class RunningHook {
   InterceptorState& state_;
 };
 
-// Counts a hook as running and holds the interceptor's lock meanwhile (inline: every glyph's
-// blit opens one).
+// Counts a hook as running and holds the interceptor's lock meanwhile (inline: every drawing
+// call but a glyph's blit opens one).
 class HookScope {
  public:
   explicit HookScope(InterceptorState& state) : running_(state), hold_(state.lock) {}

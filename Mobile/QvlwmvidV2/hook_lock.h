@@ -1,8 +1,8 @@
 // A recursive lock for state that every drawing call touches, cheap while no other thread wants
-// it: a count of the threads that want it and the owner's thread id, kept with interlocked
-// operations (inline atomics: every glyph's blit takes the lock). A thread that finds it held waits on a semaphore, through the platform, until the
-// owner hands it over. Without the semaphore (the platform refused it) a critical section
-// serves instead.
+// it: a count of the threads that want it and the owner's thread token, kept with interlocked
+// operations (inline atomics, no call into the platform: every record takes the lock). A thread
+// that finds it held waits on a semaphore, through the platform, until the owner hands it over.
+// Without the semaphore (the platform refused it) a critical section serves instead.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "critical_section.h"
+#include "thread_token.h"
 
 class HookLock {
  public:
@@ -22,7 +23,7 @@ class HookLock {
 
   void enter() {
     if (turns_ == nullptr) return fallback_.enter();
-    DWORD self = GetCurrentThreadId();
+    uintptr_t self = this_thread_token();
     if (owner_.load(std::memory_order_relaxed) == self) {
       ++depth_;
       return;
@@ -40,8 +41,8 @@ class HookLock {
 
  private:
   HANDLE turns_;
-  std::atomic<LONG> wanting_{0};   // threads holding or waiting
-  std::atomic<DWORD> owner_{0};    // 0 when free
-  int depth_ = 0;                  // the owner's entries
+  std::atomic<LONG> wanting_{0};     // threads holding or waiting
+  std::atomic<uintptr_t> owner_{0};  // the owner's thread token, 0 when free
+  int depth_ = 0;                    // the owner's entries
   CriticalSection fallback_;
 };

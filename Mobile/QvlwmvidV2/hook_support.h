@@ -28,7 +28,8 @@ inline void record(InterceptorState& state, const DrawingOperation& operation) {
   record_operation(state.chain, state.engine, operation);
 }
 
-// Inside a text bracket, a glyph blit is collected (unless it is the interceptor's own).
+// Inside a text bracket opened on this thread, a glyph blit is collected (unless it is the
+// interceptor's own); another thread's blits meanwhile are drawing of their own.
 inline bool collect_glyph(InterceptorState& state, const SURFOBJ* target, CLIPOBJ* clip,
                           const RECTL* rect, const BRUSHOBJ* brush) {
   if (!state.text.in_text()) return false;

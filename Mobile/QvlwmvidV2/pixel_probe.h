@@ -29,6 +29,8 @@ class PixelProbe {
   uint32_t colour();
   uint32_t source();
   bool is_armed();
+  // The same without the lock (a glance that may be overtaken by an arm or disarm under way).
+  bool is_armed_now() const { return armed_.load(std::memory_order_relaxed); }
 
   // Looks at a blit while armed; `rop4` as the driver received it.
   // Nearly every blit finds the probe unarmed; that is answered inline and without the lock.

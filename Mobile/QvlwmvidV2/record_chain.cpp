@@ -3,7 +3,6 @@
 
 #include <drawing_records.h>
 
-#include <atomic>
 #include <new>
 #include <string.h>
 
@@ -22,28 +21,9 @@ bool RecordChain::append(const RecordPart* parts, int count, bool force) {
   if (parts == nullptr || count < 1 || count > max_parts) return false;
   size_t total = 0;
   for (int i = 0; i < count; ++i) total += record_part_length(parts[i]);
-  if (total > node_capacity) return false;
-
-  bool began_waiting;
-  {
-    ScopedLock hold(lock_);
-    if (overflow_ || (!recording_ && !force)) return false;
-    if (head_ == nullptr || head_->capacity - head_->used < total) {
-      if (nodes_ >= max_nodes) {
-        overflow_ = true;
-        return false;
-      }
-      if (!make_head()) return false;
-    }
-    copy_into_head(parts, count);
-    if (read_ == nullptr) read_ = head_;
-    began_waiting = note_waiting();
-  }
-  // Set outside the chain's lock, which stays innermost.
-  if (began_waiting) {
-    HANDLE arrival = arrival_event();
-    if (arrival != nullptr) SetEvent(arrival);
-  }
+  Room room(*this, total, static_cast<size_t>(count), force);
+  if (room.data() == nullptr) return false;
+  copy_parts(room.data(), parts, count);
   return true;
 }
 
@@ -52,15 +32,30 @@ bool RecordChain::append_record(const void* record, size_t size, bool force) {
   return append(&part, 1, force);
 }
 
-void RecordChain::copy_into_head(const RecordPart* parts, int count) {
+uint8_t* RecordChain::room_beyond_head(size_t bytes, bool force) {
+  if (bytes > node_capacity || overflow_ || (!recording_ && !force)) return nullptr;
+  if (head_ == nullptr || head_->capacity - head_->used < bytes) {
+    if (nodes_ >= max_nodes) {
+      overflow_ = true;
+      return nullptr;
+    }
+    if (!make_head()) return nullptr;
+  }
+  return head_->data + head_->used;
+}
+
+void RecordChain::signal_arrival() {
+  HANDLE arrival = arrival_event();
+  if (arrival != nullptr) SetEvent(arrival);
+}
+
+void RecordChain::copy_parts(uint8_t* at, const RecordPart* parts, int count) {
   for (int i = 0; i < count; ++i) {
-    uint8_t* at = head_->data + head_->used;
     memcpy(at, parts[i].fixed, parts[i].fixed_size);
     at += parts[i].fixed_size;
     if (parts[i].payload_size > 0) memcpy(at, parts[i].payload, parts[i].payload_size);
     if (parts[i].payload_size % 2 != 0) at[parts[i].payload_size] = 0;
-    head_->used += record_part_length(parts[i]);
-    ++head_->count;
+    at += record_part_length(parts[i]) - parts[i].fixed_size;
   }
 }
 
@@ -141,15 +136,6 @@ bool RecordChain::fetch(void* out, size_t out_size) {
   overflow_ = false;
   note_waiting();
   return true;
-}
-
-bool RecordChain::note_waiting() {
-  // Only the lock's holder writes the flag: it is read as it stands and written only when it
-  // changes (every append finds records waiting).
-  LONG waiting = read_ != nullptr && read_->used > read_->read_offset ? 1 : 0;
-  if (std::atomic_ref<LONG>(waiting_).load(std::memory_order_relaxed) == waiting) return false;
-  InterlockedExchange(&waiting_, waiting);
-  return waiting != 0;
 }
 
 bool RecordChain::has_waiting_records() { return InterlockedCompareExchange(&waiting_, 0, 0) != 0; }

@@ -13,6 +13,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <atomic>
+
 #include "hook_lock.h"
 
 // One record to append: its fixed part (header included) and an optional payload, which is
@@ -51,6 +53,25 @@ class RecordChain {
   // Appends one whole record of `size` bytes.
   bool append_record(const void* record, size_t size, bool force);
 
+  // Room for `records` records of `bytes` bytes in all, written in place at the head (no copy
+  // made first): the chain's lock is held from the room's making to its end, where the records
+  // count and, when they are the first to wait, the arrival event is set. No room (`data()` is
+  // null) where append would drop the set. The writer fills every byte of the room.
+  class Room {
+   public:
+    Room(RecordChain& chain, size_t bytes, size_t records, bool force);
+    ~Room();
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    uint8_t* data() const { return at_; }
+
+   private:
+    RecordChain& chain_;
+    uint8_t* at_;
+    size_t bytes_;
+    size_t records_;
+  };
+
   // Writes an osm_return header and the oldest unread records into `out` (at most `out_size`
   // bytes, whole records only), moves on to the next node once a node is handed out whole, and
   // clears the overflow. False, with nothing handed out, when `out` cannot hold the header.
@@ -88,14 +109,28 @@ class RecordChain {
     size_t handed_out = 0;  // records handed out
   };
 
+  // Lock held: where `bytes` more go when the head cannot take them (a new head), or null when
+  // they are dropped.
+  uint8_t* room_beyond_head(size_t bytes, bool force);
+  // Lock held: counts `bytes` written at the head as `records` records; true when records
+  // began to wait just now.
+  bool count_written(size_t bytes, size_t records);
+  void signal_arrival();
   bool make_head();
   // Unlinks a node; its data area is kept for the next head when none is kept yet and `keep`.
   void destroy(Node* node, bool keep);
-  void copy_into_head(const RecordPart* parts, int count);
+  static void copy_parts(uint8_t* at, const RecordPart* parts, int count);
   size_t records_fitting(const Node& node, size_t room, size_t& bytes) const;
   // Lock held: notes whether the oldest node holds unread records; true when records began to
   // wait just now.
-  bool note_waiting();
+  bool note_waiting() {
+    // Only the lock's holder writes the flag: it is read as it stands and written only when it
+    // changes (every append finds records waiting).
+    LONG waiting = read_ != nullptr && read_->used > read_->read_offset ? 1 : 0;
+    if (std::atomic_ref<LONG>(waiting_).load(std::memory_order_relaxed) == waiting) return false;
+    InterlockedExchange(&waiting_, waiting);
+    return waiting != 0;
+  }
 
   HookLock lock_;
   Node* head_ = nullptr;  // newest, being written
@@ -110,3 +145,31 @@ class RecordChain {
   DataAllocator allocate_;
   DataRelease release_;
 };
+
+// Inline: every record of every drawing call makes a room.
+inline RecordChain::Room::Room(RecordChain& chain, size_t bytes, size_t records, bool force)
+    : chain_(chain), at_(nullptr), bytes_(bytes), records_(records) {
+  chain_.lock_.enter();
+  Node* head = chain_.head_;
+  if (!chain_.overflow_ && (chain_.recording_ || force) && head != nullptr &&
+      head->capacity - head->used >= bytes)
+    at_ = head->data + head->used;
+  else
+    at_ = chain_.room_beyond_head(bytes, force);
+  if (at_ == nullptr) chain_.lock_.leave();
+}
+
+inline RecordChain::Room::~Room() {
+  if (at_ == nullptr) return;
+  bool began_waiting = chain_.count_written(bytes_, records_);
+  chain_.lock_.leave();
+  // Set outside the chain's lock, which stays innermost.
+  if (began_waiting) chain_.signal_arrival();
+}
+
+inline bool RecordChain::count_written(size_t bytes, size_t records) {
+  head_->used += bytes;
+  head_->count += records;
+  if (read_ == nullptr) read_ = head_;
+  return note_waiting();
+}

@@ -19,9 +19,20 @@ RecordPart part_of(const Record& record, const void* payload = nullptr, size_t p
   return RecordPart{&record, sizeof(Record), payload, payload_size};
 }
 
+// One record, made on the stack and copied into its room whole (a copy of a known size, which
+// the compiler writes as moves).
 template <class Record>
 bool append_one(RecordChain& chain, const Record& record) {
-  return chain.append_record(&record, sizeof(record), false);
+  RecordChain::Room room(chain, sizeof(Record), 1, false);
+  if (room.data() == nullptr) return false;
+  memcpy(room.data(), &record, sizeof(Record));
+  return true;
+}
+
+// Puts `size` bytes at `at` and returns where they end.
+uint8_t* put(uint8_t* at, const void* bytes, size_t size) {
+  if (size > 0) memcpy(at, bytes, size);
+  return at + size;
 }
 
 // A font name as records 7 carry it: 31 code units, zeros after the name.
@@ -131,9 +142,18 @@ bool append_text(RecordChain& chain, const TextFields& fields, const WCHAR* stri
   text.text_colour = fields.text_colour;
   text.background_colour = fields.background_colour;
 
-  RecordPart parts[] = {part_of(advances_record, advances, count * sizeof(int16_t)),
-                        part_of(string_record, string, count * sizeof(WCHAR)), part_of(text)};
-  return chain.append(parts, 3, true);
+  // Payloads of 16-bit units need no padding.
+  static_assert(sizeof(WCHAR) == sizeof(int16_t));
+  size_t payload_bytes = count * sizeof(int16_t);
+  RecordChain::Room room(chain, text_fixed_bytes + 2 * payload_bytes, 3, true);
+  uint8_t* at = room.data();
+  if (at == nullptr) return false;
+  at = put(at, &advances_record, sizeof(advances_record));
+  at = put(at, advances, payload_bytes);
+  at = put(at, &string_record, sizeof(string_record));
+  at = put(at, string, payload_bytes);
+  put(at, &text, sizeof(text));
+  return true;
 }
 
 bool append_font_family(RecordChain& chain, const FontFields& fields, const WCHAR* style_name,

@@ -78,15 +78,15 @@ void TextCapture::clear() {
 }
 
 void TextCapture::release_bracket() {
-  if (bracket_owner_ != GetCurrentThreadId()) return;
-  bracket_owner_ = 0;
+  if (!holds_bracket()) return;
+  bracket_owner_.store(0, std::memory_order_relaxed);
   bracket_.leave();
 }
 
 void TextCapture::hold_bracket() {
-  if (bracket_owner_ == GetCurrentThreadId()) return;
+  if (holds_bracket()) return;
   bracket_.enter();
-  bracket_owner_ = GetCurrentThreadId();
+  bracket_owner_.store(this_thread_token(), std::memory_order_relaxed);
 }
 
 void TextCapture::begin(const TextCallSource& source) {
@@ -119,7 +119,7 @@ size_t TextCapture::fill_advances(int16_t* advances) const {
   // Characters without a measured advance (and measured advances of 0) take 2; a lone glyph
   // takes its width.
   size_t measured = advance_count_ < count_ ? advance_count_ : count_;
-  for (size_t i = 0; i < measured; ++i) advances[i] = advances_[i] == 0 ? 2 : advances_[i];
+  memcpy(advances, advances_, measured * sizeof(int16_t));  // 0 already became 2
   for (size_t i = measured; i < count_; ++i) advances[i] = 2;
   if (advance_count_ == 0 && count_ == 1) {
     int16_t width = static_cast<int16_t>(last_width_);
@@ -167,6 +167,7 @@ bool TextCapture::visit_clip_rectangle(const RECTL& rect, void* context) {
 }
 
 int TextCapture::end(RecordChain& chain, const TextEnvironment& environment) {
+  if (!holds_bracket()) return 0;  // another thread's text may be under way
   int sent = 0;
   if (in_text_ && !first_glyph_ && count_ > 0) {
     // Every fitting rectangle sends its text; one that holds the whole box ends the walk.
@@ -174,13 +175,13 @@ int TextCapture::end(RecordChain& chain, const TextEnvironment& environment) {
     for_each_clip_rectangle(*environment.engine, clip_, box_, visit_clip_rectangle, &fitting);
     sent = fitting.sent;
   }
-  release_bracket();
-  // Out of the text: the next begin clears the rest.
+  // Out of the text (the next begin clears the rest), then the bracket goes to the next thread.
   in_text_ = false;
   first_glyph_ = true;
   count_ = 0;
   advance_count_ = 0;
   clip_ = nullptr;
   dc_ = nullptr;
+  release_bracket();
   return sent;
 }

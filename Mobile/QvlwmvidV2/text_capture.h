@@ -18,6 +18,7 @@
 #include "font_names.h"
 #include "hook_lock.h"
 #include "record_chain.h"
+#include "thread_token.h"
 
 // The graphics system's text call, as the bracket's begin finds it.
 struct TextCallSource {
@@ -50,13 +51,18 @@ class TextCapture {
   // A glyph blit inside the bracket (inline: every glyph's blit calls it).
   inline void glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
              const BRUSHOBJ* brush);
-  // 6151: sends the texts, leaves the bracket and clears the state. Number of texts sent.
+  // 6151: sends the texts, leaves the bracket and clears the state. Number of texts sent; 0,
+  // with nothing touched, on a thread that does not hold the bracket.
   int end(RecordChain& chain, const TextEnvironment& environment);
-  bool in_text() const { return in_text_; }
+  // True while a text is open on the calling thread: another thread's blits are not its glyphs.
+  bool in_text() const { return holds_bracket() && in_text_; }
 
  private:
   struct Fitting;
   void clear();
+  bool holds_bracket() const {
+    return bracket_owner_.load(std::memory_order_relaxed) == this_thread_token();
+  }
   void release_bracket();
   LONG baseline() const;
   void send_text(RecordChain& chain, const TextEnvironment& environment, const RECTL& clip);
@@ -70,7 +76,9 @@ class TextCapture {
   // Taken at every text's begin: it waits through the platform only while another thread
   // holds it.
   HookLock bracket_;
-  std::atomic<DWORD> bracket_owner_{0};  // the thread holding the bracket, 0 when none
+  // The token of the thread holding the bracket, 0 when none. The text state below is touched
+  // only by that thread, between its begin and its end.
+  std::atomic<uintptr_t> bracket_owner_{0};
 
   bool in_text_ = false;
   bool first_glyph_ = true;
@@ -98,27 +106,29 @@ class TextCapture {
 constexpr uint32_t text_colour_without_brush = 0xFF00FFF8u;
 
 inline void TextCapture::glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
-                        const BRUSHOBJ* brush) {
+                               const BRUSHOBJ* brush) {
   if (!in_text_) return;
-  LONG width = rect.right - rect.left;
+  const LONG left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
   if (first_glyph_) {
     first_glyph_ = false;
     surface_ = destination != nullptr ? reinterpret_cast<uint32_t>(destination->hsurf) : 0;
     clip_ = clip;
-    first_left_ = previous_left_ = rect.left;
-    top_ = rect.top;
+    first_left_ = previous_left_ = left;
+    top_ = top;
     box_ = rect;
-    last_width_ = width;
+    last_width_ = right - left;
     colour_ = brush != nullptr ? brush->iSolidColor | OSM_COLOUR_BRUSH : text_colour_without_brush;
     return;
   }
-  if (advance_count_ < max_advances)
-    advances_[advance_count_++] = static_cast<int16_t>(rect.left - previous_left_);
-  previous_left_ = rect.left;
-  last_width_ = width;
-  if (rect.left < box_.left) box_.left = rect.left;
-  if (rect.right > box_.right) box_.right = rect.right;
-  if (rect.bottom > box_.bottom) box_.bottom = rect.bottom;
-  if (rect.top < box_.top) box_.top = top_ = rect.top;
+  if (advance_count_ < max_advances) {
+    // Kept as sent: an advance of 0 goes out as 2.
+    auto advance = static_cast<int16_t>(left - previous_left_);
+    advances_[advance_count_++] = advance == 0 ? int16_t{2} : advance;
+  }
+  previous_left_ = left;
+  last_width_ = right - left;
+  if (left < box_.left) box_.left = left;
+  if (right > box_.right) box_.right = right;
+  if (bottom > box_.bottom) box_.bottom = bottom;
+  if (top < box_.top) box_.top = top_ = top;
 }
-
