@@ -75,7 +75,8 @@ bool is_glyph_without_lock(InterceptorState& state) {
 
 }  // namespace
 
-// A text's glyphs are most of the blits: they take the short way.
+// A text's glyphs are most of the blits: they take the short way. A glyph is collected whether
+// or not the driver draws it; it is collected first, while what was checked still holds.
 BOOL hook_bit_blt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
                   XLATEOBJ* xlate, RECTL* target_rect, POINTL* source_point, POINTL* mask_point,
                   BRUSHOBJ* brush, POINTL* brush_origin, ROP4 rop4) {
@@ -86,11 +87,10 @@ BOOL hook_bit_blt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip
                            mask_point, brush, brush_origin, rop4);
   auto draw = state.driver.DrvBitBlt;
   if (draw == nullptr) return FALSE;
-  BOOL done = draw(target, source, mask, clip, xlate, target_rect, source_point, mask_point, brush,
-                   brush_origin, rop4);
   if (!is_own_clip(clip) && target_rect != nullptr)
     state.text.glyph(target, clip, *target_rect, brush);
-  return done;
+  return draw(target, source, mask, clip, xlate, target_rect, source_point, mask_point, brush,
+              brush_origin, rop4);
 }
 
 BOOL hook_copy_bits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate,

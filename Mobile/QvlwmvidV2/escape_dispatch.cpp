@@ -3,6 +3,8 @@
 
 #include <osm_escape.h>
 
+#include <atomic>
+
 namespace {
 
 using EscapeHandler = ULONG (*)(InterceptorState& state, const EscapeCall& call);
@@ -14,7 +16,9 @@ ULONG begin_text_bracket(InterceptorState& state, const EscapeCall& call) {
 
 ULONG end_text_bracket(InterceptorState& state, const EscapeCall& call) {
   if (state.hooks.text_bracket_end != nullptr) state.hooks.text_bracket_end(call);
-  InterlockedExchange(&state.text_end_seen, 1);
+  // Set once; every later end only reads it.
+  if (std::atomic_ref<LONG>(state.text_end_seen).load(std::memory_order_relaxed) == 0)
+    InterlockedExchange(&state.text_end_seen, 1);
   return pass_escape_on(state, call);
 }
 

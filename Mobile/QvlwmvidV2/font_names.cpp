@@ -3,6 +3,8 @@
 
 #include "record_writers.h"
 
+#include <string.h>
+
 namespace {
 
 bool same_face(const WCHAR* a, const WCHAR* b) {
@@ -11,6 +13,19 @@ bool same_face(const WCHAR* a, const WCHAR* b) {
     if (a[i] == 0) return true;
   }
   return true;
+}
+
+// The same for two names in buffers of 32 units (anything may follow a terminator).
+bool same_face_name(const WCHAR* a, const WCHAR* b) {
+  for (int i = 0; i + 1 < OSM_FONT_NAME_UNITS; i += 2) {
+    uint32_t x, y;
+    memcpy(&x, a + i, sizeof(x));
+    memcpy(&y, b + i, sizeof(y));
+    // Little-endian: the first unit of the pair is the low half.
+    if (x != y) return (x & 0xFFFF) == 0 && (y & 0xFFFF) == 0;
+    if ((x & 0xFFFF) == 0 || (x >> 16) == 0) return true;
+  }
+  return a[OSM_FONT_NAME_UNITS - 1] == b[OSM_FONT_NAME_UNITS - 1];
 }
 
 struct Enumeration {
@@ -56,6 +71,16 @@ int16_t FontNameList::number_of(const WCHAR* face) const {
   return face_not_listed;
 }
 
+int16_t FontNameList::number_of_name(const WCHAR (&face)[OSM_FONT_NAME_UNITS + 1]) const {
+  if (found_last_ != nullptr && same_face_name(found_last_->face, face)) return found_last_->number;
+  for (const Node* node = first_; node != nullptr; node = node->next)
+    if (same_face_name(node->face, face)) {
+      found_last_ = node;
+      return node->number;
+    }
+  return face_not_listed;
+}
+
 void FontNameList::clear() {
   while (first_ != nullptr) {
     Node* next = first_->next;
@@ -75,8 +100,9 @@ void FontNameList::enumerate(RecordChain& chain, HDC dc) {
 }
 
 int16_t font_number_of_dc(const FontNameList& fonts, HDC dc) {
+  static_assert(LF_FACESIZE == OSM_FONT_NAME_UNITS + 1);
   WCHAR face[LF_FACESIZE] = {};
   if (dc == nullptr || GetTextFaceW(dc, LF_FACESIZE, face) <= 0)
     return FontNameList::face_unreadable;
-  return fonts.number_of(face);
+  return fonts.number_of_name(face);
 }

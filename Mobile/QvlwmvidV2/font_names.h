@@ -24,6 +24,9 @@ class FontNameList {
   void add(const WCHAR* face, int16_t number);
   // The number of a face; face_not_listed when it is not in the list.
   int16_t number_of(const WCHAR* face) const;
+  // The same for a name in a buffer of the list's own length (as the platform fills one),
+  // compared two units at a time: every text asks.
+  int16_t number_of_name(const WCHAR (&face)[OSM_FONT_NAME_UNITS + 1]) const;
   void clear();
   int count() const { return count_; }
 

@@ -58,7 +58,7 @@ uint32_t device_bitmap_checksum(const SURFOBJ& surface) {
 
 TextCallSource text_call_source() {
   TextCallSource source;
-  HOST_TEXT_CALL call{};
+  HOST_TEXT_CALL call;  // filled when there is a call
   if (!host_current_text_call(&call)) return source;
   source.string = call.string;
   source.count = call.count;
@@ -123,9 +123,12 @@ ULONG hook_escape(DHPDEV dhpdev, SURFOBJ* surface, ULONG code, ULONG in_size, PV
     RunningHook running(state);
     return dispatch_escape(state, call);
   }
-  // The bracket is held before the lock, so that a thread waiting for the bracket never holds
-  // the lock the bracket's own glyph blits need.
-  if (code == OSM_TEXT_BRACKET_BEGIN) state.text.hold_bracket();
+  // A text's begin needs only the bracket: what it touches belongs to the thread holding it.
+  if (code == OSM_TEXT_BRACKET_BEGIN) {
+    RunningHook running(state);
+    state.text.hold_bracket();
+    return dispatch_escape(state, call);
+  }
   HookScope scope(state);
   return dispatch_escape(state, call);
 }

@@ -19,6 +19,12 @@ uint32_t handle_of(const SURFOBJ* surface) {
   return surface != nullptr ? reinterpret_cast<uint32_t>(surface->hsurf) : 0;
 }
 
+// The enumeration's answer: a count, then up to this many rectangles.
+struct ClipBatch {
+  ULONG count;
+  RECTL rects[16];
+};
+
 void record_piece(RecordChain& chain, const DrawingOperation& operation, const RECTL& piece) {
   int16_t width = static_cast<int16_t>(piece.right - piece.left);
   int16_t height = static_cast<int16_t>(piece.bottom - piece.top);
@@ -47,24 +53,7 @@ void record_piece(RecordChain& chain, const DrawingOperation& operation, const R
                                   destination_invert_rop, 0});
 }
 
-struct RecordWalk {
-  RecordChain* chain;
-  const DrawingOperation* operation;
-};
-
-bool record_clip_piece(const RECTL& rect, void* context) {
-  auto& walk = *static_cast<RecordWalk*>(context);
-  RECTL piece;
-  if (intersect(rect, walk.operation->target, piece))
-    record_piece(*walk.chain, *walk.operation, piece);
-  return true;
-}
-
-// The enumeration's answer: a count, then up to this many rectangles.
-struct ClipBatch {
-  ULONG count;
-  RECTL rects[16];
-};
+}  // namespace
 
 void enumerate_clip(const EngineServices& engine, CLIPOBJ* clip,
                     bool (*visit)(const RECTL&, void*), void* context) {
@@ -80,32 +69,14 @@ void enumerate_clip(const EngineServices& engine, CLIPOBJ* clip,
   } while (more);
 }
 
-}  // namespace
-
-void for_each_clip_rectangle(const EngineServices& engine, CLIPOBJ* clip, const RECTL& target,
-                             bool (*visit)(const RECTL& rect, void* context), void* context) {
-  if (clip == nullptr || clip->iDComplexity == DC_TRIVIAL) {
-    visit(target, context);
-  } else if (clip->iDComplexity == DC_RECT) {
-    visit(clip->rclBounds, context);
-  } else if (engine.clip_enum_start != nullptr && engine.clip_enum != nullptr) {
-    enumerate_clip(engine, clip, visit, context);
-  } else {
-    // Without the engine's enumeration the clip's bounds are the best that is known.
-    visit(clip->rclBounds, context);
-  }
-}
-
 void record_operation(RecordChain& chain, const EngineServices& engine,
                       const DrawingOperation& operation) {
   if ((operation.rop4 & 0xFFFF) == glyph_rop4) return;
-  RecordWalk walk{&chain, &operation};
-  for_each_clip_rectangle(engine, operation.clip, operation.target, record_clip_piece, &walk);
-}
-
-bool rop_reads_source_or_destination(ROP4 rop4) {
-  uint32_t rop3 = rop4 & 0xFF;
-  return ((rop3 ^ (rop3 >> 2)) & 0x33) != 0 || ((rop3 ^ (rop3 >> 1)) & 0x55) != 0;
+  for_each_clip_rectangle(engine, operation.clip, operation.target, [&](const RECTL& rect) {
+    RECTL piece;
+    if (intersect(rect, operation.target, piece)) record_piece(chain, operation, piece);
+    return true;
+  });
 }
 
 ROP4 rop4_of_mix(MIX mix) {

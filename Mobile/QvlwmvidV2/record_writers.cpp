@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <new>
+
 namespace {
 
 template <class Record>
@@ -11,6 +13,22 @@ Record record_of_type(OSM_MESSAGE_TYPE type) {
   memset(&record, 0, sizeof(record));
   record.header.type = static_cast<int16_t>(type);
   record.header.size = static_cast<int16_t>(sizeof(Record));
+  return record;
+}
+
+template <class Record>
+osm_message header_of(OSM_MESSAGE_TYPE type) {
+  osm_message header{};
+  header.type = static_cast<int16_t>(type);
+  header.size = static_cast<int16_t>(sizeof(Record));
+  return header;
+}
+
+// A record made in place at `at`: zeroed, its header written.
+template <class Record>
+Record& make_at(uint8_t* at, OSM_MESSAGE_TYPE type) {
+  auto& record = *new (at) Record{};
+  record.header = header_of<Record>(type);
   return record;
 }
 
@@ -93,15 +111,18 @@ bool append_blit(RecordChain& chain, const BlitFields& fields) {
   return append_one(chain, record);
 }
 
+// Written in place: most drawing is fills.
 bool append_fill(RecordChain& chain, const FillFields& fields) {
-  auto record = record_of_type<OSM_FILL_MSG>(OSM_MSG_FILL);
+  RecordChain::Room room(chain, sizeof(OSM_FILL_MSG), 1, false);
+  if (room.data() == nullptr) return false;
+  auto& record = make_at<OSM_FILL_MSG>(room.data(), OSM_MSG_FILL);
   record.destination = fields.destination;
   record.left = fields.left;
   record.top = fields.top;
   record.width = fields.width;
   record.height = fields.height;
   record.colour = fields.colour;
-  return append_one(chain, record);
+  return true;
 }
 
 bool append_checksum(RecordChain& chain, const ChecksumFields& fields) {
@@ -122,11 +143,17 @@ bool append_text(RecordChain& chain, const TextFields& fields, const WCHAR* stri
   if (count > 0 && (string == nullptr || advances == nullptr)) return false;
   if (count > longest_text_in_a_node()) count = longest_text_in_a_node();
 
-  auto advances_record = record_of_type<OSM_ADVANCES_MSG>(OSM_MSG_ADVANCES);
-  advances_record.count = static_cast<int16_t>(count);
-  auto string_record = record_of_type<OSM_STRING_MSG>(OSM_MSG_STRING);
-  string_record.count = static_cast<int16_t>(count);
-  auto text = record_of_type<OSM_TEXT_MSG>(OSM_MSG_TEXT);
+  // Written in place; payloads of 16-bit units need no padding.
+  static_assert(sizeof(WCHAR) == sizeof(int16_t));
+  size_t payload_bytes = count * sizeof(int16_t);
+  RecordChain::Room room(chain, text_fixed_bytes + 2 * payload_bytes, 3, true);
+  uint8_t* at = room.data();
+  if (at == nullptr) return false;
+  make_at<OSM_ADVANCES_MSG>(at, OSM_MSG_ADVANCES).count = static_cast<int16_t>(count);
+  at = put(at + sizeof(OSM_ADVANCES_MSG), advances, payload_bytes);
+  make_at<OSM_STRING_MSG>(at, OSM_MSG_STRING).count = static_cast<int16_t>(count);
+  at = put(at + sizeof(OSM_STRING_MSG), string, payload_bytes);
+  auto& text = make_at<OSM_TEXT_MSG>(at, OSM_MSG_TEXT);
   text.destination = fields.destination;
   text.left = fields.left;
   text.top = fields.top;
@@ -141,18 +168,6 @@ bool append_text(RecordChain& chain, const TextFields& fields, const WCHAR* stri
   text.font_number = fields.font_number;
   text.text_colour = fields.text_colour;
   text.background_colour = fields.background_colour;
-
-  // Payloads of 16-bit units need no padding.
-  static_assert(sizeof(WCHAR) == sizeof(int16_t));
-  size_t payload_bytes = count * sizeof(int16_t);
-  RecordChain::Room room(chain, text_fixed_bytes + 2 * payload_bytes, 3, true);
-  uint8_t* at = room.data();
-  if (at == nullptr) return false;
-  at = put(at, &advances_record, sizeof(advances_record));
-  at = put(at, advances, payload_bytes);
-  at = put(at, &string_record, sizeof(string_record));
-  at = put(at, string, payload_bytes);
-  put(at, &text, sizeof(text));
   return true;
 }
 

@@ -36,15 +36,6 @@ uint16_t style_of(const TEXTMETRICW& metrics) {
 
 }  // namespace
 
-// The walk over the clip at the end: texts sent and whether a fitting rectangle was seen.
-struct TextCapture::Fitting {
-  TextCapture* capture;
-  RecordChain* chain;
-  const TextEnvironment* environment;
-  LONG baseline;
-  int sent;
-};
-
 TextCapture::~TextCapture() {
   delete[] string_;
   delete[] sent_advances_;
@@ -71,8 +62,7 @@ void TextCapture::clear() {
   clip_ = nullptr;
   colour_ = 0;
   dc_ = nullptr;
-  has_metrics_ = false;
-  metrics_ = TEXTMETRICW{};
+  has_metrics_ = false;  // the metrics themselves are cleared where they are not read afresh
   y_ = 0;
   advance_count_ = 0;
 }
@@ -83,8 +73,7 @@ void TextCapture::release_bracket() {
   bracket_.leave();
 }
 
-void TextCapture::hold_bracket() {
-  if (holds_bracket()) return;
+void TextCapture::take_bracket() {
   bracket_.enter();
   bracket_owner_.store(this_thread_token(), std::memory_order_relaxed);
 }
@@ -97,12 +86,14 @@ void TextCapture::begin(const TextCallSource& source) {
   y_ = source.y;
   dc_ = source.dc;
   has_metrics_ = dc_ != nullptr && GetTextMetricsW(dc_, &metrics_) != FALSE;
+  if (!has_metrics_) metrics_ = TEXTMETRICW{};
   if (source.string == nullptr || source.count == 0) return;
   size_t count = source.count;
   if (count > longest_text_in_a_node()) count = longest_text_in_a_node();
   if (!make_room(count)) return;
   if (!host::guarded([&] { memcpy(string_, source.string, count * sizeof(WCHAR)); })) {
     clear();  // the caller's string cannot be read: no text for this bracket
+    metrics_ = TEXTMETRICW{};
     in_text_ = true;
     return;
   }
@@ -156,24 +147,18 @@ void TextCapture::send_text(RecordChain& chain, const TextEnvironment& environme
   append_text(chain, fields, string_, sent_advances_, count_);
 }
 
-bool TextCapture::visit_clip_rectangle(const RECTL& rect, void* context) {
-  auto& fitting = *static_cast<Fitting*>(context);
-  const RECTL& box = fitting.capture->box_;
-  if (!meets(rect, box) || fitting.baseline < rect.top || fitting.baseline > rect.bottom)
-    return true;
-  fitting.capture->send_text(*fitting.chain, *fitting.environment, rect);
-  ++fitting.sent;
-  return !(box.left >= rect.left && box.right <= rect.right);
-}
-
 int TextCapture::end(RecordChain& chain, const TextEnvironment& environment) {
   if (!holds_bracket()) return 0;  // another thread's text may be under way
   int sent = 0;
   if (in_text_ && !first_glyph_ && count_ > 0) {
     // Every fitting rectangle sends its text; one that holds the whole box ends the walk.
-    Fitting fitting{this, &chain, &environment, baseline(), 0};
-    for_each_clip_rectangle(*environment.engine, clip_, box_, visit_clip_rectangle, &fitting);
-    sent = fitting.sent;
+    const LONG line = baseline();
+    for_each_clip_rectangle(*environment.engine, clip_, box_, [&](const RECTL& rect) {
+      if (!meets(rect, box_) || line < rect.top || line > rect.bottom) return true;
+      send_text(chain, environment, rect);
+      ++sent;
+      return !(box_.left >= rect.left && box_.right <= rect.right);
+    });
   }
   // Out of the text (the next begin clears the rest), then the bracket goes to the next thread.
   in_text_ = false;

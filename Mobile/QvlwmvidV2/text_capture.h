@@ -45,7 +45,9 @@ class TextCapture {
   TextCapture& operator=(const TextCapture&) = delete;
 
   // Holds the bracket's critical section for this thread (once, however often it is called).
-  void hold_bracket();
+  void hold_bracket() {
+    if (!holds_bracket()) take_bracket();
+  }
   // 6150: clears the state, takes the string (a copy) and the DC's metrics, holds the bracket.
   void begin(const TextCallSource& source);
   // A glyph blit inside the bracket (inline: every glyph's blit calls it).
@@ -58,16 +60,15 @@ class TextCapture {
   bool in_text() const { return holds_bracket() && in_text_; }
 
  private:
-  struct Fitting;
   void clear();
   bool holds_bracket() const {
     return bracket_owner_.load(std::memory_order_relaxed) == this_thread_token();
   }
+  void take_bracket();
   void release_bracket();
   LONG baseline() const;
   void send_text(RecordChain& chain, const TextEnvironment& environment, const RECTL& clip);
   size_t fill_advances(int16_t* advances) const;
-  static bool visit_clip_rectangle(const RECTL& rect, void* context);
 
   // Room for `count` characters and their advances in string_ and sent_advances_, kept from one
   // text to the next (a paint sends many); false when it cannot be made.
@@ -108,27 +109,31 @@ constexpr uint32_t text_colour_without_brush = 0xFF00FFF8u;
 inline void TextCapture::glyph(const SURFOBJ* destination, CLIPOBJ* clip, const RECTL& rect,
                                const BRUSHOBJ* brush) {
   if (!in_text_) return;
-  const LONG left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
   if (first_glyph_) {
     first_glyph_ = false;
     surface_ = destination != nullptr ? reinterpret_cast<uint32_t>(destination->hsurf) : 0;
     clip_ = clip;
-    first_left_ = previous_left_ = left;
-    top_ = top;
+    first_left_ = previous_left_ = rect.left;
+    top_ = rect.top;
     box_ = rect;
-    last_width_ = right - left;
+    last_width_ = rect.right - rect.left;
     colour_ = brush != nullptr ? brush->iSolidColor | OSM_COLOUR_BRUSH : text_colour_without_brush;
     return;
   }
+  // Each side is read where it is used, which keeps few values alive at once.
+  const LONG left = rect.left;
   if (advance_count_ < max_advances) {
     // Kept as sent: an advance of 0 goes out as 2.
     auto advance = static_cast<int16_t>(left - previous_left_);
     advances_[advance_count_++] = advance == 0 ? int16_t{2} : advance;
   }
   previous_left_ = left;
-  last_width_ = right - left;
   if (left < box_.left) box_.left = left;
+  const LONG right = rect.right;
+  last_width_ = right - left;
   if (right > box_.right) box_.right = right;
+  const LONG bottom = rect.bottom;
   if (bottom > box_.bottom) box_.bottom = bottom;
+  const LONG top = rect.top;
   if (top < box_.top) box_.top = top_ = top;
 }
