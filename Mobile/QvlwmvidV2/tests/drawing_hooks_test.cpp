@@ -205,6 +205,64 @@ TEST_F(DrawingHooks, BlitsInsideATextBracketAreCollectedNotRecorded) {
   EXPECT_EQ(records().size(), 1u) << "after the bracket drawing is recorded again";
 }
 
+// Blits of another thread while a text is open here are that thread's own drawing: a fill is
+// recorded, a glyph mask is not taken into the text; the text keeps only this thread's glyphs.
+struct OtherBlits {
+  SURFOBJ* surface;
+  BRUSHOBJ* brush;
+};
+
+DWORD WINAPI blit_on_another_thread(LPVOID parameter) {
+  auto* other = static_cast<OtherBlits*>(parameter);
+  RECTL fill{50, 60, 70, 80}, glyph{100, 20, 140, 31};
+  hook_bit_blt(other->surface, nullptr, nullptr, nullptr, nullptr, &fill, nullptr, nullptr,
+               other->brush, nullptr, 0xF0F0);
+  hook_bit_blt(other->surface, nullptr, nullptr, nullptr, nullptr, &glyph, nullptr, nullptr,
+               other->brush, nullptr, glyph_rop4);
+  return 0;
+}
+
+TEST_F(DrawingHooks, AnotherThreadsBlitsDuringATextAreItsOwnDrawing) {
+  InterceptorState& s = state();
+  FakeClip left_part({RECTL{0, 0, 30, 320}});
+  s.text.begin(TextCallSource{u"Hi", 2, 20, nullptr});
+  EXPECT_TRUE(blit(RECTL{10, 20, 16, 31}, glyph_rop4, &brush, &left_part.object));
+  OtherBlits other{&screen.object, &brush};
+  HANDLE thread = CreateThread(nullptr, 0, blit_on_another_thread, &other, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, SAFETY_LIMIT_MS), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  EXPECT_TRUE(blit(RECTL{16, 20, 22, 31}, glyph_rop4, &brush, &left_part.object));
+  EXPECT_EQ(take_driver_slots(), std::vector<int>(4, DRV_SLOT_BIT_BLT)) << "all four drawn";
+  EXPECT_EQ(s.text.end(s.chain, TextEnvironment{&s.engine, &s.fonts, 96}), 1);
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_FILL, OSM_MSG_ADVANCES, OSM_MSG_STRING,
+                                                  OSM_MSG_TEXT}));
+  EXPECT_EQ(word_at(sent[0], 8), 50u) << "the other thread's fill";
+  ASSERT_EQ(word_at(sent[1], 4), 2u);
+  EXPECT_EQ(word_at(sent[1], 6), 6u) << "from this thread's first glyph to its second";
+  EXPECT_EQ(word_at(sent[1], 8), 7u) << "the second glyph's width + 1, not the other's 40";
+  EXPECT_EQ(word_at(sent[3], 16), 31u) << "the box ends inside the clip, at this thread's glyphs";
+}
+
+// A text open on this thread does not let its blits pass the identify state or the probe: each
+// still answers the blit itself, without the driver and without collecting a glyph.
+TEST_F(DrawingHooks, IdentifyAndProbeAnswerBlitsInsideATextOfThisThread) {
+  InterceptorState& s = state();
+  s.text.begin(TextCallSource{u"A", 1, 20, nullptr});
+  s.identify = IdentifyState{true, POINTL{0, 0}, nullptr};
+  EXPECT_TRUE(blit(RECTL{0, 0, 1, 1}, 0xF0F0, &brush));
+  EXPECT_EQ(s.identify.caught, &screen.object);
+  EXPECT_FALSE(s.identify.armed);
+  s.probe.arm(3, 4);
+  EXPECT_FALSE(blit(RECTL{0, 0, 10, 10}, glyph_rop4, &brush)) << "not the probe pixel";
+  s.probe.disarm();
+  EXPECT_TRUE(take_driver_slots().empty()) << "nothing reached the driver";
+  EXPECT_EQ(s.text.end(s.chain, TextEnvironment{&s.engine, &s.fonts, 96}), 0)
+      << "no glyph was collected";
+  EXPECT_TRUE(records().empty());
+}
+
 TEST_F(DrawingHooks, DevicesAreKeptFromEnableToDisable) {
   DRVENABLEDATA& driver = state().driver;
   driver.DrvEnablePDEV = [](DEVMODEW*, LPWSTR, ULONG, HSURF*, ULONG, ULONG*, ULONG, DEVINFO* info,

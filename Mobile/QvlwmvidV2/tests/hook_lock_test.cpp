@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hook_lock.h"
+#include "thread_token.h"
 
 namespace {
 
@@ -69,6 +70,26 @@ TEST(HookLock, ThreadsCountingUnderItLoseNoCount) {
   EXPECT_EQ(shared.count, 2000);
   lock.enter();  // free again once every thread has left
   lock.leave();
+}
+
+DWORD WINAPI note_token(LPVOID parameter) {
+  *static_cast<uintptr_t*>(parameter) = this_thread_token();
+  return 0;
+}
+
+// The lock's owner is named by the thread's token: the same on every ask of one thread, another
+// for a thread that runs meanwhile, never 0 (which marks the lock free).
+TEST(ThreadToken, NamesEachRunningThreadApart) {
+  uintptr_t mine = this_thread_token();
+  EXPECT_NE(mine, 0u);
+  EXPECT_EQ(this_thread_token(), mine);
+  uintptr_t other = 0;
+  HANDLE thread = CreateThread(nullptr, 0, note_token, &other, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(WaitForSingleObject(thread, SAFETY_LIMIT_MS), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  EXPECT_NE(other, 0u);
+  EXPECT_NE(other, mine);
 }
 
 }  // namespace

@@ -250,6 +250,45 @@ TEST_F(RecordChainTest, RecordingOffDropsAllButForcedRecords) {
   EXPECT_EQ(number_of(fetched.records[1]), 3);
 }
 
+// A room is written in place and counts once it ends; a room refused (recording off) holds no
+// lock: another thread appends right after it.
+DWORD WINAPI append_forced_fill(LPVOID parameter) {
+  auto* chain = static_cast<RecordChain*>(parameter);
+  FillFields fill = numbered_fill(7);
+  OSM_FILL_MSG record{{OSM_MSG_FILL, sizeof(OSM_FILL_MSG)}, fill.destination, fill.left,
+                      fill.top, fill.width, fill.height, fill.colour};
+  return chain->append_record(&record, sizeof(record), true) ? 1 : 0;
+}
+
+TEST_F(RecordChainTest, ARoomCountsWhenItEndsAndARefusedRoomHoldsNoLock) {
+  {
+    RecordChain::Room room(chain, sizeof(OSM_FILL_MSG), 1, false);
+    ASSERT_NE(room.data(), nullptr);
+    EXPECT_FALSE(chain.has_waiting_records()) << "nothing counts before the room ends";
+    FillFields fill = numbered_fill(5);
+    OSM_FILL_MSG record{{OSM_MSG_FILL, sizeof(OSM_FILL_MSG)}, fill.destination, fill.left,
+                        fill.top, fill.width, fill.height, fill.colour};
+    memcpy(room.data(), &record, sizeof(record));
+  }
+  EXPECT_TRUE(chain.has_waiting_records());
+  chain.set_recording(false);
+  {
+    RecordChain::Room refused(chain, sizeof(OSM_FILL_MSG), 1, false);
+    EXPECT_EQ(refused.data(), nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, append_forced_fill, &chain, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0) << "the refused room kept the lock";
+    DWORD appended = 0;
+    GetExitCodeThread(thread, &appended);
+    CloseHandle(thread);
+    EXPECT_EQ(appended, 1u);
+  }
+  Fetched fetched = fetch_once(chain);
+  ASSERT_EQ(fetched.records.size(), 2u);
+  EXPECT_EQ(number_of(fetched.records[0]), 5);
+  EXPECT_EQ(number_of(fetched.records[1]), 7);
+}
+
 TEST_F(RecordChainTest, ChainStartsWithRecordingOff) {
   RecordChain fresh;
   EXPECT_FALSE(fresh.is_recording());

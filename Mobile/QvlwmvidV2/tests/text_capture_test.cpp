@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "fake_engine.h"
 #include "font_names.h"
 #include "test_graphics.h"
@@ -187,6 +189,105 @@ TEST_F(TextCaptureTest, FontNumbersFollowTheFaceOfEachTextAcrossRunsAndANewList)
   EXPECT_EQ(word_at(of_type(end(), OSM_MSG_TEXT)[0], 28), 5u) << "its number in the new list";
   DeleteDC(mono);
   DeleteObject(mono_font);
+}
+
+// The face is asked of the DC for every text: a DC whose font changed between two texts gives
+// the new face's number, though the DC's handle is the same.
+TEST_F(TextCaptureTest, FaceIsLookedUpAgainAfterTheDcsFontChanged) {
+  fonts.add(u"Phone Mono", 1);
+  fonts.add(u"Phone Sans", 2);
+  HDC same = dc_with_face(u"Phone Sans");
+  LOGFONTW logical{};
+  logical.lfHeight = 16;
+  const char16_t mono[] = u"Phone Mono";
+  for (size_t i = 0; mono[i] != 0; ++i) logical.lfFaceName[i] = mono[i];
+  HFONT mono_font = CreateFontIndirectW(&logical);
+  struct Row {
+    HGDIOBJ selected;
+    uint32_t number;
+  };
+  const Row rows[] = {{font, 2}, {mono_font, 1}, {mono_font, 1}, {font, 2}};
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(index++);
+    SelectObject(same, row.selected);
+    draw_hello(&whole.object, 20, same);
+    EXPECT_EQ(word_at(of_type(end(), OSM_MSG_TEXT)[0], 28), row.number);
+  }
+  SelectObject(same, font);
+  DeleteObject(mono_font);
+}
+
+// A name in a full buffer, as the platform fills one, is compared two units at a time: it finds
+// the same number as the name compared unit by unit, whatever follows its terminator and
+// however it stands to the listed names (a prefix, an extension, a change in either unit of a
+// pair, the longest name the records carry, a name cut to it).
+TEST(FontNameList, NameInAFullBufferFindsWhatItsCharactersFind) {
+  const char16_t longest[] = u"Thirty-one units in this name..";  // 31 units
+  static_assert(sizeof(longest) / sizeof(longest[0]) == OSM_FONT_NAME_UNITS + 1);
+  FontNameList fonts;
+  fonts.add(u"Phone", 1);
+  fonts.add(u"Phone Sans Wide", 2);
+  fonts.add(u"Phone Sans", 3);
+  fonts.add(u"Phone Mono", 4);
+  fonts.add(longest, 5);
+  struct Case {
+    const char16_t* name;
+    int16_t number;
+  };
+  const Case cases[] = {
+      {u"Phone Sans", 3},       {u"Phone", 1},          {u"Phone Sans Wide", 2},
+      {u"Phone Sans W", 0},     {u"Phon", 0},           {u"Phone Mona", 0},
+      {u"Phone Monoo", 0},      {u"Phone Mono", 4},     {u"Phone Sans", 3},
+      {u"", 0},                 {longest, 5},           {u"Thirty-one units in this name.!", 0},
+      {u"Thirty-one units in this name..and more", 5},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(row.name));
+    for (char16_t after : {u'\0', u'x'}) {
+      WCHAR buffer[OSM_FONT_NAME_UNITS + 1];
+      for (WCHAR& unit : buffer) unit = after;  // what follows the terminator
+      size_t length = 0;
+      while (row.name[length] != 0 && length < OSM_FONT_NAME_UNITS) ++length;
+      for (size_t i = 0; i < length; ++i) buffer[i] = row.name[i];
+      if (length < OSM_FONT_NAME_UNITS) buffer[length] = 0;
+      EXPECT_EQ(fonts.number_of_name(buffer), row.number) << "followed by " << int(after);
+      EXPECT_EQ(fonts.number_of(buffer), row.number) << "unit by unit";
+    }
+  }
+}
+
+// An end escape on another thread does not end the text under way: its glyphs go on being
+// collected and it is sent whole at its own end.
+DWORD WINAPI end_on_another_thread(LPVOID parameter) {
+  auto* other = static_cast<std::pair<TextCapture*, RecordChain*>*>(parameter);
+  FontNameList fonts;
+  EngineServices engine = fake_engine_services();
+  return static_cast<DWORD>(other->first->end(*other->second, TextEnvironment{&engine, &fonts, 96}));
+}
+
+TEST_F(TextCaptureTest, AnotherThreadsEndLeavesTheTextUnderWayOpen) {
+  constexpr DWORD safety_limit_ms = 10000;
+  capture.begin(TextCallSource{hello, 5, 20, nullptr});
+  for (LONG i = 0; i < 2; ++i)
+    capture.glyph(&screen.object, &whole.object, RECTL{10 + 6 * i, 20, 16 + 6 * i, 31}, &brush);
+  std::pair<TextCapture*, RecordChain*> other{&capture, &chain};
+  HANDLE thread = CreateThread(nullptr, 0, end_on_another_thread, &other, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, safety_limit_ms), WAIT_OBJECT_0);
+  DWORD sent_there = 99;
+  GetExitCodeThread(thread, &sent_there);
+  CloseHandle(thread);
+  EXPECT_EQ(sent_there, 0u) << "the other thread sent a text";
+  EXPECT_TRUE(capture.in_text());
+  for (LONG i = 2; i < 5; ++i)
+    capture.glyph(&screen.object, &whole.object, RECTL{10 + 6 * i, 20, 16 + 6 * i, 31}, &brush);
+  auto records = end();
+  ASSERT_EQ(types_of(records), (std::vector<int16_t>{OSM_MSG_ADVANCES, OSM_MSG_STRING, OSM_MSG_TEXT}));
+  ASSERT_EQ(word_at(records[0], 4), 5u);
+  for (UINT i = 0; i < 4; ++i) EXPECT_EQ(word_at(records[0], 6 + 2 * i), 6u) << i;
+  EXPECT_EQ(word_at(records[0], 14), 7u) << "the last: width + 1";
+  EXPECT_EQ(word_at(records[2], 8), 10u) << "from the first glyph";
 }
 
 // Another thread's text waits for the bracket: it begins only once the text under way has
