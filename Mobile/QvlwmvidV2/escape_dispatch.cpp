@@ -7,11 +7,18 @@
 
 namespace {
 
+// The driver's own entry (inline here: every text sends two escapes through it).
+inline ULONG pass_on(const InterceptorState& state, const EscapeCall& call) {
+  if (state.driver.DrvEscape == nullptr) return 0;
+  return state.driver.DrvEscape(call.device, call.surface, call.code, call.in_size, call.in,
+                                call.out_size, call.out);
+}
+
 using EscapeHandler = ULONG (*)(InterceptorState& state, const EscapeCall& call);
 
 ULONG begin_text_bracket(InterceptorState& state, const EscapeCall& call) {
   if (state.hooks.text_bracket_begin != nullptr) state.hooks.text_bracket_begin(call);
-  return pass_escape_on(state, call);
+  return pass_on(state, call);
 }
 
 ULONG end_text_bracket(InterceptorState& state, const EscapeCall& call) {
@@ -19,12 +26,12 @@ ULONG end_text_bracket(InterceptorState& state, const EscapeCall& call) {
   // Set once; every later end only reads it.
   if (std::atomic_ref<LONG>(state.text_end_seen).load(std::memory_order_relaxed) == 0)
     InterlockedExchange(&state.text_end_seen, 1);
-  return pass_escape_on(state, call);
+  return pass_on(state, call);
 }
 
 ULONG notice_display_power(InterceptorState& state, const EscapeCall& call) {
   state.power_notice.notice(call.out_size, call.out);
-  return pass_escape_on(state, call);
+  return pass_on(state, call);
 }
 
 struct EscapeRow {
@@ -32,26 +39,25 @@ struct EscapeRow {
   EscapeHandler handle;
 };
 
+// The text bracket first: every text sends both.
 const EscapeRow escape_rows[] = {
-    {OSM_ESCAPE, answer_command},
-    {OSM_ESCAPE_ALT, answer_command},
     {OSM_TEXT_BRACKET_BEGIN, begin_text_bracket},
     {OSM_TEXT_BRACKET_END, end_text_bracket},
+    {OSM_ESCAPE, answer_command},
+    {OSM_ESCAPE_ALT, answer_command},
     {OSM_DISPLAY_POWER_NOTICE, notice_display_power},
 };
 
 }  // namespace
 
 ULONG pass_escape_on(const InterceptorState& state, const EscapeCall& call) {
-  if (state.driver.DrvEscape == nullptr) return 0;
-  return state.driver.DrvEscape(call.device, call.surface, call.code, call.in_size, call.in,
-                                call.out_size, call.out);
+  return pass_on(state, call);
 }
 
 ULONG dispatch_escape(InterceptorState& state, const EscapeCall& call) {
   for (const EscapeRow& row : escape_rows)
     if (row.code == call.code) return row.handle(state, call);
-  return pass_escape_on(state, call);
+  return pass_on(state, call);
 }
 
 ULONG interceptor_escape(DHPDEV device, SURFOBJ* surface, ULONG code, ULONG in_size, PVOID in,

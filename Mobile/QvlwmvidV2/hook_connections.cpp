@@ -119,7 +119,7 @@ ULONG hook_escape(DHPDEV dhpdev, SURFOBJ* surface, ULONG code, ULONG in_size, PV
   EscapeCall call{dhpdev, surface, code, in_size, in, out_size, out};
   // The model polls every few milliseconds: its answer is read without the lock, so that an
   // empty poll stays cheap and never waits for a drawing thread.
-  if (is_poll_command(call)) {
+  if ((code == OSM_ESCAPE || code == OSM_ESCAPE_ALT) && is_poll_command(call)) {
     RunningHook running(state);
     return dispatch_escape(state, call);
   }

@@ -25,32 +25,29 @@ struct ClipBatch {
   RECTL rects[16];
 };
 
-void record_piece(RecordChain& chain, const DrawingOperation& operation, const RECTL& piece) {
-  int16_t width = static_cast<int16_t>(piece.right - piece.left);
-  int16_t height = static_cast<int16_t>(piece.bottom - piece.top);
-  uint32_t destination = handle_of(operation.destination);
-  if (rop_reads_source_or_destination(operation.rop4)) {
-    int16_t source_x = 0, source_y = 0;
-    if (operation.source_point != nullptr) {
-      source_x = static_cast<int16_t>(operation.source_point->x + piece.left -
-                                      operation.target.left);
-      source_y = static_cast<int16_t>(operation.source_point->y + piece.top -
-                                      operation.target.top);
-    }
-    append_blit(chain, BlitFields{destination, static_cast<int16_t>(piece.left),
-                                  static_cast<int16_t>(piece.top), handle_of(operation.source),
-                                  source_x, source_y, width, height, operation.rop4,
-                                  operation.colour});
+// Inline into the clip walk: a call per piece cost more than the piece.
+[[gnu::always_inline]] inline void record_piece(RecordChain& chain, const DrawingOperation& operation,
+                                                const RECTL& piece) {
+  const auto left = static_cast<int16_t>(piece.left), top = static_cast<int16_t>(piece.top);
+  const auto width = static_cast<int16_t>(piece.right - piece.left);
+  const auto height = static_cast<int16_t>(piece.bottom - piece.top);
+  const uint32_t destination = handle_of(operation.destination);
+  if (!rop_reads_source_or_destination(operation.rop4)) {
+    bool inverted = (operation.rop4 & 0xFF) == inverted_pattern;
+    uint32_t colour = inverted ? operation.colour ^ 0x00FFFFFFu : operation.colour;
+    append_fill(chain, FillFields{destination, left, top, width, height, colour});
+    if (inverted)
+      append_blit(chain, BlitFields{destination, left, top, 0, 0, 0, width, height,
+                                    destination_invert_rop, 0});
     return;
   }
-  bool inverted = (operation.rop4 & 0xFF) == inverted_pattern;
-  uint32_t colour = inverted ? operation.colour ^ 0x00FFFFFFu : operation.colour;
-  append_fill(chain, FillFields{destination, static_cast<int16_t>(piece.left),
-                                static_cast<int16_t>(piece.top), width, height, colour});
-  if (inverted)
-    append_blit(chain, BlitFields{destination, static_cast<int16_t>(piece.left),
-                                  static_cast<int16_t>(piece.top), 0, 0, 0, width, height,
-                                  destination_invert_rop, 0});
+  int16_t source_x = 0, source_y = 0;
+  if (operation.source_point != nullptr) {
+    source_x = static_cast<int16_t>(operation.source_point->x + piece.left - operation.target.left);
+    source_y = static_cast<int16_t>(operation.source_point->y + piece.top - operation.target.top);
+  }
+  append_blit(chain, BlitFields{destination, left, top, handle_of(operation.source), source_x,
+                                source_y, width, height, operation.rop4, operation.colour});
 }
 
 }  // namespace

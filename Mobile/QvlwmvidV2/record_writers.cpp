@@ -111,20 +111,6 @@ bool append_blit(RecordChain& chain, const BlitFields& fields) {
   return append_one(chain, record);
 }
 
-// Written in place: most drawing is fills.
-bool append_fill(RecordChain& chain, const FillFields& fields) {
-  RecordChain::Room room(chain, sizeof(OSM_FILL_MSG), 1, false);
-  if (room.data() == nullptr) return false;
-  auto& record = make_at<OSM_FILL_MSG>(room.data(), OSM_MSG_FILL);
-  record.destination = fields.destination;
-  record.left = fields.left;
-  record.top = fields.top;
-  record.width = fields.width;
-  record.height = fields.height;
-  record.colour = fields.colour;
-  return true;
-}
-
 bool append_checksum(RecordChain& chain, const ChecksumFields& fields) {
   auto record = record_of_type<OSM_CHECKSUM_MSG>(OSM_MSG_CHECKSUM);
   record.surface = fields.surface;

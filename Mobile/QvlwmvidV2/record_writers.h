@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include <new>
+
 #include "record_chain.h"
 
 struct SurfaceFields {
@@ -85,7 +87,21 @@ struct FontFields {
 bool append_surface(RecordChain& chain, const SurfaceFields& fields);
 bool append_delete(RecordChain& chain, uint32_t surface);
 bool append_blit(RecordChain& chain, const BlitFields& fields);
-bool append_fill(RecordChain& chain, const FillFields& fields);
+// Inline and written in place: most drawing is fills.
+inline bool append_fill(RecordChain& chain, const FillFields& fields) {
+  RecordChain::Room room(chain, sizeof(OSM_FILL_MSG), 1, false);
+  if (room.data() == nullptr) return false;
+  auto& record = *new (room.data()) OSM_FILL_MSG{};
+  record.header.type = static_cast<int16_t>(OSM_MSG_FILL);
+  record.header.size = static_cast<int16_t>(sizeof(OSM_FILL_MSG));
+  record.destination = fields.destination;
+  record.left = fields.left;
+  record.top = fields.top;
+  record.width = fields.width;
+  record.height = fields.height;
+  record.colour = fields.colour;
+  return true;
+}
 bool append_checksum(RecordChain& chain, const ChecksumFields& fields);
 
 // Records 8, 7 and 6 of one drawn string, in one call and forced: `count` advances and `count`
