@@ -3,8 +3,6 @@
 
 #include <string.h>
 
-#include <new>
-
 namespace {
 
 template <class Record>
@@ -13,22 +11,6 @@ Record record_of_type(OSM_MESSAGE_TYPE type) {
   memset(&record, 0, sizeof(record));
   record.header.type = static_cast<int16_t>(type);
   record.header.size = static_cast<int16_t>(sizeof(Record));
-  return record;
-}
-
-template <class Record>
-osm_message header_of(OSM_MESSAGE_TYPE type) {
-  osm_message header{};
-  header.type = static_cast<int16_t>(type);
-  header.size = static_cast<int16_t>(sizeof(Record));
-  return header;
-}
-
-// A record made in place at `at`: zeroed, its header written.
-template <class Record>
-Record& make_at(uint8_t* at, OSM_MESSAGE_TYPE type) {
-  auto& record = *new (at) Record{};
-  record.header = header_of<Record>(type);
   return record;
 }
 
@@ -47,10 +29,9 @@ bool append_one(RecordChain& chain, const Record& record) {
   return true;
 }
 
-// Puts `size` bytes at `at` and returns where they end.
-uint8_t* put(uint8_t* at, const void* bytes, size_t size) {
+// Copies `size` bytes (none for an empty payload, whose source may be null).
+void put(void* at, const void* bytes, size_t size) {
   if (size > 0) memcpy(at, bytes, size);
-  return at + size;
 }
 
 // A font name as records 7 carry it: 31 code units, zeros after the name.
@@ -62,8 +43,7 @@ struct FontName {
   }
 };
 
-constexpr size_t text_fixed_bytes =
-    sizeof(OSM_ADVANCES_MSG) + sizeof(OSM_STRING_MSG) + sizeof(OSM_TEXT_MSG);
+constexpr size_t text_fixed_bytes = TextRecordsRoom::fixed_bytes;
 
 }  // namespace
 
@@ -128,18 +108,11 @@ bool append_text(RecordChain& chain, const TextFields& fields, const WCHAR* stri
                  const int16_t* advances, size_t count) {
   if (count > 0 && (string == nullptr || advances == nullptr)) return false;
   if (count > longest_text_in_a_node()) count = longest_text_in_a_node();
-
-  // Written in place; payloads of 16-bit units need no padding.
-  static_assert(sizeof(WCHAR) == sizeof(int16_t));
-  size_t payload_bytes = count * sizeof(int16_t);
-  RecordChain::Room room(chain, text_fixed_bytes + 2 * payload_bytes, 3, true);
-  uint8_t* at = room.data();
-  if (at == nullptr) return false;
-  make_at<OSM_ADVANCES_MSG>(at, OSM_MSG_ADVANCES).count = static_cast<int16_t>(count);
-  at = put(at + sizeof(OSM_ADVANCES_MSG), advances, payload_bytes);
-  make_at<OSM_STRING_MSG>(at, OSM_MSG_STRING).count = static_cast<int16_t>(count);
-  at = put(at + sizeof(OSM_STRING_MSG), string, payload_bytes);
-  auto& text = make_at<OSM_TEXT_MSG>(at, OSM_MSG_TEXT);
+  TextRecordsRoom room(chain, count);
+  if (room.text() == nullptr) return false;
+  put(room.advances(), advances, count * sizeof(int16_t));
+  put(room.string(), string, count * sizeof(WCHAR));
+  OSM_TEXT_MSG& text = *room.text();
   text.destination = fields.destination;
   text.left = fields.left;
   text.top = fields.top;

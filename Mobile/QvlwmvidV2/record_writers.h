@@ -8,6 +8,7 @@
 #include <drawing_records.h>
 
 #include <stdint.h>
+#include <string.h>
 
 #include <new>
 
@@ -103,6 +104,62 @@ inline bool append_fill(RecordChain& chain, const FillFields& fields) {
   return true;
 }
 bool append_checksum(RecordChain& chain, const ChecksumFields& fields);
+
+// Room for records 8, 7 and 6 of one drawn string of `count` code units (at most
+// longest_text_in_a_node()), forced and written in place: the headers and both counts are
+// written and the text record is zeroed; the writer fills the `count` advances, the `count`
+// units of the string and the text record's fields. No room (all null) where the chain drops
+// the set.
+class TextRecordsRoom {
+ public:
+  TextRecordsRoom(RecordChain& chain, size_t count)
+      : room_(chain, fixed_bytes + 2 * count * sizeof(int16_t), 3, true), count_(count) {
+    uint8_t* at = room_.data();
+    if (at == nullptr) return;
+    write_counted_header(at, OSM_MSG_ADVANCES, sizeof(OSM_ADVANCES_MSG));
+    write_counted_header(string_record(), OSM_MSG_STRING, sizeof(OSM_STRING_MSG));
+    memset(text(), 0, sizeof(OSM_TEXT_MSG));
+    text()->header.type = static_cast<int16_t>(OSM_MSG_TEXT);
+    text()->header.size = static_cast<int16_t>(sizeof(OSM_TEXT_MSG));
+  }
+  int16_t* advances() const {
+    return room_.data() != nullptr
+               ? reinterpret_cast<int16_t*>(room_.data() + sizeof(OSM_ADVANCES_MSG))
+               : nullptr;
+  }
+  WCHAR* string() const {
+    return room_.data() != nullptr
+               ? reinterpret_cast<WCHAR*>(string_record() + sizeof(OSM_STRING_MSG))
+               : nullptr;
+  }
+  OSM_TEXT_MSG* text() const {
+    return room_.data() != nullptr
+               ? reinterpret_cast<OSM_TEXT_MSG*>(string_record() + sizeof(OSM_STRING_MSG) +
+                                                 count_ * sizeof(WCHAR))
+               : nullptr;
+  }
+
+  static constexpr size_t fixed_bytes =
+      sizeof(OSM_ADVANCES_MSG) + sizeof(OSM_STRING_MSG) + sizeof(OSM_TEXT_MSG);
+
+ private:
+  // Payloads of 16-bit units need no padding.
+  static_assert(sizeof(WCHAR) == sizeof(int16_t));
+  static_assert(sizeof(OSM_ADVANCES_MSG) == sizeof(OSM_STRING_MSG));
+
+  uint8_t* string_record() const {
+    return room_.data() + sizeof(OSM_ADVANCES_MSG) + count_ * sizeof(int16_t);
+  }
+  // A header and the count of a record with a payload of count_ units.
+  void write_counted_header(uint8_t* at, OSM_MESSAGE_TYPE type, size_t size) const {
+    const int16_t words[3] = {static_cast<int16_t>(type), static_cast<int16_t>(size),
+                              static_cast<int16_t>(count_)};
+    memcpy(at, words, sizeof(words));
+  }
+
+  RecordChain::Room room_;
+  size_t count_;
+};
 
 // Records 8, 7 and 6 of one drawn string, in one call and forced: `count` advances and `count`
 // code units. A string too long for one node is cut, in both records alike, to what fits.

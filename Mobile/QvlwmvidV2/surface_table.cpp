@@ -35,6 +35,7 @@ void SurfaceTable::clear() {
   adds_ = 0;
   display_handle_ = 0;
   display_found_ = false;
+  display_ = nullptr;
 }
 
 SurfaceRecord* SurfaceTable::find_by_handle(uint32_t handle, uint32_t mask) {
@@ -53,6 +54,7 @@ void SurfaceTable::remove(SurfaceRecord* record) {
   if (record == nullptr || record->slot < 0 || slots_[record->slot] != record) return;
   slots_[record->slot] = nullptr;
   if (record->is_display) display_found_ = false;
+  if (record == display_) display_ = nullptr;
   delete record;
   if (count_ > 0) --count_;
 }
@@ -73,8 +75,7 @@ void SurfaceTable::purge(RecordChain& chain) {
     if (record != nullptr && !is_valid(*record)) drop(chain, record);
 }
 
-void SurfaceTable::check_content(RecordChain& chain, const SURFOBJ* surface, bool drawn) {
-  if (surface == nullptr) return;
+void SurfaceTable::check_content_found(RecordChain& chain, const SURFOBJ* surface, bool drawn) {
   SurfaceRecord* record = find_by_handle(handle_of(*surface));
   if (record != nullptr && same_shape(*record, *surface)) {
     record->object = surface;
@@ -156,6 +157,7 @@ void SurfaceTable::add(RecordChain& chain, const SURFOBJ* surface, bool drawn) {
 void SurfaceTable::announce_display(RecordChain& chain, SurfaceRecord* record) {
   record->is_display = 1;
   display_found_ = true;
+  display_ = record;
   display_handle_ = record->handle;
   append_surface(chain, SurfaceFields{OSM_SURFACE_DISPLAY, record->handle,
                                       static_cast<int16_t>(record->width),
@@ -189,6 +191,7 @@ bool SurfaceTable::find_display(RecordChain& chain) {
     remove(display);
     display = nullptr;
   }
+  display_ = nullptr;  // marked again below
   for (SurfaceRecord*& record : slots_) {
     if (record == nullptr || record == display) continue;
     delete record;

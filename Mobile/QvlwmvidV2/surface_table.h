@@ -58,8 +58,22 @@ class SurfaceTable {
 
   void set_services(const SurfaceServices& services) { services_ = services; }
 
-  // Before a drawing is recorded: the destination with `drawn`, the source without.
-  void check_content(RecordChain& chain, const SURFOBJ* surface, bool drawn);
+  // Before a drawing is recorded: the destination with `drawn`, the source without. Inline for
+  // the display once it was drawn on, which most drawing reaches: its record is the one the
+  // table keeps as the display, found without a search.
+  void check_content(RecordChain& chain, const SURFOBJ* surface, bool drawn) {
+    if (surface == nullptr) return;
+    SurfaceRecord* display = display_;
+    if (display != nullptr && display->handle == reinterpret_cast<uint32_t>(surface->hsurf) &&
+        display->width == surface->sizlBitmap.cx && display->height == surface->sizlBitmap.cy &&
+        display->format == static_cast<int32_t>(surface->iBitmapFormat) &&
+        (drawn || display->drawn)) {
+      display->object = surface;
+      display->drawn = 1;
+      return;
+    }
+    check_content_found(chain, surface, drawn);
+  }
   SurfaceRecord* find_by_handle(uint32_t handle, uint32_t mask = 0xFFFFFFFFu);
   SurfaceRecord* find_by_device_surface(uint32_t value);
   // Sends record 2 for the record and removes it.
@@ -79,6 +93,7 @@ class SurfaceTable {
 
  private:
   bool is_valid(const SurfaceRecord& record) const;
+  void check_content_found(RecordChain& chain, const SURFOBJ* surface, bool drawn);
   void add(RecordChain& chain, const SURFOBJ* surface, bool drawn);
   int free_slot();
   SurfaceRecord* make_record(const SURFOBJ& surface);
@@ -94,6 +109,8 @@ class SurfaceTable {
   uint32_t adds_ = 0;
   uint32_t display_handle_ = 0;
   bool display_found_ = false;
+  // The display's record while the table holds it (the one record marked as the display).
+  SurfaceRecord* display_ = nullptr;
 };
 
 // Bits per pixel as record 1 carries them: 9 for a surface whose format gives none.

@@ -36,19 +36,14 @@ uint16_t style_of(const TEXTMETRICW& metrics) {
 
 }  // namespace
 
-TextCapture::~TextCapture() {
-  delete[] string_;
-  delete[] sent_advances_;
-}
+TextCapture::~TextCapture() { delete[] string_; }
 
 bool TextCapture::make_room(size_t count) {
   if (count <= room_) return true;
   count = (count + 63) & ~static_cast<size_t>(63);
   delete[] string_;
-  delete[] sent_advances_;
   string_ = new (std::nothrow) WCHAR[count];
-  sent_advances_ = new (std::nothrow) int16_t[count];
-  room_ = string_ != nullptr && sent_advances_ != nullptr ? count : 0;
+  room_ = string_ != nullptr ? count : 0;
   return room_ != 0;
 }
 
@@ -122,29 +117,34 @@ size_t TextCapture::fill_advances(int16_t* advances) const {
 
 void TextCapture::send_text(RecordChain& chain, const TextEnvironment& environment,
                             const RECTL& clip) {
-  LONG points_height = has_metrics_ ? metrics_.tmHeight - metrics_.tmInternalLeading : 0;
+  // What the platform tells comes first: nothing else is asked while the chain's lock is held.
   uint32_t background = dc_ != nullptr ? GetBkColor(dc_) : CLR_INVALID;
   if (background == CLR_INVALID || background == colour_) background = ~colour_;
-  TextFields fields{};
-  fields.destination = surface_;
-  fields.left = static_cast<int16_t>(first_left_);
-  fields.top = static_cast<int16_t>(top_);
-  fields.clip_left = static_cast<int16_t>(clip.left);
-  fields.baseline = static_cast<int16_t>(clamp(baseline(), clip.top, clip.bottom - 1));
-  fields.visible_right = static_cast<int16_t>(box_.right > clip.right + 1 ? clip.right
-                                                                          : clip.right + 1);
-  fields.style = style_of(metrics_);
-  fields.weight = static_cast<int16_t>(metrics_.tmWeight);
-  fields.points = static_cast<int16_t>(
+  const int16_t font_number = font_number_of_dc(*environment.fonts, dc_);
+  // The three records are written where they go: the advances and the string straight in.
+  TextRecordsRoom room(chain, count_);
+  OSM_TEXT_MSG* text = room.text();
+  if (text == nullptr) return;
+  fill_advances(room.advances());
+  memcpy(room.string(), string_, count_ * sizeof(WCHAR));
+  LONG points_height = has_metrics_ ? metrics_.tmHeight - metrics_.tmInternalLeading : 0;
+  text->destination = surface_;
+  text->left = static_cast<int16_t>(first_left_);
+  text->top = static_cast<int16_t>(top_);
+  text->clip_left = static_cast<int16_t>(clip.left);
+  text->baseline = static_cast<int16_t>(clamp(baseline(), clip.top, clip.bottom - 1));
+  text->visible_right =
+      static_cast<int16_t>(box_.right > clip.right + 1 ? clip.right : clip.right + 1);
+  text->style = style_of(metrics_);
+  text->weight = static_cast<int16_t>(metrics_.tmWeight);
+  text->points = static_cast<int16_t>(
       environment.vertical_dpi > 0 ? (points_height * 72 + 36) / environment.vertical_dpi : 0);
-  fields.height = static_cast<int16_t>(points_height);
-  fields.ascent = static_cast<int16_t>(has_metrics_ ? metrics_.tmAscent - metrics_.tmInternalLeading
-                                                    : 0);
-  fields.font_number = font_number_of_dc(*environment.fonts, dc_);
-  fields.text_colour = colour_;
-  fields.background_colour = background;
-  fill_advances(sent_advances_);
-  append_text(chain, fields, string_, sent_advances_, count_);
+  text->height = static_cast<int16_t>(points_height);
+  text->ascent = static_cast<int16_t>(has_metrics_ ? metrics_.tmAscent - metrics_.tmInternalLeading
+                                                   : 0);
+  text->font_number = font_number;
+  text->text_colour = colour_;
+  text->background_colour = background;
 }
 
 int TextCapture::end(RecordChain& chain, const TextEnvironment& environment) {

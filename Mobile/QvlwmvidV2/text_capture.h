@@ -70,8 +70,8 @@ class TextCapture {
   void send_text(RecordChain& chain, const TextEnvironment& environment, const RECTL& clip);
   size_t fill_advances(int16_t* advances) const;
 
-  // Room for `count` characters and their advances in string_ and sent_advances_, kept from one
-  // text to the next (a paint sends many); false when it cannot be made.
+  // Room for `count` characters in string_, kept from one text to the next (a paint sends
+  // many); false when it cannot be made.
   bool make_room(size_t count);
 
   // Taken at every text's begin: it waits through the platform only while another thread
@@ -84,8 +84,7 @@ class TextCapture {
   bool in_text_ = false;
   bool first_glyph_ = true;
   WCHAR* string_ = nullptr;
-  int16_t* sent_advances_ = nullptr;
-  size_t room_ = 0;  // characters string_ and sent_advances_ hold
+  size_t room_ = 0;  // characters string_ holds
   UINT count_ = 0;   // characters of the current text (0: none)
   uint32_t surface_ = 0;
   LONG first_left_ = 0;

@@ -87,6 +87,44 @@ TEST_F(OperationRecords, SingleRectangleClipUsesItsBounds) {
   EXPECT_EQ(word_at(records[0], 14), 2u);
 }
 
+// Every kind of clip a plain pattern fill meets gives the fill of the target cut by each of its
+// rectangles, every byte of it as the model reads it.
+TEST_F(OperationRecords, PlainFillIsCutByEveryKindOfClip) {
+  FakeClip trivial({RECTL{50, 50, 60, 60}});
+  trivial.object.iDComplexity = DC_TRIVIAL;  // its bounds say nothing then
+  FakeClip one({RECTL{4, 6, 40, 9}});
+  FakeClip apart({RECTL{30, 30, 40, 40}});
+  FakeClip two({RECTL{0, 0, 5, 64}, RECTL{8, 0, 64, 7}});
+  struct Row {
+    const char* name;
+    CLIPOBJ* clip;
+    std::vector<RECTL> fills;
+  } rows[] = {
+      {"no clip", nullptr, {RECTL{2, 3, 12, 8}}},
+      {"trivial clip", &trivial.object, {RECTL{2, 3, 12, 8}}},
+      {"one rectangle", &one.object, {RECTL{4, 6, 12, 8}}},
+      {"one rectangle apart", &apart.object, {}},
+      {"two rectangles", &two.object, {RECTL{2, 3, 5, 8}, RECTL{8, 3, 12, 7}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto records = record(DrawingOperation{&screen.object, nullptr, RECTL{2, 3, 12, 8},
+                                           row.clip, nullptr, 0xF0F0, 0xFF336699});
+    ASSERT_EQ(records.size(), row.fills.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      const RECTL& fill = row.fills[i];
+      const uint8_t expected[] = {
+          OSM_MSG_FILL, 0, 20, 0,  // header: type, size
+          0x01, 0x00, 0x01, 0x00,  // the screen's handle
+          static_cast<uint8_t>(fill.left), 0, static_cast<uint8_t>(fill.top), 0,
+          static_cast<uint8_t>(fill.right - fill.left), 0,
+          static_cast<uint8_t>(fill.bottom - fill.top), 0,
+          0x99, 0x66, 0x33, 0xFF};
+      EXPECT_EQ(records[i].bytes, std::vector<uint8_t>(expected, expected + sizeof(expected)));
+    }
+  }
+}
+
 TEST_F(OperationRecords, GlyphMaskBlitsAreNeverRecorded) {
   auto records = record(DrawingOperation{&screen.object, nullptr, RECTL{0, 0, 8, 8}, nullptr,
                                          nullptr, glyph_rop4, 0xFF000000});

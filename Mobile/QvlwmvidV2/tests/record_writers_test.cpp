@@ -78,6 +78,65 @@ TEST(RecordWriters, TextWithoutItsStringIsRefused) {
   EXPECT_TRUE(append_text(chain, TextFields{}, nullptr, nullptr, 0)) << "an empty string";
 }
 
+// Little-endian bytes of a 16-bit and a 32-bit value, for records written out by hand.
+void put16(std::vector<uint8_t>& bytes, uint16_t value) {
+  bytes.push_back(static_cast<uint8_t>(value));
+  bytes.push_back(static_cast<uint8_t>(value >> 8));
+}
+void put32(std::vector<uint8_t>& bytes, uint32_t value) {
+  put16(bytes, static_cast<uint16_t>(value));
+  put16(bytes, static_cast<uint16_t>(value >> 16));
+}
+
+// The three records of a text, every byte, written into a node that held other bytes before
+// (a node handed out whole is written again without being cleared).
+TEST(RecordWriters, TextRecordsAreWrittenWholeOverAnEarlierNodesBytes) {
+  RecordChain chain;
+  chain.reset();
+  std::vector<uint32_t> earlier(64, 0xA5A5A5A5u);
+  ASSERT_TRUE(append_palette(chain, earlier.data(), earlier.size()));
+  fetch_once(chain);
+  const TextFields fields{0x10001, 3, 4, 5, 6, 7, 0x8009, 10, 11, 12, 13, 14, 0xFF00F800,
+                          0x00112233};
+  const int16_t advances[] = {5, 9};
+  ASSERT_TRUE(append_text(chain, fields, u"ab", advances, 2));
+  Fetched fetched = fetch_once(chain);
+  ASSERT_EQ(fetched.records.size(), 3u);
+
+  std::vector<uint8_t> advances_record, string_record, text_record;
+  for (uint16_t word : {uint16_t{OSM_MSG_ADVANCES}, uint16_t{6}, uint16_t{2}, uint16_t{5},
+                        uint16_t{9}})
+    put16(advances_record, word);
+  for (uint16_t word : {uint16_t{OSM_MSG_STRING}, uint16_t{6}, uint16_t{2}, uint16_t{u'a'},
+                        uint16_t{u'b'}})
+    put16(string_record, word);
+  put16(text_record, OSM_MSG_TEXT);
+  put16(text_record, sizeof(OSM_TEXT_MSG));
+  put32(text_record, 0x10001);
+  for (uint16_t word : {3, 4, 5, 6, 7, 0x8009, 10, 11, 12, 13, 14}) put16(text_record, word);
+  put32(text_record, 0xFF00F800);
+  put32(text_record, 0x00112233);
+  text_record.resize(sizeof(OSM_TEXT_MSG), 0);  // reserved bytes: zero
+  EXPECT_EQ(fetched.records[0].bytes, advances_record);
+  EXPECT_EQ(fetched.records[1].bytes, string_record);
+  EXPECT_EQ(fetched.records[2].bytes, text_record);
+}
+
+TEST(RecordWriters, NoRoomForATextWhereTheChainCannotGrow) {
+  RecordChain chain;
+  chain.set_data_allocator([](size_t) -> void* { return nullptr; }, [](void*) {});
+  {
+    TextRecordsRoom room(chain, 4);
+    EXPECT_EQ(room.advances(), nullptr);
+    EXPECT_EQ(room.string(), nullptr);
+    EXPECT_EQ(room.text(), nullptr);
+  }
+  const int16_t advance = 3;
+  EXPECT_FALSE(append_text(chain, TextFields{}, u"a", &advance, 1));
+  EXPECT_FALSE(chain.has_waiting_records());
+  EXPECT_FALSE(append_text(chain, TextFields{}, nullptr, nullptr, 0)) << "not even an empty one";
+}
+
 TEST(RecordWriters, FontNamesAreCutOrPaddedToThirtyOneUnits) {
   RecordChain chain;
   chain.reset();

@@ -157,6 +157,50 @@ TEST_F(SurfaceTableTest, DisplaySearchForgetsOtherSurfacesAndDropsVanishedOnes) 
       << "a forgotten surface is announced again when next drawn";
 }
 
+TEST_F(SurfaceTableTest, DisplayReadBeforeItIsDrawnSendsItsChecksumThenNothingOnceDrawn) {
+  FakeSurface screen(0x10001, 8, 4);  // a display whose bits can be read
+  screen_surface = &screen.object;
+  ASSERT_TRUE(table.find_display(chain));
+  records();
+  screen.fill(0x5A);
+  table.check_content(chain, &screen.object, false);
+  auto sent = records();
+  ASSERT_EQ(types_of(sent), (std::vector<int16_t>{OSM_MSG_CHECKSUM}));
+  EXPECT_EQ(dword_at(sent[0], 4), 0x10001u);
+  EXPECT_EQ(dword_at(sent[0], 16), checksum16(screen.object));
+  table.check_content(chain, &screen.object, false);
+  EXPECT_TRUE(records().empty()) << "unchanged";
+  table.check_content(chain, &screen.object, true);
+  screen.fill(0x11);
+  table.check_content(chain, &screen.object, false);
+  table.check_content(chain, &screen.object, true);
+  EXPECT_TRUE(records().empty()) << "drawn: its content is the drawing's";
+}
+
+TEST_F(SurfaceTableTest, DisplayOfANewShapeOrRemovedIsFoundAfresh) {
+  table.check_content(chain, &display.object, true);
+  table.check_content(chain, &display.object, true);
+  records();
+  display.object.sizlBitmap = SIZEL{320, 240};
+  table.check_content(chain, &display.object, true);
+  auto sent = records();
+  ASSERT_EQ(types_of(sent),
+            (std::vector<int16_t>{OSM_MSG_DELETE, OSM_MSG_DELETE, OSM_MSG_SURFACE}));
+  EXPECT_EQ(word_at(sent[2], 4), static_cast<uint16_t>(OSM_SURFACE_DISPLAY));
+  EXPECT_EQ(word_at(sent[2], 10), 320u) << "the new width";
+  EXPECT_EQ(table.count(), 1);
+  table.check_content(chain, &display.object, true);
+  EXPECT_TRUE(records().empty()) << "the new record serves";
+
+  table.remove(table.find_by_handle(0x10001));
+  EXPECT_FALSE(table.display_found());
+  table.check_content(chain, &display.object, true);
+  EXPECT_EQ(types_of(records()), (std::vector<int16_t>{OSM_MSG_DELETE, OSM_MSG_SURFACE}))
+      << "a removed display is searched for and announced again";
+  EXPECT_TRUE(table.display_found());
+  EXPECT_EQ(table.count(), 1);
+}
+
 TEST_F(SurfaceTableTest, DeviceSurfaceTakesTheDeviceBitmapChecksum) {
   table.find_display(chain);
   records();
