@@ -16,19 +16,6 @@ inline ULONG pass_on(const InterceptorState& state, const EscapeCall& call) {
 
 using EscapeHandler = ULONG (*)(InterceptorState& state, const EscapeCall& call);
 
-ULONG begin_text_bracket(InterceptorState& state, const EscapeCall& call) {
-  if (state.hooks.text_bracket_begin != nullptr) state.hooks.text_bracket_begin(call);
-  return pass_on(state, call);
-}
-
-ULONG end_text_bracket(InterceptorState& state, const EscapeCall& call) {
-  if (state.hooks.text_bracket_end != nullptr) state.hooks.text_bracket_end(call);
-  // Set once; every later end only reads it.
-  if (std::atomic_ref<LONG>(state.text_end_seen).load(std::memory_order_relaxed) == 0)
-    InterlockedExchange(&state.text_end_seen, 1);
-  return pass_on(state, call);
-}
-
 ULONG notice_display_power(InterceptorState& state, const EscapeCall& call) {
   state.power_notice.notice(call.out_size, call.out);
   return pass_on(state, call);
@@ -49,6 +36,19 @@ const EscapeRow escape_rows[] = {
 };
 
 }  // namespace
+
+ULONG begin_text_bracket(InterceptorState& state, const EscapeCall& call) {
+  if (state.hooks.text_bracket_begin != nullptr) state.hooks.text_bracket_begin(call);
+  return pass_on(state, call);
+}
+
+ULONG end_text_bracket(InterceptorState& state, const EscapeCall& call) {
+  if (state.hooks.text_bracket_end != nullptr) state.hooks.text_bracket_end(call);
+  // Set once; every later end only reads it.
+  if (std::atomic_ref<LONG>(state.text_end_seen).load(std::memory_order_relaxed) == 0)
+    InterlockedExchange(&state.text_end_seen, 1);
+  return pass_on(state, call);
+}
 
 ULONG pass_escape_on(const InterceptorState& state, const EscapeCall& call) {
   return pass_on(state, call);

@@ -13,6 +13,10 @@ ULONG interceptor_escape(DHPDEV device, SURFOBJ* surface, ULONG code, ULONG in_s
                          ULONG out_size, PVOID out);
 
 ULONG dispatch_escape(InterceptorState& state, const EscapeCall& call);
+// The text bracket's begin and end as the table answers them; the escape hook calls them
+// without the table's search (every text sends both).
+ULONG begin_text_bracket(InterceptorState& state, const EscapeCall& call);
+ULONG end_text_bracket(InterceptorState& state, const EscapeCall& call);
 // The driver's own escape entry with the call unchanged; 0 when the driver has none.
 ULONG pass_escape_on(const InterceptorState& state, const EscapeCall& call);
 // The private protocol: an osm_command as input; 0 for a missing or short command block and for

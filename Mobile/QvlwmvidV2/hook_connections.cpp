@@ -127,9 +127,10 @@ ULONG hook_escape(DHPDEV dhpdev, SURFOBJ* surface, ULONG code, ULONG in_size, PV
   if (code == OSM_TEXT_BRACKET_BEGIN) {
     RunningHook running(state);
     state.text.hold_bracket();
-    return dispatch_escape(state, call);
+    return begin_text_bracket(state, call);
   }
   HookScope scope(state);
+  if (code == OSM_TEXT_BRACKET_END) return end_text_bracket(state, call);
   return dispatch_escape(state, call);
 }
 

@@ -50,28 +50,6 @@ struct ClipBatch {
                                 source_y, width, height, operation.rop4, operation.colour});
 }
 
-// A plain pattern fill (neither source nor destination read, not inverted) whose clip is at most
-// one rectangle, as nearly every fill is: one fill record of the target cut by that rectangle.
-// True when it was one; its record is then written.
-bool recorded_as_plain_fill(RecordChain& chain, const DrawingOperation& operation) {
-  const ROP4 rop4 = operation.rop4;
-  if (rop_reads_source_or_destination(rop4) || (rop4 & 0xFF) == inverted_pattern) return false;
-  const CLIPOBJ* clip = operation.clip;
-  const RECTL* bounds = &operation.target;
-  if (clip != nullptr && clip->iDComplexity != DC_TRIVIAL) {
-    if (clip->iDComplexity != DC_RECT) return false;
-    bounds = &clip->rclBounds;
-  }
-  RECTL piece;
-  if (intersect(*bounds, operation.target, piece))
-    append_fill(chain, FillFields{handle_of(operation.destination),
-                                  static_cast<int16_t>(piece.left), static_cast<int16_t>(piece.top),
-                                  static_cast<int16_t>(piece.right - piece.left),
-                                  static_cast<int16_t>(piece.bottom - piece.top),
-                                  operation.colour});
-  return true;
-}
-
 }  // namespace
 
 void enumerate_clip(const EngineServices& engine, CLIPOBJ* clip,
@@ -88,10 +66,8 @@ void enumerate_clip(const EngineServices& engine, CLIPOBJ* clip,
   } while (more);
 }
 
-void record_operation(RecordChain& chain, const EngineServices& engine,
-                      const DrawingOperation& operation) {
-  if ((operation.rop4 & 0xFFFF) == glyph_rop4) return;
-  if (recorded_as_plain_fill(chain, operation)) return;
+void record_cut_operation(RecordChain& chain, const EngineServices& engine,
+                          const DrawingOperation& operation) {
   for_each_clip_rectangle(engine, operation.clip, operation.target, [&](const RECTL& rect) {
     RECTL piece;
     if (intersect(rect, operation.target, piece)) record_piece(chain, operation, piece);

@@ -43,14 +43,7 @@ struct FontName {
   }
 };
 
-constexpr size_t text_fixed_bytes = TextRecordsRoom::fixed_bytes;
-
 }  // namespace
-
-size_t longest_text_in_a_node() {
-  size_t fitting = (RecordChain::node_capacity - text_fixed_bytes) / (2 * sizeof(int16_t));
-  return fitting < INT16_MAX ? fitting : INT16_MAX;
-}
 
 size_t largest_palette_in_a_node() {
   size_t fitting = (RecordChain::node_capacity - sizeof(OSM_PALETTE_MSG)) / sizeof(uint32_t);

@@ -173,5 +173,9 @@ bool append_font_family(RecordChain& chain, const FontFields& fields, const WCHA
 bool append_palette(RecordChain& chain, const uint32_t* entries, size_t count);
 
 // The most characters a text can keep and the most entries a palette can keep.
-size_t longest_text_in_a_node();
+constexpr size_t longest_text_in_a_node() {
+  size_t fitting =
+      (RecordChain::node_capacity - TextRecordsRoom::fixed_bytes) / (2 * sizeof(int16_t));
+  return fitting < INT16_MAX ? fitting : INT16_MAX;
+}
 size_t largest_palette_in_a_node();

@@ -38,34 +38,12 @@ uint16_t style_of(const TEXTMETRICW& metrics) {
 
 TextCapture::~TextCapture() { delete[] string_; }
 
-bool TextCapture::make_room(size_t count) {
-  if (count <= room_) return true;
+bool TextCapture::grow_room(size_t count) {
   count = (count + 63) & ~static_cast<size_t>(63);
   delete[] string_;
   string_ = new (std::nothrow) WCHAR[count];
   room_ = string_ != nullptr ? count : 0;
   return room_ != 0;
-}
-
-void TextCapture::clear() {
-  count_ = 0;
-  in_text_ = false;
-  first_glyph_ = true;
-  surface_ = 0;
-  first_left_ = top_ = previous_left_ = last_width_ = 0;
-  box_ = RECTL{};
-  clip_ = nullptr;
-  colour_ = 0;
-  dc_ = nullptr;
-  has_metrics_ = false;  // the metrics themselves are cleared where they are not read afresh
-  y_ = 0;
-  advance_count_ = 0;
-}
-
-void TextCapture::release_bracket() {
-  if (!holds_bracket()) return;
-  bracket_owner_.store(0, std::memory_order_relaxed);
-  bracket_.leave();
 }
 
 void TextCapture::take_bracket() {
@@ -93,11 +71,6 @@ void TextCapture::begin(const TextCallSource& source) {
     return;
   }
   count_ = static_cast<UINT>(count);
-}
-
-LONG TextCapture::baseline() const {
-  if (has_metrics_) return y_ + metrics_.tmAscent - 1;
-  return y_ + (box_.bottom - box_.top) + 1;
 }
 
 size_t TextCapture::fill_advances(int16_t* advances) const {

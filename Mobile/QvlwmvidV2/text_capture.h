@@ -60,19 +60,41 @@ class TextCapture {
   bool in_text() const { return holds_bracket() && in_text_; }
 
  private:
-  void clear();
+  // Inline, as the helpers below: every text's begin and end run them.
+  void clear() {
+    count_ = 0;
+    in_text_ = false;
+    first_glyph_ = true;
+    surface_ = 0;
+    first_left_ = top_ = previous_left_ = last_width_ = 0;
+    box_ = RECTL{};
+    clip_ = nullptr;
+    colour_ = 0;
+    dc_ = nullptr;
+    has_metrics_ = false;  // the metrics themselves are cleared where they are not read afresh
+    y_ = 0;
+    advance_count_ = 0;
+  }
   bool holds_bracket() const {
     return bracket_owner_.load(std::memory_order_relaxed) == this_thread_token();
   }
   void take_bracket();
-  void release_bracket();
-  LONG baseline() const;
+  void release_bracket() {
+    if (!holds_bracket()) return;
+    bracket_owner_.store(0, std::memory_order_relaxed);
+    bracket_.leave();
+  }
+  LONG baseline() const {
+    if (has_metrics_) return y_ + metrics_.tmAscent - 1;
+    return y_ + (box_.bottom - box_.top) + 1;
+  }
   void send_text(RecordChain& chain, const TextEnvironment& environment, const RECTL& clip);
   size_t fill_advances(int16_t* advances) const;
 
   // Room for `count` characters in string_, kept from one text to the next (a paint sends
   // many); false when it cannot be made.
-  bool make_room(size_t count);
+  bool make_room(size_t count) { return count <= room_ || grow_room(count); }
+  bool grow_room(size_t count);
 
   // Taken at every text's begin: it waits through the platform only while another thread
   // holds it.

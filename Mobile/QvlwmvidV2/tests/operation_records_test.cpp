@@ -94,6 +94,7 @@ TEST_F(OperationRecords, PlainFillIsCutByEveryKindOfClip) {
   trivial.object.iDComplexity = DC_TRIVIAL;  // its bounds say nothing then
   FakeClip one({RECTL{4, 6, 40, 9}});
   FakeClip apart({RECTL{30, 30, 40, 40}});
+  FakeClip below({RECTL{0, 8, 64, 20}});  // meets the target's columns, not its rows
   FakeClip two({RECTL{0, 0, 5, 64}, RECTL{8, 0, 64, 7}});
   struct Row {
     const char* name;
@@ -104,6 +105,7 @@ TEST_F(OperationRecords, PlainFillIsCutByEveryKindOfClip) {
       {"trivial clip", &trivial.object, {RECTL{2, 3, 12, 8}}},
       {"one rectangle", &one.object, {RECTL{4, 6, 12, 8}}},
       {"one rectangle apart", &apart.object, {}},
+      {"one rectangle below", &below.object, {}},
       {"two rectangles", &two.object, {RECTL{2, 3, 5, 8}, RECTL{8, 3, 12, 7}}},
   };
   for (const Row& row : rows) {
