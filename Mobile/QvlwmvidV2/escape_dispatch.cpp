@@ -3,22 +3,13 @@
 
 #include <osm_escape.h>
 
-#include <atomic>
-
 namespace {
-
-// The driver's own entry (inline here: every text sends two escapes through it).
-inline ULONG pass_on(const InterceptorState& state, const EscapeCall& call) {
-  if (state.driver.DrvEscape == nullptr) return 0;
-  return state.driver.DrvEscape(call.device, call.surface, call.code, call.in_size, call.in,
-                                call.out_size, call.out);
-}
 
 using EscapeHandler = ULONG (*)(InterceptorState& state, const EscapeCall& call);
 
 ULONG notice_display_power(InterceptorState& state, const EscapeCall& call) {
   state.power_notice.notice(call.out_size, call.out);
-  return pass_on(state, call);
+  return pass_escape_on(state, call);
 }
 
 struct EscapeRow {
@@ -37,27 +28,10 @@ const EscapeRow escape_rows[] = {
 
 }  // namespace
 
-ULONG begin_text_bracket(InterceptorState& state, const EscapeCall& call) {
-  if (state.hooks.text_bracket_begin != nullptr) state.hooks.text_bracket_begin(call);
-  return pass_on(state, call);
-}
-
-ULONG end_text_bracket(InterceptorState& state, const EscapeCall& call) {
-  if (state.hooks.text_bracket_end != nullptr) state.hooks.text_bracket_end(call);
-  // Set once; every later end only reads it.
-  if (std::atomic_ref<LONG>(state.text_end_seen).load(std::memory_order_relaxed) == 0)
-    InterlockedExchange(&state.text_end_seen, 1);
-  return pass_on(state, call);
-}
-
-ULONG pass_escape_on(const InterceptorState& state, const EscapeCall& call) {
-  return pass_on(state, call);
-}
-
 ULONG dispatch_escape(InterceptorState& state, const EscapeCall& call) {
   for (const EscapeRow& row : escape_rows)
     if (row.code == call.code) return row.handle(state, call);
-  return pass_on(state, call);
+  return pass_escape_on(state, call);
 }
 
 ULONG interceptor_escape(DHPDEV device, SURFOBJ* surface, ULONG code, ULONG in_size, PVOID in,

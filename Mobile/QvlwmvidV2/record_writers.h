@@ -145,7 +145,6 @@ class TextRecordsRoom {
  private:
   // Payloads of 16-bit units need no padding.
   static_assert(sizeof(WCHAR) == sizeof(int16_t));
-  static_assert(sizeof(OSM_ADVANCES_MSG) == sizeof(OSM_STRING_MSG));
 
   uint8_t* string_record() const {
     return room_.data() + sizeof(OSM_ADVANCES_MSG) + count_ * sizeof(int16_t);
