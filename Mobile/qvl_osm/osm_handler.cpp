@@ -190,27 +190,11 @@ void note_record_taken(int16_t type, uint32_t next) {
     osmshare_set_read_offset(osm_struct, next);
 }
 
-// A record of a batch that repeats the last paint is only counted: its length and type are
-// read in place, nothing is copied out of the batch.
-bool count_next_repeated_record(const uint8_t* records, size_t bytes) {
-  size_t offset = pump.read_offset;
-  size_t length = osm_message_length(records + offset, bytes - offset);
-  if (length == 0 || length > bytes - offset) return false;
-  int16_t type;
-  memcpy(&type, records + offset, sizeof type);
-  uint32_t next = static_cast<uint32_t>(offset + length);
-  pump.read_offset = next;
-  count_repeated_record();
-  note_record_taken(type, next);
-  return true;
-}
-
 // Applies the record at the read offset; false when the batch ends (no whole record left).
 bool apply_next_record(osm_return* buffer) {
   uint8_t* records = buffer->records;
   size_t bytes = buffer->bytes;
   if (pump.read_offset + sizeof(osm_message) > bytes) return false;
-  if (fetched_batch_repeats()) return count_next_repeated_record(records, bytes);
   watch_fill_runs(records, bytes, osm_struct->records_pending);
   RECORD_VIEW record;
   uint32_t next = 0;
@@ -264,6 +248,58 @@ inline bool message_reached(uint16_t number) {
   return number <= counter;
 }
 
+enum class REPEAT_COUNT { batch_ended, number_reached, unreadable };
+
+// Counts the records of a batch that repeats the last paint, from the read offset, in one
+// loop: each leaves what an applied one leaves (its type counted, the record counter, the
+// shared read offset past it, the join after every JOIN_AFTER_RECORDS) without being copied
+// out or dispatched. Stops when the batch ends, when the record numbered `target` was taken,
+// or at a record that cannot be read whole.
+REPEAT_COUNT count_repeated_batch(const uint8_t* records, size_t bytes, uint16_t target) {
+  osmshare* share = osm_struct;
+  uint32_t counted = 0;
+  uint32_t shared_offset = 0;
+  bool offset_moved = false;
+  REPEAT_COUNT result = REPEAT_COUNT::batch_ended;
+  while (share->records_pending > 0) {
+    size_t offset = pump.read_offset;
+    size_t length = offset + sizeof(osm_message) > bytes
+                        ? 0
+                        : osm_message_length(records + offset, bytes - offset);
+    if (length == 0 || length > bytes - offset) {
+      result = REPEAT_COUNT::unreadable;
+      break;
+    }
+    int16_t type;
+    memcpy(&type, records + offset, sizeof type);
+    uint32_t next = static_cast<uint32_t>(offset + length);
+    pump.read_offset = next;
+    ++counted;
+    if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT)
+      applied_by_type[type].fetch_add(1, std::memory_order_relaxed);
+    if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES) {
+      shared_offset = next;
+      offset_moved = true;
+    }
+    count_applied_record();
+    if (share->records_pending == 0) note_batch_applied();
+    if (message_reached(target)) {
+      result = REPEAT_COUNT::number_reached;
+      break;
+    }
+  }
+  count_repeated_records(counted);
+  if (offset_moved) osmshare_set_read_offset(share, shared_offset);
+  return result;
+}
+
+// What is left of the batch cannot be read as records: the batch ends here.
+void drop_rest_of_batch() {
+  osm_struct->records_pending = 0;
+  forget_applied_batch();
+  paint_watch_lost();
+}
+
 }  // namespace
 
 uint16_t osm_record_counter() { return pump.record_counter; }
@@ -291,12 +327,15 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
   if (message != nullptr && message->message != 0) target = LOWORD(message->lParam);
   if (buffer->bytes > OSM_RECORD_BYTES) buffer->bytes = OSM_RECORD_BYTES;
   apply_unapplied_repeat();
+  if (fetched_batch_repeats() && osm_struct->records_pending > 0) {
+    REPEAT_COUNT counted = count_repeated_batch(buffer->records, buffer->bytes, target);
+    if (counted == REPEAT_COUNT::unreadable) drop_rest_of_batch();
+    unite_damaged_rects();
+    return;
+  }
   while (osm_struct->records_pending > 0) {
     if (!apply_next_record(buffer)) {
-      // What is left cannot be read as records: the batch ends here.
-      osm_struct->records_pending = 0;
-      forget_applied_batch();
-      paint_watch_lost();
+      drop_rest_of_batch();
       break;
     }
     count_applied_record();

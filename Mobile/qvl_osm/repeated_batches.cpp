@@ -182,4 +182,4 @@ size_t take_unapplied_repeat(const uint8_t** records) {
 
 uint32_t repeated_records_skipped() { return skipped.load(); }
 
-void count_repeated_record() { ++skipped; }
+void count_repeated_records(uint32_t records) { skipped.fetch_add(records, std::memory_order_relaxed); }

@@ -31,8 +31,8 @@ void forget_applied_batch();
 // none); the pump applies them before the records fetched after them. They stay readable
 // until the next fetch is noted.
 size_t take_unapplied_repeat(const uint8_t** records);
-// One record of a repeated batch was counted without being applied.
-void count_repeated_record();
+// Records of a repeated batch were counted without being applied.
+void count_repeated_records(uint32_t records);
 // The records of repeated batches counted without being applied since the library loaded.
 uint32_t repeated_records_skipped();
 

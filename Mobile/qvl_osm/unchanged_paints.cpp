@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <drawing_records.h>
@@ -50,15 +51,9 @@ bool before_in_order(const HELD_OBJECT& a, const HELD_OBJECT& b) {
   return a.colour < b.colour;
 }
 
-// The objects in one order whatever the lists' order (an insertion sort: a paint's area meets
-// a few dozen objects at most).
+// The objects in one order whatever the lists' order.
 void sort_objects(HELD_OBJECT* objects, int count) {
-  for (int i = 1; i < count; ++i) {
-    HELD_OBJECT moving = objects[i];
-    int j = i;
-    for (; j > 0 && before_in_order(moving, objects[j - 1]); --j) objects[j] = objects[j - 1];
-    objects[j] = moving;
-  }
+  std::sort(objects, objects + count, before_in_order);
 }
 
 bool same_object(const HELD_OBJECT& a, const HELD_OBJECT& b) {
