@@ -250,47 +250,68 @@ inline bool message_reached(uint16_t number) {
 
 enum class REPEAT_COUNT { batch_ended, number_reached, unreadable };
 
-// Counts the records of a batch that repeats the last paint, from the read offset, in one
-// loop: each leaves what an applied one leaves (its type counted, the record counter, the
-// shared read offset past it, the join after every JOIN_AFTER_RECORDS) without being copied
-// out or dispatched. Stops when the batch ends, when the record numbered `target` was taken,
-// or at a record that cannot be read whole.
-REPEAT_COUNT count_repeated_batch(const uint8_t* records, size_t bytes, uint16_t target) {
-  osmshare* share = osm_struct;
-  uint32_t counted = 0;
+// How many records of a repeat may be counted before the pump must look again: the batch's
+// records left, those up to the next join, and those up to the record numbered `target` when
+// it lies ahead by less than a quarter turn (message_reached stays false until then); one at
+// a time otherwise.
+int records_before_next_look(uint16_t target) {
+  int left = osm_struct->records_pending;
+  int before_join = JOIN_AFTER_RECORDS + 1 - pump.batch_counter;
+  if (before_join < left) left = before_join;
+  uint16_t ahead = static_cast<uint16_t>(target - pump.record_counter);
+  if (pump.stopped || ahead == 0 || ahead >= 0x4000) return 1;
+  return ahead < left ? ahead : left;
+}
+
+// Takes up to `most` records from the read offset, reading only their lengths and types: each
+// is counted under its type and the shared read offset is set past the last that is not a
+// payload. Returns how many were whole.
+int take_repeated_records(const uint8_t* records, size_t bytes, int most) {
+  uint32_t offset = pump.read_offset;
   uint32_t shared_offset = 0;
   bool offset_moved = false;
-  REPEAT_COUNT result = REPEAT_COUNT::batch_ended;
-  while (share->records_pending > 0) {
-    size_t offset = pump.read_offset;
-    size_t length = offset + sizeof(osm_message) > bytes
-                        ? 0
-                        : osm_message_length(records + offset, bytes - offset);
-    if (length == 0 || length > bytes - offset) {
-      result = REPEAT_COUNT::unreadable;
-      break;
-    }
+  int taken = 0;
+  for (; taken < most; ++taken) {
+    if (offset + sizeof(osm_message) > bytes) break;
+    size_t length = osm_message_length(records + offset, bytes - offset);
+    if (length == 0 || length > bytes - offset) break;
     int16_t type;
     memcpy(&type, records + offset, sizeof type);
-    uint32_t next = static_cast<uint32_t>(offset + length);
-    pump.read_offset = next;
-    ++counted;
+    offset += static_cast<uint32_t>(length);
     if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT)
       applied_by_type[type].fetch_add(1, std::memory_order_relaxed);
     if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES) {
-      shared_offset = next;
+      shared_offset = offset;
       offset_moved = true;
     }
-    count_applied_record();
-    if (share->records_pending == 0) note_batch_applied();
-    if (message_reached(target)) {
-      result = REPEAT_COUNT::number_reached;
-      break;
-    }
   }
-  count_repeated_records(counted);
-  if (offset_moved) osmshare_set_read_offset(share, shared_offset);
-  return result;
+  pump.read_offset = offset;
+  if (offset_moved) osmshare_set_read_offset(osm_struct, shared_offset);
+  return taken;
+}
+
+// Counts the records of a batch that repeats the last paint, from the read offset, a stretch
+// at a time: each leaves what an applied one leaves (its type counted, the record number, the
+// shared read offset, the join after every JOIN_AFTER_RECORDS) without being copied out or
+// dispatched. Stops when the batch ends, when the record numbered `target` was taken, or at a
+// record that cannot be read whole.
+REPEAT_COUNT count_repeated_batch(const uint8_t* records, size_t bytes, uint16_t target) {
+  while (osm_struct->records_pending > 0) {
+    int stretch = records_before_next_look(target);
+    int taken = take_repeated_records(records, bytes, stretch);
+    count_repeated_records(static_cast<uint32_t>(taken));
+    osm_struct->records_pending = static_cast<uint16_t>(osm_struct->records_pending - taken);
+    pump.record_counter = static_cast<uint16_t>(pump.record_counter + taken);
+    pump.batch_counter += taken;
+    if (taken < stretch) return REPEAT_COUNT::unreadable;
+    if (pump.batch_counter > JOIN_AFTER_RECORDS) {
+      pump.batch_counter = 0;
+      Amalgamate_containers();
+    }
+    if (osm_struct->records_pending == 0) note_batch_applied();
+    if (message_reached(target)) return REPEAT_COUNT::number_reached;
+  }
+  return REPEAT_COUNT::batch_ended;
 }
 
 // What is left of the batch cannot be read as records: the batch ends here.

@@ -10,6 +10,7 @@
 #include "model_status.h"
 #include "pump_state.h"
 #include "record_appliers.h"
+#include "rect_intersection.h"
 #include "text_styles.h"
 
 namespace {
@@ -125,7 +126,7 @@ void remember_text_box(Container* container, const TEXT_RUN& run, const OSM_TEXT
   int top = run.baseline - record.ascent;
   RECT box{run.row.left, top, run.row.right, top + record.height + 1};
   RECT whole{0, 0, container->width, container->height};
-  IntersectRect(&box, &box, &whole);
+  intersect_rects(&box, &box, &whole);
   if (pump.text_box_valid && pump.text_container == container)
     UnionRect(&pump.text_box, &pump.text_box, &box);
   else
@@ -153,11 +154,11 @@ void apply_text(OSM_TEXT_MSG& record, const WCHAR* string, int count, const int1
   run.row = RECT{record.clip_left + target.dx, run.baseline, record.visible_right + target.dx,
                  run.baseline + 1};
   RECT whole{0, 0, container->width, container->height};
-  if (IntersectRect(&run.row, &run.row, &whole)) {
+  if (intersect_rects(&run.row, &run.row, &whole)) {
     RECT box;
     if (pump.lone_space != nullptr) {
       pump.lone_space->Get(&box);
-      if (IntersectRect(&box, &box, &run.row)) delete_Character(pump.lone_space);
+      if (intersect_rects(&box, &box, &run.row)) delete_Character(pump.lone_space);
     }
     pump.lone_space = nullptr;
     if (container == display) add_damaged_rect(&run.row);
