@@ -138,6 +138,74 @@ TEST_F(RepeatedBatches, ARepeatsRecordsAreCountedByTypeAndNumberAsAppliedOnesAre
   EXPECT_EQ(u"Ben Carter", row_text(screen, 45)) << "the model kept what it held";
 }
 
+// A message may name any record of a repeat, or one already taken: the pump stops right after
+// it (after one record for a number already reached), and each call goes on from there.
+TEST_F(RepeatedBatches, ARepeatStopsRightAfterTheRecordAMessageNames) {
+  const RecordStream paint = list_paint(u"Ben Carter");  // 8 records
+  ASSERT_TRUE(changes_screen(paint));
+  struct Stop {
+    int named;  // the record the message names, counted from the counter before the repeat
+    int after;  // the counter after the call, counted the same way
+  };
+  const Stop stops[] = {{1, 1}, {3, 3}, {3, 4}, {2, 5}, {8, 8}};
+  const uint16_t start = osm_record_counter();
+  const uint32_t skipped = repeated_records_skipped();
+  load(paint);
+  note_fetched_batch(osm_fetch_buffer->records, osm_fetch_buffer->bytes);
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(::testing::Message() << "named " << stop.named << " after " << stop.after);
+    MSG message{};
+    message.message = WM_USER;
+    message.lParam = MAKELPARAM(static_cast<uint16_t>(start + stop.named), 0);
+    handle_osm_messages(0, nullptr, &message);
+    EXPECT_EQ(static_cast<uint16_t>(start + stop.after), osm_record_counter());
+    EXPECT_EQ(paint.count - stop.after, osm_struct->records_pending);
+  }
+  EXPECT_EQ(repeated_records_skipped() - skipped, static_cast<uint32_t>(paint.count));
+  EXPECT_EQ(paint.bytes.size(), osmshare_read_offset(osm_struct));
+}
+
+// A repeat longer than the pump's join step is joined on the way after the same record as
+// applied records would be, and counted whole.
+TEST_F(RepeatedBatches, ARepeatLongerThanTheJoinStepIsJoinedOnTheWayAndCountedWhole) {
+  RecordStream paint;
+  for (int i = 0; i < 450; ++i) paint.fill(SCREEN, i % 120, (i / 120) * 10, 1, 10, 0x00FFFFFF - (i % 3));
+  ASSERT_TRUE(changes_screen(paint));
+  const DWORD fills = osm_records_applied(OSM_MSG_FILL);
+  const uint16_t counter = osm_record_counter();
+  const uint32_t skipped = repeated_records_skipped();
+  const int joined_after = pump.batch_counter;
+  // A join made on the way marks nothing (nothing changed); the last record's join count
+  // is what the applied records would have left.
+  fetch_and_pump(paint);
+  EXPECT_EQ(0, osm_struct->records_pending);
+  EXPECT_EQ(static_cast<uint16_t>(counter + 450), osm_record_counter());
+  EXPECT_EQ(repeated_records_skipped() - skipped, 450u);
+  EXPECT_EQ(osm_records_applied(OSM_MSG_FILL) - fills, 450u);
+  EXPECT_EQ(paint.bytes.size(), osmshare_read_offset(osm_struct));
+  EXPECT_EQ((joined_after + 450) % 201, pump.batch_counter);
+  EXPECT_EQ(0u, screen->change_bits);
+}
+
+// A repeat whose batch claims more records than it holds is counted as far as it goes; the
+// batch then counts as dropped, and the same paint after it is applied, not counted.
+TEST_F(RepeatedBatches, ARepeatThatClaimsMoreRecordsThanItHoldsEndsThereAndIsForgotten) {
+  const RecordStream paint = list_paint(u"Ben Carter");
+  ASSERT_TRUE(changes_screen(paint));
+  const uint16_t counter = osm_record_counter();
+  const uint32_t skipped = repeated_records_skipped();
+  fetch_and_pump(paint, paint.count + 5);
+  EXPECT_EQ(0, osm_struct->records_pending);
+  EXPECT_EQ(static_cast<uint16_t>(counter + paint.count), osm_record_counter());
+  EXPECT_EQ(repeated_records_skipped() - skipped, static_cast<uint32_t>(paint.count));
+  quiet_fetch();
+  const uint32_t after_drop = repeated_records_skipped();
+  fetch_and_pump(paint);
+  EXPECT_EQ(repeated_records_skipped(), after_drop) << "applied after the dropped batch";
+  settle();
+  EXPECT_EQ(u"Ben Carter", row_text(screen, 45));
+}
+
 // The stream cut into batches before the records numbered in `cuts` (counted from 0).
 std::vector<RecordStream> cut(const RecordStream& stream, const std::vector<int>& cuts) {
   std::vector<RecordStream> batches(1);
