@@ -263,10 +263,24 @@ int records_before_next_look(uint16_t target) {
   return ahead < left ? ahead : left;
 }
 
-// Takes up to `most` records from the read offset, reading only their lengths and types: each
-// is counted under its type and the shared read offset is set past the last that is not a
-// payload. Returns how many were whole.
+static_assert(REPEAT_COUNTED_TYPES == RECORD_TYPE_COUNT);
+
+// A stretch counted from the records of the paint the batch repeats.
+int take_indexed_records(const REPEAT_STRETCH& stretch) {
+  for (int i = 0; i < stretch.type_count; ++i)
+    applied_by_type[stretch.types[i]].fetch_add(stretch.of_type[i], std::memory_order_relaxed);
+  pump.read_offset = stretch.end;
+  if (stretch.shared_end != 0) osmshare_set_read_offset(osm_struct, stretch.shared_end);
+  return stretch.records;
+}
+
+// Takes up to `most` records from the read offset, reading only their lengths and types (from
+// the paint the batch repeats, where that tells them): each is counted under its type and the
+// shared read offset is set past the last that is not a payload. Returns how many were whole.
 int take_repeated_records(const uint8_t* records, size_t bytes, int most) {
+  REPEAT_STRETCH stretch;
+  if (take_indexed_repeat(pump.read_offset, bytes, most, &stretch))
+    return take_indexed_records(stretch);
   uint32_t offset = pump.read_offset;
   uint32_t shared_offset = 0;
   bool offset_moved = false;

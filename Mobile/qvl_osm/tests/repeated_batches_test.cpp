@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -352,6 +354,70 @@ TEST_F(RepeatedBatches, APaintIsAppliedAgainAfterADifferentBatchOrADroppedOne) {
   // Now it was applied whole: the next one repeats it.
   EXPECT_FALSE(changes_screen(paint));
   EXPECT_GT(repeated_records_skipped(), skipped);
+}
+
+// Up to `most` records read from the batch itself from byte `offset`, as the paint's records
+// are to tell them.
+struct READ_STRETCH {
+  int records;
+  uint32_t end;
+  uint32_t shared_end;
+  uint32_t by_type[REPEAT_COUNTED_TYPES];
+};
+
+READ_STRETCH read_stretch(const std::vector<uint8_t>& batch, uint32_t offset, int most) {
+  READ_STRETCH stretch{};
+  while (stretch.records < most && offset < batch.size()) {
+    size_t length = osm_message_length(batch.data() + offset, batch.size() - offset);
+    if (length == 0 || length > batch.size() - offset) break;
+    int16_t type;
+    memcpy(&type, batch.data() + offset, sizeof type);
+    offset += static_cast<uint32_t>(length);
+    if (type >= 0 && type < REPEAT_COUNTED_TYPES) ++stretch.by_type[type];
+    if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
+      stretch.shared_end = offset;
+    ++stretch.records;
+  }
+  stretch.end = offset;
+  return stretch;
+}
+
+// The paint's records, read once, tell a repeat's stretches as reading the batch would: from
+// every record of a batch that runs twice over the paint's end into its start, for stretches
+// within one pass over the paint and across passes, and for the batch cut inside its last
+// record.
+TEST_F(RepeatedBatches, AStretchToldByThePaintsRecordsIsWhatReadingTheBatchGives) {
+  RecordStream paint = list_paint(u"Ben Carter");
+  paint.blit(blit_record(SCREEN, {0, 0, 8, 8}, PICTURE, {0, 0}, 0xCC, 0));
+  ASSERT_EQ(9, paint.count);
+  ASSERT_TRUE(changes_screen(paint));
+  const std::vector<RecordStream> halves = cut(paint, {5});
+  fetch_and_pump(halves[0]);
+  const RecordStream batch = joined(joined(halves[1], paint), paint);
+  for (size_t cut_short : {size_t{0}, size_t{3}}) {
+    SCOPED_TRACE(::testing::Message() << "cut short by " << cut_short);
+    const std::vector<uint8_t> bytes(batch.bytes.begin(), batch.bytes.end() - cut_short);
+    note_fetched_batch(bytes.data(), bytes.size());
+    ASSERT_TRUE(fetched_batch_repeats());
+    for (uint32_t offset = 0; offset < bytes.size();) {
+      for (int most : {0, 1, 2, 3, 7, 12, 20, 100}) {
+        SCOPED_TRACE(::testing::Message() << "offset " << offset << " most " << most);
+        const READ_STRETCH expected = read_stretch(bytes, offset, most);
+        REPEAT_STRETCH told;
+        ASSERT_TRUE(take_indexed_repeat(offset, bytes.size(), most, &told));
+        EXPECT_EQ(expected.records, told.records);
+        EXPECT_EQ(expected.end, told.end);
+        EXPECT_EQ(expected.shared_end, told.shared_end);
+        uint32_t by_type[REPEAT_COUNTED_TYPES] = {};
+        for (int i = 0; i < told.type_count; ++i) by_type[told.types[i]] = told.of_type[i];
+        for (int type = 0; type < REPEAT_COUNTED_TYPES; ++type)
+          EXPECT_EQ(expected.by_type[type], by_type[type]) << "type " << type;
+      }
+      size_t length = osm_message_length(bytes.data() + offset, bytes.size() - offset);
+      if (length == 0 || length > bytes.size() - offset) break;
+      offset += static_cast<uint32_t>(length);
+    }
+  }
 }
 
 TEST_F(RepeatedBatches, TheRecordsOfOneBatchThatOnlyOverwriteAreTold) {
