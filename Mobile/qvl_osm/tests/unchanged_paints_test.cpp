@@ -148,6 +148,11 @@ TEST_F(UnchangedPaints, APaintThatChangesAnythingIsAppliedAndSeen) {
       {"the highlight moved", whole_list(highlight), 35, u"Ben Carter"},
       {"the view scrolled", whole_list(scrolled), 15, u"Ben Carter"},
       {"a blit among the fills and texts", with_blit, 35, u"Ben Carter"},
+      {"the last letters of a name drawn again in another colour", [] {
+         RecordStream paint = whole_list(moved);
+         paint.text(text_record(SCREEN, 40, 55, 110, 0x000000FF), u"Dunn", even_advances(4, 6));
+         return paint;
+       }(), 55, u"Clara Dunn"},
       {"a text drawn off the list", [] {
          RecordStream paint = whole_list(moved);
          paint.text(text_record(SCREEN, 4, 75, 110, 0), u"New", even_advances(3, 6));
