@@ -57,14 +57,25 @@ struct RECORD_VIEW {
   int count;               // payload units the record holds
 };
 
-// A negative advance is taken from the advance before it.
+// A negative advance is taken from the advance before it, in order. A long line is scanned two
+// advances at a time: a negative one sets the sign bit of either half of the pair.
 void fold_negative_advances(KEPT_PAYLOAD* advances) {
   auto* units = static_cast<int16_t*>(advances->data);
-  for (int i = 0; i < advances->count; ++i)
+  const int count = advances->count;
+  for (int i = 0; i < count; ++i) {
+    if (i + 1 < count) {
+      uint32_t pair;
+      memcpy(&pair, units + i, sizeof pair);
+      if ((pair & 0x80008000u) == 0) {
+        ++i;
+        continue;
+      }
+    }
     if (units[i] < 0) {
       if (i > 0) units[i - 1] = static_cast<int16_t>(units[i - 1] + units[i]);
       units[i] = 0;
     }
+  }
 }
 
 void apply_text_record(OSM_TEXT_MSG& text) {

@@ -81,10 +81,16 @@ Character* make_character(TEXT_RUN& run, int anchor, int left, int advance, WCHA
 }
 
 // The first character from which no advance steps back and the last advance is not 0 (n when
-// there is none).
+// there is none). A long line is scanned two advances at a time: a step back sets the sign bit
+// of either half of the pair.
 int forward_from(const int16_t* advances, int n) {
   if (n == 0 || advances[n - 1] == 0) return n;
   int first = n;
+  for (; first >= 2; first -= 2) {
+    uint32_t pair;
+    memcpy(&pair, advances + first - 2, sizeof pair);
+    if ((pair & 0x80008000u) != 0) break;
+  }
   while (first > 0 && advances[first - 1] >= 0) --first;
   return first;
 }
