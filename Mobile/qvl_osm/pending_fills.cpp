@@ -34,10 +34,12 @@ RGNDATA* region_data(HRGN region) {
   return data;
 }
 
+// The main list has no overlaps: once the rectangle lay inside one object, nothing else can
+// meet it (a row's fill inside the list's background ends the walk there).
 void cut_main_list_by_rect(Container* container, const RECT* rect) {
   for (Object* object = container->objects.first; object != nullptr;) {
     Object* following = object->next;
-    if (object_overlaps(object, rect)) cut_object(object, rect);
+    if (object_overlaps(object, rect) && cut_object(object, rect)) break;
     object = following;
   }
 }
