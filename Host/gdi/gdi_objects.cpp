@@ -1,5 +1,6 @@
 #include "gdi/gdi_objects.h"
 
+#include <type_traits>
 #include <unordered_map>
 
 namespace host::gdi {
@@ -27,10 +28,8 @@ uint32_t handle_value(HGDIOBJ handle) {
 
 }  // namespace
 
-std::recursive_mutex& gdi_lock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
+constinit RecursiveFutexLock the_gdi_lock;
+static_assert(std::is_trivially_destructible_v<RecursiveFutexLock>);
 
 HGDIOBJ gdi_insert(GdiObjectRef object) {
   GdiGuard guard(gdi_lock());

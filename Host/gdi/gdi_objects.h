@@ -6,13 +6,17 @@
 #include <mutex>
 
 #include "gdi/gdi_windows.h"
+#include "kernel/internal/futex_lock.h"
 
 namespace host::gdi {
 
 // Every graphics call that reads or changes an object holds this lock. It is recursive so
-// that a drawing call holding it may look objects up through the table.
-std::recursive_mutex& gdi_lock();
-using GdiGuard = std::lock_guard<std::recursive_mutex>;
+// that a drawing call holding it may look objects up through the table. Constant-initialised
+// and never destroyed: it needs no guard of a first use, and threads may still take it while
+// the program exits.
+extern constinit RecursiveFutexLock the_gdi_lock;
+inline RecursiveFutexLock& gdi_lock() { return the_gdi_lock; }
+using GdiGuard = std::lock_guard<RecursiveFutexLock>;
 
 class GdiObject {
  public:

@@ -15,20 +15,16 @@ namespace host {
 __thread bool kernel_lock_held [[gnu::tls_model("initial-exec")]] = false;
 constinit KernelMutex the_kernel_lock;
 
-void KernelMutex::wait(std::condition_variable& condition) {
-  std::unique_lock<std::mutex> held(mutex_, std::adopt_lock);
+void KernelMutex::wait(FutexCondition& condition) {
   kernel_lock_held = false;
-  condition.wait(held);
+  condition.wait(mutex_);
   kernel_lock_held = true;
-  held.release();  // the caller's guard keeps holding it
 }
 
-void KernelMutex::wait_for(std::condition_variable& condition, std::chrono::milliseconds time) {
-  std::unique_lock<std::mutex> held(mutex_, std::adopt_lock);
+void KernelMutex::wait_for(FutexCondition& condition, std::chrono::milliseconds time) {
   kernel_lock_held = false;
-  condition.wait_for(held, time);
+  condition.wait_for(mutex_, time);
   kernel_lock_held = true;
-  held.release();
 }
 
 KernelObject::~KernelObject() = default;

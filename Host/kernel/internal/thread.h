@@ -65,7 +65,7 @@ class Thread : public KernelObject {
   // Where CreateThread started it (0 for the others); lock held. A library that started a
   // thread still running stays in memory when its process lets it go.
   uintptr_t start_address = 0;
-  std::condition_variable wakeup;  // waited on through KernelMutex::wait, lock held
+  FutexCondition wakeup;  // waited on through KernelMutex::wait, lock held
   WaitBlock* pending_wait = nullptr;
   // Thread-local storage by slot: the slot's allocation generation when set, and the value.
   std::map<DWORD, std::pair<uint32_t, void*>> tls_values;
