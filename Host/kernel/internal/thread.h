@@ -40,9 +40,12 @@ class Thread;
 // read without a call into the dynamic loader.
 extern __thread Thread* current_record [[gnu::tls_model("initial-exec")]];
 
+// The kind text of threads: a frequent call recognises one by this address, cheaper than a cast.
+inline constexpr char thread_kind[] = "thread";
+
 class Thread : public KernelObject {
  public:
-  const char* kind() const override { return "thread"; }
+  const char* kind() const override { return thread_kind; }
   bool is_waitable() const override { return true; }
   bool can_acquire(const Thread&) const override { return finished; }
 

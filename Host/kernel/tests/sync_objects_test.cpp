@@ -94,6 +94,45 @@ TEST(Events, PulseOfAutoResetEventWakesOneWaiter) {
   CloseHandle(event);
 }
 
+TEST(Events, SettingOrResettingWhatIsNoEventFailsWithAnInvalidHandleAndChangesNothing) {
+  HANDLE semaphore = CreateSemaphoreW(nullptr, 1, 1, nullptr);
+  HANDLE closed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  CloseHandle(closed);
+  struct Case {
+    const char* name;
+    HANDLE handle;
+  } cases[] = {{"a semaphore", semaphore},
+               {"a closed event", closed},
+               {"the current thread", GetCurrentThread()},
+               {"the current process", GetCurrentProcess()},
+               {"null", nullptr}};
+  using Change = BOOL(WINAPI*)(HANDLE);
+  for (Change change : {Change{SetEvent}, Change{ResetEvent}, Change{PulseEvent}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SetLastError(sentinel_error);
+      EXPECT_FALSE(change(c.handle));
+      EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    }
+  }
+  // The semaphore kept its one count: taken once, then no more.
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(semaphore, 0));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(semaphore, 0));
+  CloseHandle(semaphore);
+}
+
+TEST(Events, SetAndResetChangeTheEventBehindTheirHandle) {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE other = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_TRUE(SetEvent(event));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(other, 0));
+  EXPECT_TRUE(ResetEvent(event));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(event, 0));
+  CloseHandle(other);
+  CloseHandle(event);
+}
+
 TEST(NamedObjects, SemaphoreCreatedTwiceSharesItsCountAndReportsAlreadyExists) {
   SetLastError(sentinel_error);
   HANDLE first = CreateSemaphoreW(nullptr, 1, 5, u"TestSharedSemaphore");
