@@ -15,6 +15,11 @@ struct ObjectTable {
   std::unordered_map<uint32_t, GdiObjectRef> objects;
   // Serials start past the values (COLOR_x + 1) that FillRect takes in place of a brush.
   uint32_t next_serial = kFirstSerial;
+  // The entry found last: a drawing call and the calls that read a context's state look the
+  // same context up again and again. An entry stays where it is until it is erased, which
+  // forgets it here.
+  uint32_t last_value = 0;
+  const GdiObjectRef* last_entry = nullptr;
 };
 
 ObjectTable& table() {
@@ -24,6 +29,17 @@ ObjectTable& table() {
 
 uint32_t handle_value(HGDIOBJ handle) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
+}
+
+// Lock held. The table's entry of a handle, or null.
+const GdiObjectRef* find_entry(ObjectTable& t, HGDIOBJ handle) {
+  uint32_t value = handle_value(handle);
+  if (value == t.last_value && t.last_entry != nullptr) return t.last_entry;
+  auto it = t.objects.find(value);
+  if (it == t.objects.end()) return nullptr;
+  t.last_value = value;
+  t.last_entry = &it->second;
+  return t.last_entry;
 }
 
 }  // namespace
@@ -46,15 +62,13 @@ HGDIOBJ gdi_insert(GdiObjectRef object) {
 
 GdiObjectRef gdi_lookup(HGDIOBJ handle) {
   GdiGuard guard(gdi_lock());
-  ObjectTable& t = table();
-  auto it = t.objects.find(handle_value(handle));
-  return it == t.objects.end() ? nullptr : it->second;
+  const GdiObjectRef* entry = find_entry(table(), handle);
+  return entry != nullptr ? *entry : nullptr;
 }
 
 GdiObject* gdi_find_locked(HGDIOBJ handle) {
-  ObjectTable& t = table();
-  auto it = t.objects.find(handle_value(handle));
-  return it == t.objects.end() ? nullptr : it->second.get();
+  const GdiObjectRef* entry = find_entry(table(), handle);
+  return entry != nullptr ? entry->get() : nullptr;
 }
 
 bool gdi_remove(HGDIOBJ handle) {
@@ -63,6 +77,7 @@ bool gdi_remove(HGDIOBJ handle) {
   ObjectTable& t = table();
   auto it = t.objects.find(handle_value(handle));
   if (it == t.objects.end()) return false;
+  if (&it->second == t.last_entry) t.last_entry = nullptr;
   doomed = std::move(it->second);
   t.objects.erase(it);
   return true;
