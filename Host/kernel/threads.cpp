@@ -167,6 +167,11 @@ Thread* thread_of_handle_locked(HANDLE handle, Thread& self) {
   return nullptr;
 }
 
+// The calling thread's id when its record is not in its slot (see Thread::current).
+[[gnu::noinline, gnu::visibility("hidden")]] DWORD id_of_thread_without_record() {
+  return Thread::current().id;
+}
+
 // The main thread's record, made on first use, and put into its thread-local slot. The slot
 // holds it so that the thread is finished when its thread-local objects go at the exit.
 Thread& main_thread_record() {
@@ -388,7 +393,13 @@ int WINAPI GetThreadPriority(HANDLE hThread) {
 }
 
 HANDLE WINAPI GetCurrentThread(void) { return reinterpret_cast<HANDLE>(0x41); }
-DWORD WINAPI GetCurrentThreadId(void) { return Thread::current().id; }
+// Every hook of a display filter asks: the common path reads the record and returns, and the
+// rare one is a direct call within this library (no call through its table of imports), so the
+// common path keeps no register of its own.
+DWORD WINAPI GetCurrentThreadId(void) {
+  if (Thread* record = current_record) return record->id;
+  return id_of_thread_without_record();
+}
 HANDLE WINAPI GetCurrentProcess(void) { return reinterpret_cast<HANDLE>(0x42); }
 DWORD WINAPI GetCurrentProcessId(void) { return Thread::current().process->id; }
 
