@@ -133,6 +133,29 @@ TEST(Events, SetAndResetChangeTheEventBehindTheirHandle) {
   CloseHandle(event);
 }
 
+// The table answers the handles it was asked for lately without a search: a handle closed
+// right after its use names nothing, and the handles around it still name their objects.
+TEST(Handles, AHandleClosedRightAfterItsUseNamesNothingAndItsNeighboursStay) {
+  HANDLE before = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE doomed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE after = CreateSemaphoreW(nullptr, 0, 2, nullptr);
+  EXPECT_TRUE(SetEvent(before));
+  EXPECT_TRUE(SetEvent(doomed));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(doomed, 0));
+  EXPECT_TRUE(ReleaseSemaphore(after, 1, nullptr));
+  EXPECT_TRUE(CloseHandle(doomed));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(SetEvent(doomed));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_EQ(WAIT_FAILED, WaitForSingleObject(doomed, 0));
+  EXPECT_FALSE(CloseHandle(doomed));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(before, 0));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(after, 0));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(after, 0));
+  CloseHandle(before);
+  CloseHandle(after);
+}
+
 TEST(NamedObjects, SemaphoreCreatedTwiceSharesItsCountAndReportsAlreadyExists) {
   SetLastError(sentinel_error);
   HANDLE first = CreateSemaphoreW(nullptr, 1, 5, u"TestSharedSemaphore");
