@@ -79,7 +79,8 @@ struct HandleTable {
   }
 };
 
-HandleTable& handles() {
+// Inline: every look-up asks.
+[[gnu::always_inline]] inline HandleTable& handles() {
   static auto* table = new HandleTable;
   return *table;
 }
