@@ -27,13 +27,9 @@ ObjectTable& table() {
   return instance;
 }
 
-uint32_t handle_value(HGDIOBJ handle) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
-}
-
 // Lock held. The table's entry of a handle, or null.
 const GdiObjectRef* find_entry(ObjectTable& t, HGDIOBJ handle) {
-  uint32_t value = handle_value(handle);
+  uint32_t value = gdi_handle_value(handle);
   if (value == t.last_value && t.last_entry != nullptr) return t.last_entry;
   auto it = t.objects.find(value);
   if (it == t.objects.end()) return nullptr;
@@ -66,18 +62,27 @@ GdiObjectRef gdi_lookup(HGDIOBJ handle) {
   return entry != nullptr ? *entry : nullptr;
 }
 
-GdiObject* gdi_find_locked(HGDIOBJ handle) {
+constinit RecentObject recent_objects[recent_object_places];
+
+GdiObject* gdi_search_locked(HGDIOBJ handle) {
   const GdiObjectRef* entry = find_entry(table(), handle);
-  return entry != nullptr ? entry->get() : nullptr;
+  if (entry == nullptr) return nullptr;
+  GdiObject* object = entry->get();
+  if (object == nullptr) return nullptr;
+  recent_objects[(gdi_handle_value(handle) >> 2) % recent_object_places] =
+      RecentObject{gdi_handle_value(handle), object, object->object_type()};
+  return object;
 }
 
 bool gdi_remove(HGDIOBJ handle) {
   GdiObjectRef doomed;  // destroyed after the lock is released
   GdiGuard guard(gdi_lock());
   ObjectTable& t = table();
-  auto it = t.objects.find(handle_value(handle));
+  auto it = t.objects.find(gdi_handle_value(handle));
   if (it == t.objects.end()) return false;
   if (&it->second == t.last_entry) t.last_entry = nullptr;
+  RecentObject& place = recent_objects[(it->first >> 2) % recent_object_places];
+  if (place.value == it->first) place = RecentObject{};
   doomed = std::move(it->second);
   t.objects.erase(it);
   return true;

@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "gdi/gdi_objects.h"
 #include "graphics_environment.h"
 
 namespace {
@@ -125,6 +127,54 @@ TEST(Objects, AnObjectDeletedRightAfterItWasLookedUpIsGoneAndTheOthersStay) {
   EXPECT_EQ(8, box.bottom);
   EXPECT_TRUE(DeleteObject(next));
   EXPECT_TRUE(DeleteDC(kept));
+}
+
+// Contexts found lately are answered from a place chosen by the handle's value: two contexts
+// that share a place answer each their own state in turn, another kind of object in a
+// context's place is no context, and a context deleted leaves its place empty.
+TEST(Objects, ContextsSharingARecentPlaceAnswerEachTheirOwnState) {
+  HDC first = CreateCompatibleDC(nullptr);
+  ASSERT_NE(nullptr, first);
+  auto shares_place = [first](HGDIOBJ object) {
+    return &host::gdi::recent_object_place(object) == &host::gdi::recent_object_place(first);
+  };
+  std::vector<HDC> other_contexts;
+  std::vector<HGDIOBJ> other_regions;
+  HDC second = nullptr;
+  for (int i = 0; i < 64 && second == nullptr; ++i) {
+    HDC candidate = CreateCompatibleDC(nullptr);
+    if (shares_place(candidate)) second = candidate;
+    else other_contexts.push_back(candidate);
+  }
+  HRGN region = nullptr;
+  for (int i = 0; i < 64 && region == nullptr; ++i) {
+    HRGN candidate = CreateRectRgn(0, 0, i + 1, i + 1);
+    if (shares_place(candidate)) region = candidate;
+    else other_regions.push_back(candidate);
+  }
+  ASSERT_NE(nullptr, region);
+  ASSERT_NE(nullptr, second);
+  SetBkColor(first, red);
+  SetBkColor(second, green);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(red, GetBkColor(first));
+    EXPECT_EQ(green, GetBkColor(second));
+    for (int ask = 0; ask < 2; ++ask) {  // the second time the region holds the place
+      SetLastError(sentinel_error);
+      EXPECT_EQ(CLR_INVALID, GetBkColor(reinterpret_cast<HDC>(region)));
+      EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    }
+  }
+  EXPECT_EQ(green, GetBkColor(second));
+  EXPECT_TRUE(DeleteDC(second));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(CLR_INVALID, GetBkColor(second));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_EQ(red, GetBkColor(first));
+  for (HDC other : other_contexts) DeleteDC(other);
+  for (HGDIOBJ other : other_regions) DeleteObject(other);
+  EXPECT_TRUE(DeleteObject(region));
+  EXPECT_TRUE(DeleteDC(first));
 }
 
 // Each font keeps its metrics: two fonts asked in turn answer each their own.
