@@ -36,13 +36,18 @@ bool try_satisfy(WaitBlock& block) {
 
 void register_waiter(WaitBlock& block) {
   for (KernelObject* object : block.objects) object->waiters.push_back(&block);
+  block.registered = true;
 }
 
+// A block that a signal satisfied was taken off its objects' lists by the signalling thread:
+// its waiter then has nothing to search for.
 void unregister_waiter(WaitBlock& block) {
+  if (!block.registered) return;
   for (KernelObject* object : block.objects) {
     auto& list = object->waiters;
     list.erase(std::remove(list.begin(), list.end(), &block), list.end());
   }
+  block.registered = false;
 }
 
 void exit_if_terminated(Thread& self) {

@@ -21,6 +21,7 @@ struct WaitBlock {
   bool wait_all = false;
   uint64_t deadline = UINT64_MAX;  // clock milliseconds; UINT64_MAX: none
   bool done = false;
+  bool registered = false;  // lock held: on its objects' lists of waiters
   DWORD result = WAIT_TIMEOUT;
   // Lock held: the block's place in the clock's list of pending waits, in deadline order.
   bool listed = false;

@@ -324,6 +324,45 @@ TEST(Waits, WaitForAnyReportsTheLowestSignalledIndex) {
   for (HANDLE e : events) CloseHandle(e);
 }
 
+struct AnyWait {
+  const HANDLE* handles;
+  DWORD count;
+  DWORD result;
+};
+
+DWORD wait_for_any(LPVOID param) {
+  auto* wait = static_cast<AnyWait*>(param);
+  wait->result = WaitForMultipleObjects(wait->count, wait->handles, FALSE, safety_limit_ms);
+  return 0;
+}
+
+// A wait ended by a signal or by its time-out leaves no waiter on any of its objects: a later
+// signal of the objects is kept for the next wait (a stale waiter would take it, or be a block
+// of a stack that is gone). One object named twice is waited on as one.
+TEST(Waits, AWaitEndedBySignalOrTimeOutLeavesNoWaiterBehind) {
+  HANDLE first = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE second = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  const HANDLE handles[] = {second, first, first};
+  AnyWait wait{handles, 3, WAIT_FAILED};
+  HANDLE thread = CreateThread(nullptr, 0, wait_for_any, &wait, 0, nullptr);
+  Sleep(50);
+  SetEvent(first);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+  EXPECT_EQ(WAIT_OBJECT_0 + 1, wait.result);
+  for (HANDLE event : {second, first}) {
+    SetEvent(event);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
+  }
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForMultipleObjects(3, handles, FALSE, 20));
+  for (HANDLE event : {second, first}) {
+    SetEvent(event);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
+  }
+  CloseHandle(thread);
+  CloseHandle(first);
+  CloseHandle(second);
+}
+
 TEST(Waits, BadHandlesAndCountsFail) {
   HANDLE bogus = reinterpret_cast<HANDLE>(0x7777770);
   SetLastError(sentinel_error);
