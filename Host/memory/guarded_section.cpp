@@ -220,7 +220,8 @@ BOOL host_guarded_call(void (*fn)(void*), void* context, GUARDED_FAULT* fault) {
   prepare_guards();
   GuardFrame frame;
   frame.outer = innermost_guard;
-  if (sigsetjmp(frame.resume, 0) == 0) {
+  // _setjmp saves no mask, as sigsetjmp with 0 does, without its second call in the C library.
+  if (_setjmp(frame.resume) == 0) {
     innermost_guard = &frame;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     fn(context);
