@@ -326,6 +326,51 @@ TEST_F(TextRunQueries, LocationCoversEachCharacterAsUnitedOneByOne) {
   }
 }
 
+// Runs told to lie along one row are located as their characters one by one, wherever the
+// row goes on from the runs before it or starts anew.
+TEST(TextRunRows, ARunAlongOneRowIsLocatedAsItsCharactersOneByOne) {
+  struct Case {
+    const char* what;
+    long second_left, second_top;  // where "ef" starts ("ab cd" lies at 0..40 on row 20)
+  };
+  const Case cases[] = {
+      {"after a gap on the same row", 80, 20},
+      {"right after the first", 40, 20},
+      {"on the row below", 80, 30},
+      {"overlapping the first", 36, 20},
+      {"left of the first, higher", -20, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextLineTree tree;
+    Area* first = tree.text(u"ab cd", 0, 20);
+    Area* second = tree.text(u"ef", c.second_left, c.second_top);
+    first->text->font = nullptr;
+    TextLineTree::line({first, second});
+    TextRuns one_by_one;
+    one_by_one.build_from_segments(first, tree.root, 2, nullptr);
+    TextRuns as_rows;
+    as_rows.build_from_segments(first, tree.root, 2, nullptr);
+    as_rows.mark_one_row(first);
+    as_rows.mark_one_row(second);
+    long marked = 0;
+    for (long i = 0; i < as_rows.run_count; ++i) {
+      bool told = (as_rows.runs[i].flags & RUN_ONE_ROW) != 0;
+      EXPECT_EQ(told, as_rows.runs[i].own == nullptr) << i;  // separators are never told
+      marked += told ? 1 : 0;
+    }
+    EXPECT_EQ(2, marked);
+    location expected = {}, where = {};
+    one_by_one.get_location(&expected);
+    as_rows.get_location(&where);
+    EXPECT_TRUE(EqualRect(&where.rectangle, &expected.rectangle));
+    EXPECT_TRUE(loc_equal_loc(&where, &expected));
+    EXPECT_EQ(where.region != nullptr, expected.region != nullptr);
+    empty_loc(&where);
+    empty_loc(&expected);
+  }
+}
+
 // Comparisons across several runs, with the stretch starting anywhere in either list, give
 // what comparing the codes one by one gives.
 TEST_F(TextRunQueries, TextsDifferAcrossRunsAsTheCodesOneByOne) {
