@@ -47,9 +47,12 @@ bool without_tabs(const WCHAR* text, long from, long end) {
   return true;
 }
 
-// How many characters from the start two texts share, compared four at a time.
+// How many characters from the start two texts share: blocks compared whole first (a letter
+// leaves most of a long line as it was), the first block that differs four at a time.
 long common_prefix(const WCHAR* a, const WCHAR* b, long count) {
+  constexpr long BLOCK = 256;
   long same = 0;
+  while (same + BLOCK <= count && memcmp(a + same, b + same, BLOCK * sizeof(WCHAR)) == 0) same += BLOCK;
   for (; same + 4 <= count; same += 4) {
     uint64_t mine, theirs;
     memcpy(&mine, a + same, sizeof mine);

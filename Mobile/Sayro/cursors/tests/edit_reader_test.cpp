@@ -369,8 +369,14 @@ TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelled
     bool font_changed = false;  // the control given a wider font between the two
   };
   const std::u16string line = u"the mill will fill it";
+  std::u16string long_line;
+  while (long_line.size() < 600) long_line += line + u" ";
+  long_line.resize(600);
   const Case cases[] = {
       {"typed at the end", line, 21, line + u"m", 22},
+      {"a long line typed at the end", long_line, 600, long_line + u"m", 601},
+      {"a long line typed far in", long_line, 300, long_line.substr(0, 300) + u"m" + long_line.substr(300), 301},
+      {"a long line typed near the start", long_line, 5, long_line.substr(0, 5) + u"m" + long_line.substr(5), 6},
       {"typed in the middle", line, 4, u"the wmill will fill it", 5},
       {"typed at the start", line, 0, u"ithe mill will fill it", 1},
       {"deleted at the end", line, 21, u"the mill will fill i", 20},
