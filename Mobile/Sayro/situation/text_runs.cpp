@@ -24,6 +24,20 @@ const MSTRING* text_of(const Area* area) {
   return area_has_text(area) ? area->text : nullptr;
 }
 
+// Whether any of n characters lying one after another differ in code: four at a time, a
+// difference among them found at once.
+bool codes_differ(const MCHAR* mine, const MCHAR* theirs, long n) {
+  long j = 0;
+  for (; j + 4 <= n; j += 4, mine += 4, theirs += 4) {
+    DWORD differ = (mine[0].code ^ theirs[0].code) | (mine[1].code ^ theirs[1].code) |
+                   (mine[2].code ^ theirs[2].code) | (mine[3].code ^ theirs[3].code);
+    if (differ != 0) return true;
+  }
+  for (; j < n; ++j, ++mine, ++theirs)
+    if (mine->code != theirs->code) return true;
+  return false;
+}
+
 }  // namespace
 
 void fail_next_run_growths(int count) { failing_growths = count; }
@@ -373,8 +387,7 @@ int TextRuns::texts_differ(const TextRuns* runs, long index, const TextRuns* oth
     long m = other_walk.stretch(k, &theirs);
     if (m < n) n = m;
     if (start + count - k < n) n = start + count - k;
-    for (long j = 0; j < n; ++j)
-      if (mine[j].code != theirs[j].code) return 1;
+    if (codes_differ(mine, theirs, n)) return 1;
     k += n;
   }
   return 0;

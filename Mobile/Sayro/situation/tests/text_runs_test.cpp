@@ -393,6 +393,33 @@ TEST_F(TextRunQueries, TextsDifferAcrossRunsAsTheCodesOneByOne) {
       }
 }
 
+// Along one long run, a single changed character is found wherever it lies in the compared
+// stretch, and a stretch that leaves it out is the same.
+TEST(TextRunComparisons, OneChangedCharacterIsFoundWhereverItLies) {
+  const std::u16string line = u"the mill will fill it";
+  const long length = static_cast<long>(line.size());
+  TextLineTree tree;
+  Area* segment = tree.text(line.c_str(), 0, 20);
+  TextLineTree::line({segment});
+  TextRuns runs;
+  runs.build_from_segments(segment, segment, 2, nullptr);
+  for (long changed = 0; changed < length; ++changed) {
+    SCOPED_TRACE(changed);
+    std::u16string other_line = line;
+    other_line[changed] = u'#';
+    TextLineTree other_tree;
+    Area* other_segment = other_tree.text(other_line.c_str(), 0, 20);
+    TextLineTree::line({other_segment});
+    TextRuns other;
+    other.build_from_segments(other_segment, other_segment, 2, nullptr);
+    for (long start = 0; start < length; ++start)
+      for (long count = 1; start + count <= length; ++count) {
+        int expected = changed >= start && changed < start + count ? 1 : 0;
+        ASSERT_EQ(expected, TextRuns::texts_differ(&runs, start, &other, start, count)) << start << " " << count;
+      }
+  }
+}
+
 // A run whose text is stored right to left is read from its last stored character: the
 // comparison and the location follow the reading order as char_at gives it.
 TEST_F(TextRunQueries, ARightToLeftTextIsComparedAndLocatedInReadingOrder) {
