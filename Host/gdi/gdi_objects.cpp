@@ -1,5 +1,6 @@
 #include "gdi/gdi_objects.h"
 
+#include <type_traits>
 #include <unordered_map>
 
 namespace host::gdi {
@@ -14,6 +15,11 @@ struct ObjectTable {
   std::unordered_map<uint32_t, GdiObjectRef> objects;
   // Serials start past the values (COLOR_x + 1) that FillRect takes in place of a brush.
   uint32_t next_serial = kFirstSerial;
+  // The entry found last: a drawing call and the calls that read a context's state look the
+  // same context up again and again. An entry stays where it is until it is erased, which
+  // forgets it here.
+  uint32_t last_value = 0;
+  const GdiObjectRef* last_entry = nullptr;
 };
 
 ObjectTable& table() {
@@ -21,16 +27,21 @@ ObjectTable& table() {
   return instance;
 }
 
-uint32_t handle_value(HGDIOBJ handle) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
+// Lock held. The table's entry of a handle, or null.
+const GdiObjectRef* find_entry(ObjectTable& t, HGDIOBJ handle) {
+  uint32_t value = gdi_handle_value(handle);
+  if (value == t.last_value && t.last_entry != nullptr) return t.last_entry;
+  auto it = t.objects.find(value);
+  if (it == t.objects.end()) return nullptr;
+  t.last_value = value;
+  t.last_entry = &it->second;
+  return t.last_entry;
 }
 
 }  // namespace
 
-std::recursive_mutex& gdi_lock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
+constinit RecursiveFutexLock the_gdi_lock;
+static_assert(std::is_trivially_destructible_v<RecursiveFutexLock>);
 
 HGDIOBJ gdi_insert(GdiObjectRef object) {
   GdiGuard guard(gdi_lock());
@@ -47,23 +58,31 @@ HGDIOBJ gdi_insert(GdiObjectRef object) {
 
 GdiObjectRef gdi_lookup(HGDIOBJ handle) {
   GdiGuard guard(gdi_lock());
-  ObjectTable& t = table();
-  auto it = t.objects.find(handle_value(handle));
-  return it == t.objects.end() ? nullptr : it->second;
+  const GdiObjectRef* entry = find_entry(table(), handle);
+  return entry != nullptr ? *entry : nullptr;
 }
 
-GdiObject* gdi_find_locked(HGDIOBJ handle) {
-  ObjectTable& t = table();
-  auto it = t.objects.find(handle_value(handle));
-  return it == t.objects.end() ? nullptr : it->second.get();
+constinit RecentObject recent_objects[recent_object_places];
+
+GdiObject* gdi_search_locked(HGDIOBJ handle) {
+  const GdiObjectRef* entry = find_entry(table(), handle);
+  if (entry == nullptr) return nullptr;
+  GdiObject* object = entry->get();
+  if (object == nullptr) return nullptr;
+  recent_objects[(gdi_handle_value(handle) >> 2) % recent_object_places] =
+      RecentObject{gdi_handle_value(handle), object, object->object_type()};
+  return object;
 }
 
 bool gdi_remove(HGDIOBJ handle) {
   GdiObjectRef doomed;  // destroyed after the lock is released
   GdiGuard guard(gdi_lock());
   ObjectTable& t = table();
-  auto it = t.objects.find(handle_value(handle));
+  auto it = t.objects.find(gdi_handle_value(handle));
   if (it == t.objects.end()) return false;
+  if (&it->second == t.last_entry) t.last_entry = nullptr;
+  RecentObject& place = recent_objects[(it->first >> 2) % recent_object_places];
+  if (place.value == it->first) place = RecentObject{};
   doomed = std::move(it->second);
   t.objects.erase(it);
   return true;

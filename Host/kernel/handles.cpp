@@ -15,20 +15,16 @@ namespace host {
 __thread bool kernel_lock_held [[gnu::tls_model("initial-exec")]] = false;
 constinit KernelMutex the_kernel_lock;
 
-void KernelMutex::wait(std::condition_variable& condition) {
-  std::unique_lock<std::mutex> held(mutex_, std::adopt_lock);
+void KernelMutex::wait(FutexCondition& condition) {
   kernel_lock_held = false;
-  condition.wait(held);
+  condition.wait(mutex_);
   kernel_lock_held = true;
-  held.release();  // the caller's guard keeps holding it
 }
 
-void KernelMutex::wait_for(std::condition_variable& condition, std::chrono::milliseconds time) {
-  std::unique_lock<std::mutex> held(mutex_, std::adopt_lock);
+void KernelMutex::wait_for(FutexCondition& condition, std::chrono::milliseconds time) {
   kernel_lock_held = false;
-  condition.wait_for(held, time);
+  condition.wait_for(mutex_, time);
   kernel_lock_held = true;
-  held.release();
 }
 
 KernelObject::~KernelObject() = default;
@@ -52,9 +48,39 @@ struct HandleEntry {
 struct HandleTable {
   std::unordered_map<uintptr_t, HandleEntry> entries;
   uintptr_t next = first_handle_value;
+  // The entries found lately, one place for each run of handle values: a thread that waits,
+  // signals and releases asks for the same few handles again and again. An entry stays where it
+  // is until it is erased, which forgets it here.
+  struct Recent {
+    uintptr_t value = 0;
+    HandleEntry* entry = nullptr;
+  };
+  static constexpr size_t recent_places = 16;
+  Recent recent[recent_places];
+
+  static size_t place_of(uintptr_t value) { return (value / 4) % recent_places; }
+
+  // Lock held. The entry of a handle value, or null.
+  HandleEntry* find(uintptr_t value) {
+    Recent& place = recent[place_of(value)];
+    if (place.value == value && place.entry != nullptr) return place.entry;
+    auto found = entries.find(value);
+    if (found == entries.end()) return nullptr;
+    place = Recent{value, &found->second};
+    return place.entry;
+  }
+
+  // Lock held. Erases an entry, forgetting it first.
+  std::unordered_map<uintptr_t, HandleEntry>::iterator erase(
+      std::unordered_map<uintptr_t, HandleEntry>::iterator entry) {
+    Recent& place = recent[place_of(entry->first)];
+    if (place.entry == &entry->second) place = Recent{};
+    return entries.erase(entry);
+  }
 };
 
-HandleTable& handles() {
+// Inline: every look-up asks.
+[[gnu::always_inline]] inline HandleTable& handles() {
   static auto* table = new HandleTable;
   return *table;
 }
@@ -90,17 +116,15 @@ ObjectRef handle_lookup(HANDLE handle) {
   }
   if (handle == current_process_pseudo) return Thread::current().process;
   std::lock_guard guard(kernel_lock());
-  auto& entries = handles().entries;
-  auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
-  return found == entries.end() ? nullptr : found->second.object;
+  HandleEntry* entry = handles().find(reinterpret_cast<uintptr_t>(handle));
+  return entry != nullptr ? entry->object : nullptr;
 }
 
 KernelObject* handle_lookup_locked(HANDLE handle, Thread* self) {
   if (handle == current_thread_pseudo) return self;
   if (handle == current_process_pseudo) return self != nullptr ? self->process.get() : nullptr;
-  auto& entries = handles().entries;
-  auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
-  return found == entries.end() ? nullptr : found->second.object.get();
+  HandleEntry* entry = handles().find(reinterpret_cast<uintptr_t>(handle));
+  return entry != nullptr ? entry->object.get() : nullptr;
 }
 
 bool handle_close(HANDLE handle) {
@@ -108,11 +132,11 @@ bool handle_close(HANDLE handle) {
   ObjectRef released;  // destroyed after the lock is given back
   {
     std::lock_guard guard(kernel_lock());
-    auto& entries = handles().entries;
-    auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
-    if (found == entries.end()) return false;
+    auto& table = handles();
+    auto found = table.entries.find(reinterpret_cast<uintptr_t>(handle));
+    if (found == table.entries.end()) return false;
     released = std::move(found->second.object);
-    entries.erase(found);
+    table.erase(found);
   }
   // The close of a named object (a shared block, an instance check) marks a program's step.
   if (!released->name().empty())
@@ -150,14 +174,14 @@ size_t close_handles_of(DWORD process_id) {
   std::vector<ObjectRef> released;  // destroyed after the lock is given back
   {
     std::lock_guard guard(kernel_lock());
-    auto& entries = handles().entries;
-    for (auto entry = entries.begin(); entry != entries.end();) {
+    auto& table = handles();
+    for (auto entry = table.entries.begin(); entry != table.entries.end();) {
       if (entry->second.owner != process_id) {
         ++entry;
         continue;
       }
       released.push_back(std::move(entry->second.object));
-      entry = entries.erase(entry);
+      entry = table.erase(entry);
     }
   }
   return released.size();

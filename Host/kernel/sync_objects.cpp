@@ -7,10 +7,15 @@
 namespace host {
 namespace {
 
-class Event : public KernelObject {
+// The kind texts of events and semaphores: a frequent call recognises one by this address,
+// cheaper than a cast.
+constexpr char event_kind[] = "event";
+constexpr char semaphore_kind[] = "semaphore";
+
+class Event final : public KernelObject {
  public:
   Event(bool manual, bool initial) : manual_reset(manual), signalled(initial) {}
-  const char* kind() const override { return "event"; }
+  const char* kind() const override { return event_kind; }
   bool is_waitable() const override { return true; }
   bool can_acquire(const Thread&) const override { return signalled; }
   DWORD acquire(Thread&) override {
@@ -20,9 +25,6 @@ class Event : public KernelObject {
   bool manual_reset;
   bool signalled;
 };
-
-// The kind text of semaphores: a release recognises one by this address, cheaper than a cast.
-constexpr char semaphore_kind[] = "semaphore";
 
 class Semaphore final : public KernelObject {
  public:
@@ -76,10 +78,17 @@ std::shared_ptr<T> lookup(HANDLE handle) {
   return object;
 }
 
+// Found and changed under one taking of the lock: setting and resetting events are frequent
+// calls. No pseudo handle names an event.
 BOOL change_event(HANDLE handle, bool signal, bool pulse) {
-  auto event = lookup<Event>(handle);
-  if (!event) return FALSE;
   KernelGuard guard(kernel_lock());
+  KernelObject* object = handle_lookup_locked(handle, nullptr);
+  if (object == nullptr || object->kind() != event_kind) {
+    guard.unlock();
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  auto* event = static_cast<Event*>(object);
   event->signalled = signal || pulse;
   if (event->signalled) event->wake_waiters();
   if (pulse) event->signalled = false;
@@ -150,12 +159,12 @@ extern "C" {
 
 HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState,
                            LPCWSTR lpName) {
-  return create_or_open_named(lpName, "event", [&] {
+  return create_or_open_named(lpName, event_kind, [&] {
     return std::make_shared<Event>(bManualReset != FALSE, bInitialState != FALSE);
   });
 }
 
-HANDLE WINAPI OpenEventW(DWORD, BOOL, LPCWSTR lpName) { return open_named(lpName, "event"); }
+HANDLE WINAPI OpenEventW(DWORD, BOOL, LPCWSTR lpName) { return open_named(lpName, event_kind); }
 
 BOOL WINAPI SetEvent(HANDLE hEvent) { return change_event(hEvent, true, false); }
 BOOL WINAPI ResetEvent(HANDLE hEvent) { return change_event(hEvent, false, false); }

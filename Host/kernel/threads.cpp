@@ -158,6 +158,20 @@ std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
   return thread;
 }
 
+// Lock held. The thread behind a handle (the pseudo handle included), or null with the last
+// error set; the handle table or the caller keeps it while the lock is held.
+Thread* thread_of_handle_locked(HANDLE handle, Thread& self) {
+  KernelObject* object = handle_lookup_locked(handle, &self);
+  if (object != nullptr && object->kind() == thread_kind) return static_cast<Thread*>(object);
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
+}
+
+// The calling thread's id when its record is not in its slot (see Thread::current).
+[[gnu::noinline, gnu::visibility("hidden")]] DWORD id_of_thread_without_record() {
+  return Thread::current().id;
+}
+
 // The main thread's record, made on first use, and put into its thread-local slot. The slot
 // holds it so that the thread is finished when its thread-local objects go at the exit.
 Thread& main_thread_record() {
@@ -340,21 +354,26 @@ BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
   return TRUE;
 }
 
+// A priority is read and changed under one taking of the lock: a frequent call.
 BOOL WINAPI CeSetThreadPriority(HANDLE hThread, int nPriority) {
   host::trace_call("CeSetThreadPriority", [&] { return host::trace_number(nPriority); });
   if (nPriority < 0 || nPriority > 255) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  auto thread = lookup_thread(hThread);
-  if (!thread) return FALSE;
+  Thread& self = Thread::current();
+  KernelGuard guard(kernel_lock());
+  Thread* thread = thread_of_handle_locked(hThread, self);
+  if (thread == nullptr) return FALSE;
   thread->priority = nPriority;
   return TRUE;
 }
 
 int WINAPI CeGetThreadPriority(HANDLE hThread) {
-  auto thread = lookup_thread(hThread);
-  return thread ? thread->priority : THREAD_PRIORITY_ERROR_RETURN;
+  Thread& self = Thread::current();
+  KernelGuard guard(kernel_lock());
+  Thread* thread = thread_of_handle_locked(hThread, self);
+  return thread != nullptr ? thread->priority : THREAD_PRIORITY_ERROR_RETURN;
 }
 
 // The eight application priorities are the top of the 256 real-time levels: 248 to 255.
@@ -374,7 +393,13 @@ int WINAPI GetThreadPriority(HANDLE hThread) {
 }
 
 HANDLE WINAPI GetCurrentThread(void) { return reinterpret_cast<HANDLE>(0x41); }
-DWORD WINAPI GetCurrentThreadId(void) { return Thread::current().id; }
+// Every hook of a display filter asks: the common path reads the record and returns, and the
+// rare one is a direct call within this library (no call through its table of imports), so the
+// common path keeps no register of its own.
+DWORD WINAPI GetCurrentThreadId(void) {
+  if (Thread* record = current_record) return record->id;
+  return id_of_thread_without_record();
+}
 HANDLE WINAPI GetCurrentProcess(void) { return reinterpret_cast<HANDLE>(0x42); }
 DWORD WINAPI GetCurrentProcessId(void) { return Thread::current().process->id; }
 

@@ -36,13 +36,18 @@ bool try_satisfy(WaitBlock& block) {
 
 void register_waiter(WaitBlock& block) {
   for (KernelObject* object : block.objects) object->waiters.push_back(&block);
+  block.registered = true;
 }
 
+// A block that a signal satisfied was taken off its objects' lists by the signalling thread:
+// its waiter then has nothing to search for.
 void unregister_waiter(WaitBlock& block) {
+  if (!block.registered) return;
   for (KernelObject* object : block.objects) {
     auto& list = object->waiters;
     list.erase(std::remove(list.begin(), list.end(), &block), list.end());
   }
+  block.registered = false;
 }
 
 void exit_if_terminated(Thread& self) {
@@ -105,6 +110,25 @@ bool can_satisfy_now(const Thread& thread, std::span<KernelObject* const> object
   return wait_all ? std::all_of(objects.begin(), objects.end(), can_acquire)
                   : std::any_of(objects.begin(), objects.end(), can_acquire);
 }
+
+// Keeps the objects of a wait alive while the wait gives the lock up. The few objects of most
+// waits are kept in place; more go to the host's heap (never the program's: filled under the
+// lock).
+class HeldObjects {
+ public:
+  void hold(KernelObject& object) {
+    if (count_ < few)
+      few_[count_++] = object.shared_from_this();
+    else
+      more_.push_back(object.shared_from_this());
+  }
+
+ private:
+  static constexpr size_t few = 4;
+  ObjectRef few_[few];
+  size_t count_ = 0;
+  std::vector<ObjectRef, HostAllocator<ObjectRef>> more_;
+};
 
 }  // namespace
 
@@ -176,9 +200,7 @@ DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL 
   bool wait_all = bWaitAll != FALSE;
   KernelObject* found[MAXIMUM_WAIT_OBJECTS];
   std::span<KernelObject* const> objects(found, nCount);
-  // Keeps the objects alive while a wait gives the lock up; filled under the lock, so never
-  // through the program's heap.
-  std::vector<ObjectRef, HostAllocator<ObjectRef>> held;
+  HeldObjects held;  // given back after the lock
   KernelGuard guard(kernel_lock());
   if (DWORD error = find_waitable_objects(lpHandles, wait_all, self, found, nCount)) {
     guard.unlock();
@@ -186,7 +208,7 @@ DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL 
     return WAIT_FAILED;
   }
   if (dwMilliseconds != 0 && !can_satisfy_now(self, objects, wait_all))
-    for (KernelObject* object : objects) held.push_back(object->shared_from_this());
+    for (KernelObject* object : objects) held.hold(*object);
   return wait_for_objects_locked(guard, objects, wait_all, dwMilliseconds);
 }
 

@@ -15,9 +15,10 @@
 namespace {
 
 struct GuardFrame {
-  sigjmp_buf resume;
+  sigjmp_buf resume;  // saved without the signal mask: that would be a system call a guard
   GuardFrame* outer = nullptr;
   GUARDED_FAULT fault = {};
+  int signal = 0;  // the fault's signal, blocked while its handler ran
 };
 
 // Read by the signal handler, so they must not be allocated lazily: initial-exec.
@@ -130,6 +131,7 @@ __attribute__((force_align_arg_pointer)) void on_fault(int signal, siginfo_t* in
     return;
   }
   frame->fault = describe(signal, info, static_cast<const ucontext_t*>(context));
+  frame->signal = signal;
   innermost_guard = frame->outer;
   siglongjmp(frame->resume, 1);
 }
@@ -191,11 +193,25 @@ class ThreadGuardState {
 };
 
 thread_local ThreadGuardState thread_guard_state;
+// Set once this thread's guards are prepared; plain data read without a call.
+__thread bool guards_prepared __attribute__((tls_model("initial-exec"))) = false;
 
 void prepare_guards() {
+  if (guards_prepared) return;
   static const bool installed = (install_handlers(), true);
   (void)installed;
   thread_guard_state.prepare();
+  guards_prepared = true;
+}
+
+// After a fault the handler's jump leaves its signal blocked (the mask was not saved with the
+// jump). It was not blocked when the fault came (a blocked fault signal ends the program), so
+// unblocking it gives back the mask of the fault's moment.
+void unblock_after_fault(int signal) {
+  sigset_t handled;
+  sigemptyset(&handled);
+  sigaddset(&handled, signal);
+  pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 }  // namespace
@@ -204,7 +220,8 @@ BOOL host_guarded_call(void (*fn)(void*), void* context, GUARDED_FAULT* fault) {
   prepare_guards();
   GuardFrame frame;
   frame.outer = innermost_guard;
-  if (sigsetjmp(frame.resume, 1) == 0) {
+  // _setjmp saves no mask, as sigsetjmp with 0 does, without its second call in the C library.
+  if (_setjmp(frame.resume) == 0) {
     innermost_guard = &frame;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     fn(context);
@@ -212,6 +229,7 @@ BOOL host_guarded_call(void (*fn)(void*), void* context, GUARDED_FAULT* fault) {
     innermost_guard = frame.outer;
     return TRUE;
   }
+  unblock_after_fault(frame.signal);
   if (fault != nullptr) *fault = frame.fault;
   return FALSE;
 }

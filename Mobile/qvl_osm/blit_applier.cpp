@@ -12,6 +12,7 @@
 #include "model_status.h"
 #include "pump_state.h"
 #include "record_appliers.h"
+#include "rect_intersection.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void erase_outside(Container* container, const RECT& target, const RECT& source)
   };
   for (RECT& part : parts) {
     RECT inside;
-    if (IntersectRect(&inside, &part, &target)) erase_rect(container, &inside, false);
+    if (intersect_rects(&inside, &part, &target)) erase_rect(container, &inside, false);
   }
 }
 

@@ -71,10 +71,28 @@ void unlink(Character* c) {
   c->next = c->prev = nullptr;
 }
 
+// The character inserted last and its anchor then: every character before it in its row lay
+// at or left of that anchor. A text's characters come left to right, so the next one starts
+// its walk there instead of at the row's start; a freed character is forgotten.
+struct INSERT_HINT {
+  Character* character = nullptr;
+  int anchor_x = 0;
+};
+INSERT_HINT last_inserted;
+
 void free_character(Character* c) {
   if (c == zero_advance_character) zero_advance_character = nullptr;
+  if (c == last_inserted.character) last_inserted.character = nullptr;
   release_text_style(c->style);
   delete c;
+}
+
+// Whether the walk for C may start behind the hint: the hint and all before it lie left of
+// C's anchor, so the walk from the row's start would pass them all and replace none.
+bool starts_behind_hint(const Character* c) {
+  const Character* hint = last_inserted.character;
+  return hint != nullptr && hint->list == c->list && hint->row == c->row &&
+         last_inserted.anchor_x < c->anchor_x && hint->anchor_x < c->anchor_x;
 }
 
 // Puts C into its row's chain, destroying the characters it replaces.
@@ -82,6 +100,10 @@ void insert_in_row(Character* c) {
   CharacterList* list = c->list;
   Character* passed = nullptr;
   Character* q = list->rows[c->row];
+  if (starts_behind_hint(c)) {
+    passed = last_inserted.character;
+    q = passed->next;
+  }
   while (q != nullptr && q->anchor_x <= c->anchor_x) {
     Character* following = q->next;
     if (q->anchor_x == c->anchor_x && replaces(c, q)) {
@@ -99,6 +121,7 @@ void insert_in_row(Character* c) {
     passed->next = c;
   else
     list->rows[c->row] = c;
+  last_inserted = INSERT_HINT{c, c->anchor_x};
 }
 
 bool row_in_list(const CharacterList* list, int row) {

@@ -8,6 +8,7 @@
 #include "content_operations.h"
 #include "model_status.h"
 #include "bitmap.h"
+#include "rect_intersection.h"
 #include "solid.h"
 #include "text_styles.h"
 
@@ -41,7 +42,7 @@ bool is_image_piece(const Object* object) {
 // The part of the object inside the copied rectangle, in source coordinates.
 RECT part_in(const Object* object, const RECT* from) {
   RECT own = object->rect(), part{};
-  IntersectRect(&part, &own, from);
+  intersect_rects(&part, &own, from);
   return part;
 }
 

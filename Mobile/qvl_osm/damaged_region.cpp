@@ -14,15 +14,55 @@ constexpr int MOST_WAITING = 32;
 RECT waiting[MOST_WAITING];
 int waiting_count = 0;
 
+// Rectangles already united into the region `united_into` (the batches of one repaint each
+// bring the same large rectangle and many inside it): one inside them adds nothing to the
+// region and is not united again. Forgotten whenever the region is cleared or replaced.
+constexpr int MOST_UNITED = 8;
+RECT united[MOST_UNITED];
+int united_count = 0;
+HRGN united_into = nullptr;
+
 bool holds(const RECT& outer, const RECT& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
+}
+
+void forget_united() {
+  united_count = 0;
+  united_into = nullptr;
+}
+
+bool already_united(const RECT& rect) {
+  if (damaged_region == nullptr || damaged_region != united_into) return false;
+  for (int i = 0; i < united_count; ++i)
+    if (holds(united[i], rect)) return true;
+  return false;
+}
+
+// Keeps a rectangle now in the region, in place of those it holds; when full, the oldest
+// goes.
+void note_united(const RECT& rect) {
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  if (united_into != damaged_region) {
+    united_count = 0;
+    united_into = damaged_region;
+  }
+  int kept = 0;
+  for (int i = 0; i < united_count; ++i)
+    if (!holds(rect, united[i])) united[kept++] = united[i];
+  united_count = kept;
+  if (united_count == MOST_UNITED) {
+    for (int i = 1; i < MOST_UNITED; ++i) united[i - 1] = united[i];
+    --united_count;
+  }
+  united[united_count++] = rect;
 }
 
 void unite(const RECT* rect) {
   if (damaged_region == nullptr) {
     damaged_region = CreateRectRgnIndirect(rect);
     if (damaged_region == nullptr) note_model_out_of_memory();
+    else note_united(*rect);
     return;
   }
   HRGN added = CreateRectRgnIndirect(rect);
@@ -30,7 +70,7 @@ void unite(const RECT* rect) {
     note_model_out_of_memory();
     return;
   }
-  CombineRgn(damaged_region, damaged_region, added, RGN_OR);
+  if (CombineRgn(damaged_region, damaged_region, added, RGN_OR) != ERROR) note_united(*rect);
   DeleteObject(added);
 }
 
@@ -43,6 +83,7 @@ void add_damaged_rect(const RECT* rect) {
     unite(rect);
     return;
   }
+  if (already_united(*rect)) return;
   int kept = 0;
   for (int i = 0; i < waiting_count; ++i) {
     if (holds(waiting[i], *rect)) return;
@@ -66,12 +107,14 @@ bool damage_is_empty() {
 
 void DeleteDamagedRegions(void) {
   waiting_count = 0;
+  forget_united();
   if (damaged_region != nullptr) DeleteObject(damaged_region);
   damaged_region = nullptr;
 }
 
 void ClearDamagedRegions(void) {
   waiting_count = 0;
+  forget_united();
   HRGN old = damaged_region;
   damaged_region = CreateRectRgn(0, 0, 0, 0);
   if (old != nullptr) DeleteObject(old);

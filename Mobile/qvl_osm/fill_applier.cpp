@@ -10,6 +10,7 @@
 #include "model_status.h"
 #include "pump_state.h"
 #include "record_appliers.h"
+#include "rect_intersection.h"
 #include "solid.h"
 #include "text_styles.h"
 
@@ -47,7 +48,7 @@ bool underlines(const Character* character, const RECT& fill, DWORD colour) {
 void underline_text(Container* container, const RECT& fill, DWORD colour) {
   RECT overlap;
   if (!pump.text_box_valid || pump.text_container != container ||
-      !IntersectRect(&overlap, &pump.text_box, &fill))
+      !intersect_rects(&overlap, &pump.text_box, &fill))
     return;
   pump.text_box_valid = false;
   CharacterList& list = container->characters;
@@ -80,7 +81,7 @@ bool find_record_target(DWORD surface, RECORD_TARGET* target) {
 
 bool clip_to_container(const Container* container, RECT* rect) {
   RECT whole{0, 0, container->width, container->height};
-  if (!IntersectRect(rect, rect, &whole)) return false;
+  if (!intersect_rects(rect, rect, &whole)) return false;
   return rect->right - rect->left >= 1 && rect->bottom - rect->top >= 1;
 }
 

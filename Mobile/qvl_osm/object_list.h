@@ -113,8 +113,11 @@ void resize_object(Object* object, const RECT* rect);
 // the out-of-memory bit) when the clone could not be made.
 Object* clone_object(Object* object, const RECT* rect);
 // The object's top is above the rectangle's bottom, its left left of the rectangle's right,
-// and the other way round.
-bool object_overlaps(const Object* object, const RECT* rect);
+// and the other way round (inline: the cuts ask it of every object of a list).
+inline bool object_overlaps(const Object* object, const RECT* rect) {
+  return object->top < rect->bottom && object->left < rect->right && rect->top < object->bottom &&
+         rect->left < object->right;
+}
 // Cuts `band` out of the object: the parts outside it stay (below, above, right, left; the
 // first reuses the object, the others are clones); an object wholly inside is destroyed.
 void cut_band(Object* object, const RECT* band);

@@ -68,11 +68,6 @@ Object* clone_object(Object* object, const RECT* rect) {
   return clone;
 }
 
-bool object_overlaps(const Object* object, const RECT* rect) {
-  return object->top < rect->bottom && object->left < rect->right && rect->top < object->bottom &&
-         rect->left < object->right;
-}
-
 void cut_band(Object* object, const RECT* band) {
   if (object_overlaps(object, band)) keep_pieces_outside(object, band);
 }

@@ -57,14 +57,25 @@ struct RECORD_VIEW {
   int count;               // payload units the record holds
 };
 
-// A negative advance is taken from the advance before it.
+// A negative advance is taken from the advance before it, in order. A long line is scanned two
+// advances at a time: a negative one sets the sign bit of either half of the pair.
 void fold_negative_advances(KEPT_PAYLOAD* advances) {
   auto* units = static_cast<int16_t*>(advances->data);
-  for (int i = 0; i < advances->count; ++i)
+  const int count = advances->count;
+  for (int i = 0; i < count; ++i) {
+    if (i + 1 < count) {
+      uint32_t pair;
+      memcpy(&pair, units + i, sizeof pair);
+      if ((pair & 0x80008000u) == 0) {
+        ++i;
+        continue;
+      }
+    }
     if (units[i] < 0) {
       if (i > 0) units[i - 1] = static_cast<int16_t>(units[i - 1] + units[i]);
       units[i] = 0;
     }
+  }
 }
 
 void apply_text_record(OSM_TEXT_MSG& text) {
@@ -190,27 +201,11 @@ void note_record_taken(int16_t type, uint32_t next) {
     osmshare_set_read_offset(osm_struct, next);
 }
 
-// A record of a batch that repeats the last paint is only counted: its length and type are
-// read in place, nothing is copied out of the batch.
-bool count_next_repeated_record(const uint8_t* records, size_t bytes) {
-  size_t offset = pump.read_offset;
-  size_t length = osm_message_length(records + offset, bytes - offset);
-  if (length == 0 || length > bytes - offset) return false;
-  int16_t type;
-  memcpy(&type, records + offset, sizeof type);
-  uint32_t next = static_cast<uint32_t>(offset + length);
-  pump.read_offset = next;
-  count_repeated_record();
-  note_record_taken(type, next);
-  return true;
-}
-
 // Applies the record at the read offset; false when the batch ends (no whole record left).
 bool apply_next_record(osm_return* buffer) {
   uint8_t* records = buffer->records;
   size_t bytes = buffer->bytes;
   if (pump.read_offset + sizeof(osm_message) > bytes) return false;
-  if (fetched_batch_repeats()) return count_next_repeated_record(records, bytes);
   watch_fill_runs(records, bytes, osm_struct->records_pending);
   RECORD_VIEW record;
   uint32_t next = 0;
@@ -264,6 +259,93 @@ inline bool message_reached(uint16_t number) {
   return number <= counter;
 }
 
+enum class REPEAT_COUNT { batch_ended, number_reached, unreadable };
+
+// How many records of a repeat may be counted before the pump must look again: the batch's
+// records left, those up to the next join, and those up to the record numbered `target` when
+// it lies ahead by less than a quarter turn (message_reached stays false until then); one at
+// a time otherwise.
+int records_before_next_look(uint16_t target) {
+  int left = osm_struct->records_pending;
+  int before_join = JOIN_AFTER_RECORDS + 1 - pump.batch_counter;
+  if (before_join < left) left = before_join;
+  uint16_t ahead = static_cast<uint16_t>(target - pump.record_counter);
+  if (pump.stopped || ahead == 0 || ahead >= 0x4000) return 1;
+  return ahead < left ? ahead : left;
+}
+
+static_assert(REPEAT_COUNTED_TYPES == RECORD_TYPE_COUNT);
+
+// A stretch counted from the records of the paint the batch repeats.
+int take_indexed_records(const REPEAT_STRETCH& stretch) {
+  for (int i = 0; i < stretch.type_count; ++i)
+    applied_by_type[stretch.types[i]].fetch_add(stretch.of_type[i], std::memory_order_relaxed);
+  pump.read_offset = stretch.end;
+  if (stretch.shared_end != 0) osmshare_set_read_offset(osm_struct, stretch.shared_end);
+  return stretch.records;
+}
+
+// Takes up to `most` records from the read offset, reading only their lengths and types (from
+// the paint the batch repeats, where that tells them): each is counted under its type and the
+// shared read offset is set past the last that is not a payload. Returns how many were whole.
+int take_repeated_records(const uint8_t* records, size_t bytes, int most) {
+  REPEAT_STRETCH stretch;
+  if (take_indexed_repeat(pump.read_offset, bytes, most, &stretch))
+    return take_indexed_records(stretch);
+  uint32_t offset = pump.read_offset;
+  uint32_t shared_offset = 0;
+  bool offset_moved = false;
+  int taken = 0;
+  for (; taken < most; ++taken) {
+    if (offset + sizeof(osm_message) > bytes) break;
+    size_t length = osm_message_length(records + offset, bytes - offset);
+    if (length == 0 || length > bytes - offset) break;
+    int16_t type;
+    memcpy(&type, records + offset, sizeof type);
+    offset += static_cast<uint32_t>(length);
+    if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT)
+      applied_by_type[type].fetch_add(1, std::memory_order_relaxed);
+    if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES) {
+      shared_offset = offset;
+      offset_moved = true;
+    }
+  }
+  pump.read_offset = offset;
+  if (offset_moved) osmshare_set_read_offset(osm_struct, shared_offset);
+  return taken;
+}
+
+// Counts the records of a batch that repeats the last paint, from the read offset, a stretch
+// at a time: each leaves what an applied one leaves (its type counted, the record number, the
+// shared read offset, the join after every JOIN_AFTER_RECORDS) without being copied out or
+// dispatched. Stops when the batch ends, when the record numbered `target` was taken, or at a
+// record that cannot be read whole.
+REPEAT_COUNT count_repeated_batch(const uint8_t* records, size_t bytes, uint16_t target) {
+  while (osm_struct->records_pending > 0) {
+    int stretch = records_before_next_look(target);
+    int taken = take_repeated_records(records, bytes, stretch);
+    count_repeated_records(static_cast<uint32_t>(taken));
+    osm_struct->records_pending = static_cast<uint16_t>(osm_struct->records_pending - taken);
+    pump.record_counter = static_cast<uint16_t>(pump.record_counter + taken);
+    pump.batch_counter += taken;
+    if (taken < stretch) return REPEAT_COUNT::unreadable;
+    if (pump.batch_counter > JOIN_AFTER_RECORDS) {
+      pump.batch_counter = 0;
+      Amalgamate_containers();
+    }
+    if (osm_struct->records_pending == 0) note_batch_applied();
+    if (message_reached(target)) return REPEAT_COUNT::number_reached;
+  }
+  return REPEAT_COUNT::batch_ended;
+}
+
+// What is left of the batch cannot be read as records: the batch ends here.
+void drop_rest_of_batch() {
+  osm_struct->records_pending = 0;
+  forget_applied_batch();
+  paint_watch_lost();
+}
+
 }  // namespace
 
 uint16_t osm_record_counter() { return pump.record_counter; }
@@ -291,12 +373,15 @@ void handle_osm_messages(unsigned long, void*, const MSG* message) {
   if (message != nullptr && message->message != 0) target = LOWORD(message->lParam);
   if (buffer->bytes > OSM_RECORD_BYTES) buffer->bytes = OSM_RECORD_BYTES;
   apply_unapplied_repeat();
+  if (fetched_batch_repeats() && osm_struct->records_pending > 0) {
+    REPEAT_COUNT counted = count_repeated_batch(buffer->records, buffer->bytes, target);
+    if (counted == REPEAT_COUNT::unreadable) drop_rest_of_batch();
+    unite_damaged_rects();
+    return;
+  }
   while (osm_struct->records_pending > 0) {
     if (!apply_next_record(buffer)) {
-      // What is left cannot be read as records: the batch ends here.
-      osm_struct->records_pending = 0;
-      forget_applied_batch();
-      paint_watch_lost();
+      drop_rest_of_batch();
       break;
     }
     count_applied_record();

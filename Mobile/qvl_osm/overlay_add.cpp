@@ -4,6 +4,7 @@
 #include "content_operations.h"
 #include "model_status.h"
 #include "object_list.h"
+#include "rect_intersection.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Gathered {
 
 RECT intersection(const Object* a, const Object* b) {
   RECT first = a->rect(), second = b->rect(), both{};
-  IntersectRect(&both, &first, &second);
+  intersect_rects(&both, &first, &second);
   return both;
 }
 

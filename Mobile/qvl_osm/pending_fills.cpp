@@ -34,10 +34,12 @@ RGNDATA* region_data(HRGN region) {
   return data;
 }
 
+// The main list has no overlaps: once the rectangle lay inside one object, nothing else can
+// meet it (a row's fill inside the list's background ends the walk there).
 void cut_main_list_by_rect(Container* container, const RECT* rect) {
   for (Object* object = container->objects.first; object != nullptr;) {
     Object* following = object->next;
-    if (object_overlaps(object, rect)) cut_object(object, rect);
+    if (object_overlaps(object, rect) && cut_object(object, rect)) break;
     object = following;
   }
 }
@@ -265,6 +267,11 @@ Solid* fill_rect(Container* container, const RECT* rect, DWORD colour) {
 
 void flush_pending_fills(Container* container) {
   if (container == nullptr) return;
+  // Nothing pending and no region kept: there is nothing to merge (texts and quiet points ask
+  // for the merge whether or not fills came before them).
+  if (container->pending_count == 0 && container->pending.first == nullptr &&
+      container->pending_region == nullptr && container->pending_united == 0)
+    return;
   // One or two fills whose region was not made yet and whose region's rectangles are plain to
   // see: the main list is cut by those rectangles, as it would be by the region's, without a
   // region made, read and deleted.

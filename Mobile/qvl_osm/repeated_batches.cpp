@@ -9,6 +9,23 @@
 
 namespace {
 
+// The records of the paint drawn last, read once when it became so, as running counts: a
+// stretch of a repeat of it is then counted in one step instead of record by record. Row k
+// (k = 0..count) describes the paint's first k records.
+struct PAINT_RECORDS {
+  uint32_t* ends = nullptr;         // the bytes they take (record k spans ends[k]..ends[k + 1])
+  uint32_t* shared_ends = nullptr;  // where the last of them that is not a payload ends; 0: none
+  uint16_t* by_type = nullptr;      // how many of each type: REPEAT_COUNTED_TYPES per row
+  int types[REPEAT_COUNTED_TYPES];  // the types the paint holds
+  int type_count = 0;
+  // The record where the last stretch counted ended, and the paint's byte where it begins.
+  int next_record = 0;
+  uint32_t next_start = 0;
+  int count = -1;                   // -1: not read (the paint does not only overwrite, or
+                                    // memory was out)
+  int rows = 0;                     // rows allocated
+};
+
 struct REPEAT_WATCH {
   // The last paint applied whole, and whether the model holds it as drawn last.
   uint8_t* paint = nullptr;
@@ -28,6 +45,7 @@ struct REPEAT_WATCH {
 };
 
 REPEAT_WATCH watch;
+PAINT_RECORDS paint_records;
 std::atomic<uint32_t> skipped{0};
 
 int16_t read_int16(const uint8_t* at) {
@@ -97,6 +115,83 @@ bool continues_paint(const uint8_t* records, size_t bytes, size_t phase) {
   return true;
 }
 
+template <typename T>
+bool grow(T** array, size_t count) {
+  auto* grown = static_cast<T*>(realloc(*array, count * sizeof(T)));
+  if (grown == nullptr) return false;
+  *array = grown;
+  return true;
+}
+
+bool make_room_for_row(int row) {
+  if (row < paint_records.rows) return true;
+  int rows = paint_records.rows > 0 ? paint_records.rows * 2 : 64;
+  if (!grow(&paint_records.ends, rows) || !grow(&paint_records.shared_ends, rows) ||
+      !grow(&paint_records.by_type, static_cast<size_t>(rows) * REPEAT_COUNTED_TYPES))
+    return false;
+  paint_records.rows = rows;
+  return true;
+}
+
+bool is_payload(int16_t type) {
+  return type == OSM_MSG_BYTES || type == OSM_MSG_STRING || type == OSM_MSG_ADVANCES;
+}
+
+// Reads the records of the paint drawn last into paint_records; left unread (-1) when one
+// cannot be read whole or memory is out.
+void read_paint_records() {
+  paint_records.count = -1;
+  if (!make_room_for_row(0)) return;
+  paint_records.ends[0] = 0;
+  paint_records.shared_ends[0] = 0;
+  memset(paint_records.by_type, 0, REPEAT_COUNTED_TYPES * sizeof(uint16_t));
+  int count = 0;
+  for (size_t offset = 0; offset < watch.paint_bytes; ++count) {
+    size_t length = osm_message_length(watch.paint + offset, watch.paint_bytes - offset);
+    if (length == 0 || length > watch.paint_bytes - offset || !make_room_for_row(count + 1)) return;
+    int16_t type = read_int16(watch.paint + offset);
+    offset += length;
+    uint16_t* before = paint_records.by_type + count * REPEAT_COUNTED_TYPES;
+    uint16_t* after = before + REPEAT_COUNTED_TYPES;
+    memcpy(after, before, REPEAT_COUNTED_TYPES * sizeof(uint16_t));
+    if (type >= 0 && type < REPEAT_COUNTED_TYPES) ++after[type];
+    paint_records.ends[count + 1] = static_cast<uint32_t>(offset);
+    paint_records.shared_ends[count + 1] =
+        is_payload(type) ? paint_records.shared_ends[count] : static_cast<uint32_t>(offset);
+  }
+  paint_records.type_count = 0;
+  const uint16_t* whole = paint_records.by_type + count * REPEAT_COUNTED_TYPES;
+  for (int type = 0; type < REPEAT_COUNTED_TYPES; ++type)
+    if (whole[type] != 0) paint_records.types[paint_records.type_count++] = type;
+  paint_records.next_record = 0;
+  paint_records.next_start = 0;
+  paint_records.count = count;
+}
+
+// The paint's record that begins at its byte `offset`, or -1 when none does.
+int paint_record_at(uint32_t offset) {
+  const uint32_t* ends = paint_records.ends;
+  int low = 0, high = paint_records.count;  // the record lies in [low, high)
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (ends[middle] < offset) low = middle + 1;
+    else high = middle;
+  }
+  return low < paint_records.count && ends[low] == offset ? low : -1;
+}
+
+// How many of the paint's records end at or before its byte `offset`.
+int paint_records_within(uint32_t offset) {
+  const uint32_t* ends = paint_records.ends;
+  int low = 0, high = paint_records.count;  // the answer lies in [low, high]
+  while (low < high) {
+    int middle = low + (high - low + 1) / 2;
+    if (ends[middle] <= offset) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
 // A quiet point: the paint under way, applied whole, becomes the paint to compare with (with
 // none under way, a paint repeated to its end stays the paint drawn last).
 void finish_growing_paint() {
@@ -108,6 +203,8 @@ void finish_growing_paint() {
     watch.paint_applied = true;
     watch.paint_overwrites = batch_only_overwrites(watch.paint, watch.paint_bytes);
     watch.phase = 0;
+    if (watch.paint_overwrites) read_paint_records();
+    else paint_records.count = -1;
   }
   watch.growing_bytes = 0;
   watch.growing_whole = true;
@@ -182,4 +279,52 @@ size_t take_unapplied_repeat(const uint8_t** records) {
 
 uint32_t repeated_records_skipped() { return skipped.load(); }
 
-void count_repeated_record() { ++skipped; }
+bool take_indexed_repeat(uint32_t offset, size_t bytes, int most, REPEAT_STRETCH* stretch) {
+  if (!watch.repeating || paint_records.count <= 0 || offset > bytes) return false;
+  const uint32_t paint_bytes = static_cast<uint32_t>(watch.paint_bytes);
+  const uint32_t at = static_cast<uint32_t>((watch.phase + offset) % paint_bytes);
+  // A stretch mostly begins where the last one ended.
+  int first = at == paint_records.next_start ? paint_records.next_record : paint_record_at(at);
+  if (first < 0) return false;
+  // Records are numbered from the first of the pass over the paint (a lap) in which the
+  // stretch begins; the lap began at the batch's byte `lap_start` (below 0 when it began
+  // before the batch).
+  const uint32_t* ends = paint_records.ends;
+  const int count = paint_records.count;
+  const int64_t lap_start = static_cast<int64_t>(offset) - ends[first];
+  // All `most` records when the last of them ends inside the batch; otherwise those that do:
+  // whole laps, then those of the last part lap.
+  int taken = most;
+  if (lap_start + static_cast<int64_t>((first + most) / count) * paint_bytes +
+          ends[(first + most) % count] > static_cast<int64_t>(bytes)) {
+    const int64_t room = static_cast<int64_t>(bytes) - lap_start;
+    taken = static_cast<int>(room / paint_bytes) * count - first +
+            paint_records_within(static_cast<uint32_t>(room % paint_bytes));
+  }
+  const int laps = (first + taken) / count;
+  const int in_lap = (first + taken) % count;  // the record after the stretch, in its lap
+  const int64_t lap_of_end = lap_start + static_cast<int64_t>(laps) * paint_bytes;
+  stretch->records = taken;
+  stretch->end = static_cast<uint32_t>(lap_of_end + ends[in_lap]);
+  paint_records.next_start = ends[in_lap];
+  paint_records.next_record = in_lap;
+  // The last record of the stretch that is not a payload, in the end's lap or the one before.
+  int64_t shared_end = -1;
+  if (paint_records.shared_ends[in_lap] != 0)
+    shared_end = lap_of_end + paint_records.shared_ends[in_lap];
+  else if (laps > 0 && paint_records.shared_ends[count] != 0)
+    shared_end = lap_of_end - paint_bytes + paint_records.shared_ends[count];
+  stretch->shared_end = shared_end > offset ? static_cast<uint32_t>(shared_end) : 0;
+  const uint16_t* before = paint_records.by_type + first * REPEAT_COUNTED_TYPES;
+  const uint16_t* after = paint_records.by_type + in_lap * REPEAT_COUNTED_TYPES;
+  const uint16_t* whole = paint_records.by_type + count * REPEAT_COUNTED_TYPES;
+  stretch->type_count = paint_records.type_count;
+  for (int i = 0; i < paint_records.type_count; ++i) {
+    int type = paint_records.types[i];
+    stretch->types[i] = type;
+    stretch->of_type[i] = static_cast<uint32_t>(laps * whole[type] + after[type] - before[type]);
+  }
+  return true;
+}
+
+void count_repeated_records(uint32_t records) { skipped.fetch_add(records, std::memory_order_relaxed); }

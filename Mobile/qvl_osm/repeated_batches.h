@@ -17,6 +17,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <drawing_records.h>
+
 // A batch was fetched: `bytes` bytes of records (0: a quiet point, the pump found nothing).
 // Decides whether it goes on repeating the last paint, and otherwise keeps a copy of it (paints
 // up to repeat_watch_bytes) to compare the next paint with.
@@ -31,10 +33,31 @@ void forget_applied_batch();
 // none); the pump applies them before the records fetched after them. They stay readable
 // until the next fetch is noted.
 size_t take_unapplied_repeat(const uint8_t** records);
-// One record of a repeated batch was counted without being applied.
-void count_repeated_record();
+// Records of a repeated batch were counted without being applied.
+void count_repeated_records(uint32_t records);
 // The records of repeated batches counted without being applied since the library loaded.
 uint32_t repeated_records_skipped();
+
+// Record types counted one by one (the pump counts every type below it).
+constexpr int REPEAT_COUNTED_TYPES = OSM_MSG_SKIPPED_13 + 1;
+
+// A stretch of a repeat counted from the records of the paint it repeats.
+struct REPEAT_STRETCH {
+  int records;           // records taken
+  uint32_t end;          // the batch's byte after the last of them
+  uint32_t shared_end;   // the batch's byte after the last that is not a payload; 0 when none
+  // The types the paint holds (below REPEAT_COUNTED_TYPES), each with how many of the
+  // stretch's records are of it.
+  int type_count;
+  int types[REPEAT_COUNTED_TYPES];
+  uint32_t of_type[REPEAT_COUNTED_TYPES];
+};
+// Takes up to `most` records of the repeat being pumped from the batch's byte `offset` (the
+// batch is `bytes` long), their lengths and types read once from the paint it repeats instead of
+// from the batch: a record that does not end inside the batch ends the stretch. False when the
+// paint's records cannot tell (not read, or none of them begins there): the pump then reads
+// the batch's records itself.
+bool take_indexed_repeat(uint32_t offset, size_t bytes, int most, REPEAT_STRETCH* stretch);
 
 // Only paints up to this size are kept for comparison; larger ones are always applied.
 constexpr size_t repeat_watch_bytes = 0x8000;

@@ -10,6 +10,7 @@
 #include "model_status.h"
 #include "pump_state.h"
 #include "record_appliers.h"
+#include "rect_intersection.h"
 #include "text_styles.h"
 
 namespace {
@@ -80,10 +81,16 @@ Character* make_character(TEXT_RUN& run, int anchor, int left, int advance, WCHA
 }
 
 // The first character from which no advance steps back and the last advance is not 0 (n when
-// there is none).
+// there is none). A long line is scanned two advances at a time: a step back sets the sign bit
+// of either half of the pair.
 int forward_from(const int16_t* advances, int n) {
   if (n == 0 || advances[n - 1] == 0) return n;
   int first = n;
+  for (; first >= 2; first -= 2) {
+    uint32_t pair;
+    memcpy(&pair, advances + first - 2, sizeof pair);
+    if ((pair & 0x80008000u) != 0) break;
+  }
   while (first > 0 && advances[first - 1] >= 0) --first;
   return first;
 }
@@ -125,7 +132,7 @@ void remember_text_box(Container* container, const TEXT_RUN& run, const OSM_TEXT
   int top = run.baseline - record.ascent;
   RECT box{run.row.left, top, run.row.right, top + record.height + 1};
   RECT whole{0, 0, container->width, container->height};
-  IntersectRect(&box, &box, &whole);
+  intersect_rects(&box, &box, &whole);
   if (pump.text_box_valid && pump.text_container == container)
     UnionRect(&pump.text_box, &pump.text_box, &box);
   else
@@ -153,11 +160,11 @@ void apply_text(OSM_TEXT_MSG& record, const WCHAR* string, int count, const int1
   run.row = RECT{record.clip_left + target.dx, run.baseline, record.visible_right + target.dx,
                  run.baseline + 1};
   RECT whole{0, 0, container->width, container->height};
-  if (IntersectRect(&run.row, &run.row, &whole)) {
+  if (intersect_rects(&run.row, &run.row, &whole)) {
     RECT box;
     if (pump.lone_space != nullptr) {
       pump.lone_space->Get(&box);
-      if (IntersectRect(&box, &box, &run.row)) delete_Character(pump.lone_space);
+      if (intersect_rects(&box, &box, &run.row)) delete_Character(pump.lone_space);
     }
     pump.lone_space = nullptr;
     if (container == display) add_damaged_rect(&run.row);

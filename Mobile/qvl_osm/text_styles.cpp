@@ -47,14 +47,6 @@ Base_text* find_text_style(const TEXT_STYLE& style) {
   return made;
 }
 
-void use_text_style(Base_text* style) {
-  if (style != nullptr) ++style->use_count;
-}
-
-void release_text_style(Base_text* style) {
-  if (style != nullptr && --style->use_count <= 0) delete style;
-}
-
 void destroy_text_styles() {
   if (model == nullptr) return;
   while (model->styles != nullptr) delete static_cast<Base_text*>(model->styles);

@@ -48,8 +48,13 @@ int text_style_hash(const TEXT_STYLE& style);
 // The model's style equal to `style`, or a new one first in the list with use count 0; null
 // without a model or when memory is out.
 Base_text* find_text_style(const TEXT_STYLE& style);
-// One more (one fewer) character uses the style; the style is destroyed at 0.
-void use_text_style(Base_text* style);
-void release_text_style(Base_text* style);
+// One more (one fewer) character uses the style; the style is destroyed at 0 (inline: every
+// character made or deleted takes or gives back its style).
+inline void use_text_style(Base_text* style) {
+  if (style != nullptr) ++style->use_count;
+}
+inline void release_text_style(Base_text* style) {
+  if (style != nullptr && --style->use_count <= 0) delete style;
+}
 // Destroys every style of the model.
 void destroy_text_styles();

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <drawing_records.h>
@@ -26,13 +27,19 @@ constexpr int ROW_MARGIN = 2;
 constexpr int MOST_CHARACTERS = 1024;
 constexpr int MOST_OBJECTS = 256;
 
-// A character as the detection reads it: place, codes and style.
-struct HELD_CHARACTER {
-  int anchor_x, row, advance, left;
-  DWORD code, drawn_code;
+// A style as the detection reads it (all zero for a character without one).
+struct HELD_STYLE {
   const void* font;
   int points, style_bits, weight, height, ascent;
   DWORD colour, background;
+};
+
+// A character as the detection reads it: place, codes, and its style, held once for all the
+// characters of the area that share it (an index into HELD_CONTENT::styles).
+struct HELD_CHARACTER {
+  int anchor_x, row, advance, left;
+  DWORD code, drawn_code;
+  int style;
 };
 
 struct HELD_OBJECT {
@@ -41,24 +48,20 @@ struct HELD_OBJECT {
   uint32_t colour;
 };
 
-bool before_in_order(const HELD_OBJECT& a, const HELD_OBJECT& b) {
-  if (a.list != b.list) return a.list < b.list;
-  if (a.top != b.top) return a.top < b.top;
-  if (a.left != b.left) return a.left < b.left;
-  if (a.bottom != b.bottom) return a.bottom < b.bottom;
-  if (a.right != b.right) return a.right < b.right;
-  return a.colour < b.colour;
-}
-
-// The objects in one order whatever the lists' order (an insertion sort: a paint's area meets
-// a few dozen objects at most).
-void sort_objects(HELD_OBJECT* objects, int count) {
-  for (int i = 1; i < count; ++i) {
-    HELD_OBJECT moving = objects[i];
-    int j = i;
-    for (; j > 0 && before_in_order(moving, objects[j - 1]); --j) objects[j] = objects[j - 1];
-    objects[j] = moving;
+// The objects in one order whatever the lists' order (the order given inline, as a type).
+struct BEFORE_IN_ORDER {
+  bool operator()(const HELD_OBJECT& a, const HELD_OBJECT& b) const {
+    if (a.list != b.list) return a.list < b.list;
+    if (a.top != b.top) return a.top < b.top;
+    if (a.left != b.left) return a.left < b.left;
+    if (a.bottom != b.bottom) return a.bottom < b.bottom;
+    if (a.right != b.right) return a.right < b.right;
+    return a.colour < b.colour;
   }
+};
+
+void sort_objects(HELD_OBJECT* objects, int count) {
+  std::sort(objects, objects + count, BEFORE_IN_ORDER{});
 }
 
 bool same_object(const HELD_OBJECT& a, const HELD_OBJECT& b) {
@@ -66,12 +69,21 @@ bool same_object(const HELD_OBJECT& a, const HELD_OBJECT& b) {
          a.bottom == b.bottom && a.colour == b.colour;
 }
 
-bool same_character(const HELD_CHARACTER& a, const HELD_CHARACTER& b) {
-  return a.anchor_x == b.anchor_x && a.row == b.row && a.advance == b.advance && a.left == b.left &&
-         a.code == b.code && a.drawn_code == b.drawn_code && a.font == b.font &&
-         a.points == b.points && a.style_bits == b.style_bits && a.weight == b.weight &&
-         a.height == b.height && a.ascent == b.ascent && a.colour == b.colour &&
-         a.background == b.background;
+bool same_style(const HELD_STYLE& a, const HELD_STYLE& b) {
+  return a.font == b.font && a.points == b.points && a.style_bits == b.style_bits &&
+         a.weight == b.weight && a.height == b.height && a.ascent == b.ascent &&
+         a.colour == b.colour && a.background == b.background;
+}
+
+HELD_STYLE held_style(const Base_text* style) {
+  if (style == nullptr) return HELD_STYLE{nullptr, 0, 0, 0, 0, 0, 0, 0};
+  return HELD_STYLE{style->font,   style->points, style->style_bits, style->weight,
+                    style->height, style->ascent, style->colour,     style->background};
+}
+
+bool same_place_and_codes(const Character* c, const HELD_CHARACTER& held) {
+  return c->anchor_x == held.anchor_x && c->row == held.row && c->advance == held.advance &&
+         c->left == held.left && c->code == held.code && c->drawn_code == held.drawn_code;
 }
 
 // What the model holds in and around an area; `known` is false when something there is not
@@ -79,6 +91,11 @@ bool same_character(const HELD_CHARACTER& a, const HELD_CHARACTER& b) {
 struct HELD_CONTENT {
   HELD_CHARACTER characters[MOST_CHARACTERS];
   int character_count;
+  // The styles of the characters, each once, with the model's style it was read from (alive
+  // while the area is held; no more styles than characters).
+  HELD_STYLE styles[MOST_CHARACTERS];
+  const Base_text* style_sources[MOST_CHARACTERS];
+  int style_count;
   HELD_OBJECT objects[MOST_OBJECTS];
   int object_count;
   bool known;
@@ -196,13 +213,14 @@ bool model_clean() {
          display->pending_count == 0 && damage_is_empty();
 }
 
-HELD_CHARACTER held_character(const Character* c) {
-  const Base_text* style = c->style;
-  if (style == nullptr) return HELD_CHARACTER{c->anchor_x, c->row, c->advance, c->left, c->code,
-                                              c->drawn_code, nullptr, 0, 0, 0, 0, 0, 0, 0};
-  return HELD_CHARACTER{c->anchor_x, c->row, c->advance, c->left, c->code, c->drawn_code,
-                        style->font, style->points, style->style_bits, style->weight,
-                        style->height, style->ascent, style->colour, style->background};
+// The index of the style among those held, added when new (neighbouring characters mostly
+// share the last one held).
+int hold_style(HELD_CONTENT& held, const Base_text* style) {
+  for (int i = held.style_count - 1; i >= 0; --i)
+    if (held.style_sources[i] == style) return i;
+  held.style_sources[held.style_count] = style;
+  held.styles[held.style_count] = held_style(style);
+  return held.style_count++;
 }
 
 // Calls `take` with each character on the area's rows, in row and anchor order, until it
@@ -220,19 +238,31 @@ bool each_character(const RECT& area, Take take) {
 }
 
 void hold_characters(HELD_CONTENT& held, const RECT& area) {
+  held.style_count = 0;
   held.known = each_character(area, [&held](const Character* c) {
     if (held.character_count == MOST_CHARACTERS) return false;
-    held.characters[held.character_count++] = held_character(c);
+    held.characters[held.character_count++] = HELD_CHARACTER{
+        c->anchor_x, c->row, c->advance, c->left, c->code, c->drawn_code, hold_style(held, c->style)};
     return true;
   });
 }
 
 // Whether the characters on the area's rows are those held, stopping at the first that is not.
+// A model style found equal to a held one is not compared again for the next characters that
+// pair the two.
 bool characters_as_held(const HELD_CONTENT& held, const RECT& area) {
   int next = 0;
-  bool same = each_character(area, [&held, &next](const Character* c) {
+  const Base_text* matched_source = nullptr;
+  int matched_style = -1;
+  bool same = each_character(area, [&](const Character* c) {
     if (next == held.character_count) return false;
-    return same_character(held_character(c), held.characters[next++]);
+    const HELD_CHARACTER& wanted = held.characters[next++];
+    if (!same_place_and_codes(c, wanted)) return false;
+    if (c->style == matched_source && wanted.style == matched_style) return true;
+    if (!same_style(held_style(c->style), held.styles[wanted.style])) return false;
+    matched_source = c->style;
+    matched_style = wanted.style;
+    return true;
   });
   return same && next == held.character_count;
 }

@@ -92,7 +92,7 @@ DcRef dc_from_handle(HDC hdc) {
   return nullptr;
 }
 
-DeviceContext* dc_find_locked(HDC hdc) {
+DeviceContext* dc_search_locked(HDC hdc) {
   GdiObject* object = gdi_find_locked(hdc);
   if (is_device_context(object)) return static_cast<DeviceContext*>(object);
   SetLastError(ERROR_INVALID_HANDLE);

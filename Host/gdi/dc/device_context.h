@@ -70,9 +70,17 @@ using DcRef = std::shared_ptr<DeviceContext>;
 DcRef dc_create(DcKind kind, DeviceRef device);
 // The device context behind a handle, or null with ERROR_INVALID_HANDLE.
 DcRef dc_from_handle(HDC hdc);
+// The search behind dc_find_locked, for a context not in its recent place.
+DeviceContext* dc_search_locked(HDC hdc);
 // The caller holds gdi_lock: the device context, valid while the lock is held, or null with
-// ERROR_INVALID_HANDLE.
-DeviceContext* dc_find_locked(HDC hdc);
+// ERROR_INVALID_HANDLE. Inline for a context found lately, as every text's recording asks.
+inline DeviceContext* dc_find_locked(HDC hdc) {
+  const RecentObject& place = recent_object_place(hdc);
+  if (place.value == gdi_handle_value(hdc) && place.object != nullptr &&
+      (place.type == OBJ_DC || place.type == OBJ_MEMDC))
+    return static_cast<DeviceContext*>(place.object);
+  return dc_search_locked(hdc);
+}
 // A memory device context changes its bitmap: the bitmaps' owner marks follow.
 void dc_mark_bitmap(DeviceContext& dc, const Selected<BitmapObject>& from,
                     const Selected<BitmapObject>& to);

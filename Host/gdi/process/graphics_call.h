@@ -13,7 +13,7 @@ class GraphicsCall {
   GraphicsCall();
 
  private:
-  std::unique_lock<std::recursive_mutex> lock_;
+  std::unique_lock<RecursiveFutexLock> lock_;
   ProcessMigration migration_;
 };
 

@@ -5,8 +5,9 @@ namespace host::gdi {
 ProcessMigration::ProcessMigration(const ProcessRef& target) {
   if (!target) return;
   Thread& thread = Thread::current();
-  KernelGuard guard(kernel_lock());
+  // Only the thread itself moves itself, so it reads where it is without the lock.
   if (thread.process == target) return;
+  KernelGuard guard(kernel_lock());
   home_ = std::move(thread.process);
   thread.process = target;
   thread_ = &thread;

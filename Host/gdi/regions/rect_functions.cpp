@@ -52,13 +52,14 @@ BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy) {
   return TRUE;
 }
 
-// No overlap (or an empty source) leaves an empty rectangle and answers FALSE.
+// No overlap (or an empty source) leaves an empty rectangle and answers FALSE. An empty source
+// needs no test of its own: the overlap lies within it, so it is empty too.
 BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) {
   if (!lprcDst || !lprcSrc1 || !lprcSrc2) return fail_null();
   RECT overlap{std::max(lprcSrc1->left, lprcSrc2->left), std::max(lprcSrc1->top, lprcSrc2->top),
                std::min(lprcSrc1->right, lprcSrc2->right),
                std::min(lprcSrc1->bottom, lprcSrc2->bottom)};
-  if (is_empty(*lprcSrc1) || is_empty(*lprcSrc2) || is_empty(overlap)) {
+  if (is_empty(overlap)) {
     *lprcDst = RECT{0, 0, 0, 0};
     return FALSE;
   }

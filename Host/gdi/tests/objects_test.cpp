@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "gdi/gdi_objects.h"
 #include "graphics_environment.h"
 
 namespace {
@@ -90,6 +93,125 @@ TEST(Objects, StockObjectsStayAfterDeleteObject) {
   SetLastError(sentinel_error);
   EXPECT_EQ(nullptr, GetStockObject(9));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+}
+
+// The table answers a handle it was just asked for without a search: an object deleted right
+// after its look-up is gone at once, and the objects around it are still found.
+TEST(Objects, AnObjectDeletedRightAfterItWasLookedUpIsGoneAndTheOthersStay) {
+  HDC kept = CreateCompatibleDC(nullptr);
+  HDC doomed = CreateCompatibleDC(nullptr);
+  HRGN region = CreateRectRgn(1, 2, 30, 40);
+  ASSERT_NE(nullptr, kept);
+  ASSERT_NE(nullptr, doomed);
+  SetBkColor(kept, red);
+  SetBkColor(doomed, green);
+  EXPECT_EQ(green, GetBkColor(doomed));
+  EXPECT_TRUE(DeleteDC(doomed));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(CLR_INVALID, GetBkColor(doomed));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  TEXTMETRICW metrics{};
+  EXPECT_FALSE(GetTextMetricsW(doomed, &metrics));
+  WCHAR face[LF_FACESIZE] = {};
+  EXPECT_EQ(0, GetTextFaceW(doomed, LF_FACESIZE, face));
+  EXPECT_EQ(red, GetBkColor(kept));
+
+  RECT box{};
+  EXPECT_EQ(SIMPLEREGION, GetRgnBox(region, &box));
+  EXPECT_TRUE(DeleteObject(region));
+  EXPECT_EQ(0u, GetObjectType(region));
+  HRGN next = CreateRectRgn(5, 6, 7, 8);
+  EXPECT_NE(region, next);
+  EXPECT_EQ(SIMPLEREGION, GetRgnBox(next, &box));
+  EXPECT_EQ(5, box.left);
+  EXPECT_EQ(8, box.bottom);
+  EXPECT_TRUE(DeleteObject(next));
+  EXPECT_TRUE(DeleteDC(kept));
+}
+
+// Contexts found lately are answered from a place chosen by the handle's value: two contexts
+// that share a place answer each their own state in turn, another kind of object in a
+// context's place is no context, and a context deleted leaves its place empty.
+TEST(Objects, ContextsSharingARecentPlaceAnswerEachTheirOwnState) {
+  HDC first = CreateCompatibleDC(nullptr);
+  ASSERT_NE(nullptr, first);
+  auto shares_place = [first](HGDIOBJ object) {
+    return &host::gdi::recent_object_place(object) == &host::gdi::recent_object_place(first);
+  };
+  std::vector<HDC> other_contexts;
+  std::vector<HGDIOBJ> other_regions;
+  HDC second = nullptr;
+  for (int i = 0; i < 64 && second == nullptr; ++i) {
+    HDC candidate = CreateCompatibleDC(nullptr);
+    if (shares_place(candidate)) second = candidate;
+    else other_contexts.push_back(candidate);
+  }
+  HRGN region = nullptr;
+  for (int i = 0; i < 64 && region == nullptr; ++i) {
+    HRGN candidate = CreateRectRgn(0, 0, i + 1, i + 1);
+    if (shares_place(candidate)) region = candidate;
+    else other_regions.push_back(candidate);
+  }
+  ASSERT_NE(nullptr, region);
+  ASSERT_NE(nullptr, second);
+  SetBkColor(first, red);
+  SetBkColor(second, green);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(red, GetBkColor(first));
+    EXPECT_EQ(green, GetBkColor(second));
+    for (int ask = 0; ask < 2; ++ask) {  // the second time the region holds the place
+      SetLastError(sentinel_error);
+      EXPECT_EQ(CLR_INVALID, GetBkColor(reinterpret_cast<HDC>(region)));
+      EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    }
+  }
+  EXPECT_EQ(green, GetBkColor(second));
+  EXPECT_TRUE(DeleteDC(second));
+  SetLastError(sentinel_error);
+  EXPECT_EQ(CLR_INVALID, GetBkColor(second));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_EQ(red, GetBkColor(first));
+  for (HDC other : other_contexts) DeleteDC(other);
+  for (HGDIOBJ other : other_regions) DeleteObject(other);
+  EXPECT_TRUE(DeleteObject(region));
+  EXPECT_TRUE(DeleteDC(first));
+}
+
+// Each font keeps its metrics: two fonts asked in turn answer each their own.
+TEST(Objects, FontsSelectedInTurnReportTheirOwnMetricsAndFace) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW small{};
+  small.lfHeight = -10;
+  std::memcpy(small.lfFaceName, u"Phone Mono", sizeof(u"Phone Mono"));
+  LOGFONTW large = small;
+  large.lfHeight = -24;
+  large.lfWeight = FW_BOLD;
+  large.lfUnderline = TRUE;
+  std::memcpy(large.lfFaceName, u"Phone Sans", sizeof(u"Phone Sans"));
+  HFONT small_font = CreateFontIndirectW(&small);
+  HFONT large_font = CreateFontIndirectW(&large);
+  TEXTMETRICW first{}, second{}, again{};
+  WCHAR face[LF_FACESIZE] = {};
+  HGDIOBJ original = SelectObject(dc, small_font);
+  ASSERT_TRUE(GetTextMetricsW(dc, &first));
+  EXPECT_EQ(11, GetTextFaceW(dc, LF_FACESIZE, face));
+  EXPECT_EQ(std::u16string(u"Phone Mono"), std::u16string(face));
+  SelectObject(dc, large_font);
+  ASSERT_TRUE(GetTextMetricsW(dc, &second));
+  EXPECT_EQ(11, GetTextFaceW(dc, LF_FACESIZE, face));
+  EXPECT_EQ(std::u16string(u"Phone Sans"), std::u16string(face));
+  EXPECT_LT(first.tmHeight, second.tmHeight);
+  EXPECT_EQ(FW_NORMAL, first.tmWeight);
+  EXPECT_EQ(FW_BOLD, second.tmWeight);
+  EXPECT_EQ(0, first.tmUnderlined);
+  EXPECT_EQ(1, second.tmUnderlined);
+  SelectObject(dc, small_font);
+  ASSERT_TRUE(GetTextMetricsW(dc, &again));
+  EXPECT_EQ(0, std::memcmp(&first, &again, sizeof(first)));
+  SelectObject(dc, original);
+  DeleteObject(small_font);
+  DeleteObject(large_font);
+  DeleteDC(dc);
 }
 
 TEST(Objects, SystemColourBrushIsOneStockBrushOfTheColour) {

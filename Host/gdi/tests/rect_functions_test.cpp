@@ -28,6 +28,9 @@ TEST(RectFunctions, IntersectRectKeepsTheOverlapOrEmptiesTheResult) {
       {"apart", {0, 0, 10, 10}, {20, 20, 30, 30}, FALSE, kEmpty},
       {"an empty rectangle inside the other", {0, 0, 10, 10}, {5, 5, 5, 8}, FALSE, kEmpty},
       {"an inverted rectangle", {10, 10, 0, 0}, {0, 0, 10, 10}, FALSE, kEmpty},
+      {"an inverted rectangle across the other", {0, 0, 10, 10}, {20, -5, -5, 20}, FALSE, kEmpty},
+      {"a rectangle upside down across the other", {0, 0, 10, 10}, {2, 30, 6, -30}, FALSE, kEmpty},
+      {"a flat rectangle across the other", {-5, 4, 15, 4}, {0, 0, 10, 10}, FALSE, kEmpty},
   };
   for (const PairCase& row : rows) {
     SCOPED_TRACE(row.name);

@@ -37,7 +37,7 @@ const std::vector<FontFamily>& font_families() {
 
 const FontFamily& find_family(const std::u16string& face) {
   for (const FontFamily& family : font_families())
-    if (same_face(face, family.name)) return family;
+    if (same_face(face, family.name.data())) return family;
   return font_families().front();
 }
 

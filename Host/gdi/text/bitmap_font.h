@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gdi/surfaces/surface.h"
@@ -15,7 +16,7 @@
 namespace host::gdi {
 
 struct FontFamily {
-  const char16_t* name;
+  std::u16string_view name;  // of a literal: ends in a null
   bool fixed_pitch;
   BYTE pitch_and_family;
   bool symbol = false;  // draws window buttons, arrows and check-box layers, not letters

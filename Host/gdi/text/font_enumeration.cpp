@@ -23,8 +23,8 @@ int report(const FontFamily& family, bool bold, FONTENUMPROCW proc, LPARAM data)
   lf.lfCharSet = family.symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfPitchAndFamily = family.pitch_and_family;
-  copy_name(lf.lfFaceName, LF_FACESIZE, family.name);
-  copy_name(logical.elfFullName, LF_FULLFACESIZE, family.name);
+  copy_name(lf.lfFaceName, LF_FACESIZE, family.name.data());
+  copy_name(logical.elfFullName, LF_FULLFACESIZE, family.name.data());
   copy_name(logical.elfStyle, LF_FACESIZE, bold ? u"Bold" : u"Regular");
   FontObject font(lf, false);
   TEXTMETRICW tm = text_metrics(font);
@@ -39,7 +39,7 @@ int report(const FontFamily& family, bool bold, FONTENUMPROCW proc, LPARAM data)
 
 bool names_family(LPCWSTR name, const FontFamily& family) {
   for (size_t i = 0;; ++i) {
-    char16_t a = name[i], b = family.name[i];
+    char16_t a = name[i], b = family.name.data()[i];
     if (a >= u'A' && a <= u'Z') a += 32;
     if (b >= u'A' && b <= u'Z') b += 32;
     if (a != b) return false;

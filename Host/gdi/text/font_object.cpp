@@ -3,18 +3,9 @@
 #include "gdi/objects/describe.h"
 
 namespace host::gdi {
+namespace {
 
-FontObject::FontObject(const LOGFONTW& font, bool stock) : logical(font), stock_(stock) {
-  logical.lfFaceName[LF_FACESIZE - 1] = 0;
-  const FontFamily& family = find_family(std::u16string(logical.lfFaceName));
-  realized = realize_font(family, cell_height_for(logical.lfHeight), logical.lfWeight >= FW_SEMIBOLD);
-}
-
-int FontObject::describe(int size, void* buffer) const {
-  return describe_as(logical, size, buffer);
-}
-
-TEXTMETRICW text_metrics(const FontObject& font) {
+TEXTMETRICW measure_metrics(const FontObject& font) {
   const RealizedFont& f = *font.realized;
   TEXTMETRICW tm{};
   tm.tmHeight = f.cell_height();
@@ -41,6 +32,19 @@ TEXTMETRICW text_metrics(const FontObject& font) {
                                           TMPF_TRUETYPE);
   tm.tmCharSet = f.family().symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
   return tm;
+}
+
+}  // namespace
+
+FontObject::FontObject(const LOGFONTW& font, bool stock) : logical(font), stock_(stock) {
+  logical.lfFaceName[LF_FACESIZE - 1] = 0;
+  const FontFamily& family = find_family(std::u16string(logical.lfFaceName));
+  realized = realize_font(family, cell_height_for(logical.lfHeight), logical.lfWeight >= FW_SEMIBOLD);
+  metrics = measure_metrics(*this);
+}
+
+int FontObject::describe(int size, void* buffer) const {
+  return describe_as(logical, size, buffer);
 }
 
 }  // namespace host::gdi

@@ -13,8 +13,10 @@ class FontObject : public GdiObject {
   bool is_stock() const override { return stock_; }
   int describe(int size, void* buffer) const override;
 
+  // Fixed once the font is made.
   LOGFONTW logical;
   std::shared_ptr<RealizedFont> realized;
+  TEXTMETRICW metrics;  // as text_metrics gives them, kept: each text asks
 
  private:
   bool stock_;
@@ -23,6 +25,6 @@ class FontObject : public GdiObject {
 using FontRef = std::shared_ptr<FontObject>;
 
 // The text metrics of a logical font as it is drawn.
-TEXTMETRICW text_metrics(const FontObject& font);
+inline const TEXTMETRICW& text_metrics(const FontObject& font) { return font.metrics; }
 
 }  // namespace host::gdi

@@ -3,7 +3,9 @@
 namespace host::gdi {
 namespace {
 
-thread_local const HOST_TEXT_CALL* current_call = nullptr;
+// Plain data in the static thread-local block: a driver filter asks for it on every glyph of
+// a text, so it is read without a call into the dynamic loader.
+__thread const HOST_TEXT_CALL* current_call [[gnu::tls_model("initial-exec")]] = nullptr;
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -13,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "kernel/internal/futex_lock.h"
 #include "memory/internal/host_allocator.h"
 
 namespace host {
@@ -48,12 +48,12 @@ class KernelMutex {
   static bool held_by_caller() { return kernel_lock_held; }
 
   // The caller holds the lock: gives it up while waiting on `condition` and holds it again
-  // after, as a condition variable of any lock would, without that variable's own mutex.
-  void wait(std::condition_variable& condition);
-  void wait_for(std::condition_variable& condition, std::chrono::milliseconds time);
+  // after.
+  void wait(FutexCondition& condition);
+  void wait_for(FutexCondition& condition, std::chrono::milliseconds time);
 
  private:
-  std::mutex mutex_;
+  FutexLock mutex_;
 };
 
 // Every change of a waitable object's state happens under this lock. Constant-initialised and

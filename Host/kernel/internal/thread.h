@@ -21,6 +21,7 @@ struct WaitBlock {
   bool wait_all = false;
   uint64_t deadline = UINT64_MAX;  // clock milliseconds; UINT64_MAX: none
   bool done = false;
+  bool registered = false;  // lock held: on its objects' lists of waiters
   DWORD result = WAIT_TIMEOUT;
   // Lock held: the block's place in the clock's list of pending waits, in deadline order.
   bool listed = false;
@@ -40,9 +41,12 @@ class Thread;
 // read without a call into the dynamic loader.
 extern __thread Thread* current_record [[gnu::tls_model("initial-exec")]];
 
+// The kind text of threads: a frequent call recognises one by this address, cheaper than a cast.
+inline constexpr char thread_kind[] = "thread";
+
 class Thread : public KernelObject {
  public:
-  const char* kind() const override { return "thread"; }
+  const char* kind() const override { return thread_kind; }
   bool is_waitable() const override { return true; }
   bool can_acquire(const Thread&) const override { return finished; }
 
@@ -65,7 +69,7 @@ class Thread : public KernelObject {
   // Where CreateThread started it (0 for the others); lock held. A library that started a
   // thread still running stays in memory when its process lets it go.
   uintptr_t start_address = 0;
-  std::condition_variable wakeup;  // waited on through KernelMutex::wait, lock held
+  FutexCondition wakeup;  // waited on through KernelMutex::wait, lock held
   WaitBlock* pending_wait = nullptr;
   // Thread-local storage by slot: the slot's allocation generation when set, and the value.
   std::map<DWORD, std::pair<uint32_t, void*>> tls_values;

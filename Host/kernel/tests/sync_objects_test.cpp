@@ -94,6 +94,68 @@ TEST(Events, PulseOfAutoResetEventWakesOneWaiter) {
   CloseHandle(event);
 }
 
+TEST(Events, SettingOrResettingWhatIsNoEventFailsWithAnInvalidHandleAndChangesNothing) {
+  HANDLE semaphore = CreateSemaphoreW(nullptr, 1, 1, nullptr);
+  HANDLE closed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  CloseHandle(closed);
+  struct Case {
+    const char* name;
+    HANDLE handle;
+  } cases[] = {{"a semaphore", semaphore},
+               {"a closed event", closed},
+               {"the current thread", GetCurrentThread()},
+               {"the current process", GetCurrentProcess()},
+               {"null", nullptr}};
+  using Change = BOOL(WINAPI*)(HANDLE);
+  for (Change change : {Change{SetEvent}, Change{ResetEvent}, Change{PulseEvent}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SetLastError(sentinel_error);
+      EXPECT_FALSE(change(c.handle));
+      EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    }
+  }
+  // The semaphore kept its one count: taken once, then no more.
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(semaphore, 0));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(semaphore, 0));
+  CloseHandle(semaphore);
+}
+
+TEST(Events, SetAndResetChangeTheEventBehindTheirHandle) {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE other = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_TRUE(SetEvent(event));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(other, 0));
+  EXPECT_TRUE(ResetEvent(event));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(event, 0));
+  CloseHandle(other);
+  CloseHandle(event);
+}
+
+// The table answers the handles it was asked for lately without a search: a handle closed
+// right after its use names nothing, and the handles around it still name their objects.
+TEST(Handles, AHandleClosedRightAfterItsUseNamesNothingAndItsNeighboursStay) {
+  HANDLE before = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE doomed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE after = CreateSemaphoreW(nullptr, 0, 2, nullptr);
+  EXPECT_TRUE(SetEvent(before));
+  EXPECT_TRUE(SetEvent(doomed));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(doomed, 0));
+  EXPECT_TRUE(ReleaseSemaphore(after, 1, nullptr));
+  EXPECT_TRUE(CloseHandle(doomed));
+  SetLastError(sentinel_error);
+  EXPECT_FALSE(SetEvent(doomed));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_EQ(WAIT_FAILED, WaitForSingleObject(doomed, 0));
+  EXPECT_FALSE(CloseHandle(doomed));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(before, 0));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(after, 0));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(after, 0));
+  CloseHandle(before);
+  CloseHandle(after);
+}
+
 TEST(NamedObjects, SemaphoreCreatedTwiceSharesItsCountAndReportsAlreadyExists) {
   SetLastError(sentinel_error);
   HANDLE first = CreateSemaphoreW(nullptr, 1, 5, u"TestSharedSemaphore");
@@ -260,6 +322,45 @@ TEST(Waits, WaitForAnyReportsTheLowestSignalledIndex) {
   SetEvent(events[1]);
   EXPECT_EQ(WAIT_OBJECT_0 + 1, WaitForMultipleObjects(3, events, FALSE, 0));
   for (HANDLE e : events) CloseHandle(e);
+}
+
+struct AnyWait {
+  const HANDLE* handles;
+  DWORD count;
+  DWORD result;
+};
+
+DWORD wait_for_any(LPVOID param) {
+  auto* wait = static_cast<AnyWait*>(param);
+  wait->result = WaitForMultipleObjects(wait->count, wait->handles, FALSE, safety_limit_ms);
+  return 0;
+}
+
+// A wait ended by a signal or by its time-out leaves no waiter on any of its objects: a later
+// signal of the objects is kept for the next wait (a stale waiter would take it, or be a block
+// of a stack that is gone). One object named twice is waited on as one.
+TEST(Waits, AWaitEndedBySignalOrTimeOutLeavesNoWaiterBehind) {
+  HANDLE first = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE second = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  const HANDLE handles[] = {second, first, first};
+  AnyWait wait{handles, 3, WAIT_FAILED};
+  HANDLE thread = CreateThread(nullptr, 0, wait_for_any, &wait, 0, nullptr);
+  Sleep(50);
+  SetEvent(first);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+  EXPECT_EQ(WAIT_OBJECT_0 + 1, wait.result);
+  for (HANDLE event : {second, first}) {
+    SetEvent(event);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
+  }
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForMultipleObjects(3, handles, FALSE, 20));
+  for (HANDLE event : {second, first}) {
+    SetEvent(event);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
+  }
+  CloseHandle(thread);
+  CloseHandle(first);
+  CloseHandle(second);
 }
 
 TEST(Waits, BadHandlesAndCountsFail) {

@@ -121,6 +121,57 @@ TEST(Threads, PrioritiesUseTheDevicesNumbering) {
   SetThreadPriority(self, original);
 }
 
+DWORD wait_for_event(LPVOID param) {
+  return WaitForSingleObject(static_cast<HANDLE>(param), safety_limit_ms);
+}
+
+TEST(Threads, APriorityIsSetThroughAnotherThreadsHandleAndRefusedOnWhatIsNoThread) {
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE other = CreateThread(nullptr, 0, wait_for_event, go, 0, nullptr);
+  int own = CeGetThreadPriority(GetCurrentThread());
+  EXPECT_TRUE(CeSetThreadPriority(other, 100));
+  EXPECT_EQ(100, CeGetThreadPriority(other));
+  EXPECT_EQ(own, CeGetThreadPriority(GetCurrentThread()));
+  HANDLE closed = CreateThread(nullptr, 0, return_parameter, nullptr, 0, nullptr);
+  WaitForSingleObject(closed, safety_limit_ms);
+  CloseHandle(closed);
+  struct Case {
+    const char* name;
+    HANDLE handle;
+  } cases[] = {{"an event", go},
+               {"a closed thread", closed},
+               {"the current process", GetCurrentProcess()},
+               {"null", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLastError(sentinel_error);
+    EXPECT_FALSE(CeSetThreadPriority(c.handle, 100));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    SetLastError(sentinel_error);
+    EXPECT_EQ(THREAD_PRIORITY_ERROR_RETURN, CeGetThreadPriority(c.handle));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  }
+  SetEvent(go);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other, safety_limit_ms));
+  CloseHandle(other);
+  CloseHandle(go);
+}
+
+DWORD report_own_id(LPVOID) { return GetCurrentThreadId(); }
+
+TEST(Threads, ANewThreadKnowsItsIdFromItsFirstCall) {
+  for (int i = 0; i < 3; ++i) {
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, report_own_id, nullptr, 0, &id);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, safety_limit_ms));
+    DWORD reported = 0;
+    GetExitCodeThread(thread, &reported);
+    EXPECT_EQ(id, reported);
+    EXPECT_NE(GetCurrentThreadId(), reported);
+    CloseHandle(thread);
+  }
+}
+
 DWORD check_tls_and_error(LPVOID param) {
   DWORD slot = *static_cast<DWORD*>(param);
   // A new thread sees its own empty slot and its own last error.

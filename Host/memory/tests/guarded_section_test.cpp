@@ -9,6 +9,7 @@
 
 #include <barrier>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "memory_test_support.h"
@@ -139,6 +140,42 @@ TEST_F(Guards, IntegerDivisionByZeroIsCaught) {
   EXPECT_EQ(nullptr, fault_.data_address);
   EXPECT_NE(nullptr, fault_.instruction_address);
   EXPECT_EQ(0, result);
+}
+
+sigset_t current_signal_mask() {
+  sigset_t mask;
+  sigemptyset(&mask);
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  return mask;
+}
+
+bool is_blocked(const sigset_t& mask, int signal) { return sigismember(&mask, signal) == 1; }
+
+// A fault leaves the thread's signal mask as it was, so the next fault of each kind on the
+// same thread is caught and reported as well.
+TEST_F(Guards, FaultsInARowOnOneThreadAreEachReportedAndLeaveTheMaskAsItWas) {
+  sigset_t before = current_signal_mask();
+  volatile int divisor = 0;
+  struct Step {
+    const char* name;
+    std::function<void()> body;
+    DWORD code;
+  } steps[] = {
+      {"read", [&] { read_byte(at(base_, 5)); }, EXCEPTION_ACCESS_VIOLATION},
+      {"read again", [&] { read_byte(at(base_, kPage + 6)); }, EXCEPTION_ACCESS_VIOLATION},
+      {"division", [&] { divide(1, divisor); }, EXCEPTION_INT_DIVIDE_BY_ZERO},
+      {"division again", [&] { divide(2, divisor); }, EXCEPTION_INT_DIVIDE_BY_ZERO},
+      {"read after a division", [&] { read_byte(at(base_, 7)); }, EXCEPTION_ACCESS_VIOLATION},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    GUARDED_FAULT fault = {};
+    EXPECT_FALSE(host::guarded([&] { step.body(); }, &fault));
+    EXPECT_EQ(step.code, fault.code);
+    sigset_t after = current_signal_mask();
+    for (int signal : {SIGSEGV, SIGFPE, SIGBUS, SIGILL})
+      EXPECT_EQ(is_blocked(before, signal), is_blocked(after, signal)) << "signal " << signal;
+  }
 }
 
 volatile bool keep_recursing = true;

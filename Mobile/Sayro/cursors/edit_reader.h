@@ -67,6 +67,7 @@ class EditReader : public ControlReader {
   long previous_selected_lines = 0;
   DWORD model_first = 0;  // the control position of the model's first character
   KnownLine known_line;   // shared with the reader before on the same window
+  bool model_one_row = false;  // the model's characters go on one after another along one row
 
   // The edit messages: values sent directly, answers in buffers through the process agent.
   LRESULT ask(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;

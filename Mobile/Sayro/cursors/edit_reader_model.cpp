@@ -47,9 +47,12 @@ bool without_tabs(const WCHAR* text, long from, long end) {
   return true;
 }
 
-// How many characters from the start two texts share, compared four at a time.
+// How many characters from the start two texts share: blocks compared whole first (a letter
+// leaves most of a long line as it was), the first block that differs four at a time.
 long common_prefix(const WCHAR* a, const WCHAR* b, long count) {
+  constexpr long BLOCK = 256;
   long same = 0;
+  while (same + BLOCK <= count && memcmp(a + same, b + same, BLOCK * sizeof(WCHAR)) == 0) same += BLOCK;
   for (; same + 4 <= count; same += 4) {
     uint64_t mine, theirs;
     memcpy(&mine, a + same, sizeof mine);
@@ -97,6 +100,7 @@ void EditReader::build_model() {
   line_start = static_cast<DWORD>(ask(EM_LINEINDEX, line_index));
   line_length = static_cast<long>(ask(EM_LINELENGTH, line_start));
   model_first = line_start;
+  model_one_row = false;
   if (line_length <= 0) {
     model_empty_line();
     update_scroll();
@@ -239,6 +243,7 @@ MSTRING* EditReader::model_known_line(LineMemory& memory, const WCHAR* text, lon
   if (line_height == 0) line_height = FALLBACK_LINE_HEIGHT;
   long stand_in = look.last_width != 0 ? look.last_width : line_height * 3 / 4;
   make_line_characters(memory, skip, count, look.model, line_height, stand_in);
+  model_one_row = memory.row_break >= count;
   auto* line = new MSTRING(0);
   if (line == nullptr || !line->set_characters(memory.chars + skip, static_cast<int>(count - skip))) {
     delete line;
@@ -301,6 +306,7 @@ void EditReader::get_focus_info(FocusInfo* info, DWORD) {
     if (info->text_runs == nullptr) info->text_runs = new (std::nothrow) TextRuns;
     if (info->text_runs != nullptr) {
       info->text_runs->build_from_line(info, 1);
+      if (model_one_row) info->text_runs->mark_one_row(text);
       // The caret's offset in its line area: where a reading from the caret starts.
       info->segment_index = static_cast<long>(caret - model_first);
       info->caret_index = info->text_runs->set_cursor_in_area(text, info->segment_index);

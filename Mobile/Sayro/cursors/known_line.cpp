@@ -97,6 +97,12 @@ bool make_room(LineMemory& memory, long count) {
   return true;
 }
 
+// The character begins where the one before it ends, on its row, and neither is empty.
+bool goes_on_along_row(const RECT& before, const RECT& r) {
+  return before.right > before.left && before.bottom > before.top && r.left == before.right &&
+         r.right > r.left && r.top == before.top && r.bottom == before.bottom;
+}
+
 }  // namespace
 
 void KnownLine::share(const KnownLine& other) {
@@ -141,6 +147,8 @@ void make_line_characters(LineMemory& memory, long skip, long count, const MCHAR
   const KnownPoint* points = memory.points;
   while (kept > skip && points[kept].state != KNOWN_POINT_AT) --kept;
   long first_stand_in = kept > skip && memory.first_stand_in < kept ? memory.first_stand_in : count;
+  // A break among the kept characters stays; a later one is looked for again.
+  long row_break = kept > skip && memory.row_break < kept ? memory.row_break : count;
   POINT at = points[kept].at;
   RECT union_so_far = kept > skip ? memory.unions[kept - 1] : RECT{};
   MCHAR* out = memory.chars + kept;
@@ -156,6 +164,7 @@ void make_line_characters(LineMemory& memory, long skip, long count, const MCHAR
     out->ref_x = r.left;
     out->ref_y = r.bottom;
     out->code = out->displayed_code = memory.text[i];
+    if (row_break == count && i > skip && !goes_on_along_row(out[-1].rect, r)) row_break = i;
     union_so_far = united(union_so_far, r);
     memory.unions[i] = union_so_far;
     at = has_next ? next.at : POINT{right, at.y};
@@ -165,4 +174,5 @@ void make_line_characters(LineMemory& memory, long skip, long count, const MCHAR
   memory.height = height;
   memory.stand_in = stand_in;
   memory.first_stand_in = first_stand_in;
+  memory.row_break = row_break;
 }

@@ -40,6 +40,10 @@ struct LineMemory {
   long height = 0;
   long stand_in = 0;         // the width taken by a character without a next point
   long first_stand_in = 0;   // the first character that took it; `made` when none
+  // The first position after `first` whose character does not go on along the row of the one
+  // before it (beginning where it ends, with its top and bottom, neither empty); `made` when
+  // every one does.
+  long row_break = 0;
   void* storage = nullptr;   // the arrays' one block
 };
 
@@ -70,5 +74,5 @@ class KnownLine {
 // reaches to the next one's point; where there is none (past the text) or it lies to the left
 // (a wrapped line), `stand_in` stands in. Those made before (up to `made`) are kept where their
 // look and height are the same, up to the first that took a stand-in width another than this
-// one. The point at `skip` must be known.
+// one. The point at `skip` must be known. Where the row first breaks is kept with them.
 void make_line_characters(LineMemory& memory, long skip, long count, const MCHAR& look, long height, long stand_in);

@@ -24,6 +24,20 @@ const MSTRING* text_of(const Area* area) {
   return area_has_text(area) ? area->text : nullptr;
 }
 
+// Whether any of n characters lying one after another differ in code: four at a time, a
+// difference among them found at once.
+bool codes_differ(const MCHAR* mine, const MCHAR* theirs, long n) {
+  long j = 0;
+  for (; j + 4 <= n; j += 4, mine += 4, theirs += 4) {
+    DWORD differ = (mine[0].code ^ theirs[0].code) | (mine[1].code ^ theirs[1].code) |
+                   (mine[2].code ^ theirs[2].code) | (mine[3].code ^ theirs[3].code);
+    if (differ != 0) return true;
+  }
+  for (; j < n; ++j, ++mine, ++theirs)
+    if (mine->code != theirs->code) return true;
+  return false;
+}
+
 }  // namespace
 
 void fail_next_run_growths(int count) { failing_growths = count; }
@@ -314,16 +328,27 @@ void TextRuns::get_location(location* out) const {
   empty_loc(out);
   RECT joined = {};
   bool joining = false;
+  // The character begins where the joined rectangle ends, on its row, and is not empty.
+  auto goes_on = [&](const MCHAR* c) {
+    return joining && c->rect.left == joined.right && c->rect.right > c->rect.left &&
+           c->rect.top == joined.top && c->rect.bottom == joined.bottom;
+  };
   CharWalk walk(*this);
   for (long i = 0; i < char_count;) {
     const MCHAR* chars = nullptr;
     long n = walk.stretch(i, &chars);
     const TextRun& run = runs[walk.run()];
+    // A run told to lie along one row, read whole: once one of its characters goes on along
+    // the joined row, every one after it does too, and the last one's end ends the row.
+    bool row_run = (run.flags & RUN_ONE_ROW) != 0 && i == run.first && n == run_length(walk.run());
     i += n;
     for (const MCHAR* c = chars; c != chars + n; ++c) {
+      if (row_run && goes_on(c)) {
+        joined.right = chars[n - 1].rect.right;
+        break;
+      }
       // The characters that go on along the joined row only widen it: taken in a tight loop.
-      while (joining && c != chars + n && c->rect.left == joined.right && c->rect.right > c->rect.left &&
-             c->rect.top == joined.top && c->rect.bottom == joined.bottom) {
+      while (c != chars + n && goes_on(c)) {
         joined.right = c->rect.right;
         ++c;
       }
@@ -362,11 +387,15 @@ int TextRuns::texts_differ(const TextRuns* runs, long index, const TextRuns* oth
     long m = other_walk.stretch(k, &theirs);
     if (m < n) n = m;
     if (start + count - k < n) n = start + count - k;
-    for (long j = 0; j < n; ++j)
-      if (mine[j].code != theirs[j].code) return 1;
+    if (codes_differ(mine, theirs, n)) return 1;
     k += n;
   }
   return 0;
+}
+
+void TextRuns::mark_one_row(const Area* area) {
+  for (long i = 0; i < run_count; ++i)
+    if (runs[i].area == area && runs[i].own == nullptr && text_of(area) != nullptr) runs[i].flags |= RUN_ONE_ROW;
 }
 
 int TextRuns::is_empty_line(long count, int flag) const {

@@ -32,6 +32,8 @@ enum TEXT_RUN_CODE : DWORD {
 // Run flags.
 constexpr DWORD RUN_SPECIAL = 1;  // the run's character is its own, not the area's text
 constexpr DWORD RUN_MARKED = 2;   // the run lies inside the builder's marking location
+// The run's characters after its first go on along one row (see mark_one_row).
+constexpr DWORD RUN_ONE_ROW = 4;
 
 // Runs grow in blocks of this many.
 constexpr long RUN_BLOCK = 16;
@@ -69,6 +71,10 @@ class TextRuns {
                           long count);
   int is_empty_line(long count, int flag) const;
   void release();
+  // Told by the maker of the area's text: each of its characters after the first begins where
+  // the one before it ends, with the same top and bottom, and none is empty. The location then
+  // takes them together instead of one by one, with the same result.
+  void mark_one_row(const Area* area);
 
   // Builders.
   void build_from_segments(Area* first, Area* scope, int mode, const location* mark);

@@ -149,6 +149,55 @@ TEST_F(Characters, ACharacterOutsideTheRowsIsNotMade) {
   EXPECT_NE(nullptr, add_character(list, {3, 60, 0, 6, u'a', u'a', style(text_font)}));
 }
 
+// A text's characters come left to right and each starts its walk behind the one made before
+// it; whatever came between (a character further left, on another row, one deleted, the last
+// one's anchor lowered) the row reads as a walk from its start would leave it.
+TEST_F(Characters, EachInsertionLeavesTheRowAsAWalkFromItsStartWould) {
+  struct Step {
+    int anchor, row;
+    char16_t code;
+    bool bold;
+    bool lower_last;   // first the last character made gives up one pixel of its anchor
+    bool delete_last;  // instead of a new character, the last one made is deleted
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::u16string row20, row21;
+  } cases[] = {
+      {"left to right", {{13, 20, u'a'}, {19, 20, u'b'}, {25, 20, u'c'}}, u"abc", u""},
+      {"one further left", {{13, 20, u'a'}, {25, 20, u'c'}, {19, 20, u'b'}}, u"abc", u""},
+      {"a redraw at the last anchor", {{13, 20, u'a'}, {19, 20, u'b'}, {19, 20, u'x'}}, u"ax", u""},
+      {"another row between", {{13, 20, u'a'}, {13, 21, u'd'}, {19, 20, u'b'}}, u"ab", u"d"},
+      {"the last one deleted",
+       {{13, 20, u'a'}, {19, 20, u'b'}, {0, 0, 0, false, false, true}, {25, 20, u'c'}},
+       u"ac", u""},
+      {"the last one lowered below one it passed",
+       {{19, 20, u'a'}, {19, 20, u'B', true}, {19, 20, u'x', false, true}},
+       u"Bx", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_characters(list);
+    Character* last = nullptr;
+    for (const Step& step : c.steps) {
+      if (step.lower_last) --last->anchor_x;
+      if (step.delete_last) {
+        delete_Character(last);
+        continue;
+      }
+      last = add_character(list, {step.anchor, step.row, step.anchor - 3, 6, step.code, step.code,
+                                  style(text_font, step.bold ? 700 : 400)});
+      ASSERT_NE(nullptr, last);
+    }
+    EXPECT_EQ(c.row20, row_text(20));
+    EXPECT_EQ(c.row21, row_text(21));
+    for (int row : {20, 21})
+      for (Character* ch = list->rows[row]; ch != nullptr; ch = ch->next)
+        if (ch->next != nullptr) EXPECT_EQ(ch, ch->next->prev) << "row " << row;
+  }
+}
+
 TEST_F(Characters, DeletingARectangleTakesTheCharactersAnchoredInIt) {
   draw(u"abcd", 10, 20, style(text_font));  // anchors 13, 19, 25, 31
   RECT rect{19, 20, 26, 21};

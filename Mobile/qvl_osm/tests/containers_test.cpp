@@ -54,6 +54,46 @@ TEST_F(Containers, ATouchingFillFlushesFirstSoTheLaterColourWins) {
   EXPECT_EQ(0x222222, colour_at(container->objects, 60, 60));
 }
 
+// A merged fill cuts every object of the main list it meets and nothing else: inside one
+// object, over one exactly, across two, over all three. Each point is then covered by one object
+// of the colour it must show.
+TEST_F(Containers, AMergedFillCutsExactlyTheObjectsItMeets) {
+  constexpr long A = 0x111111, B = 0x222222, C = 0x333333, FILL = 0x444444;
+  struct Case {
+    const char* what;
+    RECT fill;
+    long at_15, at_45, at_75;  // the colours at x 15, 45 and 75 on row 10
+  } cases[] = {
+      {"inside the middle one", {40, 5, 50, 15}, A, FILL, C},
+      {"over the middle one exactly", {30, 0, 60, 20}, A, FILL, C},
+      {"across the first two", {10, 5, 50, 15}, FILL, FILL, C},
+      {"over all three", {0, 0, 90, 20}, FILL, FILL, FILL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Container* fresh = make_container(6, 200, 200);
+    const RECT thirds[] = {{0, 0, 30, 20}, {30, 0, 60, 20}, {60, 0, 90, 20}};
+    const long colours[] = {A, B, C};
+    for (int i = 0; i < 3; ++i) {
+      fill_rect(fresh, &thirds[i], colours[i]);
+      flush_pending_fills(fresh);
+    }
+    fill_rect(fresh, &c.fill, FILL);
+    flush_pending_fills(fresh);
+    EXPECT_EQ(c.at_15, colour_at(fresh->objects, 15, 10));
+    EXPECT_EQ(c.at_45, colour_at(fresh->objects, 45, 10));
+    EXPECT_EQ(c.at_75, colour_at(fresh->objects, 75, 10));
+    for (int x = 0; x < 90; x += 3)
+      for (int y = 0; y < 20; y += 3) {
+        int covering = 0;
+        for (Object* o = fresh->objects.first; o != nullptr; o = o->next)
+          covering += x >= o->left && x < o->right && y >= o->top && y < o->bottom;
+        EXPECT_EQ(1, covering) << "at " << x << "," << y;
+      }
+    delete fresh;
+  }
+}
+
 // Fills 4 wide on a diagonal staircase, each overlapping the rows of the next: the region
 // needs many bands and rectangles.
 RECT staircase_fill(int i) { return RECT{i * 8, i * 3, i * 8 + 4, i * 3 + 12}; }

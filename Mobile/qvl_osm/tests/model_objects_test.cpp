@@ -1,9 +1,13 @@
 // Model objects: kinds, the double-dispatch match, copies and clones, the image record's use
-// count, markers and their count, rectangle changes with chain upkeep, and the list itself.
+// count, markers and their count, rectangle changes with chain upkeep, and the list itself;
+// the damaged region and the rectangle intersection the appliers use.
 #include "object_test_support.h"
+
+#include <vector>
 
 #include "damaged_region.h"
 #include "model_status.h"
+#include "rect_intersection.h"
 
 namespace object_test {
 namespace {
@@ -254,6 +258,86 @@ TEST(DamagedRegion, TheRegionIsTheUnionOfEveryRectangleAddedSinceTheLastClear) {
   EXPECT_FALSE(PtInRegion(damaged_region, 105, 105)) << "cleared before";
   DeleteObject(expected);
   DeleteDamagedRegions();
+}
+
+// Rectangles inside one already united add nothing and are not united again; a clear, a
+// delete or a region put in its place forgets what was united, so the same rectangles come
+// back into the new region.
+TEST(DamagedRegion, ARectangleUnitedBeforeAClearOrANewRegionIsUnitedAgain) {
+  DeleteDamagedRegions();
+  const RECT list{0, 24, 240, 294}, row{0, 46, 240, 68}, rule{4, 67, 236, 68};
+  const RECT far_row{0, 200, 240, 222};
+  add_damaged_rect(&list);
+  unite_damaged_rects();
+  for (const RECT* inside : {&row, &rule, &list}) {
+    add_damaged_rect(inside);
+    unite_damaged_rects();
+  }
+  HRGN expected = CreateRectRgnIndirect(&list);
+  EXPECT_TRUE(EqualRgn(expected, damaged_region));
+  DeleteObject(expected);
+
+  struct Reset {
+    const char* what;
+    void (*reset)();
+  };
+  const Reset resets[] = {
+      {"cleared", [] { ClearDamagedRegions(); }},
+      {"deleted", [] { DeleteDamagedRegions(); }},
+      {"replaced by an empty region",
+       [] {
+         HRGN old = damaged_region;
+         damaged_region = CreateRectRgn(0, 0, 0, 0);
+         DeleteObject(old);
+       }},
+  };
+  for (const Reset& row_case : resets) {
+    SCOPED_TRACE(row_case.what);
+    add_damaged_rect(&list);
+    unite_damaged_rects();
+    row_case.reset();
+    // Both inside the rectangle united before the reset; the new region may even have the
+    // old one's handle.
+    for (const RECT* inside : {&row, &far_row}) {
+      add_damaged_rect(inside);
+      unite_damaged_rects();
+    }
+    ASSERT_NE(nullptr, damaged_region);
+    HRGN rows = CreateRectRgnIndirect(&row);
+    HRGN far_one = CreateRectRgnIndirect(&far_row);
+    CombineRgn(rows, rows, far_one, RGN_OR);
+    EXPECT_TRUE(EqualRgn(rows, damaged_region));
+    DeleteObject(rows);
+    DeleteObject(far_one);
+  }
+  DeleteDamagedRegions();
+}
+
+// The model's inline intersection answers as the platform's does, also into one of its sources.
+TEST(RectIntersection, AnswersAsThePlatformDoes) {
+  const RECT cases[][2] = {
+      {{0, 0, 10, 10}, {5, 5, 20, 20}},     // overlap
+      {{0, 0, 10, 10}, {2, 3, 4, 5}},       // one inside the other
+      {{0, 0, 10, 10}, {10, 0, 20, 10}},    // sharing an edge only
+      {{0, 0, 10, 10}, {20, 20, 30, 30}},   // apart
+      {{0, 0, 0, 10}, {0, 0, 10, 10}},      // an empty one
+      {{10, 10, 0, 0}, {0, 0, 10, 10}},     // an inverted one
+      {{-5, -5, 5, 5}, {0, 0, 240, 320}},   // clipped to a surface
+      {{0, 0, 240, 320}, {0, 0, 240, 320}}, // equal
+  };
+  for (const auto& pair : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<LONG>{pair[0].left, pair[0].top, pair[0].right,
+                                                            pair[0].bottom, pair[1].left, pair[1].top,
+                                                            pair[1].right, pair[1].bottom}));
+    RECT platform{1, 2, 3, 4}, inline_result{5, 6, 7, 8};
+    BOOL platform_answer = IntersectRect(&platform, &pair[0], &pair[1]);
+    bool inline_answer = intersect_rects(&inline_result, &pair[0], &pair[1]);
+    EXPECT_EQ(platform_answer != FALSE, inline_answer);
+    EXPECT_TRUE(EqualRect(&platform, &inline_result));
+    RECT in_place = pair[0];
+    EXPECT_EQ(inline_answer, intersect_rects(&in_place, &in_place, &pair[1]));
+    EXPECT_TRUE(EqualRect(&platform, &in_place));
+  }
 }
 
 }  // namespace

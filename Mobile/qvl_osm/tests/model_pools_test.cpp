@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base_bitmap.h"
 #include "model_pools.h"
 #include "object_list.h"
@@ -53,6 +55,27 @@ TEST(ModelPools, PooledClassesTakeTheirBlocksFromTheirOwnPool) {
   delete solid;
   delete image;
   EXPECT_EQ(before, model_pools().pool(MODEL_POOL_SOLID).in_use);
+}
+
+// More blocks than the first committed page holds: the pool commits its next pages on the way,
+// every block lies in the pool, and all come back.
+TEST(ModelPools, BlocksBeyondTheCommittedPagesComeFromThePoolAndGoBackToIt) {
+  setup_model_pools();
+  const POOL start = model_pools().pool(MODEL_POOL_SOLID);
+  const DWORD count = 3 * model_pools().page_size() / start.block_size + 5;
+  ASSERT_LT(start.in_use + count, start.count);
+  std::vector<void*> blocks;
+  for (DWORD i = 0; i < count; ++i) blocks.push_back(model_pool_new(MODEL_POOL_SOLID, sizeof(Solid)));
+  const POOL full = model_pools().pool(MODEL_POOL_SOLID);
+  EXPECT_EQ(start.in_use + count, full.in_use);
+  EXPECT_GT(full.commit_end, start.region_start + (start.in_use + count - 1) * start.block_size);
+  for (void* block : blocks) {
+    EXPECT_TRUE(in_region(full, block));
+    model_pool_delete(MODEL_POOL_SOLID, block);
+  }
+  EXPECT_EQ(start.in_use, model_pools().pool(MODEL_POOL_SOLID).in_use);
+  model_pool_delete(MODEL_POOL_SOLID, nullptr);
+  EXPECT_EQ(start.in_use, model_pools().pool(MODEL_POOL_SOLID).in_use) << "null is ignored";
 }
 
 TEST(ModelPools, ARequestLargerThanTheBlockIsServedOutsideThePool) {

@@ -13,6 +13,7 @@
 #include "model_root.h"
 #include "model_test_support.h"
 #include "osm_handler.h"
+#include "pump_state.h"
 #include "record_stream.h"
 #include "text_styles.h"
 
@@ -187,18 +188,20 @@ TEST_F(RecordAppliers, AStringFarWiderThanItsRowMakesTheCharactersThatShow) {
   line.back() = u'Z';
   struct Case {
     const char* name;
-    int16_t second_last_advance;
+    int16_t advance;  // of the character `from_end` places before the end
+    size_t from_end;
     bool last_shows;
   };
   const Case cases[] = {
-      {"forward", 6, false},
-      {"a step back before the last", -580, true},
+      {"forward", 6, 2, false},
+      {"a step back before the last", -580, 2, true},
+      {"a step back three before the end", -580, 3, true},
   };
   int baseline = 20;
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     std::vector<int16_t> advances = even_advances(line.size(), 6);
-    advances[line.size() - 2] = row.second_last_advance;
+    advances[line.size() - row.from_end] = row.advance;
     RecordStream stream;
     stream.text(text_record(SCREEN, 10, baseline, 40, 0), line, advances);
     feed(stream);
@@ -305,6 +308,32 @@ TEST_F(RecordAppliers, ANegativeAdvanceIsTakenFromTheAdvanceBeforeIt) {
   feed(stream);
   ASSERT_EQ(u"abc", row_text(screen, 30));
   EXPECT_EQ(6, screen->characters.rows[30]->advance);
+}
+
+// Negative advances anywhere in a line, at even and odd places and side by side, are each
+// taken from the advance before them, in order, when the advances record is kept.
+TEST_F(RecordAppliers, NegativeAdvancesAnywhereInALineAreTakenInOrder) {
+  struct Case {
+    std::vector<int16_t> advances;
+    std::vector<int16_t> kept;
+  };
+  const Case cases[] = {
+      {{9, -1, 9, 9, -2, 9, -1, -1}, {8, 0, 9, 7, 0, 8, -1, 0}},
+      {{-3, 9, 9}, {0, 9, 9}},
+      {{9, 9, 9, 9, 9, -4}, {9, 9, 9, 9, 5, 0}},
+      {{9, 9, 9, 9, 9, 9, -4}, {9, 9, 9, 9, 9, 5, 0}},
+      {{9, 9, 9, 9}, {9, 9, 9, 9}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(::testing::PrintToString(row.advances));
+    RecordStream stream;
+    stream.string(std::u16string(row.advances.size(), u'x'));
+    stream.advances(row.advances);
+    feed(stream);
+    ASSERT_TRUE(pump.last_advances.present);
+    const auto* kept = static_cast<const int16_t*>(pump.last_advances.data);
+    EXPECT_EQ(row.kept, std::vector<int16_t>(kept, kept + pump.last_advances.count));
+  }
 }
 
 TEST_F(RecordAppliers, SurfacesOfImagesAreCoveredByAnImageOrWhenNarrowByNoColour) {

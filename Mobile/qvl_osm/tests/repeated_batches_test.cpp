@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -136,6 +138,74 @@ TEST_F(RepeatedBatches, ARepeatsRecordsAreCountedByTypeAndNumberAsAppliedOnesAre
   }
   quiet_fetch();
   EXPECT_EQ(u"Ben Carter", row_text(screen, 45)) << "the model kept what it held";
+}
+
+// A message may name any record of a repeat, or one already taken: the pump stops right after
+// it (after one record for a number already reached), and each call goes on from there.
+TEST_F(RepeatedBatches, ARepeatStopsRightAfterTheRecordAMessageNames) {
+  const RecordStream paint = list_paint(u"Ben Carter");  // 8 records
+  ASSERT_TRUE(changes_screen(paint));
+  struct Stop {
+    int named;  // the record the message names, counted from the counter before the repeat
+    int after;  // the counter after the call, counted the same way
+  };
+  const Stop stops[] = {{1, 1}, {3, 3}, {3, 4}, {2, 5}, {8, 8}};
+  const uint16_t start = osm_record_counter();
+  const uint32_t skipped = repeated_records_skipped();
+  load(paint);
+  note_fetched_batch(osm_fetch_buffer->records, osm_fetch_buffer->bytes);
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(::testing::Message() << "named " << stop.named << " after " << stop.after);
+    MSG message{};
+    message.message = WM_USER;
+    message.lParam = MAKELPARAM(static_cast<uint16_t>(start + stop.named), 0);
+    handle_osm_messages(0, nullptr, &message);
+    EXPECT_EQ(static_cast<uint16_t>(start + stop.after), osm_record_counter());
+    EXPECT_EQ(paint.count - stop.after, osm_struct->records_pending);
+  }
+  EXPECT_EQ(repeated_records_skipped() - skipped, static_cast<uint32_t>(paint.count));
+  EXPECT_EQ(paint.bytes.size(), osmshare_read_offset(osm_struct));
+}
+
+// A repeat longer than the pump's join step is joined on the way after the same record as
+// applied records would be, and counted whole.
+TEST_F(RepeatedBatches, ARepeatLongerThanTheJoinStepIsJoinedOnTheWayAndCountedWhole) {
+  RecordStream paint;
+  for (int i = 0; i < 450; ++i) paint.fill(SCREEN, i % 120, (i / 120) * 10, 1, 10, 0x00FFFFFF - (i % 3));
+  ASSERT_TRUE(changes_screen(paint));
+  const DWORD fills = osm_records_applied(OSM_MSG_FILL);
+  const uint16_t counter = osm_record_counter();
+  const uint32_t skipped = repeated_records_skipped();
+  const int joined_after = pump.batch_counter;
+  // A join made on the way marks nothing (nothing changed); the last record's join count
+  // is what the applied records would have left.
+  fetch_and_pump(paint);
+  EXPECT_EQ(0, osm_struct->records_pending);
+  EXPECT_EQ(static_cast<uint16_t>(counter + 450), osm_record_counter());
+  EXPECT_EQ(repeated_records_skipped() - skipped, 450u);
+  EXPECT_EQ(osm_records_applied(OSM_MSG_FILL) - fills, 450u);
+  EXPECT_EQ(paint.bytes.size(), osmshare_read_offset(osm_struct));
+  EXPECT_EQ((joined_after + 450) % 201, pump.batch_counter);
+  EXPECT_EQ(0u, screen->change_bits);
+}
+
+// A repeat whose batch claims more records than it holds is counted as far as it goes; the
+// batch then counts as dropped, and the same paint after it is applied, not counted.
+TEST_F(RepeatedBatches, ARepeatThatClaimsMoreRecordsThanItHoldsEndsThereAndIsForgotten) {
+  const RecordStream paint = list_paint(u"Ben Carter");
+  ASSERT_TRUE(changes_screen(paint));
+  const uint16_t counter = osm_record_counter();
+  const uint32_t skipped = repeated_records_skipped();
+  fetch_and_pump(paint, paint.count + 5);
+  EXPECT_EQ(0, osm_struct->records_pending);
+  EXPECT_EQ(static_cast<uint16_t>(counter + paint.count), osm_record_counter());
+  EXPECT_EQ(repeated_records_skipped() - skipped, static_cast<uint32_t>(paint.count));
+  quiet_fetch();
+  const uint32_t after_drop = repeated_records_skipped();
+  fetch_and_pump(paint);
+  EXPECT_EQ(repeated_records_skipped(), after_drop) << "applied after the dropped batch";
+  settle();
+  EXPECT_EQ(u"Ben Carter", row_text(screen, 45));
 }
 
 // The stream cut into batches before the records numbered in `cuts` (counted from 0).
@@ -284,6 +354,70 @@ TEST_F(RepeatedBatches, APaintIsAppliedAgainAfterADifferentBatchOrADroppedOne) {
   // Now it was applied whole: the next one repeats it.
   EXPECT_FALSE(changes_screen(paint));
   EXPECT_GT(repeated_records_skipped(), skipped);
+}
+
+// Up to `most` records read from the batch itself from byte `offset`, as the paint's records
+// are to tell them.
+struct READ_STRETCH {
+  int records;
+  uint32_t end;
+  uint32_t shared_end;
+  uint32_t by_type[REPEAT_COUNTED_TYPES];
+};
+
+READ_STRETCH read_stretch(const std::vector<uint8_t>& batch, uint32_t offset, int most) {
+  READ_STRETCH stretch{};
+  while (stretch.records < most && offset < batch.size()) {
+    size_t length = osm_message_length(batch.data() + offset, batch.size() - offset);
+    if (length == 0 || length > batch.size() - offset) break;
+    int16_t type;
+    memcpy(&type, batch.data() + offset, sizeof type);
+    offset += static_cast<uint32_t>(length);
+    if (type >= 0 && type < REPEAT_COUNTED_TYPES) ++stretch.by_type[type];
+    if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
+      stretch.shared_end = offset;
+    ++stretch.records;
+  }
+  stretch.end = offset;
+  return stretch;
+}
+
+// The paint's records, read once, tell a repeat's stretches as reading the batch would: from
+// every record of a batch that runs twice over the paint's end into its start, for stretches
+// within one pass over the paint and across passes, and for the batch cut inside its last
+// record.
+TEST_F(RepeatedBatches, AStretchToldByThePaintsRecordsIsWhatReadingTheBatchGives) {
+  RecordStream paint = list_paint(u"Ben Carter");
+  paint.blit(blit_record(SCREEN, {0, 0, 8, 8}, PICTURE, {0, 0}, 0xCC, 0));
+  ASSERT_EQ(9, paint.count);
+  ASSERT_TRUE(changes_screen(paint));
+  const std::vector<RecordStream> halves = cut(paint, {5});
+  fetch_and_pump(halves[0]);
+  const RecordStream batch = joined(joined(halves[1], paint), paint);
+  for (size_t cut_short : {size_t{0}, size_t{3}}) {
+    SCOPED_TRACE(::testing::Message() << "cut short by " << cut_short);
+    const std::vector<uint8_t> bytes(batch.bytes.begin(), batch.bytes.end() - cut_short);
+    note_fetched_batch(bytes.data(), bytes.size());
+    ASSERT_TRUE(fetched_batch_repeats());
+    for (uint32_t offset = 0; offset < bytes.size();) {
+      for (int most : {0, 1, 2, 3, 7, 12, 20, 100}) {
+        SCOPED_TRACE(::testing::Message() << "offset " << offset << " most " << most);
+        const READ_STRETCH expected = read_stretch(bytes, offset, most);
+        REPEAT_STRETCH told;
+        ASSERT_TRUE(take_indexed_repeat(offset, bytes.size(), most, &told));
+        EXPECT_EQ(expected.records, told.records);
+        EXPECT_EQ(expected.end, told.end);
+        EXPECT_EQ(expected.shared_end, told.shared_end);
+        uint32_t by_type[REPEAT_COUNTED_TYPES] = {};
+        for (int i = 0; i < told.type_count; ++i) by_type[told.types[i]] = told.of_type[i];
+        for (int type = 0; type < REPEAT_COUNTED_TYPES; ++type)
+          EXPECT_EQ(expected.by_type[type], by_type[type]) << "type " << type;
+      }
+      size_t length = osm_message_length(bytes.data() + offset, bytes.size() - offset);
+      if (length == 0 || length > bytes.size() - offset) break;
+      offset += static_cast<uint32_t>(length);
+    }
+  }
 }
 
 TEST_F(RepeatedBatches, TheRecordsOfOneBatchThatOnlyOverwriteAreTold) {

@@ -148,6 +148,11 @@ TEST_F(UnchangedPaints, APaintThatChangesAnythingIsAppliedAndSeen) {
       {"the highlight moved", whole_list(highlight), 35, u"Ben Carter"},
       {"the view scrolled", whole_list(scrolled), 15, u"Ben Carter"},
       {"a blit among the fills and texts", with_blit, 35, u"Ben Carter"},
+      {"the last letters of a name drawn again in another colour", [] {
+         RecordStream paint = whole_list(moved);
+         paint.text(text_record(SCREEN, 40, 55, 110, 0x000000FF), u"Dunn", even_advances(4, 6));
+         return paint;
+       }(), 55, u"Clara Dunn"},
       {"a text drawn off the list", [] {
          RecordStream paint = whole_list(moved);
          paint.text(text_record(SCREEN, 4, 75, 110, 0), u"New", even_advances(3, 6));
@@ -184,6 +189,33 @@ TEST_F(UnchangedPaints, ALaterBatchBeyondTheFirstBatchsAreaCountsAsAChange) {
   fetch_and_pump(rows);
   quiet_fetch();
   EXPECT_FALSE(display_changed());
+}
+
+// Rows painted in another order leave the same objects, and no change; a row filled in another
+// colour under the same text leaves as many objects with one of them changed.
+TEST_F(UnchangedPaints, RowsInAnotherOrderAreTheSameWhileAnotherColourIsAChange) {
+  auto rows_in = [](const std::vector<int>& order, int recoloured, DWORD colour) {
+    RecordStream paint;
+    paint.fill(SCREEN, 0, 0, 120, 3 * ROW_HEIGHT, WINDOW_COLOUR);
+    for (int row : order) {
+      if (row != recoloured) {
+        paint_row(paint, moved, row);
+        continue;
+      }
+      paint.fill(SCREEN, 0, row * ROW_HEIGHT, 120, ROW_HEIGHT, colour);
+      paint.text(text_record(SCREEN, 4, row * ROW_HEIGHT + 15, 110, 0), moved.names[row],
+                 even_advances(moved.names[row].size(), 6));
+    }
+    return paint;
+  };
+  paint_and_quiet(rows_in({2, 0, 1}, -1, 0));
+  EXPECT_FALSE(display_changed());
+  paint_and_quiet(rows_in({0, 1, 2}, 2, 0x00C0C0C0));
+  EXPECT_TRUE(display_changed());
+  EXPECT_EQ(0x00C0C0C0, colour_at(display->objects, 60, 50));
+  paint_and_detect(whole_list(moved));
+  paint_and_quiet(rows_in({1, 2, 0}, 0, 0x00C0C0C0));
+  EXPECT_TRUE(display_changed());
 }
 
 // A key waits for the screen's answer: an identical paint still counts, as any drawing after a

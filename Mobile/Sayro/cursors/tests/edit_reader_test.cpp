@@ -29,6 +29,7 @@ struct CharBox {
 
 std::string rectangles_of(EditReader* reader);
 std::vector<std::string> characters_of(EditReader* reader);
+void expect_located_as_one_by_one(EditReader* reader);
 
 class EditReaderModel : public ControlReaderTest {
  protected:
@@ -42,6 +43,8 @@ class EditReaderModel : public ControlReaderTest {
     EXPECT_NE(nullptr, afresh->text_area());
     EXPECT_EQ(rectangles_of(afresh), rectangles_of(again));
     EXPECT_EQ(characters_of(afresh), characters_of(again));
+    EXPECT_EQ(afresh->model_one_row, again->model_one_row);
+    expect_located_as_one_by_one(again);
     return again;
   }
 };
@@ -291,6 +294,29 @@ TEST_F(EditReaderModel, ALineLongerThanTheControlAnswersIsReadOnlyToTheBuffersEn
   delete_cursors();
 }
 
+// The focus text of a line told to lie along one row is located as when its characters are
+// taken one by one.
+void expect_located_as_one_by_one(EditReader* reader) {
+  FocusInfo info;
+  reader->get_focus_info(&info, 0);
+  ASSERT_NE(nullptr, info.text_runs);
+  TextRuns& runs = *info.text_runs;
+  ASSERT_GT(runs.run_count, 0);
+  EXPECT_EQ(reader->model_one_row, (runs.runs[0].flags & RUN_ONE_ROW) != 0);
+  location as_row = {};
+  runs.get_location(&as_row);
+  for (long i = 0; i < runs.run_count; ++i) runs.runs[i].flags &= ~RUN_ONE_ROW;
+  location one_by_one = {};
+  runs.get_location(&one_by_one);
+  EXPECT_TRUE(EqualRect(&as_row.rectangle, &one_by_one.rectangle));
+  EXPECT_TRUE(loc_equal_loc(&as_row, &one_by_one));
+  EXPECT_EQ(as_row.region != nullptr, one_by_one.region != nullptr);
+  empty_loc(&as_row);
+  empty_loc(&one_by_one);
+  delete info.text_runs;
+  info.text_runs = nullptr;
+}
+
 // The characters' rectangles of a reader's line, one "code:left,top,right,bottom" each, and the
 // caret's rectangle.
 std::string rectangles_of(EditReader* reader) {
@@ -343,8 +369,14 @@ TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelled
     bool font_changed = false;  // the control given a wider font between the two
   };
   const std::u16string line = u"the mill will fill it";
+  std::u16string long_line;
+  while (long_line.size() < 600) long_line += line + u" ";
+  long_line.resize(600);
   const Case cases[] = {
       {"typed at the end", line, 21, line + u"m", 22},
+      {"a long line typed at the end", long_line, 600, long_line + u"m", 601},
+      {"a long line typed far in", long_line, 300, long_line.substr(0, 300) + u"m" + long_line.substr(300), 301},
+      {"a long line typed near the start", long_line, 5, long_line.substr(0, 5) + u"m" + long_line.substr(5), 6},
       {"typed in the middle", line, 4, u"the wmill will fill it", 5},
       {"typed at the start", line, 0, u"ithe mill will fill it", 1},
       {"deleted at the end", line, 21, u"the mill will fill i", 20},
@@ -384,12 +416,13 @@ TEST_F(EditReaderModel, ALineModelledAfterAChangeHasTheRectanglesOfALineModelled
 
 // Each reader is made from the one before and shares what it remembers of the line: every model
 // along a row of changes has the characters, byte for byte, of a model made afresh, also on a
-// line wrapped to a second row (whose first row ends in the stand-in width).
+// line wrapped to a second row (whose first row ends in the stand-in width). A model is told to
+// lie along one row exactly when it is not wrapped.
 TEST_F(EditReaderModel, EveryModelAlongARowOfChangesIsTheModelMadeAfresh) {
   struct Case {
     const char* what;
     std::vector<std::u16string> texts;  // the line after each change, the caret at its end
-    long wrap_at;
+    long wrap_at;  // the characters from here on lie on the row below
   };
   const std::u16string line = u"the mill will fill it";
   const Case cases[] = {
@@ -398,6 +431,7 @@ TEST_F(EditReaderModel, EveryModelAlongARowOfChangesIsTheModelMadeAfresh) {
       {"typed in the middle and at the end", {line, u"the mwill will fill it", u"the mwill will fill itw"}, 0},
       {"a wrapped line", {line, line + u"m", line + u"mi", line + u"miw"}, 12},
       {"a wrapped line, typed before the wrap", {line, u"the mwill will fill it", u"the mwwill will fill it"}, 12},
+      {"a line wrapped by a letter and back", {u"the mill wil", u"the mill will", u"the mill wil"}, 12},
       {"a line cut short and typed on", {line, u"the", u"the mill"}, 0},
   };
   fake.proportional = true;
@@ -413,6 +447,9 @@ TEST_F(EditReaderModel, EveryModelAlongARowOfChangesIsTheModelMadeAfresh) {
       fake.text = c.texts[step];
       fake.start = fake.end = static_cast<DWORD>(c.texts[step].size());
       previous = expect_remodelled_as_afresh(built.areas[1], previous);
+      // Only a line on two rows is not told to lie along one.
+      bool wrapped = c.wrap_at > 0 && static_cast<long>(c.texts[step].size()) > c.wrap_at;
+      EXPECT_EQ(!wrapped, previous->model_one_row);
     }
     delete_cursors();
     destroy_all_test_situations();

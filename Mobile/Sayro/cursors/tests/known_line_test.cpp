@@ -83,6 +83,7 @@ TEST(KnownLineCharacters, MadeAgainOnlyWhereWhatTheyAreMadeOfChanged) {
       {"another line height", {line}, {}, {typed}, {0, 12, 7}, 20, 0, 0},
       {"a model from the fifth character", {line}, {}, {typed}, {}, 20, 4, 16},
       {"nothing the same", {line}, {}, {u"another line"}, {}, 0, 0, 0},
+      {"a wrap undone", {line, 12}, {}, {typed}, {}, 11, 0, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,8 +115,41 @@ TEST(KnownLineCharacters, MadeAgainOnlyWhereWhatTheyAreMadeOfChanged) {
                          c.after_look.stand_in);
     EXPECT_TRUE(made_of(*fresh, c.skip) == made_of(*memory, c.skip));
     EXPECT_EQ(fresh->first_stand_in, memory->first_stand_in);
+    EXPECT_EQ(fresh->row_break, memory->row_break);
     KnownLine::done(memory);
     KnownLine::done(fresh);
+  }
+}
+
+// Where a line's characters first stop going on along one row: the wrap, and no break where a
+// missing point's stand-in width ends where the next character begins.
+TEST(KnownLineCharacters, TheRowBreaksWhereACharacterDoesNotGoOnFromTheOneBefore) {
+  struct Case {
+    const char* what;
+    LineShape shape;
+    long skip;
+    long row_break;
+  };
+  const std::u16string line = u"the mill will fill it";
+  const long count = static_cast<long>(line.size());
+  const Case cases[] = {
+      {"one row", {line}, 0, count},
+      {"wrapped", {line, 12}, 0, 12},
+      {"wrapped, modelled from the fifth character", {line, 12}, 4, 12},
+      {"modelled from the wrap on", {line, 12}, 12, count},
+      {"a point missing", {line, 0, 8}, 0, count},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KnownLine known;
+    LineMemory* memory = known.begin(count);
+    ASSERT_NE(nullptr, memory);
+    lay_out(*memory, c.shape);
+    memory->first = c.skip;
+    Look look;
+    make_line_characters(*memory, c.skip, count, look_of(look), look.height, look.stand_in);
+    EXPECT_EQ(c.row_break, memory->row_break);
+    KnownLine::done(memory);
   }
 }
 

@@ -326,6 +326,51 @@ TEST_F(TextRunQueries, LocationCoversEachCharacterAsUnitedOneByOne) {
   }
 }
 
+// Runs told to lie along one row are located as their characters one by one, wherever the
+// row goes on from the runs before it or starts anew.
+TEST(TextRunRows, ARunAlongOneRowIsLocatedAsItsCharactersOneByOne) {
+  struct Case {
+    const char* what;
+    long second_left, second_top;  // where "ef" starts ("ab cd" lies at 0..40 on row 20)
+  };
+  const Case cases[] = {
+      {"after a gap on the same row", 80, 20},
+      {"right after the first", 40, 20},
+      {"on the row below", 80, 30},
+      {"overlapping the first", 36, 20},
+      {"left of the first, higher", -20, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextLineTree tree;
+    Area* first = tree.text(u"ab cd", 0, 20);
+    Area* second = tree.text(u"ef", c.second_left, c.second_top);
+    first->text->font = nullptr;
+    TextLineTree::line({first, second});
+    TextRuns one_by_one;
+    one_by_one.build_from_segments(first, tree.root, 2, nullptr);
+    TextRuns as_rows;
+    as_rows.build_from_segments(first, tree.root, 2, nullptr);
+    as_rows.mark_one_row(first);
+    as_rows.mark_one_row(second);
+    long marked = 0;
+    for (long i = 0; i < as_rows.run_count; ++i) {
+      bool told = (as_rows.runs[i].flags & RUN_ONE_ROW) != 0;
+      EXPECT_EQ(told, as_rows.runs[i].own == nullptr) << i;  // separators are never told
+      marked += told ? 1 : 0;
+    }
+    EXPECT_EQ(2, marked);
+    location expected = {}, where = {};
+    one_by_one.get_location(&expected);
+    as_rows.get_location(&where);
+    EXPECT_TRUE(EqualRect(&where.rectangle, &expected.rectangle));
+    EXPECT_TRUE(loc_equal_loc(&where, &expected));
+    EXPECT_EQ(where.region != nullptr, expected.region != nullptr);
+    empty_loc(&where);
+    empty_loc(&expected);
+  }
+}
+
 // Comparisons across several runs, with the stretch starting anywhere in either list, give
 // what comparing the codes one by one gives.
 TEST_F(TextRunQueries, TextsDifferAcrossRunsAsTheCodesOneByOne) {
@@ -346,6 +391,33 @@ TEST_F(TextRunQueries, TextsDifferAcrossRunsAsTheCodesOneByOne) {
         ASSERT_EQ(TextRuns::texts_differ(&runs, index, &other, start, count), one_by_one)
             << index << " " << start << " " << count;
       }
+}
+
+// Along one long run, a single changed character is found wherever it lies in the compared
+// stretch, and a stretch that leaves it out is the same.
+TEST(TextRunComparisons, OneChangedCharacterIsFoundWhereverItLies) {
+  const std::u16string line = u"the mill will fill it";
+  const long length = static_cast<long>(line.size());
+  TextLineTree tree;
+  Area* segment = tree.text(line.c_str(), 0, 20);
+  TextLineTree::line({segment});
+  TextRuns runs;
+  runs.build_from_segments(segment, segment, 2, nullptr);
+  for (long changed = 0; changed < length; ++changed) {
+    SCOPED_TRACE(changed);
+    std::u16string other_line = line;
+    other_line[changed] = u'#';
+    TextLineTree other_tree;
+    Area* other_segment = other_tree.text(other_line.c_str(), 0, 20);
+    TextLineTree::line({other_segment});
+    TextRuns other;
+    other.build_from_segments(other_segment, other_segment, 2, nullptr);
+    for (long start = 0; start < length; ++start)
+      for (long count = 1; start + count <= length; ++count) {
+        int expected = changed >= start && changed < start + count ? 1 : 0;
+        ASSERT_EQ(expected, TextRuns::texts_differ(&runs, start, &other, start, count)) << start << " " << count;
+      }
+  }
 }
 
 // A run whose text is stored right to left is read from its last stored character: the
