@@ -156,6 +156,7 @@ bool is_blocked(const sigset_t& mask, int signal) { return sigismember(&mask, si
 TEST_F(Guards, FaultsInARowOnOneThreadAreEachReportedAndLeaveTheMaskAsItWas) {
   sigset_t before = current_signal_mask();
   volatile int divisor = 0;
+  volatile int quotient = 0;  // kept, so that an optimised build still divides
   struct Step {
     const char* name;
     std::function<void()> body;
@@ -163,8 +164,8 @@ TEST_F(Guards, FaultsInARowOnOneThreadAreEachReportedAndLeaveTheMaskAsItWas) {
   } steps[] = {
       {"read", [&] { read_byte(at(base_, 5)); }, EXCEPTION_ACCESS_VIOLATION},
       {"read again", [&] { read_byte(at(base_, kPage + 6)); }, EXCEPTION_ACCESS_VIOLATION},
-      {"division", [&] { divide(1, divisor); }, EXCEPTION_INT_DIVIDE_BY_ZERO},
-      {"division again", [&] { divide(2, divisor); }, EXCEPTION_INT_DIVIDE_BY_ZERO},
+      {"division", [&] { quotient = divide(1, divisor); }, EXCEPTION_INT_DIVIDE_BY_ZERO},
+      {"division again", [&] { quotient = divide(2, divisor); }, EXCEPTION_INT_DIVIDE_BY_ZERO},
       {"read after a division", [&] { read_byte(at(base_, 7)); }, EXCEPTION_ACCESS_VIOLATION},
   };
   for (const Step& step : steps) {
