@@ -59,26 +59,25 @@ void FontNameList::add(const WCHAR* face, int16_t number) {
   ++count_;
 }
 
-int16_t FontNameList::number_of(const WCHAR* face) const {
-  // Texts come in runs of one face: the face found last is compared first (it is the first
-  // node with its face, so the answer is the same).
-  if (found_last_ != nullptr && same_face(found_last_->face, face)) return found_last_->number;
+// Texts come in runs of one face: the face found last is compared first (it is the first node
+// with its face, so the answer is the same).
+template <class Same>
+int16_t FontNameList::find_number(Same same) const {
+  if (found_last_ != nullptr && same(found_last_->face)) return found_last_->number;
   for (const Node* node = first_; node != nullptr; node = node->next)
-    if (same_face(node->face, face)) {
+    if (same(node->face)) {
       found_last_ = node;
       return node->number;
     }
   return face_not_listed;
 }
 
+int16_t FontNameList::number_of(const WCHAR* face) const {
+  return find_number([face](const WCHAR* listed) { return same_face(listed, face); });
+}
+
 int16_t FontNameList::number_of_name(const WCHAR (&face)[OSM_FONT_NAME_UNITS + 1]) const {
-  if (found_last_ != nullptr && same_face_name(found_last_->face, face)) return found_last_->number;
-  for (const Node* node = first_; node != nullptr; node = node->next)
-    if (same_face_name(node->face, face)) {
-      found_last_ = node;
-      return node->number;
-    }
-  return face_not_listed;
+  return find_number([&face](const WCHAR* listed) { return same_face_name(listed, face); });
 }
 
 void FontNameList::clear() {

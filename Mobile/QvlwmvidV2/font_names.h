@@ -40,6 +40,10 @@ class FontNameList {
     WCHAR face[OSM_FONT_NAME_UNITS + 1];
     int16_t number;
   };
+  // The number of the first node whose face `same` takes, the node found last tried first.
+  template <class Same>
+  int16_t find_number(Same same) const;
+
   Node* first_ = nullptr;
   Node* last_ = nullptr;
   mutable const Node* found_last_ = nullptr;  // what number_of found last (its caller's lock)
