@@ -5,20 +5,6 @@
 
 namespace {
 
-constexpr uint8_t inverted_pattern = 0x0F;
-
-bool intersect(const RECTL& a, const RECTL& b, RECTL& out) {
-  out.left = a.left > b.left ? a.left : b.left;
-  out.top = a.top > b.top ? a.top : b.top;
-  out.right = a.right < b.right ? a.right : b.right;
-  out.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
-  return out.left < out.right && out.top < out.bottom;
-}
-
-uint32_t handle_of(const SURFOBJ* surface) {
-  return surface != nullptr ? reinterpret_cast<uint32_t>(surface->hsurf) : 0;
-}
-
 // The enumeration's answer: a count, then up to this many rectangles.
 struct ClipBatch {
   ULONG count;
@@ -31,9 +17,9 @@ struct ClipBatch {
   const auto left = static_cast<int16_t>(piece.left), top = static_cast<int16_t>(piece.top);
   const auto width = static_cast<int16_t>(piece.right - piece.left);
   const auto height = static_cast<int16_t>(piece.bottom - piece.top);
-  const uint32_t destination = handle_of(operation.destination);
+  const uint32_t destination = surface_handle(operation.destination);
   if (!rop_reads_source_or_destination(operation.rop4)) {
-    bool inverted = (operation.rop4 & 0xFF) == inverted_pattern;
+    bool inverted = (operation.rop4 & 0xFF) == inverted_pattern_rop3;
     uint32_t colour = inverted ? operation.colour ^ 0x00FFFFFFu : operation.colour;
     append_fill(chain, FillFields{destination, left, top, width, height, colour});
     if (inverted)
@@ -46,7 +32,7 @@ struct ClipBatch {
     source_x = static_cast<int16_t>(operation.source_point->x + piece.left - operation.target.left);
     source_y = static_cast<int16_t>(operation.source_point->y + piece.top - operation.target.top);
   }
-  append_blit(chain, BlitFields{destination, left, top, handle_of(operation.source), source_x,
+  append_blit(chain, BlitFields{destination, left, top, surface_handle(operation.source), source_x,
                                 source_y, width, height, operation.rop4, operation.colour});
 }
 
@@ -70,7 +56,7 @@ void record_cut_operation(RecordChain& chain, const EngineServices& engine,
                           const DrawingOperation& operation) {
   for_each_clip_rectangle(engine, operation.clip, operation.target, [&](const RECTL& rect) {
     RECTL piece;
-    if (intersect(rect, operation.target, piece)) record_piece(chain, operation, piece);
+    if (intersect_rects(rect, operation.target, piece)) record_piece(chain, operation, piece);
     return true;
   });
 }

@@ -105,21 +105,7 @@ bool append_text(RecordChain& chain, const TextFields& fields, const WCHAR* stri
   if (room.text() == nullptr) return false;
   put(room.advances(), advances, count * sizeof(int16_t));
   put(room.string(), string, count * sizeof(WCHAR));
-  OSM_TEXT_MSG& text = *room.text();
-  text.destination = fields.destination;
-  text.left = fields.left;
-  text.top = fields.top;
-  text.clip_left = fields.clip_left;
-  text.baseline = fields.baseline;
-  text.visible_right = fields.visible_right;
-  text.style = fields.style;
-  text.weight = fields.weight;
-  text.points = fields.points;
-  text.height = fields.height;
-  text.ascent = fields.ascent;
-  text.font_number = fields.font_number;
-  text.text_colour = fields.text_colour;
-  text.background_colour = fields.background_colour;
+  write_text_fields(*room.text(), fields);
   return true;
 }
 

@@ -85,6 +85,24 @@ struct FontFields {
   uint8_t pitch_and_family;
 };
 
+// Writes `fields` into a text record whose header is already written.
+inline void write_text_fields(OSM_TEXT_MSG& text, const TextFields& fields) {
+  text.destination = fields.destination;
+  text.left = fields.left;
+  text.top = fields.top;
+  text.clip_left = fields.clip_left;
+  text.baseline = fields.baseline;
+  text.visible_right = fields.visible_right;
+  text.style = fields.style;
+  text.weight = fields.weight;
+  text.points = fields.points;
+  text.height = fields.height;
+  text.ascent = fields.ascent;
+  text.font_number = fields.font_number;
+  text.text_colour = fields.text_colour;
+  text.background_colour = fields.background_colour;
+}
+
 bool append_surface(RecordChain& chain, const SurfaceFields& fields);
 bool append_delete(RecordChain& chain, uint32_t surface);
 bool append_blit(RecordChain& chain, const BlitFields& fields);

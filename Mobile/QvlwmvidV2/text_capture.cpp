@@ -101,23 +101,25 @@ void TextCapture::send_text(RecordChain& chain, const TextEnvironment& environme
   fill_advances(room.advances());
   memcpy(room.string(), string_, count_ * sizeof(WCHAR));
   LONG points_height = has_metrics_ ? metrics_.tmHeight - metrics_.tmInternalLeading : 0;
-  text->destination = surface_;
-  text->left = static_cast<int16_t>(first_left_);
-  text->top = static_cast<int16_t>(top_);
-  text->clip_left = static_cast<int16_t>(clip.left);
-  text->baseline = static_cast<int16_t>(clamp(baseline(), clip.top, clip.bottom - 1));
-  text->visible_right =
-      static_cast<int16_t>(box_.right > clip.right + 1 ? clip.right : clip.right + 1);
-  text->style = style_of(metrics_);
-  text->weight = static_cast<int16_t>(metrics_.tmWeight);
-  text->points = static_cast<int16_t>(
+  TextFields fields{};
+  fields.destination = surface_;
+  fields.left = static_cast<int16_t>(first_left_);
+  fields.top = static_cast<int16_t>(top_);
+  fields.clip_left = static_cast<int16_t>(clip.left);
+  fields.baseline = static_cast<int16_t>(clamp(baseline(), clip.top, clip.bottom - 1));
+  fields.visible_right = static_cast<int16_t>(box_.right > clip.right + 1 ? clip.right
+                                                                          : clip.right + 1);
+  fields.style = style_of(metrics_);
+  fields.weight = static_cast<int16_t>(metrics_.tmWeight);
+  fields.points = static_cast<int16_t>(
       environment.vertical_dpi > 0 ? (points_height * 72 + 36) / environment.vertical_dpi : 0);
-  text->height = static_cast<int16_t>(points_height);
-  text->ascent = static_cast<int16_t>(has_metrics_ ? metrics_.tmAscent - metrics_.tmInternalLeading
-                                                   : 0);
-  text->font_number = font_number;
-  text->text_colour = colour_;
-  text->background_colour = background;
+  fields.height = static_cast<int16_t>(points_height);
+  fields.ascent = static_cast<int16_t>(has_metrics_ ? metrics_.tmAscent - metrics_.tmInternalLeading
+                                                    : 0);
+  fields.font_number = font_number;
+  fields.text_colour = colour_;
+  fields.background_colour = background;
+  write_text_fields(*text, fields);
 }
 
 int TextCapture::end(RecordChain& chain, const TextEnvironment& environment) {
