@@ -1,6 +1,7 @@
 #include "damaged_region.h"
 
 #include "model_status.h"
+#include "rect_intersection.h"
 
 HRGN damaged_region = nullptr;
 
@@ -22,11 +23,6 @@ RECT united[MOST_UNITED];
 int united_count = 0;
 HRGN united_into = nullptr;
 
-bool holds(const RECT& outer, const RECT& inner) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
 void forget_united() {
   united_count = 0;
   united_into = nullptr;
@@ -35,7 +31,7 @@ void forget_united() {
 bool already_united(const RECT& rect) {
   if (damaged_region == nullptr || damaged_region != united_into) return false;
   for (int i = 0; i < united_count; ++i)
-    if (holds(united[i], rect)) return true;
+    if (rect_holds(united[i], rect)) return true;
   return false;
 }
 
@@ -49,7 +45,7 @@ void note_united(const RECT& rect) {
   }
   int kept = 0;
   for (int i = 0; i < united_count; ++i)
-    if (!holds(rect, united[i])) united[kept++] = united[i];
+    if (!rect_holds(rect, united[i])) united[kept++] = united[i];
   united_count = kept;
   if (united_count == MOST_UNITED) {
     for (int i = 1; i < MOST_UNITED; ++i) united[i - 1] = united[i];
@@ -86,8 +82,8 @@ void add_damaged_rect(const RECT* rect) {
   if (already_united(*rect)) return;
   int kept = 0;
   for (int i = 0; i < waiting_count; ++i) {
-    if (holds(waiting[i], *rect)) return;
-    if (!holds(*rect, waiting[i])) waiting[kept++] = waiting[i];
+    if (rect_holds(waiting[i], *rect)) return;
+    if (!rect_holds(*rect, waiting[i])) waiting[kept++] = waiting[i];
   }
   waiting_count = kept;
   if (waiting_count == MOST_WAITING) unite_damaged_rects();

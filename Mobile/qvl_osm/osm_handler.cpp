@@ -197,7 +197,7 @@ void watch_fill_runs(uint8_t* records, size_t bytes, int pending) {
 // counted, and the shared read offset past it (payload records belong to the record after them).
 void note_record_taken(int16_t type, uint32_t next) {
   if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT) ++applied_by_type[type];
-  if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES)
+  if (!is_payload_record(type))
     osmshare_set_read_offset(osm_struct, next);
 }
 
@@ -305,7 +305,7 @@ int take_repeated_records(const uint8_t* records, size_t bytes, int most) {
     offset += static_cast<uint32_t>(length);
     if (type >= 0 && static_cast<DWORD>(type) < RECORD_TYPE_COUNT)
       applied_by_type[type].fetch_add(1, std::memory_order_relaxed);
-    if (type != OSM_MSG_BYTES && type != OSM_MSG_STRING && type != OSM_MSG_ADVANCES) {
+    if (!is_payload_record(type)) {
       shared_offset = offset;
       offset_moved = true;
     }

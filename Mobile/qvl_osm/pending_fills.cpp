@@ -12,6 +12,7 @@
 #include "model_root.h"
 #include "model_status.h"
 #include "solid.h"
+#include "rect_intersection.h"
 
 namespace {
 
@@ -113,10 +114,6 @@ RECT normalised(const RECT& rect) {
   return result;
 }
 
-bool meets(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // Notes the rectangle of the fill about to be counted; false when memory is out.
 bool note_pending_rect(Container* container, const RECT* rect) {
   if (container->pending_count >= container->pending_room) {
@@ -194,7 +191,7 @@ bool pending_fills_meet(Container* container, const RECT* rect) {
     return region != nullptr && RectInRegion(region, &wanted);
   }
   for (int i = 0; i < container->pending_count; ++i)
-    if (meets(container->pending_rects[i], wanted)) return true;
+    if (rects_meet(container->pending_rects[i], wanted)) return true;
   return false;
 }
 

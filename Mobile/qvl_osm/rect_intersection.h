@@ -1,5 +1,6 @@
-// The platform's rectangle intersection, inline: the appliers clip every fill and text record
-// with it, and a call into the platform for a few comparisons costs more than the comparisons.
+// Rectangle tests of the model, inline: the platform's intersection (the appliers clip every fill
+// and text record with it, and a call into the platform for a few comparisons costs more than
+// the comparisons), and whether two rectangles meet or one holds the other.
 #pragma once
 
 #include <windows.h>
@@ -13,4 +14,15 @@ inline bool intersect_rects(RECT* out, const RECT* a, const RECT* b) {
                b->bottom <= b->top || overlap.right <= overlap.left || overlap.bottom <= overlap.top;
   *out = empty ? RECT{0, 0, 0, 0} : overlap;
   return !empty;
+}
+
+// Whether the rectangles share an area (touching edges do not).
+inline bool rects_meet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether `inner` lies wholly inside `outer`.
+inline bool rect_holds(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
 }

@@ -133,10 +133,6 @@ bool make_room_for_row(int row) {
   return true;
 }
 
-bool is_payload(int16_t type) {
-  return type == OSM_MSG_BYTES || type == OSM_MSG_STRING || type == OSM_MSG_ADVANCES;
-}
-
 // Reads the records of the paint drawn last into paint_records; left unread (-1) when one
 // cannot be read whole or memory is out.
 void read_paint_records() {
@@ -157,7 +153,7 @@ void read_paint_records() {
     if (type >= 0 && type < REPEAT_COUNTED_TYPES) ++after[type];
     paint_records.ends[count + 1] = static_cast<uint32_t>(offset);
     paint_records.shared_ends[count + 1] =
-        is_payload(type) ? paint_records.shared_ends[count] : static_cast<uint32_t>(offset);
+        is_payload_record(type) ? paint_records.shared_ends[count] : static_cast<uint32_t>(offset);
   }
   paint_records.type_count = 0;
   const uint16_t* whole = paint_records.by_type + count * REPEAT_COUNTED_TYPES;

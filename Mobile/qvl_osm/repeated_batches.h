@@ -38,6 +38,12 @@ void count_repeated_records(uint32_t records);
 // The records of repeated batches counted without being applied since the library loaded.
 uint32_t repeated_records_skipped();
 
+// Records that carry a payload for the record after them (the shared read offset passes them
+// only with that record).
+inline bool is_payload_record(int16_t type) {
+  return type == OSM_MSG_BYTES || type == OSM_MSG_STRING || type == OSM_MSG_ADVANCES;
+}
+
 // Record types counted one by one (the pump counts every type below it).
 constexpr int REPEAT_COUNTED_TYPES = OSM_MSG_SKIPPED_13 + 1;
 

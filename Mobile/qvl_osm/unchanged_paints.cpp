@@ -17,6 +17,7 @@
 #include "record_appliers.h"
 #include "solid.h"
 #include "text_styles.h"
+#include "rect_intersection.h"
 
 namespace {
 
@@ -113,15 +114,6 @@ PAINT_WATCH watch;
 HELD_CONTENT before;
 HELD_CONTENT after;  // only its objects are used
 std::atomic<DWORD> taken{0};  // chains forgotten
-
-bool meets(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool holds(const RECT& outer, const RECT& inner) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
 
 // Grows `bounds` over `rect` (inline: every record of a watched batch adds one).
 void grow(RECT& bounds, const RECT& rect) {
@@ -271,7 +263,7 @@ bool characters_as_held(const HELD_CONTENT& held, const RECT& area) {
 void hold_objects(HELD_CONTENT& held, const ObjectList& list, int which, const RECT& area) {
   RECT near{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
   for (const Object* o = list.first; o != nullptr; o = o->next) {
-    if (!meets(o->rect(), near)) continue;
+    if (!rects_meet(o->rect(), near)) continue;
     if (o->kind() != OBJECT_KIND_SOLID || held.object_count == MOST_OBJECTS) {
       held.known = false;
       return;
@@ -283,7 +275,7 @@ void hold_objects(HELD_CONTENT& held, const ObjectList& list, int which, const R
 
 bool caret_meets(const RECT& area) {
   for (const crsr_rgn* caret = display->carets; caret != nullptr; caret = caret->next)
-    if (meets(caret->rect, area)) return true;
+    if (rects_meet(caret->rect, area)) return true;
   return false;
 }
 
@@ -349,7 +341,7 @@ void watch_fetched_paint(const uint8_t* records, size_t bytes) {
     return;
   }
   if (!watch.painting) begin_paint(area);
-  else if (!holds(watch.area, area)) watch.unchanged = false;
+  else if (!rect_holds(watch.area, area)) watch.unchanged = false;
 }
 
 void paint_watch_lost() { watch.unchanged = false; }
