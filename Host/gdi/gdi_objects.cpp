@@ -15,11 +15,6 @@ struct ObjectTable {
   std::unordered_map<uint32_t, GdiObjectRef> objects;
   // Serials start past the values (COLOR_x + 1) that FillRect takes in place of a brush.
   uint32_t next_serial = kFirstSerial;
-  // The entry found last: a drawing call and the calls that read a context's state look the
-  // same context up again and again. An entry stays where it is until it is erased, which
-  // forgets it here.
-  uint32_t last_value = 0;
-  const GdiObjectRef* last_entry = nullptr;
 };
 
 ObjectTable& table() {
@@ -29,13 +24,8 @@ ObjectTable& table() {
 
 // Lock held. The table's entry of a handle, or null.
 const GdiObjectRef* find_entry(ObjectTable& t, HGDIOBJ handle) {
-  uint32_t value = gdi_handle_value(handle);
-  if (value == t.last_value && t.last_entry != nullptr) return t.last_entry;
-  auto it = t.objects.find(value);
-  if (it == t.objects.end()) return nullptr;
-  t.last_value = value;
-  t.last_entry = &it->second;
-  return t.last_entry;
+  auto it = t.objects.find(gdi_handle_value(handle));
+  return it != t.objects.end() ? &it->second : nullptr;
 }
 
 }  // namespace
@@ -69,7 +59,7 @@ GdiObject* gdi_search_locked(HGDIOBJ handle) {
   if (entry == nullptr) return nullptr;
   GdiObject* object = entry->get();
   if (object == nullptr) return nullptr;
-  recent_objects[(gdi_handle_value(handle) >> 2) % recent_object_places] =
+  recent_objects[recent_place_index(gdi_handle_value(handle))] =
       RecentObject{gdi_handle_value(handle), object, object->object_type()};
   return object;
 }
@@ -80,8 +70,7 @@ bool gdi_remove(HGDIOBJ handle) {
   ObjectTable& t = table();
   auto it = t.objects.find(gdi_handle_value(handle));
   if (it == t.objects.end()) return false;
-  if (&it->second == t.last_entry) t.last_entry = nullptr;
-  RecentObject& place = recent_objects[(it->first >> 2) % recent_object_places];
+  RecentObject& place = recent_objects[recent_place_index(it->first)];
   if (place.value == it->first) place = RecentObject{};
   doomed = std::move(it->second);
   t.objects.erase(it);

@@ -59,8 +59,9 @@ extern constinit RecentObject recent_objects[recent_object_places];
 inline uint32_t gdi_handle_value(HGDIOBJ handle) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
 }
+inline size_t recent_place_index(uint32_t value) { return (value >> 2) % recent_object_places; }
 inline const RecentObject& recent_object_place(HGDIOBJ handle) {
-  return recent_objects[(gdi_handle_value(handle) >> 2) % recent_object_places];
+  return recent_objects[recent_place_index(gdi_handle_value(handle))];
 }
 // The search behind gdi_find_locked; remembers what it found in the handle's place.
 GdiObject* gdi_search_locked(HGDIOBJ handle);

@@ -16,7 +16,6 @@ struct FutexTime {
   long seconds;
   long nanoseconds;
 };
-static_assert(sizeof(long) == 4 || sizeof(long) == 8);
 
 template <class T>
 int* futex_word(std::atomic<T>& word) {

@@ -82,13 +82,12 @@ std::shared_ptr<T> lookup(HANDLE handle) {
 // calls. No pseudo handle names an event.
 BOOL change_event(HANDLE handle, bool signal, bool pulse) {
   KernelGuard guard(kernel_lock());
-  KernelObject* object = handle_lookup_locked(handle, nullptr);
-  if (object == nullptr || object->kind() != event_kind) {
+  auto* event = handle_lookup_of_kind_locked<Event>(handle, nullptr, event_kind);
+  if (event == nullptr) {
     guard.unlock();
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  auto* event = static_cast<Event*>(object);
   event->signalled = signal || pulse;
   if (event->signalled) event->wake_waiters();
   if (pulse) event->signalled = false;
@@ -189,10 +188,7 @@ BOOL WINAPI ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPre
   // Found and released under one taking of the lock: a lock's release is a frequent call. No
   // pseudo handle names a semaphore.
   KernelGuard guard(kernel_lock());
-  KernelObject* object = handle_lookup_locked(hSemaphore, nullptr);
-  auto* semaphore = object != nullptr && object->kind() == semaphore_kind
-                        ? static_cast<Semaphore*>(object)
-                        : nullptr;
+  auto* semaphore = handle_lookup_of_kind_locked<Semaphore>(hSemaphore, nullptr, semaphore_kind);
   DWORD error = 0;
   if (semaphore == nullptr)
     error = ERROR_INVALID_HANDLE;

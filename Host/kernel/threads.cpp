@@ -161,15 +161,9 @@ std::shared_ptr<Thread> lookup_thread(HANDLE handle) {
 // Lock held. The thread behind a handle (the pseudo handle included), or null with the last
 // error set; the handle table or the caller keeps it while the lock is held.
 Thread* thread_of_handle_locked(HANDLE handle, Thread& self) {
-  KernelObject* object = handle_lookup_locked(handle, &self);
-  if (object != nullptr && object->kind() == thread_kind) return static_cast<Thread*>(object);
+  if (auto* thread = handle_lookup_of_kind_locked<Thread>(handle, &self, thread_kind)) return thread;
   SetLastError(ERROR_INVALID_HANDLE);
   return nullptr;
-}
-
-// The calling thread's id when its record is not in its slot (see Thread::current).
-[[gnu::noinline, gnu::visibility("hidden")]] DWORD id_of_thread_without_record() {
-  return Thread::current().id;
 }
 
 // The main thread's record, made on first use, and put into its thread-local slot. The slot
@@ -393,13 +387,7 @@ int WINAPI GetThreadPriority(HANDLE hThread) {
 }
 
 HANDLE WINAPI GetCurrentThread(void) { return reinterpret_cast<HANDLE>(0x41); }
-// Every hook of a display filter asks: the common path reads the record and returns, and the
-// rare one is a direct call within this library (no call through its table of imports), so the
-// common path keeps no register of its own.
-DWORD WINAPI GetCurrentThreadId(void) {
-  if (Thread* record = current_record) return record->id;
-  return id_of_thread_without_record();
-}
+DWORD WINAPI GetCurrentThreadId(void) { return Thread::current().id; }
 HANDLE WINAPI GetCurrentProcess(void) { return reinterpret_cast<HANDLE>(0x42); }
 DWORD WINAPI GetCurrentProcessId(void) { return Thread::current().process->id; }
 

@@ -15,7 +15,7 @@
 namespace {
 
 struct GuardFrame {
-  sigjmp_buf resume;  // saved without the signal mask: that would be a system call a guard
+  sigjmp_buf resume;  // saved without the signal mask, which would cost a system call a guard
   GuardFrame* outer = nullptr;
   GUARDED_FAULT fault = {};
   int signal = 0;  // the fault's signal, blocked while its handler ran
@@ -149,9 +149,8 @@ void install_handlers() {
 // This thread's alternate signal stack (unless it already has one) and stack bounds.
 class ThreadGuardState {
  public:
+  // Once per thread (prepare_guards keeps the count).
   void prepare() {
-    if (prepared_) return;
-    prepared_ = true;
     record_stack_bounds();
     stack_t current = {};
     if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
@@ -188,7 +187,6 @@ class ThreadGuardState {
     pthread_attr_destroy(&attributes);
   }
 
-  bool prepared_ = false;
   void* alternate_stack_ = nullptr;
 };
 

@@ -12,11 +12,8 @@
 namespace host::gdi {
 namespace {
 
-// Only device contexts report these kinds: a cheaper test than a dynamic cast, on a path
-// every drawing call takes.
 bool is_device_context(const GdiObject* object) {
-  DWORD kind = object != nullptr ? object->object_type() : 0;
-  return kind == OBJ_DC || kind == OBJ_MEMDC;
+  return object != nullptr && is_device_context_type(object->object_type());
 }
 
 // Lock held. The device contexts of each process, by process id.

@@ -72,12 +72,14 @@ DcRef dc_create(DcKind kind, DeviceRef device);
 DcRef dc_from_handle(HDC hdc);
 // The search behind dc_find_locked, for a context not in its recent place.
 DeviceContext* dc_search_locked(HDC hdc);
+// Only device contexts report these kinds: a cheaper test than a dynamic cast.
+inline bool is_device_context_type(DWORD type) { return type == OBJ_DC || type == OBJ_MEMDC; }
 // The caller holds gdi_lock: the device context, valid while the lock is held, or null with
 // ERROR_INVALID_HANDLE. Inline for a context found lately, as every text's recording asks.
 inline DeviceContext* dc_find_locked(HDC hdc) {
   const RecentObject& place = recent_object_place(hdc);
   if (place.value == gdi_handle_value(hdc) && place.object != nullptr &&
-      (place.type == OBJ_DC || place.type == OBJ_MEMDC))
+      is_device_context_type(place.type))
     return static_cast<DeviceContext*>(place.object);
   return dc_search_locked(hdc);
 }

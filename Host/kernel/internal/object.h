@@ -99,6 +99,13 @@ ObjectRef handle_lookup(HANDLE handle);  // resolves the current thread and proc
 // The same with the lock held, `self` being the calling thread's record (null: the pseudo handles
 // name nothing); the object stays alive while the lock is held (the handle table keeps it).
 KernelObject* handle_lookup_locked(HANDLE handle, Thread* self);
+// Lock held: the object behind a handle when it is of `kind` (compared by the kind text's
+// address), or null.
+template <class T>
+T* handle_lookup_of_kind_locked(HANDLE handle, Thread* self, const char* kind) {
+  KernelObject* object = handle_lookup_locked(handle, self);
+  return object != nullptr && object->kind() == kind ? static_cast<T*>(object) : nullptr;
+}
 bool handle_close(HANDLE handle);
 template <class T>
 std::shared_ptr<T> handle_lookup_as(HANDLE handle) {
