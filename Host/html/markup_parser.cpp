@@ -1,6 +1,7 @@
 // The browser's reading of a page (markup_parser.h), in one pass over the bytes. Text keeps the
 // page's bytes as they stand (a byte that is not UTF-8 stays as it is); what is not a character
-// (a control code, a surrogate, U+FFFE) is left out, and a NUL inside text reads as a blank.
+// (a control code, a surrogate, U+FFFE) is left out; a NUL inside text reads as a blank, and a
+// NUL where content or a tag begins ends the page.
 #include "html/markup_parser.h"
 
 #include <algorithm>
@@ -1073,15 +1074,10 @@ void MarkupParser::document_type() {
 
 }  // namespace
 
-void parse_markup(std::string_view utf8, TreeBuilder& builder) {
-  builder.set_page(utf8);
-  MarkupParser parser(utf8, builder);
-  parser.parse_document();
-}
 
 HRESULT parse_page(DocumentCore* core, std::string_view utf8, Node** root) {
-  TreeBuilder builder(core);
-  parse_markup(utf8, builder);
+  TreeBuilder builder(core, utf8);
+  MarkupParser(utf8, builder).parse_document();
   builder.end_text();
   if (builder.too_deep()) return html_document_too_deep;
   *root = builder.root();

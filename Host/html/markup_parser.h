@@ -12,8 +12,6 @@
 
 namespace host::html {
 
-void parse_markup(std::string_view utf8, TreeBuilder& builder);
-
 // The tree of a page: its root in `root` (null when the page holds no element), or
 // html_document_too_deep.
 HRESULT parse_page(DocumentCore* core, std::string_view utf8, Node** root);

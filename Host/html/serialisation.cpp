@@ -1,6 +1,7 @@
 // Inner and outer HTML and inner text of a node, by the rules of host/html_documents.h.
 #include "html/dom_tree.h"
 
+#include <bit>
 #include <cstring>
 
 namespace host::html {
@@ -21,6 +22,7 @@ std::u16string_view entity_of(char16_t c, bool in_attribute) {
 // Whether the text holds `c` (a Latin-1 character): its low byte searched with memchr over the
 // text's bytes, at an even place with a zero byte after it (little-endian).
 bool holds_char(std::u16string_view text, char16_t c) {
+  static_assert(std::endian::native == std::endian::little, "a character's low byte comes first");
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size() * sizeof(char16_t);
   for (size_t at = 0; at < size;) {

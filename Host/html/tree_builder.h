@@ -23,7 +23,8 @@ struct MarkupAttribute {
 
 class TreeBuilder {
  public:
-  explicit TreeBuilder(DocumentCore* core) : core_(core) {}
+  // `page`: the bytes being read, whose text the builder may keep as views.
+  explicit TreeBuilder(DocumentCore* core, std::string_view page = {}) : core_(core), page_(page) {}
 
   Node* root() const { return root_; }
   bool too_deep() const { return too_deep_; }
@@ -33,7 +34,6 @@ class TreeBuilder {
   bool start_element(std::string_view name, const MarkupAttribute* attributes, size_t count);
   void end_element();
   // The page being read: text that lies in it is kept as a view until its node is made.
-  void set_page(std::string_view page) { page_ = page; }
   // UTF-8; `raw`: a script's or style's contents.
   void text(std::string_view characters, bool raw);
   void comment(std::string_view value);

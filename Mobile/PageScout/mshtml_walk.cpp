@@ -27,8 +27,6 @@ bool is_text_tag(int id) {
   }
 }
 
-// Elements that hold text of the page as a paragraph does, though the table has no text tag for
-// them (or no row at all): their texts are text records, read by Down.
 // Whether a tag name is one of `names` (capitals, in order), whatever its case: a search in the
 // list rather than a look at each name, as every element asks.
 template <size_t N>
@@ -40,6 +38,8 @@ bool is_listed_name(std::u16string_view tag_name, const std::u16string_view (&na
   return std::binary_search(std::begin(names), std::end(names), std::u16string_view(capitals, tag_name.size()));
 }
 
+// Elements that hold text of the page as a paragraph does, though the table has no text tag for
+// them (or no row at all): their texts are text records, read by Down.
 constexpr std::u16string_view text_container_names[] = {
     u"ABBR", u"ACRONYM", u"ADDRESS", u"ARTICLE", u"ASIDE", u"BIG", u"BLOCKQUOTE", u"BODY", u"CAPTION",
     u"CENTER", u"CITE", u"CODE", u"DD", u"DEL", u"DETAILS", u"DFN", u"DT", u"FIGCAPTION", u"FIGURE",
@@ -407,7 +407,7 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, std::u16string text) {
   }
   ElementRecord* record = nullptr;
   // The text is the leaf's own: its no-break spaces become plain ones where they stand.
-  std::replace(text.begin(), text.end(), u'\u00a0', u' ');
+  make_spaces_plain(text);
   if (text_element) {
     record = &append(walked, RECORD_TEXT, trim_text(text));
   } else {

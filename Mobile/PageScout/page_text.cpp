@@ -1,5 +1,6 @@
 #include "page_text.h"
 
+#include <bit>
 #include <cstring>
 
 #include <windows.h>
@@ -61,6 +62,7 @@ std::u16string_view scheme_of(std::u16string_view url) {
 bool is_white_beyond_ascii(char16_t c) { return iswctype(c, _SPACE) != 0; }
 
 size_t find_char(std::u16string_view text, char16_t c, size_t from) {
+  static_assert(std::endian::native == std::endian::little, "a character's low byte comes first");
   if (c > 0xFF) return text.find(c, from);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size() * sizeof(char16_t);
@@ -158,10 +160,14 @@ bool shows_nothing(std::u16string_view text) {
   return true;
 }
 
+void make_spaces_plain(std::u16string& text) {
+  for (char16_t& c : text)
+    if (c == u'\u00a0') c = u' ';
+}
+
 std::u16string with_plain_spaces(std::u16string_view text) {
   std::u16string plain(text);
-  for (char16_t& c : plain)
-    if (c == u'\u00a0') c = u' ';
+  make_spaces_plain(plain);
   return plain;
 }
 

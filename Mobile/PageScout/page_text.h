@@ -55,8 +55,9 @@ inline bool is_zero_width(char16_t c) { return c == u'\u200b' || c == u'\u2060' 
 std::u16string shown_text(std::u16string_view text);
 // Whether the text shows nothing: `shown_text` of it is empty.
 bool shows_nothing(std::u16string_view text);
-// The text with each no-break space (U+00A0) a blank.
+// The text with each no-break space (U+00A0) a blank; the second in place.
 std::u16string with_plain_spaces(std::u16string_view text);
+void make_spaces_plain(std::u16string& text);
 // A run is blank when it is empty, holds a control character or is all white space.
 bool is_blank_run(std::u16string_view run);
 
