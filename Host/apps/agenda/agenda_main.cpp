@@ -4,15 +4,18 @@
 // 3D colours holding two small raised buttons with the previous and next day's arrows, a down
 // arrow telling that the day goes on below and the raised buttons "Delete" and "New" (started
 // with the word "actions"; else a plain hand-drawn "New" button), and a highlight bar that up
-// and down move, redrawing only the two rows that change. The back key closes it.
+// and down move, redrawing only the two rows that change. The back key closes it. The menu
+// deletes the highlighted appointment.
 #include "common/app_frame.h"
 
 #include <host/process_local.h>
 #include <windows.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,13 +35,27 @@ struct Appointment {
   COLORREF colour;
 };
 
-constexpr Appointment appointments[] = {
+constexpr Appointment days_appointments[] = {
     {u"09:00", u"Team meeting", RGB(0, 128, 0)},
     {u"12:30", u"Lunch with Ben", RGB(200, 120, 0)},
     {u"15:00", u"Dentist", RGB(200, 0, 0)},
     {u"18:45", u"Train home", RGB(0, 0, 200)},
 };
-constexpr int appointment_count = sizeof(appointments) / sizeof(appointments[0]);
+
+enum MenuItemId : UINT { delete_appointment_item = 1 };
+constexpr apps::MenuItem menu_items[] = {{delete_appointment_item, u"Delete appointment"}};
+
+// The appointments the agenda shows: the day's, less those deleted; each agenda process's own.
+struct ShownAppointments {
+  std::vector<Appointment> rows{std::begin(days_appointments), std::end(days_appointments)};
+};
+
+std::vector<Appointment>& appointments() {
+  static auto* shown = new ProcessLocal<ShownAppointments>;
+  return shown->get().rows;
+}
+
+int appointment_count() { return static_cast<int>(appointments().size()); }
 
 // The agenda process's own state (an agenda started again shares the program's image):
 // whether the action group replaces the plain "New" button, and the highlighted row.
@@ -77,7 +94,7 @@ void draw_heading(HDC dc, const RECT& client) {
 }
 
 void draw_row(HDC dc, const RECT& client, int row) {
-  const Appointment& item = appointments[row];
+  const Appointment& item = appointments()[static_cast<size_t>(row)];
   RECT r = row_rect(client, row);
   bool lit = row == highlighted();
   HBRUSH back = CreateSolidBrush(lit ? RGB(0, 0, 128) : RGB(255, 255, 255));
@@ -148,7 +165,7 @@ void draw_day_buttons(HDC dc, const RECT& group) {
   draw_arrow(dc, next_left + 4, top + 4, {1, 2, 3, 2, 1}, [](int x, int, int) { return x; });
 }
 
-int rows_bottom() { return first_row_top() + appointment_count * row_height; }
+int rows_bottom() { return first_row_top() + appointment_count() * row_height; }
 
 // A down arrow after the day's buttons: the day goes on below.
 void draw_more_arrow(HDC dc, const RECT& group) {
@@ -214,7 +231,7 @@ void paint(HWND window) {
   apps::draw_frame(dc, client);
   SetBkMode(dc, TRANSPARENT);
   draw_heading(dc, client);
-  for (int row = 0; row < appointment_count; ++row) draw_row(dc, client, row);
+  for (int row = 0; row < appointment_count(); ++row) draw_row(dc, client, row);
   if (with_action_group())
     draw_action_group(dc, client);
   else
@@ -225,7 +242,7 @@ void paint(HWND window) {
 // Moves the highlight bar and redraws the two rows it leaves and reaches.
 void move_highlight(HWND window, int step) {
   int next = highlighted() + step;
-  if (next < 0 || next >= appointment_count) return;
+  if (next < 0 || next >= appointment_count()) return;
   int left_row = highlighted();
   highlighted() = next;
   RECT client;
@@ -235,6 +252,16 @@ void move_highlight(HWND window, int step) {
   draw_row(dc, client, left_row);
   draw_row(dc, client, next);
   ReleaseDC(window, dc);
+}
+
+// The highlighted appointment leaves the day; the highlight stays on the row, now the next
+// appointment's (the one before at the end), and the screen is drawn again.
+void menu_command(HWND window, UINT id) {
+  std::vector<Appointment>& rows = appointments();
+  if (id != delete_appointment_item || highlighted() < 0 || highlighted() >= appointment_count()) return;
+  rows.erase(rows.begin() + highlighted());
+  if (highlighted() >= appointment_count() && highlighted() > 0) --highlighted();
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 LRESULT CALLBACK agenda_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -255,5 +282,8 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   with_action_group() = command_line != nullptr && std::u16string_view(command_line) == u"actions";
   apps::Application agenda{u"Agenda", u"Agenda", u"Open", u"Menu"};
   agenda.procedure = agenda_procedure;
+  agenda.menu_items = menu_items;
+  agenda.menu_item_count = static_cast<int>(std::size(menu_items));
+  agenda.menu_command = menu_command;
   return apps::run_application(instance, agenda);
 }

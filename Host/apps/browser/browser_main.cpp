@@ -1,7 +1,7 @@
 // The phone's browser program: "browser.exe [URL]" shows the page at the address (nothing when
 // none is given) in a frame window whose page view holds the focus, with the browser helper
 // objects of the registry loaded and sited on its browser object. The back key shows the page
-// before, and closes the browser on the first page.
+// before, and closes the browser on the first page. The menu loads the page again.
 #include "browser/browser.h"
 #include "browser/browser_object.h"
 #include "common/app_frame.h"
@@ -9,10 +9,15 @@
 #include <host/process_local.h>
 #include <objbase.h>
 
+#include <iterator>
+
 namespace browser {
 namespace {
 
 constexpr UINT WM_BROWSER_START = WM_APP + 10;
+
+enum MenuItemId : UINT { refresh_item = 1 };
+constexpr apps::MenuItem menu_items[] = {{refresh_item, u"Refresh"}};
 
 std::u16string& start_url() {
   static auto* url = new ProcessLocal<std::u16string>;
@@ -49,6 +54,13 @@ void shut_down() {
     s.top->Release();
     s.top = nullptr;
   }
+}
+
+// The page shown is loaded again from its address; the history stays as it is.
+void menu_command(HWND, UINT id) {
+  if (id != refresh_item || state().url.empty()) return;
+  NavigateRequest again{state().url, {}, true};
+  navigate(again);
 }
 
 LRESULT CALLBACK frame_window_procedure(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -102,6 +114,9 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   apps::Application application{frame_class, u"Browser", u"Back", u"Menu", create_view, page_view_id};
   application.procedure = frame_window_procedure;
   application.back = [](HWND) { return go_back(); };
+  application.menu_items = menu_items;
+  application.menu_item_count = static_cast<int>(std::size(menu_items));
+  application.menu_command = menu_command;
   int exit_code = apps::run_application(instance, application);
   CoUninitialize();
   return exit_code;

@@ -10,6 +10,7 @@ namespace apps {
 namespace {
 
 constexpr BYTE back_key = VK_ESCAPE;
+constexpr BYTE right_soft_key = VK_F2;
 
 // One application a process. A program started again while it runs shares its image with the
 // first process, so each process keeps its own record: a record on the stack of a process that
@@ -81,6 +82,25 @@ void paint_frame(HWND window) {
 
 }  // namespace
 
+void open_menu(HWND window, const Application& application) {
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  for (int index = 0; index < application.menu_item_count; ++index)
+    AppendMenuW(menu, MF_STRING, application.menu_items[index].id, application.menu_items[index].text);
+  AppendMenuW(menu, MF_STRING, close_item, close_item_text);
+  RECT client;
+  GetClientRect(window, &client);
+  POINT corner{client.right, soft_key_bar_rect(client).top};
+  ClientToScreen(window, &corner);
+  UINT chosen = static_cast<UINT>(
+      TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTALIGN | TPM_BOTTOMALIGN, corner.x, corner.y, window, nullptr));
+  DestroyMenu(menu);
+  if (chosen == close_item)
+    DestroyWindow(window);
+  else if (chosen != 0 && application.menu_command != nullptr)
+    application.menu_command(window, chosen);
+}
+
 int run_application(HINSTANCE instance, const Application& application) {
   running() = &application;
   WNDCLASSW window_type{};
@@ -108,6 +128,10 @@ int run_application(HINSTANCE instance, const Application& application) {
     // closed) is not the user's back for this application.
     if (is_back_key(message, WM_KEYUP) && std::exchange(back_down, false) && !back_deletes) {
       if (application.back == nullptr || !application.back(window)) DestroyWindow(window);
+      continue;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == right_soft_key && application.menu_item_count > 0) {
+      open_menu(window, application);
       continue;
     }
     if (application.take_message != nullptr && application.take_message(window, message)) continue;

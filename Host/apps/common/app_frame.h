@@ -1,7 +1,8 @@
 // The frame the sample applications share: a full-screen window of the application's own
 // class with a title band at the top, whose close button at its right end closes the window
 // when tapped, and the soft-key bar at the bottom, its controls made when the window is, and a
-// message loop in which the back key closes it (unless the application takes it).
+// message loop in which the back key closes it (unless the application takes it) and the right
+// soft key opens the application's menu, where it has one.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +15,16 @@ constexpr int close_button_size = 16;
 // The title band's close button in the window's client coordinates: a square at the band's
 // right end, where the phone's title bar has it.
 RECT close_button_rect(const RECT& client);
+
+// An item of an application's menu: the number its choice hands to the application, its text.
+struct MenuItem {
+  UINT id;
+  LPCWSTR text;
+};
+// The item that every menu ends with: the frame closes the window for it (a number no
+// application's item takes).
+constexpr UINT close_item = 0xF060;
+constexpr LPCWSTR close_item_text = u"Close";
 
 struct Application {
   LPCWSTR window_class;
@@ -32,7 +43,16 @@ struct Application {
   // The window's procedure, for an application that draws or handles more itself; it passes
   // what it does not handle to frame_procedure.
   WNDPROC procedure = nullptr;
+  // The menu the right soft key ("Menu") opens over the soft-key bar: the application's items,
+  // then Close; none without items. A chosen item of the application's goes to menu_command.
+  const MenuItem* menu_items = nullptr;
+  int menu_item_count = 0;
+  void (*menu_command)(HWND window, UINT id) = nullptr;
 };
+
+// Shows the application's menu above the soft-key bar's right end and acts on the item chosen
+// with the keys (nothing when the menu is dismissed).
+void open_menu(HWND window, const Application& application);
 
 // Registers the class, shows the window in front and runs its loop; the exit code.
 int run_application(HINSTANCE instance, const Application& application);

@@ -2,12 +2,16 @@
 // multi-line edit field with its caret, a sender's PIN in a password field below it, and the
 // soft-key bar ("Send", "Menu"). Up and down move between the fields at their first and last
 // lines; the back key closes it. With "line N" on its command line the draft is one line of N
-// characters (words of a sentence repeated), for typing at the end of a line of a known length.
+// characters (words of a sentence repeated), for typing at the end of a line of a known length;
+// with "to NAME" the message is addressed to that name. The menu clears the text.
 #include "common/app_frame.h"
 #include "common/soft_key_bar.h"
 
 #include <windows.h>
 
+#include <host/process_local.h>
+
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -20,10 +24,19 @@ constexpr int label_width = 30;
 constexpr int field_height = 22;
 constexpr int gap = 4;
 
-constexpr WCHAR recipient[] = u"Anna Berger";
+constexpr WCHAR default_recipient[] = u"Anna Berger";
 constexpr WCHAR draft[] = u"See you at eight.\r\nBring the map.";
 constexpr WCHAR draft_words[] = u"the ferry leaves the harbour at nine ";
 constexpr long longest_draft_line = 2000;
+
+enum MenuItemId : UINT { clear_text_item = 1 };
+constexpr apps::MenuItem menu_items[] = {{clear_text_item, u"Clear text"}};
+
+// The name the message is addressed to: each editor process's own.
+std::u16string& recipient() {
+  static auto* name = new ProcessLocal<std::u16string>;
+  return name->get();
+}
 
 // The draft the body starts with: the usual one, or one line of the length asked for.
 std::u16string& draft_text() {
@@ -51,7 +64,8 @@ bool create_fields(HWND window) {
   CreateWindowExW(0, u"static", u"To:", WS_CHILD | WS_VISIBLE, gap, top, label_width, field_height, window,
                   nullptr, nullptr, nullptr);
   RECT line{gap + label_width, top, client.right - gap, top + field_height};
-  if (field(window, recipient_id, 0, recipient, line) == nullptr) return false;
+  const WCHAR* to = recipient().empty() ? default_recipient : recipient().c_str();
+  if (field(window, recipient_id, 0, to, line) == nullptr) return false;
   long pin_top = client.bottom - apps::soft_key_bar_height - gap - field_height;
   RECT body{gap, line.bottom + gap, client.right - gap, pin_top - gap};
   HWND text = field(window, body_id, ES_MULTILINE, draft_text().c_str(), body);
@@ -92,6 +106,14 @@ bool move_between_fields(HWND window, const MSG& message) {
   return false;
 }
 
+// The text is emptied and takes the focus, its caret at its start.
+void menu_command(HWND window, UINT id) {
+  if (id != clear_text_item) return;
+  HWND text = GetDlgItem(window, body_id);
+  SetWindowTextW(text, u"");
+  SetFocus(text);
+}
+
 }  // namespace
 
 extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
@@ -107,6 +129,11 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
     }
     if (length > 0 && length <= longest_draft_line) draft_one_line(length);
   }
-  return apps::run_application(
-      instance, {u"MessageEditor", u"New message", u"Send", u"Menu", create_fields, body_id, move_between_fields});
+  if (arguments.starts_with(u"to ") && arguments.size() > 3) recipient() = arguments.substr(3);
+  apps::Application editor{u"MessageEditor", u"New message", u"Send", u"Menu", create_fields, body_id,
+                           move_between_fields};
+  editor.menu_items = menu_items;
+  editor.menu_item_count = static_cast<int>(std::size(menu_items));
+  editor.menu_command = menu_command;
+  return apps::run_application(instance, editor);
 }
