@@ -1,26 +1,16 @@
 // Where the phone as the run command installs it once locked or fell silent: with keys
-// described and a sticky mode on, the reader key still opens its mode, so the description can
-// be turned off and the keys act again; after a continuous reading to the end of the contacts
-// list, Up moves and is said.
-#include "full_installation.h"
+// described and a sticky mode on, or over the reader menu, the reader key still opens its mode,
+// so the description can be turned off and the keys act again; after a continuous reading to
+// the end of the contacts list, Up moves and is said. And the phone's keys, described, named as
+// the phone names them.
+#include "installed_phone.h"
 
-#include "platform_events.h"
-#include "reader_rest.h"
-#include "test_record.h"
-
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-using phone_test::FullInstallation;
-
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
-
-bool holds(const std::vector<std::string>& lines, const std::string& text) {
-  return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
 
 // The contact the contacts list has selected now, "" when none.
 std::string selected_contact() {
@@ -31,54 +21,7 @@ std::string selected_contact() {
   return phone_test::narrow(text);
 }
 
-class DescribedKeys : public FullInstallation {
- protected:
-  void SetUp() override {
-    FullInstallation::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(install_and_wait_for_the_reader());
-    phone::take_platform_events();  // the installation's restart, already done
-    play_as_the_run(player_);
-    views_.open_beside_reader();
-    ASSERT_TRUE(views_.situations_shown());
-    heard("said 10000");  // the home screen, said as the reader starts
-  }
-
-  bool play(const std::string& steps) {
-    phone::Scenario scenario = phone::parse_scenario(steps);
-    EXPECT_EQ("", scenario.error) << steps;
-    return scenario.error.empty() && player_.play(scenario);
-  }
-
-  // The reader's lines as they come, a step of the virtual clock at a time, until the reader
-  // has come to rest with no line for 100 ms (at most 14 s, a safety limit), or until `until`
-  // was said when one is given.
-  static std::vector<std::string> lines_said(const std::string& until = "") {
-    std::vector<std::string> lines;
-    DWORD quiet_ms = 0;
-    for (DWORD waited = 0; waited < 14000; waited += phone_test::rest_step_ms) {
-      Sleep(phone_test::rest_step_ms);
-      std::vector<host::TranscriptLine> more = host::take_transcript();
-      for (const host::TranscriptLine& line : more) {
-        size_t first = line.text.find_first_not_of(' ');
-        if (first != std::string::npos && line.text != "Zym Installed") lines.push_back(line.text.substr(first));
-      }
-      if (!until.empty() && holds(lines, until)) break;
-      quiet_ms = more.empty() ? quiet_ms + phone_test::rest_step_ms : 0;
-      if (until.empty() && quiet_ms >= 100 && phone_test::reader_at_rest()) break;
-    }
-    return lines;
-  }
-
-  // Plays the steps and gives the reader's lines that followed, once it has come to rest (a
-  // step may rightly say nothing).
-  std::vector<std::string> heard(const std::string& steps) {
-    EXPECT_TRUE(play(steps + "\n")) << steps << "\n" << whole_log();
-    return lines_said();
-  }
-
-  phone::Player player_{(root_.path() / "shots").string(), log()};
-};
+class DescribedKeys : public phone_test::InstalledPhone {};
 
 struct StickyMode {
   const char* name;
@@ -107,7 +50,7 @@ TEST_P(DescribedKeysUnderAStickyMode, TheReaderKeyStillOpensItsModeWhereStarTurn
       {"key home", {"Smart keys mode."}, "the reader key opens its mode while keys are described"},
       {"key up", {"Extended keys mode."}, "the extended keys"},
       {std::string("key ") + mode.digit, {mode.said_as_it_starts}, "the sticky mode on"},
-      {"key softright", {"Incoming call", "answer call"}, "a key only named: its command in the normal mode"},
+      {"key softright", {"right soft key"}, "a key only named, by the phone's name for it"},
       {"key home", {"Smart keys mode."}, "the reader key opens its mode under the sticky mode"},
       {"key star", {}, "key description off"},
       {"key back", {}, "the mode left"},
@@ -175,6 +118,62 @@ TEST_F(DescribedKeys, AfterAContinuousReadingToTheEndOfTheListUpMovesAndIsSaid) 
     EXPECT_TRUE(holds(said, up.reached)) << "Up moves and is said: " << shown(said);
     EXPECT_EQ(selected_contact(), up.reached);
   }
+}
+
+// Over the reader menu, opened while keys are described, the reader key still opens its mode
+// (where it is otherwise the menu's Home): star there turns the description off, Back leaves
+// the mode, and the menu's keys act again: Down moves to its second row, Back closes it.
+TEST_F(DescribedKeys, OverTheReaderMenuTheReaderKeyStillOpensItsModeWhereStarTurnsTheDescriptionOff) {
+  std::vector<std::string> opened = heard("wait 3000\nstart \\Program Files\\Contacts\\contacts.exe");
+  ASSERT_TRUE(holds(opened, "Anna Berger")) << shown(opened);
+  struct Step {
+    const char* keys;
+    std::vector<std::string> said;  // exactly; empty: nothing
+    const char* what;
+  } const steps[] = {
+      {"key home", {"Smart keys mode."}, "the reader key's mode"},
+      {"key star", {}, "key description on; the mode stays open"},
+      {"key back", {}, "the mode left"},
+      {"key home", {"Smart keys mode."}, "the reader key opens its mode while keys are described"},
+      {"key softleft", {"Screen reader", "1", "speech"}, "the reader menu"},
+      {"key home", {"Smart keys mode."}, "the reader key opens its mode over the reader menu"},
+      {"key star", {}, "key description off"},
+      {"key back", {}, "the mode left"},
+      {"key down", {"2", "volume"}, "the menu's Down moves again"},
+  };
+  for (size_t index = 0; index < std::size(steps); ++index) {
+    const Step& step = steps[index];
+    SCOPED_TRACE("step " + std::to_string(index + 1) + " \"" + step.keys + "\" (" + step.what + ")");
+    EXPECT_EQ(heard(step.keys), step.said);
+  }
+  std::vector<std::string> closed = heard("key back");
+  ASSERT_FALSE(closed.empty());
+  EXPECT_EQ(closed.front(), "Contacts") << "Back closes the menu, the list behind it said: " << shown(closed);
+  EXPECT_TRUE(holds(heard("key down"), "Ben Carter")) << "Down moves in the list";
+}
+
+// Each key of the phone, described, is named as the phone names it, never by the PC key whose
+// code the phone gives it ("F1", "F3", "Escape", "key 3C"), and is not passed on.
+TEST_F(DescribedKeys, EachPhoneKeyIsNamedAsThePhoneNamesIt) {
+  std::vector<std::string> opened = heard("wait 3000\nstart \\Program Files\\Contacts\\contacts.exe");
+  ASSERT_TRUE(holds(opened, "Anna Berger")) << shown(opened);
+  heard("key home");
+  heard("key star");
+  heard("key back");
+  struct Named {
+    const char* key;
+    const char* name;
+  } const described[] = {
+      {"softleft", "left soft key"}, {"softright", "right soft key"}, {"talk", "talk"}, {"end", "End"},
+      {"back", "Back"},  {"star", "star"},  {"hash", "hash"}, {"up", "Up"}, {"down", "Down"},
+      {"left", "Left"},  {"right", "Right"}, {"enter", "Enter"}, {"0", "0"}, {"5", "5"},
+  };
+  for (const Named& key : described) {
+    SCOPED_TRACE(std::string("described: ") + key.key);
+    EXPECT_EQ(heard(std::string("key ") + key.key), std::vector<std::string>{key.name});
+  }
+  EXPECT_EQ(selected_contact(), "Anna Berger") << "a described key is not passed on";
+  EXPECT_NE(FindWindowW(u"ContactsList", nullptr), nullptr) << "Back, described, closed nothing";
 }
 
 }  // namespace

@@ -81,12 +81,12 @@ struct TablePlay {
 };
 
 const TablePlay TABLE_PLAYS[] = {
-    {"The normal mode", "normal_mode", {}, &CONTACTS, {{"softright", &AFTER_A_CALL}}},
+    {"The normal mode", "normal_mode", {}, &CONTACTS},
     {"The reading cursor", "reading_cursor", {"home", "enter"}, &WEB_PAGE},
     {"The reader key's mode", "reader_key_mode", {"home"}, &CONTACTS,
      {{"left", &BLOG}, {"right", &BLOG}, {"softright", &SOUND}}},
     {"The extended keys", "extended_keys", {"home", "up"}, &CONTACTS,
-     {{"up", &BLOG}, {"down", &BLOG}, {"enter", &BLOG}}},
+     {{"up", &BLOG}, {"down", &BLOG}, {"enter", &BLOG}, {"3", &AFTER_A_CALL}}},
     {"The dials", "dials", {"home", "4"}, &CONTACTS},
     // On the reading page, a page below the first.
     {"The reader menu", "reader_menu", {"home", "softleft", "5"}, &CONTACTS},

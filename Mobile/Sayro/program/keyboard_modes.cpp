@@ -568,6 +568,7 @@ void fill_keyboard_mode_links(READER_COMMAND_LINKS* commands) {
   commands->set_reader_mode_bits = set_reader_mode_bits;
   commands->reader_mode_bits = link_mode_bits;
   commands->hotkey_mode = link_hotkey_mode;
+  commands->key_describe_mode_active = key_describe_mode_active;
   commands->hotkey_closedown = release_hotkeys;
   commands->text_entry_active = text_entry_active;
   commands->text_entry_key = text_entry_key;

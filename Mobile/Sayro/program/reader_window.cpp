@@ -61,11 +61,14 @@ BYTE menu_key_of(const HOTKEY_COMMAND* row) {
 // While the reader menu is in front its soft keys and Home are its own: the right soft key's
 // command and the reader key give their key to the menu instead (marked, so that the monitor
 // lets it pass): the menu's bar opens its pop-up of About and Quit, Home goes to the first page.
+// While keys are described the commands run as over any window, so that the reader key opens
+// its mode, where star turns the description off.
 bool key_given_to_menu(LPARAM data) {
   BYTE key = menu_key_of(checked_row(data));
   if (key == 0) return false;
   HWND menu = reader_windows.menu_dialog;
   if (menu == nullptr || GetForegroundWindow() != menu) return false;
+  if (reader_command_links.key_describe_mode_active()) return false;
   keybd_event(key, INJECTED_KEY_MARKER, 0, 0);
   keybd_event(key, INJECTED_KEY_MARKER, KEYEVENTF_KEYUP, 0);
   return true;

@@ -43,7 +43,7 @@ const READER_COMMAND_LINKS command_defaults = {
     no_row,  ignore_word, no_operation, ignore_word, nothing,     no_command,     no_row_text,
     no_actions, no_text,  no_text,      no_text,     no_text,     no_text,        nothing,
     nothing, none,        ignore_entry_key, ignore_int, ignore_word, none,         ignore_int,
-    none,    nothing,     ignore_letter, keep_mode_bits, kept_mode_bits, mode_zero};
+    none,    nothing,     ignore_letter, keep_mode_bits, kept_mode_bits, mode_zero, none};
 const READER_DEVICE_LINKS device_defaults = {note_menu_request, not_taken, nothing, ignore_int,
                                              ignore_int, nothing,  nothing, ignore_word,
                                              nothing,   nothing,   nothing,    ignore_int,
@@ -111,7 +111,8 @@ LINKS_TABLE reader_command_links_table() {
       LINK_ENTRY_OF(READER_COMMAND_LINKS, activate_menu_letter),
       LINK_ENTRY_OF(READER_COMMAND_LINKS, set_reader_mode_bits),
       LINK_ENTRY_OF(READER_COMMAND_LINKS, reader_mode_bits),
-      LINK_ENTRY_OF(READER_COMMAND_LINKS, hotkey_mode)};
+      LINK_ENTRY_OF(READER_COMMAND_LINKS, hotkey_mode),
+      LINK_ENTRY_OF(READER_COMMAND_LINKS, key_describe_mode_active)};
   return links_table("READER_COMMAND_LINKS", reader_command_links, command_defaults, entries);
 }
 

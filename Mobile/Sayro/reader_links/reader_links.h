@@ -70,6 +70,8 @@ struct READER_COMMAND_LINKS {
   void (*set_reader_mode_bits)(DWORD set, DWORD clear);
   DWORD (*reader_mode_bits)();
   DWORD (*hotkey_mode)();
+  // 1 while keys are described (the monitor's catch-all names every key no mode binds).
+  int (*key_describe_mode_active)();
 };
 
 struct READER_DEVICE_LINKS {

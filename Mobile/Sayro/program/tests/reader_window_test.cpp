@@ -69,6 +69,8 @@ void sticky(DWORD number) { tails.push_back(number); }
 void cancel_sticky() { calls.push_back("sticky modes cancelled"); }
 const HOTKEY_COMMAND* key_row = nullptr;  // the command of the key that is described
 const HOTKEY_COMMAND* command_of_key(DWORD, DWORD) { return key_row; }
+int keys_described = 0;
+int describing() { return keys_described; }
 void param(DWORD number, DWORD) { tails.push_back(number); }
 void letter(WCHAR character) { letters.push_back(character); }
 void menu() {
@@ -118,6 +120,7 @@ class ReaderWindow : public ::testing::Test {
     mode_bits = 0;
     hotkey_mode_now = 0;
     key_row = nullptr;
+    keys_described = 0;
     on_menu = nullptr;
     combination = u"Alt X";
     rows[0] = {};
@@ -179,6 +182,7 @@ class ReaderWindow : public ::testing::Test {
     commands.key_name = no_name;
     commands.describe_key_combination = key_combination;
     commands.find_command_for_key = command_of_key;
+    commands.key_describe_mode_active = describing;
     set_reader_command_links(&commands);
     READER_DEVICE_LINKS device = {};
     device.run_sticky_mode_command = sticky;
@@ -502,6 +506,40 @@ TEST_F(ReaderWindow, TheReaderKeyDescribedOpensItsModeEndingAStickyModeFirst) {
     EXPECT_EQ(operations, c.operations);
     EXPECT_EQ(spoken(), c.heard);
   }
+}
+
+// Over the reader menu in front, the reader key is the menu's Home (its key given to the menu)
+// and runs nothing of its own; while keys are described it runs its operation, opening its
+// mode as over any window, so that the description can be turned off there.
+TEST_F(ReaderWindow, OverTheReaderMenuTheReaderKeyIsTheMenusHomeUnlessKeysAreDescribed) {
+  WNDCLASSW menu_class = {};
+  menu_class.lpfnWndProc = DefWindowProcW;
+  menu_class.lpszClassName = u"reader menu stand-in";
+  RegisterClassW(&menu_class);
+  HWND menu = CreateWindowExW(0, u"reader menu stand-in", u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(menu, nullptr);
+  SetForegroundWindow(menu);
+  reader_windows.menu_dialog = menu;
+  rows[2].command_id = 934;  // the reader key's row
+  struct Case {
+    const char* what;
+    int described;
+    std::vector<DWORD> operations;
+  } const cases[] = {
+      {"keys not described: Home goes to the menu", 0, {}},
+      {"keys described: the reader key opens its mode", 1, {OPERATION_READER_KEY}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    operations.clear();
+    keys_described = c.described;
+    post(RSIT_KEY_ACTION, reinterpret_cast<LPARAM>(&rows[2]));
+    drain();
+    EXPECT_EQ(operations, c.operations);
+  }
+  reader_windows.menu_dialog = nullptr;
+  DestroyWindow(menu);
 }
 
 TEST_F(ReaderWindow, WithoutASynthesiserADescribedKeyLeavesTheKeyDescribeMode) {
