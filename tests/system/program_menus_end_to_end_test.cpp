@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(ProgramMenus::holds(said, "12:30 Lunch with Ben")) << shown(said);
                       EXPECT_FALSE(ProgramMenus::holds(test.heard("key up"), "09:00 Team meeting"));
                     }},
-        // Clear text empties the message's text, the focus on it.
+        // Clear text empties the message's text, the focus on it: what is typed next is the text.
         ProgramMenu{"MessageEditor", u"messages.exe", u"MessageEditor",
                     "start \\Program Files\\Messages\\messages.exe\nsaid 10000",
                     {"Clear text", "Close"},
@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HWND editor = FindWindowW(u"MessageEditor", nullptr);
                       ASSERT_NE(editor, nullptr);
                       EXPECT_EQ(window_text(GetDlgItem(editor, 201)), "");
-                      EXPECT_EQ(GetFocus(), GetDlgItem(editor, 201));
+                      test.heard("type Hi");
+                      EXPECT_EQ(window_text(GetDlgItem(editor, 201)), "Hi");
                     }},
         // Refresh loads the page again: its title is said again.
         ProgramMenu{"Browser", u"browser.exe", u"BrowserFrame",
