@@ -83,7 +83,7 @@ TEST_P(EachProgramsMenu, TheRightSoftKeyOpensTheMenuWhoseItemsAreSaidAndAct) {
   }
   if (HasFailure()) return;
 
-  if (FindWindowW(menu.window_class, nullptr) == nullptr) heard("wait 1000\n" + menu.opening);
+  ASSERT_NE(FindWindowW(menu.window_class, nullptr), nullptr) << "the program stays after its first item";
   heard("key softright");
   for (int index = 1; index < count; ++index) heard("key down");
   std::vector<std::string> closed = heard("key enter");
