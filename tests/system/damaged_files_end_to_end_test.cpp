@@ -365,6 +365,8 @@ class OneRow : public testing::Test {
       if (c == '\n') c = ' ';
     std::printf("| %-24s | %-12s | %-36s | %-7s | %s |\n", row.file->name, damage_name(row.damage), user_gets.c_str(),
                 kept ? "kept" : exists ? "changed" : "removed", message.empty() ? "no message" : message.c_str());
+    for (const std::string& line : at_start_)
+      if (lower(line).find("reset") != std::string::npos) std::printf("|   heard at the start: \"%s\"\n", line.c_str());
     std::fflush(stdout);
     switch (expected(*row.file, row.damage)) {
       case Expected::speaks:
@@ -620,6 +622,8 @@ class RegistryRowBoot : public ListeningBoot {
                             : "hears \"...restored from the installation...\"",
                 speaks() ? "speaks (Down: \"Ben Carter\")" : heard_.empty() ? "silent" : "says other things",
                 fs::exists(kept) ? "kept as registry.txt.damaged" : "nothing kept aside", lost.size(), before.size());
+    for (const std::string& line : at_start_)
+      if (lower(line).find("restored") != std::string::npos) std::printf("|   heard at the start: \"%s\"\n", line.c_str());
     std::fflush(stdout);
     EXPECT_TRUE(booted);
     EXPECT_TRUE(speaks()) << "Down in the contacts list is heard; the reader said: " << joined(heard_);
