@@ -4,9 +4,11 @@
 // marker found while the program it names does not run was left by an earlier boot (the phone
 // lost its power before the reader deleted it): it is stale and does not stop this start.
 // A settings file that names no program (nothing, or a path that cannot be a program's, as a
-// cut file leaves), or names one that cannot be started, leaves the phone without its reader: the launcher says so aloud and in a message box naming the file
-// and what is wrong with it, and leaves the file as it is. When the platform had to restore
-// the registry at this boot, the launcher says that too before it starts the program.
+// cut file leaves), or names one that cannot be started, leaves the phone without its reader:
+// the launcher says so aloud and in a message box naming the file and what is wrong with it
+// (at once, or after it tried for 30 s a program that may come late), and leaves the file as
+// it is. When the platform had to restore the registry at this boot, the launcher says that
+// too before it starts the program.
 #include "startup_settings.h"
 #include "startup_speech.h"
 
