@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -266,8 +268,29 @@ bool registry_has_no_machine_keys() {
   return RegEnumKeyExW(HKEY_LOCAL_MACHINE, 0, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_NO_MORE_ITEMS;
 }
 
+// The registry entries that the installations of the installed packages wrote, as the
+// installer kept them (installation_entries_path), written again in the order of their names.
+void write_installation_entries_again(const std::function<void(const std::string&)>& log) {
+  std::string folder;
+  std::error_code error;
+  if (!host::resolve_device_path(u"\\Windows\\AppMgr", folder) || !fs::is_directory(folder, error)) return;
+  std::vector<fs::path> records;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    if (entry.is_regular_file(error) && entry.path().filename().string().ends_with(".registry.txt"))
+      records.push_back(entry.path());
+  std::sort(records.begin(), records.end());
+  for (const fs::path& record : records) {
+    std::ifstream file(record, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    host::RegistryStoreResult written = host::registry_seed(text);
+    log(written.ok() ? "registry entries of the installation written again: " + record.filename().string()
+                     : "the kept registry entries " + record.filename().string() + " are damaged: " + written.message);
+  }
+}
+
 // Loads the registry of the device root: as saved, else from its last good copy, else from the
-// installation's registry, which is then written as the phone's own.
+// installation's registry, which is then written as the phone's own with the entries that the
+// installations of the installed packages wrote.
 BootResult start_registry(const std::function<void(const std::string&)>& log, const std::string& installed_registry) {
   host::RegistryStoreResult loaded = host::registry_load();
   if (loaded.restored) {
@@ -289,6 +312,7 @@ BootResult start_registry(const std::function<void(const std::string&)>& log, co
     return {};
   }
   log("registry started again from the installation's registry");
+  write_installation_entries_again(log);
   note_registry_start(registry_from_installation);
   RegFlushKey(HKEY_LOCAL_MACHINE);
   return {};

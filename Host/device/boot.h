@@ -60,9 +60,11 @@ void keep_message_boxes_unseen();
 // start signals (the shell's window must then be up); `log` gets a line a stage.
 // A damaged or missing registry file is restored from its last good copy (the damaged file is
 // kept aside); without one the phone starts from `installed_registry`, the registry the
-// installation wrote (as a device falls back to its built-in registry), and fails only when there
-// is none to start from. HKEY_LOCAL_MACHINE\System\State\Registry "Restored" then says how the
-// registry started: 0 as saved, 1 from the last good copy, 2 from the installation's registry.
+// installation wrote (as a device falls back to its built-in registry), with the registry
+// entries that the installer kept for each installed package written again over it, and fails
+// only when there is none to start from. HKEY_LOCAL_MACHINE\System\State\Registry "Restored"
+// then says how the registry started: 0 as saved, 1 from the last good copy, 2 from the
+// installation's registry.
 BootResult boot(const std::function<void(const std::string&)>& log,
                 const std::string& installed_registry = {});
 // Starts the speech server from its installed folder and waits for its server window; `log`

@@ -1,6 +1,7 @@
 #include "installer.h"
 
 #include "registry_entries.h"
+#include "restart.h"
 
 #include <ce_setup.h>
 #include <windows.h>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace phone {
@@ -48,6 +51,48 @@ std::u16string setup_library_path(const Package& package) {
 
 std::u16string record_key(const Package& package) {
   return std::u16string(installed_packages_key) + u"\\" + widened(package.name);
+}
+
+// The text of the file at a device path; "" when there is none.
+std::string device_file_text(const std::u16string& device_path) {
+  std::string linux_path;
+  if (!host::resolve_device_path(device_path, linux_path)) return {};
+  std::ifstream file(linux_path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Writes the whole text to a new file renamed over the old one: a cut leaves one of them whole.
+bool write_device_file(const std::u16string& device_path, const std::string& text) {
+  std::string target;
+  if (!host::resolve_device_path(device_path, target)) return false;
+  {
+    std::ofstream file(target + ".new", std::ios::binary | std::ios::trunc);
+    file << text;
+    file.flush();
+    if (!file) {
+      std::error_code ignored;
+      fs::remove(target + ".new", ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  fs::rename(target + ".new", target, error);
+  return !error;
+}
+
+// Keeps what the installation wrote into the registry (what changed since `before`, with what
+// an earlier installation of the package kept), so that the boot can write it again when the
+// phone's registry has to start from the installation's registry.
+void keep_installation_entries(const Package& package, const std::string& before, const InstallLog& log) {
+  std::string changes;
+  if (!host::registry_changes_since(before, changes).ok()) {
+    log("cannot tell what the installation of " + package.name + " wrote into the registry");
+    return;
+  }
+  std::u16string record = installation_entries_path(package.name);
+  std::string kept = device_file_text(record);
+  if (!write_device_file(record, kept.empty() ? changes : kept + "\n" + changes))
+    log("cannot keep the registry entries of " + package.name + " as " + narrow(record));
 }
 
 bool is_installed(const Package& package) {
@@ -215,6 +260,9 @@ std::string write_quick_install_registry(const Package& package) {
 
 std::string install_package(const Package& package, const std::u16string& install_folder, const InstallLog& log) {
   if (package.setup_library.empty()) return "the package " + package.name + " has no setup library";
+  // The registry before the setup library's first step, so that everything the installation
+  // writes is told from what was there.
+  const std::string before = host::registry_text();
   std::u16string kept = setup_library_path(package);
   if (!copy_to_device((fs::path(package.built_folder) / package.setup_library).string(), kept))
     return "the package's setup library " + package.setup_library + " is missing";
@@ -239,7 +287,12 @@ std::string install_package(const Package& package, const std::u16string& instal
   // Kept before Install_Exit, which may restart the phone.
   flush_registry();
   log("installed " + package.name + " in " + narrow(install_folder));
-  setup.install_exit(nullptr, install_folder.c_str(), failures.folders, failures.files, failures.keys, failures.values, 0);
+  {
+    // The restart Install_Exit asks for waits until its entries are kept.
+    RestartHold hold;
+    setup.install_exit(nullptr, install_folder.c_str(), failures.folders, failures.files, failures.keys, failures.values, 0);
+    keep_installation_entries(package, before, log);
+  }
   return {};
 }
 
@@ -262,6 +315,7 @@ std::string remove_package(const Package& package, const InstallLog& log) {
     remove_left_files(in_use, log);
   }
   DeleteFileW(kept.c_str());
+  DeleteFileW(installation_entries_path(package.name).c_str());
   RegDeleteKeyW(HKEY_LOCAL_MACHINE, record_key(package).c_str());
   flush_registry();
   log("removed " + package.name);

@@ -34,8 +34,8 @@ struct RestartState {
   std::atomic<DWORD> restarts{0};
   std::atomic<DWORD> requested_restarts{0};  // the restart count each request waits for
   Log log;
-  // Held while `before` runs or is replaced; a critical section, so that the virtual clock sees
-  // a thread that waits for it.
+  // Held while `before` runs or is replaced, and while a RestartHold lives; a critical section,
+  // so that the virtual clock sees a thread that waits for it.
   CRITICAL_SECTION before_lock;
   std::function<void()> before;
   RestartState() { InitializeCriticalSection(&before_lock); }
@@ -148,6 +148,10 @@ void set_before_restart(std::function<void()> before) {
   BeforeLock hold(restart_state);
   restart_state.before = std::move(before);
 }
+
+// A restart takes the same lock as it begins.
+RestartHold::RestartHold() { EnterCriticalSection(&state().before_lock); }
+RestartHold::~RestartHold() { LeaveCriticalSection(&state().before_lock); }
 
 bool restarts_allowed() { return state().thread != nullptr; }
 

@@ -24,6 +24,17 @@ bool restarts_allowed();
 // for a call in progress; an empty one stops the calls.
 void set_before_restart(std::function<void()> before);
 
+// Holds restarts back while it lives: a restart asked meanwhile begins once the hold ends, so
+// that the holder finishes a step the restart must not cut (the installer records what the
+// installation wrote after the setup library asked for the restart).
+class RestartHold {
+ public:
+  RestartHold();
+  ~RestartHold();
+  RestartHold(const RestartHold&) = delete;
+  RestartHold& operator=(const RestartHold&) = delete;
+};
+
 // Restarts done so far in this program (whether their boot succeeded or not).
 DWORD restarts_done();
 // Waits until every restart asked so far is done (requests that come while the phone restarts

@@ -38,6 +38,42 @@ RegistryStoreResult registry_seed(std::string_view text) {
   return {};
 }
 
+namespace {
+
+// Adds to `into` the values of `now` that `earlier` (null: a key made since) lacks or holds with
+// another type or data, and its subkeys that hold any such value or were made since.
+void add_changes(const Key* earlier, const Key& now, Key& into) {
+  for (const Value& value : now.values) {
+    const Value* before = earlier != nullptr ? find_value(const_cast<Key&>(*earlier), value.name) : nullptr;
+    if (before == nullptr || before->type != value.type || before->data != value.data)
+      set_value(into, value.name, value.type, value.data);
+  }
+  for (const KeyRef& subkey : now.subkeys) {
+    KeyRef before = earlier != nullptr ? find_subkey(*earlier, subkey->name) : nullptr;
+    KeyRef changed = subkey_or_create(into, subkey->name);
+    if (changed == nullptr) continue;
+    add_changes(before.get(), *subkey, *changed);
+    if (before != nullptr && changed->values.empty() && changed->subkeys.empty()) delete_subkey(into, subkey->name);
+  }
+}
+
+}  // namespace
+
+RegistryStoreResult registry_changes_since(std::string_view earlier_text, std::string& changes) {
+  Hive earlier;
+  TextError error;
+  if (!read_hive_text(earlier_text, earlier, error))
+    return store_failure(ERROR_REGISTRY_CORRUPT, "registry text is damaged at line " + std::to_string(error.line) +
+                                                     ": " + error.message);
+  Hive changed;
+  {
+    RegistryGuard guard(registry_lock());
+    for (size_t i = 0; i < root_count; ++i) add_changes(earlier.roots[i].get(), *live_hive().roots[i], *changed.roots[i]);
+  }
+  changes = write_hive_text(changed);
+  return {};
+}
+
 std::string registry_text() {
   RegistryGuard guard(registry_lock());
   return write_hive_text(live_hive());

@@ -144,11 +144,15 @@ void write_last_good_copy(const std::string& path, const std::string& text) {
     store_failure(ERROR_CANTWRITE, "cannot write the registry's last good copy " + copy + ": " + std::strerror(errno));
 }
 
-// The registry from the last good copy, written back as the file; false when there is no sound copy.
-bool restore_last_good_copy(const std::string& path) {
+// The registry from the last good copy, written back as the file; false when there is no sound
+// copy. A damaged copy is kept aside too (`kept_copy` names where), so that the next save, which
+// writes a new copy, does not overwrite it.
+bool restore_last_good_copy(const std::string& path, std::string& kept_copy) {
   Hive hive;
   std::string problem;
-  if (read_registry_file(last_good_path(path), hive, problem) != FileState::sound) return false;
+  FileState state = read_registry_file(last_good_path(path), hive, problem);
+  if (state == FileState::damaged) kept_copy = keep_aside(last_good_path(path));
+  if (state != FileState::sound) return false;
   replace_live_hive(hive);
   std::string text = live_text();
   if (!replace_file(path + ".tmp", path, text))
@@ -199,14 +203,16 @@ RegistryStoreResult load_store_file(const std::string& path) {
     what += " is missing";
   }
   store_file().linux_path = path;
-  if (restore_last_good_copy(path)) {
+  std::string kept_copy;
+  if (restore_last_good_copy(path, kept_copy)) {
     RegistryStoreResult restored = store_failure(ERROR_SUCCESS, what + "; the registry is restored from its last good copy " +
                                                                      last_good_path(path));
     restored.restored = true;
     return restored;
   }
   clear_live_registry();
-  if (state == FileState::missing) return {};
+  if (!kept_copy.empty()) what += "; its last good copy is damaged too, kept as " + kept_copy;
+  if (state == FileState::missing && kept_copy.empty()) return {};
   return store_failure(problem.starts_with("cannot") ? ERROR_CANTREAD : ERROR_REGISTRY_CORRUPT,
                        what + "; the registry starts empty");
 }

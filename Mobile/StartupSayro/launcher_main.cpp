@@ -3,10 +3,12 @@
 // which the started reader deletes, tells a later run in the same boot that it has run. A
 // marker found while the program it names does not run was left by an earlier boot (the phone
 // lost its power before the reader deleted it): it is stale and does not stop this start.
-// A settings file that names no program, or names one that cannot be started, leaves the
-// phone without its reader: the launcher says so aloud and in a message box naming the file
-// and what is wrong with it, and leaves the file as it is. When the platform had to restore
-// the registry at this boot, the launcher says that too before it starts the program.
+// A settings file that names no program (nothing, or a path that cannot be a program's, as a
+// cut file leaves), or names one that cannot be started, leaves the phone without its reader:
+// the launcher says so aloud and in a message box naming the file and what is wrong with it
+// (at once, or after it tried for 30 s a program that may come late), and leaves the file as
+// it is. When the platform had to restore the registry at this boot, the launcher says that
+// too before it starts the program.
 #include "startup_settings.h"
 #include "startup_speech.h"
 
@@ -52,6 +54,18 @@ bool program_running(const WCHAR* program) {
     running = _wcsicmp(process.szExeFile, file_part(program)) == 0;
   CloseToolhelp32Snapshot(snapshot);
   return running;
+}
+
+// Whether `path` can name a program: no character that no file name holds, and a last part
+// "<name>.exe" (a bare name without an extension gets ".exe" from the platform). Any other
+// path never starts, however long the launcher tries.
+bool can_be_a_program(const WCHAR* path) {
+  for (const WCHAR* c = path; *c != 0; ++c)
+    if (*c < 32 || wcschr(u"\"<>|*?", *c) != nullptr) return false;
+  const WCHAR* name = file_part(path);
+  size_t length = wcslen(name);
+  if (name == path && length > 0 && wcschr(name, u'.') == nullptr) return true;
+  return length > 4 && _wcsicmp(name + length - 4, u".exe") == 0;
 }
 
 // A marker left behind by a launcher that started nothing would stop every later boot's start.
@@ -146,7 +160,8 @@ int run_launcher(const WCHAR* launch_number) {
   if (found != DONE) return first_in_this_boot ? give_up(found) : DONE;
   WCHAR program[SETTING_SIZE], command_line[SETTING_SIZE];
   // Named no program, no run of this boot can have started one: any marker goes.
-  if (read_startup_setting(u"STARTUP", u"path", u"", program, SETTING_SIZE, settings) == 0) {
+  if (read_startup_setting(u"STARTUP", u"path", u"", program, SETTING_SIZE, settings) == 0 ||
+      !can_be_a_program(program)) {
     give_up(NO_PROGRAM);
     no_program_box(settings);
     return NO_PROGRAM;

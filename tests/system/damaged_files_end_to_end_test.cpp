@@ -3,13 +3,17 @@
 // bytes, emptied, removed, made unreadable), the phone then booted as the run command boots it
 // and Down pressed in the contacts list. Each row says what the user gets: the reader speaking
 // (the next contact heard), or a message that names the damaged file, said through the speech
-// server and shown (the error sound where nothing can speak); and that a file no fallback could
-// replace is kept as it was, for repair. A phone that says nothing fails its row.
+// server at once (not after the launcher's 30 s of tries) and shown (the error sound where
+// nothing can speak); and that a file no fallback could replace is kept as it was, for repair.
+// The user's own settings file, damaged, is written anew from the defaults, and the user hears
+// that the settings were reset. A phone that says nothing fails its row.
 //
 // The registry the same way (and a folder in its place, and a save cut by a power cut): the
 // phone boots from the registry's last good copy, the user hears that it was restored, the
-// reader speaks, the damaged file is kept aside and no file of the device root is lost. And a
-// power cut while the reader runs, then two boots: the reader speaks at both.
+// reader speaks, the damaged file is kept aside and no file of the device root is lost. With
+// its last good copy damaged too, or gone, the phone starts from the installation's registry
+// with the entries the system's installation wrote, and the same holds. And a power cut while
+// the reader runs, then two boots: the reader speaks at both.
 //
 // The system is installed once per test program, through the device's installer, in a child
 // process, and the installed device root kept; each row boots a copy of it in a child of its
@@ -61,6 +65,7 @@ enum class Expected {
   speaks,      // Down in the contacts list is heard
   named,       // a message names the file, said and shown; the file is kept as it was
   written,     // the reader speaks and writes the file anew (the user's own settings file)
+  reset,       // as written, and the user hears that the settings were reset
   // nothing can speak: the error sound, a message naming the file, the platform's debug output
   // too; the file is kept
   named_and_logged,
@@ -73,13 +78,15 @@ struct StartupFile {
   Expected half, random_bytes, empty, absent, unreadable;
 };
 
-constexpr Expected S = Expected::speaks, N = Expected::named, W = Expected::written, L = Expected::named_and_logged;
+constexpr Expected S = Expected::speaks, N = Expected::named, W = Expected::written, R = Expected::reset,
+                   L = Expected::named_and_logged;
 
 const StartupFile files[] = {
-    // The user's settings: a file cut inside its section stops the start; one that holds no
-    // settings leaves the built-in defaults, and the reader writes it anew.
-    // An unreadable one cannot be written either: it stays as it is.
-    {"ControlsUcp", "controls.ucp", "Program Files/Pellor/Sayro/Settings/controls.ucp", N, W, W, W, S},
+    // The user's settings: a file that holds no settings that can be read whole (cut inside its
+    // section, not a settings file, empty) leaves the built-in defaults, the user is told, and
+    // the reader writes it anew; a missing one is a first start. An unreadable one cannot be
+    // written either: it stays as it is.
+    {"ControlsUcp", "controls.ucp", "Program Files/Pellor/Sayro/Settings/controls.ucp", R, R, R, W, S},
     {"SystemUcp", "system.ucp", "Windows/Defaults/system.ucp", N, N, N, N, N},
     {"MenuUcp", "menu.ucp", "Windows/Defaults/menu.ucp", N, S, S, S, S},
     {"VoicesIni", "voices.ini", "Windows/Defaults/voices.ini", S, S, S, S, S},
@@ -229,7 +236,7 @@ class OneRow : public testing::Test {
                   damage_name(row.damage));
       return 0;
     }
-    boot_and_listen();
+    boot_and_listen(row);
     chmod(file.c_str(), 0644);
     check(row, file, damaged_bytes);
     return testing::Test::HasFailure() ? 1 : 0;
@@ -242,7 +249,7 @@ class OneRow : public testing::Test {
     return stat(file.c_str(), &info) == 0 && (info.st_mode & 0444) == 0;
   }
 
-  void boot_and_listen() {
+  void boot_and_listen(const Row& row) {
     host::clock::use_virtual(true);
     host::speech_engine::set_timed_silence(1);
     host::take_message_box_calls();
@@ -259,6 +266,7 @@ class OneRow : public testing::Test {
     host::take_transcript();
     // The boxes the reader shows as it starts are read from the record, answered unseen.
     phone::keep_message_boxes_unseen();
+    boot_ms_ = GetTickCount();
     phone::BootResult booted = phone::boot(log, phone_test::source_file("data/registry.txt"));
     if (!booted.ok()) {
       ADD_FAILURE() << "the phone did not boot: " << booted.problem;
@@ -267,7 +275,7 @@ class OneRow : public testing::Test {
     }
     reader_started_ = phone::wait_for_reader_started_at_boot(40000);
     if (reader_started_) {
-      readers_lines();  // what the reader says as it starts
+      at_start_ = readers_lines();  // what the reader says as it starts
       phone::Player player(root_.path().string(), log);
       player.play(phone::parse_scenario("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n"));
       readers_lines();
@@ -278,15 +286,15 @@ class OneRow : public testing::Test {
       for (int step = 0; step < 400 && boxes_.empty(); ++step) {
         Sleep(100);
         collect_boxes();
-        collect_speech();
+        collect_speech(row);
       }
     }
     collect_boxes();
-    collect_speech();
+    collect_speech(row);
     phone::stop_reader();
     phone::shut_down();
     collect_boxes();
-    collect_speech();
+    collect_speech(row);
     collect_error_sounds();
     host::speech_engine::reset_test_mode();
     host::clock::use_virtual(false);
@@ -313,9 +321,13 @@ class OneRow : public testing::Test {
       if (sound.source == host::SoundSource::message_beep && sound.flags == MB_ICONHAND) error_sound_ = true;
   }
 
-  // Everything said while no reader ran (the messages of start-up errors).
-  void collect_speech() {
-    for (const host::TranscriptLine& line : host::take_transcript()) said_ += line.text + " / ";
+  // Everything said while no reader ran (the messages of start-up errors), and when the first
+  // line that names the row's file was said.
+  void collect_speech(const Row& row) {
+    for (const host::TranscriptLine& line : host::take_transcript()) {
+      said_ += line.text + " / ";
+      if (said_ms_ == 0 && lower(line.text).find(lower(naming(row))) != std::string::npos) said_ms_ = line.time_ms;
+    }
   }
   bool said(const Row& row) const { return lower(said_).find(lower(naming(row))) != std::string::npos; }
 
@@ -332,10 +344,16 @@ class OneRow : public testing::Test {
 
   void check(const Row& row, const fs::path& file, const std::string& damaged_bytes) {
     bool speaks = std::find(heard_.begin(), heard_.end(), "Ben Carter") != heard_.end();
+    bool told_reset = any_of_has(at_start_, "settings were reset");
+    // On the virtual clock: the launcher tries a program that does not start for 30 s before it
+    // gives up and says why; a message said at once comes well before.
+    bool at_once = said_ms_ != 0 && said_ms_ - boot_ms_ < launcher_tries_ms;
     bool exists = fs::exists(file);
     bool kept = row.damage == Damage::absent ? !exists : exists && read_bytes(file) == damaged_bytes;
-    std::string user_gets = speaks                ? "speaks (Down: \"Ben Carter\")"
-                            : said(row)           ? "hears the message"
+    std::string user_gets = speaks && told_reset  ? "hears \"...settings were reset...\", speaks"
+                            : speaks              ? "speaks (Down: \"Ben Carter\")"
+                            : said(row)           ? "hears the message " + std::to_string((said_ms_ - boot_ms_) / 1000) +
+                                                        " s after the boot"
                             : error_sound_        ? "error sound"
                             : heard_.empty()      ? "silent"
                                                   : "says other things";
@@ -345,8 +363,10 @@ class OneRow : public testing::Test {
     else if (logged(row)) message += " (debug output names it too)";
     for (char& c : message)
       if (c == '\n') c = ' ';
-    std::printf("| %-24s | %-12s | %-30s | %-7s | %s |\n", row.file->name, damage_name(row.damage), user_gets.c_str(),
+    std::printf("| %-24s | %-12s | %-36s | %-7s | %s |\n", row.file->name, damage_name(row.damage), user_gets.c_str(),
                 kept ? "kept" : exists ? "changed" : "removed", message.empty() ? "no message" : message.c_str());
+    for (const std::string& line : at_start_)
+      if (lower(line).find("reset") != std::string::npos) std::printf("|   heard at the start: \"%s\"\n", line.c_str());
     std::fflush(stdout);
     switch (expected(*row.file, row.damage)) {
       case Expected::speaks:
@@ -359,6 +379,8 @@ class OneRow : public testing::Test {
         EXPECT_TRUE(named(row)) << "a message names " << naming(row) << "; shown: " << message
                                 << "; debug output: " << debug_output_;
         EXPECT_TRUE(said(row)) << "the message naming " << naming(row) << " is said; said: " << said_;
+        EXPECT_TRUE(at_once) << "the message is said at once, not after the launcher's 30 s of tries; said "
+                             << (said_ms_ - boot_ms_) << " ms after the boot: " << said_;
         EXPECT_TRUE(kept) << "the damaged file stays as it was, for repair";
         break;
       case Expected::named_and_logged:
@@ -369,10 +391,18 @@ class OneRow : public testing::Test {
         EXPECT_TRUE(kept) << "the damaged file stays as it was, for repair";
         break;
       case Expected::written:
+      case Expected::reset:
         EXPECT_TRUE(speaks) << "Down in the contacts list is heard; the reader said: " << joined(heard_);
         EXPECT_TRUE(exists && read_bytes(file) != damaged_bytes) << "the reader writes its settings anew";
+        EXPECT_EQ(told_reset, expected(*row.file, row.damage) == Expected::reset)
+            << "the user hears that the settings were reset when they were lost; at the start: " << joined(at_start_);
         break;
     }
+  }
+
+  static bool any_of_has(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return lower(line).find(part) != std::string::npos; });
   }
 
   static std::string joined(const std::vector<std::string>& lines) {
@@ -382,9 +412,14 @@ class OneRow : public testing::Test {
   }
 
   host::testing::TemporaryDeviceRoot root_{"phone_damaged_file"};
+  static constexpr DWORD launcher_tries_ms = 30000;
+
   std::vector<std::string> log_;
   std::vector<std::string> boxes_;
+  std::vector<std::string> at_start_;
   std::vector<std::string> heard_;
+  DWORD boot_ms_ = 0;
+  DWORD said_ms_ = 0;
   std::mutex debug_lock_;
   std::string debug_output_;
   std::string said_;
@@ -439,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(OnThePhone, DamagedStartupFiles, testing::ValuesIn(all_
 
 // ---- The registry ----
 
-enum class RegistryDamage { half, random_bytes, empty, absent, folder, cut_while_saving };
+enum class RegistryDamage { half, random_bytes, empty, absent, folder, cut_while_saving, copy_random_too, no_copy };
 
 struct RegistryRow {
   const char* test_name;
@@ -457,6 +492,10 @@ const RegistryRow registry_rows[] = {
     // A power cut while the registry was saved leaves the new text cut in the temporary file and
     // the old file whole: the phone starts from the old one, with nothing to restore.
     {"CutWhileSaving", "its save cut by a power cut", RegistryDamage::cut_while_saving, false},
+    // No sound copy to start from: the installation's registry, with what the system's
+    // installation wrote (as on a phone saved before the last good copy was kept).
+    {"RandomBytesAndItsLastGoodCopyToo", "random bytes, last good copy too", RegistryDamage::copy_random_too, true},
+    {"RandomBytesAndNoLastGoodCopy", "random bytes, no last good copy", RegistryDamage::no_copy, true},
 };
 
 void damage_registry(const fs::path& file, RegistryDamage damage) {
@@ -474,6 +513,14 @@ void damage_registry(const fs::path& file, RegistryDamage damage) {
       write_bytes(file.string() + ".tmp", text.substr(0, text.size() / 2));
       return;
     }
+    case RegistryDamage::copy_random_too:
+      damage_file(file, Damage::random_bytes);
+      damage_file(file.string() + ".last", Damage::random_bytes);
+      return;
+    case RegistryDamage::no_copy:
+      damage_file(file, Damage::random_bytes);
+      fs::remove(file.string() + ".last");
+      return;
   }
 }
 
@@ -545,9 +592,16 @@ class RegistryRowBoot : public ListeningBoot {
     damage_registry(file, row.damage);
     const bool folder = fs::is_directory(file);
     const std::string damaged = fs::is_regular_file(file) ? read_bytes(file) : "";
+    const fs::path copy = file.string() + ".last";
+    const std::string damaged_copy = row.damage == RegistryDamage::copy_random_too ? read_bytes(copy) : "";
     bool booted = boot_and_listen();
     shut_down();
     check(row, file, before, folder, damaged, booted);
+    if (row.damage == RegistryDamage::copy_random_too) {
+      const fs::path copy_kept = copy.string() + ".damaged";
+      EXPECT_TRUE(fs::is_regular_file(copy_kept) && read_bytes(copy_kept) == damaged_copy)
+          << "the damaged last good copy is kept aside as it was";
+    }
     return testing::Test::HasFailure() ? 1 : 0;
   }
 
@@ -560,10 +614,16 @@ class RegistryRowBoot : public ListeningBoot {
     std::set<std::string> after = files_of(root_.path());
     std::vector<std::string> lost;
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
-    std::printf("| %-28s | %-6s | %-30s | %-26s | %-22s | %zu of %zu files lost |\n", row.name, booted ? "boots" : "no boot",
-                told ? "hears \"...was restored...\"" : "not told of a restoration",
+    const bool from_copy = any_line_has(at_start_, "restored from its last good copy");
+    std::printf("| %-32s | %-6s | %-44s | %-26s | %-22s | %zu of %zu files lost |\n", row.name,
+                booted ? "boots" : "no boot",
+                !told       ? "not told of a restoration"
+                : from_copy ? "hears \"...restored from its last good copy\""
+                            : "hears \"...restored from the installation...\"",
                 speaks() ? "speaks (Down: \"Ben Carter\")" : heard_.empty() ? "silent" : "says other things",
                 fs::exists(kept) ? "kept as registry.txt.damaged" : "nothing kept aside", lost.size(), before.size());
+    for (const std::string& line : at_start_)
+      if (lower(line).find("restored") != std::string::npos) std::printf("|   heard at the start: \"%s\"\n", line.c_str());
     std::fflush(stdout);
     EXPECT_TRUE(booted);
     EXPECT_TRUE(speaks()) << "Down in the contacts list is heard; the reader said: " << joined(heard_);

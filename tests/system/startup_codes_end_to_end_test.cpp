@@ -25,13 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr DWORD READER_END_LIMIT_MS = 60000;
-constexpr const char* PROGRAM_FOLDER = "Program Files/Pellor/Sayro";
 constexpr const char16_t* AUTOSTART_KEY = u"Software\\Quorvel\\AutoStart";
 
 std::string narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-// A user settings file (section 45) cut inside its section: the reader cannot load it.
-std::string broken_settings_file() { return std::string("UCP!\x2D\x00\x05\x05\x04\x01\x00", 11); }
+// The settings menu's file (section 59) cut inside its section: the reader cannot load it. (The
+// user's own file cut so is replaced by the defaults: the reader starts.)
+std::string broken_menu_file() { return std::string("UCP!\x3B\x00\x05\x05\x04\x01\x00", 11); }
 
 struct StartupFault {
   const char* name;
@@ -44,9 +44,8 @@ struct StartupFault {
 };
 
 void no_fault(const fs::path&) {}
-void broken_controls(const fs::path& root) {
-  fs::create_directories(root / PROGRAM_FOLDER / "Settings");
-  std::ofstream(root / PROGRAM_FOLDER / "Settings/controls.ucp", std::ios::binary) << broken_settings_file();
+void broken_menu(const fs::path& root) {
+  std::ofstream(root / "Windows/Defaults/menu.ucp", std::ios::binary | std::ios::trunc) << broken_menu_file();
 }
 void unmappable_char_table(const fs::path&) { host::fail_next_file_mapping(ERROR_NOT_ENOUGH_MEMORY, u"Chr00044.udt"); }
 void unviewable_char_table(const fs::path&) { host::fail_next_map_view(ERROR_NOT_ENOUGH_MEMORY, u"Chr00044.udt"); }
@@ -61,8 +60,8 @@ constexpr const char* START_ERROR = "Screen reader start-up error";
 const StartupFault faults[] = {
     {"QuestionMark", true, no_fault, u"?", 510, nullptr, nullptr},
     // The settings are loaded before the prompts: the built-in title, the same words.
-    {"ControlsFileCannotBeLoaded", true, broken_controls, nullptr, 513, START_ERROR,
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Settings\\controls.ucp: the file is damaged."},
+    {"MenuFileCannotBeLoaded", true, broken_menu, nullptr, 513, START_ERROR,
+     "Failed to load \\Windows\\Defaults\\menu.ucp: the file is damaged."},
     {"CharacterTableCannotBeMapped", true, unmappable_char_table, nullptr, 602, START_ERROR,
      "The screen reader cannot start: the character table cannot be read.\n\\Windows\\Language\\Chr00044.udt"},
     {"CharacterTableCannotBeViewed", true, unviewable_char_table, nullptr, 603, START_ERROR,

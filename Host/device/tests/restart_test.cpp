@@ -191,6 +191,42 @@ TEST_F(PhoneRestart, AProgramThatAnInstallationRegisteredIsStartedByTheStartUpLi
   EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "70 started with \"70\"")) << "once, after the restart";
 }
 
+// The registry lost twice after the installation (damaged, and its last good copy too): the
+// phone starts from the installation's registry with what the installation wrote, kept beside
+// its setup library, so the start-up list starts the registered program again. The removal
+// forgets what was kept.
+TEST_F(PhoneRestart, WhatAnInstallationWroteComesBackWhenTheRegistryStartsFromTheInstallationsRegistry) {
+  namespace fs = std::filesystem;
+  fs::path built = fs::temp_directory_path() / ("phone_kept_entries_package_" + std::to_string(getpid()));
+  phone::Package package;
+  ASSERT_NO_FATAL_FAILURE(make_probe_package(built, package));
+  ASSERT_EQ("", phone::install_package(package, phone::default_install_folder, [](const std::string&) {}));
+  ASSERT_TRUE(phone::wait_for_requested_restarts(60000));
+  ASSERT_EQ(1u, count("70 started with \"70\""));
+  const fs::path kept = root_.path() / "Windows/AppMgr/Probe.registry.txt";
+  std::ifstream kept_file(kept, std::ios::binary);
+  const std::string entries((std::istreambuf_iterator<char>(kept_file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, entries.find("\"Launch70\"=\"\\\\Windows\\\\startup_probe.exe\"")) << entries;
+  EXPECT_NE(std::string::npos, entries.find("[HKEY_LOCAL_MACHINE\\Software\\Apps\\Probe]")) << entries;
+  EXPECT_EQ(std::string::npos, entries.find("Register and restart")) << "there before the installation: " << entries;
+
+  phone::disallow_restarts();
+  phone::shut_down();
+  host::registry_reset();
+  for (const char* file : {"registry.txt", "registry.txt.last"}) std::ofstream(root_.path() / file) << "\x8f\x03 not a registry";
+  std::vector<std::string> log;
+  phone::BootResult booted = phone::boot([&log](const std::string& line) { log.push_back(line); },
+                                         phone_test::source_file("data/registry.txt"));
+  ASSERT_TRUE(booted.ok()) << booted.problem;
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "registry entries of the installation written again: Probe.registry.txt"));
+  for (int poll = 0; poll < 100 && count("70 started with \"70\"") < 2; ++poll) Sleep(100);
+  EXPECT_EQ(2u, count("70 started with \"70\"")) << "the start-up list holds the program again";
+
+  EXPECT_EQ("", phone::remove_package(package, [](const std::string&) {}));
+  fs::remove_all(built);
+  EXPECT_FALSE(fs::exists(kept));
+}
+
 // The same path played as a scenario: "install" runs the installer, "boot" waits for the boot
 // after the setup library's restart, "uninstall" removes the package. The steps fail with
 // what stopped them: no package, a package not installed, no boot in time.

@@ -45,8 +45,10 @@ RegistryStoreResult registry_save();
 // registry's text, empty, unreadable, a folder) is renamed to "<path>.damaged" (".damaged.2",
 // ... when that is taken) so that it is not overwritten. A damaged or missing file is restored
 // from the last good copy: the result is then ok, `restored` is set and the message says what
-// was wrong. Without a sound copy a damaged file leaves the registry empty with its error, a
-// missing one empty without error. Problems and restorations also go to the debug output.
+// was wrong. A damaged last good copy is kept aside the same way ("<path>.last.damaged").
+// Without a sound copy a damaged file (or a missing one whose copy is damaged) leaves the
+// registry empty with its error, a missing one without a copy empty without error. Problems
+// and restorations also go to the debug output.
 RegistryStoreResult registry_load_file(const std::string& linux_path);
 RegistryStoreResult registry_save_file(const std::string& linux_path);
 
@@ -58,5 +60,10 @@ void registry_reset();
 RegistryStoreResult registry_seed(std::string_view text);
 // The registry in the file's format.
 std::string registry_text();
+// What was written since `earlier` (registry_text() of that time) was taken, in the file's
+// format: each value that it lacks or holds with another type or data, under its key, and each
+// key made since, even without values. Values and keys deleted since are not in it. Damaged
+// `earlier` text gives its error and no changes.
+RegistryStoreResult registry_changes_since(std::string_view earlier, std::string& changes);
 
 }  // namespace host

@@ -384,6 +384,74 @@ TEST_F(RegistryStore, SeedingAddsTheFixtureToWhatIsThere) {
   EXPECT_EQ(whole_registry(), before);
 }
 
+// The file and its last good copy both damaged: nothing to restore from; both are kept aside
+// as they were, so that the saves that follow overwrite neither.
+TEST_F(RegistryStore, ADamagedLastGoodCopyIsKeptAsideToo) {
+  set_dword(HKEY_LOCAL_MACHINE, u"Saved", 1);
+  ASSERT_TRUE(host::registry_save_file(file_).ok());
+  const struct {
+    const char* what;
+    bool file_there;
+  } cases[] = {{"the file damaged", true}, {"the file missing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file_ + ".damaged");
+    std::filesystem::remove(file_ + ".last.damaged");
+    if (c.file_there) write_text(file_, "not the registry's text");
+    else std::filesystem::remove(file_);
+    write_text(file_ + ".last", "[HKEY_LOCAL_MACHINE\\Cut");
+    host::registry_reset();
+    host::RegistryStoreResult result = host::registry_load_file(file_);
+    EXPECT_EQ(result.error, DWORD(ERROR_REGISTRY_CORRUPT));
+    EXPECT_FALSE(result.restored);
+    EXPECT_NE(result.message.find("its last good copy is damaged too"), std::string::npos) << result.message;
+    EXPECT_TRUE(registry_is_empty());
+    EXPECT_EQ(read_text(file_ + ".last.damaged"), "[HKEY_LOCAL_MACHINE\\Cut");
+    EXPECT_FALSE(exists(file_ + ".last"));
+    EXPECT_EQ(exists(file_ + ".damaged"), c.file_there);
+    host::debug_sink::take();
+  }
+}
+
+// What was written since a text of the registry was taken: new and changed values under their
+// keys, new keys even when empty; what stayed the same and what was deleted are not in it.
+TEST_F(RegistryStore, TheChangesSinceAnEarlierTextHoldWhatWasWrittenSince) {
+  HKEY init = create_key(HKEY_LOCAL_MACHINE, u"Init");
+  set_string(init, u"Launch30", u"gwes.exe");
+  set_string(init, u"Launch50", u"home.exe");
+  set_dword(HKEY_CURRENT_USER, u"Threading", 0);
+  HKEY gone = create_key(HKEY_LOCAL_MACHINE, u"Gone");
+  set_dword(gone, u"Old", 1);
+  const std::string earlier = host::registry_text();
+
+  set_string(init, u"Launch99", u"\\Windows\\StartupSayro.EXE");
+  set_string(init, u"Launch50", u"home.exe");  // written again, the same
+  set_dword(HKEY_CURRENT_USER, u"Threading", 1);
+  RegCloseKey(create_key(HKEY_CLASSES_ROOT, u"CLSID\\{1}\\InprocServer32"));
+  RegDeleteValueW(gone, u"Old");
+  RegCloseKey(gone);
+  RegCloseKey(init);
+
+  std::string changes;
+  ASSERT_TRUE(host::registry_changes_since(earlier, changes).ok());
+  host::registry_reset();
+  ASSERT_TRUE(host::registry_seed(changes).ok()) << changes;
+  std::vector<KeyRead> expected = {
+      {u"HKCR", {}},
+      {u"HKCR\\CLSID", {}},
+      {u"HKCR\\CLSID\\{1}", {}},
+      {u"HKCR\\CLSID\\{1}\\InprocServer32", {}},
+      {u"HKCU", {{u"Threading", REG_DWORD, {1, 0, 0, 0}}}},
+      {u"HKLM", {}},
+      {u"HKLM\\Init", {{u"Launch99", REG_SZ, string_bytes(u"\\Windows\\StartupSayro.EXE")}}},
+      {u"HKU", {}},
+  };
+  EXPECT_EQ(whole_registry(), expected) << changes;
+
+  EXPECT_EQ(host::registry_changes_since("[HKEY_LOCAL_MACHINE\\Cut", changes).error, DWORD(ERROR_REGISTRY_CORRUPT));
+  host::debug_sink::take();
+}
+
 TEST_F(RegistryStore, ResetMakesOpenHandlesReportKeyDeleted) {
   HKEY key = create_key(HKEY_LOCAL_MACHINE, u"Software\\Quorvel");
   host::registry_reset();

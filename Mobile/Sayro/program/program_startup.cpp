@@ -104,6 +104,16 @@ void settings_fail_box(int broken_file) {
   startup_error_box(text);
 }
 
+// The user's settings file was damaged and the reader goes on with the defaults: said before
+// the reader speaks (the prompts are not loaded yet; the words are the built-in English ones).
+void say_user_settings_reset() {
+  WCHAR text[MAX_PATH + 128];
+  _snwprintf(text, MAX_PATH + 127, u"The file controls.ucp in %s is damaged. Your settings were reset to the defaults.",
+             settingspath);
+  text[MAX_PATH + 127] = 0;
+  say_startup_problem(text);
+}
+
 // The prompt file of the start-up language, the one the reader tried first. Without prompts the
 // words are the built-in English ones.
 void prompt_file_box() {
@@ -249,6 +259,7 @@ int start_reader_program() {
     settings_fail_box(SYSTEM_SETTINGS_FILE);
     return end_start(START_SETTINGS_FAIL);
   }
+  if (user_settings_reset()) say_user_settings_reset();
   play_start_sound();
   if (loaded_prompt_language == NO_PROMPT_LANGUAGE) {
     prompt_file_box();

@@ -46,15 +46,22 @@ extern SYNTH_CHOICE_CALLS synth_choice_calls;
 void reset_synth_choice_calls();
 
 // ---- Start-up ----
-// 0, or 1 / 2 / 3 when "controls.ucp" / "system.ucp" / "menu.ucp" broke off inside its main
-// section. Also 0 at once when no prompt file could be loaded (the reader's start checks the
-// prompts next); what is left unmade then is handled as absent by the saves and the stop.
+// 0, or 2 / 3 when "system.ucp" / "menu.ucp" broke off inside its main section. Also 0 at
+// once when no prompt file could be loaded (the reader's start checks the prompts next); what
+// is left unmade then is handled as absent by the saves and the stop. A "controls.ucp" that
+// holds no settings that can be read whole (cut inside its main section, not a settings file,
+// empty) leaves the defaults, which the next save writes (user_settings_reset); 1 only when
+// no settings object can be made for them.
 int load_settings();
 // Two steps of load_settings: a new settings object with standalone default synthesiser
 // entries (null when memory is out), and the three files read into `reader_settings` (0, or
 // 1 / 2 / 3 as above).
 ReaderSettings* new_settings_object();
 int read_settings_files();
+// Whether the last read_settings_files found the user's "controls.ucp" damaged and went on
+// with the default settings in its place (a missing or unreadable file is not: the first
+// start has none).
+bool user_settings_reset();
 // Whether the last read_settings_files read "system.ucp" whole. Without it the reader has no
 // default actions: it would run and say nothing.
 bool system_settings_read();

@@ -108,10 +108,18 @@ ReaderSettings* new_settings_object() {
 
 namespace {
 bool system_file_read = false;
+bool user_file_reset = false;
+
+// A user settings file that is there but holds no settings that can be read whole (cut, not
+// a settings file, empty): the user's settings are lost, the defaults stand in.
+bool user_settings_lost(int result) {
+  return result == UCP_BROKEN || result == UCP_BAD_MAGIC || result == UCP_NO_MAIN_SECTION;
+}
 }  // namespace
 
 int read_settings_files() {
   system_file_read = false;
+  user_file_reset = false;
   const struct {
     const WCHAR* name;
     const WCHAR* folder;
@@ -122,6 +130,17 @@ int read_settings_files() {
   for (int index = 0; index < 3; ++index) {
     if (files[index].folder == nullptr) continue;
     int result = read_ucp_file(files[index].name, files[index].folder, files[index].section);
+    if (files[index].section == SECTION_UCP && user_settings_lost(result)) {
+      // What was read before the break goes too: the reader starts on the defaults, and the
+      // next save writes the file anew from them.
+      if (result == UCP_BROKEN) {
+        delete reader_settings;
+        reader_settings = new_settings_object();
+        if (reader_settings == nullptr) return index + 1;
+      }
+      user_file_reset = true;
+      continue;
+    }
     if (result == UCP_BROKEN) return index + 1;
     if (files[index].section == SECTION_SYSTEM_UCP) system_file_read = result == UCP_READ;
   }
@@ -129,6 +148,8 @@ int read_settings_files() {
 }
 
 bool system_settings_read() { return system_file_read; }
+
+bool user_settings_reset() { return user_file_reset; }
 
 namespace {
 

@@ -205,16 +205,30 @@ TEST_F(Launcher, ARestoredRegistryIsToldBeforeTheProgramStarts) {
   EXPECT_EQ(3u, record().size());
 }
 
-TEST_F(Launcher, APathWithAQuoteAtOneEndKeepsItAndSoStartsNothing) {
+// A path that no program can have (a file cut in the middle of it, a quote at one end, a
+// name that is not a program's) never starts, however long the launcher tries: it says at
+// once that the file names no program, as without a path, and leaves the file as it is.
+TEST_F(Launcher, APathThatCannotBeAProgramsIsToldAtOnce) {
   install_program("Program Files/Pellor/Sayro/Sayro.exe");
-  settings("[STARTUP]\npath=\"\\Program Files\\Pellor\\Sayro\\Sayro.exe\n");
-  DWORD started = GetTickCount();
-  EXPECT_EQ(1, run_launcher());
-  EXPECT_GE(GetTickCount() - started, 30000u);
-  EXPECT_FALSE(fs::exists(root_.path() / "record.txt"));
-  EXPECT_FALSE(marker_exists());
-  EXPECT_EQ(boxes(), std::vector<std::string>{"Screen reader start-up error: The screen reader cannot start: \"\\Program Files\\Pellor\\"
-                                              "Sayro\\Sayro.exe, named in \\Windows\\StartupSayro.ini, is missing."});
+  const std::string damaged = "Screen reader start-up error: The screen reader cannot start: \\Windows\\StartupSayro.ini "
+                              "is damaged, it names no program to start.";
+  host::take_message_box_calls();
+  for (const char* path : {"\\Program F", "\\Program Files\\Pellor\\Sayro\\Sayro.e",
+                           "\"\\Program Files\\Pellor\\Sayro\\Sayro.exe", "\\Program Files\\Pellor\\Sayro\\",
+                           "\\Program Files\\Pellor\\Sayro\\Sayro.ini", "\\Program Files\\Pellor\\Sayro\\Say?ro.exe",
+                           "\\Program Files\\Pellor\\Sayro\\.exe"}) {
+    SCOPED_TRACE(path);
+    const std::string text = "[STARTUP]\npath=" + std::string(path) + "\n";
+    settings(text);
+    DWORD started = GetTickCount();
+    EXPECT_EQ(-3, run_launcher());
+    EXPECT_LT(GetTickCount() - started, 1000u) << "said before any second try";
+    EXPECT_FALSE(fs::exists(root_.path() / "record.txt"));
+    EXPECT_FALSE(marker_exists());
+    EXPECT_EQ(boxes(), std::vector<std::string>{damaged});
+    std::ifstream kept(root_.path() / "Windows/StartupSayro.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text) << "the file is left as it is";
+  }
 }
 
 TEST_F(Launcher, AProgramThatCannotBeStartedIsTriedEverySecondFor30Seconds) {

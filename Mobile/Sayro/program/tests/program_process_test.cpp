@@ -212,8 +212,10 @@ const ExitCase exit_cases[] = {
     {"QuitWithNoReader", nothing, u"-q", 510, nullptr, nullptr},
     {"QuestionMarkAnywhere", prompts_and_table, u"-kstats?x", 510, nullptr, nullptr},
     // The settings are read before the prompts: the built-in title and format serve.
-    {"ControlsBroken", broken_controls, nullptr, 513, "Screen reader start-up error",
-     "Failed to load \\Program Files\\Pellor\\Sayro\\Settings\\controls.ucp: the file is damaged."},
+    // The user's own file broken is replaced by the defaults: the start goes on, here to the
+    // missing character table.
+    {"ControlsBrokenIsReset", broken_controls, nullptr, 601, "Start problem",
+     "Could not load the character table.\n\\Program Files\\Pellor\\Sayro\\Language\\Chr00044.udt"},
     {"SystemBroken", broken_system, nullptr, 513, "Screen reader start-up error",
      "Failed to load \\Program Files\\Pellor\\Sayro\\Defaults\\system.ucp: the file is damaged."},
     // A system file that holds no settings is found out after the prompts are loaded: their title.

@@ -219,20 +219,25 @@ TEST_F(SettingsLifecycle, NamedSynthesiserSkipsVoicesIni) {
   EXPECT_TRUE(cycle_calls.empty());
 }
 
-TEST_F(SettingsLifecycle, FilesBrokenInTheirMainSectionEndTheLoad) {
+// The system and menu files broken inside their main section end the load; the user's own
+// file, damaged in any way, leaves the defaults in its place (and says so), to be written anew.
+TEST_F(SettingsLifecycle, FilesBrokenInTheirMainSectionEndTheLoadButTheUsersOwnIsReset) {
   const struct {
     const char* name;
     const char* file;
     std::string bytes;
     int result;
+    bool user_settings_reset;
   } cases[] = {
-      {"controls broken", "Settings/controls.ucp", ucp_file(SECTION_UCP, false), 1},
-      {"system broken", "Defaults/system.ucp", ucp_file(SECTION_SYSTEM_UCP, false), 2},
-      {"menu broken", "Defaults/menu.ucp", ucp_file(SECTION_MENU_UCP, false), 3},
-      {"controls foreign", "Settings/controls.ucp", "ABCD", 0},
-      {"system empty", "Defaults/system.ucp", "UCP!", 0},
-      {"menu complete", "Defaults/menu.ucp", ucp_file(SECTION_MENU_UCP, true), 0},
-      {"none", "Settings/other.ucp", "", 0},
+      {"controls broken", "Settings/controls.ucp", ucp_file(SECTION_UCP, false), 0, true},
+      {"system broken", "Defaults/system.ucp", ucp_file(SECTION_SYSTEM_UCP, false), 2, false},
+      {"menu broken", "Defaults/menu.ucp", ucp_file(SECTION_MENU_UCP, false), 3, false},
+      {"controls foreign", "Settings/controls.ucp", "ABCD", 0, true},
+      {"controls empty", "Settings/controls.ucp", "", 0, true},
+      {"controls complete", "Settings/controls.ucp", ucp_file(SECTION_UCP, true), 0, false},
+      {"system empty", "Defaults/system.ucp", "UCP!", 0, false},
+      {"menu complete", "Defaults/menu.ucp", ucp_file(SECTION_MENU_UCP, true), 0, false},
+      {"none", "Settings/other.ucp", "", 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,6 +245,7 @@ TEST_F(SettingsLifecycle, FilesBrokenInTheirMainSectionEndTheLoad) {
     EXPECT_EQ(load_settings(), c.result);
     ASSERT_NE(reader_settings, nullptr);
     EXPECT_EQ(dialog_settings != nullptr, c.result == 0);
+    EXPECT_EQ(user_settings_reset(), c.user_settings_reset);
     settings_shutdown();
     EXPECT_EQ(reader_settings, nullptr);
     std::filesystem::remove(root_.path() / c.file);
