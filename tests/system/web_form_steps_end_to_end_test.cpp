@@ -57,8 +57,6 @@ TEST_F(WebFormSteps, APasswordACheckBoxASelectBoxALinkFollowedAndBack) {
       {"key back", Heard::exactly, {"Town News", "Rain is expected this afternoon."}, "Back: the form's page again"},
       {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
-      {"key enter", Heard::exactly, {"reading cursor", "Rain is expected this afternoon."}, "the reading cursor"},
-      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading"},
       {"key down", Heard::exactly, {"Name"}, "the name field's label"},

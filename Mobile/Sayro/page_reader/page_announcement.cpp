@@ -158,7 +158,7 @@ void announce_page() {
   qvl_delete(first);
 }
 
-void say_text_and_prompt(const WCHAR* text, DWORD prompt) {
+void say_text_and_prompt(const WCHAR* text, DWORD prompt, const WCHAR* value) {
   UString utterance;
   utterance.set_level(ANNOUNCEMENT_LEVEL);
   add_text(&utterance, text);
@@ -166,6 +166,7 @@ void say_text_and_prompt(const WCHAR* text, DWORD prompt) {
     utterance.add_prompt(static_cast<int>(prompt), 0);
     utterance.flush();
   }
+  add_text(&utterance, value);
   if (utterance.block_count != 0) utterance.render(QUEUED);
 }
 

@@ -233,24 +233,24 @@ DWORD PageReader::get_action_key(unsigned long key) {
 Area* PageReader::Determine_Control() { return model_element() != nullptr ? model_element() : area; }
 
 // Every activation says what it brought. A link and a button that sends a form go to a new
-// page, which says its title and first text; a check box says its new state. A text field the
-// focus reached says its label and kind at once: its caret on an empty line says nothing of it.
-// Anything else is read again by the step that speaks the reading cursor after the activation:
-// a select box, a radio button with its state, an element on which nothing changed.
+// page, which says its title and first text; a check box or a radio button says its new state.
+// Anything else says itself at once: a text field the focus reached (its label and kind: its
+// caret on an empty line says nothing of it), a select box with its option, an element on
+// which nothing changed.
 int PageReader::activate(Area*, unsigned long) {
   ActivationWords words = activation_words();
-  // The focus announcement may say the field while the server activates it (its shown text
-  // changed, a placeholder gone): its label is then not said twice.
-  if (words == ActivationWords::field) page_reader_state.said_index = PAGE_NO_ELEMENT;
   bool done = request_status(PAGE_CMD_ACTIVATE);
-  if (words == ActivationWords::field) {
-    WCHAR* label = nullptr;
-    bool label_said = element_index != PAGE_NO_ELEMENT && page_reader_state.said_index == element_index;
-    if (!label_said) request_text(PAGE_CMD_ELEMENT_TEXT, &label);
-    say_text_and_prompt(label, element_kind_prompt(false));
-    qvl_delete(label);
-  } else if (words == ActivationWords::element) {
-    read_element_again(current_situation);
+  if (words != ActivationWords::brought) {
+    WCHAR* text = nullptr;
+    WCHAR* value = nullptr;
+    request_text(PAGE_CMD_ELEMENT_TEXT, &text);
+    if (select_box()) request_text(PAGE_CMD_VALUE_TEXT, &value);
+    say_text_and_prompt(text, element_kind_prompt(false), value);
+    qvl_delete(text);
+    qvl_delete(value);
+    // Said: the focus announcement does not say the element's label again for its changed
+    // text (the caret in a field, a placeholder gone).
+    set_label_mode(0);
   }
   return done ? 1 : 0;
 }
@@ -264,7 +264,8 @@ PageReader::ActivationWords PageReader::activation_words() {
   if (!request_input_type(&type)) return ActivationWords::element;
   ActivationWords words = ActivationWords::element;
   if (_wcsicmp(type, u"text") == 0 || _wcsicmp(type, u"password") == 0) words = ActivationWords::field;
-  else if (_wcsicmp(type, u"submit") == 0 || _wcsicmp(type, u"image") == 0 || _wcsicmp(type, u"checkbox") == 0)
+  else if (_wcsicmp(type, u"submit") == 0 || _wcsicmp(type, u"image") == 0 || _wcsicmp(type, u"checkbox") == 0 ||
+           _wcsicmp(type, u"radio") == 0)
     words = ActivationWords::brought;
   qvl_delete(type);
   return words;

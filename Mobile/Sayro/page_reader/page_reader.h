@@ -191,7 +191,8 @@ class PageReader : public ControlReader {
   bool in_link();
   bool visible_input();
   // What says an activation of the element under the server's cursor (page_reader.cpp): what
-  // it brings (a new page, a new check state), the field reached, or the element read again.
+  // it brings (a new page, a new check state), or the element itself (a field reached, an
+  // element on which nothing changed).
   enum class ActivationWords { brought, field, element };
   ActivationWords activation_words();
   bool tiny_image();
@@ -263,8 +264,8 @@ void go_to_first_text();
 // The page's title, then its first element that has text, that element left out when the focus
 // announcement said it already.
 void announce_page();
-// A text and then a prompt (0: none), queued after what is being said.
-void say_text_and_prompt(const WCHAR* text, DWORD prompt);
+// A text, a prompt (0: none) and a value (null: none), queued after what is being said.
+void say_text_and_prompt(const WCHAR* text, DWORD prompt, const WCHAR* value = nullptr);
 // A page event that reached the reader's main window (WM_PAGE_EVENT's lParam): a completed page
 // is announced.
 void take_page_event(LPARAM event, DWORD posted_at);
