@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <host/message_box_script.h>
+#include <host/page_requests.h>
 #include <host/restart_log.h>
 #include <host/sound_log.h>
 
@@ -53,6 +54,14 @@ void add_restart_requests(PlatformEvents& events) {
   }
 }
 
+// "page request GET http://news/sent.html?name=Ann", and a POST's body after its address.
+void add_page_requests(PlatformEvents& events) {
+  for (const host::PageRequest& request : host::take_page_requests())
+    events.lines.push_back(std::string("page request ") + (request.post ? "POST " : "GET ") +
+                           utf8_from_utf16(request.address) + (request.post ? " body " + request.body : "") +
+                           at(request.time));
+}
+
 }  // namespace
 
 PlatformEvents take_platform_events() {
@@ -60,6 +69,7 @@ PlatformEvents take_platform_events() {
   add_message_boxes(events);
   add_sounds(events);
   add_restart_requests(events);
+  add_page_requests(events);
   return events;
 }
 

@@ -1,5 +1,5 @@
 // What the platform was asked to do since the last look, as lines for the phone's log:
-// message boxes, sounds and restart requests.
+// message boxes, sounds, restart requests and the browser's page requests.
 #pragma once
 
 #include <string>

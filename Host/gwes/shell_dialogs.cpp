@@ -178,6 +178,14 @@ RECT work_area() {
   return area;
 }
 
+// The soft keys' strip at the screen's bottom, under the work area, where the phone's programs
+// draw their soft keys: a menu bar lies there, over the program's own.
+RECT soft_key_strip() {
+  RECT area = work_area();
+  LONG bottom = GetSystemMetrics(SM_CYSCREEN);
+  return {area.left, bottom - SHELL_MENU_BAR_HEIGHT, area.right, bottom};
+}
+
 // The title band of a full-screen dialog: the phone has no shell bar of its own above the work
 // area, so the dialog's title is drawn there, as the programs draw theirs, by a window that
 // the dialog owns (and takes with it when it goes).
@@ -282,8 +290,11 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
   if (!(pshidi->dwMask & SHIDIM_FLAGS)) return TRUE;
   DWORD flags = pshidi->dwFlags;
   if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
+    // The work area, above the soft keys' strip where the menu bar goes; without a menu bar the
+    // strip too.
     RECT area = work_area();
-    if (!(flags & SHIDIF_FULLSCREENNOMENUBAR)) area.bottom -= SHELL_MENU_BAR_HEIGHT;
+    RECT strip = soft_key_strip();
+    area.bottom = (flags & SHIDIF_FULLSCREENNOMENUBAR) ? strip.bottom : std::min(area.bottom, strip.top);
     MoveWindow(pshidi->hDlg, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
     make_title_band(pshidi->hDlg, area);
   }
@@ -306,13 +317,12 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     if (menu == nullptr) return FALSE;
   }
   register_menu_bar_class();
-  RECT area = work_area();
+  RECT strip = soft_key_strip();
   DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
   // The bar never holds the focus: keys stay with the window's field (the Back key is handed there).
   HWND focus = GetFocus();
-  HWND bar = CreateWindowExW(0, SHELL_MENU_BAR_CLASS, u"", style, area.left, area.bottom - SHELL_MENU_BAR_HEIGHT,
-                             area.right - area.left, SHELL_MENU_BAR_HEIGHT, pmbi->hwndParent, nullptr, nullptr,
-                             nullptr);
+  HWND bar = CreateWindowExW(0, SHELL_MENU_BAR_CLASS, u"", style, strip.left, strip.top, strip.right - strip.left,
+                             strip.bottom - strip.top, pmbi->hwndParent, nullptr, nullptr, nullptr);
   if (bar == nullptr) {
     if (menu != nullptr) DestroyMenu(menu);
     return FALSE;

@@ -1,5 +1,5 @@
-// The host's calls on documents: the browser's link observer, focus and selection, text area
-// lines, the scroll position, and the test switches (failing members, tree changes).
+// The host's calls on documents: the browser's link and form observers, focus and selection,
+// text area lines, the scroll position, and the test switches (failing members, tree changes).
 #include <host/html_switches.h>
 #include <sys/mman.h>
 
@@ -20,6 +20,14 @@ bool set_html_link_observer(IUnknown* document, HtmlLinkObserver observer) {
   if (core == nullptr) return false;
   CoreLock lock(core->lock());
   core->link_observer = std::move(observer);
+  return true;
+}
+
+bool set_html_form_observer(IUnknown* document, HtmlFormObserver observer) {
+  DocumentCore* core = core_behind(document);
+  if (core == nullptr) return false;
+  CoreLock lock(core->lock());
+  core->form_observer = std::move(observer);
   return true;
 }
 

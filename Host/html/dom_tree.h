@@ -118,6 +118,7 @@ class DocumentCore {
   LONG selection_start = 0, selection_end = 0;
   LONG scroll_x = 0, scroll_y = 0;
   HtmlLinkObserver link_observer;
+  HtmlFormObserver form_observer;
 
   // Counts changes of the tree's shape, so that collections know when to look again.
   unsigned tree_version = 0;
@@ -205,6 +206,12 @@ bool is_text_field(const Node& node);           // text or password INPUT, or TE
 std::vector<Node*> select_options(Node* select);
 void initialise_form_state(Node* node);
 void click_node(Node* node);
+// Sends the form of a submit button (an INPUT of type submit or image, a BUTTON that submits) to
+// the document's form observer; false when the node is no such button, is in no form, or no
+// observer listens.
+bool submit_form_of(Node* node);
+// The form's fields as a browser sends them, `submitter` the button that sends it.
+std::string encoded_form_fields(Node* form, const Node* submitter);
 void focus_node(Node* node);
 void set_checked(Node* node, bool checked);
 std::u16string option_text(const Node& option);

@@ -1,6 +1,6 @@
 // Live form state: values, checked states, the selected option, the focus and its selection,
-// and what a click does (check boxes toggle, radio buttons take their group, anchors are
-// reported to the browser).
+// and what a click does (check boxes toggle, radio buttons take their group, a submit button
+// sends its form, anchors are reported to the browser).
 #include "html/dom_tree.h"
 
 namespace host::html {
@@ -117,6 +117,7 @@ void click_node(Node* node) {
     if (type == u"checkbox") set_checked(node, !node->checked);
     else if (type == u"radio") set_checked(node, true);
   }
+  if (submit_form_of(node)) return;
   Node* anchor = enclosing(node, u"A");
   if (anchor == nullptr || anchor->attribute(u"href") == nullptr) return;
   DocumentCore* core = node->document;

@@ -178,6 +178,12 @@ bool press_in(DocumentCore* core, LONG x, LONG y) {
       press_control(node, x, y);
       return true;
     }
+    // A push button (with whatever it holds) is pressed as a whole.
+    if (node->is(u"BUTTON") && node->attribute(u"disabled") == nullptr) {
+      focus_node(node);
+      click_node(node);
+      return true;
+    }
     // A frame passes the press on to its own document, in that document's coordinates.
     if (is_frame_element(*node)) {
       DocumentCore* inner = frame_document(node);

@@ -1,4 +1,5 @@
-// GetSystemInfo and GlobalMemoryStatus: the phone's processor, the host's memory.
+// GetSystemInfo and GlobalMemoryStatus: the phone's processor, and the phone's memory with the
+// host's share of it in use.
 #include <fcntl.h>
 #include <unistd.h>
 #include <windows.h>
@@ -18,6 +19,10 @@ namespace {
 // Level and revision of the ARMv4I-compatible core the phone reports.
 constexpr WORD kProcessorLevel = 4;
 constexpr WORD kProcessorRevision = 0;
+
+// The phone's program memory: the host's own is many times more than a phone has, and a figure
+// of it (or the 4 GB it is cut at in 32 bits) would be no phone's.
+constexpr unsigned long long kPhoneMemory = 128ull << 20;
 
 struct PhysicalMemory {
   unsigned long long total = 0;
@@ -87,10 +92,11 @@ void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer) {
   if (lpBuffer == nullptr) return;
   MEMORYSTATUS status = {};
   status.dwLength = sizeof(MEMORYSTATUS);
+  // The phone's memory, as much of it free as the host has of its own.
   const PhysicalMemory physical = read_physical_memory();
-  status.dwTotalPhys = clamp_to_dword(physical.total);
-  status.dwAvailPhys = clamp_to_dword(physical.available);
+  status.dwTotalPhys = DWORD(kPhoneMemory);
   if (physical.total != 0) {
+    status.dwAvailPhys = DWORD(kPhoneMemory / 1024 * physical.available / physical.total * 1024);
     status.dwMemoryLoad = DWORD(100 - physical.available * 100 / physical.total);
   }
   // The phone has no paging file.

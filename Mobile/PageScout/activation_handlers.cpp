@@ -147,6 +147,7 @@ int activate_mshtml_input(Activation& activation) {
 int activate_mshtml(Activation& activation) {
   switch (activation.record.tagId) {
     case TAG_INPUT: return activate_mshtml_input(activation);
+    case TAG_BUTTON: return press_button(activation);
     case TAG_SELECT: return focus_element(activation);
     case TAG_TEXTAREA: return place_caret_in_text_area(activation);
     default: return 0;

@@ -3,8 +3,10 @@
 // password field, a select box, a button, a link), a password field typed into (the typed
 // letters are never said as themselves), a check box said with its label, kind and state and,
 // toggled, said again, a select box said by its label, kind and chosen option and its option
-// changed (the new option alone); then the link followed (the next page's title and first text) and Back to the page
-// before (its title and first text), and Back on the first page closes the browser. The same
+// changed (the new option alone); the form sent by its button (the page reached said, its title
+// first) and Back to the form; then the link followed (the next page's title and first text)
+// and Back to the page before (its title and first text), and Back on the first page closes
+// the browser. The same
 // steps under the other system schemes: a kind the scheme names is said once, in the scheme's
 // words; "text only" names none.
 #include "web_pages_on_the_phone.h"
@@ -33,7 +35,7 @@ TEST_F(WebFormSteps, APasswordACheckBoxASelectBoxALinkFollowedAndBack) {
       {"key down", Heard::exactly, {"Password", "password edit"}, "the empty password field: its label and kind"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key enter", Heard::unchecked, {}, "the password field activated"},
+      {"key enter", Heard::exactly, {"Password", "password edit"}, "the password field activated: the field reached"},
       {"type abcd", Heard::none_of, {"a", "b", "c", "d", "ab", "abc", "abcd"},
        "typed into the password field: what a protected field says, never the letters"},
       {"key down", Heard::exactly, {"Remember me", "check box not checked"}, "the check box: its label, kind and state"},
@@ -49,8 +51,15 @@ TEST_F(WebFormSteps, APasswordACheckBoxASelectBoxALinkFollowedAndBack) {
       {"key down", Heard::exactly, {"Send", "button"}, "the button: its caption and kind"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key enter", Heard::exactly, {}, "the button pressed: the form goes nowhere, nothing changes"},
-      {"key up", Heard::exactly, {"Edition", "drop down list", "Evening"}, "the reader stayed on the button: the element before"},
+      {"key enter", Heard::in_order, {"Thank you", "Your details were sent."},
+       "the button pressed: the form is sent, the page reached says its title, then its first text"},
+      {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
+      {"key back", Heard::exactly, {"Town News", "Rain is expected this afternoon."}, "Back: the form's page again"},
+      {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading"},
+      {"key down", Heard::exactly, {"Name"}, "the name field's label"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
       {"key up", Heard::exactly, {"Sign in", "heading"}, "the previous heading"},
@@ -91,7 +100,7 @@ TEST_F(WebFormSteps, TheSelectBoxsOptionIsChanged) {
       {"key down", Heard::exactly, {"Edition", "drop down list", "Evening"}, "the select box: its label, kind and chosen option"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
       {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
-      {"key enter", Heard::exactly, {}, "the select box activated"},
+      {"key enter", Heard::exactly, {"Edition", "drop down list", "Evening"}, "the select box activated: said again"},
       {"key enter", Heard::exactly, {}, "interact with the control: its keys go to the select box"},
       {"key right", Heard::exactly, {"Weekend"}, "the next option chosen: said alone, without the kind"},
       {"key left", Heard::exactly, {"Evening"}, "the option before chosen: said"},

@@ -21,6 +21,7 @@ constexpr UINT WM_BROWSER_NAVIGATE = WM_APP + 1;  // posted: lParam a new Naviga
 constexpr UINT WM_BROWSER_LOAD = WM_APP + 2;      // posted: wParam the navigation's number
 constexpr UINT WM_BROWSER_VIEW_CHANGED = WM_APP + 3;  // posted by the document's view observer
 constexpr UINT WM_BROWSER_FOLLOW_LINK = WM_APP + 4;   // posted: lParam a new std::u16string* (the href)
+constexpr UINT WM_BROWSER_SUBMIT = WM_APP + 5;        // posted: lParam a new host::HtmlFormSubmission*
 
 constexpr int page_view_id = 1;
 constexpr char16_t page_view_class[] = u"internet explorer_server";
@@ -30,6 +31,8 @@ struct NavigateRequest {
   std::u16string url;
   std::u16string target;
   bool back = false;  // a return to the page before: the history does not grow
+  bool post = false;  // a form's POST, with its encoded fields as the body
+  std::string body;
 };
 
 struct BrowserState {

@@ -84,6 +84,15 @@ LRESULT CALLBACK frame_window_procedure(HWND frame, UINT message, WPARAM wParam,
       delete href;
       return 0;
     }
+    case WM_BROWSER_SUBMIT: {
+      host::HtmlFormSubmission* form = reinterpret_cast<host::HtmlFormSubmission*>(lParam);
+      NavigateRequest request{form->address, form->target};
+      request.post = form->post;
+      request.body = form->body;
+      navigate(request);
+      delete form;
+      return 0;
+    }
     case WM_COMMAND:
       if (on_control_command(wParam, lParam)) return 0;
       break;

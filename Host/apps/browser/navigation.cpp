@@ -1,10 +1,13 @@
-// Navigation: addresses to files of the device root, the document made from the file (or a
-// short error page), and the browser events in the platform's order with the ready state
-// rising as the load goes on. The test settings (host/browser_switches.h) cut it short.
+// Navigation: addresses to files of the device root (a form's fields in the address or the body
+// go to the record of page requests: the phone has no server to read them), the document made
+// from the file (or a short error page), and the browser events in the platform's order with
+// the ready state rising as the load goes on. The test settings (host/browser_switches.h) cut
+// it short.
 #include <compact_dom.h>
 #include <exdispid.h>
 #include <host/browser_switches.h>
 #include <host/html_page_view.h>
+#include <host/page_requests.h>
 #include <mshtml.h>
 
 #include "browser/browser.h"
@@ -16,6 +19,7 @@ namespace {
 
 constexpr char16_t browser_key[] = u"Software\\Microsoft\\Internet Explorer";
 constexpr char16_t flavour_value[] = u"DocumentModel";
+constexpr char16_t form_content_type[] = u"Content-Type: application/x-www-form-urlencoded\r\n";
 
 std::u16string lower(std::u16string text) {
   for (char16_t& c : text)
@@ -132,7 +136,8 @@ void fire_with_url(BrowserObject* source, DISPID event, const std::u16string& ur
 // BeforeNavigate2; true when a sink cancelled the navigation.
 bool fire_before_navigate(const NavigateRequest& request) {
   VARIANT url = text_argument(request.url), flags = number_argument(0), target = text_argument(request.target);
-  VARIANT post_data, headers = text_argument(u"");
+  // The body itself is not offered to the sinks: the host has no safe arrays to carry it.
+  VARIANT post_data, headers = text_argument(request.post ? form_content_type : u"");
   VariantInit(&post_data);
   VARIANT_BOOL cancel = VARIANT_FALSE;
   VARIANT cancel_reference;
@@ -177,13 +182,16 @@ IUnknown* make_document(const std::u16string& url) {
   return document;
 }
 
-// Links clicked in the page (or its frames) and changes of what it shows come back to the
-// browser's thread.
+// Links clicked in the page (or its frames), forms sent and changes of what it shows come back
+// to the browser's thread.
 void observe(IUnknown* document) {
   HWND frame = state().frame, view = state().view;
   auto observe_one = [frame, view](IUnknown* page) {
     host::set_html_link_observer(page, [frame](const std::u16string& href, const std::u16string&) {
       PostMessageW(frame, WM_BROWSER_FOLLOW_LINK, 0, reinterpret_cast<LPARAM>(new std::u16string(href)));
+    });
+    host::set_html_form_observer(page, [frame](const host::HtmlFormSubmission& submission) {
+      PostMessageW(frame, WM_BROWSER_SUBMIT, 0, reinterpret_cast<LPARAM>(new host::HtmlFormSubmission(submission)));
     });
     host::set_html_view_observer(page, [view] { PostMessageW(view, WM_BROWSER_VIEW_CHANGED, 0, 0); });
   };
@@ -243,6 +251,7 @@ HRESULT navigate(const NavigateRequest& request) {
     s.top->set_ready_state(before);
     return E_FAIL;
   }
+  host::record_page_request({request.post, request.url, request.body});
   PostMessageW(s.frame, WM_BROWSER_LOAD, number, 0);
   return S_OK;
 }
@@ -264,6 +273,7 @@ void drop_page() {
   if (s.top != nullptr) s.top->set_document(nullptr);
   if (s.document != nullptr) {
     host::set_html_link_observer(s.document, nullptr);
+    host::set_html_form_observer(s.document, nullptr);
     host::set_html_view_observer(s.document, nullptr);
     s.document->Release();
     s.document = nullptr;

@@ -91,6 +91,7 @@ class Recorder : public IObjectWithSite, public IDispatch {
       case DISPID_BEFORENAVIGATE2:
         line << " " << which(args[count - 1]) << " " << narrow(text_of(args[count - 2]))
              << " target=" << narrow(text_of(args[count - 4]));
+        if (count == 7 && !text_of(args[count - 6]).empty()) line << " headers=" << narrow(text_of(args[count - 6]));
         if (count != 7 || args[0].vt != (VT_BOOL | VT_BYREF) || args[count - 3].vt != (VT_VARIANT | VT_BYREF))
           line << " (bad arguments)";
         break;

@@ -380,6 +380,47 @@ TEST_F(BrowserPages, ClickingALinkNavigatesAndClickingAFieldTakesTypedText) {
   phone::stop_model_view();
 }
 
+// A form sent by its button: the browser asks for the form's action, by POST with the fields as
+// the body (told to the sinks by its content type) or by GET with the fields in the address,
+// and shows the page reached; the phone's log names each request.
+TEST_F(BrowserPages, AFormIsSentByPostOrGetAndThePageReachedIsShown) {
+  root_.write_file("Web/example/form.html",
+                   "<html><head><title>Form</title></head><body><form action=\"sent.html\" method=post>"
+                   "<input name=who value=\"Ann Lee\"><input type=submit value=Send></form>"
+                   "<form action=\"sent.html\"><input name=q value=\"x&y\"><button>Find</button></form></body></html>");
+  root_.write_file("Web/example/sent.html", "<html><head><title>Sent</title></head><body><p>Received</p></body></html>");
+  struct Case {
+    const char16_t* button;
+    std::string before_navigate, request;
+  } const cases[] = {
+      {u"Send",
+       "250 top http://example/sent.html target= headers=Content-Type: application/x-www-form-urlencoded\r\n ready 4",
+       "page request POST http://example/sent.html body who=Ann+Lee"},
+      {u"Find", "250 top http://example/sent.html?q=x%26y target= ready 4",
+       "page request GET http://example/sent.html?q=x%26y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(narrow(c.button));
+    phone::Player player = make_player();
+    play(player, "start \\Windows\\browser.exe http://example/form.html\npage 10000\n");
+    host::HtmlPiece button = piece(c.button);
+    ASSERT_EQ(c.button, button.text);
+    recorder().clear();
+    log_.clear();
+    click(on_screen(button.box.left + 2, button.box.top + 2));
+    play(player, "page 10000\n");
+    std::vector<std::string> lines = recorder().lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(c.before_navigate, lines.front());
+    EXPECT_EQ(u"Received", piece(u"Received").text) << "the page reached is shown";
+    std::vector<std::string> requests;
+    for (const std::string& line : log_)
+      if (line.rfind("page request", 0) == 0) requests.push_back(line.substr(0, line.rfind(" at ")));
+    EXPECT_EQ(std::vector<std::string>{c.request}, requests);
+    play(player, "key back\npage 10000\nkey back\nwait 500\n");
+  }
+}
+
 // Back on a followed link's page shows the page before, with the events of a navigation; back
 // on the first page closes the browser.
 TEST_F(BrowserPages, BackShowsThePageBeforeAndClosesTheBrowserOnTheFirstPage) {

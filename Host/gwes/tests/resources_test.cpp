@@ -198,9 +198,13 @@ TEST_F(Resources, AFullScreenDialogFromATemplateGetsAMenuBarThatTheSoftKeysDrive
     EXPECT_EQ(work.left, observed.dialog.left);
     EXPECT_EQ(work.top, observed.dialog.top);
     EXPECT_EQ(work.right, observed.dialog.right);
-    EXPECT_EQ(work.bottom - SHELL_MENU_BAR_HEIGHT, observed.dialog.bottom);
-    EXPECT_EQ(work.bottom - SHELL_MENU_BAR_HEIGHT, observed.bar.top);
-    EXPECT_EQ(work.bottom, observed.bar.bottom);
+    // The dialog fills the work area; its menu bar lies in the soft keys' strip under it, at the
+    // screen's bottom, over the soft keys of the program behind.
+    EXPECT_EQ(work.bottom, observed.dialog.bottom);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN) - SHELL_MENU_BAR_HEIGHT, observed.bar.top);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), observed.bar.bottom);
+    EXPECT_EQ(work.left, observed.bar.left);
+    EXPECT_EQ(work.right, observed.bar.right);
     EXPECT_NE(nullptr, observed.bar_owner);
     EXPECT_FALSE(IsWindow(observed.bar_window));  // gone with its dialog
     ASSERT_NE(nullptr, observed.band_window) << "the title band above the work area";

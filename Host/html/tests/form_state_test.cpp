@@ -197,3 +197,83 @@ TEST(FormState, ANewValueKeepsTheFocusedFieldsSelectionWithinItInBothFlavours) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form of each kind of field, sent by each of its buttons.
+const char sent_form[] =
+    "<body><form id=f action='done.htm?old=1#end' method=%s>"
+    "<input name=text value='Ann Lee'><input type=password name=pass value='a&b=c'>"
+    "<input type=hidden name=token value=7><input type=checkbox name=box checked>"
+    "<input type=checkbox name=off value=no><input type=radio name=r value=one>"
+    "<input type=radio name=r value=two checked><input name=blank value=x disabled><input value=unnamed>"
+    "<select name=s><option value=v1>one</option><option selected> two </option></select>"
+    "<textarea name=area>line 1\nlíne 2</textarea><input type=submit id=go name=go value=Go>"
+    "<input type=submit id=plain value=Plain><input type=image id=picture name=pic alt=pic>"
+    "<input type=reset id=reset><input type=button id=push name=push value=Push>"
+    "<button id=element name=b value=pressed>Send <b id=inside>it</b></button>"
+    "<button type=button id=inert>Nothing</button></form>"
+    "<input type=submit id=outside value=Outside></body>";
+
+const std::string fields =
+    "text=Ann+Lee&pass=a%26b%3Dc&token=7&box=on&r=two&s=two&area=line+1%0D%0Al%C3%ADne+2";
+
+}  // namespace
+
+// The fields a browser sends, in page order: named fields that are not disabled, checked boxes
+// and radio buttons only (a box without a value "on"), the chosen option's value (its text
+// without the blanks around it when it has none), a text area's lines joined by CR LF, and of
+// the buttons the one that sends the form alone (a click inside a push button presses it);
+// UTF-8, blanks as "+", every other character beyond letters, digits and "*-._" escaped. A GET puts them in the action's address in place of its query; a POST sends them as
+// the body. A button that does not submit, or one in no form, sends nothing.
+TEST(FormSubmission, ASubmitButtonSendsTheFormsFieldsAsABrowserDoes) {
+  struct Case {
+    const char* method;
+    const char16_t* pressed;
+    bool sent;
+    std::string address, body;
+  } const cases[] = {
+      {"get", u"go", true, "http://www.example.com/pages/done.htm?" + fields + "&go=Go#end", ""},
+      {"GET", u"plain", true, "http://www.example.com/pages/done.htm?" + fields + "#end", ""},
+      {"get", u"picture", true, "http://www.example.com/pages/done.htm?" + fields + "&pic.x=0&pic.y=0#end", ""},
+      {"post", u"element", true, "http://www.example.com/pages/done.htm?old=1#end", fields + "&b=pressed"},
+      {"post", u"inside", true, "http://www.example.com/pages/done.htm?old=1#end", fields + "&b=pressed"},
+      {"Post", u"go", true, "http://www.example.com/pages/done.htm?old=1#end", fields + "&go=Go"},
+      {"post", u"reset", false, "", ""},
+      {"post", u"push", false, "", ""},
+      {"post", u"inert", false, "", ""},
+      {"post", u"outside", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + narrow(c.pressed));
+    char page[sizeof sent_form + 8];
+    std::snprintf(page, sizeof page, sent_form, c.method);
+    Ref<IUnknown> document = document_from(page);
+    std::vector<host::HtmlFormSubmission> sent;
+    std::vector<std::u16string> followed;
+    ASSERT_TRUE(host::set_html_form_observer(document.get(), [&](const host::HtmlFormSubmission& s) { sent.push_back(s); }));
+    host::set_html_link_observer(document.get(), [&](const std::u16string& href, const std::u16string&) {
+      followed.push_back(href);
+    });
+    ASSERT_EQ(S_OK, element_by_id(document.get(), c.pressed)->click());
+    EXPECT_TRUE(followed.empty());
+    ASSERT_EQ(c.sent ? 1u : 0u, sent.size());
+    if (!c.sent) continue;
+    EXPECT_EQ(c.address, narrow(sent[0].address));
+    EXPECT_EQ(std::string(c.method) != "get" && std::string(c.method) != "GET", sent[0].post);
+    EXPECT_EQ(c.body, sent[0].body);
+  }
+}
+
+// A form without an action goes to the page's own address; its fields replace that address's
+// query. Without an observer a click sends nothing and changes nothing.
+TEST(FormSubmission, AFormWithoutAnActionGoesToThePagesOwnAddress) {
+  Ref<IUnknown> document = document_from("<body><form><input name=q value='a b'><input type=submit id=go></form></body>");
+  std::vector<host::HtmlFormSubmission> sent;
+  EXPECT_EQ(S_OK, element_by_id(document.get(), u"go")->click());
+  ASSERT_TRUE(host::set_html_form_observer(document.get(), [&](const host::HtmlFormSubmission& s) { sent.push_back(s); }));
+  EXPECT_EQ(S_OK, element_by_id(document.get(), u"go")->click());
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ("http://www.example.com/pages/start.htm?q=a+b", narrow(sent[0].address));
+  EXPECT_FALSE(sent[0].post);
+}

@@ -70,6 +70,20 @@ using HtmlLinkObserver = std::function<void(const std::u16string& href, const st
 // Sets the observer of a document (null clears it); false when `document` is not one.
 bool set_html_link_observer(IUnknown* document, HtmlLinkObserver observer);
 
+// What the browser is told when a form is sent by its submit button: the form's action made
+// absolute against the document's address, the method, and the form's fields encoded as a
+// browser sends them ("application/x-www-form-urlencoded", UTF-8): for GET as the address's
+// query (in place of the action's own), for POST as the body.
+struct HtmlFormSubmission {
+  std::u16string address;
+  bool post = false;
+  std::string body;  // POST only
+  std::u16string target;
+};
+using HtmlFormObserver = std::function<void(const HtmlFormSubmission& submission)>;
+// Sets the form observer of a document (null clears it); false when `document` is not one.
+bool set_html_form_observer(IUnknown* document, HtmlFormObserver observer);
+
 // The focused element (its IUnknown with a new reference, or null) and the selection in it, as
 // character indexes of its value (start == end: the caret).
 bool html_focus(IUnknown* document, IUnknown** element, LONG* selection_start, LONG* selection_end);

@@ -27,13 +27,18 @@ TEST(SystemInfo, DescribesAnArmDeviceWith4KiBPagesAnd64KiBGranularity) {
   EXPECT_GE(info.lpMaximumApplicationAddress, static_cast<void*>(block.get()));
 }
 
-TEST(GlobalMemoryStatus, ReportsPhysicalMemoryAndNoPagingFile) {
+// The phone's 128 MB, free in the share the host's own memory is free: a figure a phone can
+// have, whatever the host's size.
+TEST(GlobalMemoryStatus, ReportsThePhonesMemoryAndNoPagingFile) {
   MEMORYSTATUS status;
   std::memset(&status, 0xCD, sizeof status);
   GlobalMemoryStatus(&status);
   EXPECT_EQ(sizeof(MEMORYSTATUS), status.dwLength);
-  EXPECT_GT(status.dwTotalPhys, 0u);
+  EXPECT_EQ(128u << 20, status.dwTotalPhys);
+  EXPECT_GT(status.dwAvailPhys, 0u);
   EXPECT_LE(status.dwAvailPhys, status.dwTotalPhys);
+  unsigned free_percent = static_cast<unsigned>(100ull * status.dwAvailPhys / status.dwTotalPhys);
+  EXPECT_NEAR(100 - status.dwMemoryLoad, free_percent, 1u) << "the load and the free memory agree";
   EXPECT_LE(status.dwMemoryLoad, 100u);
   EXPECT_EQ(0u, status.dwTotalPageFile);
   EXPECT_EQ(0u, status.dwAvailPageFile);

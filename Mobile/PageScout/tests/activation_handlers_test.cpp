@@ -163,7 +163,8 @@ const char FORM_PAGE[] =
     "<body><p id=top>form</p>"
     "<input id=box type=checkbox><input id=radio type=radio name=r><input id=image type=image alt=pic>"
     "<input id=file type=file><input id=go type=submit value=Go><input id=name value=Ann>"
-    "<select id=choice><option>one</option><option>two</option></select></body>";
+    "<select id=choice><option>one</option><option>two</option></select>"
+    "<button id=push>Push <b>me</b></button></body>";
 
 TEST_F(ActivationTest, ACheckBoxActivatedTwiceEndsInItsFirstState) {
   load(FORM_PAGE);
@@ -202,16 +203,20 @@ TEST_F(ActivationTest, ARadioButtonIsSelected) {
   EXPECT_TRUE(is_checked(u"radio"));
 }
 
+// A submit input and a push button element alike.
 TEST_F(ActivationTest, AButtonIsPressedWithThePointerAtItsCentreWithoutMovingTheView) {
   load(FORM_PAGE);
-  go_to(u"go");
-  RECT button = offsets(u"go");
-  EXPECT_EQ(0, answer(PAGE_CMD_ACTIVATE));
-  LONG view_top = documentState->viewTop;
-  EXPECT_EQ(click_at((button.right - button.left) / 2 + button.left,
-                     (button.bottom - button.top) / 2 - view_top + button.top + 20),
-            pointer_events());
-  EXPECT_EQ(view_top, documentState->viewTop);
+  for (const char16_t* id : {u"go", u"push"}) {
+    SCOPED_TRACE(narrow(id));
+    go_to(id);
+    RECT button = offsets(id);
+    EXPECT_EQ(0, answer(PAGE_CMD_ACTIVATE));
+    LONG view_top = documentState->viewTop;
+    EXPECT_EQ(click_at((button.right - button.left) / 2 + button.left,
+                       (button.bottom - button.top) / 2 - view_top + button.top + 20),
+              pointer_events());
+    EXPECT_EQ(view_top, documentState->viewTop);
+  }
 }
 
 // On a page taller than the view the browser scrolls to the field; on a short one it cannot

@@ -27,7 +27,6 @@ struct INFORMATION_DIALOG {
   HWND previous_front;  // the window in front when it was asked for
   int first_activation;
   SIZE last_size;
-  RECT display;
   HWND menu_bar;
   Atlas* map;
 };
@@ -76,14 +75,24 @@ void create_menu_bar(HWND dialog) {
   label_menu_bar_button(information.menu_bar, 1, PROMPT_NULL);
 }
 
+// The window fills the screen as the phone's full-screen dialogs do: its title in the band at
+// the top, the text under it across the whole width, the menu bar in the soft keys' strip.
+void place_full_screen(HWND dialog) {
+  SHINITDLGINFO init = {};
+  init.dwMask = SHIDIM_FLAGS;
+  init.hDlg = dialog;
+  init.dwFlags = SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN;
+  SHInitDialog(&init);
+}
+
 void on_init(HWND dialog) {
   information.first_activation = 1;
   information.window = dialog;
   reader_windows.ok_dialog = dialog;
-  create_menu_bar(dialog);
-  set_window_prompt_text(dialog, PROMPT_INFORMATION_TITLE);
-  MoveWindow(dialog, 0, 0, information.display.right, information.display.bottom, TRUE);
   information.last_size = {0, 0};
+  set_window_prompt_text(dialog, PROMPT_INFORMATION_TITLE);
+  place_full_screen(dialog);
+  create_menu_bar(dialog);
   fill_text(dialog);
 }
 
@@ -164,7 +173,6 @@ int show_information_dialog(Atlas* map) {
   if (front != information.window || front == nullptr) information.previous_front = front;
   information.map = map;
   if (information.window == nullptr) {
-    information.display = displayRect;
     run_reader_dialog(dialog_instance, DIALOG_INFORMATION, reader_windows.main_window, information_procedure,
                       reinterpret_cast<LPARAM>(map));
     return 1;

@@ -158,6 +158,18 @@ void announce_page() {
   qvl_delete(first);
 }
 
+void say_text_and_prompt(const WCHAR* text, DWORD prompt, const WCHAR* value) {
+  UString utterance;
+  utterance.set_level(ANNOUNCEMENT_LEVEL);
+  add_text(&utterance, text);
+  if (prompt != 0) {
+    utterance.add_prompt(static_cast<int>(prompt), 0);
+    utterance.flush();
+  }
+  add_text(&utterance, value);
+  if (utterance.block_count != 0) utterance.render(QUEUED);
+}
+
 void take_page_event(LPARAM event, DWORD posted_at) {
   if (posted_before_page_said(posted_at)) return;
   page_reader_state.first_text_index = PAGE_NO_ELEMENT;

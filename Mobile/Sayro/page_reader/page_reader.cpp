@@ -10,6 +10,7 @@
 #include "navigation.h"
 #include "page_client.h"
 #include "qvl_mem.h"
+#include "reader_situation.h"
 #include "reader_windows.h"
 #include "situation.h"
 
@@ -231,7 +232,44 @@ DWORD PageReader::get_action_key(unsigned long key) {
 
 Area* PageReader::Determine_Control() { return model_element() != nullptr ? model_element() : area; }
 
-int PageReader::activate(Area*, unsigned long) { return request_status(PAGE_CMD_ACTIVATE) ? 1 : 0; }
+// Every activation says what it brought. A link and a button that sends a form go to a new
+// page, which says its title and first text; a check box or a radio button says its new state.
+// Anything else says itself at once: a text field the focus reached (its label and kind: its
+// caret on an empty line says nothing of it), a select box with its option, an element on
+// which nothing changed.
+int PageReader::activate(Area*, unsigned long) {
+  ActivationWords words = activation_words();
+  bool done = request_status(PAGE_CMD_ACTIVATE);
+  if (words != ActivationWords::brought) {
+    WCHAR* text = nullptr;
+    WCHAR* value = nullptr;
+    request_text(PAGE_CMD_ELEMENT_TEXT, &text);
+    if (select_box()) request_text(PAGE_CMD_VALUE_TEXT, &value);
+    say_text_and_prompt(text, element_kind_prompt(false), value);
+    qvl_delete(text);
+    qvl_delete(value);
+    // Said: the focus announcement does not say the element's label again for its changed
+    // text (the caret in a field, a placeholder gone).
+    set_label_mode(0);
+  }
+  return done ? 1 : 0;
+}
+
+PageReader::ActivationWords PageReader::activation_words() {
+  DWORD tag = element_tag();
+  if (tag == TAG_A || tag == TAG_BUTTON || in_link()) return ActivationWords::brought;
+  if (tag == TAG_TEXTAREA) return ActivationWords::field;
+  if (tag != TAG_INPUT) return ActivationWords::element;
+  WCHAR* type = nullptr;
+  if (!request_input_type(&type)) return ActivationWords::element;
+  ActivationWords words = ActivationWords::element;
+  if (_wcsicmp(type, u"text") == 0 || _wcsicmp(type, u"password") == 0) words = ActivationWords::field;
+  else if (_wcsicmp(type, u"submit") == 0 || _wcsicmp(type, u"image") == 0 || _wcsicmp(type, u"checkbox") == 0 ||
+           _wcsicmp(type, u"radio") == 0)
+    words = ActivationWords::brought;
+  qvl_delete(type);
+  return words;
+}
 
 int PageReader::follow_link() { return request_status(PAGE_CMD_FOLLOW_LINK) ? 1 : 0; }
 

@@ -190,6 +190,11 @@ class PageReader : public ControlReader {
   bool stops_at_element(bool links_only);
   bool in_link();
   bool visible_input();
+  // What says an activation of the element under the server's cursor (page_reader.cpp): what
+  // it brings (a new page, a new check state), or the element itself (a field reached, an
+  // element on which nothing changed).
+  enum class ActivationWords { brought, field, element };
+  ActivationWords activation_words();
   bool tiny_image();
   int move_by_element(DWORD command, bool links_only);
   int move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs);
@@ -259,6 +264,8 @@ void go_to_first_text();
 // The page's title, then its first element that has text, that element left out when the focus
 // announcement said it already.
 void announce_page();
+// A text, a prompt (0: none) and a value (null: none), queued after what is being said.
+void say_text_and_prompt(const WCHAR* text, DWORD prompt, const WCHAR* value = nullptr);
 // A page event that reached the reader's main window (WM_PAGE_EVENT's lParam): a completed page
 // is announced.
 void take_page_event(LPARAM event, DWORD posted_at);

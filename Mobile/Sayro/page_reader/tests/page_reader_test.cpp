@@ -507,6 +507,49 @@ TEST_F(PageReaderMoves, ElementMovesSetTheLabelModeAndTheEditMovement) {
   delete reader;
 }
 
+// An activation that brings no new page and no new check state says its element at once (a
+// field, a select box, an element on which nothing changed), whether the server activated it or
+// left it to the pointer, and leaves its label unsaid by the focus announcement after it; a
+// link, a button that sends a form, a check box and a radio button leave the words to what they
+// bring and the label mode as it was.
+TEST_F(PageReaderMoves, AnActivationSaysItsElementUnlessItBringsAPageOrAState) {
+  struct Case {
+    const char* name;
+    Answers element;
+    bool activated;
+    bool says_itself;
+  } const cases[] = {
+      {"a text field", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"text")}}), true, true},
+      {"a password field", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"Password")}}), true, true},
+      {"a text area", element(PAGE_ELEMENT, TAG_TEXTAREA, {{PAGE_CMD_INPUT_TYPE, text(u"textarea")}}), true, true},
+      {"a select box", element(PAGE_ELEMENT, TAG_SELECT), true, true},
+      {"a text, left to the pointer", element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_IN_LINK, word(0)}}), false, true},
+      {"a link", element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_IN_LINK, word(1)}}), true, false},
+      {"a text in a link", element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_IN_LINK, word(1)}}), true, false},
+      {"a submit button", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"SUBMIT")}}), true, false},
+      {"an image button", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"image")}}), true, false},
+      {"a push button", element(PAGE_ELEMENT, TAG_BUTTON), true, false},
+      {"a check box", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"checkbox")}}), true, false},
+      {"a radio button", element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"radio")}}), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scripted.elements = {c.element};
+    scripted.cursor = 0;
+    scripted.page.erase(PAGE_CMD_ACTIVATE);
+    if (c.activated) scripted.page[PAGE_CMD_ACTIVATE] = {};
+    PageReader* reader = make_reader();
+    reader->set_label_mode(1);
+    scripted.commands.clear();
+    EXPECT_EQ(c.activated ? 1 : 0, reader->activate(nullptr, 0));
+    bool asked_text = std::find(scripted.commands.begin(), scripted.commands.end(),
+                                static_cast<DWORD>(PAGE_CMD_ELEMENT_TEXT)) != scripted.commands.end();
+    EXPECT_EQ(c.says_itself, asked_text) << "its text asked to be said";
+    EXPECT_EQ(c.says_itself ? 0u : 1u, reader->label_mode());
+    delete reader;
+  }
+}
+
 // Down past the page's last element says that the page ends (the words are the booted phone's
 // test's): the cursor stays, and the element is not read again, however often Down is pressed
 // (the label mode and the edit movement that read it are left as they were). Up before the
