@@ -160,6 +160,32 @@ TEST_F(NewUserOnThePhone, TheElementsListWithNothingToListSaysSoAndBackClosesOnl
   }
 }
 
+// The elements list over the sound settings: its controls lie on the screen, the buttons at its
+// right whole; Down past the last element reaches the Sort box, and Up from it says the element
+// it comes back to, without the list's title line again.
+TEST_F(NewUserOnThePhone, TheElementsListLiesOnTheScreenAndUpFromItsSortBoxSaysOnlyTheElement) {
+  heard("start \\Windows\\settings.exe");
+  heard("key home");
+  std::vector<std::string> listed = heard("key softright");
+  HWND dialog = elements_list_dialog();
+  ASSERT_NE(dialog, nullptr) << shown(listed);
+  const LONG screen_width = GetSystemMetrics(SM_CXSCREEN);
+  for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(control)) continue;
+    RECT place = {};
+    GetWindowRect(control, &place);
+    WCHAR text[64] = {};
+    GetWindowTextW(control, text, 64);
+    EXPECT_LE(place.right, screen_width) << "\"" << narrow(text) << "\" ends past the screen's right edge";
+  }
+  EXPECT_EQ(heard("key down"), (std::vector<std::string>{"Key clicks", "2", "of", "2", "selected"}));
+  std::vector<std::string> sort_box = heard("key down");
+  EXPECT_TRUE(holds(sort_box, "Screen order")) << shown(sort_box);
+  std::vector<std::string> back_in_list = heard("key up");
+  std::printf("Up from the Sort box: heard %s\n", shown(back_in_list).c_str());
+  EXPECT_EQ(back_in_list, (std::vector<std::string>{"Key clicks", "2", "of", "2", "selected"}));
+}
+
 // The reading cursor (the reader key, then Enter) taken in a program other than the contacts
 // list: in the message editor it starts on the caret's line, the draft's last, and Up moves by
 // the field's lines; on a check box of the sound settings it says the box's label with its state.
@@ -171,7 +197,7 @@ TEST_F(NewUserOnThePhone, TheReadingCursorStartsOnTheCaretsLineAndSaysACheckBoxB
   } const steps[] = {
       {"start \\Program Files\\Messages\\messages.exe", {}, "the editor, its caret after the draft's last line"},
       {"key home", {"Smart keys mode."}, "the reader key's mode"},
-      {"key enter", {"reading cursor", "Bring the map."}, "taken on the caret's line"},
+      {"key enter", {"reading cursor", "New message", "Bring the map."}, "taken on the caret's line"},
       {"key up", {"See you at eight."}, "Up: the field's line above"},
       {"key down", {"Bring the map."}, "Down: the caret's line again"},
       {"start \\Windows\\settings.exe", {}, "the sound settings, on the Vibrate box"},
