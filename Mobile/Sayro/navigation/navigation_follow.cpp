@@ -191,9 +191,10 @@ Area* label_text_beside(Area* control, const RECT& place) {
 }
 
 // The cursor the user takes goes to the focus: to the first text of the focus area that lies
-// on the focus (a list's highlighted row: its name), else to the focus's own place, and says
-// that line; Down then reads on from the line below. Without a focus it stays where it was
-// made, at the window's top, and reads the window from there.
+// on the focus (a list's highlighted row: its name), else to the label beside a control that
+// draws no text (a check box's, so that the label is said with the box's state), else to the
+// focus's own place, and says that line; Down then reads on from the line below. Without a
+// focus it stays where it was made, at the window's top, and reads the window from there.
 void put_cursor_on_focus(ReaderSituation* rs) {
   Focus* focus = rs->chosen_focus;
   Area* focus_area = rs->current_info.focus_area;
