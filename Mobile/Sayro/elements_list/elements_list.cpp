@@ -19,7 +19,6 @@ namespace {
 
 constexpr DWORD AREA_TYPE_PROMPTS = 3548;
 constexpr int PROMPT_LIST_START = 4081;
-constexpr int PROMPT_NO_ELEMENTS = 4080;
 constexpr int SAY_CURRENT_FOCUS = 1;
 constexpr int SAY_WINDOW_TITLE = 15;
 constexpr int SPEECH_QUEUED = 0;  // after what is being said
@@ -182,11 +181,6 @@ int start_focus_list(DWORD kind) {
   Focus* focus = current_focus();
   if (focus == nullptr) return 0;
   focus->create_list(&elements_list.head, &elements_list.tail, kind);
-  // A list with nothing in it is not shown; the user hears that it is empty.
-  if (elements_list.head == nullptr) {
-    elements_list_neighbours().speak_prompt_at_once(PROMPT_NO_ELEMENTS);
-    return 0;
-  }
   elements_list.capabilities = static_cast<DWORD>(focus->list_capabilities());
   elements_list.focus_kind = focus->CompareType();
   if (!show_list()) return 0;
@@ -284,8 +278,11 @@ int elements_list_add_focus() {
   return add_area_element(focus_area) ? 1 : 0;
 }
 
+// A list with nothing in it is shown too: its title line says that there are no elements, and
+// it stays in front until a key closes it, so that the key a user presses to leave it does not
+// reach the program behind.
 int show_elements_list() {
-  if (!can_take_elements() || elements_list.head == nullptr) return 0;
+  if (!can_take_elements()) return 0;
   return show_list();
 }
 

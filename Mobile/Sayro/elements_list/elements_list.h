@@ -60,15 +60,16 @@ AREA_TYPE element_kind_type(DWORD kind);
 // The prompt id of the kind's name (AREA_TYPE prompts); 0 outside the table.
 DWORD element_kind_prompt(DWORD kind);
 
-// Kind 0 starts an empty collected list; 1-17 builds and shows a focus list. 1 when started;
-// 0 while the dialog is open.
+// Kind 0 starts an empty collected list; 1-17 builds and shows a focus list, an empty one with
+// its title line saying so. 1 when started; 0 while the dialog is open.
 int start_elements_list(DWORD kind);
 int start_elements_list_by_id(DWORD id);
 // Adds the areas of the kind in the focus's window area (object order, or the whole subtree);
 // 1 when the list holds an element.
 int collect_elements(DWORD kind, int whole_subtree);
 int elements_list_add_focus();
-// Shows the collected list once; 0 when empty or shown already.
+// Shows the collected list once, an empty one with its title line saying so; 0 when nothing
+// was started or it is shown already.
 int show_elements_list();
 // Closes the dialog, if any, and frees every list.
 void close_elements_list(int how);

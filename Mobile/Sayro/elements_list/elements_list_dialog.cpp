@@ -85,9 +85,16 @@ void fill_sort_box(HWND dialog) {
                     static_cast<int>(elements_list.sort_order));
 }
 
+// An empty list leaves nothing to choose: the list box, the sorting, the actions and Cancel are
+// disabled and hidden, and the dialog keeps the focus itself, so that its title line is all
+// there is to hear; Back still closes it (the dialog's Cancel command).
 void disable_for_empty_list(HWND dialog) {
-  for (int id : {ELEMENTS_SORT_TITLE, ELEMENTS_SORT_ORDER, ELEMENTS_LEFT_CLICK, ELEMENTS_RIGHT_CLICK, ELEMENTS_ROUTE})
+  for (int id : {ELEMENTS_LIST, ELEMENTS_SORT_TITLE, ELEMENTS_SORT_ORDER, ELEMENTS_LEFT_CLICK, ELEMENTS_RIGHT_CLICK,
+                 ELEMENTS_ROUTE, IDCANCEL}) {
     EnableWindow(GetDlgItem(dialog, id), FALSE);
+    ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+  }
+  SetFocus(dialog);
 }
 
 void format_collected_title(WCHAR* line) {
@@ -166,10 +173,30 @@ void sort_and_fill(HWND dialog) {
   fill_list_box(dialog);
 }
 
-void on_init(HWND dialog) {
+// The controls spread across the dialog's new width as the template spread them across its
+// own: a font whose dialog units are wider than the display's would put the right-hand buttons
+// past the screen's edge.
+void fit_controls_across(HWND dialog, LONG template_width) {
+  RECT client = {};
+  GetClientRect(dialog, &client);
+  if (template_width <= 0 || client.right <= 0 || client.right == template_width) return;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT place = {};
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    LONG left = place.left * client.right / template_width, right = place.right * client.right / template_width;
+    MoveWindow(child, left, place.top, right - left, place.bottom - place.top, FALSE);
+  }
+}
+
+// TRUE when the dialog manager is to focus the first control; FALSE when the focus was set.
+BOOL on_init(HWND dialog) {
   elements_list.dialog = dialog;
   // The whole display, as the reader's other windows: no part of the program behind shows.
+  RECT made = {};
+  GetClientRect(dialog, &made);
   MoveWindow(dialog, 0, 0, displayRect.right, displayRect.bottom, FALSE);
+  fit_controls_across(dialog, made.right);
   elements_list.sort_order = reader_settings != nullptr ? reader_settings->global.quorvel_list_sort_method : 0;
   set_window_prompt_text(dialog, PROMPT_DIALOG_TITLE);
   set_item_prompt_text(dialog, IDOK, PROMPT_OK);
@@ -178,11 +205,14 @@ void on_init(HWND dialog) {
   set_item_prompt_text(dialog, ELEMENTS_LEFT_CLICK, PROMPT_LEFT_CLICK);
   set_item_prompt_text(dialog, ELEMENTS_RIGHT_CLICK, PROMPT_RIGHT_CLICK);
   set_item_prompt_text(dialog, ELEMENTS_ROUTE, PROMPT_ROUTE);
+  // The Help button stays hidden and disabled, as the template means it.
+  show_one_control(dialog, ELEMENTS_HELP, false);
   show_action_buttons(dialog);
   fill_sort_box(dialog);
   set_title_line(dialog);
   DeleteString(&elements_list.title);
   sort_and_fill(dialog);
+  return elements_list.count != 0 ? TRUE : FALSE;
 }
 
 void store_sort_order() {
@@ -237,8 +267,7 @@ INT_PTR CALLBACK elements_list_procedure(HWND dialog, UINT message, WPARAM wpara
   if (scroll_full_screen_dialog(dialog, message, wparam, lparam, &scrolling)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
-      on_init(dialog);
-      return TRUE;
+      return on_init(dialog);
     case WM_COMMAND:
       return on_command(dialog, LOWORD(wparam));
     case WM_CLOSE:

@@ -6,6 +6,8 @@
 #include "applications.h"
 #include "area.h"
 #include "area_types.h"
+#include "control_reader.h"
+#include "edit_reader.h"
 #include "focus.h"
 #include "focus_announcement.h"
 #include "focus_info.h"
@@ -177,10 +179,22 @@ Area* first_text_meeting(Area* area, const RECT& place) {
   return nullptr;
 }
 
+// A control that draws no text of its own (a check box) is labelled by a text beside it on its
+// line; null for none.
+Area* label_text_beside(Area* control, const RECT& place) {
+  for (Area* label : {control->labels_before, control->labels_after}) {
+    if (label == nullptr || label == control || label->type != TEXT || !area_has_text(label)) continue;
+    const RECT& r = label->loc.rectangle;
+    if (r.top < place.bottom && place.top < r.bottom) return label;
+  }
+  return nullptr;
+}
+
 // The cursor the user takes goes to the focus: to the first text of the focus area that lies
-// on the focus (a list's highlighted row: its name), else to the focus's own place, and says
-// that line; Down then reads on from the line below. Without a focus it stays where it was
-// made, at the window's top, and reads the window from there.
+// on the focus (a list's highlighted row: its name), else to the label beside a control that
+// draws no text (a check box's, so that the label is said with the box's state), else to the
+// focus's own place, and says that line; Down then reads on from the line below. Without a
+// focus it stays where it was made, at the window's top, and reads the window from there.
 void put_cursor_on_focus(ReaderSituation* rs) {
   Focus* focus = rs->chosen_focus;
   Area* focus_area = rs->current_info.focus_area;
@@ -190,11 +204,21 @@ void put_cursor_on_focus(ReaderSituation* rs) {
   const RECT& focus_place = rs->current_info.loc.rectangle;
   Area* text = has_surface(focus_place) ? first_text_meeting(focus_area, focus_place)
                                         : find_first_text_segment(focus_area);
+  if (text == nullptr) text = label_text_beside(focus_area, focus_place);
   RECT place = text != nullptr ? text->loc.rectangle : focus_place;
   if (!has_surface(place)) place = focus_area->loc.rectangle;
   if (!has_surface(place)) return;
   rs->current_cursor->move_to_point(rs, POINT{place.left, (place.top + place.bottom) / 2});
   rs->movement_unit = UNIT_LINE;  // the line, even when the cursor was on it already
+}
+
+// The cursor the user takes in a text field is the field's own reader: it starts at the caret,
+// on the caret's line, and says that line.
+void start_field_reader_at_caret(ReaderSituation* rs) {
+  ControlReader* reader = control_reader_of(rs->current_cursor);
+  if (reader == nullptr || reader->CompareType() != EDIT_READER_COMPARE_TYPE) return;
+  if (!reader->read_caret(&rs->current_info)) return;
+  rs->movement_unit = UNIT_LINE;
 }
 
 // The follow codes that set the cursor; 1 when the result is 6 whatever changed.
@@ -205,12 +229,17 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
       if (rs->reading_mode == READ_READING_CURSOR && rs->current_cursor != nullptr)
         rs->current_cursor->state &= ~CURSOR_STATE_BIT_2;
       return true;
-    case 1:
+    case 1: {
       set_choice(rs, 1);
-      // A window's cursor starts on the focus; a cursor that claims the focus (a web page's, a
-      // field's reader) keeps its own place.
-      if (choose_cursor(rs, 1) == 1) put_cursor_on_focus(rs);
+      // A window's cursor starts on the focus, a field's reader at the caret; a cursor that
+      // claims the focus otherwise (a web page's) keeps its own place.
+      int chosen = choose_cursor(rs, 1);
+      if (chosen == 1)
+        put_cursor_on_focus(rs);
+      else if (chosen == 2)
+        start_field_reader_at_caret(rs);
       return false;
+    }
     case 2: cycle_chosen(rs); return false;
     case 3: case 4: case 7: case 8: case 9: case 10:
       if (VirtualFocus* next = cycle_unchosen(rs, code)) rs->current_cursor = next;

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "qvlwinhk.h"
+
 #include "action_executor.h"
 #include "area.h"
 #include "focus_stage_links.h"
@@ -56,13 +58,21 @@ void press_and_release(BYTE virtual_key) {
   keybd_event(virtual_key, 0, KEYEVENTF_KEYUP, 0);
 }
 
+// Shift held down or let go for the application, as a held Shift key would be. The marker in the
+// scan field keeps the message monitor from counting it as the user's modifier, so the
+// reader's own keys still match while it is held.
+void hold_shift_key(int down) {
+  keybd_event(VK_SHIFT, INJECTED_KEY_MARKER, down ? 0 : KEYEVENTF_KEYUP, 0);
+}
+
 void queue_special_command(DWORD command) {
   if (reader_windows.reader_window != nullptr)
     PostMessageW(reader_windows.reader_window, WM_READER_EVENT, RSIT_SPECIAL_COMMAND, static_cast<LPARAM>(command));
 }
 
 constexpr PHONE_ACTION_OUTPUTS default_outputs = {pass_key_through, press_and_release, mouse_event_absolute,
-                                                  speak_prompt,     stop_speech,       queue_special_command};
+                                                  speak_prompt,     stop_speech,       queue_special_command,
+                                                  hold_shift_key};
 PHONE_ACTION_OUTPUTS outputs = default_outputs;
 
 void run_operation(DWORD operation) { reader_command_links.run_operation_and_speak(operation, 0, 0, 0, 0); }
@@ -114,11 +124,19 @@ void tap_at(POINT p) {
 
 // ---- Sticky modes ----
 
+// Sticky shift holds Shift down while it is on, so that the key it passes to the application
+// is typed shifted ("A" for a), as under a held Shift key; it is let go as the mode ends.
+void set_sticky_state(DWORD state) {
+  bool shift_before = (sticky_state & STICKY_SHIFT) != 0, shift_after = (state & STICKY_SHIFT) != 0;
+  sticky_state = state;
+  if (shift_before != shift_after) outputs.hold_shift(shift_after ? 1 : 0);
+}
+
 // The mode's word waits behind the commands already queued (see run_sticky_mode_command).
 void sticky_mode_on(DWORD bit, DWORD say_command) {
   outputs.queue_command(say_command);
   reader_command_links.set_reader_mode_bits(READER_MODE_STICKY, READER_MODES_CLEARED_BY_STICKY);
-  sticky_state |= bit;
+  set_sticky_state(sticky_state | bit);
 }
 
 void say_sticky_shift_on() { outputs.speak_prompt(PROMPT_STICKY_SHIFT_ON, STICKY_PROMPT_LEVEL, 0); }
@@ -126,7 +144,7 @@ void say_second_sticky_on() { outputs.speak_prompt(PROMPT_SECOND_STICKY_ON, STIC
 
 // The mode bit stays while the other sticky mode is on.
 void sticky_bit_off(DWORD bit) {
-  sticky_state &= ~bit;
+  set_sticky_state(sticky_state & ~bit);
   if (sticky_state == 0) reader_command_links.set_reader_mode_bits(0, READER_MODE_STICKY);
 }
 
@@ -334,7 +352,7 @@ void run_sticky_mode_command(DWORD command) {
 
 void cancel_sticky_modes(int announce) {
   bool shift_was_on = (sticky_state & STICKY_SHIFT) != 0;
-  sticky_state &= ~(STICKY_SHIFT | STICKY_SECOND);
+  set_sticky_state(sticky_state & ~(STICKY_SHIFT | STICKY_SECOND));
   reader_command_links.set_reader_mode_bits(0, READER_MODE_STICKY);
   if (shift_was_on && announce) outputs.speak_prompt(PROMPT_STICKY_SHIFT_OFF, STICKY_PROMPT_LEVEL, 0);
 }
@@ -393,6 +411,7 @@ LINKS_TABLE phone_action_outputs_table() {
   static constexpr LINK_ENTRY entries[] = {
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pass_key), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, press_virtual_key),
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pointer_event), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, speak_prompt),
-      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, stop_speech), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, queue_command)};
+      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, stop_speech), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, queue_command),
+      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, hold_shift)};
   return links_table("PHONE_ACTION_OUTPUTS", outputs, real_from_the_start, entries);
 }

@@ -1,7 +1,8 @@
 // The phone's actions and the sticky keys: special commands 796 and 833 to 841 turn into the
 // keys the phone lacks (Page Up and Down, Tab, the Windows and Application keys), going home,
 // a tap at the focus, tab pages, closing the front window and the reader's popup menu. Two
-// one-shot sticky modes choose what the commands do.
+// one-shot sticky modes choose what the commands do; sticky shift also holds Shift for the key
+// it lets through to the application.
 #pragma once
 
 #include <windows.h>
@@ -44,8 +45,8 @@ extern DWORD sticky_state;
 // after the commands of the same key, so that a key whose next step uses the mode at once (the
 // device services, a tab page, going home) does not say it.
 void run_sticky_mode_command(DWORD command);
-// Clears both sticky bits and the mode bit; says sticky_shift_off when sticky shift was on and
-// `announce` is set.
+// Clears both sticky bits and the mode bit (letting Shift go); says sticky_shift_off when sticky
+// shift was on and `announce` is set.
 void cancel_sticky_modes(int announce);
 // The reader's popup menu of device services; nothing while the reader menu is open or
 // without the reader's main window.
@@ -73,6 +74,8 @@ struct PHONE_ACTION_OUTPUTS {
   void (*stop_speech)();
   // A special command queued to the reader window, behind those already queued.
   void (*queue_command)(DWORD command);
+  // Shift pressed (1) or let go (0) for the application, unseen by the reader's hot keys.
+  void (*hold_shift)(int down);
 };
 const PHONE_ACTION_OUTPUTS& phone_action_outputs();
 // Null restores the defaults.

@@ -3,6 +3,8 @@
 // element through the focus, a document cursor or the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <host/automation_strings.h>
 #include <host/input_log.h>
 #include <testing/device_root_fixture.h>
@@ -15,6 +17,7 @@
 #include "heap_strings.h"
 #include "information_dialog.h"
 #include "link_orders.h"
+#include "model_root.h"
 #include "qvl_pro_s.h"
 #include "reader_contract.h"
 #include "reader_resource_ids.h"
@@ -295,14 +298,25 @@ TEST_F(ElementsList, AListOfOneElementUsesTheSingularTypeWord) {
   EXPECT_EQ(item_text(ELEMENTS_TITLE), u"1 element in Display");
 }
 
-TEST_F(ElementsList, AKindWithoutAreasCollectsNothingAndAnEmptyListIsNotShown) {
+// An empty list is shown, saying so, so that the key that leaves it reaches no program.
+TEST_F(ElementsList, AKindWithoutAreasCollectsNothingAndAnEmptyListIsShownSayingSo) {
   install(settings_page(), 0);
   EXPECT_EQ(collect_elements(4, 1), 0) << "nothing started";
+  EXPECT_EQ(show_elements_list(), 0) << "nothing started";
+  EXPECT_EQ(elements_list.dialog, nullptr);
   start_elements_list(COLLECTED_LIST);
   EXPECT_EQ(collect_elements(9, 1), 0) << "no tabs";
   EXPECT_EQ(collect_elements(11, 1), 0) << "no such kind";
-  EXPECT_EQ(show_elements_list(), 0);
-  EXPECT_EQ(elements_list.dialog, nullptr);
+  ASSERT_EQ(show_elements_list(), 1);
+  ASSERT_NE(elements_list.dialog, nullptr);
+  EXPECT_EQ(item_text(ELEMENTS_TITLE), u"No elements found");
+  EXPECT_TRUE(entries().empty());
+  EXPECT_FALSE(enabled(ELEMENTS_LEFT_CLICK));
+  EXPECT_FALSE(visible(ELEMENTS_LIST)) << "no list box without elements";
+  EXPECT_EQ(GetFocus(), elements_list.dialog) << "no control to choose: the dialog keeps the focus";
+  EXPECT_EQ(show_elements_list(), 0) << "shown once";
+  discard_unshown_elements_list();
+  EXPECT_NE(elements_list.dialog, nullptr) << "a shown empty list stays until it is closed";
 }
 
 TEST_F(ElementsList, AnAreaWithoutTextIsNamedByItsLabelsTheOwnLabelFirst) {
@@ -442,14 +456,51 @@ TEST_F(ElementsList, TheButtonsFollowTheCapabilitiesAndTheFirstShownIsTheDefault
   EXPECT_EQ(item_text(ELEMENTS_TITLE), u"2 links in Mail");
 }
 
-TEST_F(ElementsList, AnEmptyListShowsItsTitleLineWithTheSortingAndActionsDisabled) {
+TEST_F(ElementsList, AnEmptyListShowsOnlyItsTitleLineAndItsCancelCommandClosesIt) {
   install(settings_page(), 0);
   elements_list.capabilities = COLLECTED_LIST_CAPABILITIES;
   ASSERT_EQ(open_elements_list_dialog(), 1);
   EXPECT_EQ(item_text(ELEMENTS_TITLE), u"No elements found");
-  for (int id : {ELEMENTS_SORT_TITLE, ELEMENTS_SORT_ORDER, ELEMENTS_LEFT_CLICK, ELEMENTS_RIGHT_CLICK, ELEMENTS_ROUTE})
+  for (int id : {ELEMENTS_LIST, ELEMENTS_SORT_TITLE, ELEMENTS_SORT_ORDER, ELEMENTS_LEFT_CLICK, ELEMENTS_RIGHT_CLICK,
+                 ELEMENTS_ROUTE, IDCANCEL, ELEMENTS_HELP}) {
     EXPECT_FALSE(enabled(id)) << id;
-  EXPECT_TRUE(enabled(IDCANCEL));
+    EXPECT_FALSE(visible(id)) << id << ": only the title line is shown";
+  }
+  EXPECT_TRUE(visible(ELEMENTS_TITLE));
+  press(IDCANCEL);  // what Back gives the dialog
+  EXPECT_EQ(elements_list.dialog, nullptr) << "Back closes the empty list";
+}
+
+// The dialog covers the phone's display, and its controls stay on it, the buttons at the right
+// whole: the template's font makes wider dialog units than the display's.
+TEST_F(ElementsList, EveryControlOfTheDialogLiesOnTheDisplay) {
+  install(settings_page(), 0);
+  RECT display_before = displayRect;
+  displayRect = {0, 0, 240, 320};
+  start_elements_list(COLLECTED_LIST);
+  collect_elements(4, 1);
+  ASSERT_EQ(show_elements_list(), 1);
+  RECT window = {};
+  GetWindowRect(elements_list.dialog, &window);
+  EXPECT_EQ(window.right - window.left, 240);
+  LONG rightmost = 0;
+  for (int id : {ELEMENTS_TITLE, ELEMENTS_LIST, ELEMENTS_SORT_TITLE, ELEMENTS_SORT_ORDER, ELEMENTS_LEFT_CLICK,
+                 ELEMENTS_RIGHT_CLICK, ELEMENTS_ROUTE, IDCANCEL}) {
+    RECT place = {};
+    GetWindowRect(GetDlgItem(elements_list.dialog, id), &place);
+    EXPECT_GE(place.left, 0) << id;
+    EXPECT_LE(place.right, 240) << id;
+    EXPECT_LT(place.left, place.right) << id;
+    rightmost = std::max(rightmost, place.right);
+  }
+  EXPECT_GT(rightmost, 200) << "the controls still reach across the display";
+  RECT left = {}, right = {}, route = {};
+  GetWindowRect(GetDlgItem(elements_list.dialog, ELEMENTS_LEFT_CLICK), &left);
+  GetWindowRect(GetDlgItem(elements_list.dialog, ELEMENTS_RIGHT_CLICK), &right);
+  GetWindowRect(GetDlgItem(elements_list.dialog, ELEMENTS_ROUTE), &route);
+  EXPECT_LE(left.right, right.left) << "the buttons side by side, apart";
+  EXPECT_LE(right.right, route.left);
+  displayRect = display_before;
 }
 
 // ---- Lifetimes ----
@@ -474,12 +525,17 @@ TEST_F(ElementsList, ACollectedListThatIsNeverShownIsFreedAtTheEndOfTheRun) {
   EXPECT_EQ(host::live_automation_strings(), before);
 }
 
-TEST_F(ElementsList, AFocusThatBuildsNothingSpeaksTheStartThenThatTheListIsEmptyAndRefuses) {
+// The empty list is shown as a collected one is: its title line says that it is empty.
+TEST_F(ElementsList, AFocusThatBuildsNothingSpeaksTheStartThenShowsTheEmptyList) {
   BuiltSituation built = install(settings_page(), 0);
   list_focus(built, 120, {});
-  EXPECT_EQ(start_elements_list(3), 0);
-  EXPECT_EQ(elements_list.dialog, nullptr);
-  EXPECT_EQ(reader_calls, (std::vector<std::string>{"prompt 4081", "prompt 4080"})) << "LIST_START, NO_OBJECTS_IN_LIST";
+  EXPECT_EQ(start_elements_list(3), 1);
+  ASSERT_NE(elements_list.dialog, nullptr);
+  EXPECT_EQ(item_text(ELEMENTS_TITLE), u"No elements found");
+  EXPECT_TRUE(entries().empty());
+  EXPECT_EQ(reader_calls, (std::vector<std::string>{"prompt 4081"})) << "LIST_START";
+  EXPECT_EQ(start_elements_list(COLLECTED_LIST), 0) << "the open list refuses another";
+  close_elements_list(0);
   EXPECT_EQ(start_elements_list(18), 0) << "no such kind";
 }
 

@@ -57,6 +57,7 @@ void record_pointer(DWORD flags, long x, long y, DWORD, ULONG_PTR extra) {
 void record_prompt(int number, DWORD level, int) { note("say " + std::to_string(number) + " level " + std::to_string(level)); }
 void record_stop() { note("stop speech"); }
 void record_queued(DWORD command) { note("queue " + std::to_string(command)); }
+void record_shift(int down) { note(down ? "shift down" : "shift up"); }
 void record_operation(DWORD operation, DWORD, DWORD, int, int) { note("operation " + std::to_string(operation)); }
 void record_virtual_focus(DWORD code) { note("virtual focus " + std::to_string(code)); }
 
@@ -72,8 +73,8 @@ DWORD mode_bits() { return reader_command_links.reader_mode_bits(); }
 class PhoneActions : public testing::Test {
  protected:
   void SetUp() override {
-    static constexpr PHONE_ACTION_OUTPUTS recorders = {record_key,    record_virtual_key, record_pointer,
-                                                       record_prompt, record_stop,        record_queued};
+    static constexpr PHONE_ACTION_OUTPUTS recorders = {record_key,  record_virtual_key, record_pointer, record_prompt,
+                                                       record_stop, record_queued,      record_shift};
     set_phone_action_outputs(&recorders);
     READER_COMMAND_LINKS commands = reader_command_links;
     commands.run_operation_and_speak = record_operation;
@@ -129,51 +130,51 @@ TEST_F(PhoneActions, EveryCommandInEveryStateSendsRunsAndSpeaksItsTableEntry) {
     DWORD state_after;
   };
   const Case cases[] = {
-      {837, 0, 0, 0, 0, "queue 846", 1},
-      {837, 1, 0, 0, 0, "say 1153 level 3", 0},
-      {837, 2, 0, 0, 0, "queue 846", 3},
-      {837, 3, 0, 0, 0, "say 1153 level 3", 2},
+      {837, 0, 0, 0, 0, "queue 846; shift down", 1},
+      {837, 1, 0, 0, 0, "say 1153 level 3; shift up", 0},
+      {837, 2, 0, 0, 0, "queue 846; shift down", 3},
+      {837, 3, 0, 0, 0, "say 1153 level 3; shift up", 2},
       {838, 0, 0, 0, 0, "queue 847", 2},
       {838, 1, 0, 0, 0, "queue 847", 3},
       {838, 2, 0, 0, 0, "stop speech", 0},
       {838, 3, 0, 0, 0, "stop speech", 1},
       {833, 0, 0, 0, 0, "", 0},
-      {833, 1, 0, 0, 0, "vkey 33", 0},
+      {833, 1, 0, 0, 0, "shift up; vkey 33", 0},
       {833, 2, 0, 0, 0, "", 0},
-      {833, 3, 0, 0, 0, "", 0},
+      {833, 3, 0, 0, 0, "shift up", 0},
       {834, 0, 0, 0, 0, "", 0},
-      {834, 1, 0, 0, 0, "vkey 34", 0},
+      {834, 1, 0, 0, 0, "shift up; vkey 34", 0},
       {834, 2, 0, 0, 0, "", 0},
-      {834, 3, 0, 0, 0, "", 0},
+      {834, 3, 0, 0, 0, "shift up", 0},
       {835, 0, 0, 0, 0, "", 0},
-      {835, 1, 0, 0, 0, "operation 142", 0},
+      {835, 1, 0, 0, 0, "shift up; operation 142", 0},
       {835, 2, 0, 0, 0, "operation 266", 0},
-      {835, 3, 0, 0, 0, "operation 266", 0},
+      {835, 3, 0, 0, 0, "shift up; operation 266", 0},
       {836, 0, 0, 0, 0, "", 0},
-      {836, 1, 0, 0, 0, "operation 518", 0},
-      {836, 3, 0, 0, 0, "", 0},
+      {836, 1, 0, 0, 0, "shift up; operation 518", 0},
+      {836, 3, 0, 0, 0, "shift up", 0},
       {839, 0, 1, 1, 1, "operation 86", 0},
       {839, 0, 1, 0, 1, "key 1 mod 0", 0},
       {839, 0, 0, 2, 0, "key 1 mod 0", 0},
       {839, 2, 0, 0, 0, "virtual focus 3", 0},
-      {839, 3, 0, 0, 0, "operation 213", 0},
-      {839, 3, 0, 0, 1, "", 0},
+      {839, 3, 0, 0, 0, "shift up; operation 213", 0},
+      {839, 3, 0, 0, 1, "shift up", 0},
       {840, 0, 1, 0, 1, "operation 82", 0},
       {840, 0, 0, 0, 1, "key 15 mod 0", 0},
-      {840, 1, 1, 0, 1, "operation 83", 0},
-      {840, 1, 0, 0, 1, "key 15 mod 4", 0},
+      {840, 1, 1, 0, 1, "operation 83; shift up", 0},
+      {840, 1, 0, 0, 1, "key 15 mod 4; shift up", 0},
       {840, 2, 0, 0, 0, "move 120,290; down 120,290; up 120,290; key 205 mod 0; key 15 mod 0", 0},
       {840, 2, 0, 0, 1, "key 15 mod 1 raw", 0},
-      {840, 3, 0, 0, 0, "move 120,290; down 120,290; up 120,290; key 203 mod 0; key 15 mod 0", 0},
-      {840, 3, 0, 0, 2, "key 15 mod 5 raw", 0},
+      {840, 3, 0, 0, 0, "shift up; move 120,290; down 120,290; up 120,290; key 203 mod 0; key 15 mod 0", 0},
+      {840, 3, 0, 0, 2, "shift up; key 15 mod 5 raw", 0},
       {841, 0, 0, 0, 0, "operation 583", 0},
-      {841, 1, 0, 0, 0, "key 221 mod 0", 0},
+      {841, 1, 0, 0, 0, "shift up; key 221 mod 0", 0},
       {841, 2, 0, 0, 0, "move 20,30; down 20,30; up 20,30", 0},
-      {841, 3, 0, 0, 0, "", 0},
+      {841, 3, 0, 0, 0, "shift up", 0},
       {796, 0, 0, 0, 0, "key 1 mod 0", 0},
-      {796, 1, 0, 0, 0, "key 1 mod 0", 0},
+      {796, 1, 0, 0, 0, "shift up; key 1 mod 0", 0},
       {796, 2, 0, 0, 0, "key 1 mod 0", 0},
-      {796, 3, 0, 0, 0, "key 1 mod 0", 0},
+      {796, 3, 0, 0, 0, "shift up; key 1 mod 0", 0},
       // A sticky mode's word, queued as it was turned on, is said while the mode is still on.
       {846, 0, 0, 0, 0, "", 0},
       {846, 1, 0, 0, 0, "say 1152 level 3", 1},
@@ -213,10 +214,10 @@ TEST_F(PhoneActions, EveryCommandInEveryStateSendsRunsAndSpeaksItsTableEntry) {
 
 TEST_F(PhoneActions, StickyShiftThenPageUpPressesPageUpOnceAndEndsQuietly) {
   run_sticky_mode_command(PHONE_STICKY_SHIFT);
-  EXPECT_EQ(joined(), "queue 846");
+  EXPECT_EQ(joined(), "queue 846; shift down");
   EXPECT_EQ(mode_bits() & READER_MODE_STICKY, READER_MODE_STICKY);
   run_sticky_mode_command(PHONE_PAGE_UP);
-  EXPECT_EQ(joined(), "vkey 33") << "no sticky_shift_off";
+  EXPECT_EQ(joined(), "shift up; vkey 33") << "no sticky_shift_off, and Page Up not shifted";
   EXPECT_EQ(sticky_state, 0u);
   EXPECT_EQ(mode_bits() & READER_MODE_STICKY, 0u);
   run_sticky_mode_command(PHONE_PAGE_UP);
@@ -244,7 +245,7 @@ TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItFor
   situation(WINDOW, home);
   sticky_state = STICKY_SHIFT;
   run_sticky_mode_command(PHONE_HOME_KEY);
-  EXPECT_EQ(joined(), "key 219 mod 0") << "the left Windows key";
+  EXPECT_EQ(joined(), "key 219 mod 0; shift up") << "the left Windows key";
   EXPECT_EQ(sticky_state, 0u);
 
   destroy_all_test_situations();
@@ -252,7 +253,7 @@ TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItFor
   SetForegroundWindow(application);
   sticky_state = STICKY_SHIFT;
   run_sticky_mode_command(PHONE_HOME_KEY);
-  EXPECT_EQ(joined(), "");
+  EXPECT_EQ(joined(), "shift up");
   EXPECT_EQ(GetForegroundWindow(), home);
 
   current_situation = nullptr;
@@ -478,7 +479,7 @@ TEST_F(PhoneActions, TheInstalledCancelEndsStickyShiftWithItsAnnouncement) {
   run_sticky_mode_command(PHONE_STICKY_SHIFT);
   joined();
   focus_stage_links().cancel_sticky_modes();
-  EXPECT_EQ(joined(), "say 1153 level 3");
+  EXPECT_EQ(joined(), "shift up; say 1153 level 3");
   EXPECT_EQ(sticky_state, 0u);
   EXPECT_EQ(mode_bits() & READER_MODE_STICKY, 0u);
   run_sticky_mode_command(PHONE_STICKY_SECOND);
@@ -486,7 +487,7 @@ TEST_F(PhoneActions, TheInstalledCancelEndsStickyShiftWithItsAnnouncement) {
   focus_stage_links().cancel_sticky_modes();
   EXPECT_EQ(joined(), "") << "the second mode ends without a word";
   reader_device_links.run_sticky_mode_command(PHONE_STICKY_SHIFT);
-  EXPECT_EQ(joined(), "queue 846") << "the dispatcher's entry is the command table";
+  EXPECT_EQ(joined(), "queue 846; shift down") << "the dispatcher's entry is the command table";
   set_focus_stage_links(nullptr);
   set_reader_device_links(nullptr);
 }

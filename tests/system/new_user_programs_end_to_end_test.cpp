@@ -1,0 +1,220 @@
+// The phone as a new user finds it, installed as the run command installs it, in the programs
+// beside the contacts list: typing under sticky shift in the message editor, the elements list
+// asked where there is nothing to list (the agenda, the home screen, the message editor), and
+// the reading cursor taken in the message editor and on a check box of the sound settings.
+#include "full_installation.h"
+
+#include "platform_events.h"
+#include "reader_rest.h"
+#include "test_record.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using phone_test::FullInstallation;
+using phone_test::narrow;
+
+std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+bool holds(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// The words in this order among the lines (others may come between).
+bool in_order(const std::vector<std::string>& lines, const std::vector<std::string>& words) {
+  auto at = lines.begin();
+  for (const std::string& word : words) {
+    at = std::find(at, lines.end(), word);
+    if (at == lines.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+constexpr int MESSAGE_BODY = 201;  // the message editor's text field
+
+HWND message_editor() { return FindWindowW(u"MessageEditor", nullptr); }
+
+// The message editor's text as it stands.
+std::string message_text() {
+  WCHAR text[512] = {};
+  GetWindowTextW(GetDlgItem(message_editor(), MESSAGE_BODY), text, 512);
+  return narrow(text);
+}
+
+HWND elements_list_dialog() { return FindWindowW(nullptr, u"Elements list"); }
+
+class NewUserOnThePhone : public FullInstallation {
+ protected:
+  void SetUp() override {
+    FullInstallation::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(install_and_wait_for_the_reader());
+    phone::take_platform_events();  // the installation's restart, already done
+    play_as_the_run(player_);
+    views_.open_beside_reader();
+    ASSERT_TRUE(views_.situations_shown());
+    heard("said 10000");  // the home screen, said as the reader starts
+  }
+
+  bool play(const std::string& steps) {
+    phone::Scenario scenario = phone::parse_scenario(steps);
+    EXPECT_EQ("", scenario.error) << steps;
+    return scenario.error.empty() && player_.play(scenario);
+  }
+
+  // The reader's lines as they come, a step of the virtual clock at a time, until it has come to
+  // rest with no line for 100 ms (at most 14 s, a safety limit).
+  static std::vector<std::string> lines_said() {
+    std::vector<std::string> lines;
+    DWORD quiet_ms = 0;
+    for (DWORD waited = 0; waited < 14000; waited += phone_test::rest_step_ms) {
+      Sleep(phone_test::rest_step_ms);
+      std::vector<host::TranscriptLine> more = host::take_transcript();
+      for (const host::TranscriptLine& line : more) {
+        size_t first = line.text.find_first_not_of(' ');
+        if (first != std::string::npos && line.text != "Zym Installed") lines.push_back(line.text.substr(first));
+      }
+      quiet_ms = more.empty() ? quiet_ms + phone_test::rest_step_ms : 0;
+      if (quiet_ms >= 100 && phone_test::reader_at_rest()) break;
+    }
+    return lines;
+  }
+
+  // Plays the steps, lets the reader say what they made it say, and gives its lines.
+  std::vector<std::string> heard(const std::string& steps) {
+    EXPECT_TRUE(play(steps + "\nsaid 10000\n")) << steps << "\n" << whole_log();
+    return lines_said();
+  }
+
+  phone::Player player_{(root_.path() / "shots").string(), log()};
+};
+
+// Sticky shift (the reader key, Up, 1) then a letter of a connected keyboard types the capital,
+// as a held Shift does, and ends sticky shift; the letter after it is small again.
+TEST_F(NewUserOnThePhone, StickyShiftTypesTheNextLetterAsAHeldShiftDoesInTheMessageEditor) {
+  std::vector<std::string> opened = heard("start \\Program Files\\Messages\\messages.exe");
+  ASSERT_NE(message_editor(), nullptr) << shown(opened);
+  const std::string draft = message_text();
+  ASSERT_EQ(draft.substr(draft.size() - 4), "map.") << draft;
+
+  EXPECT_EQ(heard("key home"), std::vector<std::string>{"Smart keys mode."});
+  EXPECT_EQ(heard("key up"), std::vector<std::string>{"Extended keys mode."});
+  EXPECT_EQ(heard("key 1"), std::vector<std::string>{"sticky keys on"});
+  std::vector<std::string> typed = heard("key a");
+  std::printf("sticky shift, a: typed \"%s\", heard %s\n", message_text().substr(draft.size()).c_str(),
+              shown(typed).c_str());
+  EXPECT_EQ(message_text(), draft + "A") << "sticky shift then a: heard " << shown(typed);
+  EXPECT_TRUE(holds(typed, "sticky keys off")) << shown(typed);
+
+  // A held Shift types the capital too; a letter with none held is small.
+  heard("hold shift\nkey b\nrelease shift");
+  EXPECT_EQ(message_text(), draft + "AB");
+  heard("key c");
+  EXPECT_EQ(message_text(), draft + "ABc") << "sticky shift ended with the letter it shifted";
+}
+
+// The elements list (the reader key, then the right soft key) where there is nothing to list:
+// it says so and stays in front, so that the Back a user presses to leave it closes only the
+// list, and the program under it is said again, as it was.
+TEST_F(NewUserOnThePhone, TheElementsListWithNothingToListSaysSoAndBackClosesOnlyTheList) {
+  struct Program {
+    const char* start;  // empty: the home screen, in front as the phone boots
+    const char* window_class;
+    const char* said_again;  // said when the list closes
+  } const programs[] = {
+      {"start \\Program Files\\Agenda\\agenda.exe", "Agenda", "Agenda"},
+      {"", "DesktopExplorerWindow", "Home"},
+      {"start \\Program Files\\Messages\\messages.exe", "MessageEditor", "New message"},
+  };
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.window_class);
+    if (program.start[0] != 0) heard(program.start);
+    std::u16string window_class(program.window_class, program.window_class + strlen(program.window_class));
+    HWND window = FindWindowW(window_class.c_str(), nullptr);
+    ASSERT_NE(window, nullptr);
+    const std::string text_before = message_editor() != nullptr ? message_text() : "";
+
+    EXPECT_EQ(heard("key home"), std::vector<std::string>{"Smart keys mode."});
+    std::vector<std::string> listed = heard("key softright");
+    EXPECT_EQ(listed, (std::vector<std::string>{"Elements list", "No elements found"}));
+    ASSERT_NE(elements_list_dialog(), nullptr) << "the empty list stays: " << shown(listed);
+    EXPECT_EQ(GetForegroundWindow(), elements_list_dialog()) << "the keys go to the list";
+
+    std::vector<std::string> closed = heard("key back");
+    EXPECT_EQ(elements_list_dialog(), nullptr) << shown(closed);
+    EXPECT_TRUE(IsWindow(window)) << "Back closed the list alone: " << shown(closed);
+    EXPECT_TRUE(holds(closed, program.said_again)) << shown(closed);
+    EXPECT_FALSE(holds(closed, "deleted")) << shown(closed);
+    if (message_editor() != nullptr) {
+      EXPECT_EQ(message_text(), text_before) << "nothing deleted";
+    }
+    std::printf("%s | listed %s | Back %s\n", program.window_class, shown(listed).c_str(), shown(closed).c_str());
+    // The agenda closed for the next program (in the editor Back would delete).
+    if (program.start[0] != 0 && message_editor() == nullptr) heard("key back");
+  }
+}
+
+// The elements list over the sound settings: its controls lie on the screen, the buttons at its
+// right whole; Down past the last element reaches the Sort box, and Up from it comes back to the
+// element.
+// FIXME: Up from the Sort box says the list's title line ("2", "elements in Sound") again before
+// the element: the list box is entered anew, and its label is said with it.
+TEST_F(NewUserOnThePhone, TheElementsListLiesOnTheScreenAndUpFromItsSortBoxComesBackToTheElement) {
+  heard("start \\Windows\\settings.exe");
+  heard("key home");
+  std::vector<std::string> listed = heard("key softright");
+  HWND dialog = elements_list_dialog();
+  ASSERT_NE(dialog, nullptr) << shown(listed);
+  const LONG screen_width = GetSystemMetrics(SM_CXSCREEN);
+  for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(control)) continue;
+    RECT place = {};
+    GetWindowRect(control, &place);
+    WCHAR text[64] = {};
+    GetWindowTextW(control, text, 64);
+    EXPECT_LE(place.right, screen_width) << "\"" << narrow(text) << "\" ends past the screen's right edge";
+  }
+  EXPECT_EQ(heard("key down"), (std::vector<std::string>{"Key clicks", "2", "of", "2", "selected"}));
+  std::vector<std::string> sort_box = heard("key down");
+  EXPECT_TRUE(holds(sort_box, "Screen order")) << shown(sort_box);
+  std::vector<std::string> back_in_list = heard("key up");
+  std::vector<std::string> row = {"Key clicks", "2", "of", "2", "selected"};
+  ASSERT_GE(back_in_list.size(), row.size()) << shown(back_in_list);
+  EXPECT_TRUE(std::equal(row.begin(), row.end(), back_in_list.end() - static_cast<long>(row.size())))
+      << "the element and its place: " << shown(back_in_list);
+}
+
+// The reading cursor (the reader key, then Enter) taken in a program other than the contacts
+// list: in the message editor it starts on the caret's line, the draft's last, and Up moves by
+// the field's lines; on a check box of the sound settings it says the box's label with its state.
+TEST_F(NewUserOnThePhone, TheReadingCursorStartsOnTheCaretsLineAndSaysACheckBoxByItsLabel) {
+  struct Step {
+    std::string keys;
+    std::vector<std::string> heard;  // exactly these lines
+    const char* what;
+  } const steps[] = {
+      {"start \\Program Files\\Messages\\messages.exe", {}, "the editor, its caret after the draft's last line"},
+      {"key home", {"Smart keys mode."}, "the reader key's mode"},
+      {"key enter", {"reading cursor", "New message", "Bring the map."}, "taken on the caret's line"},
+      {"key up", {"See you at eight."}, "Up: the field's line above"},
+      {"key down", {"Bring the map."}, "Down: the caret's line again"},
+      {"start \\Windows\\settings.exe", {}, "the sound settings, on the Vibrate box"},
+      {"key home", {"Smart keys mode."}, "the reader key's mode"},
+      {"key enter", {"reading cursor", "Vibrate", "check box checked"}, "taken on the box: its label and state"},
+  };
+  for (size_t index = 0; index < std::size(steps); ++index) {
+    const Step& step = steps[index];
+    SCOPED_TRACE("step " + std::to_string(index + 1) + " \"" + step.keys + "\" (" + step.what + ")");
+    std::vector<std::string> lines = heard(step.keys);
+    if (step.keys.rfind("start ", 0) == 0) continue;  // a program's opening is not this test's
+    EXPECT_EQ(lines, step.heard);
+  }
+}
+
+}  // namespace
