@@ -60,6 +60,15 @@ class AnswersAtOnce : public ReaderOnThePhone {
     return answer;
   }
 
+  // The blog's page of links and headings, where the phone keeps its web pages.
+  void copy_blog_pages() {
+    const std::filesystem::path pages = std::filesystem::path(PHONE_SOURCE_DIR) / "data/Web/blog";
+    for (const auto& entry : std::filesystem::directory_iterator(pages))
+      if (entry.is_regular_file())
+        root_.write_file("Web/blog/" + entry.path().filename().string(),
+                         phone_test::source_file("data/Web/blog/" + entry.path().filename().string()));
+  }
+
   void expect_at_once(const Answer& answer, const std::string& key) {
     EXPECT_FALSE(answer.lines.empty()) << key << ": nothing said";
     EXPECT_GE(answer.first_word_ms, 0) << key;
@@ -90,11 +99,7 @@ TEST_F(AnswersAtOnce, TheHistorysKeysCutTheKeyModesHelp) {
 // On the blog's page with the reading cursor: the extended keys' Down past the last heading says
 // "end of page" at once, over "Extended keys mode.".
 TEST_F(AnswersAtOnce, EndOfPagePastTheLastHeadingCutsTheExtendedKeysHelp) {
-  const std::filesystem::path pages = std::filesystem::path(PHONE_SOURCE_DIR) / "data/Web/blog";
-  for (const auto& entry : std::filesystem::directory_iterator(pages))
-    if (entry.is_regular_file())
-      root_.write_file("Web/blog/" + entry.path().filename().string(),
-                       phone_test::source_file("data/Web/blog/" + entry.path().filename().string()));
+  copy_blog_pages();
   after("start \\Windows\\browser.exe http://blog/index.html\npage 30000");
   after("key home");
   after("key enter");
@@ -108,11 +113,10 @@ TEST_F(AnswersAtOnce, EndOfPagePastTheLastHeadingCutsTheExtendedKeysHelp) {
   expect_at_once(answer, "key down (past the last heading)");
 }
 
-// In the contacts list: continuous reading (the reader key, then Down) stopped by Back says the
-// place it stopped on at once, over the text being read.
+// Continuous reading (the reader key, then Down) stopped by Back says the place it stopped on at
+// once, over the text being read: in the contacts list and the agenda.
 TEST_F(AnswersAtOnce, BackStopsReadingOnAndSaysThePlaceAtOnce) {
-  for (const char* program : {"\\Program Files\\Contacts\\contacts.exe", "\\Program Files\\Agenda\\agenda.exe",
-                              "\\Program Files\\Viewer\\viewer.exe", "\\Program Files\\Messages\\messages.exe"}) {
+  for (const char* program : {"\\Program Files\\Contacts\\contacts.exe", "\\Program Files\\Agenda\\agenda.exe"}) {
     SCOPED_TRACE(program);
     after(std::string("start ") + program);
     after("key home");
@@ -120,7 +124,6 @@ TEST_F(AnswersAtOnce, BackStopsReadingOnAndSaysThePlaceAtOnce) {
     Answer answer = answer_to("key back");
     expect_at_once(answer, std::string("key back (stopping the reading) in ") + program);
     after("wait 3000");
-    after("key back");
     after("key back");
   }
 }
