@@ -22,6 +22,8 @@ std::string shown(const std::vector<std::string>& lines) { return testing::Print
 
 // As the phone's synthesiser: 80 ms a character.
 constexpr int PHONE_PACE_MS = 80;
+// A letter's name said alone, as long as the phone's synthesiser takes for it.
+constexpr int LETTER_MS = 400;
 // A key's first word comes within this time of the key on the phone's clock.
 constexpr long AT_ONCE_MS = 100;
 
@@ -137,12 +139,14 @@ TEST_F(AnswersAtOnce, TheFindsTypedLettersAreEchoedAtOnce) {
   after("key enter");
   after("key home");
   EXPECT_EQ(after("key hash"), std::vector<std::string>{"Find"});
-  // Typed faster than a letter is said: each letter's echo would wait for the one before.
+  // A letter takes as long as the phone's synthesiser takes to say a letter's name (about 400 ms
+  // from its start); typed faster than that, each letter's echo would wait for the one before.
+  host::speech_engine::set_timed_silence(LETTER_MS);
   const std::vector<std::string> letters = {"c", "l", "a", "r", "a", "d"};
   std::vector<DWORD> pressed;
   for (const std::string& letter : letters) {
     pressed.push_back(GetTickCount());
-    press("key " + letter + "\nwait 30");
+    press("key " + letter + "\nwait 150");
   }
   std::vector<host::TranscriptLine> heard = spoken_transcript();
   size_t next = 0;

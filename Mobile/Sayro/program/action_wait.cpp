@@ -24,9 +24,7 @@ int filter_reader_key(MSG* message) {
       if (reader_command_links.hotkey_mode() == HOTKEY_MODE_KEY_DESCRIBE)
         describe_char = static_cast<WCHAR>(message->wParam);
       else if (reader_command_links.text_entry_active())
-        // Said at once, over the echo of the character before and the entry's prompt: typing
-        // faster than the echo is said must not leave the echo ever further behind.
-        reader_command_links.text_entry_key(TEXT_ENTRY_CHARACTER_CODE, static_cast<DWORD>(message->wParam), 1);
+        reader_command_links.text_entry_key(TEXT_ENTRY_CHARACTER_CODE, static_cast<DWORD>(message->wParam), 0);
       DispatchMessageW(message);
       return 0;
     case WM_DEADCHAR:
