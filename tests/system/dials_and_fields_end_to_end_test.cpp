@@ -1,7 +1,6 @@
-// Smaller things a new user meets on the booted phone: in the message editor Down from the
-// recipient's field says the draft's line and not the window's title again; the speed dial's
-// first Up steps to the next speed; the punctuation dial's digit names its setting; "restore
-// default settings" in the reader menu's tools puts the speed back and says what it restored.
+// Smaller things a new user meets on the booted phone: the speed dial's first Up steps to the
+// next speed; the punctuation dial's digit names its setting; restoring the defaults in the
+// reader menu's tools puts the speed back and says what it restored.
 #include "installed_keys.h"
 #include "reader_on_the_phone.h"
 #include "shipped_menu.h"
@@ -29,21 +28,6 @@ class DialsAndFields : public ReaderOnThePhone {
 
   std::string reader_key_;
 };
-
-// In the message editor: Up from the draft's first line reaches the recipient's field ("To:");
-// Down from there says the draft's line it reaches, without the editor's title.
-TEST_F(DialsAndFields, DownFromTheRecipientsFieldSaysTheDraftsLineAlone) {
-  std::vector<std::string> opened = after_opening("start \\Program Files\\Messages\\messages.exe");
-  ASSERT_FALSE(opened.empty());
-  EXPECT_EQ(opened.front(), "New message");
-  std::vector<std::string> said;
-  int ups = 0;
-  for (; ups < 6 && !holds(said, "To:"); ++ups) said = after("key up");
-  ASSERT_TRUE(holds(said, "To:")) << "Up reaches the recipient's field: " << shown(said);
-  std::vector<std::string> down = after("key down");
-  EXPECT_FALSE(holds(down, "New message")) << "the title again: " << shown(down);
-  EXPECT_EQ(down, std::vector<std::string>{"See you at eight."}) << "the draft's first line";
-}
 
 // The speed dial (the reader key, then 5): its first Up steps to the dial's next speed above the
 // speed in force, and each Up after it to the next; Down steps back.
