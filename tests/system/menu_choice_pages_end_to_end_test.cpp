@@ -14,7 +14,11 @@ namespace {
 
 using phone_test::ShippedMenuRow;
 
+constexpr DWORD VOICE_NODE = 1;
+constexpr DWORD READING_NODE = 2;
 constexpr DWORD KEYS_AND_TIMING_NODE = 3;
+constexpr DWORD SYNTH_LANGUAGE_ITEM = 117;
+constexpr DWORD VERBOSITY_SCHEME_ITEM = 32;
 constexpr DWORD VOLUME_ITEM = 13;
 constexpr DWORD SPEED_ITEM = 14;
 constexpr DWORD COMMAND_TIMEOUT_ITEM = 135;
@@ -169,6 +173,69 @@ TEST_F(MenuChoicePages, TheMorePagesOneRowIsSaidAndDownAndUpThereSayItAgain) {
   EXPECT_EQ(after("key down"), row);
   EXPECT_EQ(after("key up"), row);
   EXPECT_EQ(after("key back"), (std::vector<std::string>{"0", "more"})) << "Back: the first page, on More";
+  after("key softleft");
+}
+
+// The verbosity page offers the four schemes the verbosity dial offers, named as the dial names
+// them, and opening it changes none: with "text only" chosen by the dial the page opens on it
+// and the dial still says it after; Enter chooses the scheme reached.
+TEST_F(MenuChoicePages, TheVerbosityPageOffersTheDialsSchemesAndOpeningItChangesNothing) {
+  const std::vector<std::string> schemes = {"text only", "text and kind", "full", "standard"};
+  auto dial_says = [this] {
+    after("key " + reader_key_);
+    after("key up");
+    std::vector<std::string> said = after("key 4");
+    after("key back");
+    return said;
+  };
+  const ChoicePage page{{READING_NODE, VERBOSITY_SCHEME_ITEM}, schemes, 4, 1, false};
+  EXPECT_EQ(dial_says(), (std::vector<std::string>{"verbosity", "standard"}));
+  after("key " + reader_key_);
+  after("key up");
+  after("key 4");
+  EXPECT_EQ(after("key 0"), (std::vector<std::string>{"verbosity", "text only"})) << "the dial's 0";
+
+  std::vector<std::string> opened = open_page(page);
+  EXPECT_TRUE(holds(opened, "text only")) << "opened on the scheme in force: " << shown(opened);
+  EXPECT_FALSE(holds(opened, "text and kind")) << shown(opened);
+  // Down through the page: every scheme of the dial, in the dial's order, then round to the first.
+  for (int row = 2; row <= 5; ++row) {
+    const std::string& name = schemes[(row - 1) % 4];
+    std::vector<std::string> said = after("key down");
+    EXPECT_TRUE(holds(said, name)) << "row " << row << ": " << shown(said);
+  }
+  after("key softleft");
+  EXPECT_EQ(dial_says(), (std::vector<std::string>{"verbosity", "text only"})) << "opening the page changed nothing";
+
+  // Enter chooses the scheme reached.
+  open_page(page);
+  after("key down");  // 2, text and kind
+  after("key enter");
+  after("key softleft");
+  EXPECT_EQ(dial_says(), (std::vector<std::string>{"verbosity", "text and kind"})) << "Enter chose the scheme";
+}
+
+// The synthesiser language page (the voice page, then 2) names each language: no row is a bare
+// number, and the languages the synthesiser gives without a name of its own are named by the
+// reader's names for them.
+TEST_F(MenuChoicePages, TheSynthesiserLanguagePageNamesEachLanguage) {
+  ChoicePage page{{VOICE_NODE, SYNTH_LANGUAGE_ITEM}, {}, 0, 0, false};
+  std::vector<std::string> opened = open_page(page);
+  // The title, then the row in force: its digit and its name.
+  ASSERT_GE(opened.size(), 3u) << shown(opened);
+  EXPECT_EQ(opened.front(), title_of(page)) << shown(opened);
+  std::vector<std::string> names{opened[2]};
+  for (int moves = 0; moves < 20; ++moves) {
+    std::vector<std::string> said = after("key down");
+    ASSERT_GE(said.size(), 2u) << shown(said);
+    if (said[0] == opened[1]) break;  // round to the row it opened on
+    names.push_back(said[1]);
+  }
+  EXPECT_GE(names.size(), 5u) << shown(names);
+  for (const std::string& name : names)
+    EXPECT_NE(name.find_first_not_of("0123456789 "), std::string::npos) << "a row named by a number: " << shown(names);
+  for (const char* language : {"US English", "Castilian Spanish", "French", "German"})
+    EXPECT_TRUE(std::find(names.begin(), names.end(), language) != names.end()) << language << " in " << shown(names);
   after("key softleft");
 }
 

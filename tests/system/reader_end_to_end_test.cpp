@@ -30,10 +30,12 @@ TEST_F(ReaderOnThePhone, SpeaksTheFocusedNameEachDownTheKeyModesCommandsAndTheEd
   EXPECT_EQ(after("key down"), phone_test::list_row_said("Clara Dunn", 3, 10));
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   EXPECT_EQ(after("key 1"), std::vector<std::string>{"Clara Dunn"});
+  // Each command leaves the key mode: the reader key opens it again for the time, and the Down
+  // after the time goes to the list.
+  EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   std::vector<std::string> time = after("key 3");
   ASSERT_EQ(time.size(), 1u);
   EXPECT_TRUE(std::regex_match(time[0], std::regex("[0-9]{1,2} [0-9]{2} (AM|PM)"))) << time[0];
-  EXPECT_EQ(after("key back"), std::vector<std::string>{});
   EXPECT_EQ(after("key down"), phone_test::list_row_said("David Ellis", 4, 10));
   // The message editor: the recipient's field holds "Anna Berger"; the draft's field below it has
   // the focus, its caret after "Bring the map.", the draft's last line.

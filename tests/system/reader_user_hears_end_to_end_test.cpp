@@ -50,18 +50,18 @@ const HeardStep steps[] = {
     // title nor a late count.
     {"key up", {"Anna Berger", "1", "of", "10", "selected"}, {"Contacts", "items", "no focus"}},
     {"key down", {"Ben Carter"}, {"Contacts", "items", "no focus"}},
-    // The reader's keys: the key mode, the window title (2), the focus (1); the mode stays
-    // until back leaves it.
+    // The reader's keys: the key mode, the window title (2), the focus (1); each command leaves
+    // the mode, which the reader key opens again for the next.
     {"key home", {"Smart keys mode."}, {}},
     {"key 2", {"Contacts"}, {"no focus"}},
+    {"key home", {"Smart keys mode."}, {}},
     {"key 1", {"Ben Carter"}, {"no focus"}},
     // Speech off: nothing is said until speech is on again.
+    {"key home", {"Smart keys mode."}, {}},
     {"key 0", {"speech off"}, {}},
-    {"key back", {}, {"Smart keys mode."}},
     {"key down", {}, {"Clara Dunn", "Ben Carter"}},
     {"key home", {}, {"Smart keys mode."}},
     {"key 0", {"speech on"}, {}},
-    {"key back", {}, {}},
     {"key down", {"David Ellis"}, {"Clara Dunn"}},
     // The reader key twice hands Home on: the home screen with the contacts running.
     {"key home", {"Smart keys mode."}, {}},

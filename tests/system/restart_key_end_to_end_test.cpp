@@ -59,6 +59,30 @@ class RestartByKeys : public FullInstallation {
   DWORD restarts_before_ = 0;  // the restarts of the tests before this one in the program
 };
 
+// "text only", chosen on the verbosity dial (the extended keys' 4, then 0) beside a faster speed
+// (the speed dial's Up), is in force after the restart, as the speed is.
+TEST_F(RestartByKeys, TextOnlyChosenOnTheDialIsKeptAcrossARestart) {
+  play_as_the_run(player_);
+  ASSERT_TRUE(play("install\nboot 60000\n")) << (log_.empty() ? "" : log_.back());
+  ASSERT_TRUE(phone::wait_for_reader_started_at_boot(20000));
+  spoken_lines();
+  ASSERT_TRUE(play("key home\nkey up\nkey 4\nkey 0\n"));
+  EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "text only"}));
+  ASSERT_TRUE(play("key home\nkey 5\nkey up\nkey enter\n"));
+  std::vector<std::string> speed = last_two(spoken_lines());
+  ASSERT_EQ(speed.size(), 2u);
+  EXPECT_EQ(speed[0], "speed");
+  host::script_popup_menu_choices({5});
+  host::script_message_box_answers({IDYES});
+  ASSERT_TRUE(play("key home\nkey up\nkey softright\nboot 60000\n")) << (log_.empty() ? "" : log_.back());
+  ASSERT_TRUE(phone::wait_for_reader_started_at_boot(60000));
+  spoken_lines();
+  ASSERT_TRUE(play("key home\nkey up\nkey 4\n"));
+  EXPECT_EQ(last_two(spoken_lines()), (std::vector<std::string>{"verbosity", "text only"})) << "after the restart";
+  ASSERT_TRUE(play("key back\nkey home\nkey 5\nkey softright\n"));
+  EXPECT_EQ(last_two(spoken_lines()), speed) << "the speed after the restart";
+}
+
 bool holds_part(const std::vector<std::string>& lines, const std::string& wanted) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const std::string& line) { return line.find(wanted) != std::string::npos; });

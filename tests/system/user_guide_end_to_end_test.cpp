@@ -422,8 +422,11 @@ TEST_F(UserGuideKeys, TheReaderKeysModeClosesAfterTheTimeoutsFromTheLastCommand)
   EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_NORMAL)) << "closed five seconds after it opened";
   after("key home");
   EXPECT_EQ(after("key 1"), std::vector<std::string>{"Anna Berger"}) << "Say focus";
-  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_READER_KEY)) << "open after a command";
-  EXPECT_EQ(after("key 2"), std::vector<std::string>{"Contacts"}) << "Say window title, in the mode";
+  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_NORMAL)) << "a single command leaves the mode";
+  after("key home");
+  EXPECT_EQ(after("key 8"), std::vector<std::string>{"Anna Berger"}) << "History replay";
+  EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_READER_KEY)) << "open after a step through the history";
+  EXPECT_EQ(after("key 8"), std::vector<std::string>{"Anna Berger"}) << "History replay, in the mode";
   play("wait 2200\n");
   EXPECT_EQ(hotkey_mode(), static_cast<long>(MODE_NORMAL)) << "closed two seconds after the last command";
   EXPECT_EQ(after("key 2"), std::vector<std::string>{"2"}) << "the digit goes to the list again";
@@ -436,11 +439,15 @@ TEST_F(UserGuideKeys, HistoryStepsThroughWhatWasSaidOneAtATime) {
   play("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000\n");
   heard();
   EXPECT_EQ(after("key down"), phone_test::list_row_said("Ben Carter", 2, 10));
+  // Each single command leaves the reader key's mode: the reader key opens it for the next.
   after("key home");
   EXPECT_EQ(after("key 1"), std::vector<std::string>{"Ben Carter"});
+  after("key home");
   EXPECT_EQ(after("key 2"), std::vector<std::string>{"Contacts"});
+  after("key home");
   std::vector<std::string> time = after("key 3");
   ASSERT_EQ(time.size(), 1u) << "the time";
+  after("key home");
   const std::vector<std::pair<const char*, std::string>> steps = {
       {"7", "Contacts"}, {"7", "Ben Carter"}, {"7", "Ben Carter 2 of 10 selected"},
       {"9", "Ben Carter"}, {"9", "Contacts"}, {"9", time.front()}, {"9", time.front()},

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr DWORD SETTLE_MINIMUM_MS = 500;
+// The chosen element is acted on as soon as the screen without the list has been seen: the
+// element's new state is the answer to the key, said at once.
+constexpr DWORD SETTLE_MINIMUM_MS = 0;
 constexpr DWORD SETTLE_MAXIMUM_MS = 2000;
 constexpr DWORD FOLLOW_FORCED = 1;
 constexpr DWORD FOLLOW_AFTER_SELECTION = 15;

@@ -194,7 +194,9 @@ void set_param_value(LONG value) {
   mark_current_map_changed();
 }
 
-// The index to step to from v (-1: none); *above_all when v is above every allowed value.
+// The index to step to from v (-1: none); *above_all when v is above every allowed value. A
+// value between two allowed values is said as the larger one's step (a speed or volume the dial
+// did not set), so Up goes on past that one and Down to the smaller.
 int step_target(LONG v, bool up, bool* above_all) {
   const LONG* allowed = key_mode_state.allowed;
   int first = allowed[0] == -1 ? 1 : 0;
@@ -203,7 +205,7 @@ int step_target(LONG v, bool up, bool* above_all) {
   *above_all = false;
   for (int i = first; i < last; ++i) {
     if (allowed[i] == v) return up ? i + 1 : i - 1;
-    if (allowed[i] > v) return up ? i : i - 1;
+    if (allowed[i] > v) return up ? i + 1 : i - 1;
   }
   *above_all = true;
   return -1;

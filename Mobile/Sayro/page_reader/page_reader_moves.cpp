@@ -52,7 +52,7 @@ constexpr DWORD PAGE_UP_SCAN = 0x80 + 0x49;
 constexpr DWORD PAGE_DOWN_SCAN = 0x80 + 0x51;
 constexpr long TINY_IMAGE = 3;
 constexpr DWORD END_LEVEL = 3;  // the level of the page's announcements
-constexpr int QUEUED = 0;
+constexpr int AT_ONCE = 1;      // over what is being said: the answer to the key just pressed
 
 bool stays_in_place(DWORD code) { return (code >= 4 && code <= 9 && code != FIND) || code == 25 || code == 26; }
 
@@ -163,7 +163,7 @@ void PageReader::read_element_again(ReaderSituation* rs) {
   if (rs != nullptr) rs->edit_movement = 1;
 }
 
-void PageReader::say_page_end() { speak_prompt(PROMPT_CONT_END_DOC2, END_LEVEL, QUEUED); }
+void PageReader::say_page_end() { speak_prompt(PROMPT_CONT_END_DOC2, END_LEVEL, AT_ONCE); }
 
 // The server answers a kind move that finds nothing (the next heading past the last) as done,
 // with its cursor taken back to where the move started. Forwards, the page has no further

@@ -175,8 +175,6 @@ bool value_pieces(DWORD option_id, DWORD part, DWORD bit, ANNOUNCEMENT* pieces) 
       attribute_pieces(part, bit, pieces);
       return true;
     case OPTION_PUNCTUATION:
-      if (has_value) pieces->value = option_value_name(value, option_id);
-      return true;
     case OPTION_CAPS:
     case OPTION_CHAR_ECHO:
     case OPTION_MONITOR_MARKERS:

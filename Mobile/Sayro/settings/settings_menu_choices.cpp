@@ -62,7 +62,8 @@ const FixedChoices fixed_choices[] = {
       {0x100, 2847},
       {0x80, 2845},
       {0, NO_PROMPT}}},
-    {MENU_VERBOSITY_SCHEME, false, {{1, 3876}, {3, 3878}, {0, NO_PROMPT}}},
+    // The four system schemes by their indices, in the order the verbosity dial's digits give.
+    {MENU_VERBOSITY_SCHEME, false, {{0, 3875}, {1, 3876}, {2, 3877}, {3, 3878}, {0, NO_PROMPT}}},
     {MENU_READER_KEY_TIMEOUT,
      false,
      {{1, PROMPT_QUORVEL_KEY_TIMEOUT + 1},
@@ -167,8 +168,19 @@ void add_synth_choices(SimpleGuiItem* item) {
   }
 }
 
-// The choices of the language parameter, by choice number; a private language value that
-// stands for one of the reader's languages is named by that language.
+// Whether a choice's text from the synthesiser names something: not empty, and not only the
+// digits of its value, as a synthesiser without a name for a language answers.
+bool names_the_value(const WCHAR* text, LONG value) {
+  if (text == nullptr || text[0] == 0) return false;
+  WCHAR number[16];
+  _snwprintf(number, 16, u"%d", static_cast<int>(value));
+  number[15] = 0;
+  return wcscmp(text, number) != 0;
+}
+
+// The choices of the language parameter, by choice number, each named by its language: by the
+// synthesiser's name for it where it has one, else by the reader's own name of that language (a
+// private language value that stands for one of the reader's languages by that language).
 void add_language_choices(SimpleGuiItem* item) {
   int p = param_index(PARAM_LANGUAGE);
   const PARAM_DESCRIPTION* row = param_row(p);
@@ -186,8 +198,15 @@ void add_language_choices(SimpleGuiItem* item) {
       continue;
     }
     WCHAR* name = param_value_text(p, value, text_language());
-    add_menu_choice(item, k, name, false);
+    if (names_the_value(name, value) || language >= SYNTH_VOICE_LANGUAGE) {
+      add_menu_choice(item, k, name, false);
+      delete[] name;
+      continue;
+    }
     delete[] name;
+    WCHAR* own = language_name(language);
+    add_menu_choice(item, k, own, false);
+    DeleteString(&own);
   }
 }
 
@@ -219,12 +238,6 @@ void add_detection_map_choices(SimpleGuiItem* item) {
   if (current != nullptr) current->move_to_head();
 }
 
-// The schemes offered are 1 and 3; any other scheme in force becomes 1 first.
-void add_scheme_choices(SimpleGuiItem* item) {
-  WORD& scheme = reader_settings->global.verbosity_scheme;
-  if (scheme != 1 && scheme != 3) scheme = 1;
-  add_fixed_choices(item, *fixed_choices_of(MENU_VERBOSITY_SCHEME));
-}
 
 void add_delimiter_choices(SimpleGuiItem* item) {
   if (delimiter_byte(item->record.simplegui_function) == nullptr) return;
@@ -260,7 +273,6 @@ void generate_menu_choices(SimpleGuiItem* item) {
     case MENU_SPEED: add_value_set_choices(item, PARAM_SPEED); return;
     case MENU_SYNTH: add_synth_choices(item); return;
     case MENU_PUNCTUATION: add_punctuation_choices(item); return;
-    case MENU_VERBOSITY_SCHEME: add_scheme_choices(item); return;
     case MENU_DETECTION_MAP: add_detection_map_choices(item); return;
     case MENU_SYNTH_LANGUAGE: add_language_choices(item); return;
     case MENU_VOICE: add_voice_choices(item); return;

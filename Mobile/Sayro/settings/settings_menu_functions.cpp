@@ -16,6 +16,8 @@
 #include "settings_lifecycle.h"
 #include "settings_menu_internal.h"
 #include "speech_server_link.h"
+#include "options.h"
+#include "synth_params.h"
 #include "synth_voices.h"
 
 namespace {
@@ -29,6 +31,8 @@ constexpr int ELEMENTS_LIST_CLOSE = 0;
 constexpr const WCHAR* ATTENUATION_KEY = u"ControlPanel\\SoundCategories\\Attenuation";
 constexpr const WCHAR* ATTENUATION_VALUE = u"0";
 constexpr DWORD ATTENUATION_UNREADABLE = 1;
+constexpr UINT RESTORED_STYLE = MB_OK | MB_ICONINFORMATION;
+constexpr int PROMPT_RESTORED_TEXT = 3833;  // IDC_RESTORE_DEFAULTS_DESC
 
 int ask(int text, int title, UINT style) {
   return reader_message_box(menu_dialog().window(), menu_prompt(text), menu_prompt(title),
@@ -57,15 +61,58 @@ void restore_map(Output_Atlas* map) {
   delete shipped;
 }
 
+// The volume and the speed the open synthesiser gives its first voice, as a new phone starts
+// with them; false without a synthesiser that answers.
+bool synth_voice_defaults(LONG* volume, LONG* speed) {
+  DWORD count = param_count();
+  int volume_index = param_index(PARAM_VOLUME);
+  int speed_index = param_index(PARAM_SPEED);
+  if (speech_link.handle == 0 || speech_link.current_unit <= 0 || count == 0 || volume_index < 0 ||
+      speed_index < 0 || static_cast<DWORD>(volume_index) >= count || static_cast<DWORD>(speed_index) >= count)
+    return false;
+  LONG* values = new (std::nothrow) LONG[count]();
+  if (values == nullptr) return false;
+  bool answered =
+      synth_param_calls.get_voice(static_cast<DWORD>(speech_link.current_unit), 0, values) == 0;
+  *volume = values[volume_index];
+  *speed = values[speed_index];
+  delete[] values;
+  return answered;
+}
+
+LONG option_now(DWORD option_id) {
+  LONG value = -1;
+  return get_option(option_id, &value, 0, 0, 0) ? value : -1;
+}
+
+// What the restore leaves: a box the reader reads whole, closed by its OK.
+void tell_restored() {
+  reader_message_box(menu_dialog().window(), menu_prompt(PROMPT_RESTORED_TEXT),
+                     menu_prompt(PROMPT_RESTORE_DEFAULTS_TITLE), menu_box_style(RESTORED_STYLE));
+}
+
+// The current map's reading settings as shipped, and the synthesiser's own volume and speed.
 void restore_defaults() {
   Output_Atlas* map = reader_settings != nullptr ? reader_settings->current_map : nullptr;
-  if (map == nullptr || !map_has_user_changes(map)) return;
+  LONG volume = 0, speed = 0;
+  bool voice_known = synth_voice_defaults(&volume, &speed);
+  bool voice_changed = voice_known && (option_now(OPTION_VOLUME) != volume || option_now(OPTION_SPEED) != speed);
+  bool map_changed = map != nullptr && map_has_user_changes(map);
+  if (!map_changed && !voice_changed) {
+    tell_restored();  // nothing differs from the defaults
+    return;
+  }
   if (ask(PROMPT_RESTORE_DEFAULTS_TEXT, PROMPT_RESTORE_DEFAULTS_TITLE, RESTORE_STYLE) != IDYES) return;
-  restore_map(map);
+  if (map_changed) restore_map(map);
+  if (voice_changed) {
+    set_shared_param(param_index(PARAM_VOLUME), volume);
+    set_shared_param(param_index(PARAM_SPEED), speed);
+  }
   rebuild_voices(reader_settings, true);
   apply_settings_and_refresh_menu(0);
   apply_settings();
   settings_menu_calls.magnifier_update(MAGNIFIER_FULL_REFRESH);
+  tell_restored();
 }
 
 void ask_to_quit() {

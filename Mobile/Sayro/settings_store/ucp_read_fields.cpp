@@ -100,10 +100,11 @@ bool read_directed_field(UcpReader& reader, WORD id) {
   return false;
 }
 
-// Only the schemes of the menu survive a read: anything but 1, 2 or 3 reads as 3.
+// The four system schemes, which the verbosity dial and the menu offer, survive a read (the
+// first, "text only", too); anything else reads as 3.
 WORD scheme_after_reading(WORD stored) {
   DWORD index = scheme_index_from_stored(stored);
-  return index >= 1 && index <= 3 ? static_cast<WORD>(index) : FALLBACK_SCHEME;
+  return index < static_cast<DWORD>(SYSTEM_SCHEMES) ? static_cast<WORD>(index) : FALLBACK_SCHEME;
 }
 
 // A system file's global fields are read and dropped.

@@ -549,7 +549,7 @@ TEST_F(ElementsList, RouteOnAFocusListUsesTheMatchingFocusAndSpeaksTheFocus) {
   select_entry(1);
   press(ELEMENTS_ROUTE);
   EXPECT_EQ(focus->selections, (std::vector<std::u16string>{u"Drafts 3 2"}));
-  EXPECT_EQ(reader_calls, (std::vector<std::string>{"prompt 4081", "wait 500-2000", "update 3", "operation 90"}));
+  EXPECT_EQ(reader_calls, (std::vector<std::string>{"prompt 4081", "wait 0-2000", "update 3", "operation 90"}));
   EXPECT_TRUE(host::take_pointer_log().empty());
 
   struct Mismatch {
@@ -570,7 +570,7 @@ TEST_F(ElementsList, RouteOnAFocusListUsesTheMatchingFocusAndSpeaksTheFocus) {
     press(ELEMENTS_ROUTE);
     focus->area->window = settings_window.handle;
     EXPECT_EQ(focus->selections.size(), 1u) << "no focus fits: nothing is selected";
-    EXPECT_EQ(reader_calls, (std::vector<std::string>{"wait 500-2000", "operation 90"}));
+    EXPECT_EQ(reader_calls, (std::vector<std::string>{"wait 0-2000", "operation 90"}));
   }
 }
 
@@ -584,7 +584,7 @@ TEST_F(ElementsList, ACollectedListFindsADocumentCursorOverTheElementByPosition)
   select_entry(1);
   press(ELEMENTS_LEFT_CLICK);
   EXPECT_EQ(document->selections, (std::vector<std::u16string>{u"Bluetooth 1 0"}));
-  EXPECT_EQ(reader_calls, (std::vector<std::string>{"wait 500-2000", "update 3"}));
+  EXPECT_EQ(reader_calls, (std::vector<std::string>{"wait 0-2000", "update 3"}));
 
   document->choice |= FOCUS_NEW;  // a new focus is no document cursor to use
   start_elements_list(COLLECTED_LIST);

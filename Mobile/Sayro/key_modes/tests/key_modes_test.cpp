@@ -204,7 +204,8 @@ TEST_F(KeyModes, SteppingFollowsTheAllowedValues) {
     LONG expected;
     int result;
   } cases[] = {
-      {CMD_SMART_PARAM_UP, 12, 13, 1},    // between 11 and 13: the larger
+      {CMD_SMART_PARAM_UP, 12, 15, 1},    // between 11 and 13, said as 13's step: the one after it
+      {CMD_SMART_PARAM_UP, 16, 16, 0},    // between 15 and 17, said as the last: nothing set
       {CMD_SMART_PARAM_DOWN, 12, 11, 1},  // the smaller
       {CMD_SMART_PARAM_UP, 11, 13, 1},    // an exact match steps on
       {CMD_SMART_PARAM_UP, 17, 17, 0},    // the last value: nothing set

@@ -121,7 +121,12 @@ TEST_F(Options, PunctuationAndEchoStepRoundTheirLists) {
   EXPECT_EQ(0, value_of(OPTION_PUNCTUATION));
   previous_option_value(OPTION_PUNCTUATION, 0, 0);
   EXPECT_EQ(4, value_of(OPTION_PUNCTUATION));
+  // The setting is named before its level, as the other dials' settings are; stepped, the level
+  // alone.
+  EXPECT_EQ("OP_PARAM_PUNCTUATION spell_7", announced(OPTION_PUNCTUATION));
+  OptionCalls::value_only = 1;
   EXPECT_EQ("spell_7", announced(OPTION_PUNCTUATION));
+  OptionCalls::value_only = 0;
   set_option(OPTION_CHAR_ECHO, 3, 0, 0);
   next_option_value(OPTION_CHAR_ECHO, 0, 0);
   EXPECT_EQ(0, value_of(OPTION_CHAR_ECHO));

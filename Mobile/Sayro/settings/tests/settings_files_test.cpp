@@ -551,11 +551,11 @@ TEST_F(SettingsFiles, MissingForeignOrEmptyFileLeavesTheConstructorsSettings) {
   EXPECT_EQ(describe_user_entries(reader_settings), entries);
 }
 
-TEST_F(SettingsFiles, StoredSchemesOtherThanOneToThreeLoadAsThree) {
+TEST_F(SettingsFiles, StoredSchemesOtherThanTheFourSystemOnesLoadAsThree) {
   const struct {
     WORD stored;
     WORD loaded;
-  } cases[] = {{0x8000 + 5, 3}, {0x8000, 3}, {0, 3}, {1, 1}, {2, 2}, {3, 3}, {7, 3}, {0xFFFF, 3}};
+  } cases[] = {{0x8000 + 5, 3}, {0x8000, 3}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {7, 3}, {0xFFFF, 3}};
   for (const auto& scheme : cases) {
     SCOPED_TRACE(scheme.stored);
     restart();

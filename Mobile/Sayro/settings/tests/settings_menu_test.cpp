@@ -418,15 +418,26 @@ TEST_F(SettingsMenu, FixedChoiceListsNameTheirValuesAndMarkTheCurrentOne) {
   }
 }
 
-TEST_F(SettingsMenu, OpeningTheSchemeItemTurnsSchemeTwoIntoOne) {
-  reader_settings->global.verbosity_scheme = 2;
-  SimpleGuiItem* scheme = item(nullptr, MENU_VERBOSITY_SCHEME, MENU_CHOICES);
-  ASSERT_EQ(1, show_menu_node(scheme, 1));
-  EXPECT_EQ(1, reader_settings->global.verbosity_scheme);
-  EXPECT_EQ(dialog_rows[0], "radio 0/0 &1 IDC_VERBOSITY_SCHEME1");
-  EXPECT_EQ(dialog_rows[1], "radio 1/0 &2 IDC_VERBOSITY_SCHEME3");
-  EXPECT_EQ(1, menu_item_checked(child_of_value(scheme, 1)));
-  EXPECT_EQ(0, menu_item_checked(child_of_value(scheme, 3)));
+// The page offers the four schemes the verbosity dial offers, in the dial's order, and opening it
+// leaves the scheme in force as it is, whichever it is.
+TEST_F(SettingsMenu, TheSchemePageOffersTheFourSchemesAndOpeningItChangesNothing) {
+  for (WORD in_force : {0, 1, 2, 3}) {
+    SCOPED_TRACE(in_force);
+    reader_settings->global.verbosity_scheme = in_force;
+    dialog_rows.clear();
+    SimpleGuiItem* scheme = item(nullptr, MENU_VERBOSITY_SCHEME, MENU_CHOICES);
+    ASSERT_EQ(1, show_menu_node(scheme, 1));
+    EXPECT_EQ(in_force, reader_settings->global.verbosity_scheme);
+    const char* names[] = {"IDC_VERBOSITY_SCHEME", "IDC_VERBOSITY_SCHEME1", "IDC_VERBOSITY_SCHEME2",
+                           "IDC_VERBOSITY_SCHEME3"};
+    for (int row = 0; row < 4; ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(dialog_rows[row], "radio " + std::to_string(row) + "/" + std::to_string(in_force) + " &" +
+                                      std::to_string(row + 1) + " " + names[row]);
+      EXPECT_EQ(row == in_force ? 1 : 0, menu_item_checked(child_of_value(scheme, static_cast<DWORD>(row))));
+    }
+    menu_item_collapse(scheme);
+  }
 }
 
 TEST_F(SettingsMenu, SynthesiserChoicesSkipTheSilentOneAndOnlyAnotherSwitches) {
@@ -557,12 +568,26 @@ TEST_F(SettingsMenu, LanguageChoicesNamePrivateValuesByTheirReaderLanguage) {
   ASSERT_EQ(1, menu_item_expand(language));
   std::vector<std::string> names = child_names(language);
   ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], "Language44=0");
   EXPECT_EQ(names[1], "Language101=1");
   EXPECT_EQ(names[2].substr(names[2].size() - 2), "=2");
   EXPECT_EQ(1, menu_item_checked(child_of_value(language, 0)));
   menu_item_action(child_of_value(language, 1), 1);
   EXPECT_EQ(0x40000005u, user.record.screen_language);
   forget_language_pairs();
+}
+
+// A synthesiser that names none of its languages (its choice text is only the number, or none):
+// each row is named by the reader's name of its language, and choosing one still sets it.
+TEST_F(SettingsMenu, LanguageChoicesWithoutTheSynthesisersNamesAreNamedByTheReader) {
+  open_synth_with({{{3, 0, PARAM_KIND_CHOICES, 0, ROLE_LANGUAGE}, {101, 44, 102}}}, {0});
+  user.record.screen_language = 44;
+  SimpleGuiItem* language = item(nullptr, MENU_SYNTH_LANGUAGE, MENU_CHOICES);
+  ASSERT_EQ(1, menu_item_expand(language));
+  EXPECT_EQ(child_names(language), (std::vector<std::string>{"Language101=0", "Language44=1", "Language102=2"}));
+  EXPECT_EQ(1, menu_item_checked(child_of_value(language, 1)));
+  menu_item_action(child_of_value(language, 2), 1);
+  EXPECT_EQ(102u, user.record.screen_language);
 }
 
 TEST_F(SettingsMenu, DetectionMapChoiceMovesTheApplicationsRuleToTheChosenMap) {
@@ -604,8 +629,11 @@ TEST_F(SettingsMenu, DetectionMapChoiceMovesTheApplicationsRuleToTheChosenMap) {
 TEST_F(SettingsMenu, RestoringDefaultsAsksAndReplacesAChangedDefaultMap) {
   SimpleGuiItem* restore = item(nullptr, MENU_RESTORE_DEFAULTS);
   map->flags &= ~ATLAS_DEFAULT;
-  menu_item_run(restore);  // no user changes: nothing asked
-  EXPECT_TRUE(host::take_message_box_calls().empty());
+  host::script_message_box_answers({IDOK});
+  menu_item_run(restore);  // no user changes: nothing asked, the box says all is as installed
+  std::vector<host::MessageBoxCall> told = host::take_message_box_calls();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(narrow16(told[0].text.c_str()), "IDC_RESTORE_DEFAULTS_DESC");
 
   map->flags |= ATLAS_DEFAULT;
   record().echo_type = 3;
@@ -615,16 +643,48 @@ TEST_F(SettingsMenu, RestoringDefaultsAsksAndReplacesAChangedDefaultMap) {
   EXPECT_EQ(3, record().echo_type);
   EXPECT_EQ(joined(menu_calls), "");
 
-  host::script_message_box_answers({IDYES});
+  host::script_message_box_answers({IDYES, IDOK});
   menu_item_run(restore);
   std::vector<host::MessageBoxCall> boxes = host::take_message_box_calls();
-  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(narrow16(boxes[0].text.c_str()), "IDC_RESTORE_DEFAULTS_MESS");
   EXPECT_EQ(narrow16(boxes[0].caption.c_str()), "IDD_RESTORE_DEFAULTS");
+  EXPECT_EQ(narrow16(boxes[1].text.c_str()), "IDC_RESTORE_DEFAULTS_DESC") << "what was restored";
   EXPECT_EQ(narrow16(map->name), "Default Application");
   EXPECT_EQ(sayro::output_settings_defaults.echo_type, record().echo_type);
   EXPECT_EQ(calls(), "settings changed, apply");  // the voices rebuilt, the menu refreshed
   EXPECT_EQ(joined(menu_calls), "magnifier 7");
+}
+
+// The restore also puts back the volume and the speed the synthesiser gives its first voice,
+// asked even when the map has no changes of the user's, and only then.
+TEST_F(SettingsMenu, RestoringDefaultsPutsBackTheSynthesisersVolumeAndSpeed) {
+  open_synth_with({{{10, 5, 0, 0, ROLE_VOLUME}, {}}, {{20, 0, 0, 0, ROLE_SPEED}, {}}}, {6, 12});
+  speech_link.handle = 1;
+  speech_link.current_unit = 1;
+  speech_link.speech_on = false;  // nothing reaches a speech server
+  map->flags &= ~ATLAS_DEFAULT;   // no changes of the map
+  SimpleGuiItem* restore = item(nullptr, MENU_RESTORE_DEFAULTS);
+  host::script_message_box_answers({IDOK});
+  menu_item_run(restore);  // volume and speed as the synthesiser gives them: nothing asked
+  std::vector<host::MessageBoxCall> told = host::take_message_box_calls();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(narrow16(told[0].text.c_str()), "IDC_RESTORE_DEFAULTS_DESC");
+
+  set_option(OPTION_SPEED, 17, 0, 0);
+  set_option(OPTION_VOLUME, 2, 0, 0);
+  host::script_message_box_answers({IDNO});
+  menu_item_run(restore);
+  EXPECT_EQ(host::take_message_box_calls().size(), 1u);
+  EXPECT_EQ(17, value_of(OPTION_SPEED)) << "No keeps the speed";
+
+  host::script_message_box_answers({IDYES, IDOK});
+  menu_item_run(restore);
+  EXPECT_EQ(host::take_message_box_calls().size(), 2u);
+  EXPECT_EQ(12, value_of(OPTION_SPEED));
+  EXPECT_EQ(6, value_of(OPTION_VOLUME));
+  speech_link.handle = 0;
+  speech_link.current_unit = 0;
 }
 
 TEST_F(SettingsMenu, RestoringDefaultsRereadsTheShippedFileOfTheMap) {
@@ -644,7 +704,7 @@ TEST_F(SettingsMenu, RestoringDefaultsRereadsTheShippedFileOfTheMap) {
   wcscpy(map->file_name, u"mail.atl");
   map->flags |= ATLAS_DEFAULT;
   record().echo_type = 3;
-  host::script_message_box_answers({IDYES});
+  host::script_message_box_answers({IDYES, IDOK});
   menu_item_run(item(nullptr, MENU_RESTORE_DEFAULTS));
   settings_folders = saved;
   EXPECT_EQ(narrow16(map->name), "Mail shipped");
