@@ -102,6 +102,8 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   apps::Application application{frame_class, u"Browser", u"Back", u"Menu", create_view, page_view_id};
   application.procedure = frame_window_procedure;
   application.back = [](HWND) { return go_back(); };
+  // Started for an address, the browser opens a window of its own for it.
+  application.brings_back_running = [] { return start_url().empty(); };
   int exit_code = apps::run_application(instance, application);
   CoUninitialize();
   return exit_code;

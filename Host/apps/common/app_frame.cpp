@@ -82,6 +82,11 @@ void paint_frame(HWND window) {
 }  // namespace
 
 int run_application(HINSTANCE instance, const Application& application) {
+  HWND open = FindWindowW(application.window_class, nullptr);
+  if (open != nullptr && (application.brings_back_running == nullptr || application.brings_back_running())) {
+    SetForegroundWindow(open);
+    return 0;
+  }
   running() = &application;
   WNDCLASSW window_type{};
   window_type.lpfnWndProc = application.procedure != nullptr ? application.procedure : frame_procedure;

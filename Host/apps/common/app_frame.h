@@ -32,9 +32,14 @@ struct Application {
   // The window's procedure, for an application that draws or handles more itself; it passes
   // what it does not handle to frame_procedure.
   WNDPROC procedure = nullptr;
+  // Whether this start, made while the program's window is open, brings that window back rather
+  // than opening a second one (null: it always does, as the phone's programs do).
+  bool (*brings_back_running)() = nullptr;
 };
 
-// Registers the class, shows the window in front and runs its loop; the exit code.
+// Registers the class, shows the window in front and runs its loop; the exit code. Started
+// while a window of the class is open, it shows that window in front instead, as the user left
+// it (the home screen's row starts a program by its file), and ends at once.
 int run_application(HINSTANCE instance, const Application& application);
 
 // The frame's own handling: controls made on WM_CREATE, the focus handed on, the frame
