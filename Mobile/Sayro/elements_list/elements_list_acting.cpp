@@ -120,8 +120,15 @@ bool act(const CHOSEN_ELEMENT& chosen, long action) {
     current_situation->update_focus();
   }
   bool is_focus_list = chosen.list_kind != COLLECTED_LIST;
-  if (focus->select_list_item(chosen.element, action, static_cast<long>(chosen.list_kind))) {
+  int selected = focus->select_list_item(chosen.element, action, static_cast<long>(chosen.list_kind));
+  if (selected != 0) {
     neighbours->update_focus_after_move(MOVED_TO_ELEMENT);
+    // A focus list's element clicked is said where the click left it (a field that took the
+    // focus), as Route says it; one whose acting says itself (a link followed) is not.
+    if (is_focus_list && action == LIST_ACTION_LEFT_CLICK && selected != LIST_ITEM_SAYS_ITSELF) {
+      neighbours->run_operation_and_speak(OPERATION_SPEAK_FOCUS);
+      return false;
+    }
     if (is_focus_list && action == LIST_ACTION_MOVE) {
       if (current_matched) {
         neighbours->run_operation_and_speak(OPERATION_SPEAK_FOCUS);
