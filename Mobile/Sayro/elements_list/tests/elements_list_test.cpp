@@ -518,16 +518,17 @@ TEST_F(ElementsList, RouteOnAFocusListUsesTheMatchingFocusAndSpeaksTheFocus) {
   }
 }
 
-// Left Click on a focus list: the focus acts on the element, and what the click reached is said
-// (the focus spoken), unless the focus answers that its acting says itself (a link followed to a
-// new page, which that page says). No pointer is used where the focus acted.
+// Left Click on a focus list: the focus acts on the element, the reading cursor is taken there
+// and what the click reached is said (the focus spoken), unless the focus answers that its acting
+// says itself (a link followed to a new page, which that page says). No pointer is used where the
+// focus acted.
 TEST_F(ElementsList, LeftClickOnAFocusListSaysWhatTheClickReachedUnlessItSaysItself) {
   struct Case {
     const char* name;
     int answer;
     std::vector<std::string> calls;
   } cases[] = {
-      {"acted on: the place reached is said", 1, {"wait 500-2000", "update 3", "operation 90"}},
+      {"acted on: the place reached is said", 1, {"wait 500-2000", "update 3", "follow 1 forced", "operation 90"}},
       {"acted on, saying itself: nothing more", LIST_ITEM_SAYS_ITSELF, {"wait 500-2000", "update 3"}},
   };
   BuiltSituation built = install(settings_page(), 0);
