@@ -39,7 +39,7 @@ TEST_F(WebFieldLabels, TheNewsPagesFieldsSayTheirLabelsOnceByEveryMove) {
       {"key softright", Heard::in_order, {"Weather details Link"}, "the elements list: its first item"},
       {"key down", Heard::exactly, {"Sign in Heading", "2", "of", "7", "selected"}, "the heading"},
       {"key down", Heard::exactly, {"Name Edit", "3", "of", "7", "selected"}, "the name field's row, its label once"},
-      {"key enter", Heard::exactly, {"next reading cursor", "Name", "edit"}, "Left Click: the field, its label once"},
+      {"key enter", Heard::exactly, {"reading cursor", "Name", "edit"}, "Left Click: the reading cursor on the field, its label once"},
       {"said 10000", Heard::exactly, {}, "nothing more"},
   });
 }
@@ -80,7 +80,8 @@ TEST_F(WebFieldLabels, TheBlogsSearchFieldSaysItsLabelElementOnceByEveryMove) {
       {"key down", Heard::in_order, {"Journeys Link"}, "a link"},
       {"key down", Heard::in_order, {"Contact Link"}, "a link"},
       {"key down", Heard::exactly, {"Search for: Edit", "6", "of", "17", "selected"}, "the search field's row, its label once"},
-      {"key enter", Heard::exactly, {"next reading cursor", "Search for:", "edit"}, "Left Click: the field, its label once"},
+      {"key enter", Heard::exactly, {"reading cursor", "Search for:", "edit"},
+       "Left Click: the reading cursor on the field, its label once"},
       {"said 10000", Heard::exactly, {}, "nothing more"},
   });
 }

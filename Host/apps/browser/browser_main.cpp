@@ -126,6 +126,8 @@ extern "C" int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) 
   application.menu_items = menu_items;
   application.menu_item_count = static_cast<int>(std::size(menu_items));
   application.menu_command = menu_command;
+  // Started for an address, the browser opens a window of its own for it.
+  application.brings_back_running = [] { return start_url().empty(); };
   int exit_code = apps::run_application(instance, application);
   CoUninitialize();
   return exit_code;

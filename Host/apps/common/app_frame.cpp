@@ -102,6 +102,11 @@ void open_menu(HWND window, const Application& application) {
 }
 
 int run_application(HINSTANCE instance, const Application& application) {
+  HWND open = FindWindowW(application.window_class, nullptr);
+  if (open != nullptr && (application.brings_back_running == nullptr || application.brings_back_running())) {
+    SetForegroundWindow(open);
+    return 0;
+  }
   running() = &application;
   WNDCLASSW window_type{};
   window_type.lpfnWndProc = application.procedure != nullptr ? application.procedure : frame_procedure;

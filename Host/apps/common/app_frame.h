@@ -48,13 +48,18 @@ struct Application {
   const MenuItem* menu_items = nullptr;
   int menu_item_count = 0;
   void (*menu_command)(HWND window, UINT id) = nullptr;
+  // Whether this start, made while the program's window is open, brings that window back rather
+  // than opening a second one (null: it always does, as the phone's programs do).
+  bool (*brings_back_running)() = nullptr;
 };
 
 // Shows the application's menu above the soft-key bar's right end and acts on the item chosen
 // with the keys (nothing when the menu is dismissed).
 void open_menu(HWND window, const Application& application);
 
-// Registers the class, shows the window in front and runs its loop; the exit code.
+// Registers the class, shows the window in front and runs its loop; the exit code. Started
+// while a window of the class is open, it shows that window in front instead, as the user left
+// it (the home screen's row starts a program by its file), and ends at once.
 int run_application(HINSTANCE instance, const Application& application);
 
 // The frame's own handling: controls made on WM_CREATE, the focus handed on, the frame

@@ -15,6 +15,10 @@ enum LIST_ACTION : long {
   LIST_ACTION_MOVE = 3,  // move the reading cursor there
 };
 
+// What a focus answers for an element it acted on whose acting is said without the list (a
+// link followed to a new page, which the page says); any other non-zero answer: acted on.
+constexpr int LIST_ITEM_SAYS_ITSELF = 2;
+
 struct list_element : public List2 {
   // Appended to the list; the texts are copied (tab, line feed and carriage return become
   // blanks).

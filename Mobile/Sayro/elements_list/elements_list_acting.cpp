@@ -122,8 +122,18 @@ bool act(const CHOSEN_ELEMENT& chosen, long action) {
     current_situation->update_focus();
   }
   bool is_focus_list = chosen.list_kind != COLLECTED_LIST;
-  if (focus->select_list_item(chosen.element, action, static_cast<long>(chosen.list_kind))) {
+  int selected = focus->select_list_item(chosen.element, action, static_cast<long>(chosen.list_kind));
+  if (selected != 0) {
     neighbours->update_focus_after_move(MOVED_TO_ELEMENT);
+    // A focus list's element clicked is where the user goes on from: the reading cursor is taken
+    // there (a page's cursor is the element reached) and the element said, a field that took the
+    // focus as a heading that nothing activates; one whose acting says itself (a link followed
+    // to a new page) is left to say it.
+    if (is_focus_list && action == LIST_ACTION_LEFT_CLICK && selected != LIST_ITEM_SAYS_ITSELF) {
+      neighbours->follow_physical_focus(FOLLOW_FORCED, 1);
+      neighbours->run_operation_and_speak(OPERATION_SPEAK_FOCUS);
+      return false;
+    }
     if (is_focus_list && action == LIST_ACTION_MOVE) {
       if (current_matched) {
         neighbours->run_operation_and_speak(OPERATION_SPEAK_FOCUS);

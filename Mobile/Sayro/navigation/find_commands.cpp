@@ -66,6 +66,13 @@ int run_find(OPERATION_MARKER* record) {
   text_search_slot = record;
   int result = cursor->find_text();
   text_search_slot = nullptr;
+  // A reader that found the text has moved its own place: the focus follows it there, as after
+  // a move by element kind, so that the place reached is what is said next.
+  if (result != 0 && current_situation != nullptr) {
+    bring_cursor_into_view(6);
+    update_focus_after_move(6);
+    if (current_situation != nullptr) current_situation->stale = 1;
+  }
   return result;
 }
 

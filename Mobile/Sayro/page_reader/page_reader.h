@@ -71,13 +71,14 @@ enum PAGE_ELEMENT_KIND : DWORD {
 DWORD page_element_kind_prompt(DWORD kind);
 
 // The page reader's lists (the elements list's focus lists, by list id and kind): the links,
-// headings and form fields together in page order, or each alone. An element is moved to, not
-// clicked: the list offers Route alone.
+// headings and form fields together in page order, or each alone. The list offers Left Click,
+// its Enter, which acts on the element as the page keys' Enter does, and Route, which moves the
+// reading cursor there.
 constexpr DWORD PAGE_LIST_EVERYTHING = 1;
 constexpr DWORD PAGE_LIST_LINKS = 2;
 constexpr DWORD PAGE_LIST_HEADINGS = 3;
 constexpr DWORD PAGE_LIST_FIELDS = 4;
-constexpr DWORD PAGE_LIST_CAPABILITIES = 4;  // move the reading cursor
+constexpr DWORD PAGE_LIST_CAPABILITIES = 1 | 4;  // left click, move the reading cursor
 
 // Replaces the character entities in place (the output never grows); nothing for null.
 void decode_html_entities(WCHAR* text);
@@ -203,6 +204,7 @@ class PageReader : public ControlReader {
   // "end of page": a forward move found nothing further.
   void say_page_end();
   int show_find_dialog();
+  int find_typed_text(const WCHAR* typed);
   int leave_field();
   // The page's announcement at the first registration for a view (page_announcement.cpp).
   void note_registered_view();

@@ -227,14 +227,20 @@ void PageReader::create_list(list_element** first, list_element** last, unsigned
   request_status(PAGE_CMD_RETURN_TO_MARK);
 }
 
+// Route moves the server's cursor to the element. Left Click, the list's Enter, then acts on it
+// as the page keys' Enter does: a link is followed, a field takes the page's focus, a button is
+// pressed; a heading or a text, which nothing activates, is reached as by Route.
 int PageReader::select_list_item(list_element* element, long action, long) {
-  if (element == nullptr || action != LIST_ACTION_MOVE) return 0;
+  if (element == nullptr || (action != LIST_ACTION_MOVE && action != LIST_ACTION_LEFT_CLICK)) return 0;
   if (!request_status(PAGE_CMD_FIRST)) return 0;
   DWORD index = 0, moves = 0;
   while (request_word(PAGE_CMD_INDEX, &index) && index != element->value)
     if (moves++ >= MOVE_LIMIT || !request_status(PAGE_CMD_NEXT)) return 0;
   char_index = 0;
-  return index == element->value ? 1 : 0;
+  if (index != element->value) return 0;
+  if (action != LIST_ACTION_LEFT_CLICK) return 1;
+  bool link = element_tag() == TAG_A || in_link();
+  return request_status(PAGE_CMD_ACTIVATE) && link ? LIST_ITEM_SAYS_ITSELF : 1;
 }
 
 int PageReader::get_list_title(wchar_t** title) {

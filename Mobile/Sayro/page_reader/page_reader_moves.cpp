@@ -11,12 +11,14 @@
 #include "area.h"
 #include "continuous_reading.h"
 #include "focus_info.h"
+#include "navigation.h"
 #include "operation.h"
 #include "qvl_mem.h"
 #include "reader_windows.h"
 #include "reader_situation.h"
 #include "render.h"
 #include "text_runs.h"
+#include "text_search_record.h"
 
 namespace {
 
@@ -365,7 +367,29 @@ int PageReader::show_find_dialog() {
   return FIND_SHOWN;
 }
 
+// The text the user typed for the find (the find command's record in the search slot): sought
+// from the element after the reading cursor on, never from the mark of the page's own find
+// dialog. Past the page's last element without it, the server's cursor stays where it was and
+// the page's end is said, as a move past the last link or heading says it.
+int PageReader::find_typed_text(const WCHAR* typed) {
+  size_t length = wcslen(typed);
+  if (length > PAGE_SEARCH_TEXT_LIMIT) length = PAGE_SEARCH_TEXT_LIMIT;
+  DWORD found = 0;
+  bool answered = request_value(PAGE_CMD_FIND_TEXT, &found, sizeof found, typed, static_cast<DWORD>(length * sizeof(WCHAR)));
+  page_reader_state.announced_index = page_reader_state.first_text_index = PAGE_NO_ELEMENT;
+  if (!answered || found == 0) {
+    say_page_end();
+    return 0;
+  }
+  char_index = 0;
+  set_label_mode(LABEL_MODE_READ);
+  return 1;
+}
+
 int PageReader::find_text() {
+  const auto* typed = reinterpret_cast<const TEXT_SEARCH_RECORD*>(text_search_slot);
+  if (typed != nullptr && typed->flags == TEXT_SEARCH_PART_ANY_CASE && typed->pattern != nullptr && typed->pattern[0] != 0)
+    return find_typed_text(typed->pattern);
   if (!request_status(PAGE_CMD_RETURN_TO_MARK)) return 0;
   const WCHAR* text = page_reader_state.search_text;
   size_t length = wcslen(text);

@@ -106,12 +106,32 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
       steps.push_back({step->op.id, step->op.param});
     EXPECT_EQ(steps, wanted) << id;
   }
+  // The keys that move or find on a page take the reading cursor first (type 22, follow code 1),
+  // as Enter of the key-timeout mode does, so that they work from the first key on a page; then
+  // they leave the key mode and move (type 20 by link, 27 by heading) and speak, or ask for the
+  // text to find (special command 511).
+  const std::vector<std::pair<int, std::vector<std::pair<DWORD, DWORD>>>> page_moves = {
+      {603, {{22, 1}, {71, 0}, {21, 0}}},
+      {602, {{22, 1}, {71, 0}, {20, 0}, {21, 0}}},
+      {601, {{22, 1}, {71, 0}, {20, 1}, {21, 0}}},
+      {621, {{22, 1}, {71, 0}, {27, 2}, {21, 0}}},
+      {620, {{22, 1}, {71, 0}, {27, 1}, {21, 0}}},
+      {605, {{22, 1}, {71, 0}, {70, 511}}}};
+  for (const auto& [id, wanted] : page_moves) {
+    std::vector<std::pair<DWORD, DWORD>> steps;
+    Action* key = reader_settings->default_action_table[id];
+    ASSERT_NE(key, nullptr) << id;
+    for (Operation* step = key->first_operation(); step != nullptr; step = step->next_operation())
+      steps.push_back({step->op.id, step->op.param});
+    EXPECT_EQ(steps, wanted) << id;
+  }
   // The page keys' heading moves: a search by area type for headings in the window, forwards
   // and backwards, read back from the file's stored type bits.
   for (auto [id, direction] : {std::pair{621, 2u}, std::pair{620, 1u}}) {
     Action* heading = reader_settings->default_action_table[id];
     ASSERT_NE(heading, nullptr) << id;
-    Operation* search = heading->first_operation()->next_operation();
+    Operation* search = heading->first_operation();
+    while (search != nullptr && search->op.id != 27) search = search->next_operation();
     ASSERT_NE(search, nullptr) << id;
     EXPECT_EQ(search->op.id, 27u) << id;
     EXPECT_EQ(search->area.direction, direction) << id;

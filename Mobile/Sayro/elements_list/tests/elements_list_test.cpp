@@ -574,6 +574,36 @@ TEST_F(ElementsList, RouteOnAFocusListUsesTheMatchingFocusAndSpeaksTheFocus) {
   }
 }
 
+// Left Click on a focus list: the focus acts on the element, the reading cursor is taken there
+// and what the click reached is said (the focus spoken), unless the focus answers that its acting
+// says itself (a link followed to a new page, which that page says). No pointer is used where the
+// focus acted.
+TEST_F(ElementsList, LeftClickOnAFocusListSaysWhatTheClickReachedUnlessItSaysItself) {
+  struct Case {
+    const char* name;
+    int answer;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"acted on: the place reached is said", 1, {"wait 500-2000", "update 3", "follow 1 forced", "operation 90"}},
+      {"acted on, saying itself: nothing more", LIST_ITEM_SAYS_ITSELF, {"wait 500-2000", "update 3"}},
+  };
+  BuiltSituation built = install(settings_page(), 0);
+  ListFocus* focus = list_focus(built, 120, {{u"Inbox", {0, 0, 10, 10}}, {u"Drafts", {0, 20, 10, 30}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    focus->answer = c.answer;
+    focus->selections.clear();
+    ASSERT_EQ(start_elements_list(2), 1);
+    select_entry(1);
+    reader_calls.clear();
+    host::take_pointer_log();
+    press(ELEMENTS_LEFT_CLICK);
+    EXPECT_EQ(focus->selections, (std::vector<std::u16string>{u"Drafts 1 2"}));
+    EXPECT_EQ(reader_calls, c.calls);
+    EXPECT_TRUE(host::take_pointer_log().empty());
+  }
+}
+
 TEST_F(ElementsList, ACollectedListFindsADocumentCursorOverTheElementByPosition) {
   BuiltSituation built = install(settings_page(), 0);
   auto* document = new ListFocus(&built.situation->foci, 6);

@@ -204,7 +204,7 @@ TEST_F(PageLists, TheListsAreOfferedByIdAndChoosingOneMovesTheCursorToItsRecord)
   scripted.cursor = 2;
   EXPECT_EQ(reader->select_list_item(sign_in, LIST_ACTION_MOVE, PAGE_LIST_HEADINGS), 1);
   EXPECT_EQ(scripted.cursor, 7u);
-  EXPECT_EQ(reader->select_list_item(sign_in, LIST_ACTION_LEFT_CLICK, PAGE_LIST_HEADINGS), 0) << "a move only";
+  EXPECT_EQ(reader->select_list_item(sign_in, LIST_ACTION_RIGHT_CLICK, PAGE_LIST_HEADINGS), 0) << "no right click";
   EXPECT_EQ(reader->select_list_item(gone, LIST_ACTION_MOVE, PAGE_LIST_HEADINGS), 0) << "no such record";
   EXPECT_EQ(reader->select_list_item(nullptr, LIST_ACTION_MOVE, PAGE_LIST_HEADINGS), 0);
   delete sign_in;
@@ -218,6 +218,46 @@ TEST_F(PageLists, TheListsAreOfferedByIdAndChoosingOneMovesTheCursorToItsRecord)
   EXPECT_EQ(reader->get_list_title(reinterpret_cast<wchar_t**>(&title)), 0) << "a blank title names nothing";
   EXPECT_EQ(title, nullptr);
   delete reader;
+}
+
+// Left Click, the list's Enter, reaches the element and activates it as the page keys' Enter does:
+// a link is followed, and its new page says itself (the list says nothing of it); a field, a
+// check box or a button is activated and said by the list; a heading, which nothing activates,
+// is reached as by Route.
+TEST_F(PageLists, LeftClickReachesTheElementAndActivatesIt) {
+  struct Case {
+    const char* name;
+    DWORD value;          // the element's index
+    bool activates;       // the server answers the activation
+    int answer;
+  } cases[] = {
+      {"a link: followed, says itself", 12, true, LIST_ITEM_SAYS_ITSELF},
+      {"a text field: takes the focus", 15, true, 1},
+      {"a check box", 19, true, 1},
+      {"a button", 20, true, 1},
+      {"a heading: nothing activates it, it is reached", 17, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    typical_page();
+    if (c.activates) scripted.elements[c.value - 10][PAGE_CMD_ACTIVATE] = {};
+    PageReader* reader = make_reader();
+    List2* head = nullptr;
+    List2* tail = nullptr;
+    auto* chosen = new list_element(u"chosen", nullptr, 0, 0, c.value, 0, 0, 1, 1, &head, &tail);
+    scripted.cursor = 1;
+    scripted.commands.clear();
+    EXPECT_EQ(reader->select_list_item(chosen, LIST_ACTION_LEFT_CLICK, PAGE_LIST_EVERYTHING), c.answer);
+    EXPECT_EQ(scripted.cursor, c.value - 10) << "the server's cursor on the element";
+    EXPECT_EQ(std::count(scripted.commands.begin(), scripted.commands.end(), PAGE_CMD_ACTIVATE), 1)
+        << "activated once, on the element";
+    scripted.commands.clear();
+    EXPECT_EQ(reader->select_list_item(chosen, LIST_ACTION_MOVE, PAGE_LIST_EVERYTHING), 1);
+    EXPECT_EQ(std::count(scripted.commands.begin(), scripted.commands.end(), PAGE_CMD_ACTIVATE), 0)
+        << "Route only moves";
+    delete chosen;
+    delete reader;
+  }
 }
 
 // ---- The announcement of a completed page ----

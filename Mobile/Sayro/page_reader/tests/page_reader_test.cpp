@@ -11,6 +11,7 @@
 #include "navigation.h"
 #include "operation.h"
 #include "qvl_mem.h"
+#include "text_search_record.h"
 #include "utterance.h"
 
 namespace page_reader_test {
@@ -720,6 +721,46 @@ TEST_F(PageReaderMoves, FindTextSendsTheSearchTextAfterReturningToTheMark) {
   EXPECT_EQ(text(u"needle"), scripted.find_data);
   scripted.page.erase(PAGE_CMD_FIND_TEXT);
   EXPECT_EQ(0, reader->find_text());
+  delete reader;
+}
+
+// The text the user typed for the find (the find command's record in the search slot) is sought
+// from where the server's cursor stands, not from the find dialog's mark; not found, the cursor
+// stays and the answer is 0. A record of another kind keeps to the dialog's search text.
+TEST_F(PageReaderMoves, ATypedFindSeeksItsTextFromTheCursorNotFromTheMark) {
+  typical_page();
+  PageReader* reader = make_reader();
+  scripted.page[PAGE_CMD_RETURN_TO_MARK] = {};
+  WCHAR typed[] = u"race";
+  TEXT_SEARCH_RECORD record = text_search_for(typed, 2, TEXT_SEARCH_PART_ANY_CASE);
+  text_search_slot = reinterpret_cast<OPERATION_MARKER*>(&record);
+  struct Case {
+    const char* name;
+    bool answered;
+    DWORD found;
+    int result;
+  } cases[] = {{"found", true, 1, 1}, {"not on the rest of the page", true, 0, 0}, {"no answer", false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.answered) scripted.page[PAGE_CMD_FIND_TEXT] = word(c.found);
+    else scripted.page.erase(PAGE_CMD_FIND_TEXT);
+    scripted.commands.clear();
+    scripted.find_data.clear();
+    EXPECT_EQ(c.result, reader->find_text());
+    EXPECT_EQ(std::vector<DWORD>{PAGE_CMD_FIND_TEXT}, scripted.commands) << "no return to the mark";
+    EXPECT_EQ(text(u"race"), scripted.find_data);
+  }
+  // A map's text record (no typed text) finds as the dialog does: from the mark, its own text.
+  TEXT_SEARCH_RECORD map_record = text_search_for(typed, 2);
+  text_search_slot = reinterpret_cast<OPERATION_MARKER*>(&map_record);
+  wcscpy(page_reader_state.search_text, u"needle");
+  scripted.page[PAGE_CMD_FIND_TEXT] = word(1);
+  scripted.commands.clear();
+  EXPECT_EQ(1, reader->find_text());
+  EXPECT_EQ((std::vector<DWORD>{PAGE_CMD_RETURN_TO_MARK, PAGE_CMD_FIND_TEXT}), scripted.commands);
+  EXPECT_EQ(text(u"needle"), scripted.find_data);
+  text_search_slot = nullptr;
+  page_reader_state.search_text[0] = 0;
   delete reader;
 }
 

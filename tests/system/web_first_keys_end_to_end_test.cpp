@@ -1,0 +1,198 @@
+// A web page as a user who has just opened it meets it, on the booted phone with the phone's
+// pages of data/Web: the guide's page keys from the first key, with no reading cursor taken
+// before (the heading and link moves, the find), the elements list's Enter on a link and on a
+// field, a followed link's new page said by its title and then its first text, and the browser
+// brought back from the home screen's row read where the user left it. Each row is one step with
+// the words a user must hear.
+#include "web_pages_on_the_phone.h"
+
+namespace {
+
+using phone_test::browser_frame_class;
+using phone_test::Heard;
+using phone_test::joined_without_blanks;
+using phone_test::PAGE_KEYS;
+using phone_test::shown_lines;
+using phone_test::SMART_KEYS;
+using phone_test::wait_for_browser_closed;
+
+constexpr char end_of_page[] = "end of page";
+
+class WebFirstKeys : public phone_test::WebStepsOnThePhone {
+ protected:
+  void close_browser() {
+    after("key back");
+    EXPECT_TRUE(wait_for_browser_closed(3000)) << "Back did not close the browser";
+    after("wait 500");
+  }
+};
+
+// The heading keys (the reader key, Up, then Down or Up) and the link keys (the reader key, then
+// Right or Left) move from the page's first text on the first press, as they do once the reading
+// cursor is taken: no key is needed before them.
+TEST_F(WebFirstKeys, TheHeadingAndLinkKeysMoveFromTheFirstKeyOnAPage) {
+  play_rows({
+      {"start \\Windows\\browser.exe http://news/", Heard::in_order, {"Town News", "Rain is expected this afternoon."},
+       "the page opened"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key down", Heard::in_order, {"Sign in", "heading"}, "the first key on the page: the next heading"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key right", Heard::exactly, {"Name", "edit"}, "the next link or control after the heading"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key left", Heard::exactly, {"Weather details", "link"}, "the previous link or control"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key down", Heard::exactly, {"Sign in", "heading"}, "the next heading from the link"},
+  });
+  close_browser();
+  // A page whose first shown element is a link: the first key leaves it.
+  play_rows({
+      {"start \\Windows\\browser.exe http://encyclo/", Heard::in_order, {"Jump to content"}, "the page opened"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key down", Heard::in_order, {"Brno tram network", "heading"}, "the first key on the page: the first heading"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key down", Heard::exactly, {"Contents", "heading"}, "the next heading"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key up", Heard::exactly, {"Brno tram network", "heading"}, "the previous heading"},
+  });
+  close_browser();
+  play_rows({
+      {"start \\Windows\\browser.exe http://encyclo/", Heard::in_order, {"Jump to content"}, "the page opened again"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key right", Heard::none_of, {"Jump to content", "Browser"},
+       "the first key on the page: the next link, not the first one again"},
+  });
+}
+
+// The reader key, then hash, asks for the text to find from the first key on a page; Enter
+// reaches the next element after the reading cursor that holds the typed text, in any case, and
+// a text the rest of the page does not hold says that the page ends there, the cursor staying
+// where it was.
+TEST_F(WebFirstKeys, TheFindSeeksTheTypedTextFromTheElementAfterTheCursor) {
+  play_rows({
+      {"start \\Windows\\browser.exe http://verein/", Heard::in_order, {"Eastbrook Rowing Club"}, "the page opened"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key hash", Heard::exactly, {"Find"}, "the first key on the page: the find asks for its text"},
+      {"key r", Heard::exactly, {"r"}, "a letter typed into the find"},
+      {"key a", Heard::exactly, {"a"}, "a letter typed into the find"},
+      {"key c", Heard::exactly, {"c"}, "a letter typed into the find"},
+      {"key e", Heard::exactly, {"e"}, "a letter typed into the find"},
+      {"key enter", Heard::in_order, {"Head of the river race", "heading"}, "the first element that holds it"},
+  });
+  std::vector<std::string> lines = after("key down");
+  EXPECT_EQ(joined_without_blanks(lines).rfind("Crewsfortherace", 0), 0u)
+      << "Down goes on from the element found: " << shown_lines(lines);
+  play_rows({
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key hash", Heard::exactly, {"Find", "race"}, "the find again, with the text typed last"},
+      {"key enter", Heard::exactly, {"Race rules", "link"},
+       "the next element after the cursor that holds it, in another case"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key hash", Heard::exactly, {"Find", "race"}, "the find again"},
+      {"key z", Heard::exactly, {"z"}, "a letter typed over the text before"},
+      {"key e", Heard::exactly, {"e"}, "a letter"},
+      {"key b", Heard::exactly, {"b"}, "a letter"},
+      {"key r", Heard::exactly, {"r"}, "a letter"},
+      {"key a", Heard::exactly, {"a"}, "a letter"},
+      {"key enter", Heard::exactly, {end_of_page}, "a text the page does not hold: the page ends, nothing found"},
+  });
+  lines = after("key down");
+  EXPECT_EQ(joined_without_blanks(lines), "Results2025link") << "the cursor stayed where it was: " << shown_lines(lines);
+}
+
+// The elements list's Enter acts on the chosen element as the page keys' Enter does: a link is
+// followed, and the new page says its title, then its first text; a field takes the page's
+// focus, is said, and takes what is typed. "next reading cursor" is never said.
+TEST_F(WebFirstKeys, TheElementsListsEnterFollowsALinkAndEntersAField) {
+  play_rows({
+      {"start \\Windows\\browser.exe http://news/", Heard::in_order, {"Town News", "Rain is expected this afternoon."},
+       "the page opened"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key softright", Heard::in_order, {"Weather details Link"}, "the elements list: its first item"},
+      {"key enter", Heard::exactly, {"Weather", "Sunny spells after the rain."},
+       "the link followed: the new page's title, then its first text"},
+      {"page 10000", Heard::exactly, {}, "the new page complete: nothing again"},
+  });
+  ASSERT_NE(FindWindowW(browser_frame_class, nullptr), nullptr) << "the browser closed";
+  play_rows({
+      {"key back", Heard::in_order, {"Town News"}, "Back: the page before, not the home screen"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+  });
+  ASSERT_NE(FindWindowW(browser_frame_class, nullptr), nullptr) << "Back closed the browser";
+  play_rows({
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key softright", Heard::in_order, {"Weather details Link"}, "the elements list again"},
+      {"key down", Heard::exactly, {"Sign in Heading", "2", "of", "7", "selected"}, "the heading"},
+      {"key down", Heard::exactly, {"Name Edit", "3", "of", "7", "selected"}, "the name field"},
+      {"key enter", Heard::exactly, {"reading cursor", "Name", "edit"},
+       "the field reached, the reading cursor on it: its label and kind"},
+      {"said 10000", Heard::exactly, {}, "nothing more"},
+      {"type A", Heard::exactly, {"A"}, "a character typed goes into the field, said alone"},
+      {"type n", Heard::exactly, {"n"}, "the next"},
+  });
+}
+
+// A link followed with the page keys' Enter says the new page's title first, then its first
+// text, each once.
+TEST_F(WebFirstKeys, AFollowedLinkSaysTheNewPagesTitleThenItsFirstText) {
+  play_rows({
+      {"start \\Windows\\browser.exe http://news/", Heard::in_order, {"Town News", "Rain is expected this afternoon."},
+       "the page opened"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key right", Heard::in_order, {"Weather details", "link"}, "the reading cursor on the link"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key enter", Heard::exactly, {"Weather", "Sunny spells after the rain."},
+       "the link followed: the title, then the first text"},
+      {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
+  });
+}
+
+// The browser left for the home screen and brought back from its row reads the page it shows,
+// where the user left it: its title and text, the reading cursor on that text, and the page's
+// end after it, not a blank page.
+class WebBackFromHome : public WebFirstKeys {
+ protected:
+  void SetUp() override {
+    install_home_screen_scheme();
+    WebFirstKeys::SetUp();
+  }
+};
+
+TEST_F(WebBackFromHome, TheBrowserBroughtBackFromTheHomeRowReadsWhereItWasLeft) {
+  play_rows({
+      {"start \\Windows\\browser.exe http://news/weather.html", Heard::in_order,
+       {"Weather", "Sunny spells after the rain."}, "the page opened"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key home", Heard::in_order, {"Home", "browser"}, "the home screen, the browser on its row"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key enter", Heard::exactly, {"Browser", "Sunny spells after the rain."},
+       "the browser brought back: its window, then the page's text where the user left it"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key enter", Heard::exactly, {"reading cursor", "Sunny spells after the rain."}, "the reading cursor on its text"},
+      {"key down", Heard::in_order, {end_of_page}, "the page's end after it"},
+  });
+}
+
+}  // namespace
