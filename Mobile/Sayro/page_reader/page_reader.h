@@ -193,6 +193,10 @@ class PageReader : public ControlReader {
   bool tiny_image();
   int move_by_element(DWORD command, bool links_only);
   int move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs);
+  // The focus information as a move takes it; reading on also takes the runs of every element.
+  void take_focus_info(FocusInfo* info, DWORD flags);
+  Area* reading_area();
+  void take_reading_runs(FocusInfo* info);
   // The element the server's cursor stays on is read again, as after a move that found nothing.
   void read_element_again(ReaderSituation* rs);
   // "end of page": a forward move found nothing further.
