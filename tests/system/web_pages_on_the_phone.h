@@ -26,7 +26,7 @@ class ReaderWithWebPages : public ReaderOnThePhone {
   std::vector<std::string> read_on(size_t lines_wanted = 0, DWORD limit_ms = 600000) {
     std::vector<std::string> lines;
     play(*player_, "key home\nkey down\n");
-    bool ended = false;
+    bool ended = false, focus_said = false;
     DWORD quiet_ms = 0;
     for (DWORD waited = 0; waited < limit_ms; waited += rest_step_ms) {
       Sleep(rest_step_ms);
@@ -34,6 +34,7 @@ class ReaderWithWebPages : public ReaderOnThePhone {
       for (const host::TranscriptLine& line : more) {
         size_t first = line.text.find_first_not_of(' ');
         if (first == std::string::npos || line.text == "Zym Installed") continue;
+        focus_said = ended;
         lines.push_back(line.text.substr(first));
         if (lines.back() == "end of document") ended = true;
       }
@@ -43,8 +44,9 @@ class ReaderWithWebPages : public ReaderOnThePhone {
         return lines;
       }
       quiet_ms = more.empty() ? quiet_ms + rest_step_ms : 0;
-      // A reading that stalls before its end leaves the reader quiet: a few seconds of that end it.
-      if (ended ? quiet_ms >= 100 && reader_at_rest() : quiet_ms >= 5000 && reader_at_rest()) break;
+      // The reading ends once the end is heard, and then says the focus; a reading that stalls,
+      // or says nothing after its end, leaves the reader quiet: a few seconds of that end it.
+      if (((focus_said && quiet_ms >= 100) || quiet_ms >= 5000) && reader_at_rest()) break;
     }
     return lines;
   }

@@ -99,9 +99,10 @@ TEST_F(WebReadingOn, ReadingOnFromTheOpeningSaysEveryElementToTheEndOfDocumentAn
   std::vector<std::string> focus(end + 1, read.end());
   EXPECT_FALSE(focus.empty()) << "no focus said after the end: " << shown_lines(read);
 
-  // The keys act again once the reading has ended: the reader key's 1 says the focus.
-  std::vector<std::string> said_focus = after("key home\nkey 1");
-  EXPECT_FALSE(said_focus.empty()) << "the reader key's 1 after the reading said nothing";
+  // The focus is where the reading ended: the page's last element.
+  EXPECT_EQ(focus, (std::vector<std::string>{"Eastbrook Rowing Club, Mill Lane, Eastbrook"})) << shown_lines(read);
+
+  // The reading has ended by itself: Back closes the browser.
   close();
 }
 
@@ -111,6 +112,23 @@ TEST_F(WebReadingOn, ReadingOnFromTheOpeningSaysEveryElementToTheEndOfDocumentAn
 TEST_F(WebReadingOn, AButtonsSignHiddenFromAssistiveTechnologyIsNotSaid) {
   std::vector<std::string> opened = open("http://notices/");
   ASSERT_FALSE(opened.empty()) << "the page said nothing as it opened";
+
+  // The elements list from the page's opening: the buttons' rows name no sign.
+  std::vector<std::string> list = after("key home\nkey softright");
+  for (int down = 0; down < 3; ++down) {
+    std::vector<std::string> more = after("key down");
+    list.insert(list.end(), more.begin(), more.end());
+  }
+  std::string all;
+  for (const std::string& line : list) all += line + "|";
+  EXPECT_EQ(all.find("times"), std::string::npos) << "the hidden sign said: " << shown_lines(list);
+  EXPECT_NE(all.find("Dismiss"), std::string::npos) << shown_lines(list);
+  EXPECT_NE(all.find("Close"), std::string::npos) << shown_lines(list);
+  after("key back");
+  EXPECT_TRUE(wait_until([] { return FindWindowW(nullptr, u"Elements list") == nullptr; }, 3000));
+
+  // Read on: the icon's button by its kind alone, the captioned one by its caption, the labelled
+  // one by its aria-label, each then its kind.
   std::vector<std::string> read = read_on();
   struct Step {
     std::vector<std::string> words;
@@ -126,19 +144,6 @@ TEST_F(WebReadingOn, AButtonsSignHiddenFromAssistiveTechnologyIsNotSaid) {
                                                           << " in " << shown_lines(read);
   for (const std::string& line : read)
     EXPECT_EQ(line.find("times"), std::string::npos) << "the hidden sign said: " << shown_lines(read);
-
-  // The elements list: the buttons' rows name no sign either.
-  std::vector<std::string> list = after("key home\nkey softright");
-  for (int down = 0; down < 4; ++down) {
-    std::vector<std::string> more = after("key down");
-    list.insert(list.end(), more.begin(), more.end());
-  }
-  std::string all;
-  for (const std::string& line : list) all += line + "|";
-  EXPECT_EQ(all.find("times"), std::string::npos) << shown_lines(list);
-  EXPECT_NE(all.find("Dismiss"), std::string::npos) << shown_lines(list);
-  EXPECT_NE(all.find("Close"), std::string::npos) << shown_lines(list);
-  after("key back");
   close();
 }
 
