@@ -482,6 +482,7 @@ bool MshtmlWalk::record_code_lines(const WalkedElement& walked, std::u16string_v
       ElementRecord& record = append(walked, RECORD_TEXT, std::move(line));
       record.tagSource = walked.source;
       record.childCount = walked.childCount;
+      record.lineOfElement = true;
     }
     start = end + 1;
   }

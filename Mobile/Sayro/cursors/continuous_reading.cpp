@@ -470,7 +470,15 @@ void wait_for_leave() {
   run_action_wait(&wait);
 }
 
-int reading_ends_here(ReaderSituation*) { return stop_continuous_reading(); }
+// Once the end of the text is heard, the reading ends and the focus it comes back to is said,
+// as Say focus says it, whether or not it changed: the user hears where the keys now act.
+int reading_ends_here(ReaderSituation*) {
+  bool end_was_heard = end_heard();
+  if (stop_continuous_reading() == 0) return 0;
+  if (!end_was_heard) return 1;
+  speak_operation(OPERATION_SAY_FOCUS);
+  return READING_ENDED_FOCUS_SAID;
+}
 
 // Operation 90 in document-read mode: the reading cursor follows the speech and queues more.
 void follow_reading(ReaderSituation* rs, UString* utterance) {
