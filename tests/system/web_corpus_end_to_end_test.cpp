@@ -412,7 +412,7 @@ const std::vector<PageGroup>& page_groups() {
       {"divergenz", {"divergenz/index.html", "bibliothek/index.html", "magazin/index.html"}},
       {"verein", {"verein/index.html", "moebel/index.html", "skript/index.html"}},
       {"liste", {"liste/index.html"}},
-      {"handbuch", {"handbuch/index.html", "faehre/index.html"}},
+      {"handbuch", {"handbuch/index.html"}},
   };
   return groups;
 }
