@@ -29,7 +29,6 @@ constexpr long MAX_AWAITED_SCROLLS = 5;
 constexpr DWORD OPERATION_PAGE_DOWN = 658;
 constexpr DWORD OPERATION_PAGE_UP = 659;
 constexpr DWORD OPERATION_SPEAK_FOCUS = 90;
-constexpr DWORD OPERATION_SAY_FOCUS = 590;  // the installed Say focus
 
 // The end prompts of a reading.
 constexpr int PROMPT_CONT_END_DOC1 = 1400;

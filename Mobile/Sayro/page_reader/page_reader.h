@@ -116,6 +116,8 @@ class PageReader : public ControlReader {
   void go_to(Area*, long, int, int) override {}
   int move_in_control(ReaderSituation* situation, DWORD code) override;
   int find_text() override;
+  // A reading ended at the page's end: the element the reading cursor is on, as Down says it.
+  int say_place_after_reading() override;
 
   void build_model() override;
   int read_caret(FocusInfo*) override { return 1; }

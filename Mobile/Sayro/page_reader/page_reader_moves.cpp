@@ -14,10 +14,12 @@
 #include "mstring.h"
 #include "operation.h"
 #include "qvl_mem.h"
+#include "reader_levels.h"
 #include "reader_windows.h"
 #include "reader_situation.h"
 #include "render.h"
 #include "text_runs.h"
+#include "utterance.h"
 
 namespace {
 
@@ -309,6 +311,21 @@ void PageReader::take_reading_runs(FocusInfo* info) {
   info->line_start = said;
   info->text_runs->build_from_line(info, 1);
   info->line_start = line_start;
+}
+
+int PageReader::say_place_after_reading() {
+  FocusInfo info;
+  take_reading_runs(&info);
+  UString utterance;
+  utterance.set_level(END_LEVEL);
+  if (info.text_runs != nullptr) say_text_runs(info.text_runs, &utterance, &text_levels, 0, -1, 0, nullptr, 0);
+  if (DWORD kind = page_element_kind_prompt(element_kind)) utterance.add_prompt(static_cast<int>(kind), 0);
+  utterance.flush();
+  delete info.text_runs;
+  info.text_runs = nullptr;
+  if (utterance.block_count == 0) return 0;
+  utterance.render(QUEUED);
+  return 1;
 }
 
 void PageReader::get_focus_info(FocusInfo* info, DWORD flags) {
