@@ -30,7 +30,8 @@ bool same_element(IHTMLElement* a, IHTMLElement* b) {
   return query<IUnknown>(a, IID_IUnknown).get() == query<IUnknown>(b, IID_IUnknown).get();
 }
 
-// Removes the inner texts of the select boxes and text areas under `element` from `text`.
+// Removes the inner texts of the select boxes and text areas under `element` from `text`, and
+// those of what is hidden from assistive technology (an icon's sign, "&times;").
 void remove_control_texts(IHTMLElement* element, std::u16string& text, int depth) {
   if (depth > PAGE_WALK_DEPTH_LIMIT) return;
   ComRef<IDispatch> children_dispatch;
@@ -42,7 +43,7 @@ void remove_control_texts(IHTMLElement* element, std::u16string& text, int depth
     ComRef<IHTMLElement> child = query<IHTMLElement>(collection_item(children.get(), i).get(), IID_IHTMLElement);
     if (!child) continue;
     std::u16string tag = tag_of(child.get());
-    if (equal_ignoring_case(tag, u"SELECT") || equal_ignoring_case(tag, u"TEXTAREA")) {
+    if (equal_ignoring_case(tag, u"SELECT") || equal_ignoring_case(tag, u"TEXTAREA") || is_aria_hidden(child.get())) {
       std::u16string inner = read_text(child.get(), &IHTMLElement::get_innerText);
       size_t at = inner.empty() ? std::u16string::npos : text.find(inner);
       if (at != std::u16string::npos) text.replace(at, inner.size(), u" ");
@@ -109,6 +110,11 @@ bool stands_next_to(const ElementRecord& text, IHTMLElement* control) {
 }
 
 }  // namespace
+
+bool is_aria_hidden(IHTMLElement* element) {
+  std::optional<std::u16string> hidden = attribute_text(element, u"aria-hidden");
+  return hidden && equal_ignoring_case(trim_text(*hidden), u"true");
+}
 
 std::optional<std::u16string> attribute_text(IHTMLElement* element, const char16_t* name) {
   if (element == nullptr) return std::nullopt;
@@ -189,7 +195,7 @@ std::u16string ControlLabels::label_of(IHTMLElement* control, int tag_id) {
     around = parent_of(around.get());
   }
   if (tag_id == TAG_BUTTON) {
-    label = shown_text(read_text(control, &IHTMLElement::get_innerText));
+    label = text_without_controls(control);
     if (label.empty()) label = first_image_alt(without_comments(clean_text(read_text(control, &IHTMLElement::get_innerHTML))));
   } else if (tag_id == TAG_INPUT) {
     std::optional<std::u16string> type = lower_type(control);

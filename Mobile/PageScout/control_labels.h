@@ -34,11 +34,15 @@ class ControlLabels {
 // An attribute's text as written, or nothing when absent or unreadable.
 std::optional<std::u16string> attribute_text(IHTMLElement* element, const char16_t* name);
 
+// Hidden from assistive technology ("aria-hidden" true), with all it holds, though the page
+// shows it: no part of a record's text nor of a label.
+bool is_aria_hidden(IHTMLElement* element);
+
 // The alternative text of the first image in inner HTML that has a non-empty one.
 std::u16string first_image_alt(std::u16string_view html);
 
 // The text of an element as the page shows it on one line, without the text of the select
-// boxes and text areas inside it.
+// boxes and text areas inside it, nor what is hidden from assistive technology.
 std::u16string text_without_controls(IHTMLElement* element);
 
 // Gives a control record whose text is empty the text that stands next to it in the records

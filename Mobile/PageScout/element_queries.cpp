@@ -330,7 +330,8 @@ int handle_element_text(PageServer& server, DWORD client_id) {
   // that is its text. A no-break space is said as the blank it shows.
   if (record->kind == RECORD_ELEMENT && record->tagId == TAG_BUTTON && !record->text.empty())
     return reply_text(server, client_id, record->text);
-  std::u16string text = record->childCount == 0 ? with_plain_spaces(live_inner_text(*record)) : std::u16string();
+  std::u16string text = record->childCount == 0 && !record->lineOfElement ? with_plain_spaces(live_inner_text(*record))
+                                                                           : std::u16string();
   return reply_text(server, client_id, text.empty() ? record->text : text);
 }
 

@@ -29,6 +29,9 @@ struct ElementRecord {
   LONG fontSize = 0;
   COLORREF colour = 0;  // 0x00BBGGRR
   LONG childCount = 0;
+  // One line of its element's text (a code block's line): the record's own text is said, not
+  // the element's whole text.
+  bool lineOfElement = false;
   LONG sequence = 0;    // position in the model's list
   std::u16string href;  // A records
   std::u16string target;

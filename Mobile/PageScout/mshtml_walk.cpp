@@ -98,12 +98,6 @@ bool is_hidden_input(IHTMLElement* element, std::u16string_view tag) {
   return tag == u"INPUT" && attribute_text(element, u"type") == u"hidden";
 }
 
-// Hidden from assistive technology, with all it holds, though the page shows it.
-bool is_aria_hidden(IHTMLElement* element) {
-  std::optional<std::u16string> hidden = attribute_text(element, u"aria-hidden");
-  return hidden && equal_ignoring_case(trim_text(*hidden), u"true");
-}
-
 // Whether an element's inner HTML holds the markup of elements or comments, so that it is no
 // leaf: a "<" there opens a tag or a comment, while a "<" of a text is written "&lt;". A script's
 // or style's own text is written as it stands.
@@ -309,6 +303,7 @@ class MshtmlWalk {
   void record_leaf(const WalkedElement& walked, std::u16string text);
   bool record_whole(const WalkedElement& walked, const std::u16string& text, std::u16string_view html);
   void record_control(const WalkedElement& walked);
+  bool record_code_lines(const WalkedElement& walked, std::u16string_view html);
   void record_formula(const WalkedElement& walked, const std::u16string& text);
   void flush(const WalkedElement& walked, std::u16string& run);
   ElementRecord& append(const WalkedElement& walked, LONG kind, std::u16string text);
@@ -379,6 +374,7 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
     record_control(walked);
     return;
   }
+  if (equal_ignoring_case(tag_name, u"PRE") && record_code_lines(walked, html)) return;
   if (formula) {
     record_formula(walked, text);
     return;
@@ -389,6 +385,23 @@ void MshtmlWalk::walk(IHTMLElement* element, const std::u16string& tag_name, std
   }
   if (record_whole(walked, text, html)) return;
   scan(walked, children.get(), html, depth);
+}
+
+// Whether the link is a heading's own permalink: a sign alone ("¶", "#", "§") that links to a
+// place on the page, inside a heading. The heading says what it links to; it takes no stop.
+bool is_heading_permalink(const WalkedElement& walked, const std::u16string& shown) {
+  if (!is_separator_text(shown)) return false;
+  std::u16string href = trim_text(source_attribute(walked.source, SourceAttribute::href).value_or(u""));
+  if (!href.starts_with(u'#')) return false;
+  ComRef<IHTMLElement> at = ComRef<IHTMLElement>::shared(walked.element.get());
+  for (int depth = 0; at && depth < 4; ++depth) {
+    ComRef<IHTMLElement> parent;
+    if (FAILED(at->get_parentElement(parent.out())) || !parent) return false;
+    int id = tag_id(read_text(parent.get(), &IHTMLElement::get_tagName));
+    if (id >= TAG_H1 && id <= TAG_H6) return true;
+    at = std::move(parent);
+  }
+  return false;
 }
 
 void MshtmlWalk::record_leaf(const WalkedElement& walked, std::u16string text) {
@@ -405,6 +418,7 @@ void MshtmlWalk::record_leaf(const WalkedElement& walked, std::u16string text) {
     }
     return;
   }
+  if (walked.id == TAG_A && is_heading_permalink(walked, shown_text(text))) return;
   ElementRecord* record = nullptr;
   // The text is the leaf's own: its no-break spaces become plain ones where they stand.
   make_spaces_plain(text);
@@ -443,9 +457,35 @@ bool MshtmlWalk::record_whole(const WalkedElement& walked, const std::u16string&
       if (shown.empty()) shown = shown_text(attribute_text(walked.element.get(), name).value_or(u""));
   }
   if (shown.empty()) return !holds_tag(html, {u"IMG"});
+  if (link && is_heading_permalink(walked, shown)) return true;
   ElementRecord& record = append(walked, link ? RECORD_ELEMENT : RECORD_TEXT, std::move(shown));
   record.tagSource = walked.source;
   record.childCount = walked.childCount;
+  return true;
+}
+
+// A code block keeps its lines: each line it shows is a record of its own, so that the last word
+// of a line and the first of the next are not said as one. A block that holds a link, a control
+// or a formula is walked as any other; one of a single line too.
+bool MshtmlWalk::record_code_lines(const WalkedElement& walked, std::u16string_view html) {
+  if (!is_visible(walked.rect) ||
+      holds_tag(html, {u"A", u"INPUT", u"SELECT", u"TEXTAREA", u"BUTTON", u"IFRAME", u"FRAME", u"OBJECT", u"MATH"}))
+    return false;
+  std::u16string text = read_text(walked.element.get(), &IHTMLElement::get_innerText);
+  if (html.find(u"aria-hidden") != std::u16string_view::npos)
+    text = without_texts_of(walked.element.get(), std::move(text), is_aria_hidden);
+  if (text.find(u'\n') == std::u16string::npos) return false;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = std::min(text.find(u'\n', start), text.size());
+    std::u16string line = shown_text(std::u16string_view(text).substr(start, end - start));
+    if (!line.empty()) {
+      ElementRecord& record = append(walked, RECORD_TEXT, std::move(line));
+      record.tagSource = walked.source;
+      record.childCount = walked.childCount;
+      record.lineOfElement = true;
+    }
+    start = end + 1;
+  }
   return true;
 }
 

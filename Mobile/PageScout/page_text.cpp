@@ -155,8 +155,10 @@ std::u16string shown_text(std::u16string_view text) {
 }
 
 bool shows_nothing(std::u16string_view text) {
+  // The object replacement character stands for an object the page did not show, and says
+  // nothing: alone, it is no text.
   for (char16_t c : text)
-    if (!is_zero_width(c) && !is_gap(c)) return false;
+    if (!is_zero_width(c) && !is_gap(c) && c != u'\ufffc') return false;
   return true;
 }
 

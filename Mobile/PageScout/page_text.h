@@ -53,7 +53,8 @@ inline bool is_zero_width(char16_t c) { return c == u'\u200b' || c == u'\u2060' 
 // A text as the page shows it on one line: each stretch of white space (line ends, tabs and
 // no-break spaces too) one blank, none at either end, and no zero-width character.
 std::u16string shown_text(std::u16string_view text);
-// Whether the text shows nothing: `shown_text` of it is empty.
+// Whether the text shows nothing: `shown_text` of it is empty, or it holds besides only the
+// object replacement character (U+FFFC).
 bool shows_nothing(std::u16string_view text);
 // The text with each no-break space (U+00A0) a blank; the second in place.
 std::u16string with_plain_spaces(std::u16string_view text);

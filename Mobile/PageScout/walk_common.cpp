@@ -67,7 +67,12 @@ constexpr CharRange sentence_mark_ranges[] = {
     {u'!', u'!'},     {u',', u','},     {u'.', u'.'},     {u':', u';'},     {u'?', u'?'},     {0x2026, 0x2026},
     {0x3001, 0x3002}, {0xFF01, 0xFF01}, {0xFF0C, 0xFF0C}, {0xFF0E, 0xFF0E}, {0xFF1A, 0xFF1B}, {0xFF1F, 0xFF1F}};
 
+// Quotation marks, which a page sets around a link's title ("“<a>Title</a>”").
+constexpr CharRange quote_mark_ranges[] = {{u'"', u'"'},       {u'\'', u'\''},     {0x00AB, 0x00AB}, {0x00BB, 0x00BB},
+                                           {0x2018, 0x201F}, {0x2039, 0x203A}, {0x300C, 0x300F}};
+
 constexpr CharClass<separator_ranges> is_separator_char;
+constexpr CharClass<quote_mark_ranges> is_quote_mark;
 constexpr CharClass<navigation_mark_ranges> is_navigation_mark;
 constexpr CharClass<sentence_mark_ranges> is_sentence_mark;
 
@@ -83,6 +88,21 @@ bool made_of(std::u16string_view text, const Test& test) {
 }
 
 bool is_link_record(const ElementRecord& record) { return record.tagId == TAG_A || is_in_link(record); }
+
+// Whether the record's element stands inside `block`'s element (a code or emphasis inside a
+// paragraph), a few levels down at most.
+bool stands_inside(const ElementRecord& record, const ElementRecord& block) {
+  if (!record.htmlElement || !block.htmlElement) return false;
+  ComRef<IUnknown> outer = query<IUnknown>(block.htmlElement.get(), IID_IUnknown);
+  ComRef<IHTMLElement> at = ComRef<IHTMLElement>::shared(record.htmlElement.get());
+  for (int depth = 0; at && depth < 4; ++depth) {
+    ComRef<IHTMLElement> parent;
+    if (FAILED(at->get_parentElement(parent.out())) || !parent) return false;
+    if (query<IUnknown>(parent.get(), IID_IUnknown).get() == outer.get()) return true;
+    at = std::move(parent);
+  }
+  return false;
+}
 
 bool is_blank(char16_t c) { return is_white(c) || c == u'\u00a0'; }
 
@@ -137,6 +157,8 @@ bool is_navigation_mark_text(std::u16string_view text) { return made_of(text, is
 
 bool is_sentence_mark_text(std::u16string_view text) { return made_of(text, is_sentence_mark); }
 
+bool is_quote_mark_text(std::u16string_view text) { return made_of(text, is_quote_mark); }
+
 void pass_over_separators(PageModel& model) {
   const auto& records = model.elements();
   std::vector<bool> removed(records.size(), false);
@@ -160,9 +182,13 @@ void pass_over_separators(PageModel& model) {
       if (link_before || link_after) record.text = without_edge_marks(record.text, link_before, link_after);
       continue;
     }
-    // A sentence's mark alone after a link ("the <a>report</a>.") ends the link's sentence.
+    // A sentence's mark alone after a link ("the <a>report</a>.") ends the link's sentence, and
+    // after an element inside its own paragraph ("<code>timeout</code>:") that element's; quotation
+    // marks alone around a link ("“<a>Title</a>”") are the link's.
     if ((link_before && link_after) || ((link_before || link_after) && is_navigation_mark_text(record.text)) ||
-        (link_before && is_sentence_mark_text(record.text))) {
+        (link_before && is_sentence_mark_text(record.text)) ||
+        ((link_before || link_after) && is_quote_mark_text(record.text)) ||
+        (i > 0 && is_sentence_mark_text(record.text) && stands_inside(*records[i - 1], record))) {
       removed[i] = any = true;
     }
   }

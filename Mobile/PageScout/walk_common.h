@@ -51,6 +51,8 @@ bool is_navigation_mark_text(std::u16string_view text);
 // A separator made only of the marks that end or divide a sentence: ".", ",", ";", ":", "!",
 // "?", the ellipsis and their CJK forms.
 bool is_sentence_mark_text(std::u16string_view text);
+// Whether the text is quotation marks alone.
+bool is_quote_mark_text(std::u16string_view text);
 
 // Takes out the text records that only separate links: a separator text with a link record (or
 // a record inside a link) on both sides, navigation marks with a link on one side, or a

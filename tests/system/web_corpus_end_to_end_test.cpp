@@ -2,8 +2,9 @@
 // web_corpus_pages.txt) played on the booted phone, each step judged against the page as it
 // shows: the opening (the title, then the first shown text), the reading cursor, Down through
 // the page (21 Downs, or to its end), five next and two previous links or controls, three next
-// headings and the elements list's first five items. Every move says something, in page order,
-// once, whole, with the element's kind, and nothing hidden.
+// headings, the elements list's first five items and reading on from the page's opening to
+// "end of document" and the focus. Every move says something, in page order, once, whole, with
+// the element's kind, and nothing hidden; reading on says every shown element in page order.
 //
 // The pages are played in groups (page_groups below), each group a test of its own that the
 // suite runs in a process of its own (system_web_corpus_tests_<group>), so that the groups run
@@ -153,6 +154,48 @@ TEST(WebCorpusJudge, AMovePastTheLastElementItStopsAtSaysThatThePageEndsAndAText
   EXPECT_EQ(judge_move(page, Move::down, {"The end"}, place).faults, std::set<Fault>{});
   EXPECT_EQ(judge_move(page, Move::down, {"of the offers."}, place).faults, std::set<Fault>{});
   EXPECT_EQ(place.at, 8);
+}
+
+TEST(WebCorpusJudge, AReadingOnSaysEveryShownElementInOrderToTheEndOfDocumentAndTheFocus) {
+  const Page page = small_page();
+  const std::vector<std::string> whole = {"Home", "link", "Kopfhörer", "link", "Offers of the week", "heading",
+                                          "Two for one", "Your name", "edit", "radio button not selected",
+                                          "Pay by card", "radio button not selected", "Pay by invoice",
+                                          "The end of the offers.", "end of document", "Shop_Start", "Home"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::set<Fault> faults;
+  };
+  std::vector<std::string> blank = whole;
+  blank[2] = "blank";
+  std::vector<std::string> stalled(whole.begin(), whole.begin() + 6);
+  std::vector<std::string> no_focus(whole.begin(), whole.begin() + 15);
+  std::vector<std::string> page_end = whole;
+  page_end.insert(page_end.begin() + 14, "end of page");
+  std::vector<std::string> hidden = whole;
+  hidden.insert(hidden.begin() + 6, "Secret menu");
+  std::vector<std::string> swapped = whole;
+  std::swap(swapped[0], swapped[2]);
+  const Case cases[] = {
+      {"every element in order, the end and the focus", whole, {}},
+      {"a link taken for a blank line", blank, {SILENT, PASSED_OVER}},
+      {"stalled before the end", stalled, {PASSED_OVER, SILENT}},
+      {"no focus after the end", no_focus, {SILENT}},
+      {"a move's end before the end of document", page_end, {STRAY}},
+      {"hidden text", hidden, {HIDDEN}},
+      {"two elements the wrong way round", swapped, {PASSED_OVER}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(judge_reading(page, c.lines).faults, c.faults) << judge_reading(page, c.lines).note;
+  }
+  // A page that goes on past its listed elements is read over those alone, and stopped.
+  Page long_page = page;
+  long_page.continues = true;
+  EXPECT_EQ(judge_reading(long_page, stalled).faults, std::set<Fault>{PASSED_OVER});
+  std::vector<std::string> listed(whole.begin(), whole.begin() + 14);
+  EXPECT_EQ(judge_reading(long_page, listed).faults, std::set<Fault>{});
 }
 
 TEST(WebCorpusJudge, LettersOfAScriptTheVoiceLacksAreChangedLettersNotACutText) {
@@ -369,6 +412,7 @@ const std::vector<PageGroup>& page_groups() {
       {"divergenz", {"divergenz/index.html", "bibliothek/index.html", "magazin/index.html"}},
       {"verein", {"verein/index.html", "moebel/index.html", "skript/index.html"}},
       {"liste", {"liste/index.html"}},
+      {"handbuch", {"handbuch/index.html"}},
   };
   return groups;
 }
@@ -539,7 +583,9 @@ class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages, public testin
 
   // Judges a move, tallies it and keeps a wrong step, numbered among the page's moves of its kind.
   void judged(const Page& page, Move move, const std::vector<std::string>& lines, Place& place, Tally& tally) {
-    Verdict verdict = move == Move::opening ? judge_opening(page, lines) : judge_move(page, move, lines, place);
+    Verdict verdict = move == Move::opening      ? judge_opening(page, lines)
+                      : move == Move::reading_on ? judge_reading(page, lines)
+                                                 : judge_move(page, move, lines, place);
     tally.add(verdict);
     moves_[static_cast<int>(move)].add(verdict);
     int number = ++moves_on_page_[static_cast<int>(move)];
@@ -592,11 +638,17 @@ class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages, public testin
       trouble += "  no elements list\n";
     }
     if (!close()) trouble += "  Back did not close the browser\n";
+
+    // Reading on from the page's opening (the reader key, then Down) to "end of document" and the
+    // focus; a page that goes on past its listed elements is stopped once they are said.
+    open(page);
+    judged(page, Move::reading_on, read_on(page.continues ? page.elements.size() * 3 : 0), place, tally);
+    if (!close()) trouble += "  Back did not close the browser after reading on\n";
     return trouble;
   }
 
-  std::array<Tally, 7> moves_{};
-  std::array<int, 7> moves_on_page_{};
+  std::array<Tally, MOVE_COUNT> moves_{};
+  std::array<int, MOVE_COUNT> moves_on_page_{};
   std::vector<WrongStep> wrong_;  // the wrong steps of every page played
 };
 

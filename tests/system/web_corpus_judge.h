@@ -242,6 +242,9 @@ struct Page {
   std::string title;
   std::vector<Element> elements;
   std::vector<std::string> hidden;
+  // The page goes on past its listed elements (a page too long to hear whole in a test): it is
+  // read on over those, and that reading is stopped there.
+  bool continues = false;
 };
 
 // The pages of the corpus file; `problem` names the first line that is not understood.
@@ -259,11 +262,13 @@ inline std::vector<Page> read_pages(const std::string& file, std::string& proble
       pages.push_back({rest, "", {}, {}});
       continue;
     }
-    if (pages.empty() || rest.empty()) {
+    if (pages.empty() || (rest.empty() && word != "continues")) {
       problem = "line " + std::to_string(number) + ": " + line;
       return {};
     }
-    if (word == "title") {
+    if (word == "continues") {
+      pages.back().continues = true;
+    } else if (word == "title") {
       pages.back().title = rest;
     } else if (word == "hidden") {
       pages.back().hidden.push_back(rest);
@@ -302,9 +307,10 @@ enum Fault : int {
 constexpr const char* fault_names[FAULT_COUNT] = {"silent", "order", "passed over", "twice", "title",
                                                    "cut", "kind", "hidden", "letters", "stray"};
 
-enum class Move { opening, reading_cursor, down, next_link, previous_link, next_heading, list_item };
+enum class Move { opening, reading_cursor, down, next_link, previous_link, next_heading, list_item, reading_on };
 constexpr const char* move_names[] = {"opening", "reading cursor", "down", "next link", "previous link",
-                                      "next heading", "elements list"};
+                                      "next heading", "elements list", "reading on"};
+constexpr size_t MOVE_COUNT = sizeof(move_names) / sizeof(move_names[0]);
 
 struct Verdict {
   std::set<Fault> faults;
@@ -754,6 +760,76 @@ inline Verdict judge_opening(const Page& page, const std::vector<std::string>& l
   Verdict first = judge_move(plain_page, Move::down, texts, place);
   verdict.faults.insert(first.faults.begin(), first.faults.end());
   verdict.note = "title " + std::string(so_far == title ? "whole" : "cut or missing") + ", then " + first.note;
+  return verdict;
+}
+
+// What reading on ends with: the end of the text, then the focus the reading comes back to.
+constexpr char end_of_document[] = "end of document";
+
+// Judges a reading on from the page's top (the reader key, then Down) as one step: every shown
+// element's text said in page order, nothing "blank", no move's own end ("end of page"), no
+// window title and nothing hidden; to the page's end, "end of document" once, then the focus
+// (something said after it). A page that goes on past its listed elements is judged over those
+// alone. The kinds are not judged: reading on says the texts.
+inline Verdict judge_reading(const Page& page, const std::vector<std::string>& lines) {
+  Verdict verdict;
+  auto end = std::find(lines.begin(), lines.end(), std::string(end_of_document));
+  std::string joined;
+  for (auto line = lines.begin(); line != end; ++line) {
+    if (*line == "blank") verdict.faults.insert(SILENT);
+    if (*line == window_title) verdict.faults.insert(TITLE);
+    if (*line == "end of page") {
+      verdict.faults.insert(STRAY);
+      verdict.note += "\"" + *line + "\" before the end; ";
+    }
+    joined += without_punctuation_names(*line) + " ";
+  }
+  const std::u32string said = compared(joined);
+  for (const std::string& hidden : page.hidden)
+    if (!compared(hidden).empty() && said.find(compared(hidden)) != std::u32string::npos) verdict.faults.insert(HIDDEN);
+  // Each element from where the one before it was found: as it shows, with its signs named, with
+  // its marks dropped or as the ASCII letters a voice that lacks its script leaves of it.
+  size_t at = 0;
+  for (const Element& element : page.elements) {
+    // A control's label as text of its own: the control says it. A sign alone (an icon's button)
+    // is said by its kind.
+    if (element.optional() || (element.shown.empty() && element.named.empty())) continue;
+    size_t found = std::u32string::npos, length = 0;
+    for (const std::u32string* text : {&element.shown, &element.named}) {
+      if (text->empty() || found != std::u32string::npos) continue;
+      found = said.find(*text, at);
+      length = text->size();
+    }
+    for (auto letters : {without_marks, ascii_only}) {
+      if (found != std::u32string::npos) break;
+      std::u32string plain = letters(element.shown);
+      if (plain.empty() || plain == element.shown) continue;
+      // Where the plain letters stand in what was said, as far as the words before them go.
+      std::u32string plain_said = letters(said.substr(at));
+      size_t in_plain = plain_said.find(plain);
+      if (in_plain == std::u32string::npos) continue;
+      verdict.faults.insert(LETTERS);
+      found = at;
+      length = 0;
+    }
+    if (found == std::u32string::npos) {
+      verdict.faults.insert(PASSED_OVER);
+      verdict.note += "\"" + element.text + "\" not said in its place; ";
+      continue;
+    }
+    at = found + length;
+  }
+  if (!page.continues) {
+    long ends = std::count(lines.begin(), lines.end(), std::string(end_of_document));
+    if (ends != 1) {
+      verdict.faults.insert(ends == 0 ? SILENT : TWICE);
+      verdict.note += ends == 0 ? "no \"end of document\"; " : "\"end of document\" more than once; ";
+    } else if (end + 1 == lines.end()) {
+      verdict.faults.insert(SILENT);
+      verdict.note += "no focus after \"end of document\"; ";
+    }
+  }
+  if (verdict.note.empty()) verdict.note = "read whole";
   return verdict;
 }
 

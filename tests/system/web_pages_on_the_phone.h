@@ -18,6 +18,39 @@ class ReaderWithWebPages : public ReaderOnThePhone {
     install_web_pages();
     started_lines_ = startup_lines_;  // the start-up's speech is over
   }
+
+  // Reads on as a user starts it, the reader key and then Down, from where the reader is; the
+  // lines said until "end of document" and the reader has come to rest after it (the focus
+  // said). With `lines_wanted`, the reading is stopped by Back once that many lines are said
+  // (a page too long to hear whole). The limit is one of safety, on the virtual clock.
+  std::vector<std::string> read_on(size_t lines_wanted = 0, DWORD limit_ms = 600000) {
+    std::vector<std::string> lines;
+    play(*player_, "key home\nkey down\n");
+    bool ended = false, focus_said = false;
+    DWORD quiet_ms = 0;
+    for (DWORD waited = 0; waited < limit_ms; waited += rest_step_ms) {
+      Sleep(rest_step_ms);
+      std::vector<host::TranscriptLine> more = host::take_transcript();
+      for (const host::TranscriptLine& line : more) {
+        size_t first = line.text.find_first_not_of(' ');
+        if (first == std::string::npos || line.text == "Zym Installed") continue;
+        focus_said = ended;
+        lines.push_back(line.text.substr(first));
+        if (lines.back() == "end of document") ended = true;
+      }
+      if (lines_wanted != 0 && !ended && lines.size() >= lines_wanted) {
+        std::vector<std::string> stopped = after("key back");
+        lines.insert(lines.end(), stopped.begin(), stopped.end());
+        return lines;
+      }
+      quiet_ms = more.empty() ? quiet_ms + rest_step_ms : 0;
+      // The reading ends once the end is heard, and then says the focus; a reading that stalls,
+      // or says nothing after its end, leaves the reader quiet: a few seconds of that end it.
+      if (((focus_said && quiet_ms >= 100) || quiet_ms >= 5000) && reader_at_rest()) break;
+    }
+    return lines;
+  }
+
   std::vector<std::string> started_lines_;  // what the reader said as it started
 };
 

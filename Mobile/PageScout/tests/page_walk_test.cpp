@@ -266,6 +266,40 @@ TEST_F(MshtmlWalk, ElementsWithNothingToSayAndSeparatorsBetweenLinksArePassedOve
        "<body><h2><span class=\"icon\" aria-hidden=\"true\">&sect;</span> House rules</h2>"
        "<a href=\"p2.htm\" rel=\"next\">Next page <span aria-hidden=\"true\">&rsaquo;</span></a></body>",
        {"0 H2(36) \"House rules\" children=1", "1 A(1) \"Next page\" href=p2.htm children=1"}},
+      {"signs hidden from assistive technology in buttons and labels: no part of the label",
+       "<body><button><span aria-hidden=\"true\">&times;</span></button>"
+       "<button>Dismiss <span aria-hidden=\"true\">&times;</span></button>"
+       "<button aria-label=\"Close\"><span aria-hidden=\"true\">&times;</span></button>"
+       "<label>Name <span aria-hidden=\"true\">*</span><input type=\"text\"></label></body>",
+       {"1 BUTTON(15) \"\" children=1", "1 BUTTON(15) \"Dismiss\" children=1", "1 BUTTON(15) \"Close\" children=1",
+        "0 LABEL(51) \"Name\" children=2", "1 INPUT(47) \"Name\""}},
+  };
+  expect_records(cases, HtmlFlavour::mshtml);
+}
+
+// What real pages set around their texts takes no stop of its own: an object replacement
+// character alone after the body's start, quotation marks alone around a link in a list item, a
+// colon alone after inline code, a heading's own permalink; a code block keeps its lines.
+TEST_F(MshtmlWalk, MarksOfRealPagesTakeNoStopAndACodeBlockKeepsItsLines) {
+  std::vector<WalkCase> cases = {
+      {"an object replacement character alone after the body's start",
+       "<body>\xEF\xBF\xBC<p>First text</p></body>", {"0 P(64) \"First text\""}},
+      {"quotation marks alone around a link in a list item",
+       "<body><ul><li>\xE2\x80\x9C<a href=\"t.htm\">The timetable</a>\xE2\x80\x9D</li>"
+       "<li>\"<a href=\"f.htm\">Fares</a>\"</li></ul></body>",
+       {"1 A(1) \"The timetable\" href=t.htm", "1 A(1) \"Fares\" href=f.htm"}},
+      {"a colon alone after inline code, a colon of a sentence stays",
+       "<body><p><code>timeout</code>:</p><p>.</p><p>Set <code>retries</code>: how often.</p></body>",
+       {"0 CODE(19) \"timeout\"", "0 P(64) \".\"", "0 P(64) \"Set\" children=1", "0 CODE(19) \"retries\"",
+        "0 P(64) \": how often.\" children=1"}},
+      {"a heading's own permalink",
+       "<body><h2 id=\"lines\">Lines<a class=\"anchor\" href=\"#lines\">\xC2\xB6</a></h2>"
+       "<h2>Fares <a href=\"fares.htm\">#</a></h2></body>",
+       {"0 H2(36) \"Lines\" children=1", "0 H2(36) \"Fares\" children=1", "1 A(1) \"#\" href=fares.htm"}},
+      {"a code block's lines", "<body><pre>timeout = 45\nretries = 3\n\nname = \"tram\"</pre>"
+       "<pre><code><span>a</span> = 1\n<span>b</span> = 2</code></pre></body>",
+       {"0 PRE(66) \"timeout = 45\"", "0 PRE(66) \"retries = 3\"", "0 PRE(66) \"name = \"tram\"\"",
+        "0 PRE(66) \"a = 1\" children=1", "0 PRE(66) \"b = 2\" children=1"}},
   };
   expect_records(cases, HtmlFlavour::mshtml);
 }

@@ -370,10 +370,10 @@ DWORD speak_focus_change_step(const Step& s) {
   ReaderSituation* situation = current_situation;
   if (s.links.speak_focus_change == nullptr || situation == nullptr) return STEP_NOTHING_DONE;
   if ((situation->mode_flags & MODE_DOCUMENT_READ) != 0) {
-    bool ends = s.links.continuous_reading_ends_here == nullptr ||
-                s.links.continuous_reading_ends_here(situation);
+    int ends = s.links.continuous_reading_ends_here == nullptr ? 1 : s.links.continuous_reading_ends_here(situation);
+    if (ends == READING_ENDED_FOCUS_SAID) return STEP_DONE;
     // A stop installs the situation again: the focus change spoken is the new one's.
-    if (ends) return current_situation != nullptr ? announce_change(s, current_situation, 0) : STEP_DONE;
+    if (ends != 0) return current_situation != nullptr ? announce_change(s, current_situation, 0) : STEP_DONE;
     if (s.links.keep_reading_cursor_place != nullptr)
       s.links.keep_reading_cursor_place(situation, s.utterance);
     return STEP_DONE;

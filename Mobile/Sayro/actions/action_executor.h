@@ -32,12 +32,16 @@ constexpr DWORD CMD_SMART_PARAM_ENTER = 930;
 // What the executor reaches of the reader parts built beside it. A null entry means its owner
 // is not built yet: the step that needs it reports status 0. "int" results are non-zero on
 // success. Reader thread only.
+// The reading ended at its text's end and said the focus itself.
+constexpr int READING_ENDED_FOCUS_SAID = 2;
+
 struct ACTION_EXECUTOR_LINKS {
   // Focus announcement: speaks the change of S (the mode prompt first when mode_changed);
   // 1 when it said something.
   int (*speak_focus_change)(ReaderSituation* situation, UString* utterance, int mode_changed);
-  // Continuous reading on a situation in document-read mode (without them reading ends).
-  // Installed by continuous reading.
+  // Continuous reading on a situation in document-read mode (without them reading ends): 0
+  // goes on, 1 ends (the focus change is announced), READING_ENDED_FOCUS_SAID ends at the
+  // text's end with the focus said. Installed by continuous reading.
   int (*continuous_reading_ends_here)(ReaderSituation* situation);
   void (*keep_reading_cursor_place)(ReaderSituation* situation, UString* utterance);
   // Navigation and activation on the current situation (speak 0: move without speaking).

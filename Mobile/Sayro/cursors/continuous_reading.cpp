@@ -470,7 +470,16 @@ void wait_for_leave() {
   run_action_wait(&wait);
 }
 
-int reading_ends_here(ReaderSituation*) { return stop_continuous_reading(); }
+// Once the end of the text is heard the reading ends; a cursor that says its own place then (a
+// web page's element, whether or not the focus changed) tells the user where the keys now act,
+// else the focus change is announced as ever.
+int reading_ends_here(ReaderSituation*) {
+  bool end_was_heard = end_heard();
+  if (stop_continuous_reading() == 0) return 0;
+  ReaderSituation* now = current_situation;
+  if (!end_was_heard || now == nullptr || now->current_cursor == nullptr) return 1;
+  return now->current_cursor->say_place_after_reading() != 0 ? READING_ENDED_FOCUS_SAID : 1;
+}
 
 // Operation 90 in document-read mode: the reading cursor follows the speech and queues more.
 void follow_reading(ReaderSituation* rs, UString* utterance) {

@@ -130,6 +130,8 @@ int ControlReader::read_next_line(UString* u) {
       s.chunk_counter += 1;
       say_text_runs(runs, u, &docread_levels, s.start_index, -1, s.text_mode, rs,
                     s.chunk_counter <= CHECK_ENDS_CHUNKS ? s.check_ends : 0);
+      // The element's kind after its text, as a move says it (a page's link, heading or field).
+      if (DWORD kind = element_kind_prompt(true)) u->add_prompt(static_cast<int>(kind), 0);
       s.start_index = 0;
       queued = true;
     } else if (blank_lines_read()) {

@@ -63,6 +63,9 @@ class VirtualFocus : public Focus {
   virtual void begin();
   virtual int leave(int apply, int move, DWORD code);
   virtual int reposition(UString* utterance);
+  // Says where the keys act once a reading has ended at its text's end; 1 when it said it, 0
+  // when the focus change is left to be announced as ever.
+  virtual int say_place_after_reading() { return 0; }
   virtual int move_in_control(ReaderSituation* situation, DWORD code);
   virtual int find_text();
 

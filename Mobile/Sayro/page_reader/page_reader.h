@@ -117,6 +117,8 @@ class PageReader : public ControlReader {
   void go_to(Area*, long, int, int) override {}
   int move_in_control(ReaderSituation* situation, DWORD code) override;
   int find_text() override;
+  // A reading ended at the page's end: the element the reading cursor is on, as Down says it.
+  int say_place_after_reading() override;
 
   void build_model() override;
   int read_caret(FocusInfo*) override { return 1; }
@@ -199,6 +201,10 @@ class PageReader : public ControlReader {
   bool tiny_image();
   int move_by_element(DWORD command, bool links_only);
   int move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs);
+  // The focus information as a move takes it; reading on also takes the runs of every element.
+  void take_focus_info(FocusInfo* info, DWORD flags);
+  Area* reading_area();
+  void take_reading_runs(FocusInfo* info);
   // The element the server's cursor stays on is read again, as after a move that found nothing.
   void read_element_again(ReaderSituation* rs);
   // "end of page": a forward move found nothing further.

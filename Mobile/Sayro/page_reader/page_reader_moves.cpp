@@ -11,14 +11,17 @@
 #include "area.h"
 #include "continuous_reading.h"
 #include "focus_info.h"
+#include "mstring.h"
 #include "navigation.h"
 #include "operation.h"
 #include "qvl_mem.h"
+#include "reader_levels.h"
 #include "reader_windows.h"
 #include "reader_situation.h"
 #include "render.h"
 #include "text_runs.h"
 #include "text_search_record.h"
+#include "utterance.h"
 
 namespace {
 
@@ -214,8 +217,9 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
       result = move_by_element(code == NEXT_ELEMENT ? PAGE_CMD_NEXT : PAGE_CMD_PREVIOUS, false);
       // Down past the page's last element says that the page ends, each time, and not the last
       // element again: the user knows there is nothing more rather than hearing it repeated.
+      // Reading on says the end of the text itself, once.
       if (result == NOT_MOVED && code == NEXT_ELEMENT) {
-        say_page_end();
+        if ((creation & VC_READING) == 0) say_page_end();
         return result;
       }
       set_label_mode(LABEL_MODE_READ);
@@ -280,7 +284,58 @@ int PageReader::scroll_into_view() {
   return noted;
 }
 
-void PageReader::get_focus_info(FocusInfo* info, DWORD) {
+// The area whose text reading on says for the element, as a move says it: its own text, a list
+// item's link or text, a button's caption, a field's, box's or check box's label; null when the
+// element shows no text (a button drawn as an icon, said by its kind alone).
+Area* PageReader::reading_area() {
+  Area* element = model_element();
+  if (element == nullptr) return nullptr;
+  if (select_box() && element->type == ITEM && element->parent_area() != nullptr) element = element->parent_area();
+  auto has_text = [](const Area* area) { return area->text != nullptr && area->text->length > 0; };
+  if ((element->type == TEXT || element->type == TEXTLINK) && has_text(element)) return element;
+  if (element->labels_before == element && has_text(element)) return element;
+  for (Area* child = element->first_child_area(); child != nullptr; child = child->next_area())
+    if ((child->type == TEXT || child->type == TEXTLINK) && has_text(child)) return child;
+  return nullptr;
+}
+
+// Reading on reads the runs of every element, a control's too: the runs of its reading area, or
+// none for an element without text, so that nothing is taken for a blank line.
+void PageReader::take_reading_runs(FocusInfo* info) {
+  if (info->text_runs == nullptr) info->text_runs = new (std::nothrow) TextRuns;
+  if (info->text_runs == nullptr) return;
+  Area* said = reading_area();
+  if (said == nullptr) {
+    info->text_runs->release();
+    return;
+  }
+  Area* line_start = info->line_start;
+  info->line_start = said;
+  info->text_runs->build_from_line(info, 1);
+  info->line_start = line_start;
+}
+
+int PageReader::say_place_after_reading() {
+  FocusInfo info;
+  take_reading_runs(&info);
+  UString utterance;
+  utterance.set_level(END_LEVEL);
+  if (info.text_runs != nullptr) say_text_runs(info.text_runs, &utterance, &text_levels, 0, -1, 0, nullptr, 0);
+  if (DWORD kind = page_element_kind_prompt(element_kind)) utterance.add_prompt(static_cast<int>(kind), 0);
+  utterance.flush();
+  delete info.text_runs;
+  info.text_runs = nullptr;
+  if (utterance.block_count == 0) return 0;
+  utterance.render(QUEUED);
+  return 1;
+}
+
+void PageReader::get_focus_info(FocusInfo* info, DWORD flags) {
+  take_focus_info(info, flags);
+  if ((creation & VC_READING) != 0) take_reading_runs(info);
+}
+
+void PageReader::take_focus_info(FocusInfo* info, DWORD) {
   empty_loc(&info->loc);
   Area* under = object_area;
   bool text = under != nullptr && (under->type == TEXT || under->type == TEXTLINK);

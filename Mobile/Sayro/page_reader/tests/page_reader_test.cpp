@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "continuous_reading.h"
 #include "focus_announcement.h"
 #include "focus_info.h"
 #include "navigation.h"
 #include "operation.h"
 #include "qvl_mem.h"
+#include "text_runs.h"
 #include "text_search_record.h"
 #include "utterance.h"
 
@@ -894,6 +896,63 @@ TEST_F(PageReaderMoves, FocusInformationIsTheTextLineOrTheControl) {
   reader->get_focus_info(&released, 0);
   EXPECT_EQ(FOCUS_KIND_TEXT, released.focus_kind);
   EXPECT_EQ(nullptr, released.control_area);
+  delete reader;
+}
+
+// The text of runs, as characters of ASCII.
+std::string runs_text(const TextRuns* runs) {
+  std::string text;
+  for (long i = 0; runs != nullptr && i < runs->line_char_count; ++i) {
+    DWORD code = runs->code_at(i);
+    text += code < 0x80 ? static_cast<char>(code) : '?';
+  }
+  return text;
+}
+
+// Reading on reads the runs of every element as a move says it: a link that begins a list item
+// by its text, a button by its caption, a check box and a select box by their labels, a button
+// that shows no text by none (its kind is said); a move by the reading cursor keeps the
+// control's focus without runs.
+TEST_F(PageReaderMoves, ReadingOnTakesTheRunsOfEveryElementAControlsToo) {
+  scripted.page[PAGE_CMD_TITLE] = text(u"Page");
+  scripted.elements = {
+      element(PAGE_ELEMENT, TAG_A, {{PAGE_CMD_ELEMENT_TEXT, text(u"The club")}, {PAGE_CMD_LIST_COUNT, word(3)},
+                                    {PAGE_CMD_IN_LINK, word(1)}}),
+      element(PAGE_ELEMENT, TAG_BUTTON, {{PAGE_CMD_ELEMENT_TEXT, text(u"Dismiss")}}),
+      element(PAGE_ELEMENT, TAG_INPUT, {{PAGE_CMD_INPUT_TYPE, text(u"checkbox")}, {PAGE_CMD_VALUE_TEXT, text(u"1")},
+                                        {PAGE_CMD_ELEMENT_TEXT, text(u"Keep me signed in")}}),
+      element(PAGE_ELEMENT, TAG_SELECT, {{PAGE_CMD_VALUE_TEXT, text(u"Red")}, {PAGE_CMD_OPTION_COUNT, word(2)},
+                                         {PAGE_CMD_ELEMENT_TEXT, text(u"Colour")}}),
+      element(PAGE_ELEMENT, TAG_BUTTON, {}),
+  };
+  struct Case {
+    const char* what;
+    int cursor;
+    const char* read;
+  } const cases[] = {
+      {"a link that begins a list item", 0, "The club"},
+      {"a button's caption", 1, "Dismiss"},
+      {"a check box's label", 2, "Keep me signed in"},
+      {"a select box's label", 3, "Colour"},
+      {"a button without text", 4, ""},
+  };
+  PageReader* reader = make_reader();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted.cursor = c.cursor;
+    reader->creation &= ~VC_READING;
+    rebuild(reader);
+    FocusInfo moved;
+    reader->get_focus_info(&moved, 0);
+    if (c.cursor != 3) EXPECT_EQ(nullptr, moved.text_runs) << "a move keeps the control's focus";
+    reader->creation |= VC_READING;
+    FocusInfo read;
+    reader->get_focus_info(&read, 0);
+    ASSERT_NE(nullptr, read.text_runs);
+    EXPECT_EQ(c.read, runs_text(read.text_runs));
+    EXPECT_EQ(moved.focus_kind, read.focus_kind);
+  }
+  reader->creation &= ~VC_READING;
   delete reader;
 }
 
