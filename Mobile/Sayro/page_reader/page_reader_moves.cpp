@@ -57,6 +57,7 @@ constexpr DWORD PAGE_UP_SCAN = 0x80 + 0x49;
 constexpr DWORD PAGE_DOWN_SCAN = 0x80 + 0x51;
 constexpr long TINY_IMAGE = 3;
 constexpr DWORD END_LEVEL = 3;  // the level of the page's announcements
+constexpr int QUEUED = 0;       // after what is being said
 constexpr int AT_ONCE = 1;      // over what is being said: the answer to the key just pressed
 
 bool stays_in_place(DWORD code) { return (code >= 4 && code <= 9 && code != FIND) || code == 25 || code == 26; }
