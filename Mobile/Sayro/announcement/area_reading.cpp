@@ -302,6 +302,18 @@ void say_first_line(Area* area, UString* out) {
   speak_line_segments(line_start != nullptr ? line_start : text, out, ORDER_SEGMENTS, nullptr, nullptr);
 }
 
+// The row is the window's texts inside the row's location, in line order: reading the
+// window's members there would add the window's own groups and title to the row, or nothing.
+bool say_row_drawn_on_window(Area* window, location* row, UString* out) {
+  if (window == nullptr || (area_data[window->type].level_bits & WINDOW_LEVEL_BIT) == 0) return false;
+  if (row == nullptr || location_empty(row) || loc_compare_loc(&window->loc, row, 0) == 1) return false;
+  Area* text = window->find_first_type_in_loc(TEXT, row, ORDER_READING);
+  if (text == nullptr) return false;
+  Area* line_start = text->first_segment_on_line(ORDER_SEGMENTS);
+  speak_line_segments(line_start != nullptr ? line_start : text, out, ORDER_SEGMENTS, row, nullptr);
+  return true;
+}
+
 int speak_area_contents(Area* area, ReaderSituation* situation, UString* out, int sort_index,
                         const location* where, const levels* record, DWORD flags) {
   if (area == nullptr) return 0;

@@ -42,6 +42,11 @@ void say_dialog_text(Area* window, UString* out);
 bool window_title_drawn_in(Area* window, location* where);
 // The first line of text in the area.
 void say_first_line(Area* area, UString* out);
+// A row that an application highlights and draws itself on its window (a time, a subject, a
+// dot, each its own drawing call) leaves the window as the focus area, with the row as the
+// focus location: says the row's texts. False, saying nothing, for an area that is no window
+// or a location that is empty or the whole window.
+bool say_row_drawn_on_window(Area* window, location* row, UString* out);
 int speak_line_segments(Area* first, UString* out, int order, const location* where,
                         const levels* record);
 int speak_label_chain(Area* first, UString* out, const location* where, const levels* record);

@@ -144,7 +144,8 @@ void speak_focus_text(UString* us, ReaderSituation* rs) {
   if (focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS)) {
     us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
   } else if (info.focus_kind == FOCUS_KIND_AREA) {
-    if (info.focus_area != nullptr)
+    // A row the program draws on its window says its texts, as the announcement said it.
+    if (info.focus_area != nullptr && !say_row_drawn_on_window(info.focus_area, &rs->current_info.loc, us))
       speak_row_or_contents(info.focus_area, rs, us, -1, &info.loc, nullptr);
   } else if (info.focus_kind == FOCUS_KIND_TEXT) {
     const levels* record =

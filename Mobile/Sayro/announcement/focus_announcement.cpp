@@ -3,7 +3,10 @@
 // the focus item read, and the edit changes handed over when the focus stayed in a text field.
 #include <string.h>
 
+#include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "area_reading.h"
 #include "area.h"
@@ -11,6 +14,8 @@
 #include "area_extra.h"
 #include "area_types.h"
 #include "focus.h"
+#include "link_orders.h"
+#include "mstring.h"
 #include "focus_analysis.h"
 #include "focus_announcement.h"
 #include "focus_announcement_internal.h"
@@ -42,6 +47,8 @@ constexpr DWORD SCAN_LEFT = 0xCB;
 constexpr DWORD SCAN_RIGHT = 0xCD;
 constexpr DWORD SCAN_UP = 0xC8;
 constexpr DWORD SCAN_DOWN = 0xD0;
+constexpr DWORD SCAN_PAGE_UP = 0xC9;
+constexpr DWORD SCAN_PAGE_DOWN = 0xD1;
 constexpr DWORD KEY_MODIFIERS = 0x7F;
 constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
 constexpr DWORD DESCRIBE_FLAGS = 3;
@@ -264,6 +271,56 @@ bool say_where_without_focus(const Comparison& c, UString* us) {
     say_first_line(c.focus_area, us);
   us->flush();
   return us->block_count != blocks;
+}
+
+// The starts of the area's lines of text, in reading order.
+std::vector<Area*> line_starts(Area* area) {
+  std::vector<Area*> lines;
+  if (area == nullptr) return lines;
+  for (Area* text = area->find_first_type_in_loc(TEXT, nullptr, ORDER_READING); text != nullptr;
+       text = area->find_next_type_in_loc(TEXT, nullptr, ORDER_READING, text)) {
+    Area* start = text->first_segment_on_line(ORDER_SEGMENTS);
+    if (start == nullptr) start = text;
+    if (std::find(lines.begin(), lines.end(), start) == lines.end()) lines.push_back(start);
+  }
+  return lines;
+}
+
+std::u16string line_text(Area* line_start) {
+  std::u16string text;
+  for (Area* segment = line_start; segment != nullptr; segment = segment->next_segment_on_line(ORDER_SEGMENTS)) {
+    if (segment->text == nullptr) continue;
+    for (int i = 0; i < segment->text->length; ++i) text += static_cast<char16_t>(segment->text->code_at(i));
+    text += u'\n';
+  }
+  return text;
+}
+
+// A view without a focus that a move key scrolled (a document the program draws itself): Up
+// or Down says the line that came into view, a page key the new page's first line. True when
+// a line was said.
+bool say_line_scrolled_in(const Comparison& c, UString* us) {
+  if (!c.no_focus || !physical_focus_read(c) || c.now->continuous_cursor != nullptr || !same_focus_window(c))
+    return false;
+  const ReaderSituation* before = c.before;
+  if (!before->has_pending_key() || (before->key_record.key & KEY_MODIFIERS) != 0) return false;
+  DWORD scan = key_scan(before->key_record.key);
+  bool page = scan == SCAN_PAGE_UP || scan == SCAN_PAGE_DOWN;
+  if (!page && scan != SCAN_UP && scan != SCAN_DOWN) return false;
+  std::vector<std::u16string> shown_before;
+  for (Area* line : line_starts(before->current_info.focus_area)) shown_before.push_back(line_text(line));
+  std::vector<Area*> lines = line_starts(c.focus_area);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::u16string text = line_text(lines[i]);
+    bool came = page ? i >= shown_before.size() || shown_before[i] != text
+                     : std::find(shown_before.begin(), shown_before.end(), text) == shown_before.end();
+    if (!came) continue;
+    us->flush();
+    speak_line_segments(lines[i], us, ORDER_SEGMENTS, nullptr, nullptr);
+    us->flush();
+    return true;
+  }
+  return false;
 }
 
 // The focus area's description around its item.
@@ -560,7 +617,7 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
     Description d = plan_description(c);
     open_description(c, d, us);
     bool handled = caret_found_in_field_just_read(c) || speak_focus_item(c, us) ||
-                   say_where_without_focus(c, us);
+                   say_where_without_focus(c, us) || say_line_scrolled_in(c, us);
     if (!handled && announce_no_focus_on() && c.no_focus && (c.focus_changed || c.same != c.count) &&
         !same_focus_window(c))
       us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);

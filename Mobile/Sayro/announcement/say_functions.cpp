@@ -605,21 +605,6 @@ const location* focus_area_reading_location(ReaderSituation* s, Area* area) {
 }
 
 
-// A row that an application highlights and draws itself on its window (time, subject, a dot,
-// each its own drawing call) leaves the window as the focus area: the row is its texts inside
-// the focus location, in line order. Reading the window's members there would add the
-// window's own groups and title to every row. True when the row was said.
-bool say_row_drawn_on_window(UString* out, ReaderSituation* s, Area* window) {
-  if (!is_window_level(window)) return false;
-  location* row = &s->current_info.loc;
-  if (location_empty(row) || loc_compare_loc(&window->loc, row, 0) == 1) return false;
-  Area* text = window->find_first_type_in_loc(TEXT, row, ORDER_READING);
-  if (text == nullptr) return false;
-  Area* line_start = text->first_segment_on_line(ORDER_SEGMENTS);
-  speak_line_segments(line_start != nullptr ? line_start : text, out, ORDER_SEGMENTS, row, nullptr);
-  return true;
-}
-
 // The area is read in the order of the situation's sort index (its line scope).
 void say_focus_area_item(UString* out, ReaderSituation* s) {
   Area* area = s->current_info.focus_area;
@@ -629,7 +614,7 @@ void say_focus_area_item(UString* out, ReaderSituation* s) {
     if (text != nullptr) speak_line_segments(text, out, 0, nullptr, nullptr);
     return;
   }
-  if (say_row_drawn_on_window(out, s, area)) return;
+  if (say_row_drawn_on_window(area, &s->current_info.loc, out)) return;
   speak_row_or_contents(area, s, out, static_cast<int>(s->current_info.line_scope),
                         focus_area_reading_location(s, area), nullptr);
 }
