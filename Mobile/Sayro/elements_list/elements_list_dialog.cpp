@@ -173,14 +173,17 @@ void sort_and_fill(HWND dialog) {
   fill_list_box(dialog);
 }
 
-// The controls spread across the dialog's new width as the template spread them across its
-// own: a font whose dialog units are wider than the display's would put the right-hand buttons
-// past the screen's edge.
+// The controls other than the list spread across the dialog's new width as the template spread
+// them across its own: a font whose dialog units are wider than the display's would put the
+// right-hand buttons past the screen's edge.
 void fit_controls_across(HWND dialog, LONG template_width) {
   RECT client = {};
   GetClientRect(dialog, &client);
   if (template_width <= 0 || client.right <= 0 || client.right == template_width) return;
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    // The list keeps its width: a narrower box would cut its rows' texts, and a row is read as
+    // it is drawn.
+    if (GetDlgCtrlID(child) == ELEMENTS_LIST) continue;
     RECT place = {};
     GetWindowRect(child, &place);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
