@@ -2,7 +2,7 @@
 // beside the contacts list: typing under sticky shift in the message editor, the elements list
 // asked where there is nothing to list (the agenda, the home screen, the message editor), and
 // the reading cursor taken in the message editor and on a check box of the sound settings.
-#include "full_installation.h"
+#include "installed_phone.h"
 
 #include "platform_events.h"
 #include "reader_rest.h"
@@ -17,25 +17,9 @@
 
 namespace {
 
-using phone_test::FullInstallation;
 using phone_test::narrow;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
-
-bool holds(const std::vector<std::string>& lines, const std::string& text) {
-  return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
-
-// The words in this order among the lines (others may come between).
-bool in_order(const std::vector<std::string>& lines, const std::vector<std::string>& words) {
-  auto at = lines.begin();
-  for (const std::string& word : words) {
-    at = std::find(at, lines.end(), word);
-    if (at == lines.end()) return false;
-    ++at;
-  }
-  return true;
-}
 
 constexpr int MESSAGE_BODY = 201;  // the message editor's text field
 
@@ -50,50 +34,12 @@ std::string message_text() {
 
 HWND elements_list_dialog() { return FindWindowW(nullptr, u"Elements list"); }
 
-class NewUserOnThePhone : public FullInstallation {
+// Each step is followed by the reader's whole answer ("said").
+class NewUserOnThePhone : public phone_test::InstalledPhone {
  protected:
-  void SetUp() override {
-    FullInstallation::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(install_and_wait_for_the_reader());
-    phone::take_platform_events();  // the installation's restart, already done
-    play_as_the_run(player_);
-    views_.open_beside_reader();
-    ASSERT_TRUE(views_.situations_shown());
-    heard("said 10000");  // the home screen, said as the reader starts
-  }
-
-  bool play(const std::string& steps) {
-    phone::Scenario scenario = phone::parse_scenario(steps);
-    EXPECT_EQ("", scenario.error) << steps;
-    return scenario.error.empty() && player_.play(scenario);
-  }
-
-  // The reader's lines as they come, a step of the virtual clock at a time, until it has come to
-  // rest with no line for 100 ms (at most 14 s, a safety limit).
-  static std::vector<std::string> lines_said() {
-    std::vector<std::string> lines;
-    DWORD quiet_ms = 0;
-    for (DWORD waited = 0; waited < 14000; waited += phone_test::rest_step_ms) {
-      Sleep(phone_test::rest_step_ms);
-      std::vector<host::TranscriptLine> more = host::take_transcript();
-      for (const host::TranscriptLine& line : more) {
-        size_t first = line.text.find_first_not_of(' ');
-        if (first != std::string::npos && line.text != "Zym Installed") lines.push_back(line.text.substr(first));
-      }
-      quiet_ms = more.empty() ? quiet_ms + phone_test::rest_step_ms : 0;
-      if (quiet_ms >= 100 && phone_test::reader_at_rest()) break;
-    }
-    return lines;
-  }
-
-  // Plays the steps, lets the reader say what they made it say, and gives its lines.
   std::vector<std::string> heard(const std::string& steps) {
-    EXPECT_TRUE(play(steps + "\nsaid 10000\n")) << steps << "\n" << whole_log();
-    return lines_said();
+    return InstalledPhone::heard(steps + "\nsaid 10000");
   }
-
-  phone::Player player_{(root_.path() / "shots").string(), log()};
 };
 
 // Sticky shift (the reader key, Up, 1) then a letter of a connected keyboard types the capital,
