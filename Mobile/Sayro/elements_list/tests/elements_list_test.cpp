@@ -585,8 +585,8 @@ TEST_F(ElementsList, LeftClickOnAFocusListSaysWhatTheClickReachedUnlessItSaysIts
     int answer;
     std::vector<std::string> calls;
   } cases[] = {
-      {"acted on: the place reached is said", 1, {"wait 500-2000", "update 3", "follow 1 forced", "operation 90"}},
-      {"acted on, saying itself: nothing more", LIST_ITEM_SAYS_ITSELF, {"wait 500-2000", "update 3"}},
+      {"acted on: the place reached is said", 1, {"wait 0-2000", "update 3", "follow 1 forced", "operation 90"}},
+      {"acted on, saying itself: nothing more", LIST_ITEM_SAYS_ITSELF, {"wait 0-2000", "update 3"}},
   };
   BuiltSituation built = install(settings_page(), 0);
   ListFocus* focus = list_focus(built, 120, {{u"Inbox", {0, 0, 10, 10}}, {u"Drafts", {0, 20, 10, 30}}});

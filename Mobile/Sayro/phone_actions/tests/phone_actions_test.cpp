@@ -12,6 +12,7 @@
 #include <host/restart_log.h>
 #include <testing/device_root_fixture.h>
 
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -745,13 +746,24 @@ TEST_F(ReaderPopupMenu, ItemThreeOpensTheTaskSwitcherOutsideAltTabMode) {
   for (HWND window : {calendar, notes, mail, script}) DestroyWindow(window);
 }
 
+// The memory line of a status text, checked to be one figure a phone can have (its megabytes
+// those of its bytes, no more than the phone's 128 MB) and put as "<memory>" so that the rest
+// compares exactly: the free memory moves between two looks.
+std::string with_memory_line_checked(std::string text) {
+  const size_t start = text.find("Free memory: ");
+  if (start == std::string::npos) return text;
+  const size_t end = text.find('\n', start);
+  unsigned megabytes = 0, bytes = 0;
+  EXPECT_EQ(std::sscanf(text.c_str() + start, "Free memory: %u MB, %u bytes", &megabytes, &bytes), 2) << text;
+  EXPECT_EQ(megabytes, bytes >> 20) << text;
+  EXPECT_GT(bytes, 0u) << text;
+  EXPECT_LE(megabytes, 128u) << text;
+  return text.replace(start, end - start, "<memory>");
+}
+
 // Item 6: the status lines from the system snapshot.
 TEST_F(ReaderPopupMenu, ItemSixShowsTheStatusLinesOfTheSnapshot) {
-  MEMORYSTATUS memory = {};
-  memory.dwLength = sizeof memory;
-  GlobalMemoryStatus(&memory);
-  std::string memory_line = "Free memory: " + std::to_string(memory.dwAvailPhys >> 20) + " MB, " +
-                            std::to_string(memory.dwAvailPhys) + " bytes\n";
+  const std::string memory_line = "<memory>\n";
   struct Case {
     const char* name;
     BYTE ac_line;
@@ -783,7 +795,7 @@ TEST_F(ReaderPopupMenu, ItemSixShowsTheStatusLinesOfTheSnapshot) {
     auto boxes = host::take_message_box_calls();
     ASSERT_EQ(boxes.size(), 1u);
     std::string text(boxes[0].text.begin(), boxes[0].text.end());
-    EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(with_memory_line_checked(text), c.expected);
     EXPECT_EQ(boxes[0].caption, u"Phone status");
     EXPECT_EQ(boxes[0].owner, nullptr);
     EXPECT_EQ(boxes[0].type & (MB_OK | MB_YESNO | MB_SETFOREGROUND | MB_TOPMOST), UINT(MB_OK | MB_SETFOREGROUND | MB_TOPMOST));

@@ -8,9 +8,10 @@
 
 namespace {
 
-// The right soft key (scan code 60): in hot-key mode 0 it is bound to CMD_SMART_incoming_call.
-// (The home key, the reader key, is a hot key of the shell too, so its swallowing shows less.)
-constexpr UINT VIRTUAL_KEY_RIGHT_SOFT = 0x71;
+// The digit 1: after the reader key it is bound (say focus); without the reader it reaches the
+// program. (The home key, the reader key, is a hot key of the shell too, so its swallowing shows
+// less.)
+constexpr UINT VIRTUAL_KEY_ONE = 0x31;
 
 class KeyboardRoad : public phone_test::BootedPhone {
  protected:
@@ -20,11 +21,11 @@ class KeyboardRoad : public phone_test::BootedPhone {
     phone::BootResult speech = phone::start_speech_server([this](const std::string& line) { log_.push_back(line); });
     ASSERT_TRUE(speech.ok()) << speech.problem;
   }
-  // Whether the last press of the key was swallowed; -1 when it was not seen.
-  int soft_press_swallowed() {
+  // Whether the last press of the digit was swallowed; -1 when it was not seen.
+  int digit_press_swallowed() {
     int swallowed = -1;
     for (const host::InputLogEntry& entry : host::take_input_log())
-      if (entry.virtual_key == VIRTUAL_KEY_RIGHT_SOFT && !entry.key_up) swallowed = entry.swallowed ? 1 : 0;
+      if (entry.virtual_key == VIRTUAL_KEY_ONE && !entry.key_up) swallowed = entry.swallowed ? 1 : 0;
     return swallowed;
   }
 };
@@ -32,13 +33,13 @@ class KeyboardRoad : public phone_test::BootedPhone {
 TEST_F(KeyboardRoad, ABoundKeyIsSwallowedByTheHookOnlyWhileTheReaderRuns) {
   phone::Player player = make_player();
   host::take_input_log();
-  play(player, "key softright\n");
-  EXPECT_EQ(soft_press_swallowed(), 0);
+  play(player, "key home\nwait 500\nkey 1\nwait 500\n");
+  EXPECT_EQ(digit_press_swallowed(), 0);
 
   ASSERT_EQ(phone::start_reader([this](const std::string& line) { log_.push_back(line); }), "");
   host::take_input_log();
-  play(player, "key softright\n");
-  EXPECT_EQ(soft_press_swallowed(), 1);
+  play(player, "key home\nwait 500\nkey 1\nwait 500\n");
+  EXPECT_EQ(digit_press_swallowed(), 1);
   // An unbound key still reaches the shell.
   play(player, "key down\n");
   for (const host::InputLogEntry& entry : host::take_input_log())
@@ -46,8 +47,8 @@ TEST_F(KeyboardRoad, ABoundKeyIsSwallowedByTheHookOnlyWhileTheReaderRuns) {
 
   phone::stop_reader();
   host::take_input_log();
-  play(player, "key softright\n");
-  EXPECT_EQ(soft_press_swallowed(), 0);
+  play(player, "key home\nwait 500\nkey 1\nwait 500\n");
+  EXPECT_EQ(digit_press_swallowed(), 0);
 }
 
 }  // namespace

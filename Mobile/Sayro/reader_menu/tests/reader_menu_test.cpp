@@ -3,6 +3,8 @@
 // layout. Each test opens the real dialog and drives it from a script run inside its modal loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <aygshell.h>
 #include <host/graphics_process.h>
 #include <host/registry_store.h>
@@ -447,10 +449,12 @@ TEST_F(ReaderMenu, RowsAreLaidOutForThePageSizeWithTheMoreRowLast) {
   displayRect = {0, 0, 240, 110};  // above the menu bar: five rows of 18 and the More row
   run({[&] { measure(small); }, [] { press_left_soft_key(); }});
 
-  // The rows end where the menu bar begins, at the bottom of the work area.
+  // The rows end where the menu bar begins: in the soft keys' strip at the screen's bottom, or at
+  // the bottom of the work area where that ends above the strip.
   RECT work = {};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  int bar_top = work.bottom - SHELL_MENU_BAR_HEIGHT, border = GetSystemMetrics(SM_CXBORDER);
+  int bar_top = std::min<int>(work.bottom, GetSystemMetrics(SM_CYSCREEN) - SHELL_MENU_BAR_HEIGHT);
+  int border = GetSystemMetrics(SM_CXBORDER);
   int height = bar_top / 10, top = (bar_top - 10 * height) / 2;
   EXPECT_EQ(full.page_size, 9);
   EXPECT_EQ(full.rows[1].top - full.rows[0].top, height);
