@@ -47,8 +47,9 @@ std::optional<std::vector<std::string>> saved_echo_type(const std::filesystem::p
 
 // Another program switches speech off and on and asks for the system status, as the reader's
 // commands: with speech off the user hears nothing, not even the key-timeout mode or the
-// status; the speech switch reads back as the setting the request changed; a command of the
-// key-timeout mode is turned away outside it, and an unknown command is named so. Then it sets
+// status; the speech switch reads back as the setting the request changed and leaves the mode;
+// a command of the key-timeout mode is turned away outside it, and an unknown command is named
+// so. Then it sets
 // the echo of typed keys to characters and words (3): a get reads that back, and the settings
 // file that the reader writes when "-q" ends it holds it.
 TEST_F(ExternalSettingsOnThePhone, SpeechSwitchedOffAndOnTheSystemStatusAskedAndAnOptionSetThatTheReadersEndSaves) {
@@ -72,12 +73,12 @@ TEST_F(ExternalSettingsOnThePhone, SpeechSwitchedOffAndOnTheSystemStatusAskedAnd
       {"the reader key", command(CMD_SMART_QUORVEL), "0 0\n\n", {"Smart keys mode."}},
       {"speech off", command(CMD_SMART_0), "0 0\n\n", {"speech off"}},
       {"speech reads off", get_byte(FIELD_VOICE_ON), "0 1\n00\n", {}},
-      {"leaving the mode while off", command(CMD_SMART_BACK), "0 0\n\n", {}},
+      {"the mode left by the speech switch", command(CMD_SMART_BACK), "4 0\n\n", {}},
       {"the status while off", command(CMD_SYSTEM_STATUS), "0 0\n\n", {}},
       {"the reader key while off", command(CMD_SMART_QUORVEL), "0 0\n\n", {}},
       {"speech on", command(CMD_SMART_0), "0 0\n\n", {"speech on"}},
       {"speech reads on again", get_byte(FIELD_VOICE_ON), "0 1\n01\n", {}},
-      {"leaving the mode", command(CMD_SMART_BACK), "0 0\n\n", {}},
+      {"the mode left again by the speech switch", command(CMD_SMART_BACK), "4 0\n\n", {}},
       {"the status again", command(CMD_SYSTEM_STATUS), "0 0\n\n", status},
   };
   for (const Step& step : steps) {
