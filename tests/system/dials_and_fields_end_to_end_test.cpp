@@ -59,7 +59,7 @@ TEST_F(DialsAndFields, ThePunctuationDialsDigitNamesItsSetting) {
   EXPECT_EQ(after("key enter"), (std::vector<std::string>{"punctuation", "most punctuation"}));
 }
 
-// "Restore speed, volume and reading defaults" (the reader menu's tools, then 5): after a faster
+// "Restore speed, volume, reading" (the reader menu's tools, then 5): after a faster
 // speed chosen on the speed dial, Yes in its question puts the speed back to the one the phone
 // started with and says what it restored.
 TEST_F(DialsAndFields, RestoreDefaultSettingsPutsTheSpeedBackAndSaysWhatItRestored) {
