@@ -51,7 +51,7 @@ TEST_F(WebFields, EmptyFieldsSayTheirKindTypedCharactersAreSaidAloneAndAFailedLi
       {"key down", {"Name", "edit"}, "the empty text field: its label and kind"},
       {"key home", {smart_keys}, "the key-timeout mode"},
       {"key up", {page_keys}, "the page keys"},
-      {"key enter", {}, "the field entered"},
+      {"key enter", {"Name", "edit"}, "the field entered, said with its kind"},
       {"type A", {"A"}, "the first typed character"},
       {"type n", {"n"}, "the second, alone"},
       {"type n", {"n"}, "the third, alone"},
@@ -59,7 +59,7 @@ TEST_F(WebFields, EmptyFieldsSayTheirKindTypedCharactersAreSaidAloneAndAFailedLi
       {"key down", {"Password", "password edit"}, "the empty password field: its label and kind"},
       {"key home", {smart_keys}, "the key-timeout mode"},
       {"key up", {page_keys}, "the page keys"},
-      {"key enter", {}, "the password field entered"},
+      {"key enter", {"Password", "password edit"}, "the password field entered, said with its kind"},
       {"type a", {"*"}, "a typed password character: its star"},
       {"type b", {"*"}, "the next star, alone"},
   });
