@@ -113,12 +113,31 @@ bool focus_visible(const HighlightObject& object, const FOCUS_SCENE& scene) {
   return focus_highlight_visible(object.style.show, scene.key_shown, scene.following_pointer);
 }
 
+// Whether the object will show the region the scene made for it.
+bool marks(const HighlightObject* objects, int index, const SceneRegions& out) {
+  return objects[index].style.on != 0 && objects[index].may_show && out.region[index] != nullptr &&
+         out.visible[index];
+}
+
+// The caret's rectangle (at least a pixel wide; a caret may have no width), or else the line's;
+// null when neither has a place on the screen.
+const RECT* caret_or_line(const FOCUS_SCENE& scene, RECT* caret) {
+  if (scene.character.top < scene.character.bottom && scene.character.right >= scene.character.left) {
+    *caret = scene.character;
+    if (caret->right == caret->left) caret->right = caret->left + 1;
+    return caret;
+  }
+  return is_empty(scene.line) ? nullptr : &scene.line;
+}
+
 void beam_line_and_focus(const HighlightObject* objects, const FOCUS_SCENE& scene, SceneRegions& out) {
   if (!scene.highlights_on) return;
   const HIGHLIGHT_STYLE& beam = objects[HIGHLIGHT_BEAM].style;
   const HIGHLIGHT_STYLE& line = objects[HIGHLIGHT_LINE].style;
   const HIGHLIGHT_STYLE& focus = objects[HIGHLIGHT_FOCUS].style;
   bool text_focus = scene.focus_kind == 1;
+  for (int index : {HIGHLIGHT_BEAM, HIGHLIGHT_LINE, HIGHLIGHT_FOCUS})
+    out.visible[index] = focus_visible(objects[index], scene);
   if (text_focus && focus_show_mode_makes_region(beam.show)) {
     BEAM_PLACE place{scene.character, scene.line, scene.character_at_index, scene.word_at_index};
     out.region[HIGHLIGHT_BEAM] = beam_shape_region(beam.shape, place, scene.screen, width_of(beam), size_of(beam));
@@ -127,12 +146,14 @@ void beam_line_and_focus(const HighlightObject* objects, const FOCUS_SCENE& scen
     HRGN region = line_shape_region(line.shape, scene.line, scene.screen, width_of(line));
     out.region[HIGHLIGHT_LINE] = combine_regions(region, copy_of(out.region[HIGHLIGHT_BEAM]), RGN_DIFF);
   }
-  if (!text_focus && focus_show_mode_makes_region(focus.show)) {
+  const RECT* focus_rect = text_focus ? nullptr : &scene.object;
+  RECT caret{};
+  if (text_focus && scene.view_on && !marks(objects, HIGHLIGHT_BEAM, out) && !marks(objects, HIGHLIGHT_LINE, out))
+    focus_rect = caret_or_line(scene, &caret);
+  if (focus_rect != nullptr && focus_show_mode_makes_region(focus.show)) {
     out.region[HIGHLIGHT_FOCUS] =
-        rectangle_shape_region(focus.shape, scene.object, scene.screen, width_of(focus), size_of(focus));
+        rectangle_shape_region(focus.shape, *focus_rect, scene.screen, width_of(focus), size_of(focus));
   }
-  for (int index : {HIGHLIGHT_BEAM, HIGHLIGHT_LINE, HIGHLIGHT_FOCUS})
-    out.visible[index] = focus_visible(objects[index], scene);
 }
 
 void document_highlights(const HighlightObject* objects, const FOCUS_SCENE& scene, const RECT& word,

@@ -130,6 +130,10 @@ struct FOCUS_SCENE {
   const RECT* document_word;       // the word being read in document reading (null: none)
   bool key_shown;
   bool following_pointer;
+  // The magnified view is on. The view is placed around the highlights, so a text focus that
+  // neither the beam nor the line marks (the beam's markers need polygon regions, which the
+  // platform makes none of) gets the focus highlight on its caret, or else on its line.
+  bool view_on;
   USABLE_SCREEN screen;
 };
 // Gives every object that is on (and may show) its new region (none when the scene makes none) less the

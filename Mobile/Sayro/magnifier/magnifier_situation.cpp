@@ -169,6 +169,7 @@ void compute_focus_highlights(ReaderSituation* situation) {
   }
   scene.key_shown = state().key_shown;
   scene.following_pointer = state().follow_pointer;
+  scene.view_on = (state().flags & MAG_FLAG_DEVICE_SWITCH) != 0;
   scene.screen = usable_screen();
   apply_focus_highlights(state().highlights, scene, state().exclusion);
 }

@@ -154,6 +154,42 @@ TEST(FocusHighlights, EachFocusKindMarksItsOwnRectangle) {
   }
 }
 
+// While the magnified view is on, a text focus that neither the beam nor the line marks (the
+// beam's marker shape gives no region here) gets the focus highlight on its caret, or else on
+// its line, so that the view placed around the highlights follows the caret.
+TEST(FocusHighlights, WithTheViewOnTheFocusHighlightMarksAnUnmarkedCaret) {
+  struct Case {
+    const char* name;
+    bool view_on;
+    DWORD beam_shape;
+    bool line_on;
+    RECT caret;
+    bool marked;
+    RECT box;
+  };
+  const RECT caret{100, 60, 102, 70};
+  const Case cases[] = {
+      {"view off: no mark", false, 2, false, caret, false, {}},
+      {"the beam's marker gives none: the caret", true, 2, false, caret, true, caret},
+      {"a caret without width: a pixel wide", true, 2, false, {100, 60, 100, 70}, true, {100, 60, 101, 70}},
+      {"no caret place: the line", true, 2, false, {}, true, {10, 58, 200, 72}},
+      {"the beam's bar marks the caret", true, 3, false, caret, false, {}},
+      {"the line marks it", true, 2, true, caret, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Objects objects(0, false);
+    objects.all[HIGHLIGHT_BEAM].style.shape = c.beam_shape;
+    if (!c.line_on) take_highlight_style(objects.all[HIGHLIGHT_LINE], HIGHLIGHT_STYLE{}, true);
+    FOCUS_SCENE scene = scene_of(0, 1, true);
+    scene.character = c.caret;
+    scene.view_on = c.view_on;
+    apply_focus_highlights(objects.all, scene, nullptr);
+    EXPECT_EQ(objects.shows(HIGHLIGHT_FOCUS), c.marked);
+    if (c.marked) EXPECT_TRUE(same(objects.box(HIGHLIGHT_FOCUS), c.box));
+  }
+}
+
 TEST(FocusHighlights, ShowModesOfTheFocusHighlight) {
   struct Case {
     DWORD show;
