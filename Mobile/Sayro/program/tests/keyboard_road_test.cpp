@@ -8,10 +8,10 @@
 
 namespace {
 
-// The digit 1: after the reader key it is bound (say focus); without the reader it reaches the
-// program. (The home key, the reader key, is a hot key of the shell too, so its swallowing shows
-// less.)
-constexpr UINT VIRTUAL_KEY_ONE = 0x31;
+// Enter held with Alt: in hot-key mode 0 it is bound (the window in front closed); without the
+// reader it reaches the program. (The home key, the reader key, is a hot key of the shell too,
+// so its swallowing shows less.)
+constexpr UINT VIRTUAL_KEY_ENTER = 0x0D;
 
 class KeyboardRoad : public phone_test::BootedPhone {
  protected:
@@ -21,11 +21,11 @@ class KeyboardRoad : public phone_test::BootedPhone {
     phone::BootResult speech = phone::start_speech_server([this](const std::string& line) { log_.push_back(line); });
     ASSERT_TRUE(speech.ok()) << speech.problem;
   }
-  // Whether the last press of the digit was swallowed; -1 when it was not seen.
-  int digit_press_swallowed() {
+  // Whether the last press of Enter was swallowed; -1 when it was not seen.
+  int enter_press_swallowed() {
     int swallowed = -1;
     for (const host::InputLogEntry& entry : host::take_input_log())
-      if (entry.virtual_key == VIRTUAL_KEY_ONE && !entry.key_up) swallowed = entry.swallowed ? 1 : 0;
+      if (entry.virtual_key == VIRTUAL_KEY_ENTER && !entry.key_up) swallowed = entry.swallowed ? 1 : 0;
     return swallowed;
   }
 };
@@ -33,13 +33,13 @@ class KeyboardRoad : public phone_test::BootedPhone {
 TEST_F(KeyboardRoad, ABoundKeyIsSwallowedByTheHookOnlyWhileTheReaderRuns) {
   phone::Player player = make_player();
   host::take_input_log();
-  play(player, "key home\nwait 500\nkey 1\nwait 500\n");
-  EXPECT_EQ(digit_press_swallowed(), 0);
+  play(player, "hold alt\nkey enter\nrelease alt\n");
+  EXPECT_EQ(enter_press_swallowed(), 0);
 
   ASSERT_EQ(phone::start_reader([this](const std::string& line) { log_.push_back(line); }), "");
   host::take_input_log();
-  play(player, "key home\nwait 500\nkey 1\nwait 500\n");
-  EXPECT_EQ(digit_press_swallowed(), 1);
+  play(player, "hold alt\nkey enter\nrelease alt\n");
+  EXPECT_EQ(enter_press_swallowed(), 1);
   // An unbound key still reaches the shell.
   play(player, "key down\n");
   for (const host::InputLogEntry& entry : host::take_input_log())
@@ -47,8 +47,8 @@ TEST_F(KeyboardRoad, ABoundKeyIsSwallowedByTheHookOnlyWhileTheReaderRuns) {
 
   phone::stop_reader();
   host::take_input_log();
-  play(player, "key home\nwait 500\nkey 1\nwait 500\n");
-  EXPECT_EQ(digit_press_swallowed(), 0);
+  play(player, "hold alt\nkey enter\nrelease alt\n");
+  EXPECT_EQ(enter_press_swallowed(), 0);
 }
 
 }  // namespace
