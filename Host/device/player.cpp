@@ -1,6 +1,8 @@
 #include "player.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cwctype>
 
 #include <host/phone_model.h>
 
@@ -15,6 +17,7 @@
 #include <host/speech_transcript.h>
 #include <host/screenshot.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <string_view>
 
@@ -129,6 +132,35 @@ bool Player::play_step(const Step& step) {
   return false;
 }
 
+namespace {
+
+// Whether the window in front belongs to a running process of the program at this device path
+// (compared by file name, as the process list gives it).
+bool front_window_is_programs(const std::u16string& program) {
+  HWND front = GetForegroundWindow();
+  DWORD process_id = 0;
+  if (front == nullptr || !IsWindowVisible(front) || GetWindowThreadProcessId(front, &process_id) == 0) return false;
+  std::u16string name = program.substr(program.find_last_of(u'\\') + 1);
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  bool same = false;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more && !same; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID != process_id) continue;
+    std::u16string exe = entry.szExeFile;
+    exe = exe.substr(exe.find_last_of(u'\\') + 1);
+    same = exe.size() == name.size() &&
+           std::equal(exe.begin(), exe.end(), name.begin(), [](char16_t a, char16_t b) {
+             return std::towlower(a) == std::towlower(b);
+           });
+  }
+  CloseToolhelp32Snapshot(snapshot);
+  return same;
+}
+
+}  // namespace
+
 bool Player::start(const Step& step) {
   // The program's path ends with ".exe"; words after it are its command line.
   std::string path = step.argument;
@@ -167,6 +199,12 @@ bool Player::start(const Step& step) {
     if (waited >= window_limit_ms || !running) {
       DWORD code = STILL_ACTIVE;
       GetExitCodeProcess(info.hProcess, &code);
+      // Started while its window is open, a program brings that window to the front and ends.
+      if (code == 0 && front_window_is_programs(program)) {
+        settle();
+        log_("brought back " + step.argument);
+        return true;
+      }
       std::string how = code == STILL_ACTIVE ? "still running" : "ended with code " + std::to_string(code);
       log_("line " + std::to_string(step.line) + ": " + step.argument + " shows no window (" + how + ")");
       return false;

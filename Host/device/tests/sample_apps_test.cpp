@@ -238,6 +238,19 @@ TEST_F(BootedPhone, ProgramsAScenarioStartsLeadStartMruNewestFirst) {
   EXPECT_EQ(u"\\Windows\\settings.exe", paths[1]);
 }
 
+// A program started again while its window is open brings that window back, as the user left it,
+// and the start step holds: the second process ends at once without a window of its own.
+TEST_F(BootedPhone, AProgramStartedAgainWhileOpenBringsItsWindowBackAndTheStepHolds) {
+  phone::Player player = make_player();
+  play(player, "start \\Program Files\\Agenda\\agenda.exe\nkey down\nkey home\n");
+  HWND agenda = FindWindowW(u"Agenda", nullptr);
+  ASSERT_NE(nullptr, agenda);
+  ASSERT_NE(agenda, GetForegroundWindow()) << "the home screen in front";
+  play(player, "start \\Program Files\\Agenda\\agenda.exe\n");
+  EXPECT_EQ(agenda, GetForegroundWindow()) << "the same window back in front";
+  EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), "brought back \\Program Files\\Agenda\\agenda.exe"));
+}
+
 TEST_F(BootedPhone, TheSchemeStepNamesTheHomeScreensSchemeFile) {
   phone::Player player = make_player();
   play(player, "scheme \\Windows\\homescreen_kqx.xml\n");
