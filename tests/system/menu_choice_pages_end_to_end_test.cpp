@@ -1,10 +1,11 @@
 // The reader menu's choice pages on the phone, reached by the guide's keys (the reader key, the
 // left soft key, the rows' digits): a page opens on the choice in force, said with its title
 // and its state; Down and Up move through the choices, each said with its state, Down past the
-// last going round to the first; a digit or Enter chooses, and the page opens on the new choice
-// afterwards, the choice being the setting in force (the speed dial says it, the settings file
-// holds the command timeout). The first page's More row leads to a page of one row, where Down
-// moves nothing and the key is named. Names come from the shipped menu tree and prompts.
+// last going round to the first; a digit or Enter chooses, said as its row with its new state,
+// and the page opens on the new choice afterwards, the choice being the setting in force (the
+// speed dial says it, the settings file holds the command timeout). The first page's More row
+// leads to a page of one row, where Down moves nothing and the key is named. Names come from the
+// shipped menu tree and prompts.
 #include "installed_keys.h"
 #include "reader_on_the_phone.h"
 #include "settings_file_fields.h"
@@ -140,7 +141,7 @@ TEST_F(MenuChoicePages, EachOpensOnItsChoiceMovesThroughThemAndChoosesTheSetting
     if (page.by_enter) {
       ASSERT_EQ(page.chosen, row_below(page, page.installed));
       EXPECT_EQ(after("key down"), row_said(page, page.chosen, false));
-      EXPECT_EQ(after("key enter"), std::vector<std::string>{SELECTED}) << "Enter chooses the row reached";
+      EXPECT_EQ(after("key enter"), row_said(page, page.chosen, true)) << "Enter chooses the row reached";
     } else {
       EXPECT_EQ(after("key " + std::to_string(page.chosen)), row_said(page, page.chosen, true))
           << "the digit chooses its row";
@@ -237,6 +238,63 @@ TEST_F(MenuChoicePages, TheSynthesiserLanguagePageNamesEachLanguage) {
   for (const char* language : {"US English", "Castilian Spanish", "French", "German"})
     EXPECT_TRUE(std::find(names.begin(), names.end(), language) != names.end()) << language << " in " << shown(names);
   after("key softleft");
+}
+
+// Enter on a choice says it as the choice's digit says it: the row's digit, its name and its new
+// state in the scheme in force once chosen, not the key's name. On the verbosity page the choice
+// is the scheme itself: "text only" says no state, "text and kind" the kind alone. After each
+// Enter the digit of the choice it replaced puts that back, and the digit of the row Enter chose,
+// pressed from there, gives the words to compare.
+TEST_F(MenuChoicePages, EnterOnAChoiceSaysItAsItsDigitDoes) {
+  constexpr DWORD TYPING_ECHO_ITEM = 12;
+  constexpr DWORD PUNCTUATION_ITEM = 30;
+  struct EnterCase {
+    std::vector<DWORD> path;
+    int row;  // the row chosen; 0: the row below the choice in force
+    std::vector<std::string> heard;  // what Enter says; {}: the row with "radio button selected"
+  };
+  const EnterCase cases[] = {
+      {{READING_NODE, VERBOSITY_SCHEME_ITEM}, 1, {"1", "text only"}},
+      {{READING_NODE, VERBOSITY_SCHEME_ITEM}, 2, {"2", "text and kind", "radio button"}},
+      {{VOICE_NODE, SYNTH_LANGUAGE_ITEM}, 0, {}},
+      {{SPEED_ITEM}, 0, {}},
+      {{READING_NODE, TYPING_ECHO_ITEM}, 0, {}},
+      {{READING_NODE, PUNCTUATION_ITEM}, 0, {}},
+      {{KEYS_AND_TIMING_NODE, COMMAND_TIMEOUT_ITEM}, 0, {}},
+  };
+  for (const EnterCase& test : cases) {
+    const ChoicePage page{test.path, {}, 0, 0, true};
+    SCOPED_TRACE(title_of(page) + " row " + std::to_string(test.row));
+    ASSERT_EQ(digits_to(page).size(), page.path.size()) << "the shipped menu leads to the page";
+    std::vector<std::string> opened = open_page(page);
+    ASSERT_GE(opened.size(), 3u) << shown(opened);
+    ASSERT_EQ(opened.back(), SELECTED) << "opened on the choice in force: " << shown(opened);
+    const std::string in_force = opened[1];
+    std::vector<std::string> reached = after("key down");
+    for (int moves = 1; test.row != 0 && moves < 10 && !reached.empty() && reached[0] != std::to_string(test.row);
+         ++moves)
+      reached = after("key down");
+    ASSERT_GE(reached.size(), 2u) << shown(reached);
+    ASSERT_TRUE(test.row == 0 || reached[0] == std::to_string(test.row)) << shown(reached);
+    const std::string chosen = reached[0];
+    ASSERT_NE(chosen, in_force);
+
+    std::vector<std::string> entered = after("key enter");
+    after("key " + in_force);
+    std::vector<std::string> by_digit = after("key " + chosen);
+    after("key " + in_force);
+    after("key softleft");
+
+    EXPECT_NE(entered, std::vector<std::string>{"Enter"}) << "the key's name in place of the choice";
+    EXPECT_EQ(entered, by_digit) << "Enter says the choice as its digit does";
+    if (!test.heard.empty()) EXPECT_EQ(entered, test.heard);
+    if (test.heard.empty() && !entered.empty()) EXPECT_EQ(entered.back(), SELECTED) << "the new state";
+    // The row's digit, then its name where the row shows one (Down said it before the state).
+    EXPECT_GE(entered.size(), 2u) << shown(entered);
+    if (entered.size() < 2) continue;
+    EXPECT_EQ(entered[0], chosen) << shown(entered);
+    if (reached.size() > 2) EXPECT_EQ(entered[1], reached[1]) << shown(entered);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "reader_settings.h"
 #include "reader_situation.h"
 #include "reader_state.h"
+#include "reader_windows.h"
 #include "rect_compare.h"
 #include "rectangles.h"
 #include "say_functions.h"
@@ -172,6 +173,25 @@ void say_kept_focus_again(Comparison& c) {
     c.same = c.count - 1;
 }
 
+// A row of the reader's menu: a control of its dialog.
+bool in_reader_menu(const Area* area) {
+  HWND menu = reader_windows.menu_dialog;
+  return menu != nullptr && area->window != nullptr && GetParent(area->window) == menu;
+}
+
+// A key chose the reader menu's choice that held the focus (Enter, or the row's own digit): its
+// radio button's state changed where the focus stayed. The row is said again as it was when
+// reached, with its new state, as a digit that moves to a row says it; a state change alone
+// says nothing under a scheme that says no states, as the verbosity page's choice may make it.
+bool choice_made_on_focus(const Comparison& c) {
+  const Area* before = c.before->current_info.focus_area;
+  return c.same == c.count && c.count > 0 && !c.focus_changed && c.focus_area != nullptr &&
+         before != nullptr && c.focus_area->type == RADIOCONTROL && before->type == RADIOCONTROL &&
+         physical_focus_read(c) && c.now->continuous_cursor == nullptr &&
+         c.before->has_pending_key() && in_reader_menu(c.focus_area) &&
+         memcmp(c.focus_area->states, before->states, sizeof before->states) != 0;
+}
+
 void compare_focus(Comparison& c) {
   Focus* focus = c.now->chosen_focus;
   Focus* before = c.before->chosen_focus;
@@ -188,6 +208,7 @@ void compare_focus(Comparison& c) {
       c.same = c.count - 1;
     }
     if (focus_kept_by_move_key(c)) say_kept_focus_again(c);
+    else if (choice_made_on_focus(c)) c.same = c.count - 1;
   }
   if (c.same == c.count && c.count > 0 && c.now->reading_mode != c.before->reading_mode)
     c.same = c.count - 1;
