@@ -1,6 +1,7 @@
-// Smaller things a new user meets on the booted phone: the speed dial's first Up steps to the
-// next speed; the punctuation dial's digit names its setting; restoring the defaults in the
-// reader menu's tools puts the speed back and says what it restored.
+// Smaller things a new user meets on the booted phone: in the message editor Down from the
+// recipient's field says the draft's line and not the window's title again; the speed dial's
+// first Up steps to the next speed; the punctuation dial's digit names its setting; restoring
+// the defaults in the reader menu's tools puts the speed back and says what it restored.
 #include "installed_keys.h"
 #include "reader_on_the_phone.h"
 #include "shipped_menu.h"
@@ -28,6 +29,30 @@ class DialsAndFields : public ReaderOnThePhone {
 
   std::string reader_key_;
 };
+
+// In the message editor: Up and Down move between its fields, the recipient's ("To:"), the
+// draft and the PIN, and each says the line or the field it reaches, without the editor's title
+// again: the title was said as the editor opened, and the band it is drawn in labels no field.
+TEST_F(DialsAndFields, DownFromTheRecipientsFieldSaysTheDraftsLineAlone) {
+  std::vector<std::string> opened = after_opening("start \\Program Files\\Messages\\messages.exe");
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.front(), "New message") << "the title as the editor opens: " << shown(opened);
+  struct Step {
+    const char* key;
+    std::vector<std::string> heard;
+  } const steps[] = {
+      {"up", {"See you at eight."}},          // the caret was on the draft's last line
+      {"up", {"To:", "Anna Berger"}},         // the recipient's field
+      {"down", {"See you at eight."}},        // the draft again, from the recipient's field
+      {"down", {"Bring the map."}},
+      {"down", {"PIN:", "blank", "password"}},
+      {"up", {"Bring the map."}},             // the draft again, from the PIN
+  };
+  for (const Step& step : steps) {
+    std::vector<std::string> said = after(std::string("key ") + step.key);
+    EXPECT_EQ(said, step.heard) << step.key;
+  }
+}
 
 // The speed dial (the reader key, then 5): its first Up steps to the dial's next speed above the
 // speed in force, and each Up after it to the next; Down steps back.

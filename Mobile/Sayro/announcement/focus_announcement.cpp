@@ -214,6 +214,19 @@ void compare_focus(Comparison& c) {
     c.same = c.count - 1;
 }
 
+// The focus moved to another control within the window it was in: the window's title was said
+// when the window was entered, and a title band the window draws is no label of the control.
+void note_window_kept(const Comparison& c) {
+  if (c.same >= c.count || c.now->reading_mode != c.before->reading_mode) return;
+  for (long i = long(c.same) - 1; i >= 0; --i) {
+    Area* area = c.now->area_chain[i];
+    if (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) {
+      note_window_title_said(area);
+      return;
+    }
+  }
+}
+
 bool announced_on_exit(const Area* area) {
   if (area->type == GROUP && area->labels_before == nullptr) return false;
   const AreaVerbosity* entry = verbosity_entry_of_area(area);
@@ -633,6 +646,7 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
     note_window_title_said(nullptr);
     find_unchanged_chain(c);
     compare_focus(c);
+    note_window_kept(c);
     say_areas_left(c, us);
     say_areas_entered(c, us);
     Description d = plan_description(c);
