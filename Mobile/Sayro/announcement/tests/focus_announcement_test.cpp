@@ -495,6 +495,40 @@ TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {
   EXPECT_TRUE(echoed_keys.empty());
 }
 
+// A window titled "New message" that draws its title in a band at its top, a field labelled
+// "To:" below it and a field whose label is the band: the focus on field `field` (2 or 4).
+TestSituationSpec titled_fields(int field) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}, u"New message"},
+                {TEXT, 0, {0, 0, 240, 20}, u"New message"},
+                {EDIT, 0, {40, 24, 240, 44}},
+                {TEXT, 2, {40, 24, 240, 44}, u"Anna"},
+                {EDIT, 0, {0, 50, 240, 200}},
+                {TEXT, 4, {0, 50, 240, 70}, u"See you"},
+                {TEXT, 0, {0, 24, 40, 44}, u"To:"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  spec.foci = {{3, spec.areas[field + 1].where, field, field}};
+  return spec;
+}
+
+BuiltSituation label_titled_fields(BuiltSituation built) {
+  built.area(2)->labels_before = built.area(6);
+  built.area(4)->labels_before = built.area(1);
+  return built;
+}
+
+// The focus moving between two fields of one window says the field reached with its label, but
+// not the window's title band as a label: the title was said when the window came to the front.
+// A label of its own ("To:") is said.
+TEST_F(FocusAnnouncement, TheWindowsTitleBandIsNoLabelAsTheFocusMovesWithinIt) {
+  label_titled_fields(arrive(titled_fields(2)));
+  label_titled_fields(arrive(titled_fields(4)));
+  EXPECT_EQ(announce(), "See you");
+  label_titled_fields(arrive(titled_fields(2)));
+  EXPECT_EQ(announce(), "To: Anna");
+}
+
 // A selection found without a speak clip: only the characters marked as changed in selection
 // (mark bit 0) are read, after the prompt that they are selected now.
 TEST_F(FocusAnnouncement, ASelectionWithoutASpeakClipReadsOnlyTheMarkedCharacters) {
