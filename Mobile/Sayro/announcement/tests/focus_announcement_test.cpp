@@ -529,6 +529,67 @@ TEST_F(FocusAnnouncement, TheWindowsTitleBandIsNoLabelAsTheFocusMovesWithinIt) {
   EXPECT_EQ(announce(), "To: Anna");
 }
 
+// A page of two radio rows, "Text" and "Full", the focus on "Full" in the checked state
+// `checked` (1 not checked, 3 checked); the rows are controls of the window `rows_window`.
+TestSituationSpec radio_rows(BYTE checked, DWORD key) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {RADIOCONTROL, 0, {0, 20, 240, 40}, nullptr, 0, {{int(AREA_STATE::checked), BYTE(4 - checked)}}},
+                {TEXT, 1, {0, 20, 240, 40}, u"Text"},
+                {RADIOCONTROL, 0, {0, 40, 240, 60}, nullptr, 0, {{int(AREA_STATE::checked), checked}}},
+                {TEXT, 3, {0, 40, 240, 60}, u"Full"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  spec.foci = {{3, spec.areas[3].where, 3, 3}};
+  spec.key_count = key != 0 ? 1 : 0;
+  spec.key_word = key;
+  return spec;
+}
+
+// Enter that checks the radio row holding the focus in the reader's menu says the row again, as
+// a digit that moves there says it: the state change alone says nothing under a scheme that says
+// no states, as the test's scheme does. Elsewhere only the state change is said (here nothing,
+// and the key is named); Enter that changes nothing is only named.
+TEST_F(FocusAnnouncement, EnterCheckingTheReaderMenusFocusedChoiceSaysTheRowAgain) {
+  constexpr DWORD ENTER = key_word_of(0x1C);
+  WNDCLASSW window_class = {};
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.lpszClassName = u"FocusAnnouncementMenu";
+  RegisterClassW(&window_class);
+  HWND menu = CreateWindowExW(0, u"FocusAnnouncementMenu", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(menu, nullptr);
+  HWND row = CreateWindowExW(0, u"FocusAnnouncementMenu", u"", WS_CHILD | WS_VISIBLE, 0, 40, 240, 20, menu, nullptr,
+                             nullptr, nullptr);
+  ASSERT_NE(row, nullptr);
+  const struct {
+    const char* name;
+    bool in_menu;
+    BYTE checked_after;
+    bool row_said;
+  } cases[] = {
+      {"the reader menu's row checked", true, 3, true},
+      {"another window's radio button checked", false, 3, false},
+      {"the reader menu's row left as it was", true, 1, false},
+  };
+  announcement_output.key_echo = 0x1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reader_windows.menu_dialog = c.in_menu ? menu : nullptr;
+    echoed_keys.clear();
+    arrive(radio_rows(1, 0)).area(3)->window = row;
+    arrive(radio_rows(c.checked_after, ENTER)).area(3)->window = row;
+    ASSERT_TRUE(previous_situation->has_pending_key());
+    std::string said = announce();
+    EXPECT_EQ(said.find("Full") != std::string::npos, c.row_said) << said;
+    if (c.checked_after == 1) EXPECT_EQ(said, "");
+    EXPECT_EQ(echoed_keys.size(), said.empty() ? 1u : 0u) << "the key is named only when nothing was said";
+  }
+  reader_windows.menu_dialog = nullptr;
+  DestroyWindow(menu);
+  UnregisterClassW(u"FocusAnnouncementMenu", nullptr);
+}
+
 // A selection found without a speak clip: only the characters marked as changed in selection
 // (mark bit 0) are read, after the prompt that they are selected now.
 TEST_F(FocusAnnouncement, ASelectionWithoutASpeakClipReadsOnlyTheMarkedCharacters) {
