@@ -183,6 +183,8 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   const WindowDcProvider* dcs = window_dc_provider();
   lpPaint->hdc = dcs ? dcs->get_dc(hWnd, false, &lpPaint->rcPaint) : nullptr;
   if (erase) lpPaint->fErase = SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(lpPaint->hdc), 0) ? FALSE : TRUE;
+  // The system's own parts of the window, outside the client area the program paints.
+  if (dcs) paint_standard_bars(hWnd);
   return lpPaint->hdc;
 }
 

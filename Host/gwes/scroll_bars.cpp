@@ -153,7 +153,98 @@ void move_update(HWND hwnd, const RECT& area, int dx, int dy) {
   if (IntersectRect(&inside, &inside, &area)) InvalidateRect(hwnd, &inside, TRUE);
 }
 
+// ---- Drawing the standard bars ----
+
+// The bar's part of the window (window coordinates): beside or under the client area.
+struct BarPlace {
+  RECT whole;
+  bool vertical;
+};
+
+void fill(HDC dc, const RECT& r, int colour) { FillRect(dc, &r, GetSysColorBrush(colour)); }
+
+// A button at one end of the bar: its face, its frame and its arrow, a triangle pointing away
+// from the track (grey while the bar cannot scroll).
+void paint_arrow_button(HDC dc, const RECT& box, bool vertical, bool toward_end, bool enabled) {
+  fill(dc, box, COLOR_BTNFACE);
+  FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
+  int across = vertical ? box.right - box.left : box.bottom - box.top;
+  int along = vertical ? box.bottom - box.top : box.right - box.left;
+  int steps = std::max(1, across / 3);
+  int start = (along - steps) / 2;
+  HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  for (int step = 0; step < steps; ++step) {
+    int half = toward_end ? steps - 1 - step : step;  // the triangle's half width on this line
+    int middle = across / 2;
+    RECT line = vertical ? RECT{box.left + middle - half, box.top + start + step, box.left + middle + half + 1,
+                                box.top + start + step + 1}
+                         : RECT{box.left + start + step, box.top + middle - half, box.left + start + step + 1,
+                                box.top + middle + half + 1};
+    FillRect(dc, &line, ink);
+  }
+}
+
+void paint_bar(HDC dc, HWND hwnd, const BarPlace& place) {
+  const RECT& r = place.whole;
+  int thickness = place.vertical ? r.right - r.left : r.bottom - r.top;
+  int length = place.vertical ? r.bottom - r.top : r.right - r.left;
+  int button = std::min(thickness, length / 2);
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  bool known = GetScrollInfo(hwnd, place.vertical ? SB_VERT : SB_HORZ, &info) != FALSE;
+  int span = known ? info.nMax - info.nMin + 1 : 0;
+  bool scrolls = known && span > 0 && (info.nPage == 0 || static_cast<int>(info.nPage) < span);
+  RECT first = place.vertical ? RECT{r.left, r.top, r.right, r.top + button} : RECT{r.left, r.top, r.left + button, r.bottom};
+  RECT last = place.vertical ? RECT{r.left, r.bottom - button, r.right, r.bottom}
+                             : RECT{r.right - button, r.top, r.right, r.bottom};
+  RECT track = place.vertical ? RECT{r.left, first.bottom, r.right, last.top} : RECT{first.right, r.top, last.left, r.bottom};
+  fill(dc, track, COLOR_SCROLLBAR);
+  paint_arrow_button(dc, first, place.vertical, false, scrolls);
+  paint_arrow_button(dc, last, place.vertical, true, scrolls);
+  int room = place.vertical ? track.bottom - track.top : track.right - track.left;
+  if (!scrolls || room < 4) return;
+  // The thumb: as long as the page is of the range, where the position lies in it.
+  int thumb = info.nPage == 0 ? thickness : static_cast<int>(static_cast<long long>(room) * info.nPage / span);
+  thumb = std::clamp(thumb, std::min(thickness / 2 + 1, room), room);
+  int positions = span - std::max(static_cast<int>(info.nPage), 1);
+  int offset = positions <= 0 ? 0 : static_cast<int>(static_cast<long long>(room - thumb) * (info.nPos - info.nMin) / positions);
+  offset = std::clamp(offset, 0, room - thumb);
+  RECT knob = place.vertical ? RECT{track.left, track.top + offset, track.right, track.top + offset + thumb}
+                             : RECT{track.left + offset, track.top, track.left + offset + thumb, track.bottom};
+  fill(dc, knob, COLOR_BTNFACE);
+  FrameRect(dc, &knob, GetSysColorBrush(COLOR_BTNSHADOW));
+}
+
 }  // namespace
+
+// The bars lie in the window's own rectangle, beside (or under) its client area, where no
+// window procedure paints: the system draws them, else whatever was on the screen there stays.
+void paint_standard_bars(HWND hwnd) {
+  LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+  if ((style & (WS_VSCROLL | WS_HSCROLL)) == 0 || !IsWindowVisible(hwnd)) return;
+  RECT outer{}, client{};
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
+  bool left_bar = (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
+  int bar_width = GetSystemMetrics(SM_CXVSCROLL), bar_height = GetSystemMetrics(SM_CYHSCROLL);
+  HDC dc = GetWindowDC(hwnd);
+  if (dc == nullptr) return;
+  if (style & WS_VSCROLL) {
+    RECT whole = left_bar ? RECT{client.left - bar_width, client.top, client.left, client.bottom}
+                          : RECT{client.right, client.top, client.right + bar_width, client.bottom};
+    paint_bar(dc, hwnd, {whole, true});
+  }
+  if (style & WS_HSCROLL) paint_bar(dc, hwnd, {{client.left, client.bottom, client.right, client.bottom + bar_height}, false});
+  if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
+    RECT corner = left_bar ? RECT{client.left - bar_width, client.bottom, client.left, client.bottom + bar_height}
+                           : RECT{client.right, client.bottom, client.right + bar_width, client.bottom + bar_height};
+    fill(dc, corner, COLOR_BTNFACE);
+  }
+  ReleaseDC(hwnd, dc);
+}
+
 }  // namespace host::gwes
 
 using namespace host;
@@ -161,14 +252,20 @@ using namespace host::gwes;
 
 extern "C" {
 
-int WINAPI SetScrollInfo(HWND hwnd, int fnBar, LPCSCROLLINFO lpsi, BOOL) {
+int WINAPI SetScrollInfo(HWND hwnd, int fnBar, LPCSCROLLINFO lpsi, BOOL fRedraw) {
   if (lpsi == nullptr || lpsi->cbSize != sizeof(SCROLLINFO)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  KernelGuard guard(kernel_lock());
-  ScrollBar* bar = find_bar(hwnd, fnBar);
-  return bar != nullptr ? apply(*bar, *lpsi) : 0;
+  int position = 0;
+  {
+    KernelGuard guard(kernel_lock());
+    ScrollBar* bar = find_bar(hwnd, fnBar);
+    if (bar == nullptr) return 0;
+    position = apply(*bar, *lpsi);
+  }
+  if (fRedraw && fnBar != SB_CTL) paint_standard_bars(hwnd);
+  return position;
 }
 
 BOOL WINAPI GetScrollInfo(HWND hwnd, int fnBar, LPSCROLLINFO lpsi) {

@@ -1,10 +1,11 @@
 // The reader's tools drawn on the booted phone, as the user's guide gives them: each tool's
-// window (the synthesiser settings, the speech server's settings, the application information)
-// is drawn over the whole screen with its title in the band at the top, and the device
-// services' phone status shows a memory figure a phone can have. The
+// window (the synthesiser settings, the speech server's settings, the application information,
+// the detection map's page) is drawn over the whole screen with its title in the band at the
+// top, and the device services' phone status shows a memory figure a phone can have. The
 // screen is judged from its pixels and its windows (what shows at each edge and in the soft
-// keys' strip belongs to the tool, not to the home screen under it) and from the off-screen
-// model's text (the band's title, the status lines). With TOOL_WINDOW_SHOTS set to a folder,
+// keys' strip belongs to the tool, not to the home screen under it, and no pixel of the home
+// screen's background shows anywhere under the band) and from the off-screen model's text (the
+// band's title, the status lines). With TOOL_WINDOW_SHOTS set to a folder,
 // the screenshots are copied there.
 #include "model_view.h"
 #include "reader_on_the_phone.h"
@@ -40,6 +41,7 @@ const Tool tools[] = {
     {"synthesiser_settings", {"home", "softleft", "8", "2"}, "Fluvane", {"back"}},
     {"speech_server_settings", {"home", "softleft", "8", "3"}, "ZYM Configuration", {"back"}},
     {"application_information", {"home", "softleft", "8", "4"}, "Application information", {"back"}},
+    {"detection_map", {"home", "softleft", "7"}, "Detection map for home", {"back", "softleft"}},
 };
 
 DWORD process_of(HWND window) {
@@ -74,6 +76,10 @@ TEST_F(ToolWindows, EachToolIsDrawnOverTheWholeScreenWithItsTitleInTheBand) {
   ASSERT_NE(home, nullptr);
   DWORD home_process = process_of(home);
   int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  // The home screen's background as the display shows it, read beside its running list.
+  host::Screen home_screen;
+  ASSERT_TRUE(host::capture_screen(home_screen));
+  const uint32_t home_background = home_screen.at(width - 1, height / 2);
   for (const Tool& tool : tools) {
     SCOPED_TRACE(tool.name);
     for (const std::string& key : tool.keys) after("key " + key);
@@ -83,6 +89,14 @@ TEST_F(ToolWindows, EachToolIsDrawnOverTheWholeScreenWithItsTitleInTheBand) {
     for (int x : {2, width / 2, width - 3})
       EXPECT_TRUE(band_blue(screen.at(x, 3))) << "the title band across the top at x " << x << ": " << std::hex
                                                << screen.at(x, 3);
+    // Not a pixel of the home screen's background shows under the band: no strip of the
+    // program under the tool at an edge, beside a list or a text, or in the soft keys' strip.
+    int home_pixels = 0, first_x = -1, first_y = -1;
+    for (int y = BAND_HEIGHT; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (screen.at(x, y) == home_background && home_pixels++ == 0) first_x = x, first_y = y;
+    EXPECT_EQ(home_pixels, 0) << "the home screen's background shows, first at (" << first_x << ", " << first_y
+                              << ")";
     std::string band_text;
     for (const phone::ModelRow& row : phone::model_rows())
       if (row.baseline < BAND_HEIGHT) band_text += row.text;

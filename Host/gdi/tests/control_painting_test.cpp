@@ -500,3 +500,62 @@ TEST_F(Caret, PaintingTheWindowLeavesTheCaretShownOnce) {
 }
 
 }  // namespace
+
+// A window's standard scroll bar lies beside its client area, where the program does not
+// paint: the system draws it (its arrow buttons at both ends, its track between them), so that
+// nothing that was on the screen there shows through.
+TEST_F(ControlPainting, AStandardScrollBarIsDrawnBesideTheClientArea) {
+  {
+    gdi_test::ScreenDc screen_dc;
+    RECT under{left, top, left + 200, top + 200};
+    HBRUSH brush = CreateSolidBrush(red);
+    FillRect(screen_dc, &under, brush);  // what was on the screen before the controls
+    DeleteObject(brush);
+  }
+  HWND text = child(u"edit", ES_MULTILINE | ES_READONLY | WS_VSCROLL, u"Default Application", 0, 0, 100, 80);
+  HWND list = child(u"listbox", WS_VSCROLL, u"", 0, 100, 100, 60);
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"8 kHz"));
+  UpdateWindow(text);
+  UpdateWindow(list);
+  host::Screen screen = capture();
+  int bar = GetSystemMetrics(SM_CXVSCROLL);
+  struct Case {
+    const char* name;
+    RECT bar;
+  } cases[] = {{"edit", {100 - bar, 0, 100, 80}}, {"list box", {100 - bar, 100, 100, 160}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(0, count(screen, c.bar, red)) << "the screen under the bar shows through";
+    RECT up_button{c.bar.left, c.bar.top, c.bar.right, c.bar.top + bar};
+    RECT down_button{c.bar.left, c.bar.bottom - bar, c.bar.right, c.bar.bottom};
+    EXPECT_GT(count(screen, up_button, green), bar * bar / 2) << "the button's face";
+    EXPECT_GT(count(screen, down_button, green), bar * bar / 2) << "the button's face";
+  }
+  DestroyWindow(text);
+  DestroyWindow(list);
+}
+
+// The thumb lies in the track where the position lies in the range, as long as the page is.
+TEST_F(ControlPainting, AScrollBarsThumbShowsThePositionAndThePage) {
+  HWND window = child(u"ControlPaintingParent", WS_VSCROLL, u"", 0, 0, 100, 130);
+  int bar = GetSystemMetrics(SM_CXVSCROLL);
+  RECT track{100 - bar, bar, 100, 130 - bar};  // 104 pixels long
+  struct Case {
+    int position;
+    RECT thumb;  // where the face is, within the track
+  } cases[] = {{0, {track.left, track.top, track.right, track.top + 26}},
+               {75, {track.left, track.bottom - 26, track.right, track.bottom}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 99, 25, c.position, 0};
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+    host::Screen screen = capture();
+    RECT inner{c.thumb.left + 1, c.thumb.top + 1, c.thumb.right - 1, c.thumb.bottom - 1};
+    EXPECT_EQ((inner.right - inner.left) * (inner.bottom - inner.top), count(screen, inner, green))
+        << "the thumb's face, a quarter of the track";
+    RECT rest = c.position == 0 ? RECT{track.left, c.thumb.bottom, track.right, track.bottom}
+                                : RECT{track.left, track.top, track.right, c.thumb.top};
+    EXPECT_EQ(0, count(screen, rest, green)) << "the track beside the thumb";
+  }
+  DestroyWindow(window);
+}

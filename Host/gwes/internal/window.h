@@ -114,6 +114,10 @@ void invalidate_screen_area(Window* window, const RECT& area);
 void uncover_below(Window* window);
 void uncover_below(Window* window, const RECT& area);
 
+// Draws the window's standard scroll bars in its non-client area (nothing without one). Lock
+// not held.
+void paint_standard_bars(HWND hwnd);
+
 std::u16string to_string(LPCWSTR text);  // null gives empty
 bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b);
 

@@ -25,6 +25,10 @@ constexpr int PROMPT_SOFT_KEY_MENU = 5917;  // ID_SIMPLE_MENU
 constexpr int PROMPT_ABOUT = 5769;          // S_MENU_NAME18
 constexpr int PROMPT_QUIT = 5771;           // S_MENU_NAME1a
 constexpr int MENU_BAR_POPUP_POSITION = 1;  // the right soft key's drop-down in the bar's menu
+constexpr COLORREF TITLE_BAND_COLOUR = RGB(0, 64, 160);  // as the phone's full-screen dialogs show it
+constexpr COLORREF TITLE_BAND_TEXT = RGB(255, 255, 255);
+constexpr int TITLE_BAND_INDENT = 6;
+constexpr int MENU_TITLE_LENGTH = 128;
 
 // ---- Menu bar and font ----
 
@@ -66,12 +70,75 @@ void forget_menu() {
   reader_menu.active = 0;
 }
 
+// ---- The title band ----
+
+// The detection map's page is a window of its own to the user, one map per row for the
+// program behind the menu: its title ("Detection map for" the program) shows in a band at the
+// top, as the tools' windows show theirs. The band is as high as the strip above the work area.
+int title_band_height_for(const SimpleGuiItem* node) {
+  if (node == nullptr || node->record.simplegui_function != MENU_DETECTION_MAP) return 0;
+  RECT work = {};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 0;
+  return work.top > 0 ? static_cast<int>(work.top) : 0;
+}
+
+RECT title_band_rect(HWND dialog) {
+  RECT band = {};
+  GetClientRect(dialog, &band);
+  band.bottom = band.top + reader_menu.band_height;
+  return band;
+}
+
+void paint_title_band(HWND dialog, HDC dc) {
+  if (reader_menu.band_height <= 0) return;
+  RECT band = title_band_rect(dialog);
+  HBRUSH colour = CreateSolidBrush(TITLE_BAND_COLOUR);
+  FillRect(dc, &band, colour);
+  DeleteObject(colour);
+  WCHAR title[MENU_TITLE_LENGTH] = {};
+  GetWindowTextW(dialog, title, MENU_TITLE_LENGTH);
+  HGDIOBJ before = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  int mode = SetBkMode(dc, TRANSPARENT);
+  COLORREF text = SetTextColor(dc, TITLE_BAND_TEXT);
+  band.left += TITLE_BAND_INDENT;
+  DrawTextW(dc, title, -1, &band, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SetTextColor(dc, text);
+  SetBkMode(dc, mode);
+  SelectObject(dc, before);
+}
+
+// After a page is shown: the band comes or goes with the page (the rows move under it or back
+// up), and on a page that has it the band shows the page's title as now set.
+void update_title_band(HWND dialog) {
+  if (dialog == nullptr) return;
+  int wanted = title_band_height_for(reader_menu.current_node);
+  if (wanted != reader_menu.band_height) {
+    reader_menu.band_height = wanted;
+    RECT client = {};
+    GetClientRect(dialog, &client);
+    lay_out_menu(dialog, client.right, client.bottom);
+    InvalidateRect(dialog, nullptr, TRUE);
+    return;
+  }
+  if (wanted == 0) return;
+  RECT band = title_band_rect(dialog);
+  InvalidateRect(dialog, &band, TRUE);
+}
+
+// A page of the menu tree shown in the dialog, with its title band.
+int show_page(SimpleGuiItem* node, int fresh) {
+  int shown = show_menu_node(node, fresh);
+  update_title_band(reader_menu.dialog);
+  return shown;
+}
+
 // ---- Opening ----
 
 void on_init(HWND dialog, SimpleGuiItem* start) {
   reader_menu.dialog = dialog;
   reader_windows.menu_dialog = dialog;
   reader_menu.last_size = {0, 0};
+  reader_menu.laid_out_band = reader_menu.band_height = 0;
   reader_menu.resize_pending = 0;
   create_menu_bar(dialog);
   create_menu_font();
@@ -89,7 +156,7 @@ void on_init(HWND dialog, SimpleGuiItem* start) {
   RECT client = {};
   GetClientRect(dialog, &client);
   if (reader_menu.last_size.cx == 0) lay_out_menu(dialog, client.right, client.bottom);
-  if (!show_menu_node(start, 1)) {
+  if (!show_page(start, 1)) {
     forget_menu();
     end_reader_dialog(dialog, 0);
     reader_menu.initialising = 0;
@@ -153,7 +220,7 @@ void back_one_step() {
     if (parent != nullptr) reader_menu.current_node = parent;
     --reader_menu.depth;
   }
-  show_menu_node(reader_menu.current_node, 0);
+  show_page(reader_menu.current_node, 0);
 }
 
 void go_back(int command) {
@@ -177,7 +244,7 @@ void open_button_row(int row) {
   if (control != nullptr) SetFocus(control);
   node->page_state[PAGE_FOCUSED_ROW] = static_cast<DWORD>(row);
   reader_menu.current_node = item;
-  if (show_menu_node(item, 1)) {
+  if (show_page(item, 1)) {
     ++reader_menu.depth;
     return;
   }
@@ -194,7 +261,7 @@ void show_next_page() {
   page[PAGE_FOCUSED_ROW] = 0;
   if (page[PAGE_HAS_RADIO] && page[PAGE_SELECTED_START] == page[PAGE_START]) page[PAGE_FOCUSED_ROW] = page[PAGE_SELECTED_ROW];
   else if (page[PAGE_HAS_RADIO] && page[PAGE_SELECTED_START] > page[PAGE_START]) page[PAGE_FOCUSED_ROW] = rows;
-  show_menu_node(node, 0);
+  show_page(node, 0);
 }
 
 void set_focus_row(int row) {
@@ -284,13 +351,14 @@ void on_activate(HWND dialog, bool becomes_active) {
     reader_menu.first_activation = 0;
     return;
   }
-  if (reader_menu.current_node != nullptr) show_menu_node(reader_menu.current_node, 0);
+  if (reader_menu.current_node != nullptr) show_page(reader_menu.current_node, 0);
 }
 
 void erase_background(HWND dialog, HDC dc) {
   RECT client = {};
   GetClientRect(dialog, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
+  paint_title_band(dialog, dc);
 }
 
 INT_PTR CALLBACK menu_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -353,7 +421,7 @@ void bring_menu_to_front() {
 
 void refresh_menu() {
   if (reader_menu.dialog != nullptr && reader_menu.active && reader_menu.current_node != nullptr)
-    show_menu_node(reader_menu.current_node, 0);
+    show_page(reader_menu.current_node, 0);
 }
 
 const MENU_DIALOG menu_dialog_rows = {open_window,       menu_row_set_radio, menu_row_set_checkbox,

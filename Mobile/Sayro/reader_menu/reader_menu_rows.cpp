@@ -239,12 +239,15 @@ int menu_bar_height() { return menu_bar_cover(reader_menu.dialog, reader_menu.me
 void lay_out_menu(HWND dialog, int width, int height) {
   int bar = menu_bar_height();
   if (reader_menu.initialising) set_menu_rows_per_page(menu_page_size_for(height, bar, reader_menu.font_size));
-  if (width == reader_menu.last_size.cx && height == reader_menu.last_size.cy) return;
+  int band = reader_menu.band_height;
+  if (width == reader_menu.last_size.cx && height == reader_menu.last_size.cy && band == reader_menu.laid_out_band)
+    return;
   reader_menu.last_size = {width, height};
+  reader_menu.laid_out_band = band;
   int rows = menu_rows_per_page;
-  int available = height - bar;
+  int available = height - bar - band;
   int row_height = available / (rows + 1);
-  int top = (available - (rows + 1) * row_height) / 2;
+  int top = band + (available - (rows + 1) * row_height) / 2;
   int x = GetSystemMetrics(SM_CXBORDER);
   for (const MENU_ROW_CONTROL& entry : menu_row_controls) {
     HWND control = GetDlgItem(dialog, entry.id);

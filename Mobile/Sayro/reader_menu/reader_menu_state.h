@@ -32,6 +32,8 @@ struct READER_MENU {
   int activated_once;
   int resize_pending;
   SIZE last_size;
+  int laid_out_band;  // the title band's height the rows were last placed under
+  int band_height;    // the title band at the dialog's top on this page; 0 without one
   RECT display;  // the display rectangle when the menu opened
   HFONT font;
   int font_size;
@@ -74,7 +76,8 @@ void fix_menu_popup(HMENU popup);
 // The menu font at a character height in pixels (the menu's own font at its font size).
 HFONT create_menu_font_of_size(int pixels);
 
-// Places the rows for a client size (page size chosen while initialising).
+// Places the rows for a client size (page size chosen while initialising), under the page's
+// title band when it has one.
 void lay_out_menu(HWND dialog, int width, int height);
 // The height at the bottom of the dialog that its menu bar covers.
 int menu_bar_height();
