@@ -16,6 +16,8 @@ constexpr int READER_START_SETTINGS_API = 40;  // + api32_open's result
 constexpr UINT_PTR READER_TIMER_CONTINUOUS_READING = 10;
 constexpr UINT_PTR READER_TIMER_KEY_TIMEOUT = 18;
 constexpr UINT_PTR READER_TIMER_COMMAND_TIMEOUT = 20;
+// A situation installed and not said yet, while the window it awaits is drawn.
+constexpr UINT_PTR READER_TIMER_HELD_SITUATION = 21;
 
 // Reader mode bits that the handlers here change.
 constexpr DWORD READER_MODE_KEY_CAPTURE = 0x10;

@@ -17,6 +17,10 @@ WCHAR describe_char = 0;
 DWORD describe_time = 0;
 int display_on = 1;
 ACTION_WAIT_STATE action_wait = {};
+AWAITED_WINDOW awaited_window = {};
+int situation_held = 0;
+
+void await_new_window() { awaited_window = {1, GetForegroundWindow(), GetTickCount()}; }
 
 void reset_reader_state() {
   situation_counter = 0;
@@ -36,4 +40,6 @@ void reset_reader_state() {
   describe_time = 0;
   display_on = 1;
   action_wait = {};
+  awaited_window = {};
+  situation_held = 0;
 }

@@ -41,5 +41,19 @@ struct ACTION_WAIT_STATE {
 };
 extern ACTION_WAIT_STATE action_wait;
 
+// A window the reader asked another part to show (a tool of the reader menu, drawn by the speech
+// server or by the reader itself): the window in front when it was asked for and when. Until a
+// situation shows another window with its focus, or the wait's limit passes, the situations met
+// on the way (the window the menu uncovered, the tool half drawn) are installed and not said.
+struct AWAITED_WINDOW {
+  int active;
+  HWND left_in_front;
+  DWORD asked_tick;
+};
+extern AWAITED_WINDOW awaited_window;
+// A new situation is installed and not said yet: the screen it shows was still being drawn.
+extern int situation_held;
+void await_new_window();
+
 // Back to the state of a program that has not started its reader.
 void reset_reader_state();

@@ -10,6 +10,7 @@
 #include "reader_contract.h"
 #include "reader_windows.h"
 #include "reader_links.h"
+#include "reader_state.h"
 #include "settings_change_links.h"
 #include "settings_files.h"
 #include "settings_import.h"
@@ -151,6 +152,9 @@ void run_pending_menu_command(WPARAM which) {
   }
   if (which != 0) return;
   DWORD command = take_pending_menu_command();
+  // A tool's window takes the place of the menu: the window the menu uncovered, seen before the
+  // tool has drawn itself, is not said.
+  if (command == MENU_SYNTH_CONFIG || command == MENU_SERVER_CONFIG || command == MENU_MAP_INFO) await_new_window();
   switch (command) {
     case MENU_SYNTH_CONFIG:
       settings_menu_calls.zym_control(ZYM_CONTROL_CONFIGURE_SYNTH, static_cast<DWORD>(speech_link.current_unit));

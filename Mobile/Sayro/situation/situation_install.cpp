@@ -5,12 +5,15 @@
 
 #include "qvl_mem.h"
 #include "mstring.h"
+#include "reader_dispatch.h"
 #include "reader_links.h"
 #include "reader_state.h"
+#include "reader_windows.h"
 #include "reader_pools.h"
 #include "output_map_selection.h"
 #include "reader_situation.h"
 #include "focus_stage_links.h"
+#include "focus.h"
 #include "situation.h"
 
 namespace {
@@ -61,11 +64,29 @@ struct BaseChoice {
   ReaderSituation* replaced = nullptr;
 };
 
+// The current situation while it is installed and not said (the screen it shows was still
+// being drawn), and since when one is held.
+struct HeldSituation {
+  ReaderSituation* situation;
+  DWORD since;  // when the window it shows was first held
+  HWND front;
+  DWORD drawing;  // the model's drawing count when the situation was made, then at each look
+};
+HeldSituation held = {};
+
 // Chooses which older situation the new one is compared with.
 BaseChoice choose_base(Situation* situation) {
   BaseChoice choice;
   ReaderSituation* current = current_situation;
-  if (carries_work_keys(situation) || (current != nullptr && current->key_caused)) {
+  if (current != nullptr && current == held.situation) {
+    // A situation held and never said gives way: the new one is said against the one before it.
+    if (carries_work_keys(situation) || current->key_caused) {
+      if (!keeps_last_command(key_code_of(situation))) last_command = 0;
+      situation_counter = 0;
+    }
+    choice.replaced = current;
+    current_situation = nullptr;
+  } else if (carries_work_keys(situation) || (current != nullptr && current->key_caused)) {
     if (!keeps_last_command(key_code_of(situation))) last_command = 0;
     situation_counter = 0;
     choice.old_previous = shift_base();
@@ -162,6 +183,108 @@ void install_situation(Situation* situation) {
   release_situation(choice.replaced);
 }
 
+namespace {
+
+// The focus status bit of a focus that shows none.
+constexpr DWORD FOCUS_SHOWS_NONE = 0x80;
+// How long a window the reader asked for is awaited, and a window still being drawn.
+constexpr DWORD AWAITED_WINDOW_LIMIT_MS = 3000;
+constexpr DWORD DRAWN_WINDOW_LIMIT_MS = 1000;
+constexpr DWORD HELD_CHECK_MS = 100;
+
+bool focus_found(const ReaderSituation* rs) {
+  const Focus* focus = rs->chosen_focus;
+  return focus != nullptr && (focus->state & FOCUS_SHOWS_NONE) == 0;
+}
+
+HWND front_of(const ReaderSituation* rs) {
+  return rs != nullptr && rs->situation != nullptr ? rs->situation->hook.foreground : nullptr;
+}
+
+// The window the reader asked for has not shown yet with its focus: the situation shows the
+// window that was in front when it was asked for (the one the closing menu uncovered, often
+// half drawn), or the new window before its focus is drawn.
+bool awaited_window_missing(const ReaderSituation* rs) {
+  if (!awaited_window.active) return false;
+  HWND front = front_of(rs);
+  bool shown = front != nullptr && front != awaited_window.left_in_front && focus_found(rs);
+  if (shown || GetTickCount() - awaited_window.asked_tick >= AWAITED_WINDOW_LIMIT_MS) awaited_window.active = 0;
+  return awaited_window.active != 0;
+}
+
+// A window just come to the front is looked at again a moment later before it is said: seen
+// while it was still being drawn (its fields painted, its caret or its text still to come, what
+// lay under it not yet drawn over), it is followed by the situation that shows it whole, which
+// alone is said (its title once, then its focus). Held while drawing goes on, a bounded time.
+bool new_window_in_front(const ReaderSituation* rs) {
+  const ReaderSituation* before = rs->previous;
+  return rs->situation != nullptr && before != nullptr && !before->placeholder && front_of(before) != front_of(rs) &&
+         (held.situation == nullptr || held.front != front_of(rs) || GetTickCount() - held.since < DRAWN_WINDOW_LIMIT_MS);
+}
+
+void release_held() {
+  if (held.situation != nullptr && reader_windows.reader_window != nullptr)
+    KillTimer(reader_windows.reader_window, READER_TIMER_HELD_SITUATION);
+  held = {};
+  situation_held = 0;
+}
+
+// Says the installed current situation: the operation left pending, then what changed.
+void say_current(ReaderSituation* current) {
+  ReaderSituation* previous = current->previous;
+  if (pending_command != 0) {
+    if (GetTickCount() - pending_command_time < PENDING_COMMAND_LIFE_MS) {
+      repeat_count = 0;
+      reader_command_links.run_operation_and_speak(pending_command, repeat_count, 0, 0, 0);
+      last_command = pending_command;
+    }
+    pending_command = 0;
+  }
+  if (previous != nullptr && previous->has_pending_key() &&
+      (previous->key_record.key & KEY_CODE_MASK) == KEY_0x5C_WORD)
+    reader_command_links.run_operation_and_speak(OPERATION_KEY_0x5C, 0, 0, 0, 0);
+  reader_command_links.run_operation_and_speak(OPERATION_FOCUS_CHANGE, 0, 0, situation_counter > 1, 1);
+}
+
+// Until the held situation is followed by another, it is looked at again: said once the window
+// awaited has come and a look finds that nothing was drawn since the last.
+void CALLBACK check_held(HWND window, UINT, UINT_PTR, DWORD) {
+  ReaderSituation* current = current_situation;
+  if (held.situation == nullptr || held.situation != current) {
+    KillTimer(window, READER_TIMER_HELD_SITUATION);
+    held = {};
+    situation_held = 0;
+    return;
+  }
+  DWORD drawing = drawing_records_received();
+  bool drawn_on = drawing != held.drawing;
+  held.drawing = drawing;
+  if (awaited_window_missing(current) || (drawn_on && new_window_in_front(current))) return;
+  release_held();
+  say_current(current);
+}
+
+// True when the new current situation is installed without being said for now.
+bool hold(ReaderSituation* current) {
+  if (!awaited_window_missing(current) && !new_window_in_front(current)) {
+    release_held();
+    return false;
+  }
+  HWND front = front_of(current);
+  if (held.situation == nullptr || held.front != front) {
+    held.since = GetTickCount();
+    held.front = front;
+  }
+  held.situation = current;
+  held.drawing = current->situation != nullptr ? current->situation->drawing_count : drawing_records_received();
+  situation_held = 1;
+  if (reader_windows.reader_window != nullptr)
+    SetTimer(reader_windows.reader_window, READER_TIMER_HELD_SITUATION, HELD_CHECK_MS, check_held);
+  return true;
+}
+
+}  // namespace
+
 void take_new_situation(Situation* situation) {
   if (situation == nullptr) return;
   const FOCUS_STAGE_LINKS& links = focus_stage_links();
@@ -181,18 +304,7 @@ void take_new_situation(Situation* situation) {
         settle_hotkey_mode(&previous->key_record.count);
       current->update_focus();
       links.flush_magnifier_update(1);
-      if (pending_command != 0) {
-        if (GetTickCount() - pending_command_time < PENDING_COMMAND_LIFE_MS) {
-          repeat_count = 0;
-          reader_command_links.run_operation_and_speak(pending_command, repeat_count, 0, 0, 0);
-          last_command = pending_command;
-        }
-        pending_command = 0;
-      }
-      if (previous != nullptr && previous->has_pending_key() &&
-          (previous->key_record.key & KEY_CODE_MASK) == KEY_0x5C_WORD)
-        reader_command_links.run_operation_and_speak(OPERATION_KEY_0x5C, 0, 0, 0, 0);
-      reader_command_links.run_operation_and_speak(OPERATION_FOCUS_CHANGE, 0, 0, situation_counter > 1, 1);
+      if (!hold(current)) say_current(current);
     }
   }
   pool_management();
@@ -200,6 +312,8 @@ void take_new_situation(Situation* situation) {
 }
 
 void release_reader_situations() {
+  release_held();
+  awaited_window = {};
   ReaderSituation* current = current_situation;
   ReaderSituation* previous = previous_situation;
   current_situation = previous_situation = nullptr;

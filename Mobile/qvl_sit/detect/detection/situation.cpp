@@ -4,6 +4,7 @@
 #include "container.h"
 #include "detection_stages.h"
 #include "detinfo.h"
+#include "model_link.h"
 #include "model_pools.h"
 
 List2* situation_list_head = nullptr;
@@ -39,6 +40,7 @@ const DETECTION_STAGES& detection_stages() { return installed_stages; }
 Situation::Situation(DWORD situation_flags)
     : List2(&situation_list_head, &situation_list_tail), flags(situation_flags) {
   creation_tick = GetTickCount();
+  drawing_count = drawing_records_received();
   DWORD chain = installed_stages.longest_map_chain != nullptr
                     ? installed_stages.longest_map_chain() : 0;
   map_count = chain + 1;
@@ -90,6 +92,8 @@ Situation* last_situation() {
 void open_situation(Situation* situation) {
   if (situation != nullptr) ++situation->reference_count;
 }
+
+DWORD drawing_records_received() { return osm_struct != nullptr ? osm_struct->message_number : 0; }
 
 void close_situation(Situation* situation) {
   if (situation == nullptr) return;

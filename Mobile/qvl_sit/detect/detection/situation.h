@@ -73,6 +73,8 @@ class Situation : public List2, public ClassPooled<Situation, POOL_SITUATION> {
   LIST3 foci = {nullptr, nullptr};
   LIST3 focus_regions = {nullptr, nullptr};
   DWORD creation_tick = 0;
+  // The model's count of drawing records received when the situation was made.
+  DWORD drawing_count = 0;
   WorkKeyItem* work_key = nullptr;
   long reference_count = 0;
   List3* last_pipeline_focus = nullptr;
@@ -112,6 +114,9 @@ Situation* first_situation();
 extern int is_rtl;
 
 // The reader's uses of a situation.
+// The count of drawing records the model has received (it wraps): a count that moved between two
+// looks says that the screen was drawn on in between.
+DWORD drawing_records_received();
 void open_situation(Situation* situation);
 void close_situation(Situation* situation);
 // Destroys the reader's own foci at once and marks the situation; the next detection destroys
