@@ -1,7 +1,8 @@
 // The phone as a new user finds it, installed as the run command installs it, in the programs
 // beside the contacts list: typing under sticky shift in the message editor, the elements list
-// asked where there is nothing to list (the agenda, the home screen, the message editor), and
-// the reading cursor taken in the message editor and on a check box of the sound settings.
+// asked where there is nothing to list (the agenda, the home screen, the message editor) and
+// over the sound settings, the reading cursor taken in the message editor and on a check box of
+// the sound settings, and the find reaching a radio button there.
 #include "installed_phone.h"
 
 #include "platform_events.h"
