@@ -1,10 +1,11 @@
 // Where the phone as the run command installs it once locked or fell silent: with keys
 // described and a sticky mode on, or over the reader menu, the reader key still opens its mode,
 // so the description can be turned off and the keys act again; after a continuous reading to
-// the end of the contacts list, Up moves and is said. And the phone's keys, described, named as
-// the phone names them.
+// the end of the contacts list, Up moves and is said. And the phone's keys, described or echoed
+// where they change nothing, named as the phone names them.
 #include "installed_phone.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,67 @@ TEST_F(DescribedKeys, EachPhoneKeyIsNamedAsThePhoneNamesIt) {
   }
   EXPECT_EQ(selected_contact(), "Anna Berger") << "a described key is not passed on";
   EXPECT_NE(FindWindowW(u"ContactsList", nullptr), nullptr) << "Back, described, closed nothing";
+}
+
+// The typing echo chosen on the reader menu (the reader key, the left soft key, 5 "reading", 2
+// "typing echo", then the choice's digit), keys not described: a phone key that changes nothing
+// the reader sees (Back on the home screen, Talk on a contact, the left soft key in the contacts
+// list) is named as the phone names it ("Back", "talk", "left soft key"), never by the PC code
+// the phone gives it ("Escape", "F3", "F1", "key 3C").
+TEST_F(DescribedKeys, AKeyThatChangesNothingIsNamedAsThePhoneNamesItInEachTypingEcho) {
+  // What the phone gives its keys: a function key, Escape, or a code without a name.
+  auto pc_named = [](const std::string& line) {
+    if (line == "Escape" || line.rfind("key ", 0) == 0) return true;
+    return line.size() >= 2 && line.size() <= 3 && line[0] == 'F' &&
+           line.find_first_not_of("0123456789", 1) == std::string::npos;
+  };
+  struct Echo {
+    const char* digit;
+    const char* name;
+  } const echoes[] = {{"2", "words"}, {"3", "characters and words"}, {"4", "none"}, {"1", "characters"}};
+  struct Press {
+    const char* where;
+    const char* key;
+    const char* phone_name;
+  } const presses[] = {
+      {"the home screen", "back", "Back"},
+      {"the home screen", "back", "Back"},
+      {"a contact", "talk", "talk"},
+      {"a contact", "talk", "talk"},
+      {"the contacts list", "softleft", "left soft key"},
+      {"the contacts list", "softleft", "left soft key"},
+  };
+  for (const Echo& echo : echoes) {
+    SCOPED_TRACE(std::string("typing echo ") + echo.name);
+    heard("key home");
+    heard("key softleft");
+    heard("key 5");
+    std::vector<std::string> page = heard("key 2");
+    ASSERT_TRUE(holds(page, "typing echo")) << shown(page);
+    std::vector<std::string> chosen = heard(std::string("key ") + echo.digit);
+    EXPECT_TRUE(holds(chosen, echo.name)) << "the choice said as it is chosen: " << shown(chosen);
+    std::vector<std::string> closed = heard("key softleft");
+    ASSERT_TRUE(holds(closed, "Home")) << "the menu closed over the home screen: " << shown(closed);
+    std::printf("typing echo %s: chosen %s\n", echo.name, shown(chosen).c_str());
+    for (const Press& press : presses) {
+      SCOPED_TRACE(std::string(press.key) + " on " + press.where);
+      if (std::string(press.where) != "the home screen" && FindWindowW(u"ContactsList", nullptr) == nullptr) {
+        std::vector<std::string> opened = heard("start \\Program Files\\Contacts\\contacts.exe");
+        ASSERT_TRUE(holds(opened, "Anna Berger")) << shown(opened);
+      }
+      // The key's name comes with the announcement after it: what the reader says is waited
+      // for (at most 5 s, a safety limit; play's own answer is not asserted, so that a key
+      // that says nothing fails on the words below, not on the wait).
+      play(std::string("key ") + press.key + "\nsaid 5000");
+      std::vector<std::string> said = lines_said();
+      std::printf("  %s on %s: heard %s\n", press.key, press.where, shown(said).c_str());
+      for (const std::string& line : said) EXPECT_FALSE(pc_named(line)) << shown(said);
+      EXPECT_EQ(said, std::vector<std::string>{press.phone_name}) << "the key named by the phone's name";
+    }
+    EXPECT_EQ(selected_contact(), "Anna Berger") << "the keys changed nothing";
+    std::vector<std::string> left = heard("key back");
+    ASSERT_EQ(FindWindowW(u"ContactsList", nullptr), nullptr) << shown(left);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The phone as a new user finds it, installed as the run command installs it, in the programs
 // beside the contacts list: typing under sticky shift in the message editor, the elements list
-// asked where there is nothing to list (the agenda, the home screen, the message editor), and
-// the reading cursor taken in the message editor and on a check box of the sound settings.
+// asked where there is nothing to list (the agenda, the home screen, the message editor) and
+// over the sound settings, the reading cursor taken in the message editor and on a check box of
+// the sound settings, and the find reaching a radio button there.
 #include "installed_phone.h"
 
 #include "platform_events.h"
@@ -108,16 +109,16 @@ TEST_F(NewUserOnThePhone, TheElementsListWithNothingToListSaysSoAndBackClosesOnl
 }
 
 // The elements list over the sound settings: its controls lie on the screen, the buttons at its
-// right whole (the list box keeps its width, so that a long row is drawn and read whole); Down past the last element reaches the Sort box, and Up from it comes back to the
-// element.
-// FIXME: Up from the Sort box says the list's title line ("2", "elements in Sound") again before
-// the element: the list box is entered anew, and its label is said with it.
+// right whole (the list box keeps its width, so that a long row is drawn and read whole); Down
+// past the last element reaches the Sort box, and Up from it comes back to the element, said
+// without the list's title line, which was said as the list opened.
 TEST_F(NewUserOnThePhone, TheElementsListLiesOnTheScreenAndUpFromItsSortBoxComesBackToTheElement) {
   heard("start \\Windows\\settings.exe");
   heard("key home");
   std::vector<std::string> listed = heard("key softright");
   HWND dialog = elements_list_dialog();
   ASSERT_NE(dialog, nullptr) << shown(listed);
+  EXPECT_TRUE(holds(listed, "elements in Sound")) << "the list's title line as it opens: " << shown(listed);
   const LONG screen_width = GetSystemMetrics(SM_CXSCREEN);
   for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
     if (!IsWindowVisible(control)) continue;
@@ -133,11 +134,28 @@ TEST_F(NewUserOnThePhone, TheElementsListLiesOnTheScreenAndUpFromItsSortBoxComes
   EXPECT_EQ(heard("key down"), (std::vector<std::string>{"Key clicks", "2", "of", "2", "selected"}));
   std::vector<std::string> sort_box = heard("key down");
   EXPECT_TRUE(holds(sort_box, "Screen order")) << shown(sort_box);
+  // Back in the list, the element and its place alone: the list's title line was said as
+  // the list opened, and the focus coming back to it says nothing of it again.
   std::vector<std::string> back_in_list = heard("key up");
-  std::vector<std::string> row = {"Key clicks", "2", "of", "2", "selected"};
-  ASSERT_GE(back_in_list.size(), row.size()) << shown(back_in_list);
-  EXPECT_TRUE(std::equal(row.begin(), row.end(), back_in_list.end() - static_cast<long>(row.size())))
-      << "the element and its place: " << shown(back_in_list);
+  std::printf("Up from the Sort box: heard %s\n", shown(back_in_list).c_str());
+  EXPECT_EQ(back_in_list, (std::vector<std::string>{"Key clicks", "2", "of", "2", "selected"}));
+  // And again: down to the Sort box and back up.
+  EXPECT_TRUE(holds(heard("key down"), "Screen order"));
+  EXPECT_EQ(heard("key up"), (std::vector<std::string>{"Key clicks", "2", "of", "2", "selected"}));
+}
+
+// The find (the reader key, then hash, the text, Enter) in the sound settings reaches the radio
+// button "Loud": it is said once, with its kind and state, as the focus on it is said.
+TEST_F(NewUserOnThePhone, TheFindSaysTheRadioButtonItReachesOnceWithItsKindAndState) {
+  heard("start \\Windows\\settings.exe");
+  EXPECT_EQ(heard("key home"), std::vector<std::string>{"Smart keys mode."});
+  EXPECT_EQ(heard("key hash"), std::vector<std::string>{"Find"});
+  for (const char* letter : {"l", "o", "u", "d"})
+    EXPECT_EQ(heard(std::string("key ") + letter), std::vector<std::string>{letter});
+  std::vector<std::string> found = heard("key enter");
+  std::printf("find \"loud\", Enter: heard %s\n", shown(found).c_str());
+  // The find takes the reading cursor, which enters the button's group as the focus does.
+  EXPECT_EQ(found, (std::vector<std::string>{"reading cursor", "Ring volume", "Loud", "radio button not selected"}));
 }
 
 // The reading cursor (the reader key, then Enter) taken in a program other than the contacts

@@ -268,8 +268,36 @@ Area* window_entered_above_focus(const Comparison& c) {
   return window;
 }
 
+// The list controls that the focus left at the last change of the chain: coming straight back
+// into one within the same window (Down from its last row to the control below it, then Up)
+// says its row, not again the list's label, which the user heard as the list was entered.
+constexpr int REMEMBERED_LISTS = 4;
+HWND lists_left[REMEMBERED_LISTS] = {};
+
+bool list_left_before(const Area* area) {
+  if (!is_list_like(area) || area->window == nullptr) return false;
+  return std::find(std::begin(lists_left), std::end(lists_left), area->window) != std::end(lists_left);
+}
+
+// Called once the chain is compared: an announcement that left or entered entries remembers the
+// lists it left; one that kept the chain keeps what was remembered.
+void remember_lists_left(const Comparison& c) {
+  if (c.same == c.count && c.before->chain_length == c.count) return;
+  std::fill(std::begin(lists_left), std::end(lists_left), nullptr);
+  int kept = 0;
+  for (DWORD i = c.same; i < c.before->chain_length && kept < REMEMBERED_LISTS; ++i) {
+    const Area* area = c.before->area_chain[i];
+    if (is_list_like(area) && area->window != nullptr) lists_left[kept++] = area->window;
+  }
+}
+
 void say_areas_entered(const Comparison& c, UString* us) {
-  for (long i = c.same; i <= long(c.count) - 2; ++i) speak_chain_area(c.now, us, i, c.label_mode);
+  bool same_windows = true;
+  for (DWORD i = c.same; i < c.count; ++i)
+    if (area_data[c.now->area_chain[i]->type].level_bits & WINDOW_LEVEL_BIT) same_windows = false;
+  for (long i = c.same; i <= long(c.count) - 2; ++i)
+    if (!same_windows || !list_left_before(c.now->area_chain[i]))
+      speak_chain_area(c.now, us, i, c.label_mode);
   // A window entered as the focus area is said as the chain's windows are: its title, once.
   if (window_entered_as_focus_area(c)) speak_chain_area(c.now, us, c.count - 1, c.label_mode);
   // A dialog that opens with its focus on a button (a message box) says its text before the
@@ -649,6 +677,7 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
     note_window_kept(c);
     say_areas_left(c, us);
     say_areas_entered(c, us);
+    remember_lists_left(c);
     Description d = plan_description(c);
     open_description(c, d, us);
     bool handled = caret_found_in_field_just_read(c) || speak_focus_item(c, us) ||

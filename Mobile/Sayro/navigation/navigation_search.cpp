@@ -125,6 +125,18 @@ Area* first_circle(ReaderSituation* rs, VirtualFocus* cursor, DWORD scope) {
   return cursor->area;
 }
 
+// A control whose label is its own text: a check box, a radio button, a button by its caption;
+// not a window, which its title labels.
+bool labelled_by_own_text(const Area* area) {
+  switch (area->type) {
+    case CHECKCONTROL: case RADIOCONTROL: case CHECKBOX: case RADIO:
+      return true;
+    default:
+      return area->labels_before == area && area->type > INVALID && area->type < AREA_TYPE_ROWS &&
+             (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) == 0;
+  }
+}
+
 }  // namespace
 
 bool is_inside(Area* area, Area* outer) {
@@ -171,6 +183,11 @@ int place_cursor_at_found(ReaderSituation* rs, Area* found, DWORD mode, DWORD sc
       (area_data[found->type].level_bits & TEXT_LEVEL_BIT) != 0) {
     info.focus_kind = FOCUS_KIND_TEXT;
     info.text_segment = found;
+  } else if (labelled_by_own_text(found)) {
+    // A control found by its own text (a radio button's caption) is taken whole, as a focused
+    // control is: said once, by its label, with its kind and state.
+    info.focus_kind = FOCUS_KIND_CONTROL;
+    info.control_area = found;
   }
   rs->current_cursor->follow_focus(&info, mode);
   rs->edit_movement = 1;
