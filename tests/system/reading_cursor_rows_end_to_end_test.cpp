@@ -1,6 +1,8 @@
 // The reading cursor taken by a new user's keys (the reader key, then Enter) outside a text
 // field, on the phone as the run command installs it: in the agenda, whose rows the program
-// draws itself, it moves by rows and says each row whole.
+// draws itself, it moves by rows and says each row whole; reading on (the reader key, then Down)
+// from the last row ends as it ends without a reading cursor, in the contacts list and the
+// agenda: "end of document", then the focus, and the keys act on the program again.
 #include "installed_phone.h"
 
 #include "test_record.h"
@@ -11,7 +13,18 @@
 
 namespace {
 
+using phone_test::narrow;
+
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
+
+// The contacts list's highlighted row.
+std::string selected_contact() {
+  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
+  int row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+  WCHAR text[64] = {};
+  if (row >= 0) SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+  return narrow(text);
+}
 
 // Each step is followed by the reader's whole answer ("said").
 class ReadingCursorOnThePhone : public phone_test::InstalledPhone {
@@ -50,6 +63,47 @@ TEST_F(ReadingCursorOnThePhone, TheReadingCursorMovesByTheAgendasRows) {
     std::vector<std::string> lines = heard(step.keys);
     std::printf("agenda | %s | heard %s\n", step.keys, shown(lines).c_str());
     EXPECT_EQ(lines, step.heard);
+  }
+}
+
+// Reading on from the last row with the reading cursor taken there ends as without one: the
+// rows from the cursor's, "end of document", then the focus, where the keys act on the program
+// again (Up moves its highlight).
+TEST_F(ReadingCursorOnThePhone, ReadingOnFromTheLastRowEndsWithTheEndOfDocumentAndTheFocus) {
+  struct Program {
+    const char* name;
+    const char* start;
+    int downs;  // to the last row
+    std::vector<std::string> taken;
+    std::vector<std::string> read;  // after the reader key's "Smart keys mode."
+    std::vector<std::string> up;
+  } const programs[] = {
+      {"contacts list", "start \\Program Files\\Contacts\\contacts.exe", 9,
+       {"reading cursor", "Jonas Keller", "10", "of", "10", "selected"},
+       {"Jonas Keller", "end of document", "Contacts", "Jonas Keller", "10", "of", "10", "selected"},
+       {"Ida Jensen", "9", "of", "10", "selected"}},
+      {"agenda", "start \\Program Files\\Agenda\\agenda.exe", 3,
+       {"reading cursor", "18:45 Train home"},
+       {"18:45 Train home", "New", "Open Menu", "end of document", "18:45 Train home"},
+       {"15:00 Dentist"}},
+  };
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.name);
+    heard(program.start);
+    for (int down = 0; down < program.downs; ++down) heard("key down");
+    EXPECT_EQ(heard("key home"), std::vector<std::string>{"Smart keys mode."});
+    EXPECT_EQ(heard("key enter"), program.taken);
+    ASSERT_TRUE(play("key home\nkey down\n")) << whole_log();
+    std::vector<std::string> read = lines_said("end of document");
+    std::vector<std::string> rest = lines_said();
+    read.insert(read.end(), rest.begin(), rest.end());
+    if (!read.empty() && read.front() == "Smart keys mode.") read.erase(read.begin());
+    std::printf("%s | reading on | heard %s\n", program.name, shown(read).c_str());
+    EXPECT_EQ(read, program.read);
+    std::vector<std::string> up = heard("key up");
+    std::printf("%s | up | heard %s\n", program.name, shown(up).c_str());
+    EXPECT_EQ(up, program.up) << "the keys act on the program again";
+    if (std::string(program.name) == "contacts list") EXPECT_EQ(selected_contact(), "Ida Jensen");
   }
 }
 
