@@ -2,7 +2,8 @@
 // field, on the phone as the run command installs it: in the agenda, whose rows the program
 // draws itself, it moves by rows and says each row whole; reading on (the reader key, then Down)
 // from the last row ends as it ends without a reading cursor, in the contacts list and the
-// agenda: "end of document", then the focus, and the keys act on the program again.
+// agenda: "end of document", then the focus, and the keys act on the program again; a Down that
+// a sticky mode passes to the contacts list says the row reached.
 #include "installed_phone.h"
 
 #include "test_record.h"
@@ -107,4 +108,41 @@ TEST_F(ReadingCursorOnThePhone, ReadingOnFromTheLastRowEndsWithTheEndOfDocumentA
   }
 }
 
+// With the reading cursor taken in the contacts list, a Down that a sticky mode passes to the
+// list (the reader key, Up, then 2 for the second sticky mode or 1 for sticky shift) moves the
+// list's highlight and says the row reached, as it does without a reading cursor, not only the
+// state the cursor's old row lost ("not selected"); the reading cursor goes with it, so that
+// its own Down reads on from the row reached.
+TEST_F(ReadingCursorOnThePhone, ADownThroughAStickyModeSaysTheRowReached) {
+  heard("start \\Program Files\\Contacts\\contacts.exe");
+  struct Move {
+    const char* keys;
+    std::vector<std::string> heard;  // exactly these lines
+    const char* selected;            // the list's highlighted row after it
+  } const moves[] = {
+      {"key home", {"Smart keys mode."}, "Anna Berger"},
+      {"key enter", {"reading cursor", "Anna Berger", "1", "of", "10", "selected"}, "Anna Berger"},
+      {"key home", {"Smart keys mode."}, "Anna Berger"},
+      {"key up", {"Extended keys mode."}, "Anna Berger"},
+      {"key 2", {"Control"}, "Anna Berger"},
+      {"key down", {"Ben Carter", "2", "of", "10", "selected"}, "Ben Carter"},
+      {"key home", {"Smart keys mode."}, "Ben Carter"},
+      {"key up", {"Extended keys mode."}, "Ben Carter"},
+      {"key 1", {"sticky keys on"}, "Ben Carter"},
+      {"key down", {"sticky keys off", "Clara Dunn", "3", "of", "10", "selected"}, "Clara Dunn"},
+      // The reading cursor's own Down, from the row reached; the list's highlight stays.
+      {"key down", {"David Ellis", "4", "of", "10", "not selected"}, "Clara Dunn"},
+  };
+  for (size_t index = 0; index < std::size(moves); ++index) {
+    const Move& move = moves[index];
+    SCOPED_TRACE("step " + std::to_string(index + 1) + " \"" + move.keys + "\"");
+    std::vector<std::string> lines = heard(move.keys);
+    std::printf("contacts list | %s | heard %s | highlighted %s\n", move.keys, shown(lines).c_str(),
+                selected_contact().c_str());
+    EXPECT_EQ(lines, move.heard);
+    EXPECT_EQ(selected_contact(), move.selected);
+  }
+}
+
 }  // namespace
+
