@@ -89,10 +89,10 @@ TEST_F(OwnerDrawnScreens, TheAgendasButtonsAndArrowsAndTheSymbolFontsControlsAre
 
   EXPECT_EQ(after("key home"), std::vector<std::string>{"Smart keys mode."});
   // Taking the reading cursor names the mode first, then the focus, the highlighted appointment's
-  // time. Down reads on line by line: the rows, then the group's caption before its members,
+  // row whole. Down reads on line by line: the rows, then the group's caption before its members,
   // the scroll bar by its orientation (its arrow buttons are part of it), the down arrow by its
   // direction and the buttons by their texts and kind.
-  EXPECT_EQ(after("key enter"), (std::vector<std::string>{"reading cursor", "09:00"}));
+  EXPECT_EQ(after("key enter"), (std::vector<std::string>{"reading cursor", "09:00 Team meeting"}));
   std::vector<std::string> walked;
   for (int move = 0; move < 16 && (walked.empty() || walked.back() != "New button"); ++move) {
     std::vector<std::string> said = after("key down");

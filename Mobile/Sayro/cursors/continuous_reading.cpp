@@ -11,6 +11,7 @@
 #include "focus_stage_links.h"
 #include "action_executor.h"
 #include "operations_engine.h"
+#include "options.h"
 #include "reader_dispatch.h"
 #include "reader_windows.h"
 #include "reader_levels.h"
@@ -35,6 +36,7 @@ constexpr DWORD READER_MODE_CLEARED_WITH_READING = 0xF4000;
 constexpr DWORD HOTKEY_MODE_READING = 2;
 constexpr DWORD SAVED_MODE_BIT_4 = 0x10;
 constexpr DWORD FOCUS_KIND_TEXT = 1;
+constexpr DWORD FOLLOW_LEAVE_READING_CURSOR = 16;  // the follow code that lets the cursor go
 
 CONTINUOUS_READING_LINKS installed = {};
 
@@ -290,7 +292,6 @@ long start_of_word(const TextRuns* runs, long index) {
 
 int reading_end_prompt() {
   if ((reading().saved_mode_flags & SAVED_MODE_BIT_4) != 0) return PROMPT_CONT_END_DOC3;
-  if (reading().saved_reading_mode == 1) return PROMPT_CONT_END_DOC2;
   return PROMPT_CONT_END_DOC1;
 }
 
@@ -472,13 +473,22 @@ void wait_for_leave() {
 
 // Once the end of the text is heard the reading ends; a cursor that says its own place then (a
 // web page's element, whether or not the focus changed) tells the user where the keys now act,
-// else the focus change is announced as ever.
+// else the focus change is announced as ever. A reading cursor the user took is let go there,
+// so that the focus said is where the keys act, as at the end of a reading without one.
 int reading_ends_here(ReaderSituation*) {
   bool end_was_heard = end_heard();
+  bool on_reading_cursor = continuous_reading.saved_reading_mode == READ_READING_CURSOR;
   if (stop_continuous_reading() == 0) return 0;
   ReaderSituation* now = current_situation;
   if (!end_was_heard || now == nullptr || now->current_cursor == nullptr) return 1;
-  return now->current_cursor->say_place_after_reading() != 0 ? READING_ENDED_FOCUS_SAID : 1;
+  if (now->current_cursor->say_place_after_reading() != 0) return READING_ENDED_FOCUS_SAID;
+  if (on_reading_cursor && installed.follow_physical_focus != nullptr) {
+    installed.follow_physical_focus(FOLLOW_LEAVE_READING_CURSOR, 1);
+    // The focus said next is in the mode the keys now act in: the next key does not name it.
+    if (ReaderSituation* after = current_situation)
+      operations_engine.recorded_focus_mode = focus_mode_code(after->reading_mode, after->mode_flags);
+  }
+  return 1;
 }
 
 // Operation 90 in document-read mode: the reading cursor follows the speech and queues more.

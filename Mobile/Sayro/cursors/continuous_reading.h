@@ -136,8 +136,8 @@ Area* prev_readable_object(Area* area, Area* scope);
 // The start of the word at the index in the runs (a negative index counts as 0).
 long start_of_word(const TextRuns* runs, long index);
 
-// The end prompt for the saved mode: 1402 with bit 4 of the saved mode flags, 1401 when the
-// saved reading mode was 1, else 1400.
+// The end prompt for the saved mode: 1402 with bit 4 of the saved mode flags, else 1400 ("end of
+// document"), also from a reading cursor: the reading ends as it ends without one.
 int reading_end_prompt();
 // The end of the text is queued: speech queued so far is released (started when nothing is
 // left in the utterance), the newest region ends a chunk, finished is set.

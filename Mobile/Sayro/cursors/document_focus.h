@@ -158,6 +158,11 @@ bool is_object_stop(Area* area);
 Area* next_object_stop(Area* area, Area* scope);
 Area* prev_object_stop(Area* area, Area* scope);
 
+// 1 when both texts stand on one row of the screen whose segments are all texts: a program that
+// draws a row as several texts (an appointment's time and its subject) has them read apart in
+// reading order, and the cursor moves and reads by the row.
+bool on_one_row(Area* a, Area* b);
+
 // The scroll bar of the orientation inside the area (through single CONTAINER children) or
 // beside it, within 5 pixels of its edges; null when none.
 Area* find_scroll_bar(Area* area, BYTE orientation);

@@ -10,6 +10,7 @@
 #include "compute_position.h"
 #include "document_focus.h"
 #include "focus_info.h"
+#include "link_orders.h"
 #include "reader_situation.h"
 #include "situation.h"
 #include "text_runs.h"
@@ -46,7 +47,45 @@ bool intersects(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The first segment of the screen's row of texts the area stands on: a row whose segments are
+// all texts (an appointment's time and subject); null for any other (a check box beside its
+// label, a scroll bar beside its arrow), whose pieces keep their own lines.
+Area* text_row_start(Area* area) {
+  if (area == nullptr || area->type != TEXT) return nullptr;
+  Area* start = area->first_segment_on_line(ORDER_SEGMENTS);
+  if (start == nullptr) return nullptr;
+  for (Area* segment = start; segment != nullptr; segment = segment->next_segment_on_line(ORDER_SEGMENTS))
+    if (segment->type != TEXT) return nullptr;
+  return start;
+}
+
+// The reading order's next (previous) line after (before) the row of `from`: the cursor moves
+// by the screen's rows, not by the pieces of a row.
+Area* next_row(Area* from, Area* scope) {
+  Area* next = from->next_vf_object(scope);
+  while (next != nullptr && on_one_row(next, from)) next = next->next_vf_object(scope);
+  return next;
+}
+
+Area* prev_row(Area* from, Area* scope) {
+  Area* first = from;
+  for (Area* before = from->prev_vf_object(scope); before != nullptr && on_one_row(before, from);
+       before = before->prev_vf_object(scope))
+    first = before;
+  Area* before = first->prev_vf_object(scope);
+  if (before == nullptr) return nullptr;
+  for (Area* earlier = before->prev_vf_object(scope); earlier != nullptr && on_one_row(earlier, before);
+       earlier = earlier->prev_vf_object(scope))
+    before = earlier;
+  return before;
+}
+
 }  // namespace
+
+bool on_one_row(Area* a, Area* b) {
+  Area* row = text_row_start(a);
+  return row != nullptr && row == text_row_start(b);
+}
 
 // ---- Navigation ----
 
@@ -141,7 +180,7 @@ int DocumentFocus::move_by_code(ReaderSituation* rs, DWORD code) {
         next = current;
         if (next != nullptr) r = 2;
       } else if (current != nullptr) {
-        next = current->next_vf_object(scope());
+        next = next_row(current, scope());
         if (next != nullptr) set_current_at_line(next, 2, &r);
       }
       set_level(LEVEL_LINES);
@@ -151,7 +190,9 @@ int DocumentFocus::move_by_code(ReaderSituation* rs, DWORD code) {
     case MOVE_PREV_LINE: {
       set_unit(rs, UNIT_LINE);
       Area* from = level() == LEVEL_OBJECTS ? object : current;
-      Area* before = from != nullptr ? from->prev_vf_object(scope()) : nullptr;
+      Area* before = from == nullptr                ? nullptr
+                     : level() == LEVEL_OBJECTS ? from->prev_vf_object(scope())
+                                                : prev_row(from, scope());
       if (before != nullptr) set_current_at_line(before, 1, &r);
       set_level(LEVEL_LINES);
       reset_position();
@@ -374,13 +415,18 @@ int DocumentFocus::locate_nearest(const RECT* target, int prefer_first) {
 
 namespace {
 
-// The line start of `from` (order 2) and the runs of its line, over the info's area.
+// The line start of `from` (order 2) and the runs of its line, over the info's area; a line
+// (mode 2) is the screen's row of texts it stands on, whole.
 void build_line_runs(FocusInfo* info, Area* from, int mode) {
   Area* line_start = from->first_segment_on_line(2);
   if (line_start == nullptr) line_start = from;
   info->line_start = line_start;
   info->text_runs = new (std::nothrow) TextRuns();
-  if (info->text_runs != nullptr)
+  if (info->text_runs == nullptr) return;
+  Area* row = mode == 2 ? text_row_start(from) : nullptr;
+  if (row != nullptr)
+    info->text_runs->build_from_segments(row, info->focus_area, mode, nullptr, ORDER_SEGMENTS);
+  else
     info->text_runs->build_from_segments(line_start, info->focus_area, mode, nullptr);
 }
 

@@ -101,6 +101,13 @@ bool list_shows_its_end(Area* scope, Area* last) {
   return scope->loc.rectangle.bottom - row.bottom >= height_of(row);
 }
 
+// The next readable object after the row the area stands on: a row is read once, whole.
+Area* next_readable_row(Area* area, Area* scope) {
+  Area* next = next_readable_object(area, scope);
+  while (next != nullptr && on_one_row(next, area)) next = next_readable_object(next, scope);
+  return next;
+}
+
 }  // namespace
 
 Area* next_readable_object(Area* area, Area* scope) {
@@ -185,7 +192,7 @@ void DocumentFocus::read_objects(ReaderSituation* rs, UString* u) {
   CONTINUOUS_READING& s = reading();
   while (s.awaited_scrolls == 0) {
     if (s.no_more_scrolling == 0 && queue_is_full(rs, 0)) return;
-    Area* next = current != nullptr ? next_readable_object(current, scope()) : nullptr;
+    Area* next = current != nullptr ? next_readable_row(current, scope()) : nullptr;
     if (s.object_pending != 0 && next == nullptr && current != nullptr) {
       // The last object near the top: the view cannot scroll on. A step larger than the
       // object (a page) would put every last object "near" the top, so the smaller counts.

@@ -93,6 +93,10 @@ extern OPERATION_AREA* criteria_search_slot;
 // ---- Following ----
 int follow_physical_focus(DWORD code, int force);
 int set_reading_cursor(ReaderSituation* situation, DWORD code);
+// A key passed to the application under a sticky mode moved its focus: a reading cursor taken
+// goes to the focus reached (as the reader key's Enter takes it), so that the focus change said
+// is the row reached, not the state the cursor's old row lost.
+void follow_focus_after_passed_key(ReaderSituation* situation);
 void refind_reading_cursor(ReaderSituation* situation, int flag);
 // 1 while a re-choice of the cursor is under way (read by the cursor classes).
 extern int cursor_rechoice_active;

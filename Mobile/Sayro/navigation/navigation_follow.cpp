@@ -284,6 +284,16 @@ int set_reading_cursor(ReaderSituation* rs, DWORD code) {
   return forced || changed ? 6 : 0;
 }
 
+void follow_focus_after_passed_key(ReaderSituation* rs) {
+  if (rs == nullptr || rs->reading_mode != READ_READING_CURSOR) return;
+  // The cursor's own focus information stands for the focus while it is taken: it is let go
+  // for the application's focus to be found, then taken again there.
+  set_reading_cursor(rs, 16);
+  rs->update_focus();
+  set_reading_cursor(rs, 1);
+  rs->update_focus();
+}
+
 int follow_physical_focus(DWORD code, int force) {
   if (current_situation == nullptr) return 0;
   if (force) current_situation->stale = 1;

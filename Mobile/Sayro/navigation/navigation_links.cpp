@@ -74,7 +74,10 @@ void fill_navigation_links(OPERATIONS_ENGINE_LINKS* links) {
   links->mark_monitored_areas_handled = mark_monitored_areas_unchanged;
 }
 
-void fill_navigation_links(FOCUS_STAGE_LINKS* stages) { stages->pointer_button_held = button_held; }
+void fill_navigation_links(FOCUS_STAGE_LINKS* stages) {
+  stages->pointer_button_held = button_held;
+  stages->follow_focus_after_passed_key = follow_focus_after_passed_key;
+}
 
 void fill_navigation_links(OPTION_LINKS* entries) {
   entries->begin_text_selection = begin_text_selection;

@@ -38,6 +38,7 @@ DWORD all_attributes() { return 0xFFFFFFFF; }
 int whole_segments() { return 0; }
 int no_map_replaced() { return 0; }
 void no_cursor_info(Focus*, FocusInfo*) {}
+void stay(ReaderSituation*) {}
 DWORD no_mode(const VirtualFocus*) { return 0; }
 
 // The focus analysis, reading of areas, focus announcement, reading cursors (with the release of
@@ -46,7 +47,7 @@ DWORD no_mode(const VirtualFocus*) { return 0; }
 // The magnifier installs flush_magnifier_update, the sticky keys cancel_sticky_modes.
 constexpr FOCUS_STAGE_LINKS default_links = {
     no_change,       carry_nothing,   choose_nothing,        no_document_focus,
-    keep_reader,     no_button,       same_document_application, nothing,
+    keep_reader,     no_button,       stay,                  same_document_application, nothing,
     nothing,         no_flush,        speak_alike,
     locate_by_focus_areas, analyse_nothing, choose_nothing,  no_line,
     no_runs,         track_nothing,   all_attributes,        whole_segments,
@@ -69,6 +70,7 @@ LINKS_TABLE focus_stage_links_table() {
       LINK_ENTRY_OF(FOCUS_STAGE_LINKS, make_document_focus),
       LINK_ENTRY_OF(FOCUS_STAGE_LINKS, release_kept_reader),
       LINK_ENTRY_OF(FOCUS_STAGE_LINKS, pointer_button_held),
+      LINK_ENTRY_OF(FOCUS_STAGE_LINKS, follow_focus_after_passed_key),
       LINK_ENTRY_OF(FOCUS_STAGE_LINKS, document_read_application),
       LINK_ENTRY_OF(FOCUS_STAGE_LINKS, restart_document_read),
       LINK_ENTRY_OF(FOCUS_STAGE_LINKS, cancel_sticky_modes),

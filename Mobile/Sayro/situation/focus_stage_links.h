@@ -29,6 +29,9 @@ struct FOCUS_STAGE_LINKS {
   void (*release_kept_reader)(Focus* reader);
   // Navigation: 1 while a pointer button is held.
   int (*pointer_button_held)();
+  // Navigation: a key that a sticky mode passed to the application moved its focus; a reading
+  // cursor taken goes to that focus, so that the row reached is said.
+  void (*follow_focus_after_passed_key)(ReaderSituation* situation);
   // Continuous reading: 1 when the window's application is the one document reading started
   // in; sets the document-read restart flag.
   int (*document_read_application)(Area* window_area);

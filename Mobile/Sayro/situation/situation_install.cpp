@@ -40,15 +40,18 @@ DWORD key_code_of(const Situation* situation) {
 bool keeps_last_command(DWORD code) { return (code >= 0x6B && code <= 0x6E) || code == 0x76; }
 
 // The keyboard modes' answer to a key that led to a situation: mode 11 leaves its bits, the
-// sticky mode is cancelled and takes the key.
-void settle_hotkey_mode(DWORD* key_count) {
+// sticky mode is cancelled and takes the key. True when the key went to the application under
+// a sticky mode.
+bool settle_hotkey_mode(DWORD* key_count) {
   DWORD mode = reader_command_links.hotkey_mode();
   if (mode == HOTKEY_MODE_11) {
     reader_command_links.set_reader_mode_bits(0, MODE11_READER_BITS);
   } else if (mode == HOTKEY_MODE_STICKY) {
     focus_stage_links().cancel_sticky_modes();
     if (*key_count != 0) --*key_count;
+    return true;
   }
+  return false;
 }
 
 // The current situation becomes the base of comparison; the old base is returned for release.
@@ -288,9 +291,10 @@ bool hold(ReaderSituation* current) {
 void take_new_situation(Situation* situation) {
   if (situation == nullptr) return;
   const FOCUS_STAGE_LINKS& links = focus_stage_links();
+  bool passed_under_sticky = false;
   if (carries_work_keys(situation)) {
     situation_from_key = 1;
-    settle_hotkey_mode(&situation->work_key->info.count);
+    passed_under_sticky = settle_hotkey_mode(&situation->work_key->info.count);
     if (situation->work_key->info.count != 0) paused = 0;
   }
   if (paused) {
@@ -301,8 +305,9 @@ void take_new_situation(Situation* situation) {
     if (current != nullptr) {
       ReaderSituation* previous = current->previous;
       if (previous != nullptr && previous->has_pending_key())
-        settle_hotkey_mode(&previous->key_record.count);
+        passed_under_sticky |= settle_hotkey_mode(&previous->key_record.count);
       current->update_focus();
+      if (passed_under_sticky) links.follow_focus_after_passed_key(current);
       links.flush_magnifier_update(1);
       if (!hold(current)) say_current(current);
     }

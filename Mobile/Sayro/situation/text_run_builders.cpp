@@ -121,6 +121,11 @@ void TextRuns::take_neighbour_heights() {
 }
 
 void TextRuns::build_from_segments(Area* first, Area* scope, int mode, const location* mark) {
+  build_from_segments(first, scope, mode, mark, mode);
+}
+
+void TextRuns::build_from_segments(Area* first, Area* scope, int mode, const location* mark,
+                                   int order) {
   reset(mode);
   if (first == nullptr || scope == nullptr) return;
   long x = box(scope).left;
@@ -163,7 +168,7 @@ void TextRuns::build_from_segments(Area* first, Area* scope, int mode, const loc
     x = box(s).right;
     last = s;
     previous = s;
-    Area* next = s == scope ? nullptr : s->next_segment_on_line(mode);
+    Area* next = s == scope ? nullptr : s->next_segment_on_line(order);
     if (mode == 3) leave_groups(s, next, scope, &x);
     s = next;
   }

@@ -78,6 +78,9 @@ class TextRuns {
 
   // Builders.
   void build_from_segments(Area* first, Area* scope, int mode, const location* mark);
+  // As above, walking the segments in link order `order` (order 0: the screen's row) while the
+  // mode still says which runs are made.
+  void build_from_segments(Area* first, Area* scope, int mode, const location* mark, int order);
   void build_from_line(const FocusInfo* info, int mode);
   bool add_text_run(Area* area);
   bool add_special_run(DWORD code, Area* area, long index, long x1, long x2);
