@@ -357,6 +357,7 @@ int leave_continuous_reading(DWORD code) {
   int apply = code == LEAVE_WITHOUT_APPLYING ? 0 : 1;
   int move = s.saved_reading_mode != 1 ? 1 : 0;
   if (code == LEAVE_INVERT_MOVE) move = !move;
+  bool screen_changes = rs->continuous_cursor == nullptr || rs->continuous_cursor->leave_changes_screen();
   if (VirtualFocus* reader = rs->continuous_cursor) {
     if (reader->leave(apply, move, code) == 0) return 0;
     if (reader->area != nullptr) reader->area->flags &= ~AREA_FLAG_READING;
@@ -372,7 +373,9 @@ int leave_continuous_reading(DWORD code) {
   int ended = s.control_reading != 0 ? leave_control_reading(rs, move)
                                      : leave_document_reading(rs, move);
   if (ended != 0) return 1;
-  if (installed.leave_wait != nullptr) installed.leave_wait();
+  // The wait sees the screen show what the leave changed; where nothing changes, no new
+  // situation comes and the wait would hold the answer to the key until its time-out.
+  if (installed.leave_wait != nullptr && screen_changes) installed.leave_wait();
   if (s.active != 0 && current_situation != nullptr) {
     current_situation->key_record.count = 0;
     if (current_situation->previous != nullptr) current_situation->previous->key_record.count = 0;

@@ -66,6 +66,10 @@ class VirtualFocus : public Focus {
   // Says where the keys act once a reading has ended at its text's end; 1 when it said it, 0
   // when the focus change is left to be announced as ever.
   virtual int say_place_after_reading() { return 0; }
+  // Whether leaving a reading on the cursor changes what the screen shows (a caret put where
+  // the reading stopped), so that the leave waits to see the screen change before the focus is
+  // said; a cursor whose leave changes nothing has its place said at once.
+  virtual bool leave_changes_screen() const { return true; }
   virtual int move_in_control(ReaderSituation* situation, DWORD code);
   virtual int find_text();
 

@@ -119,6 +119,8 @@ class PageReader : public ControlReader {
   int find_text() override;
   // A reading ended at the page's end: the element the reading cursor is on, as Down says it.
   int say_place_after_reading() override;
+  // The page's reading cursor is the reader's own: leaving a reading moves nothing on the page.
+  bool leave_changes_screen() const override { return false; }
 
   void build_model() override;
   int read_caret(FocusInfo*) override { return 1; }

@@ -24,7 +24,9 @@ int filter_reader_key(MSG* message) {
       if (reader_command_links.hotkey_mode() == HOTKEY_MODE_KEY_DESCRIBE)
         describe_char = static_cast<WCHAR>(message->wParam);
       else if (reader_command_links.text_entry_active())
-        reader_command_links.text_entry_key(TEXT_ENTRY_CHARACTER_CODE, static_cast<DWORD>(message->wParam), 0);
+        // Said at once, over the entry's prompt and the echo of the character before: typed
+        // faster than a letter's name is said, the echoes must not queue ever further behind.
+        reader_command_links.text_entry_key(TEXT_ENTRY_CHARACTER_CODE, static_cast<DWORD>(message->wParam), 1);
       DispatchMessageW(message);
       return 0;
     case WM_DEADCHAR:
