@@ -270,6 +270,41 @@ TEST_F(FocusAnnouncement, MovingIntoAnotherListSaysTheListAndTheItem) {
   EXPECT_EQ(announce(), type_name(LISTBOX) + " Paris");
 }
 
+// A window with a list control (its own window) and a button below it; the focus on the list's
+// first row or on the button.
+const TestWindow first_list_control = {reinterpret_cast<HWND>(0x5100)};
+const TestWindow second_list_control = {reinterpret_cast<HWND>(0x5200)};
+TestSituationSpec list_and_button(bool on_button, const TestWindow* list_control = &first_list_control) {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
+                {LISTBOX, 0, {0, 20, 240, 200}, nullptr, 0, {}, list_control},
+                {ITEM, 1, {0, 20, 240, 40}},
+                {BUTTON, 0, {0, 220, 240, 250}},
+                {TEXT, 2, {0, 20, 240, 40}, u"Anna"},
+                {TEXT, 3, {0, 220, 240, 250}, u"Sort"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  int focused = on_button ? 3 : 2;
+  spec.foci = {{3, spec.areas[focused].where, focused, focused}};
+  return spec;
+}
+
+// Down from a list's row to the control below it and straight back says the row alone: the
+// list, entered again in the same window, is not announced again; another list is.
+TEST_F(FocusAnnouncement, ComingStraightBackIntoTheListJustLeftSaysTheRowAlone) {
+  entry_of(LISTBOX).enable = 1;  // the list's type name is said as it is entered
+  arrive(list_and_button(false));
+  announce();
+  arrive(list_and_button(true));
+  EXPECT_EQ(announce(), "Sort");
+  arrive(list_and_button(false));
+  EXPECT_EQ(announce(), "Anna") << "the list just left";
+  arrive(list_and_button(true));
+  announce();
+  arrive(list_and_button(false, &second_list_control));
+  EXPECT_EQ(announce(), type_name(LISTBOX) + " Anna") << "another list control";
+}
+
 // The labels are said as the focus being read asks: in the reading-cursor mode that is the
 // reading cursor (its label word), not the focus detection chose. Label mode 2 says neither
 // labels nor the entered areas.
