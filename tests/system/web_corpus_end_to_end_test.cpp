@@ -1,10 +1,14 @@
 // The corpus of pages made from real sites' markup (data/Web, their shown elements in
 // web_corpus_pages.txt) played on the booted phone, each step judged against the page as it
-// shows: the opening (the title, then the first shown text), the reading cursor, Down through
-// the page (21 Downs, or to its end), five next and two previous links or controls, three next
-// headings, the elements list's first five items and reading on from the page's opening to
-// "end of document" and the focus. Every move says something, in page order, once, whole, with
-// the element's kind, and nothing hidden; reading on says every shown element in page order.
+// shows. Each page is opened four times, each opening judged (the title, then the first shown
+// text): from the opening itself, with no reading cursor taken, five next and two previous
+// links or controls, three next headings and the find (a word the page holds once further on,
+// then a text it does not hold, and a Down from there), the first of these a link, a heading or
+// a find by turns from page to page; the reading cursor and Down through the page (21 Downs, or
+// to its end); from the reading cursor taken at the top the same keys, and the elements list's
+// first five items; and reading on from the page's opening to "end of document" and the focus.
+// Every move says something, in page order, once, whole, with the element's kind, and nothing
+// hidden; reading on says every shown element in page order.
 //
 // The pages are played in groups (page_groups below), each group a test of its own that the
 // suite runs in a process of its own (system_web_corpus_tests_<group>), so that the groups run
@@ -135,6 +139,35 @@ TEST(WebCorpusJudge, EachFaultOfAStepIsNamedAndAGoodStepHasNone) {
   }
 }
 
+TEST(WebCorpusJudge, ALinkWhoseTextIsAKindsWordIsSaidByItsTextThenItsKind) {
+  std::string problem;
+  std::vector<Page> pages =
+      read_pages("page w/index.html\ntitle Wiki\nheading History\nlink edit\ntext Trams first ran in 1869.\n"
+                 "link Button\n", problem);
+  ASSERT_EQ(pages.size(), 1u);
+  struct Case {
+    const char* what;
+    int from;
+    std::vector<std::string> lines;
+    std::set<Fault> faults;
+    int to;
+  };
+  const Case cases[] = {
+      {"the link's text, then its kind", 0, {"edit", "link"}, {}, 1},
+      {"the reading cursor taken first", 0, {"reading cursor", "edit", "link"}, {}, 1},
+      {"another word of a kind", 2, {"Button", "link"}, {}, 3},
+      {"the kind alone", 0, {"link"}, {CUT}, 1},
+      {"the text said as another kind", 0, {"edit"}, {STRAY}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place place{c.from, 0};
+    Verdict verdict = judge_move(pages[0], Move::next_link, c.lines, place);
+    EXPECT_EQ(verdict.faults, c.faults) << verdict.note;
+    EXPECT_EQ(place.at, c.to);
+  }
+}
+
 TEST(WebCorpusJudge, AMovePastTheLastElementItStopsAtSaysThatThePageEndsAndATextInPiecesGoesOn) {
   const Page page = small_page();
   Place place{8, 0};
@@ -196,6 +229,60 @@ TEST(WebCorpusJudge, AReadingOnSaysEveryShownElementInOrderToTheEndOfDocumentAnd
   EXPECT_EQ(judge_reading(long_page, stalled).faults, std::set<Fault>{PASSED_OVER});
   std::vector<std::string> listed(whole.begin(), whole.begin() + 14);
   EXPECT_EQ(judge_reading(long_page, listed).faults, std::set<Fault>{});
+}
+
+TEST(WebCorpusJudge, AFindReachesTheNextTextOrLinkHoldingTheWordOrSaysThatThePageEnds) {
+  const Page page = small_page();
+  struct Case {
+    const char* what;
+    const char* typed;
+    int from;
+    std::vector<std::string> lines;
+    std::set<Fault> faults;
+    int to;
+  };
+  const Case cases[] = {
+      {"the next element that holds it", "offers", 0, {"Offers of the week", "heading"}, {}, 2},
+      {"the reading cursor taken first", "offers", -1, {"reading cursor", "Offers of the week", "heading"}, {}, 2},
+      {"the next one after the cursor, not the one it is on", "offers", 2, {"The end of the offers."}, {}, 8},
+      {"the element the cursor was on again", "offers", 2, {"Offers of the week", "heading"}, {ORDER}, 2},
+      {"an element past it without the word", "offers", 0, {"Two for one"}, {PASSED_OVER}, 3},
+      {"a later one that holds it", "offers", 0, {"The end of the offers."}, {PASSED_OVER}, 8},
+      {"the found element without its kind", "week", 0, {"Offers of the week"}, {WRONG_KIND}, 2},
+      {"not on the rest of the page: its end", "offers", 8, {"end of page"}, {}, 8},
+      {"not on the page", absent_text, 3, {"end of page"}, {}, 3},
+      {"not on the page, nothing said", absent_text, 3, {}, {SILENT}, 3},
+      {"not on the page, an element said", absent_text, 3, {"Home", "link"}, {STRAY}, 3},
+      {"on the page, its end said", "offers", 0, {"end of page"}, {STRAY}, 0},
+      {"the piece of a text that holds it", "offers", 2, {"of the offers."}, {}, 8},
+      {"a piece of a text without it", "offers", 2, {"The end"}, {CUT}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place place{c.from, 0};
+    Verdict verdict = judge_find(page, c.typed, c.lines, place);
+    EXPECT_EQ(verdict.faults, c.faults) << verdict.note;
+    EXPECT_EQ(place.at, c.to);
+  }
+}
+
+TEST(WebCorpusJudge, TheWordToFindStandsOnceOnThePageInATextOrLinkFurtherOn) {
+  const Page page = small_page();
+  struct Case {
+    int after;
+    const char* word;  // "" for none
+    int element;
+  };
+  // "offers", "your" and "name" stand twice; "Kopfhörer" has a letter no key types; the radio
+  // buttons' and the field's words are no text of the page's.
+  const Case cases[] = {{-1, "week", 2}, {0, "week", 2}, {1, "end", 8}, {6, "end", 8}, {7, "", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    int element = -1;
+    EXPECT_EQ(find_word(page, c.after, &element), c.word);
+    EXPECT_EQ(element, c.element);
+  }
+  for (const Element& element : page.elements) EXPECT_EQ(lower_case(element.text).find(absent_text), std::string::npos);
 }
 
 TEST(WebCorpusJudge, LettersOfAScriptTheVoiceLacksAreChangedLettersNotACutText) {
@@ -412,7 +499,7 @@ const std::vector<PageGroup>& page_groups() {
       {"divergenz", {"divergenz/index.html", "bibliothek/index.html", "magazin/index.html"}},
       {"verein", {"verein/index.html", "moebel/index.html", "skript/index.html"}},
       {"liste", {"liste/index.html"}},
-      {"handbuch", {"handbuch/index.html"}},
+      {"handbuch", {"handbuch/index.html", "faehre/index.html"}},
   };
   return groups;
 }
@@ -582,9 +669,11 @@ class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages, public testin
   }
 
   // Judges a move, tallies it and keeps a wrong step, numbered among the page's moves of its kind.
-  void judged(const Page& page, Move move, const std::vector<std::string>& lines, Place& place, Tally& tally) {
-    Verdict verdict = move == Move::opening      ? judge_opening(page, lines)
+  void judged(const Page& page, Move move, const std::vector<std::string>& lines, Place& place, Tally& tally,
+              const std::string& typed = "") {
+    Verdict verdict = move == Move::opening      ? judge_opening(page, lines, &place)
                       : move == Move::reading_on ? judge_reading(page, lines)
+                      : move == Move::find       ? judge_find(page, typed, lines, place)
                                                  : judge_move(page, move, lines, place);
     tally.add(verdict);
     moves_[static_cast<int>(move)].add(verdict);
@@ -594,15 +683,72 @@ class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages, public testin
                         faults_named(verdict.faults), lines, verdict.note});
   }
 
-  // Plays every step on the page; what went wrong that no step's judgement holds (a key that
-  // did not open or close what it should), a line each.
-  std::string play_page(const Page& page, Tally& tally) {
-    moves_on_page_ = {};
-    std::string trouble;
+  // Opens the page and judges its opening; the place of its first text, where the keys move from.
+  Place opened(const Page& page, Tally& tally) {
     Place place;
     judged(page, Move::opening, open(page), place, tally);
+    return place;
+  }
+
+  // The find as a user plays it: the reader key, then hash, which asks for the text ("Find", and
+  // the text sought last, which the typing replaces), the text typed key by key, then Enter. The
+  // lines said after Enter.
+  std::vector<std::string> find(const std::string& text, std::string& trouble) {
+    std::vector<std::string> asked = keys({"key home", "key hash"});
+    if (asked.empty() || asked[0] != "Find") trouble += "  the find did not ask for its text: " + shown(asked) + "\n";
+    for (char c : text) after(std::string("key ") + c);
+    return after("key enter");
+  }
+
+  // The page's link, heading and find keys from `place`, each judged: the next links or
+  // controls, the previous ones, the next headings, then the find of a word the page holds
+  // once further on, of a text it does not hold, and a Down from where that left the reader.
+  // `first` rotates which of the three kinds of key comes first; on a page that goes on past its
+  // listed elements the find comes last, so that no move after it leaves them.
+  void page_keys(const Page& page, Place& place, Tally& tally, int first, std::string& trouble) {
+    if (page.continues) first = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+      switch ((first + turn) % 3) {
+        case 0:
+          for (int move = 0; move < NEXT_LINKS; ++move)
+            judged(page, Move::next_link, keys({"key home", "key right"}), place, tally);
+          for (int move = 0; move < PREVIOUS_LINKS; ++move)
+            judged(page, Move::previous_link, keys({"key home", "key left"}), place, tally);
+          break;
+        case 1:
+          for (int move = 0; move < NEXT_HEADINGS; ++move)
+            judged(page, Move::next_heading, keys({"key home", "key up", "key down"}), place, tally);
+          break;
+        case 2: {
+          std::string word = find_word(page, place.at);
+          if (!word.empty()) judged(page, Move::find, find(word, trouble), place, tally, word);
+          // Past its listed elements a page that goes on is not known: no text is known to be
+          // absent from it.
+          if (page.continues) break;
+          judged(page, Move::find, find(absent_text, trouble), place, tally, absent_text);
+          judged(page, Move::down, after("key down"), place, tally);
+          break;
+        }
+      }
+    }
+  }
+
+  // Plays every step on the page; what went wrong that no step's judgement holds (a key that
+  // did not open or close what it should), a line each. Each pass opens the page anew, its
+  // opening judged each time; `number` is the page's place in the corpus.
+  std::string play_page(const Page& page, Tally& tally, int number) {
+    moves_on_page_ = {};
+    std::string trouble;
+
+    // From the page's opening, no reading cursor taken: the link, heading and find keys, the
+    // first of them another kind on each page.
+    Place place = opened(page, tally);
+    page_keys(page, place, tally, number % 3, trouble);
+    if (!close()) return trouble + "  Back did not close the browser\n";
 
     // The reading cursor, and Down to the page's end or for DOWNS elements.
+    place = opened(page, tally);
+    place = {};
     std::vector<std::string> lines = keys({"key home", "key enter"});
     if (lines.empty() || lines[0] != "reading cursor") trouble += "  the reading cursor not taken: " + shown(lines) + "\n";
     judged(page, Move::reading_cursor, lines, place, tally);
@@ -616,18 +762,13 @@ class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages, public testin
     }
     if (!close()) return trouble + "  Back did not close the browser\n";
 
-    // From the top again: links and controls, back, and headings.
-    // The reading cursor again, where the reader is taken from what it says (not judged twice).
-    open(page);
+    // From a reading cursor taken at the top: the same keys, the next heading first, and the
+    // elements list from its first item. The reading cursor, where the reader is taken from
+    // what it says, is not judged twice.
+    opened(page, tally);
     place = {};
     judge_move(page, Move::reading_cursor, keys({"key home", "key enter"}), place);
-    for (int move = 0; move < NEXT_LINKS; ++move) judged(page, Move::next_link, keys({"key home", "key right"}), place, tally);
-    for (int move = 0; move < PREVIOUS_LINKS; ++move)
-      judged(page, Move::previous_link, keys({"key home", "key left"}), place, tally);
-    for (int move = 0; move < NEXT_HEADINGS; ++move)
-      judged(page, Move::next_heading, keys({"key home", "key up", "key down"}), place, tally);
-
-    // The elements list from its first item.
+    page_keys(page, place, tally, 1, trouble);
     Place listed;
     judged(page, Move::list_item, keys({"key home", "key softright"}), listed, tally);
     if (elements_list_dialog() != nullptr) {
@@ -641,7 +782,7 @@ class WebCorpusOnThePhone : public phone_test::ReaderWithWebPages, public testin
 
     // Reading on from the page's opening (the reader key, then Down) to "end of document" and the
     // focus; a page that goes on past its listed elements is stopped once they are said.
-    open(page);
+    place = opened(page, tally);
     judged(page, Move::reading_on, read_on(page.continues ? page.elements.size() * 3 : 0), place, tally);
     if (!close()) trouble += "  Back did not close the browser after reading on\n";
     return trouble;
@@ -671,7 +812,7 @@ TEST_P(WebCorpusOnThePhone, EveryStepOnEveryPageSaysWhatThePageShowsOnceInOrderW
     SCOPED_TRACE(page.path);
     Tally tally;
     size_t first_wrong = wrong_.size();
-    std::string trouble = play_page(page, tally);
+    std::string trouble = play_page(page, tally, static_cast<int>(&page - pages.data()));
     if (!trouble.empty()) ADD_FAILURE() << page.path << ":\n" << trouble;
     played.insert(page.path);
     rows.push_back({page.path, tally});

@@ -307,9 +307,9 @@ enum Fault : int {
 constexpr const char* fault_names[FAULT_COUNT] = {"silent", "order", "passed over", "twice", "title",
                                                    "cut", "kind", "hidden", "letters", "stray"};
 
-enum class Move { opening, reading_cursor, down, next_link, previous_link, next_heading, list_item, reading_on };
+enum class Move { opening, reading_cursor, down, next_link, previous_link, next_heading, list_item, reading_on, find };
 constexpr const char* move_names[] = {"opening", "reading cursor", "down", "next link", "previous link",
-                                      "next heading", "elements list", "reading on"};
+                                      "next heading", "elements list", "reading on", "find"};
 constexpr size_t MOVE_COUNT = sizeof(move_names) / sizeof(move_names[0]);
 
 struct Verdict {
@@ -329,10 +329,17 @@ constexpr char window_title[] = "Browser";
 
 // The kind words the reader says on a line of their own, and those of the elements list after
 // an item's text.
-inline bool kind_line(const std::string& line) {
+// The kind words as compared: in lower case, a hyphen as a blank (a voice that says a hyphen as a
+// pause says "multi line edit").
+inline std::string kind_words(const std::string& line) {
   std::string lower;
-  for (char c : line) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  static const char* const words[] = {"link", "heading", "button", "edit", "password edit", "multi-line edit",
+  for (char c : line) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c == '-' ? ' ' : c);
+  return lower;
+}
+
+inline bool kind_line(const std::string& line) {
+  std::string lower = kind_words(line);
+  static const char* const words[] = {"link", "heading", "button", "edit", "password edit", "multi line edit",
                                       "drop down list", "list box", "graphic", "heading item", "item", "list item",
                                       "numbered item"};
   for (const char* word : words)
@@ -349,13 +356,14 @@ inline std::string lower_case(const std::string& text) {
 // Whether the kind words said fit the element.
 inline bool kind_fits(const Element& element, const std::vector<std::string>& kinds) {
   auto said = [&](const char* word) {
-    return std::any_of(kinds.begin(), kinds.end(), [&](const std::string& k) { return lower_case(k).starts_with(word); });
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [&](const std::string& k) { return kind_words(k).starts_with(word); });
   };
   // "item" and "numbered item": the state of an element in a list or a numbered list, which any
   // kind may have; "heading item" is no element's state.
   auto only = [&](std::initializer_list<const char*> allowed) {
     for (const std::string& k : kinds) {
-      std::string lower = lower_case(k);
+      std::string lower = kind_words(k);
       if (lower == "item" || lower == "list item" || lower == "numbered item") continue;
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return lower.starts_with(a); })) return false;
     }
@@ -371,7 +379,7 @@ inline bool kind_fits(const Element& element, const std::vector<std::string>& ki
     case Kind::button: return said("button") && only({"button"});
     case Kind::edit: return said("edit") && only({"edit"});
     case Kind::password: return said("password edit") && only({"password edit"});
-    case Kind::textarea: return said("multi-line edit") && only({"multi-line edit"});
+    case Kind::textarea: return said("multi line edit") && only({"multi line edit"});
     case Kind::select: return said("drop down list") && only({"drop down list"});
     case Kind::listbox: return said("list box") && only({"list box"});
     case Kind::checkbox: return said("check box") && only({"check box"});
@@ -499,8 +507,22 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
   // The lines: the window's title, a line said twice, the kind words, the text.
   std::vector<std::string> texts, kinds;
   std::map<std::string, int> seen;
+  // A text that is a kind's word (a section's "edit" link) is said before the element's kind:
+  // the first line is that text where another kind follows it at once.
+  auto list_state = [](const std::string& line) {
+    std::string words = kind_words(line);
+    return words == "item" || words == "list item" || words == "numbered item";
+  };
+  size_t first_line = !lines.empty() && lines.front() == "reading cursor" ? 1 : 0;
+  const std::string* kind_word_text =
+      lines.size() >= first_line + 2 && kind_line(lines[first_line]) && kind_line(lines[first_line + 1]) &&
+              !list_state(lines[first_line]) && !list_state(lines[first_line + 1])
+          ? &lines[first_line]
+          : nullptr;
   for (const std::string& line : lines) {
-    if (line == "reading cursor" && move == Move::reading_cursor) continue;
+    // A key that takes the reading cursor first (the reader key's Enter, and on a page every
+    // move and the find from the first key) says so before what it reached.
+    if (line == "reading cursor" && &line == &lines.front() && move != Move::down && move != Move::list_item) continue;
     if (line == window_title) verdict.faults.insert(TITLE);
     std::u32string content = compared(line);
     bool digits_only = std::all_of(content.begin(), content.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
@@ -513,7 +535,7 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
     if (!digits_only && !sign_name && !one_letter && ++seen[line] == 2) verdict.faults.insert(TWICE);
     if (line == "blank") verdict.faults.insert(SILENT);
     if (move == Move::list_item) continue;
-    if (kind_line(line)) kinds.push_back(line);
+    if (kind_line(line) && &line != kind_word_text) kinds.push_back(line);
     else if (line != window_title && line != "blank") texts.push_back(line);
   }
   if (move == Move::list_item) list_item_said(lines, page.title, texts, kinds);
@@ -715,8 +737,9 @@ inline Verdict judge_move(const Page& page, Move move, const std::vector<std::st
   return verdict;
 }
 
-// Judges an opening: the page's title, whole and once, then its first shown text.
-inline Verdict judge_opening(const Page& page, const std::vector<std::string>& lines) {
+// Judges an opening: the page's title, whole and once, then its first shown text; `reached`,
+// when given, takes the place of that text, where the page keys move from.
+inline Verdict judge_opening(const Page& page, const std::vector<std::string>& lines, Place* reached = nullptr) {
   std::u32string title = compared(without_punctuation_names(page.title));
   std::u32string so_far;
   size_t after_title = 0;
@@ -759,7 +782,110 @@ inline Verdict judge_opening(const Page& page, const std::vector<std::string>& l
   for (Element& element : plain_page.elements) element.kind = element.optional() ? Kind::label : Kind::text;
   Verdict first = judge_move(plain_page, Move::down, texts, place);
   verdict.faults.insert(first.faults.begin(), first.faults.end());
+  if (reached != nullptr) *reached = {place.at, 0};
   verdict.note = "title " + std::string(so_far == title ? "whole" : "cut or missing") + ", then " + first.note;
+  return verdict;
+}
+
+// ---- The find ----
+
+// The elements whose text the find seeks: the page's texts and links (a control's caption or
+// value is no text of the page's).
+inline bool sought_by_find(const Element& element) {
+  return element.plain() || element.kind == Kind::link || element.heading();
+}
+
+// The text as the find compares it: ASCII letters in lower case.
+inline std::string find_lower(const std::string& text) { return lower_case(text); }
+
+// Whether `word` stands in any text of the page other than the element at `except` (-1: any):
+// its elements, its hidden texts and its title.
+inline bool stands_elsewhere(const Page& page, const std::string& word, int except) {
+  for (int j = 0; j < static_cast<int>(page.elements.size()); ++j)
+    if (j != except && find_lower(page.elements[j].text).find(word) != std::string::npos) return true;
+  for (const std::string& hidden : page.hidden)
+    if (find_lower(hidden).find(word) != std::string::npos) return true;
+  return find_lower(page.title).find(word) != std::string::npos;
+}
+
+// A word to find that the page holds in one element alone, a text or link at least two elements
+// after `after`, from two thirds down the page on first: "" when there is none. Only ASCII
+// letters, which the keys type; four letters or more, or three where no longer word serves.
+inline std::string find_word(const Page& page, int after, int* element = nullptr) {
+  const int count = static_cast<int>(page.elements.size());
+  for (size_t shortest : {size_t{4}, size_t{3}}) {
+    for (int step = 0; step < count; ++step) {
+      int j = (count * 2 / 3 + step) % count;
+      if (j < after + 2 || !sought_by_find(page.elements[j])) continue;
+      std::string text = find_lower(page.elements[j].text) + " ";
+      std::string word;
+      bool other_letters = false;  // a letter beyond ASCII or a digit in the word: no key types it
+      for (char c : text) {
+        bool beyond_ascii = static_cast<unsigned char>(c) >= 0x80, digit = c >= '0' && c <= '9';
+        if ((c >= 'a' && c <= 'z') || beyond_ascii || digit) {
+          word += c;
+          other_letters = other_letters || beyond_ascii || digit;
+          continue;
+        }
+        if (!other_letters && word.size() >= shortest && !stands_elsewhere(page, word, j)) {
+          if (element != nullptr) *element = j;
+          return word;
+        }
+        word.clear();
+        other_letters = false;
+      }
+    }
+  }
+  return "";
+}
+
+// A text that no page holds, for a find that must not reach anything.
+constexpr char absent_text[] = "qjxqz";
+
+// Judges the find of `typed` from `place`: the reader reaches the first text or link after the
+// element it is on that holds the text, and says it as Down says an element; where the rest of
+// the page does not hold it, it says that the page ends and stays.
+inline Verdict judge_find(const Page& page, const std::string& typed, const std::vector<std::string>& lines,
+                          Place& place) {
+  const int count = static_cast<int>(page.elements.size());
+  int expected = count;
+  for (int j = place.at + 1; j < count; ++j)
+    if (sought_by_find(page.elements[j]) && find_lower(page.elements[j].text).find(typed) != std::string::npos) {
+      expected = j;
+      break;
+    }
+  std::vector<std::string> said = lines;
+  if (!said.empty() && said.front() == "reading cursor") said.erase(said.begin());
+  Verdict verdict;
+  if (expected == count) {
+    if (said.size() == 1 && says_the_end(said)) {
+      verdict.note = "not on the rest of the page: its end";
+      return verdict;
+    }
+    verdict.faults.insert(said.empty() ? SILENT : STRAY);
+    verdict.note = "\"" + typed + "\" is not on the rest of the page, and its end was not said";
+    return verdict;
+  }
+  // A plain text that the reader says in pieces (a name in bold, then the rest of the line), as
+  // Down stops at each: the find stops at the piece that holds the text.
+  const Element& element = page.elements[expected];
+  std::string joined;
+  for (const std::string& line : said) joined += without_punctuation_names(line);
+  const std::u32string piece = compared(joined), sought = compared(typed);
+  size_t at = piece.empty() ? std::u32string::npos : element.shown.find(piece);
+  if (element.plain() && at != std::u32string::npos && at > 0 && piece.find(sought) != std::u32string::npos) {
+    place = {expected, at + piece.size() >= element.shown.size() ? 0 : at + piece.size()};
+    verdict.note = "the piece of \"" + element.text + "\" that holds it";
+    return verdict;
+  }
+  // Reached as a Down from the element before it reaches it.
+  const Place start{expected - 1, 0};
+  Place before = start;
+  verdict = judge_move(page, Move::down, said, before);
+  if (before.at != start.at || before.said_of_text != start.said_of_text) place = before;
+  // What was said holds the text sought, or the find stopped short of it.
+  if (verdict.faults.empty() && piece.find(sought) == std::u32string::npos) verdict.faults.insert(CUT);
+  verdict.note = "to \"" + page.elements[expected].text + "\": " + verdict.note;
   return verdict;
 }
 

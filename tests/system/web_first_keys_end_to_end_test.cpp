@@ -112,6 +112,67 @@ TEST_F(WebFirstKeys, TheFindSeeksTheTypedTextFromTheElementAfterTheCursor) {
   EXPECT_EQ(joined_without_blanks(lines), "Results2025link") << "the cursor stayed where it was: " << shown_lines(lines);
 }
 
+// A page whose first element is a button opens as every page does: the browser's window, the
+// page's title once, then the button's text; the window's lines (the page's texts run together,
+// the soft keys' labels) are not read out as a dialog's text would be.
+TEST_F(WebFirstKeys, APageThatBeginsWithAButtonSaysItsTitleThenItsFirstText) {
+  std::vector<std::string> lines = after("start \\Windows\\browser.exe http://faehre/");
+  for (const char* step : {"page 10000", "said 10000"}) {
+    std::vector<std::string> more = after(step);
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  const std::string title = "Fahrplan der F\u00e4hre Nordstrand";
+  ASSERT_GE(lines.size(), 3u) << shown_lines(lines);
+  EXPECT_EQ(lines[0], "Browser") << shown_lines(lines);
+  EXPECT_EQ(lines[1], title) << "the title first: " << shown_lines(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), title), 1) << "the title once: " << shown_lines(lines);
+  EXPECT_TRUE(holds(lines, "Men\u00fc")) << "the button's text: " << shown_lines(lines);
+  for (const char* screen_line : {"F\u00e4hre Nordstrand", "Fahrplan im Winter", "Back Menu"})
+    EXPECT_FALSE(holds(lines, screen_line)) << "a line of the screen read: " << shown_lines(lines);
+}
+
+// A link move, a heading move or a find that reaches nothing says that the page ends, and only
+// that: the element the cursor stays on is not said again after it, each time the key is
+// pressed. The reading cursor asked for again says that element.
+TEST_F(WebFirstKeys, AMoveOrFindThatReachesNothingSaysThePageEndsAlone) {
+  play_rows({
+      {"start \\Windows\\browser.exe http://handbuch/", Heard::in_order, {"Browser"}, "the page opened"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+  });
+  // The next link or control, from the first key on, to the page's last link.
+  std::vector<std::string> last, lines;
+  for (int move = 0; move < 15; ++move) {
+    after("key home");
+    lines = after("key right");
+    if (holds(lines, end_of_page)) break;
+    last = lines;
+  }
+  EXPECT_EQ(joined_without_blanks(last), "Questionslinkitem") << "the last link: " << shown_lines(last);
+  EXPECT_EQ(lines, std::vector<std::string>{end_of_page}) << "past the last link";
+  play_rows({
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key right", Heard::exactly, {end_of_page}, "past the last link again"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key up", Heard::exactly, {PAGE_KEYS}, "the page keys"},
+      {"key down", Heard::exactly, {end_of_page}, "no heading after the last link"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key hash", Heard::in_order, {"Find"}, "the find asks for its text"},
+      {"key q", Heard::exactly, {"q"}, "a letter"},
+      {"key j", Heard::exactly, {"j"}, "a letter"},
+      {"key x", Heard::exactly, {"x"}, "a letter"},
+      {"key enter", Heard::exactly, {end_of_page}, "a text the rest of the page does not hold"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key enter", Heard::exactly, {"Questions", "link"}, "the reading cursor asked for: still on the last link"},
+      {"key down", Heard::in_order, {"the Tramline authors"}, "Down goes on from the last link"},
+      {"key down", Heard::exactly, {end_of_page}, "Down past the page's last element"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key hash", Heard::in_order, {"Find"}, "the find asks again"},
+      {"key enter", Heard::exactly, {end_of_page}, "the same text sought from the last element"},
+      {"key down", Heard::exactly, {end_of_page}, "Down after it: the page ends, its last element not said again"},
+  });
+}
+
 // The elements list's Enter acts on the chosen element as the page keys' Enter does: a link is
 // followed, and the new page says its title, then its first text; a field takes the page's
 // focus, is said, and takes what is typed. "next reading cursor" is never said.

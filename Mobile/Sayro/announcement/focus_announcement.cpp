@@ -199,8 +199,11 @@ void compare_focus(Comparison& c) {
     bool equal = !focus_detected(focus) || !focus_detected(before) ||
                  foci_at_same_place(c, focus, before);
     c.focus_changed = !equal;
+    // A reader that keeps its own sameness and has kept its element and the areas around it
+    // (a page's move that found nothing) is not compared by what its item would say.
+    bool kept_by_reader = c.own_sameness && c.label_mode == NO_CHAIN_TEXTS;
     if (equal && focus_detected(focus))
-      c.focus_changed = c.before->forced_change != 0 || focus_items_differ(c.now, c.before);
+      c.focus_changed = c.before->forced_change != 0 || (!kept_by_reader && focus_items_differ(c.now, c.before));
     Area* parent = c.focus_area != nullptr ? c.focus_area->parent_area() : nullptr;
     if (c.focus_changed && c.before->forced_change == 0 && c.focus_area->type == ITEM &&
         parent != nullptr && (area_data[parent->type].level_bits & LIST_LEVEL_BITS)) {
@@ -301,8 +304,10 @@ void say_areas_entered(const Comparison& c, UString* us) {
   // A window entered as the focus area is said as the chain's windows are: its title, once.
   if (window_entered_as_focus_area(c)) speak_chain_area(c.now, us, c.count - 1, c.label_mode);
   // A dialog that opens with its focus on a button (a message box) says its text before the
-  // button, which would otherwise be all that is heard of it.
-  if (c.focus_area == nullptr || c.focus_area->type != BUTTON || c.no_focus || !physical_focus_read(c))
+  // button, which would otherwise be all that is heard of it. A button of a document (a web
+  // page's first element) is no dialog's: its page says its title and first text itself.
+  if (c.focus_area == nullptr || c.focus_area->type != BUTTON || c.focus_area->detector == DETECTOR_DOM ||
+      c.no_focus || !physical_focus_read(c))
     return;
   if (Area* window = window_entered_above_focus(c)) say_dialog_text(window, us);
 }

@@ -273,8 +273,11 @@ PageReader::ActivationWords PageReader::activation_words() {
 
 int PageReader::follow_link() { return request_status(PAGE_CMD_FOLLOW_LINK) ? 1 : 0; }
 
-// The element the page's announcement has just said is no news to the focus announcement.
+// The element the page's announcement has just said is no news to the focus announcement. A
+// move that found nothing kept the element unsaid for the announcement that compares it now,
+// once: the reading cursor taken again later says it.
 int PageReader::same_control(ControlReader* other, Area* given) {
+  if (label_mode() == LABEL_MODE_UNCHANGED) set_label_mode(LABEL_MODE_READ);
   if (given != nullptr && given->type == PANE) return 1;
   if (element_index != PAGE_NO_ELEMENT && element_index == page_reader_state.announced_index) return 1;
   PageReader* reader = page_reader_of(other);

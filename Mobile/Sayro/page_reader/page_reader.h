@@ -83,6 +83,13 @@ constexpr DWORD PAGE_LIST_CAPABILITIES = 1 | 4;  // left click, move the reading
 // Replaces the character entities in place (the output never grows); nothing for null.
 void decode_html_entities(WCHAR* text);
 
+// The label modes of the page's reading cursor, as the focus announcement reads them: the
+// element read with its text alone; and the element and the areas around it kept as said before
+// the key, so that the announcement after it says nothing of them (a move that found nothing
+// and said that the page ends).
+constexpr DWORD LABEL_MODE_READ = 1;
+constexpr DWORD LABEL_MODE_UNCHANGED = 2;
+
 class PageReader : public ControlReader {
  public:
   PageReader(Area* area, DWORD flags, PageReader* previous, LIST3* list);
@@ -211,6 +218,7 @@ class PageReader : public ControlReader {
   void read_element_again(ReaderSituation* rs);
   // "end of page": a forward move found nothing further.
   void say_page_end();
+  void say_page_end_and_stay();
   int show_find_dialog();
   int find_typed_text(const WCHAR* typed);
   int leave_field();

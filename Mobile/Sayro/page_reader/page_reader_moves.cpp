@@ -52,7 +52,6 @@ enum MOVEMENT_CODE : DWORD {
 };
 
 constexpr DWORD LABEL_MODE_NONE = 0;
-constexpr DWORD LABEL_MODE_READ = 1;
 constexpr DWORD PAGE_UP_SCAN = 0x80 + 0x49;
 constexpr DWORD PAGE_DOWN_SCAN = 0x80 + 0x51;
 constexpr long TINY_IMAGE = 3;
@@ -171,6 +170,14 @@ void PageReader::read_element_again(ReaderSituation* rs) {
 
 void PageReader::say_page_end() { speak_prompt(PROMPT_CONT_END_DOC2, END_LEVEL, AT_ONCE); }
 
+// A forward move or find that reached nothing: the page's end is said, and the element the
+// cursor stays on is not said again after it. The page keys take the reading cursor before they
+// move, which would otherwise have the announcement after the key read that element anew.
+void PageReader::say_page_end_and_stay() {
+  say_page_end();
+  set_label_mode(LABEL_MODE_UNCHANGED);
+}
+
 // The server answers a kind move that finds nothing (the next heading past the last) as done,
 // with its cursor taken back to where the move started. Forwards, the page has no further
 // element of the kind: that is said as Down past the last element says it, and the move ends
@@ -186,7 +193,7 @@ int PageReader::move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs) {
   DWORD after = PAGE_NO_ELEMENT;
   if (index_known && request_word(PAGE_CMD_INDEX, &after) && after == before) {
     if (!backwards) {
-      say_page_end();
+      say_page_end_and_stay();
       return NOT_MOVED;
     }
     read_element_again(rs);
@@ -206,12 +213,16 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
     case NEXT_LINK:
     case PREVIOUS_LINK:
       result = move_by_element(code == NEXT_LINK ? PAGE_CMD_NEXT : PAGE_CMD_PREVIOUS, true);
+      // The next link past the last says that the page ends, as Down past the last element
+      // does, and not the element the cursor stays on again; the previous link before the
+      // first reads that element again.
+      if (result == NOT_MOVED && code == NEXT_LINK) {
+        say_page_end_and_stay();
+        return result;
+      }
       char_index = 0;
       set_label_mode(LABEL_MODE_NONE);
-      // The next link past the last says that the page ends, as Down past the last element
-      // does; the previous link before the first reads the element the cursor stays on again.
-      if (result == NOT_MOVED && code == NEXT_LINK) say_page_end();
-      else if (result == NOT_MOVED) read_element_again(rs);
+      if (result == NOT_MOVED) read_element_again(rs);
       return result;
     case NEXT_ELEMENT:
     case PREVIOUS_ELEMENT:
@@ -220,7 +231,7 @@ int PageReader::navigate(ReaderSituation* rs, DWORD code) {
       // element again: the user knows there is nothing more rather than hearing it repeated.
       // Reading on says the end of the text itself, once.
       if (result == NOT_MOVED && code == NEXT_ELEMENT) {
-        if ((creation & VC_READING) == 0) say_page_end();
+        if ((creation & VC_READING) == 0) say_page_end_and_stay();
         return result;
       }
       set_label_mode(LABEL_MODE_READ);
@@ -434,7 +445,7 @@ int PageReader::find_typed_text(const WCHAR* typed) {
   bool answered = request_value(PAGE_CMD_FIND_TEXT, &found, sizeof found, typed, static_cast<DWORD>(length * sizeof(WCHAR)));
   page_reader_state.announced_index = page_reader_state.first_text_index = PAGE_NO_ELEMENT;
   if (!answered || found == 0) {
-    say_page_end();
+    say_page_end_and_stay();
     return 0;
   }
   char_index = 0;

@@ -492,13 +492,17 @@ TEST_F(PageReaderMoves, ElementMovesSetTheLabelModeAndTheEditMovement) {
   EXPECT_EQ(2, reader->navigate(&situation, 0));
   EXPECT_EQ(0u, reader->label_mode());
   // The next link past the last says that the page ends, as Down past the last element does:
-  // its element is not read again (the words are the booted phone's test's).
+  // its element is kept as said and not read again (the words are the booted phone's test's),
+  // for the announcement that compares it next, once.
   situation.edit_movement = 0;
   scripted.cursor = 8;
   EXPECT_EQ(0, reader->navigate(&situation, 0));
-  EXPECT_EQ(0u, reader->label_mode());
+  EXPECT_EQ(LABEL_MODE_UNCHANGED, reader->label_mode());
   EXPECT_EQ(0u, situation.edit_movement);
   EXPECT_EQ(8u, scripted.cursor);
+  EXPECT_EQ(1, reader->same_control(reader, nullptr));
+  EXPECT_EQ(LABEL_MODE_READ, reader->label_mode());
+  reader->set_label_mode(0);
   // The previous link before the first reads its element again, as Up before the first does.
   scripted.cursor = 7;
   EXPECT_EQ(1, reader->navigate(&situation, 1));
@@ -555,8 +559,8 @@ TEST_F(PageReaderMoves, AnActivationSaysItsElementUnlessItBringsAPageOrAState) {
 
 // Down past the page's last element says that the page ends (the words are the booted phone's
 // test's): the cursor stays, and the element is not read again, however often Down is pressed
-// (the label mode and the edit movement that read it are left as they were). Up before the
-// first element still reads that element again.
+// (the label mode keeps it as said, the edit movement that would read it is left as it was).
+// Up before the first element still reads that element again.
 TEST_F(PageReaderMoves, DownPastTheLastElementLeavesTheElementUnreadEachTime) {
   typical_page();
   PageReader* reader = make_reader();
@@ -572,7 +576,7 @@ TEST_F(PageReaderMoves, DownPastTheLastElementLeavesTheElementUnreadEachTime) {
     reader->set_label_mode(0);
     EXPECT_EQ(0, reader->navigate(&situation, 2));
     EXPECT_EQ(8u, scripted.cursor);
-    EXPECT_EQ(0u, reader->label_mode());
+    EXPECT_EQ(LABEL_MODE_UNCHANGED, reader->label_mode());
     EXPECT_EQ(0u, situation.edit_movement);
   }
   scripted.cursor = 0;
@@ -671,14 +675,15 @@ TEST_F(PageReaderMoves, AHeadingMoveThatFindsNothingSaysTheEndOrReadsTheFirstAga
     int result;
     size_t cursor_after;
     bool read_again;
+    bool kept;  // the page's end said, the element kept as said
   } cases[] = {
-      {"next heading reaches the last", false, 0, true, false, 6, 2, false},
-      {"next heading past the last", false, 2, true, false, 0, 2, false},
-      {"previous heading reaches the first", false, 2, true, true, 6, 0, false},
-      {"previous heading before the first", false, 0, true, true, 6, 0, true},
-      {"repeated next heading past the last", false, 2, false, false, 0, 2, false},
-      {"repeated previous heading from the text", false, 1, false, true, 6, 0, false},
-      {"a refused move", true, 2, true, false, 0, 2, false},
+      {"next heading reaches the last", false, 0, true, false, 6, 2, false, false},
+      {"next heading past the last", false, 2, true, false, 0, 2, false, true},
+      {"previous heading reaches the first", false, 2, true, true, 6, 0, false, false},
+      {"previous heading before the first", false, 0, true, true, 6, 0, true, false},
+      {"repeated next heading past the last", false, 2, false, false, 0, 2, false, false},
+      {"repeated previous heading from the text", false, 1, false, true, 6, 0, false, false},
+      {"a refused move", true, 2, true, false, 0, 2, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -697,7 +702,8 @@ TEST_F(PageReaderMoves, AHeadingMoveThatFindsNothingSaysTheEndOrReadsTheFirstAga
     EXPECT_EQ(c.cursor_after, scripted.cursor);
     EXPECT_EQ(c.read_again ? 1u : 0u, situation.edit_movement);
     // The repeat keys read their element in any case.
-    EXPECT_EQ(c.read_again || !c.by_search ? 1u : 0u, reader->label_mode());
+    EXPECT_EQ(c.read_again || !c.by_search ? LABEL_MODE_READ : c.kept ? LABEL_MODE_UNCHANGED : 0u,
+              reader->label_mode());
     if (c.read_again) EXPECT_EQ(0, reader->char_index);
   }
   current_situation = situation_before;
