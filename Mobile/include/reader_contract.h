@@ -51,6 +51,7 @@ enum READER_EVENT_CODE {
   RSIT_SPECIAL_COMMAND = 28,       // lParam the special command number
   RSIT_DISPLAY_OFF = 29,           // lParam 0, from the display interceptor
   RSIT_DISPLAY_ON = 30,            // lParam 0, from the display interceptor
+  RSIT_VIEW_SITUATION = 31,        // sent: lParam a SIT_VIEW_REQUEST (sit_view.h) to answer
 };
 
 // The magnifier thread (given to the message monitor with Set_Magnify) receives thread

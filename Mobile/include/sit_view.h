@@ -25,3 +25,19 @@ typedef int (*SIT_VIEW_TREE)(Situation* situation, char* text, int room);
 // area tree: its creation tick into *tick and its tree as sit_view_tree writes it; the length of
 // the whole tree, or -1 when there is no such situation.
 typedef int (*SIT_VIEW_NEXT)(DWORD after, DWORD* tick, char* text, int room);
+
+// The reader's own thread changes the situations' trees (its models of controls come and go)
+// under no lock that keeps another reader of them out, so sit_view_next has the reader's thread
+// write the tree: it sends WM_READER_EVENT with RSIT_VIEW_SITUATION and a request, which the
+// reader window answers with sit_view_answer. A window that does not answer (no reader runs)
+// leaves the tree to be written on the caller's thread; a reader that does not answer in time
+// gives no situation this time.
+typedef struct SIT_VIEW_REQUEST {
+  DWORD after;
+  DWORD* tick;
+  char* text;
+  int room;
+  int length;     // as sit_view_next answers
+  BOOL answered;  // set by sit_view_answer
+} SIT_VIEW_REQUEST;
+EXTERN_C void sit_view_answer(SIT_VIEW_REQUEST* request);

@@ -238,4 +238,50 @@ TEST_F(DescribedKeys, AKeyThatChangesNothingIsNamedAsThePhoneNamesItInEachTyping
   }
 }
 
+// A connected keyboard's letters that the hot-key file gives the digits as second keys are no
+// keys of the reader key's mode or of a dial (the reader lists a command's first key alone): a
+// letter there runs not its digit's command but goes to the program, as a key the mode does not
+// list, and the mode stays open for its digit. Described, the letter is named.
+TEST_F(DescribedKeys, AConnectedKeyboardsLettersAreNoKeysOfTheReaderKeysModeOrADial) {
+  std::vector<std::string> opened = heard("wait 3000\nstart \\Program Files\\Contacts\\contacts.exe");
+  ASSERT_TRUE(holds(opened, "Anna Berger")) << shown(opened);
+  struct Step {
+    const char* keys;
+    std::vector<std::string> heard;      // each among what is said
+    std::vector<std::string> not_heard;  // none of them said
+    const char* what;
+  } const steps[] = {
+      // No contact begins with Q, W, Z or X: these letters move nothing in the list.
+      {"key home", {"Smart keys mode."}, {}, "the reader key's mode"},
+      {"key q", {}, {"Anna Berger"}, "the letter of 1 (say focus) runs nothing"},
+      {"key w", {}, {"Contacts"}, "the letter of 2 (say window title) runs nothing"},
+      {"key 1", {"Anna Berger"}, {}, "the mode stayed open: its 1 says the focus"},
+      {"key home", {"Smart keys mode."}, {}, "the reader key's mode"},
+      {"key 4", {}, {"volume"}, "the volume dial opens"},
+      {"key w", {}, {"volume", "1"}, "on the dial the letter of 1 runs nothing"},
+      {"key 8", {"volume"}, {}, "the dial stayed open: its 8 chooses the volume"},
+      {"key home", {"Smart keys mode."}, {}, "the reader key's mode"},
+      {"key star", {}, {}, "key description on"},
+      {"key back", {}, {}, "the mode left"},
+      {"key q", {"Q"}, {"Anna Berger"}, "a letter described is named"},
+      {"key home", {"Smart keys mode."}, {}, "the reader key's mode"},
+      {"key star", {}, {}, "key description off"},
+      {"key back", {}, {}, "the mode left"},
+  };
+  for (size_t index = 0; index < std::size(steps); ++index) {
+    const Step& step = steps[index];
+    SCOPED_TRACE("step " + std::to_string(index + 1) + " \"" + step.keys + "\" (" + step.what + ")");
+    std::vector<std::string> lines = heard(step.keys);
+    for (const std::string& word : step.heard) EXPECT_TRUE(holds(lines, word)) << word << " in " << shown(lines);
+    for (const std::string& word : step.not_heard) EXPECT_FALSE(holds(lines, word)) << word << " in " << shown(lines);
+    EXPECT_EQ(selected_contact(), "Anna Berger") << "a letter moved the list: " << shown(lines);
+  }
+  // A letter with a contact of its own goes to the list, the mode staying open for its digit.
+  heard("key home");
+  heard("key e");
+  EXPECT_EQ(selected_contact(), "Eva Fischer") << "the letter went to the list";
+  std::vector<std::string> focus = heard("key 1");
+  EXPECT_TRUE(holds(focus, "Eva Fischer")) << "the mode stayed open: its 1 says the focus: " << shown(focus);
+}
+
 }  // namespace

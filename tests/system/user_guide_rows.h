@@ -1,13 +1,14 @@
 // The rows of the user's guide's key tables (docs/user-guide.md), read from the guide itself:
 // each table under a "## " heading whose first column is "Key", a row per line, with its keys,
-// the default action's name (where the table has that column), what the key does and what the
-// user hears. From "what you hear" come the words a test expects: the quoted words the guide
+// the default action's name (where the table has that column), what the key does, what the user
+// hears and the states where it applies (the "Applies in:" line under the heading). From "what you hear" come the words a test expects: the quoted words the guide
 // requires, and whether it promises silence; from "what it does" where the key leaves the user.
 #pragma once
 
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace phone_test {
@@ -19,13 +20,30 @@ struct GuideRow {
   std::string action;  // empty where the table has no action column
   std::string does;
   std::string hears;
+  // The places the table's "Applies in:" line names, where the row's keys act as it says.
+  std::vector<std::string> applies;
 };
+
 
 inline std::string guide_trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   size_t last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
+}
+
+// The places an "Applies in: the home screen, the contacts list, a dial." line names; none for
+// another line.
+inline std::vector<std::string> guide_applies(const std::string& line) {
+  constexpr std::string_view opening = "Applies in: ";
+  std::vector<std::string> states;
+  if (!line.starts_with(opening)) return states;
+  std::string names = guide_trimmed(line.substr(opening.size()));
+  if (names.ends_with('.')) names.pop_back();
+  std::istringstream parts(names);
+  for (std::string name; std::getline(parts, name, ',');)
+    if (!guide_trimmed(name).empty()) states.push_back(guide_trimmed(name));
+  return states;
 }
 
 inline std::vector<std::string> guide_cells(const std::string& line) {
@@ -67,6 +85,7 @@ inline std::vector<std::string> guide_row_keys(const std::string& cell) {
 inline std::vector<GuideRow> guide_rows(const std::string& guide) {
   std::vector<GuideRow> rows;
   std::string heading;
+  std::vector<std::string> applies;
   bool in_key_table = false;
   bool has_action = false;
   std::istringstream lines(guide);
@@ -75,7 +94,12 @@ inline std::vector<GuideRow> guide_rows(const std::string& guide) {
     ++number;
     if (line.starts_with("## ")) {
       heading = guide_trimmed(line.substr(3));
+      applies.clear();
       in_key_table = false;
+      continue;
+    }
+    if (line.starts_with("Applies in: ")) {
+      applies = guide_applies(line);
       continue;
     }
     std::vector<std::string> cells = guide_cells(line);
@@ -97,6 +121,7 @@ inline std::vector<GuideRow> guide_rows(const std::string& guide) {
     if (has_action) row.action = cells[1];
     row.does = cells[at];
     row.hears = cells[at + 1];
+    row.applies = applies;
     rows.push_back(row);
   }
   return rows;

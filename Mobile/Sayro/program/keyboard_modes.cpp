@@ -300,12 +300,6 @@ void set_dynamic_hotkeys_mode(DWORD mode) {
 
 // ---- working copy ----
 
-bool keeps_all_bindings(const HOTKEY_COMMAND& row) {
-  if (row.command_id < 853 || row.command_id > 862) return false;
-  WCHAR oem[MAX_PATH] = {};
-  get_oem_info(oem);
-  return wcscmp(oem, MULTI_KEY_DIGITS_DEVICE) == 0;
-}
 
 void copy_into_working(int i) {
   const HOTKEY_COMMAND& source = command_table()[i];
@@ -314,7 +308,7 @@ void copy_into_working(int i) {
   target = source;
   target.bindings = nullptr;
   target.binding_count = 0;
-  LONG keep = source.binding_count > 0 && !keeps_all_bindings(source) ? 1 : source.binding_count;
+  LONG keep = listed_binding_count(source);
   if (keep <= 0 || source.bindings == nullptr || !allocate_bindings(target, keep)) return;
   memcpy(target.bindings, source.bindings, sizeof(DWORD) * keep * BINDING_WORDS);
 }
@@ -348,6 +342,14 @@ const HOTKEY_COMMAND* link_find_command_for_key(DWORD key_press, DWORD key_flag)
 }
 
 }  // namespace
+
+LONG listed_binding_count(const HOTKEY_COMMAND& row) {
+  if (row.binding_count <= 0) return 0;
+  if (row.command_id < 853 || row.command_id > 862) return 1;
+  WCHAR oem[MAX_PATH] = {};
+  get_oem_info(oem);
+  return wcscmp(oem, MULTI_KEY_DIGITS_DEVICE) == 0 ? row.binding_count : 1;
+}
 
 HOTKEY_ENTRY hotkey_entry_of(const HOTKEY_COMMAND& row, const DWORD* binding) {
   DWORD flags = binding != nullptr ? binding[1] : 0;

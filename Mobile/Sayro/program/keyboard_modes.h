@@ -40,6 +40,10 @@ DWORD dynamic_hotkeys_mode();
 // not map its memory.
 int build_hotkey_lists();
 int build_dynamic_hotkey_lists();
+// How many of a row's bindings (from the first) the working copy and so the lists take: the
+// first alone, or all of them on the digit rows of the reader key's mode on the multi-key
+// device. A row's further keys (the hot-key files' second keys) act nowhere else.
+LONG listed_binding_count(const HOTKEY_COMMAND& row);
 // After hot keys were loaded: takes the command table into the working copy, rebuilds the
 // lists and hands the custom modifier to the monitor.
 void refresh_hotkey_tables();

@@ -15,6 +15,7 @@
 #include "reader_state.h"
 #include "settings_lifecycle.h"
 #include "situation.h"
+#include "sit_view.h"
 #include "speech_server_link.h"
 
 namespace {
@@ -75,6 +76,12 @@ bool key_given_to_menu(LPARAM data) {
 }
 
 void handle_reader_event_message(HWND window, WPARAM code, LPARAM data) {
+  // Answered at once, also before the reader is ready: the tree is written on this thread,
+  // which is the one that changes it.
+  if (code == RSIT_VIEW_SITUATION) {
+    sit_view_answer(reinterpret_cast<SIT_VIEW_REQUEST*>(data));
+    return;
+  }
   if (is_situation_code(code)) data = reinterpret_cast<LPARAM>(take_transfer_sit());
   if (code == RSIT_KEY_ACTION && key_given_to_menu(data)) return;
   if (code == RSIT_KEY_ACTION) merge_key_burst(window, data);

@@ -129,7 +129,9 @@ std::string key_press_name(DWORD press) {
 }
 
 // What the command table, with the bindings of the hot-key files read, lists in each mode: as
-// the reader builds its lists, rows in table order, a key kept by the first row that binds it.
+// the reader builds its lists, rows in table order, of each row the bindings its working copy
+// keeps (a second key of the files only where the reader lists it), a key kept by the first row
+// that binds it.
 KeyTables installed_key_tables(Action* const* actions) {
   KeyTables tables;
   const HOTKEY_COMMAND* rows = command_table();
@@ -138,7 +140,7 @@ KeyTables installed_key_tables(Action* const* actions) {
       const HOTKEY_COMMAND& row = rows[index];
       if (((row.mode_mask >> mode) & 1) == 0 || (row.mode_mask & COMMAND_NEVER_LISTED) != 0) continue;
       if (row.flags & COMMAND_FLAG_DEFAULT) continue;
-      for (LONG b = 0; b < row.binding_count && row.bindings != nullptr; ++b) {
+      for (LONG b = 0; b < listed_binding_count(row) && row.bindings != nullptr; ++b) {
         const DWORD* binding = row.bindings + b * BINDING_WORDS;
         if ((binding[0] >> mode) & 1) continue;
         if (hotkey_entry_of(row, binding).flags & BINDING_BRAILLE_ONLY) continue;
@@ -245,7 +247,10 @@ TEST_F(UserGuide, AChangedCopyOfTheGuideIsNamedByItsDifference) {
     std::string named;
   };
   const Case cases[] = {
-      {"a key moved", "| `1` or `q` | Say focus |", "| `3` or `q` | Say focus |", "`3` runs \"Say time\""},
+      {"a key moved", "| `1` | Say focus |", "| `3` | Say focus |", "`3` runs \"Say time\""},
+      // The hot-key file gives the digit a second key, which the reader does not list.
+      {"a file's second key", "| `1` | Say focus |", "| `1` or `q` | Say focus |",
+       "the guide gives `q` (Say focus), which the installed keys do not bind"},
       {"an action renamed", "| Say window title |", "| Say the title |", "the guide says \"Say the title\""},
       {"a row dropped", "| `hash` | Find text |", "| `talk` | Find text |", "`hash` (Find text) is bound"},
       {"a table's mode changed", "(hot-key mode 19)", "(hot-key mode 18)", "no table of hot-key mode 19"},

@@ -7,6 +7,7 @@
 
 #include "area.h"
 #include "detection_lock.h"
+#include "reader_contract.h"
 #include "mstring.h"
 #include "situation.h"
 
@@ -58,7 +59,10 @@ EXTERN_C int sit_view_tree(Situation* situation, char* text, int room) {
   return length;
 }
 
-EXTERN_C int sit_view_next(DWORD after, DWORD* tick, char* text, int room) {
+namespace {
+
+// The oldest situation shown after `after`, written under detect_lock on the calling thread.
+int write_next(DWORD after, DWORD* tick, char* text, int room) {
   detect_lock();
   const Situation* found = first_situation();
   while (found != nullptr && !shown(found, after)) found = found->next_situation();
@@ -69,4 +73,27 @@ EXTERN_C int sit_view_next(DWORD after, DWORD* tick, char* text, int room) {
   }
   detect_unlock();
   return length;
+}
+
+// A safety limit: a reader busy longer than this gives no situation this time.
+constexpr UINT READER_ANSWER_LIMIT_MS = 5000;
+
+}  // namespace
+
+EXTERN_C void sit_view_answer(SIT_VIEW_REQUEST* request) {
+  if (request == nullptr) return;
+  request->length = write_next(request->after, request->tick, request->text, request->room);
+  request->answered = TRUE;
+}
+
+EXTERN_C int sit_view_next(DWORD after, DWORD* tick, char* text, int room) {
+  HWND reader = ReaderWnd;
+  if (reader == nullptr || GetWindowThreadProcessId(reader, nullptr) == GetCurrentThreadId())
+    return write_next(after, tick, text, room);
+  SIT_VIEW_REQUEST request = {after, tick, text, room, -1, FALSE};
+  DWORD_PTR result = 0;
+  if (SendMessageTimeoutW(reader, WM_READER_EVENT, RSIT_VIEW_SITUATION, reinterpret_cast<LPARAM>(&request),
+                          SMTO_NORMAL, READER_ANSWER_LIMIT_MS, &result) == 0)
+    return -1;
+  return request.answered ? request.length : write_next(after, tick, text, room);
 }

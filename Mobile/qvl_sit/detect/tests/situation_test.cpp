@@ -18,7 +18,13 @@
 #include "heap_strings.h"
 #include "situation.h"
 #include "situation_stages.h"
+#include "detection_lock.h"
+#include "reader_contract.h"
+#include "sit_view.h"
 #include "tests/detection_fixture.h"
+
+// The library's export, linked here with the library itself.
+EXTERN_C int sit_view_next(DWORD after, DWORD* tick, char* text, int room);
 
 namespace {
 
@@ -686,6 +692,92 @@ TEST(ScrollStage, TrackedAreasAreMeasuredAgainstTheirMatchInThePreviousSituation
   EXPECT_EQ(first_situation(), nullptr);
   EXPECT_EQ(closed_work_keys, 1);
   set_detection_stages(nullptr);
+}
+
+// ---- The situations read by another program ----
+
+// The reader window's thread: answers a view request there (or leaves it unanswered), and
+// records the thread it answered on.
+struct ViewAnswerer {
+  bool answers = true;
+  DWORD answered_on = 0;
+  HWND window = nullptr;
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = nullptr;
+  DWORD thread_id = 0;
+};
+ViewAnswerer* answerer = nullptr;
+
+LRESULT CALLBACK answering_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_READER_EVENT && wparam == RSIT_VIEW_SITUATION && answerer->answers) {
+    answerer->answered_on = GetCurrentThreadId();
+    sit_view_answer(reinterpret_cast<SIT_VIEW_REQUEST*>(lparam));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+DWORD WINAPI answering_thread(LPVOID) {
+  WNDCLASSW window_class = {};
+  window_class.lpfnWndProc = answering_proc;
+  window_class.lpszClassName = u"SitViewAnswerer";
+  RegisterClassW(&window_class);
+  answerer->window = CreateWindowW(u"SitViewAnswerer", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  SetEvent(answerer->ready);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  DestroyWindow(answerer->window);
+  return 0;
+}
+
+class SituationView : public Pipeline {
+ protected:
+  void SetUp() override {
+    Pipeline::SetUp();
+    answerer = &state_;
+    state_.thread = CreateThread(nullptr, 0, answering_thread, nullptr, 0, &state_.thread_id);
+    WaitForSingleObject(state_.ready, 5000);
+    situation_ = new Situation(SITUATION_DETECTION);
+    situation_->root = placed_area(ROOT, RECT{0, 0, 240, 320}, 0, nullptr);
+    Area* text = placed_area(TEXT, RECT{0, 0, 240, 20}, 0, nullptr, nullptr, situation_->root);
+    set_text(text, u"Anna Berger");
+  }
+  void TearDown() override {
+    ReaderWnd = nullptr;
+    PostThreadMessageW(state_.thread_id, WM_QUIT, 0, 0);
+    WaitForSingleObject(state_.thread, 5000);
+    CloseHandle(state_.thread);
+    CloseHandle(state_.ready);
+    delete situation_;
+    answerer = nullptr;
+    Pipeline::TearDown();
+  }
+  static std::string next_tree(DWORD* tick) {
+    char text[512] = {};
+    int length = sit_view_next(0, tick, text, sizeof text);
+    return length < 0 ? "(none)" : std::string(text, static_cast<size_t>(length));
+  }
+  ViewAnswerer state_;
+  Situation* situation_ = nullptr;
+};
+
+// The reader's own thread changes the trees: a view from another thread has the tree written on
+// the reader window's thread; a window that does not answer leaves it to the caller's thread,
+// and without a reader the caller writes it. Each time the same tree.
+TEST_F(SituationView, AnotherThreadHasTheTreeWrittenOnTheReaderWindowsThread) {
+  DWORD tick = 0;
+  std::string alone = next_tree(&tick);
+  ASSERT_NE(alone.find("\"Anna Berger\""), std::string::npos) << alone;
+  EXPECT_EQ(tick, situation_->creation_tick);
+
+  ReaderWnd = state_.window;
+  EXPECT_EQ(next_tree(&tick), alone);
+  EXPECT_EQ(state_.answered_on, state_.thread_id) << "written on the reader window's thread";
+
+  state_.answers = false;
+  state_.answered_on = 0;
+  EXPECT_EQ(next_tree(&tick), alone) << "a window that does not answer: written by the caller";
+  EXPECT_EQ(state_.answered_on, 0u);
 }
 
 }  // namespace
