@@ -271,22 +271,44 @@ Area* window_entered_above_focus(const Comparison& c) {
   return window;
 }
 
-// The list controls that the focus left at the last change of the chain: coming straight back
-// into one within the same window (Down from its last row to the control below it, then Up)
-// says its row, not again the list's label, which the user heard as the list was entered.
+// The list controls that the focus left at the last change of the chain, and the arrow key that
+// left them: the opposite arrow straight back into one within the same window (Down from its
+// last row to the control below it, then Up) undoes the move and says the row alone, not again
+// the list's label, which the user heard as the list was entered. Going on round to the list
+// (Down again) reaches it anew and says its label.
 constexpr int REMEMBERED_LISTS = 4;
 HWND lists_left[REMEMBERED_LISTS] = {};
+DWORD key_that_left = 0;
 
-bool list_left_before(const Area* area) {
-  if (!is_list_like(area) || area->window == nullptr) return false;
+// The arrow key that brought the change (its scan code), 0 for any other.
+DWORD arrow_key_of(const Comparison& c) {
+  if (!c.before->has_pending_key() || (c.before->key_record.key & KEY_MODIFIERS) != 0) return 0;
+  DWORD scan = key_scan(c.before->key_record.key);
+  return scan == SCAN_UP || scan == SCAN_DOWN || scan == SCAN_LEFT || scan == SCAN_RIGHT ? scan : 0;
+}
+
+DWORD opposite_arrow(DWORD scan) {
+  switch (scan) {
+    case SCAN_UP: return SCAN_DOWN;
+    case SCAN_DOWN: return SCAN_UP;
+    case SCAN_LEFT: return SCAN_RIGHT;
+    case SCAN_RIGHT: return SCAN_LEFT;
+    default: return 0;
+  }
+}
+
+bool back_into_list_just_left(const Comparison& c, const Area* area) {
+  if (!is_list_like(area) || area->window == nullptr || key_that_left == 0) return false;
+  if (arrow_key_of(c) != opposite_arrow(key_that_left)) return false;
   return std::find(std::begin(lists_left), std::end(lists_left), area->window) != std::end(lists_left);
 }
 
 // Called once the chain is compared: an announcement that left or entered entries remembers the
-// lists it left; one that kept the chain keeps what was remembered.
+// lists it left and its key; one that kept the chain keeps what was remembered.
 void remember_lists_left(const Comparison& c) {
   if (c.same == c.count && c.before->chain_length == c.count) return;
   std::fill(std::begin(lists_left), std::end(lists_left), nullptr);
+  key_that_left = arrow_key_of(c);
   int kept = 0;
   for (DWORD i = c.same; i < c.before->chain_length && kept < REMEMBERED_LISTS; ++i) {
     const Area* area = c.before->area_chain[i];
@@ -299,7 +321,7 @@ void say_areas_entered(const Comparison& c, UString* us) {
   for (DWORD i = c.same; i < c.count; ++i)
     if (area_data[c.now->area_chain[i]->type].level_bits & WINDOW_LEVEL_BIT) same_windows = false;
   for (long i = c.same; i <= long(c.count) - 2; ++i)
-    if (!same_windows || !list_left_before(c.now->area_chain[i]))
+    if (!same_windows || !back_into_list_just_left(c, c.now->area_chain[i]))
       speak_chain_area(c.now, us, i, c.label_mode);
   // A window entered as the focus area is said as the chain's windows are: its title, once.
   if (window_entered_as_focus_area(c)) speak_chain_area(c.now, us, c.count - 1, c.label_mode);

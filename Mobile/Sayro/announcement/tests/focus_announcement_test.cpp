@@ -271,10 +271,12 @@ TEST_F(FocusAnnouncement, MovingIntoAnotherListSaysTheListAndTheItem) {
 }
 
 // A window with a list control (its own window) and a button below it; the focus on the list's
-// first row or on the button.
+// first row or on the button, and the key pressed there (a scan code; 0 none).
 const TestWindow first_list_control = {reinterpret_cast<HWND>(0x5100)};
 const TestWindow second_list_control = {reinterpret_cast<HWND>(0x5200)};
-TestSituationSpec list_and_button(bool on_button, const TestWindow* list_control = &first_list_control) {
+constexpr DWORD UP_KEY = 0xC8;
+constexpr DWORD DOWN_KEY = 0xD0;
+TestSituationSpec list_and_button(bool on_button, DWORD key, const TestWindow* list_control = &first_list_control) {
   TestSituationSpec spec;
   spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}},
                 {LISTBOX, 0, {0, 20, 240, 200}, nullptr, 0, {}, list_control},
@@ -286,23 +288,38 @@ TestSituationSpec list_and_button(bool on_button, const TestWindow* list_control
   spec.location = {0, 0, 240, 320};
   int focused = on_button ? 3 : 2;
   spec.foci = {{3, spec.areas[focused].where, focused, focused}};
+  spec.key_count = key != 0 ? 1 : 0;
+  spec.key_word = key_word_of(key);
   return spec;
 }
 
-// Down from a list's row to the control below it and straight back says the row alone: the
-// list, entered again in the same window, is not announced again; another list is.
-TEST_F(FocusAnnouncement, ComingStraightBackIntoTheListJustLeftSaysTheRowAlone) {
+// Down from a list's row to the control below it and Up straight back says the row alone: the
+// list, entered again in the same window by the opposite arrow, is not announced again; Down
+// on round to it, or another list, is.
+TEST_F(FocusAnnouncement, UpStraightBackIntoTheListJustLeftByDownSaysTheRowAlone) {
   entry_of(LISTBOX).enable = 1;  // the list's type name is said as it is entered
-  arrive(list_and_button(false));
-  announce();
-  arrive(list_and_button(true));
-  EXPECT_EQ(announce(), "Sort");
-  arrive(list_and_button(false));
-  EXPECT_EQ(announce(), "Anna") << "the list just left";
-  arrive(list_and_button(true));
-  announce();
-  arrive(list_and_button(false, &second_list_control));
-  EXPECT_EQ(announce(), type_name(LISTBOX) + " Anna") << "another list control";
+  const std::string list_and_row = type_name(LISTBOX) + " Anna";
+  struct Step {
+    bool on_button;
+    DWORD key;  // pressed there, said with the next step
+    const TestWindow* list_control;
+    std::string said;  // empty: not checked
+  } const steps[] = {
+      {false, DOWN_KEY, &first_list_control, ""},
+      {true, UP_KEY, &first_list_control, "Sort"},
+      {false, DOWN_KEY, &first_list_control, "Anna"},  // Up, the opposite of the Down that left
+      {true, DOWN_KEY, &first_list_control, "Sort"},
+      {false, DOWN_KEY, &first_list_control, list_and_row},  // Down on, round to the list
+      {true, UP_KEY, &first_list_control, "Sort"},
+      {false, 0, &second_list_control, list_and_row},  // another list control
+  };
+  for (size_t index = 0; index < std::size(steps); ++index) {
+    SCOPED_TRACE("step " + std::to_string(index + 1));
+    const Step& step = steps[index];
+    arrive(list_and_button(step.on_button, step.key, step.list_control));
+    std::string said = announce();
+    if (!step.said.empty()) EXPECT_EQ(said, step.said);
+  }
 }
 
 // The labels are said as the focus being read asks: in the reading-cursor mode that is the
