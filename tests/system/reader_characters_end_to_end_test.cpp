@@ -36,7 +36,7 @@ TEST_F(ReaderOnThePhone, MovesByCharacterSayTheCharacterReachedAndTheLinesEnd) {
       << shown(walked);
   std::vector<std::string> next = after("key down");
   EXPECT_FALSE(next.empty()) << "the next line is read whole";
-  EXPECT_EQ(next.back(), "09:00") << shown(next);
+  EXPECT_EQ(next.back(), "09:00 Team meeting") << "the appointment's row: " << shown(next);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ TEST_F(ReaderOnThePhone, TheFindReachesTheLineThatHoldsTheTypedTextInAnyCase) {
   EXPECT_EQ(after("key hash"), (std::vector<std::string>{"Find", "j"}));
   after("key 4");
   after("key 5");
-  // The line found is the time, said whole.
-  EXPECT_EQ(reached(after("key enter")), "18:45");
-  EXPECT_EQ(reached(after("key down")), "Train home");
+  // The line found is the appointment's row, said whole; Down goes on to the soft keys' row.
+  EXPECT_EQ(reached(after("key enter")), "18:45 Train home");
+  EXPECT_EQ(reached(after("key down")), "New");
 }
 
 }  // namespace
