@@ -14,20 +14,11 @@
 
 namespace {
 
+using phone_test::running;
+
 using phone_test::list_row_said;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
-
-bool running(const char16_t* program) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  bool found = false;
-  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
-    found = _wcsicmp(entry.szExeFile, program) == 0;
-  CloseToolhelp32Snapshot(snapshot);
-  return found;
-}
 
 std::string window_text(HWND window) {
   WCHAR text[128] = {};

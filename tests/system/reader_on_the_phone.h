@@ -7,6 +7,7 @@
 
 #include <host/speech_engine_test_mode.h>
 #include <host/speech_transcript.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <memory>
@@ -127,6 +128,18 @@ class ReaderOnThePhone : public BootedPhone {
   std::unique_ptr<phone::Player> player_;
   std::vector<std::string> startup_lines_;  // what the reader said as it started
 };
+
+// Whether a program of that file name runs.
+inline bool running(const char16_t* program) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  bool found = false;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+    found = _wcsicmp(entry.szExeFile, program) == 0;
+  CloseToolhelp32Snapshot(snapshot);
+  return found;
+}
 
 // The contact the contacts list has selected now, "" when none.
 inline std::string selected_contact() {

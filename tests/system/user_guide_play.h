@@ -242,16 +242,4 @@ inline std::string words_problem(const GuideWords& words, const std::vector<std:
   return "";
 }
 
-// Whether a program of that file name runs.
-inline bool running(const char16_t* program) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  bool found = false;
-  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
-    found = _wcsicmp(entry.szExeFile, program) == 0;
-  CloseToolhelp32Snapshot(snapshot);
-  return found;
-}
-
 }  // namespace phone_test
