@@ -4,6 +4,7 @@
 // the end of the contacts list, Up moves and is said. And the phone's keys, described or echoed
 // where they change nothing, named as the phone names them.
 #include "installed_phone.h"
+#include "reader_on_the_phone.h"
 
 #include <cstdio>
 #include <string>
@@ -13,14 +14,7 @@ namespace {
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-// The contact the contacts list has selected now, "" when none.
-std::string selected_contact() {
-  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
-  int row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
-  WCHAR text[64] = {};
-  if (row >= 0) SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
-  return phone_test::narrow(text);
-}
+using phone_test::selected_contact;
 
 class DescribedKeys : public phone_test::InstalledPhone {};
 

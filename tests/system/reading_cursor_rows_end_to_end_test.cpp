@@ -5,6 +5,7 @@
 // agenda: "end of document", then the focus, and the keys act on the program again; a Down that
 // a sticky mode passes to the contacts list says the row reached.
 #include "installed_phone.h"
+#include "reader_on_the_phone.h"
 
 #include "test_record.h"
 
@@ -18,14 +19,7 @@ using phone_test::narrow;
 
 std::string shown(const std::vector<std::string>& lines) { return testing::PrintToString(lines); }
 
-// The contacts list's highlighted row.
-std::string selected_contact() {
-  HWND list = GetDlgItem(FindWindowW(u"ContactsList", nullptr), 100);
-  int row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
-  WCHAR text[64] = {};
-  if (row >= 0) SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
-  return narrow(text);
-}
+using phone_test::selected_contact;
 
 // Each step is followed by the reader's whole answer ("said").
 class ReadingCursorOnThePhone : public phone_test::InstalledPhone {
