@@ -14,6 +14,13 @@ struct PlaceKeys : UserGuideOnThePhone {
   // the reader say, and the hot-key mode after it.
   std::vector<std::string> play_keys(const std::vector<std::string>& program, const std::vector<std::string>& keys) {
     fresh(program);
+    // A reading cursor taken on the home screen by a row before stays there; the reader menu,
+    // opened and closed, ends it, so that each row starts as a new user does.
+    if (hotkey_mode() == MODE_READING_CURSOR) {
+      for (const char* key : {"home", "softleft", "back"}) press(key);
+      play("wait 300\n");
+    }
+    EXPECT_EQ(hotkey_mode(), MODE_NORMAL) << "no reading cursor before the row's keys";
     std::vector<std::string> said;
     for (size_t at = 0; at < keys.size(); ++at) {
       said = press(keys[at]);
@@ -44,31 +51,47 @@ struct PlaceKeys : UserGuideOnThePhone {
 // On the home screen of a new phone the window shows its title, "Home", and "Running
 // applications:" with "none"; no program row is selected. Going home and closing change
 // nothing there: "Home" and what it shows are said. Say focus says what the screen shows, not
-// "no focus"; the reading cursor taken there says "reading cursor" and the element it is on;
-// a move past the last element says "end of page"; Activate, changing nothing, says the
-// element again.
+// "no focus"; the reading cursor taken there says "reading cursor" and the element it is on
+// (Enter reads the window from its top); a link or heading move past the last element says
+// "end of page", one before the first the element again; Activate, changing nothing, says the
+// place or the cursor's element again. The later rows take the reading cursor first (the
+// reader key's Left or the extended keys' Up, which say it on "Home"), then press the key.
 TEST_F(PlaceKeys, OnTheHomeScreenEveryKeySaysWhereTheUserIs) {
   const std::vector<std::string> place = {"Home", "Running applications:", "none"};
+  const std::vector<std::string> shown_text = {"Running applications:", "none"};
   play_rows({}, {
                     {{"alt+enter"}, place},
                     {{"home", "home"}, place},
                     {{"home", "up", "home"}, place},
                     {{"home", "up", "star"}, place},
-                    {{"home", "1"}, {"Running applications:", "none"}},
-                    // The reading cursor, taken where no focus is, reads the window from its top.
+                    {{"home", "1"}, shown_text},
+                    {{"home", "up", "enter"}, shown_text},
                     {{"home", "enter"}, {"reading cursor", "Home", "Running applications:", "none"}},
+                    {{"home", "right"}, {"reading cursor", "end of page"}},
+                    {{"home", "up", "down"}, {"reading cursor", "end of page"}},
+                    {{"home", "left", "home", "right"}, {"end of page"}},
+                    {{"home", "left", "home", "enter"}, {"reading cursor", "Home"}},
+                    {{"home", "up", "up", "home", "up", "down"}, {"end of page"}},
+                    {{"home", "up", "up", "home", "up", "up"}, {"Home"}},
+                    {{"home", "up", "up", "home", "up", "enter"}, {"Home"}},
                 });
 }
 
 // The viewer's page shows "Flood report" and numbered lines and has no focus. Say focus says
 // the view's top line; the heading moves find no heading on the page: they take the reading
-// cursor on the window's top, say "reading cursor" and that one element (Up) or "end of page"
-// (Down), not the whole document; Activate, changing nothing, says the top line again.
+// cursor at the window's top and say "reading cursor" and the element there, "Flood report"
+// (Up), or "end of page" (Down), not the whole document; Activate, changing nothing, says the
+// top line, or with the reading cursor its element, again.
 TEST_F(PlaceKeys, InTheViewerTheKeysSayOneLine) {
   const std::vector<std::string> viewer = {"start \\Program Files\\Viewer\\viewer.exe"};
   const std::vector<std::string> top_line = {"Line ", "1", ". The river rose slowly in"};
   play_rows(viewer, {
                         {{"home", "1"}, top_line},
+                        {{"home", "up", "enter"}, top_line},
+                        {{"home", "up", "up"}, {"reading cursor", "Flood report"}},
+                        {{"home", "up", "down"}, {"reading cursor", "end of page"}},
+                        {{"home", "up", "down", "home", "up", "up"}, {"Flood report"}},
+                        {{"home", "up", "down", "home", "up", "enter"}, {"Flood report"}},
                     });
 }
 
