@@ -147,9 +147,12 @@ bool say_place_without_focus(Area* area, UString* us) {
   if (area == nullptr) return false;
   us->flush();
   DWORD blocks = us->block_count;
-  if (area_data[area->type].level_bits & WINDOW_LEVEL_BIT)
+  if (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) {
+    // The window's title is its name, said by the title command: its line drawn in the window
+    // is left out here, whatever the announcement said last.
+    note_window_title_said(area);
     say_window_text(area, us);
-  else
+  } else
     say_first_line(area, us);
   us->flush();
   return us->block_count != blocks;
