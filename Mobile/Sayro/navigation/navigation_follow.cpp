@@ -243,7 +243,8 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
         put_cursor_on_focus(rs);
       else if (chosen == 2)
         start_field_reader_at_caret(rs);
-      if (again && chosen == 1 && rs->current_cursor != nullptr && (rs->current_cursor->mode & VF_CLAIMS_FOCUS) == 0) {
+      bool window_cursor = rs->current_cursor != nullptr && (rs->current_cursor->mode & VF_CLAIMS_FOCUS) == 0;
+      if (again && chosen == 1 && window_cursor) {
         rs->movement_unit = UNIT_TAKEN_AGAIN;
         return true;
       }
