@@ -88,7 +88,8 @@ TEST_F(PlaceKeys, OnTheHomeScreenEveryKeySaysWhereTheUserIs) {
 // the view's top line; the heading moves find no heading on the page: they take the reading
 // cursor at the window's top and say "reading cursor" and the element there, "Flood report"
 // (Up), or "end of page" (Down), not the whole document; Activate, changing nothing, says the
-// top line, or with the reading cursor its element, again.
+// top line, or with the reading cursor its element, again. Closed, it is the home screen's
+// selected program, which the reader key twice says there.
 TEST_F(PlaceKeys, InTheViewerTheKeysSayOneLine) {
   const std::vector<std::string> viewer = {"start \\Program Files\\Viewer\\viewer.exe"};
   const std::vector<std::string> top_line = {"Line ", "1", ". The river rose slowly in"};
@@ -99,6 +100,9 @@ TEST_F(PlaceKeys, InTheViewerTheKeysSayOneLine) {
                         {{"home", "up", "down"}, {"reading cursor", "end of page"}},
                         {{"home", "up", "down", "home", "up", "up"}, {"Flood report"}},
                         {{"home", "up", "down", "home", "up", "enter"}, {"Flood report"}},
+                        // The viewer closed, the home screen lists it as its selected program:
+                        // the reader key twice there says "Home" and that program.
+                        {{"alt+enter", "home", "home"}, {"Home", "viewer"}},
                     });
 }
 
