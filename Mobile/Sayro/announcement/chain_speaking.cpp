@@ -138,11 +138,33 @@ void speak_control_contents(Area* control, ReaderSituation* rs, UString* us) {
 
 }  // namespace
 
+namespace {
+
+// Where the user is in an area that shows no focus, as its announcement said it: a window its
+// text (the line that repeats its title left out), a view inside one its first line. False when
+// the area holds no text to say.
+bool say_place_without_focus(Area* area, UString* us) {
+  if (area == nullptr) return false;
+  us->flush();
+  DWORD blocks = us->block_count;
+  if (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) {
+    // The window's title is its name, said by the title command: its line drawn in the window
+    // is left out here, whatever the announcement said last.
+    note_window_title_said(area);
+    say_window_text(area, us);
+  } else
+    say_first_line(area, us);
+  us->flush();
+  return us->block_count != blocks;
+}
+
+}  // namespace
+
 void speak_focus_text(UString* us, ReaderSituation* rs) {
   const FocusInfo& info = rs->current_info;
   Focus* focus = rs->chosen_focus;
   if (focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS)) {
-    us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
+    if (!say_place_without_focus(info.focus_area, us)) us->add_prompt(PROMPT_NO_FOCUS_DETECTED, 0);
   } else if (info.focus_kind == FOCUS_KIND_AREA) {
     // A row the program draws on its window says its texts, as the announcement said it.
     if (info.focus_area != nullptr && !say_row_drawn_on_window(info.focus_area, &rs->current_info.loc, us))

@@ -6,9 +6,11 @@
 #include "area.h"
 #include "area_types.h"
 #include "document_focus.h"
+#include "focus_announcement.h"
 #include "focus_info.h"
 #include "navigation.h"
 #include "navigation_internal.h"
+#include "operations_engine.h"
 #include "qvlwinhk.h"
 #include "reader_contract.h"
 #include "reader_dispatch.h"
@@ -150,6 +152,35 @@ int follow_link(Area* area) {
 bool is_down_button(BYTE kind) { return kind == 10 || kind == 3; }
 bool is_up_button(BYTE kind) { return kind == 9 || kind == 2; }
 
+constexpr DWORD WINDOW_LEVEL_BIT = 0x4;
+// Operations that say where the user is: the focus (without one, what the window shows), and
+// the focus change, which says the reading cursor's element again.
+constexpr DWORD OPERATION_SAY_FOCUS = 590;
+constexpr DWORD OPERATION_SAY_ELEMENT = 664;
+
+bool plain_area(const Area* area) {
+  switch (area->type) {
+    case TEXT: case GROUP: case CONTAINER: case PANE: case DOCUMENT: case WORKSPACE: case TITLEBAR:
+    case ROOT: case SCREEN: case APPLICATION: return true;
+    default: return (area_data[area->type].level_bits & WINDOW_LEVEL_BIT) != 0;
+  }
+}
+
+// Where the program shows no focus and the reading cursor, if taken, lies on plain text (a
+// window's title, a document view's line), a click would reach nothing: nothing is activated.
+bool nothing_to_activate(const ReaderSituation* rs) {
+  const Focus* focus = rs->chosen_focus;
+  if (focus != nullptr && (focus->state & FOCUS_STATUS_NO_FOCUS) == 0) return false;
+  if (rs->reading_mode != READ_READING_CURSOR) return true;
+  Area* area = rs->current_info.focus_area;
+  if (area == nullptr) return true;
+  for (const Area* a = area; a != nullptr; a = a->parent_area()) {
+    if (!plain_area(a)) return false;
+    if (area_data[a->type].level_bits & WINDOW_LEVEL_BIT) break;
+  }
+  return true;
+}
+
 }  // namespace
 
 POINT centre_of(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -199,6 +230,17 @@ int activate_at_focus(DWORD code) {
     return 1;
   Area* area = info.focus_area;
   if (code == 9) return follow_link(area);
+  // The user's Activate where nothing can be activated changes nothing: the element is said
+  // again instead of a click that the user would not hear.
+  if (code == 0 && nothing_to_activate(rs)) {
+    if (rs->reading_mode == READ_READING_CURSOR) {
+      rs->movement_unit = UNIT_ELEMENT_AGAIN;
+      run_operation_and_speak(OPERATION_SAY_ELEMENT, nullptr, 0, 0, 0);
+    } else {
+      run_operation_and_speak(OPERATION_SAY_FOCUS, nullptr, 0, 0, 0);
+    }
+    return 1;
+  }
   if (!keys_released()) return 0;
   switch (code) {
     case 0: case 10: click_at(p); return 1;

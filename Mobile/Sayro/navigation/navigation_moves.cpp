@@ -150,6 +150,29 @@ int move_reading_focus(ReaderSituation* rs, DWORD code) {
   return navigate_cursor(rs, cursor, code);
 }
 
+namespace {
+
+constexpr DWORD MOVE_NEXT_LINK = 0;
+constexpr DWORD MOVE_PREVIOUS_LINK = 1;
+
+// A window's cursor whose link or heading move found nothing stays where it was: what is said
+// is the end (forwards) or the element again (backwards), not the window read anew. A cursor
+// that claims the focus (a web page's) and a control's reader say their own ends.
+void note_move_that_found_nothing(ReaderSituation* rs, DWORD code) {
+  VirtualFocus* cursor = rs->current_cursor;
+  if (cursor == nullptr || (cursor->mode & VF_CLAIMS_FOCUS) != 0 || cursor->is_control_reader()) return;
+  bool forwards;
+  if (code == MOVE_SEARCH_CRITERIA && criteria_search_slot != nullptr)
+    forwards = criteria_search_slot->direction == SEARCH_FORWARD;
+  else if (code == MOVE_NEXT_LINK || code == MOVE_PREVIOUS_LINK)
+    forwards = code == MOVE_NEXT_LINK;
+  else
+    return;
+  rs->movement_unit = forwards ? UNIT_END_OF_PAGE : UNIT_ELEMENT_AGAIN;
+}
+
+}  // namespace
+
 int move_reading_cursor(DWORD code, int speak) {
   if (current_situation == nullptr || current_situation->reading_mode == READ_PHYSICAL_FOCUS)
     return 0;
@@ -163,6 +186,7 @@ int move_reading_cursor(DWORD code, int speak) {
   if (control_first) current_situation->update_focus();
   control_took_key = false;
   int result = move_reading_focus(current_situation, code);
+  if (result == 0 && speak && current_situation != nullptr) note_move_that_found_nothing(current_situation, code);
   bool speaks_after = is_search(code) ? result != 0 : result != 0 && result != 10 && result != 11;
   if (speaks_after && speak) bring_cursor_into_view(result);
   // The place the control took the key at stays as it was found before the key, whatever the

@@ -44,6 +44,8 @@ constexpr DWORD OPERATION_CURSOR_NEXT = 82;
 constexpr DWORD OPERATION_CURSOR_PREVIOUS = 83;
 constexpr DWORD OPERATION_PLAIN_TAP_KEY = 583;
 constexpr DWORD VIRTUAL_FOCUS_AT_FOCUS = 3;
+// Says where the user is: the window's title, then its focus (or, without one, its text).
+constexpr DWORD OPERATION_SAY_PLACE = 663;
 
 constexpr WCHAR HOME_WINDOW_CLASS[] = u"DesktopExplorerWindow";
 constexpr int CLASS_NAME_LENGTH = 21;
@@ -170,17 +172,37 @@ void cancel_quietly() { cancel_sticky_modes(0); }
 
 // ---- Go home and the tap at the focus ----
 
+bool is_home_screen(HWND window) {
+  WCHAR class_name[CLASS_NAME_LENGTH + 1] = {};
+  return GetClassNameW(window, class_name, CLASS_NAME_LENGTH + 1) != 0 &&
+         std::u16string_view(class_name) == HOME_WINDOW_CLASS;
+}
+
+// The home screen in front, where going home or closing changes nothing the user could hear:
+// the place is said instead ("Home", then its selected program or its text).
+bool said_home_screen_in_front() {
+  FRONT_WINDOW front;
+  if (!front_window(active_window_area(), &front) || !is_home_screen(front.window)) return false;
+  run_operation(OPERATION_SAY_PLACE);
+  return true;
+}
+
 void go_home() {
   FRONT_WINDOW front;
   if (!front_window(active_window_area(), &front)) return;
-  WCHAR class_name[CLASS_NAME_LENGTH + 1] = {};
-  if (GetClassNameW(front.window, class_name, CLASS_NAME_LENGTH + 1) == 0) return;
-  if (std::u16string_view(class_name) == HOME_WINDOW_CLASS) {
+  if (is_home_screen(front.window)) {
+    // The sticky mode that led here ends first, so that its word, still queued, is not said.
+    cancel_quietly();
     pass_key(SCAN_LEFT_WINDOWS);
+    run_operation(OPERATION_SAY_PLACE);
     return;
   }
   HWND home = FindWindowW(HOME_WINDOW_CLASS, nullptr);
   if (home != nullptr) SetForegroundWindow(home);
+}
+
+void home_to_phone() {
+  if (!said_home_screen_in_front()) pass_key(SCAN_LEFT_WINDOWS);
 }
 
 // The focus location; the left edge of the character at the text position when it has a
@@ -331,6 +353,7 @@ constexpr STICKY_COMMAND_ROW command_table[] = {
     {PHONE_CLOSE_FRONT_WINDOW, {close_key, close_key, close_key, close_key}},
     {PHONE_SAY_STICKY_SHIFT, {nothing, say_sticky_shift_on, nothing, say_sticky_shift_on}},
     {PHONE_SAY_SECOND_STICKY, {nothing, nothing, say_second_sticky_on, say_second_sticky_on}},
+    {PHONE_HOME_TO_PHONE, {home_to_phone, home_to_phone, home_to_phone, home_to_phone}},
 };
 
 }  // namespace
@@ -380,7 +403,7 @@ bool closed_reader_dialog_in_front() {
 }  // namespace
 
 void close_front_window() {
-  if (closed_reader_dialog_in_front()) return;
+  if (closed_reader_dialog_in_front() || said_home_screen_in_front()) return;
   Area* area = active_window_area();
   FRONT_WINDOW front;
   if (!front_window(area, &front)) return;

@@ -30,6 +30,9 @@ enum PHONE_COMMAND : DWORD {
   // run, and only when they left it on.
   PHONE_SAY_STICKY_SHIFT = 846,
   PHONE_SAY_SECOND_STICKY = 847,
+  // The phone's Home key from the reader key's mode: passed to the phone, or where the home
+  // screen is in front already (the key would change nothing) the home screen said instead.
+  PHONE_HOME_TO_PHONE = 848,
 };
 
 // Prompts of the sticky modes.
@@ -40,7 +43,7 @@ constexpr DWORD STICKY_PROMPT_LEVEL = 3;
 
 extern DWORD sticky_state;
 
-// Acts on commands 796, 833 to 841, 846 and 847 by the sticky state; ignores every other
+// Acts on commands 796, 833 to 841 and 846 to 848 by the sticky state; ignores every other
 // command. A sticky mode turned on is not said at once: its word is left to a command queued
 // after the commands of the same key, so that a key whose next step uses the mode at once (the
 // device services, a tab page, going home) does not say it.

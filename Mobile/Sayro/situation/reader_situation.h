@@ -46,6 +46,13 @@ enum MOVEMENT_UNIT : DWORD {
   UNIT_WORD_AFTER = 10,
   UNIT_OBJECT = 13,
   UNIT_FIRST_CHAR = 15,
+  // A link or heading move of a window's cursor that found nothing: forwards the end is said,
+  // backwards the element the cursor stays on, each alone.
+  UNIT_END_OF_PAGE = 16,
+  UNIT_ELEMENT_AGAIN = 17,
+  // The user's cursor taken again where it was taken already: "reading cursor" is said again,
+  // then the element it is on.
+  UNIT_TAKEN_AGAIN = 18,
 };
 
 // A reading-mode bit beside the mode: a tip or balloon in focus is read through its window.

@@ -97,7 +97,14 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
       {623, {{71, 0}, {70, 838}, {70, 840}}},
       {622, {{71, 0}, {70, 837}, {70, 838}, {70, 840}}},
       {609, {{71, 0}, {70, 838}, {70, 836}}},
-      {625, {{71, 0}, {70, 796}}}};
+      {625, {{71, 0}, {70, 796}}},
+      // The reader key twice: the mode left, then the phone's Home key through special command
+      // 848 (said as the home screen where it is in front already); the place said where going
+      // home or closing changes nothing (the title, then the focus), and the element said again
+      // where nothing can be activated (the focus change).
+      {585, {{71, 0}, {70, 848}}},
+      {663, {{1, 15}, {1, 1}}},
+      {664, {{21, 0}}}};
   for (const auto& [id, wanted] : extended_keys) {
     std::vector<std::pair<DWORD, DWORD>> steps;
     Action* key = reader_settings->default_action_table[id];
@@ -107,11 +114,12 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
     EXPECT_EQ(steps, wanted) << id;
   }
   // The keys that move or find on a page take the reading cursor first (type 22, follow code 1),
-  // as Enter of the key-timeout mode does, so that they work from the first key on a page; then
+  // as Enter of the key-timeout mode does (its code 18 says the cursor again when it was taken
+  // already), so that they work from the first key on a page; then
   // they leave the key mode and move (type 20 by link, 27 by heading) and speak, or ask for the
   // text to find (special command 511).
   const std::vector<std::pair<int, std::vector<std::pair<DWORD, DWORD>>>> page_moves = {
-      {603, {{22, 1}, {71, 0}, {21, 0}}},
+      {603, {{22, 18}, {71, 0}, {21, 0}}},
       {602, {{22, 1}, {71, 0}, {20, 0}, {21, 0}}},
       {601, {{22, 1}, {71, 0}, {20, 1}, {21, 0}}},
       {621, {{22, 1}, {71, 0}, {27, 2}, {21, 0}}},

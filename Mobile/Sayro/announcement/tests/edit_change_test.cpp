@@ -290,7 +290,9 @@ TEST_F(EditChanges, AWordMoveSaysItsWordOnceAndTheReadingCursorTurningSaysTheBou
 
 // The reading cursor moved within the line "ab cd" (no key reached the application): what its
 // movement unit asks is said once, the character or word reached or the edge where it stayed,
-// not the line. The physical focus read (mode 0) leaves the unit unread.
+// not the line; a link move that found nothing says the end, or the element again, alone; the
+// cursor taken again says "reading cursor" before its element. The physical focus read (mode 0)
+// leaves the unit unread.
 TEST_F(EditChanges, AReadingCursorMoveWithinALineSaysWhatItsMovementUnitAsks) {
   struct Case {
     const char* name;
@@ -309,6 +311,9 @@ TEST_F(EditChanges, AReadingCursorMoveWithinALineSaysWhatItsMovementUnitAsks) {
       {"line end", 1, UNIT_LINE_END, 1, 4, "p1075 d"},
       {"next word", 1, UNIT_WORD_AFTER, 1, 3, "cd"},
       {"next word at the line's end", 1, UNIT_WORD_AFTER, 0, 3, "p1075"},
+      {"a link move past the last", 1, UNIT_END_OF_PAGE, 0, 2, "p1401"},
+      {"a link move before the first: the element again", 1, UNIT_ELEMENT_AGAIN, 0, 2, "ab cd"},
+      {"the cursor taken again", 1, UNIT_TAKEN_AGAIN, 0, 2, "p4359 ab cd"},
       {"the physical focus read", 0, UNIT_CHAR_AFTER, 1, 1, ""},
   };
   announcement_output.echo_type = 0;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "focus_announcement.h"
 #include "navigation_fixture.h"
 #include "reader_contract.h"
 
@@ -162,6 +163,37 @@ TEST_F(Activation, TheCursorsOwnActivationComesFirst) {
   cursor->activate_answer = 1;
   EXPECT_EQ(activate_at_focus(0), 1);
   EXPECT_EQ(recorded_pointer(), "");
+}
+
+// Activate (code 0) where the program shows no focus and the reading cursor, if taken, lies on
+// plain text (a window's title, a document view's line) clicks nothing: the element is said
+// again instead. A focus shown, or a cursor on a control, is clicked as ever.
+TEST_F(Activation, WhereNoFocusIsShownPlainTextIsNotClicked) {
+  struct Case {
+    const char* name;
+    bool focus_missing;
+    DWORD reading_mode;
+    AREA_TYPE under_cursor;
+    bool want_click;
+  } cases[] = {
+      {"a focus shown", false, READ_PHYSICAL_FOCUS, TEXT, true},
+      {"no focus and no cursor", true, READ_PHYSICAL_FOCUS, TEXT, false},
+      {"no focus, the cursor on text", true, READ_READING_CURSOR, TEXT, false},
+      {"no focus, the cursor on a button", true, READ_READING_CURSOR, BUTTON, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderSituation* rs = arrive_at_carl();
+    ASSERT_NE(rs->chosen_focus, nullptr);
+    if (c.focus_missing) rs->chosen_focus->state |= FOCUS_STATUS_NO_FOCUS;
+    rs->reading_mode = c.reading_mode;
+    rs->current_info.focus_area = add_area(built.area(0), c.under_cursor, {0, 60, 240, 80});
+    EXPECT_EQ(activate_at_focus(0), 1);
+    EXPECT_EQ(!recorded_pointer().empty(), c.want_click);
+    rs->chosen_focus->state &= ~FOCUS_STATUS_NO_FOCUS;
+    rs->reading_mode = READ_PHYSICAL_FOCUS;
+    release_reader_situations();
+  }
 }
 
 TEST_F(Activation, OnePressUntilItsReleaseAndFollowCode16Releases) {

@@ -85,6 +85,38 @@ TEST_F(Navigation, TheResultSetsTheAtCharacterFlagAndTheEditMovement) {
   }
 }
 
+// A window's cursor whose link move finds nothing (the cursor answers 0) asks for the end to be
+// said forwards (code 0) and its element again backwards (code 1); a move that found something,
+// a move that says nothing, another move and a cursor that claims the focus (a web page's, which
+// says its own end) leave the unit as it was.
+TEST_F(Navigation, ALinkMoveThatFindsNothingAsksForTheEndOrTheElementAgain) {
+  struct Case {
+    const char* name;
+    DWORD code;
+    int answer;
+    int speak;
+    DWORD cursor_mode;
+    DWORD want_unit;
+  } cases[] = {
+      {"next link, none", 0, 0, 1, 0, UNIT_END_OF_PAGE},
+      {"previous link, none", 1, 0, 1, 0, UNIT_ELEMENT_AGAIN},
+      {"next link found", 0, 1, 1, 0, UNIT_NONE},
+      {"next link, none, quietly", 0, 0, 0, 0, UNIT_NONE},
+      {"next line, none", 2, 0, 1, 0, UNIT_NONE},
+      {"a page's cursor", 0, 0, 1, VF_CLAIMS_FOCUS, UNIT_NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderSituation* rs = arrive();
+    cursor->answer = c.answer;
+    cursor->mode = c.cursor_mode;
+    rs->movement_unit = UNIT_NONE;
+    EXPECT_EQ(move_reading_cursor(c.code, c.speak), c.answer);
+    EXPECT_EQ(current_situation->movement_unit, c.want_unit);
+    release_reader_situations();
+  }
+}
+
 // The analysis of a control reader's focus on a row, counted: each call finds the row's control.
 Area* analysed_control = nullptr;
 int analyses = 0;
@@ -323,6 +355,43 @@ TEST_F(Navigation, TheCursorTakenByTheUserStartsOnTheFocus) {
     EXPECT_EQ(cursor->point.y, c.want_point.y);
     bool moved = c.want_point.x >= 0;
     EXPECT_EQ(rs->movement_unit, moved ? UNIT_LINE : UNIT_FIRST_CHAR) << "a moved cursor says its line";
+    release_reader_situations();
+  }
+}
+
+// The user's Enter (follow code 18) takes the cursor as code 1 does; over a window's cursor the
+// user had taken already it asks for the cursor to be said again ("reading cursor" and its
+// element): not for a first take, not for code 1 (the moves' take), not for a cursor that
+// claims the focus (a web page's).
+TEST_F(Navigation, EnterOverACursorTakenAlreadyAsksForItToBeSaidAgain) {
+  struct Case {
+    const char* name;
+    DWORD code;
+    DWORD reading_mode;
+    DWORD flags_before;
+    DWORD cursor_mode;
+    int want_result;  // 6: the focus is found again
+    DWORD want_unit;
+  } cases[] = {
+      {"taken already", 18, READ_READING_CURSOR, 1, 0, 6, UNIT_TAKEN_AGAIN},
+      {"a first take", 18, READ_PHYSICAL_FOCUS, 0, 0, 6, UNIT_LINE},
+      {"taken already, the moves' take", 1, READ_READING_CURSOR, 1, 0, 0, UNIT_LINE},
+      {"following the focus before", 18, READ_READING_CURSOR, 0, 0, 6, UNIT_LINE},
+      {"a cursor that claims the focus", 18, READ_READING_CURSOR, 1, VF_CLAIMS_FOCUS, 0, UNIT_NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReaderSituation* rs = arrive_in(contacts_with_names(4));
+    focus_on(rs, 4);
+    rs->current_info.loc.rectangle = {0, 60, 240, 80};
+    cursor->mode = c.cursor_mode;
+    rs->reading_mode = c.reading_mode;
+    rs->mode_flags = c.flags_before;
+    rs->movement_unit = UNIT_NONE;
+    EXPECT_EQ(set_reading_cursor(rs, c.code), c.want_result);
+    EXPECT_EQ(rs->current_cursor, cursor);
+    EXPECT_EQ(rs->mode_flags & MODE_CHOICE_BITS, 1u) << "chosen by the user";
+    EXPECT_EQ(rs->movement_unit, c.want_unit);
     release_reader_situations();
   }
 }

@@ -246,7 +246,8 @@ TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItFor
   situation(WINDOW, home);
   sticky_state = STICKY_SHIFT;
   run_sticky_mode_command(PHONE_HOME_KEY);
-  EXPECT_EQ(joined(), "key 219 mod 0; shift up") << "the left Windows key";
+  EXPECT_EQ(joined(), "shift up; key 219 mod 0; operation 663")
+      << "sticky shift ends, the left Windows key, then the home screen is said again";
   EXPECT_EQ(sticky_state, 0u);
 
   destroy_all_test_situations();
@@ -261,6 +262,44 @@ TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItFor
   sticky_state = STICKY_SHIFT;
   run_sticky_mode_command(PHONE_HOME_KEY);
   EXPECT_EQ(sticky_state, 0u) << "without a situation only the mode ends";
+  DestroyWindow(application);
+  DestroyWindow(home);
+}
+
+// Over the home screen nothing closes and the phone's Home key changes nothing: the home screen
+// is said (operation 663, its title and focus), and no key or tap reaches the phone. Over a
+// program the Home key is passed to the phone and nothing is said by the reader itself.
+TEST_F(PhoneActions, OverTheHomeScreenClosingAndTheHomeKeySayTheHomeScreen) {
+  WNDCLASSW home_class = {};
+  home_class.lpfnWndProc = DefWindowProcW;
+  home_class.lpszClassName = u"DesktopExplorerWindow";
+  RegisterClassW(&home_class);
+  HWND home = CreateWindowExW(0, u"DesktopExplorerWindow", u"Home", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                              nullptr, nullptr, nullptr);
+  HWND application = CreateWindowExW(0, u"static", u"Contacts", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                                     nullptr, nullptr, nullptr);
+  const struct {
+    const char* name;
+    HWND front;
+    void (*act)();
+    const char* heard;
+  } cases[] = {
+      {"closing over the home screen", home, [] { close_front_window(); }, "operation 663"},
+      {"the Home key over the home screen", home, [] { run_sticky_mode_command(PHONE_HOME_TO_PHONE); },
+       "operation 663"},
+      {"the Home key over a program", application, [] { run_sticky_mode_command(PHONE_HOME_TO_PHONE); },
+       "key 219 mod 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    situation(WINDOW, c.front);
+    c.act();
+    EXPECT_EQ(joined(), c.heard);
+    destroy_all_test_situations();
+  }
+  current_situation = nullptr;
+  run_sticky_mode_command(PHONE_HOME_TO_PHONE);
+  EXPECT_EQ(joined(), "key 219 mod 0") << "without a situation the key still reaches the phone";
   DestroyWindow(application);
   DestroyWindow(home);
 }
