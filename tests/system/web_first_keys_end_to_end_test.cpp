@@ -1,7 +1,8 @@
 // A web page as a user who has just opened it meets it, on the booted phone with the phone's
 // pages of data/Web: the guide's page keys from the first key, with no reading cursor taken
 // before (the heading and link moves, the find), the elements list's Enter on a link and on a
-// field, a followed link's new page said by its title and then its first text, and the browser
+// field, the list said after its making with nothing of the page between (with the reading cursor
+// taken too), a followed link's new page said by its title and then its first text, and the browser
 // brought back from the home screen's row read where the user left it. Each row is one step with
 // the words a user must hear.
 #include "web_pages_on_the_phone.h"
@@ -224,6 +225,38 @@ TEST_F(WebFirstKeys, AFollowedLinkSaysTheNewPagesTitleThenItsFirstText) {
       {"key enter", Heard::exactly, {"Weather", "Sunny spells after the rain."},
        "the link followed: the title, then the first text"},
       {"page 10000", Heard::exactly, {}, "the page complete: nothing again"},
+  });
+}
+
+// The elements list (the reader key, then the right soft key) says that it is being made, then
+// the list: its title, its count and its first row, with nothing of the page between them,
+// whether the reading cursor was taken or not. With it taken, the list's window ends the cursor,
+// which "application" says first. Asked again while it is in front, the list is said again.
+TEST_F(WebFirstKeys, TheElementsListIsSaidAfterItsMakingWithNothingOfThePageBetween) {
+  const std::vector<std::string> list = {"Elements list", "7", "items in Town News", "Weather details Link", "1", "of",
+                                         "7", "selected"};
+  std::vector<std::string> made = {"Making the list"};
+  made.insert(made.end(), list.begin(), list.end());
+  std::vector<std::string> made_from_cursor = {"Making the list", "application"};
+  made_from_cursor.insert(made_from_cursor.end(), list.begin(), list.end());
+  play_rows({
+      {"start \\Windows\\browser.exe http://news/", Heard::in_order, {"Town News", "Rain is expected this afternoon."},
+       "the page opened"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key softright", Heard::exactly, made, "the list made, then the list: no reading cursor taken"},
+      {"said 10000", Heard::exactly, {}, "nothing more"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode in the list"},
+      {"key softright", Heard::exactly, {"Elements list", "Weather details Link"}, "the list asked again in front"},
+      {"key back", Heard::in_order, {"Rain is expected this afternoon."}, "the list closed: the page again"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key enter", Heard::exactly, {"reading cursor", "Rain is expected this afternoon."}, "the reading cursor taken"},
+      {"key down", Heard::exactly, {"The market opens at nine."}, "the cursor moved once"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key softright", Heard::exactly, made_from_cursor, "the list made, then the list: from the reading cursor"},
+      {"said 10000", Heard::exactly, {}, "nothing more"},
   });
 }
 

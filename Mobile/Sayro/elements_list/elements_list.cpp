@@ -9,8 +9,10 @@
 #include "mstring.h"
 #include "qvl_pro_s.h"
 #include "reader_situation.h"
+#include "reader_state.h"
 #include "reading_cursor.h"
 #include "say_functions.h"
+#include "situation.h"
 #include "utterance.h"
 
 ELEMENTS_LIST elements_list = {};
@@ -225,14 +227,24 @@ void say_list_in_front() {
   if (utterance.block_count != 0) utterance.render(SPEECH_QUEUED);
 }
 
+// The situation the reader has said shows the list in front. A list just shown is not yet in it:
+// the situation that brings the list's window is still to come, and says it.
+bool list_said_in_front() {
+  const ReaderSituation* rs = current_situation;
+  return rs != nullptr && rs->situation != nullptr && rs->situation->hook.foreground == elements_list.dialog &&
+         !situation_held;
+}
+
 }  // namespace
 
 int start_elements_list(DWORD kind) {
   if (elements_list.dialog != nullptr) {
     // One list at a time: a list asked while one is open, perhaps behind another program,
     // brings the open one back to the front, where the user hears it again, and starts none.
+    // A list the same key's action has just shown (its steps ask for a list more than once) is
+    // left to the situation its window brings; the situation said so far still shows the page.
     if (GetForegroundWindow() == elements_list.dialog) {
-      say_list_in_front();
+      if (list_said_in_front()) say_list_in_front();
       return 0;
     }
     ShowWindow(elements_list.dialog, SW_SHOW);
