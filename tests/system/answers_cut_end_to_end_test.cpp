@@ -1,7 +1,8 @@
 // On the phone as the run command installs it, from a new user's state: the answer to a key cuts
 // what is being said instead of queueing behind it. Back stops reading on (the reader key, then
 // Down) on a web page opened by its address and says the place at once, over the element being
-// read; the find's letters (the reader key, then hash), typed on a connected keyboard faster than
+// read, the element that was being said when Back came, from which Down goes on; the find's
+// letters (the reader key, then hash), typed on a connected keyboard faster than
 // a letter's name is said, each cut the echo before, in the contacts list and on a web page.
 // Speech is timed silence as long as the phone's synthesiser takes (80 ms a character); an answer
 // "cuts" when its first line starts while the line before it was still being said.
@@ -155,6 +156,42 @@ TEST_F(AnswersCut, BackStopsReadingOnAWebPageAndSaysThePlaceOverTheReading) {
   // The keys act again: the reading cursor's Down moves on the page.
   host::speech_engine::set_timed_silence(1);
   EXPECT_FALSE(heard("key down\nsaid 10000").empty()) << "Down after the reading stopped";
+}
+
+// On the news site's page, reading on stopped by Back while one of its texts is being said: the
+// place said is that text, where the reading was heard to stop, not an element the reading had
+// already queued further on; the reading cursor stays there, so that Down goes on with the
+// element after it. Back comes during the page's first text, and during its second.
+TEST_F(AnswersCut, BackStopsReadingOnAtTheTextBeingSaidAndDownGoesOnFromIt) {
+  struct Case {
+    const char* being_said;
+    std::vector<std::string> next;
+  } const cases[] = {
+      {"Rain is expected this afternoon.", {"The market opens at nine."}},
+      {"The market opens at nine.", {"Weather details", "link"}},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.being_said);
+    std::vector<std::string> opened = heard("start \\Windows\\browser.exe http://news/\npage 30000\nsaid 10000");
+    ASSERT_TRUE(holds(opened, "Town News")) << shown(opened);
+    host::speech_engine::set_timed_silence(PHONE_PACE_MS);
+    const std::string text = one.being_said;
+    EXPECT_EQ(heard("key home\nsaid 10000"), std::vector<std::string>{"Smart keys mode."});
+    lines_.clear();
+    press("key down");
+    ASSERT_TRUE(until_said(text)) << "reading on: " << shown(texts(lines_));
+    // Back while the text has a few words left to be said.
+    EXPECT_TRUE(play("wait " + std::to_string(PHONE_PACE_MS * (text.size() - 8)) + "\n"));
+    std::vector<std::string> answer = texts(said_after(press("key back")));
+    EXPECT_EQ(answer, std::vector<std::string>{text}) << "the place said after Back";
+    host::speech_engine::set_timed_silence(1);
+    EXPECT_EQ(heard("key down\nsaid 10000"), one.next) << "Down after the reading stopped";
+    // The browser closed: the next case opens the page anew.
+    heard("key back\nsaid 10000");
+    for (DWORD waited = 0; waited < 5000 && FindWindowW(u"BrowserFrame", nullptr) != nullptr; waited += 100) Sleep(100);
+    ASSERT_EQ(FindWindowW(u"BrowserFrame", nullptr), nullptr) << "Back did not close the browser";
+    lines_.clear();
+  }
 }
 
 // In the contacts list, the find's letters typed 300 ms apart.

@@ -114,8 +114,9 @@ TEST_F(WebFirstKeys, TheFindSeeksTheTypedTextFromTheElementAfterTheCursor) {
 }
 
 // A page whose first element is a button opens as every page does: the browser's window, the
-// page's title once, then the button's text; the window's lines (the page's texts run together,
-// the soft keys' labels) are not read out as a dialog's text would be.
+// page's title once, then the button's text and its kind, the text first as every element says
+// it; the window's lines (the page's texts run together, the soft keys' labels) are not read out
+// as a dialog's text would be.
 TEST_F(WebFirstKeys, APageThatBeginsWithAButtonSaysItsTitleThenItsFirstText) {
   std::vector<std::string> lines = after("start \\Windows\\browser.exe http://faehre/");
   for (const char* step : {"page 10000", "said 10000"}) {
@@ -123,13 +124,40 @@ TEST_F(WebFirstKeys, APageThatBeginsWithAButtonSaysItsTitleThenItsFirstText) {
     lines.insert(lines.end(), more.begin(), more.end());
   }
   const std::string title = "Fahrplan der F\u00e4hre Nordstrand";
-  ASSERT_GE(lines.size(), 3u) << shown_lines(lines);
-  EXPECT_EQ(lines[0], "Browser") << shown_lines(lines);
-  EXPECT_EQ(lines[1], title) << "the title first: " << shown_lines(lines);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), title), 1) << "the title once: " << shown_lines(lines);
-  EXPECT_TRUE(holds(lines, "Men\u00fc")) << "the button's text: " << shown_lines(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Browser", title, "Men\u00fc", "button"}))
+      << "the window, the title once, then the button's text before its kind";
   for (const char* screen_line : {"F\u00e4hre Nordstrand", "Fahrplan im Winter", "Back Menu"})
     EXPECT_FALSE(holds(lines, screen_line)) << "a line of the screen read: " << shown_lines(lines);
+}
+
+// A page's button says its text before its kind, once, however it is reached: by the link and
+// control moves (the reader key, then Left or Right), and by the reading cursor's Up and Down.
+TEST_F(WebFirstKeys, APagesButtonSaysItsTextThenItsKindOnceHoweverItIsReached) {
+  const std::string menu = "Men\u00fc";
+  play_rows({
+      {"start \\Windows\\browser.exe http://faehre/", Heard::unchecked, {}, "the page opened on its button"},
+      {"page 10000", Heard::unchecked, {}, "the page complete"},
+      {"said 10000", Heard::unchecked, {}, "its speech over"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key right", Heard::in_order, {"Fahrplan", "link"}, "the next link or control after the button"},
+      {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
+      {"key left", Heard::exactly, {menu, "button"}, "the previous link or control: the button"},
+      {"key down", Heard::exactly, {"F\u00e4hre Nordstrand"}, "the reading cursor's Down: the text after it"},
+      {"key up", Heard::exactly, {menu, "button"}, "the reading cursor's Up: the button again"},
+      {"key down", Heard::exactly, {"F\u00e4hre Nordstrand"}, "Down again"},
+  });
+  // The page's last button, reached by the control moves from the page's first element on.
+  std::vector<std::string> lines;
+  for (int move = 0; move < 15; ++move) {
+    after("key home");
+    lines = after("key right");
+    if (holds(lines, "Fahrplan drucken")) break;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Fahrplan drucken", "button"})) << "the page's last button";
+  play_rows({
+      {"key down", Heard::exactly, {"Impressum", "link"}, "Down: the link after it"},
+      {"key up", Heard::exactly, {"Fahrplan drucken", "button"}, "Up: the button again"},
+  });
 }
 
 // A link move, a heading move or a find that reaches nothing says that the page ends, and only

@@ -469,11 +469,28 @@ void open_description(const Comparison& c, const Description& d, UString* us) {
   if (d.describe) describe_group(c, d, us, 2, 0);
 }
 
+// A control that labels itself after its item (a web page's button, by its caption; a drawn
+// control labels itself before) says that label first, before its states and its kind, as every
+// element of a page says its text first.
+bool says_own_label_first(const Comparison& c) {
+  return c.same != c.count && c.label_mode == LABELS_SPOKEN && c.focus_area != nullptr &&
+         label_link_of(c.focus_area, 0) == c.focus_area;
+}
+
 void close_description(const Comparison& c, const Description& d, UString* us) {
+  bool label_first = says_own_label_first(c);
+  if (label_first) {
+    say_label_after(us, c.now);
+    if (element_kind_after_label != 0) {
+      us->add_prompt(static_cast<int>(element_kind_after_label), 0);
+      us->flush();
+      element_kind_after_label = 0;
+    }
+  }
   if (d.describe) describe_group(c, d, us, 2, 1);
   if (d.type_name) say_area_type_name(us, d.entry, c.focus_area, 1);
   if (d.describe) describe_group(c, d, us, 3, ANY_POSITION);
-  if (c.same != c.count && c.label_mode == LABELS_SPOKEN) say_label_after(us, c.now);
+  if (!label_first && c.same != c.count && c.label_mode == LABELS_SPOKEN) say_label_after(us, c.now);
   for (long i = long(c.count) - 2; i >= long(c.same); --i)
     speak_chain_label(c.now, us, i, c.label_mode);
 }
@@ -708,6 +725,8 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
     remember_lists_left(c);
     Description d = plan_description(c);
     open_description(c, d, us);
+    label_after_first_in = says_own_label_first(c) ? us : nullptr;
+    element_kind_after_label = 0;
     bool handled = caret_found_in_field_just_read(c) || speak_focus_item(c, us) ||
                    say_where_without_focus(c, us) || say_line_scrolled_in(c, us);
     if (!handled && announce_no_focus_on() && c.no_focus && (c.focus_changed || c.same != c.count) &&
@@ -717,6 +736,8 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
     // even where the application shows no focus.
     if (!handled && !item_focus_missing(c)) speak_unhandled_item(c, us, &spoken);
     close_description(c, d, us);
+    label_after_first_in = nullptr;
+    element_kind_after_label = 0;
   }
   us->flush();
   us->mode_bits |= UTTERANCE_MODE_AFTER_FOCUS;

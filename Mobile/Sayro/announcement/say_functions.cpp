@@ -34,6 +34,8 @@ WORD prompt_beep_code = 0;
 DELETED_TEXT_RECORD deleted_text_record = {};
 int link_announcement_suppressed = 0;
 int element_kind_suppressed = 0;
+UString* label_after_first_in = nullptr;
+DWORD element_kind_after_label = 0;
 
 namespace {
 
@@ -741,6 +743,10 @@ void say_item(UString* out, ReaderSituation* s) {
   // A button that shows no text (an icon) is said by its kind alone: a stop on it says something.
   bool button_without_text = control != nullptr && control->type == BUTTON && !area_has_text(control);
   if (reader_kind != 0 && !kind_said && (out->block_count != blocks || said_by_label_after || button_without_text)) {
+    if (said_by_label_after && out == label_after_first_in) {
+      element_kind_after_label = reader_kind;
+      return;
+    }
     out->add_prompt(static_cast<int>(reader_kind), 0);
     out->flush();
   }

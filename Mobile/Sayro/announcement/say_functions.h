@@ -29,6 +29,11 @@ extern int link_announcement_suppressed;
 // Set while the item is an element whose text changed in place (a first character typed into an
 // empty field): its reader's kind is not said with it.
 extern int element_kind_suppressed;
+// The utterance in which the focus announcement says a control's own label after its item first,
+// before the control's kind (a web page's button said by its caption): there the item keeps the
+// kind its reader names in element_kind_after_label, for the announcement to say after the label.
+extern UString* label_after_first_in;
+extern DWORD element_kind_after_label;
 
 // The deleted text the text_delete field speaks: the speaker fills it, speaks prompt 13 and
 // clears the runs again.

@@ -37,6 +37,7 @@ constexpr DWORD HOTKEY_MODE_READING = 2;
 constexpr DWORD SAVED_MODE_BIT_4 = 0x10;
 constexpr DWORD FOCUS_KIND_TEXT = 1;
 constexpr DWORD FOLLOW_LEAVE_READING_CURSOR = 16;  // the follow code that lets the cursor go
+constexpr DWORD FOLLOW_TAKE_READING_CURSOR = 1;    // the follow code that takes the cursor
 
 CONTINUOUS_READING_LINKS installed = {};
 
@@ -209,9 +210,13 @@ void start_reading(ReaderSituation* rs) {
   continuous_reading_timer();
 }
 
-// A control reading left: the cursor that carried the reading becomes current again.
+// A control reading left: the cursor that carried the reading becomes current again. A reader
+// whose place is its own and not the control's (a web page's) is then the reading cursor taken
+// where the reading was heard, so that the keys go on from there; another reader's control
+// follows the reached place, and the physical focus is followed.
 int leave_control_reading(ReaderSituation* rs, int move) {
   VirtualFocus* reader = rs->continuous_cursor;
+  bool own_place = reader != nullptr && !reader->leave_changes_screen();
   rs->continuous_cursor = nullptr;
   if (rs->current_cursor != nullptr && rs->current_cursor != reader) {
     choose_cursor(rs, 1);
@@ -228,7 +233,8 @@ int leave_control_reading(ReaderSituation* rs, int move) {
     finish_continuous_reading();
     return 1;
   }
-  if (installed.follow_physical_focus != nullptr) installed.follow_physical_focus(0, 1);
+  if (installed.follow_physical_focus != nullptr)
+    installed.follow_physical_focus(own_place ? FOLLOW_TAKE_READING_CURSOR : 0, 1);
   return 0;  // the wait follows
 }
 
@@ -334,6 +340,23 @@ bool queue_is_full(ReaderSituation* rs, int mark_reached) {
 
 // ---- Entry points ----
 
+namespace {
+
+// A reading left by a key on a reader whose place is its own (a web page's), now the reading
+// cursor where the reading was heard: that place is said as at the end of a reading, its
+// element read anew though the cursor had been on it; the mode the keys now act in is not
+// named, nor named again by the next key. False when nothing was said.
+bool say_place_where_reading_stopped() {
+  ReaderSituation* now = current_situation;
+  VirtualFocus* cursor = now != nullptr ? now->current_cursor : nullptr;
+  if (cursor == nullptr || cursor->leave_changes_screen() || now->reading_mode != READ_READING_CURSOR) return false;
+  if (cursor->say_place_after_reading() == 0) return false;
+  operations_engine.recorded_focus_mode = focus_mode_code(now->reading_mode, now->mode_flags);
+  return true;
+}
+
+}  // namespace
+
 void enter_or_leave_virtual_focus(DWORD code) {
   ReaderSituation* rs = current_situation;
   if (rs == nullptr) return;
@@ -345,7 +368,8 @@ void enter_or_leave_virtual_focus(DWORD code) {
   if (reading().active == 0 || reading().leaving != 0) return;
   if (stop_continuous_reading() != 0) return;
   if (leave_continuous_reading(code) == 0) return;
-  if (installed.run_operation_and_speak != nullptr) installed.run_operation_and_speak(OPERATION_SPEAK_FOCUS);
+  if (!say_place_where_reading_stopped() && installed.run_operation_and_speak != nullptr)
+    installed.run_operation_and_speak(OPERATION_SPEAK_FOCUS);
   if (current_situation != nullptr) current_situation->continuous_cursor = nullptr;
 }
 

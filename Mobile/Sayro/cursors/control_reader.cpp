@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "area.h"
+#include "continuous_reading.h"
 #include "qvl_mem.h"
 #include "detect_atlas.h"
 #include "detect_filter.h"
@@ -146,13 +147,19 @@ int ControlReader::follow_focus(FocusInfo* info, DWORD) {
 }
 
 VirtualFocus* ControlReader::copy_for_situation(Area* new_area, LIST3* list, ReaderSituation* to,
-                                                ReaderSituation*, int) {
+                                                ReaderSituation*, int carries_reading) {
   ControlReader* copy = create_copy(new_area, creation, list);
   if (copy == nullptr) return nullptr;
   bool keeps_range = to != nullptr && to->situation != nullptr && (to->situation->flags & 0x10) != 0;
   if (!keeps_range) copy->creation &= ~VC_RANGE;
-  // FIXME: the position snapshots of a current reader are copied with it once the snapshot
-  // records of the navigation exist.
+  // The copy that carries a reading into a new situation takes the marks of the lines queued,
+  // each with a copy of its place made for the new situation's area (the old areas go with the
+  // old situation), so that a leave still finds the line being spoken.
+  if (carries_reading != 0)
+    for (auto* mark = static_cast<ReadingMark*>(snapshots.first); mark != nullptr; mark = mark->next_mark()) {
+      VirtualFocus* place = mark->cursor->copy_for_situation(new_area, nullptr, to, nullptr, 0);
+      if (place != nullptr) new (std::nothrow) ReadingMark(place, mark->index_mark, &copy->snapshots);
+    }
   return copy;
 }
 

@@ -96,6 +96,10 @@ class ControlReader : public VirtualFocus {
   // the areas says what it says). Without that description (the element read again) the kind
   // is named even where the scheme names it.
   virtual DWORD element_kind_prompt(bool) { return 0; }
+  // A reading left: the reader takes the line of `reached`, a copy of itself made as that line
+  // was queued, so that the place it goes to within the line is in the line that was heard and
+  // not in the last line queued ahead of the speech.
+  virtual void take_line_of(ControlReader* /*reached*/) {}
 
   // The root is taken out of the link orders and deleted (or kept by a reader situation that
   // still holds it); the composition text goes.

@@ -239,9 +239,9 @@ int ControlReader::reposition(UString* u) {
 
 // ---- Leaving ----
 
-// FIXME: a leave that does not move the caret places the reader in its own last queued line:
-// go_to takes an area, not another cursor, so the reader cannot take the reached copy's line.
-
+// The reached place is the line whose speech was under way when the reading was left: the
+// oldest line whose mark the synthesiser has not passed (the lines before it were heard whole).
+// The reader takes that line, then goes to the oldest word not yet heard in it.
 int ControlReader::leave(int apply, int move, DWORD) {
   ReaderSituation* rs = current_situation;
   creation &= ~VC_READING;
@@ -252,11 +252,17 @@ int ControlReader::leave(int apply, int move, DWORD) {
   int done = 0;
   DWORD reached = 0;
   if (rs != nullptr) drop_reached_marks(rs, &done, &reached, mark);
+  if (reached != 0)
+    for (ReadingMark* m = first_mark(&snapshots); m != nullptr && m->next_mark() != nullptr; m = first_mark(&snapshots)) {
+      if (!mark_before(m->index_mark, reached)) break;
+      delete m;
+    }
   ReadingMark* entry = first_mark(&snapshots);
   if (apply != 0 && entry != nullptr && rs != nullptr) {
     // The copy holds the reached place; moving the caret, it puts the control's caret there.
-    VirtualFocus* copy = entry->cursor;
-    VirtualFocus* applier = move != 0 ? copy : this;
+    auto* copy = static_cast<ControlReader*>(entry->cursor);
+    take_line_of(copy);
+    VirtualFocus* applier = move != 0 ? static_cast<VirtualFocus*>(copy) : this;
     Area* place = copy->current_area() != nullptr ? copy->current_area() : copy->area;
     SpokenWordRegion* oldest = oldest_word_region(rs);
     if (oldest != nullptr)

@@ -275,6 +275,11 @@ void EditReader::go_to(Area*, long offset, int move_caret, int no_offset) {
   ask(EM_SCROLLCARET);
 }
 
+void EditReader::take_line_of(ControlReader* reached) {
+  EditReader* copy = edit_reader_of(reached);
+  if (copy != nullptr && copy->window == window) line_index = copy->line_index;
+}
+
 int EditReader::compare_position(VirtualFocus* other) {
   EditReader* reader = edit_reader_of(other);
   if (reader == nullptr || reader->window != window) return 2;

@@ -44,6 +44,7 @@ class EditReader : public ControlReader {
   void build_model() override;
   int read_caret(FocusInfo* info) override;
   ControlReader* create_copy(Area* area, DWORD flags, LIST3* list) override;
+  void take_line_of(ControlReader* reached) override;
   DWORD announce_position(UString* utterance, const levels* record) override;
 
   bool range_limited() const { return (creation & VC_RANGE) != 0; }

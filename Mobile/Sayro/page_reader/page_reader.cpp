@@ -153,8 +153,18 @@ ControlReader* PageReader::attach(Area* area, DWORD flags, LIST3* list) {
 
 ControlReader* PageReader::create_copy(Area* new_area, DWORD flags, LIST3* list) {
   auto* copy = new PageReader(new_area, flags, this, list);
-  if (copy != nullptr) copy->register_client();
+  if (copy == nullptr) return nullptr;
+  copy->register_client();
+  // The copy stands for the element this reader is on until its own model is built.
+  copy->element_index = element_index;
   return copy;
+}
+
+void PageReader::take_line_of(ControlReader* reached) {
+  PageReader* copy = page_reader_of(reached);
+  if (copy == nullptr || copy->element_index == PAGE_NO_ELEMENT || !move_to_element(copy->element_index)) return;
+  element_index = copy->element_index;
+  char_index = 0;
 }
 
 void PageReader::register_client() {

@@ -132,6 +132,9 @@ class PageReader : public ControlReader {
   void build_model() override;
   int read_caret(FocusInfo*) override { return 1; }
   ControlReader* create_copy(Area* area, DWORD flags, LIST3* list) override;
+  // A reading left: the server's cursor goes back to the element of the reached copy (the
+  // reading had moved it on to the elements it queued ahead of the speech).
+  void take_line_of(ControlReader* reached) override;
   int follow_link() override;
   int same_control(ControlReader* other, Area* area) override;
 
@@ -209,6 +212,9 @@ class PageReader : public ControlReader {
   ActivationWords activation_words();
   bool tiny_image();
   int move_by_element(DWORD command, bool links_only);
+  // The server's cursor onto the element of the index, from where it is; false when no element
+  // has it (the cursor is then back where it was).
+  bool move_to_element(DWORD index);
   int move_by_kind(DWORD kind, bool backwards, ReaderSituation* rs);
   // The focus information as a move takes it; reading on also takes the runs of every element.
   void take_focus_info(FocusInfo* info, DWORD flags);

@@ -55,6 +55,7 @@ constexpr DWORD LABEL_MODE_NONE = 0;
 constexpr DWORD PAGE_UP_SCAN = 0x80 + 0x49;
 constexpr DWORD PAGE_DOWN_SCAN = 0x80 + 0x51;
 constexpr long TINY_IMAGE = 3;
+constexpr DWORD ELEMENT_MOVE_LIMIT = 20000;  // moves of a walk to an element, at most
 constexpr DWORD END_LEVEL = 3;  // the level of the page's announcements
 constexpr int QUEUED = 0;       // after what is being said
 constexpr int AT_ONCE = 1;      // over what is being said: the answer to the key just pressed
@@ -160,6 +161,25 @@ int PageReader::move_by_element(DWORD command, bool links_only) {
   DWORD back = command == PAGE_CMD_NEXT ? PAGE_CMD_PREVIOUS : PAGE_CMD_NEXT;
   while (passed > 0 && request_status(back)) --passed;
   return NOT_MOVED;
+}
+
+// The page's records are numbered in page order: the walk goes back or on towards the index and
+// stops once it has passed it.
+bool PageReader::move_to_element(DWORD index) {
+  DWORD here = PAGE_NO_ELEMENT;
+  if (!request_word(PAGE_CMD_INDEX, &here) || here == PAGE_NO_ELEMENT) return false;
+  if (here == index) return true;
+  DWORD command = index < here ? PAGE_CMD_PREVIOUS : PAGE_CMD_NEXT;
+  DWORD back = command == PAGE_CMD_NEXT ? PAGE_CMD_PREVIOUS : PAGE_CMD_NEXT;
+  DWORD moves = 0, now = here;
+  while (moves < ELEMENT_MOVE_LIMIT && request_status(command)) {
+    ++moves;
+    if (!request_word(PAGE_CMD_INDEX, &now)) break;
+    if (now == index) return true;
+    if (command == PAGE_CMD_PREVIOUS ? now < index : now > index) break;
+  }
+  while (moves > 0 && request_status(back)) --moves;
+  return false;
 }
 
 void PageReader::read_element_again(ReaderSituation* rs) {

@@ -536,6 +536,59 @@ TEST_F(FocusAnnouncement, ABoxOpeningOnAButtonSaysItsTextBeforeTheButton) {
   EXPECT_EQ(announce(), "No");
 }
 
+// A window whose focus is a button that holds its caption as its own text and labels itself
+// after its item, as a web page's button is modelled.
+TestSituationSpec captioned_button_window() {
+  TestSituationSpec spec;
+  spec.areas = {{APPLICATION, NO_AREA, {0, 0, 240, 320}}, {BUTTON, 0, {0, 20, 120, 40}, u"Menu"}};
+  spec.window_area = 0;
+  spec.location = {0, 0, 240, 320};
+  spec.foci = {{3, spec.areas[1].where, 1, 1}};
+  return spec;
+}
+
+DWORD reader_kind_of_button(Focus*, bool) { return 3781; }
+
+// A button that labels itself after its item (a web page's) says its caption before its kind,
+// once, whether the scheme names the button's type after the item (as the installed schemes
+// do) or its reader names the kind.
+TEST_F(FocusAnnouncement, AButtonThatLabelsItselfAfterSaysItsCaptionBeforeItsKind) {
+  struct Case {
+    const char* name;
+    bool scheme_names_buttons;
+    bool reader_names_kind;
+    const char* said;
+  } const cases[] = {
+      {"the scheme names the type", true, false, "Menu "},
+      {"the reader names the kind", false, true, "Menu p3781"},
+  };
+  AreaVerbosity& button_entry = entry_of(BUTTON);
+  BYTE enabled = button_entry.enable, order = button_entry.order;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FOCUS_CHANGE_LINKS links = {};
+    links.key_echo_class = key_class;
+    links.speak_key = speak_key;
+    links.same_control = same_control;
+    if (c.reader_names_kind) links.element_kind_prompt = reader_kind_of_button;
+    set_focus_change_links(&links);
+    button_entry.enable = c.scheme_names_buttons ? 1 : 0;
+    button_entry.order = 1;  // the type's name after the item
+    arrive(list_window(3));
+    BuiltSituation built = arrive(captioned_button_window());
+    Area* button = built.area(1);
+    button->labels_after = button;
+    FocusInfo& info = current_situation->current_info;
+    info.focus_kind = FOCUS_KIND_CONTROL;
+    info.control_area = button;
+    std::string expected = c.said;
+    if (c.scheme_names_buttons) expected += type_name(BUTTON);
+    EXPECT_EQ(announce(), expected);
+  }
+  button_entry.enable = enabled;
+  button_entry.order = order;
+}
+
 // The selection analysis finds no selection on a plain item (state 2): the item itself is then
 // read only when the focus changed.
 TEST_F(FocusAnnouncement, TheSameFocusWithUnchangedTextsSaysNothing) {

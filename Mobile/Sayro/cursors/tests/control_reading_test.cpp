@@ -126,6 +126,68 @@ TEST_F(ControlReading, ALeaveMovesTheCaretToTheReachedLineAndDropsTheMarks) {
   delete_cursors();
 }
 
+// A leave that keeps the control's caret puts the reader itself on the line being spoken: the
+// reading had queued the lines after it, and the reader stood on the last of them.
+TEST_F(ControlReading, ALeaveThatKeepsTheCaretPutsTheReaderOnTheLineBeingSpoken) {
+  BuiltSituation built = edit_situation(u"one\r\ntwo\r\nthree", 0, 0);
+  EditReader* reader = make_reader(built.areas[1], 0);
+  // Each line queued with the mark of its last word: "one" 5, "two" 7, "three" 9.
+  for (DWORD mark : {5u, 7u, 9u}) {
+    new ReadingMark(reader->copy_for_situation(reader->area, nullptr, nullptr, nullptr, 0), mark, &reader->snapshots);
+    reader->navigate(nullptr, 2);
+  }
+  ASSERT_EQ(reader->line_index, 2);
+  // The synthesiser has passed "one" and is at mark 6, the first word of "two".
+  auto* spoken = new SpokenWordRegion(word_regions(&rs));
+  spoken->index_mark = 6;
+  spoken->stretch_start = 0;
+  reached_serial = 6;
+  zym_calls.index = fake_index;
+  zym_calls.mute = fake_mute;
+  speech_link.handle = 9;
+  EXPECT_EQ(reader->leave(1, 0, 7), 1);
+  EXPECT_EQ(reader->line_index, 1) << "the reader on the line being spoken";
+  EXPECT_EQ(reader->caret, 5u) << "at its first word not yet heard";
+  EXPECT_EQ(fake.start, 0u) << "the control's caret stays";
+  EXPECT_EQ(reader->snapshots.first, nullptr);
+  speech_link = SpeechLinkState{};
+  reset_zym_calls();
+  delete_cursors();
+}
+
+// The copy that carries a reading into a new situation takes the marks of the lines queued, so
+// that its leave still finds the line being spoken, each mark's place copied onto the new area
+// (the old one goes with its situation); another copy (a mark's own) takes none.
+TEST_F(ControlReading, TheCopyThatCarriesTheReadingTakesTheMarksOfTheQueuedLines) {
+  BuiltSituation built = edit_situation(u"one\r\ntwo\r\nthree", 0, 0);
+  EditReader* reader = make_reader(built.areas[1], 0);
+  for (DWORD mark : {5u, 7u})
+    new ReadingMark(reader->copy_for_situation(reader->area, nullptr, nullptr, nullptr, 0), mark, &reader->snapshots);
+  auto count = [](const ControlReader* r) {
+    int marks = 0;
+    for (List3* e = r->snapshots.first; e != nullptr; e = e->next) ++marks;
+    return marks;
+  };
+  auto* plain = static_cast<ControlReader*>(reader->copy_for_situation(reader->area, nullptr, nullptr, nullptr, 0));
+  EXPECT_EQ(count(plain), 0);
+  EXPECT_EQ(count(reader), 2);
+  BuiltSituation next = edit_situation(u"one\r\ntwo\r\nthree", 0, 0);
+  Area* new_area = next.areas[1];
+  ASSERT_NE(new_area, reader->area);
+  auto* carrier = static_cast<ControlReader*>(reader->copy_for_situation(new_area, nullptr, nullptr, nullptr, 1));
+  EXPECT_EQ(count(carrier), 2);
+  auto* first = static_cast<ReadingMark*>(carrier->snapshots.first);
+  EXPECT_EQ(first->index_mark, 5u);
+  EXPECT_EQ(first->next_mark()->index_mark, 7u);
+  for (ReadingMark* m = first; m != nullptr; m = m->next_mark()) {
+    EXPECT_EQ(m->cursor->area, new_area);
+    EXPECT_NE(m->cursor, static_cast<ReadingMark*>(reader->snapshots.first)->cursor) << "a copy of its own";
+  }
+  delete plain;
+  delete carrier;
+  delete_cursors();
+}
+
 TEST_F(ControlReading, ALeaveWithoutApplyingLeavesTheCaret) {
   BuiltSituation built = edit_situation(u"one\r\ntwo", 0, 0);
   EditReader* reader = make_reader(built.areas[1], 0);

@@ -915,6 +915,48 @@ std::string runs_text(const TextRuns* runs) {
   return text;
 }
 
+// A reading left takes the server's cursor to the element of the reached copy, which the reading
+// had moved past as it queued the elements after it: back from where the cursor is, or on; an
+// index the page does not hold leaves the cursor where it was. A copy stands for the element of
+// the reader it was made from.
+TEST_F(PageReaderMoves, ALeftReadingTakesTheServersCursorToTheReachedElement) {
+  scripted.page[PAGE_CMD_TITLE] = text(u"Page");
+  const char16_t* texts[] = {u"One", u"Two", u"Three", u"Four", u"Five"};
+  for (DWORD at = 0; at < 5; ++at)
+    scripted.elements.push_back(
+        element(PAGE_TEXT_BLOCK, 0, {{PAGE_CMD_ELEMENT_TEXT, text(texts[at])}, {PAGE_CMD_INDEX, word(10 + 2 * at)}}));
+  PageReader* reader = make_reader();
+  scripted.cursor = 1;
+  rebuild(reader);
+  ASSERT_EQ(12u, reader->element_index);
+  auto* reached = static_cast<PageReader*>(reader->create_copy(reader->area, reader->creation, nullptr));
+  ASSERT_NE(nullptr, reached);
+  EXPECT_EQ(12u, reached->element_index);
+  for (int queued = 0; queued < 3; ++queued) EXPECT_EQ(2, reader->navigate(nullptr, 2));
+  ASSERT_EQ(4u, scripted.cursor);
+  struct Case {
+    const char* what;
+    size_t from;
+    DWORD reached_index;
+    size_t cursor_after;
+  } const cases[] = {
+      {"back to the reached element", 4, 12, 1},
+      {"on to it", 0, 12, 1},
+      {"already there", 1, 12, 1},
+      {"an index the page does not hold", 3, 11, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted.cursor = c.from;
+    reached->element_index = c.reached_index;
+    reader->take_line_of(reached);
+    EXPECT_EQ(c.cursor_after, scripted.cursor);
+  }
+  EXPECT_EQ(12u, reader->element_index);
+  delete reached;
+  delete reader;
+}
+
 // Reading on reads the runs of every element as a move says it: a link that begins a list item
 // by its text, a button by its caption, a check box and a select box by their labels, a button
 // that shows no text by none (its kind is said); a move by the reading cursor keeps the
