@@ -24,6 +24,7 @@ constexpr BYTE ORIENTATION_HORIZONTAL = 1;
 constexpr BYTE ORIENTATION_VERTICAL = 2;
 
 int held_button = -1;
+bool cursor_activated = false;  // the last activation was the reading cursor's own
 
 BYTE state_of(const Area* area, AREA_STATE state) {
   return area->states[static_cast<int>(state)];
@@ -194,9 +195,9 @@ int activate_at_focus(DWORD code) {
   const FocusInfo& info = rs->current_info;
   VirtualFocus* cursor = rs->current_cursor;
   bool runs = info.text_runs != nullptr && info.text_runs->has_runs();
-  if (cursor != nullptr && (!runs || cursor->at_character == 0) &&
-      cursor->activate(info.focus_area, code) != 0)
-    return 1;
+  cursor_activated = cursor != nullptr && (!runs || cursor->at_character == 0) &&
+                     cursor->activate(info.focus_area, code) != 0;
+  if (cursor_activated) return 1;
   Area* area = info.focus_area;
   if (code == 9) return follow_link(area);
   if (!keys_released()) return 0;
@@ -215,6 +216,8 @@ int activate_at_focus(DWORD code) {
     default: move_to(p); return 1;
   }
 }
+
+bool last_activation_by_cursor() { return cursor_activated; }
 
 int press_pointer_button(DWORD button) {
   if (held_button >= 0 || button > 1) return 0;

@@ -229,6 +229,12 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
       if (rs->reading_mode == READ_READING_CURSOR && rs->current_cursor != nullptr)
         rs->current_cursor->state &= ~CURSOR_STATE_BIT_2;
       return true;
+    case 18:
+      // Taken where none is taken yet: a cursor already taken stays the one taken, where it is,
+      // so that the keys that take the cursor on their way (the moves, the page keys' Enter) go
+      // on from it, not from the focus (nor from a field's reader when a page's field has it).
+      if (choice_bits(rs) == 1 && rs->current_cursor != nullptr) return false;
+      [[fallthrough]];
     case 1: {
       set_choice(rs, 1);
       // A window's cursor starts on the focus, a field's reader at the caret; a cursor that
