@@ -93,6 +93,13 @@ bool only_stop_inside(Area* control, Area* stop) {
   return true;
 }
 
+// A window's own area (an application, the screen, the root) rather than a line in it: a cursor
+// made without a focus stands on it.
+bool is_window_level(const Area* area) {
+  constexpr DWORD WINDOW_LEVELS = 0x7;  // levels 0 to 2: the root, the screen, the windows
+  return area->parent_area() == nullptr || (area_data[area->type].level_bits & WINDOW_LEVELS) != 0;
+}
+
 // The bound on the stops one control holds (a box and its control around it), which a move
 // steps over.
 constexpr int STOPS_OF_ONE_CONTROL = 8;
@@ -134,8 +141,8 @@ int DocumentFocus::navigate(ReaderSituation* rs, DWORD code) {
   if (rs != nullptr) rs->advance_focus_stages(3);
   int r = 0;
   // A move to the next or previous link or control goes past the stops of the control the
-  // cursor is on; with none there the cursor stays where it was (on its line, not on the whole
-  // object around that line, a list said row after row).
+  // cursor is on; with none there a cursor on a line stays where it was (not on the whole object
+  // around that line, a list said row after row).
   const bool by_object = code <= MOVE_PREV_OBJECT;
   struct {
     long level = 0;
@@ -200,7 +207,8 @@ int DocumentFocus::navigate(ReaderSituation* rs, DWORD code) {
     if (control_of(object, scope()) != own_control) break;
     r = move_by_code(rs, code);
   }
-  if (by_object && (r == 0 || (own_control != nullptr && control_of(object, scope()) == own_control))) {
+  bool on_a_line = before.current != nullptr && before.current != scope() && !is_window_level(before.current);
+  if (by_object && on_a_line && (r == 0 || (own_control != nullptr && control_of(object, scope()) == own_control))) {
     r = 0;
     set_level(before.level);
     current = before.current;
