@@ -189,6 +189,7 @@ int click_scroll_arrow(Area* bar, int up) {
 }
 
 int activate_at_focus(DWORD code) {
+  cursor_activated = false;
   ReaderSituation* rs = current_situation;
   if (rs == nullptr) return 0;
   POINT p = activation_point(rs);

@@ -237,7 +237,7 @@ Area* PageReader::Determine_Control() { return model_element() != nullptr ? mode
 namespace {
 
 // The reading cursor was taken by the key that activates and its mode is not said yet: the
-// action's focus announcement that follows says the mode with the element, so that the
+// focus announcement that follows the activation says the mode with the element, so that the
 // activation need not say the element before it.
 bool element_said_with_the_mode() {
   ReaderSituation* rs = current_situation;
