@@ -23,7 +23,7 @@ bool is_within_line(DWORD unit) {
   switch (unit) {
     case UNIT_CHAR_BEFORE: case UNIT_CHAR_AFTER: case UNIT_LINE_START: case UNIT_LINE_END:
     case UNIT_WORD_BEFORE: case UNIT_WORD_AFTER: case UNIT_FIRST_CHAR: case UNIT_END_OF_PAGE:
-    case UNIT_ELEMENT_AGAIN: case UNIT_TAKEN_AGAIN: return true;
+    case UNIT_ELEMENT_AGAIN: return true;
     default: return false;
   }
 }
@@ -73,7 +73,7 @@ bool speak_cursor_move_within_line(ReaderSituation* rs, UString* us) {
       if (moved) say_cursor_character(rs, us);
       break;
     case UNIT_END_OF_PAGE: us->add_prompt(PROMPT_END_OF_PAGE, 0); break;
-    case UNIT_ELEMENT_AGAIN: case UNIT_TAKEN_AGAIN: say_element_again(rs, us); break;
+    case UNIT_ELEMENT_AGAIN: say_element_again(rs, us); break;
     case UNIT_WORD_BEFORE:
     case UNIT_WORD_AFTER:
       if (moved)

@@ -701,8 +701,7 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
   // The mode prompt counts as said: after "application" the key needs no echo of its own.
   us->flush();
   DWORD level_before = us->highest_level;
-  bool taken_again = rs->reading_mode == READ_READING_CURSOR && rs->movement_unit == UNIT_TAKEN_AGAIN;
-  if (announce_mode || taken_again) us->add_prompt(int(focus_mode_prompt(rs->reading_mode, rs->mode_flags)), 0);
+  if (announce_mode) us->add_prompt(int(focus_mode_prompt(rs->reading_mode, rs->mode_flags)), 0);
   us->flush();
   int spoken = 1;
   Focus* focus = rs->chosen_focus;

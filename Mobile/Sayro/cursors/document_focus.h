@@ -53,13 +53,17 @@ enum DOCUMENT_MOVE : DWORD {
 };
 
 // The criteria of a search through the document: a mode (1 any area, 2 a text length, 3 a
-// number of lines), a minimum, a divisor (mode 3) and one byte per area type (0: not wanted).
+// number of lines), a minimum, a divisor (mode 3) and one byte per area type (0: not wanted),
+// read from the action step's record (OPERATION_AREA: its size type, size and line length, and
+// its area types) that the search hands to `matches_search`.
 struct DOCUMENT_SEARCH {
   DWORD mode;
   long minimum;
   long divisor;
   BYTE types[AREA_TYPE_ROWS];
 };
+struct OPERATION_AREA;
+DOCUMENT_SEARCH document_search_of(const OPERATION_AREA& step);
 
 constexpr DWORD DOCUMENT_COMPARE_TYPE = 6;
 constexpr DWORD DOCUMENT_METHOD_TEXT = 11;

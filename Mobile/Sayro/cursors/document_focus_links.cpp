@@ -10,6 +10,7 @@
 #include "heap_strings.h"
 #include "list_element.h"
 #include "mstring.h"
+#include "operation.h"
 #include "patterns.h"
 #include "reader_contract.h"
 #include "reader_situation.h"
@@ -277,10 +278,23 @@ int DocumentFocus::set_from_focus_info(FocusInfo* info) {
 
 // ---- The search test ----
 
+// The search's record is the action step's (its direction and scope first): the test reads its
+// size test (mode, minimum, divisor) and its wanted area types.
+DOCUMENT_SEARCH document_search_of(const OPERATION_AREA& step) {
+  DOCUMENT_SEARCH criteria = {};
+  criteria.mode = step.size_type;
+  criteria.minimum = static_cast<long>(step.size);
+  criteria.divisor = static_cast<long>(step.line_chars);
+  for (size_t type = 0; type < sizeof criteria.types && type < sizeof step.area_types; ++type)
+    criteria.types[type] = step.area_types[type];
+  return criteria;
+}
+
 int DocumentFocus::matches_search(Area* candidate, void* search) {
-  auto* criteria = static_cast<const DOCUMENT_SEARCH*>(search);
-  if (candidate == nullptr || criteria == nullptr || criteria->types[candidate->type] == 0)
-    return 0;
+  if (candidate == nullptr || search == nullptr) return 0;
+  const DOCUMENT_SEARCH found = document_search_of(*static_cast<const OPERATION_AREA*>(search));
+  const DOCUMENT_SEARCH* criteria = &found;
+  if (criteria->types[candidate->type] == 0) return 0;
   switch (criteria->mode) {
     case 1:
       return 1;

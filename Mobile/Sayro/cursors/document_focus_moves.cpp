@@ -80,6 +80,49 @@ Area* prev_row(Area* from, Area* scope) {
   return before;
 }
 
+bool inside_of(const Area* area, const Area* outer) {
+  for (const Area* a = area; a != nullptr; a = a->parent_area())
+    if (a == outer) return true;
+  return false;
+}
+
+// Whether `stop` is the only stop inside `control`, with what lies inside `stop`.
+bool only_stop_inside(Area* control, Area* stop) {
+  for (Area* a = control->next_vf(control); a != nullptr && a != control; a = a->next_vf(control))
+    if (is_object_stop(a) && !inside_of(a, stop)) return false;
+  return true;
+}
+
+// A window's own area (an application, the screen, the root) rather than a line in it: a cursor
+// made without a focus stands on it.
+bool is_window_level(const Area* area) {
+  constexpr DWORD WINDOW_LEVELS = 0x7;  // levels 0 to 2: the root, the screen, the windows
+  return area->parent_area() == nullptr || (area_data[area->type].level_bits & WINDOW_LEVELS) != 0;
+}
+
+// The bound on the stops one control holds (a box and its control around it), which a move
+// steps over.
+constexpr int STOPS_OF_ONE_CONTROL = 8;
+
+// The control an area belongs to, for the moves by link or control: the nearest stop at or above
+// it, and above that a stop that holds no other (a check box's control around its box and label);
+// null without one.
+Area* control_of(Area* area, Area* scope) {
+  if (area == nullptr) return nullptr;
+  // A label beside its control (a check box's text) belongs to the control it labels.
+  if (!is_object_stop(area) && area->parent_area() != nullptr)
+    for (Area* sibling = area->parent_area()->first_child_area(); sibling != nullptr; sibling = sibling->next_area())
+      if (sibling != area && is_object_stop(sibling) && (sibling->labels_before == area || sibling->labels_after == area))
+        return sibling;
+  Area* stop = area;
+  while (stop != nullptr && stop != scope && !is_object_stop(stop)) stop = stop->parent_area();
+  if (stop == nullptr || stop == scope) return nullptr;
+  for (Area* up = stop->parent_area(); up != nullptr && up != scope && is_object_stop(up) && only_stop_inside(up, stop);
+       up = up->parent_area())
+    stop = up;
+  return stop;
+}
+
 }  // namespace
 
 bool on_one_row(Area* a, Area* b) {
@@ -97,8 +140,19 @@ void DocumentFocus::set_current_at_line(Area* line, int result_code, int* result
 int DocumentFocus::navigate(ReaderSituation* rs, DWORD code) {
   if (rs != nullptr) rs->advance_focus_stages(3);
   int r = 0;
+  // A move to the next or previous link or control goes past the stops of the control the
+  // cursor is on; with none there a cursor on a line stays where it was (not on the whole object
+  // around that line, a list said row after row).
+  const bool by_object = code <= MOVE_PREV_OBJECT;
+  struct {
+    long level = 0;
+    Area* current = nullptr;
+    Area* object = nullptr;
+    DWORD position_valid = 0;
+  } const before = {level(), current, object, position_valid};
+  Area* own_control = by_object ? control_of(level() == LEVEL_OBJECTS ? object : current, scope()) : nullptr;
   // Preparation by code.
-  if (code <= MOVE_PREV_OBJECT && level() != LEVEL_OBJECTS) {
+  if (by_object && level() != LEVEL_OBJECTS) {
     find_object();
     set_level(LEVEL_OBJECTS);
     enter_object();
@@ -149,6 +203,18 @@ int DocumentFocus::navigate(ReaderSituation* rs, DWORD code) {
     }
   }
   if (code <= 25) r = move_by_code(rs, code);
+  for (int steps = 0; by_object && r != 0 && own_control != nullptr && steps < STOPS_OF_ONE_CONTROL; ++steps) {
+    if (control_of(object, scope()) != own_control) break;
+    r = move_by_code(rs, code);
+  }
+  bool on_a_line = before.current != nullptr && before.current != scope() && !is_window_level(before.current);
+  if (by_object && on_a_line && (r == 0 || (own_control != nullptr && control_of(object, scope()) == own_control))) {
+    r = 0;
+    set_level(before.level);
+    current = before.current;
+    object = before.object;
+    position_valid = before.position_valid;
+  }
   if (r != 0 && code <= MOVE_PREV_LINE) scroll_start_for_object();
   rebuild_path();
   current = nullptr;  // the next revalidation finds the place again from the path

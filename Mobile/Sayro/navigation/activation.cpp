@@ -26,6 +26,7 @@ constexpr BYTE ORIENTATION_HORIZONTAL = 1;
 constexpr BYTE ORIENTATION_VERTICAL = 2;
 
 int held_button = -1;
+bool cursor_activated = false;  // the last activation was the reading cursor's own
 
 BYTE state_of(const Area* area, AREA_STATE state) {
   return area->states[static_cast<int>(state)];
@@ -219,15 +220,16 @@ int click_scroll_arrow(Area* bar, int up) {
 }
 
 int activate_at_focus(DWORD code) {
+  cursor_activated = false;
   ReaderSituation* rs = current_situation;
   if (rs == nullptr) return 0;
   POINT p = activation_point(rs);
   const FocusInfo& info = rs->current_info;
   VirtualFocus* cursor = rs->current_cursor;
   bool runs = info.text_runs != nullptr && info.text_runs->has_runs();
-  if (cursor != nullptr && (!runs || cursor->at_character == 0) &&
-      cursor->activate(info.focus_area, code) != 0)
-    return 1;
+  cursor_activated = cursor != nullptr && (!runs || cursor->at_character == 0) &&
+                     cursor->activate(info.focus_area, code) != 0;
+  if (cursor_activated) return 1;
   Area* area = info.focus_area;
   if (code == 9) return follow_link(area);
   // The user's Activate where nothing can be activated changes nothing: the element is said
@@ -257,6 +259,8 @@ int activate_at_focus(DWORD code) {
     default: move_to(p); return 1;
   }
 }
+
+bool last_activation_by_cursor() { return cursor_activated; }
 
 int press_pointer_button(DWORD button) {
   if (held_button >= 0 || button > 1) return 0;

@@ -103,6 +103,9 @@ extern int cursor_rechoice_active;
 
 // ---- Pointer ----
 int activate_at_focus(DWORD code);
+// Whether the last activation was the reading cursor's own (a web page's reader activates its
+// element and says what it brought), not a click at the focus.
+bool last_activation_by_cursor();
 int click_scroll_arrow(Area* scroll_bar, int up);
 int press_pointer_button(DWORD button);
 int release_pointer_button();

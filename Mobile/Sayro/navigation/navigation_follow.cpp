@@ -229,12 +229,13 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
       if (rs->reading_mode == READ_READING_CURSOR && rs->current_cursor != nullptr)
         rs->current_cursor->state &= ~CURSOR_STATE_BIT_2;
       return true;
-    case 1:
-    case 18: {
-      // 18: the user's Enter. A window's cursor taken already is taken again on the focus and
-      // said again, "reading cursor" and its element, as when it was first taken.
-      bool again = code == 18 && rs->reading_mode == READ_READING_CURSOR &&
-                   (rs->mode_flags & MODE_CHOICE_BITS) == 1;
+    case 18:
+      // Taken where none is taken yet: a cursor already taken stays the one taken, where it is,
+      // so that the keys that take the cursor on their way (the moves, the page keys' Enter) go
+      // on from it, not from the focus (nor from a field's reader when a page's field has it).
+      if (choice_bits(rs) == 1 && rs->current_cursor != nullptr) return false;
+      [[fallthrough]];
+    case 1: {
       set_choice(rs, 1);
       // A window's cursor starts on the focus, a field's reader at the caret; a cursor that
       // claims the focus otherwise (a web page's) keeps its own place.
@@ -243,11 +244,6 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
         put_cursor_on_focus(rs);
       else if (chosen == 2)
         start_field_reader_at_caret(rs);
-      bool window_cursor = rs->current_cursor != nullptr && (rs->current_cursor->mode & VF_CLAIMS_FOCUS) == 0;
-      if (again && chosen == 1 && window_cursor) {
-        rs->movement_unit = UNIT_TAKEN_AGAIN;
-        return true;
-      }
       return false;
     }
     case 2: cycle_chosen(rs); return false;

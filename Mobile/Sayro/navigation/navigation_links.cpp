@@ -3,25 +3,88 @@
 // the options' refresh and selection entries, the find and menu-letter special commands and
 // the action wait's object search.
 #include "action_executor.h"
+#include "continuous_reading.h"
 #include "control_reader.h"
+#include "document_focus.h"
 #include "focus_stage_links.h"
 #include "navigation.h"
 #include "operation.h"
 #include "operations_engine.h"
 #include "option_links.h"
+#include "options.h"
 #include "reader_links.h"
 #include "reader_situation.h"
 #include "reading_cursor.h"
+#include "say_functions.h"
+#include "utterance.h"
 
 namespace {
 
-int move_step(DWORD code, UString*, int speak) { return move_reading_cursor(code, speak); }
+constexpr int SAY_BEFORE_LABEL = 20;
+constexpr int SAY_FOCUS = 28;
+constexpr int SPEECH_AT_ONCE = 1;
+
+// The reading cursor's mode not said yet: taken by the key now running.
+bool mode_unsaid(const ReaderSituation* rs) {
+  return operations_engine.focus_change_speech != 0 &&
+         focus_mode_code(rs->reading_mode, rs->mode_flags) != operations_engine.recorded_focus_mode;
+}
+
+// The reading cursor's element said again: its label, then itself with its kind and state.
+void say_element_again(UString* utterance, ReaderSituation* rs) {
+  run_say_function(SAY_BEFORE_LABEL, utterance, rs);
+  run_say_function(SAY_FOCUS, utterance, rs);
+}
+
+// A move of a window's reading cursor that found nothing to go to changes nothing, which the
+// focus announcement would not say: past the last, "end of page"; with none before, the element
+// again. A cursor just taken by the key is said with its mode by that announcement instead.
+void say_nothing_reached(bool forward, UString* utterance, int speak) {
+  ReaderSituation* rs = current_situation;
+  if (!speak || utterance == nullptr || rs == nullptr || rs->current_cursor == nullptr ||
+      rs->current_cursor->CompareType() != DOCUMENT_COMPARE_TYPE)
+    return;
+  if (mode_unsaid(rs)) return;
+  if (forward)
+    utterance->add_prompt(PROMPT_CONT_END_DOC2, 0);
+  else
+    say_element_again(utterance, rs);
+}
+
+int move_step(DWORD code, UString* utterance, int speak) {
+  int result = move_reading_cursor(code, speak);
+  if (result == 0 && (code == MOVE_NEXT_OBJECT || code == MOVE_PREV_OBJECT))
+    say_nothing_reached(code == MOVE_NEXT_OBJECT, utterance, speak);
+  return result;
+}
 int follow_step(DWORD code) { return follow_physical_focus(code, 1); }
+
+// Type 26: every activation says something at once. When the key took the reading cursor, the
+// focus change says "reading cursor" and the element (or what the click changed already); else
+// a click at the focus with a window's cursor says the element clicked, and what the program
+// changes is said as it comes. A control reader's activation (a web page's) says what it brought
+// itself.
+int activate_step(DWORD code) {
+  int result = activate_at_focus(code);
+  ReaderSituation* rs = current_situation;
+  if (result == 0 || rs == nullptr) return result;
+  if (mode_unsaid(rs)) {
+    run_operation_and_speak(OPERATION_FOCUS_CHANGE, nullptr, 0, 0, 0);
+  } else if (!last_activation_by_cursor() &&
+             (rs->current_cursor == nullptr || !rs->current_cursor->is_control_reader())) {
+    UString utterance;
+    say_element_again(&utterance, rs);
+    utterance.render(SPEECH_AT_ONCE);
+  }
+  return result;
+}
 int text_search_step(const Operation* step, UString*, int speak) {
   return find_by_text_record(const_cast<OPERATION_MARKER*>(&step->marker), speak);
 }
-int criteria_step(const Operation* step, UString*, int speak) {
-  return find_by_criteria(const_cast<OPERATION_AREA*>(&step->area), speak);
+int criteria_step(const Operation* step, UString* utterance, int speak) {
+  int result = find_by_criteria(const_cast<OPERATION_AREA*>(&step->area), speak);
+  if (result == 0) say_nothing_reached(step->area.direction == SEARCH_FORWARD, utterance, speak);
+  return result;
 }
 int find_step(DWORD number, UString*) { return find_text_command(number, nullptr); }
 int new_find_step(const Operation* step, UString*) { return find_text_command(0, &step->marker); }
@@ -55,7 +118,7 @@ void fill_navigation_links(ACTION_EXECUTOR_LINKS* links) {
   links->move_reading_focus = move_step;
   links->follow_physical_focus = follow_step;
   links->move_to_marker = text_search_step;
-  links->activate_at_focus = activate_at_focus;
+  links->activate_at_focus = activate_step;
   links->move_by_group = criteria_step;
   links->marker_search = find_step;
   links->run_marked_areas = monitored_step;

@@ -8,6 +8,8 @@
 #include "area.h"
 #include "focus_announcement.h"
 #include "navigation.h"
+#include "operations_engine.h"
+#include "options.h"
 #include "page_client.h"
 #include "qvl_mem.h"
 #include "reader_situation.h"
@@ -242,6 +244,19 @@ DWORD PageReader::get_action_key(unsigned long key) {
 
 Area* PageReader::Determine_Control() { return model_element() != nullptr ? model_element() : area; }
 
+namespace {
+
+// The reading cursor was taken by the key that activates and its mode is not said yet: the
+// focus announcement that follows the activation says the mode with the element, so that the
+// activation need not say the element before it.
+bool element_said_with_the_mode() {
+  ReaderSituation* rs = current_situation;
+  return rs != nullptr && operations_engine.focus_change_speech != 0 &&
+         focus_mode_code(rs->reading_mode, rs->mode_flags) != operations_engine.recorded_focus_mode;
+}
+
+}  // namespace
+
 // Every activation says what it brought. A link and a button that sends a form go to a new
 // page, which says its title and first text; a check box or a radio button says its new state.
 // Anything else says itself at once: a text field the focus reached (its label and kind: its
@@ -250,7 +265,7 @@ Area* PageReader::Determine_Control() { return model_element() != nullptr ? mode
 int PageReader::activate(Area*, unsigned long) {
   ActivationWords words = activation_words();
   bool done = request_status(PAGE_CMD_ACTIVATE);
-  if (words != ActivationWords::brought) {
+  if (words != ActivationWords::brought && !(words == ActivationWords::element && element_said_with_the_mode())) {
     WCHAR* text = nullptr;
     WCHAR* value = nullptr;
     request_text(PAGE_CMD_ELEMENT_TEXT, &text);

@@ -50,9 +50,6 @@ enum MOVEMENT_UNIT : DWORD {
   // backwards the element the cursor stays on, each alone.
   UNIT_END_OF_PAGE = 16,
   UNIT_ELEMENT_AGAIN = 17,
-  // The user's cursor taken again where it was taken already: "reading cursor" is said again,
-  // then the element it is on.
-  UNIT_TAKEN_AGAIN = 18,
 };
 
 // A reading-mode bit beside the mode: a tip or balloon in focus is read through its window.

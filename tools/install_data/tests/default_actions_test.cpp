@@ -113,17 +113,19 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
       steps.push_back({step->op.id, step->op.param});
     EXPECT_EQ(steps, wanted) << id;
   }
-  // The keys that move or find on a page take the reading cursor first (type 22, follow code 1),
-  // as Enter of the key-timeout mode does (its code 18 says the cursor again when it was taken
-  // already), so that they work from the first key on a page; then
-  // they leave the key mode and move (type 20 by link, 27 by heading) and speak, or ask for the
-  // text to find (special command 511).
+  // The keys that move, activate or find on a page take the reading cursor first (type 22), so
+  // that they work from the first key on a page: Enter of the key-timeout mode and the find take
+  // it on the focus (follow code 1), the moves and the page keys' Enter where none is taken yet
+  // (follow code 18: a cursor taken keeps its place); then they leave the key mode and move (type
+  // 20 by link, 27 by heading) and speak, or activate (type 26, which says what it reached), or
+  // ask for the text to find (special command 511).
   const std::vector<std::pair<int, std::vector<std::pair<DWORD, DWORD>>>> page_moves = {
-      {603, {{22, 18}, {71, 0}, {21, 0}}},
-      {602, {{22, 1}, {71, 0}, {20, 0}, {21, 0}}},
-      {601, {{22, 1}, {71, 0}, {20, 1}, {21, 0}}},
-      {621, {{22, 1}, {71, 0}, {27, 2}, {21, 0}}},
-      {620, {{22, 1}, {71, 0}, {27, 1}, {21, 0}}},
+      {603, {{22, 1}, {71, 0}, {21, 0}}},
+      {602, {{22, 18}, {71, 0}, {20, 0}, {21, 0}}},
+      {601, {{22, 18}, {71, 0}, {20, 1}, {21, 0}}},
+      {621, {{22, 18}, {71, 0}, {27, 2}, {21, 0}}},
+      {620, {{22, 18}, {71, 0}, {27, 1}, {21, 0}}},
+      {624, {{22, 18}, {71, 0}, {26, 0}}},
       {605, {{22, 1}, {71, 0}, {70, 511}}}};
   for (const auto& [id, wanted] : page_moves) {
     std::vector<std::pair<DWORD, DWORD>> steps;

@@ -313,7 +313,6 @@ TEST_F(EditChanges, AReadingCursorMoveWithinALineSaysWhatItsMovementUnitAsks) {
       {"next word at the line's end", 1, UNIT_WORD_AFTER, 0, 3, "p1075"},
       {"a link move past the last", 1, UNIT_END_OF_PAGE, 0, 2, "p1401"},
       {"a link move before the first: the element again", 1, UNIT_ELEMENT_AGAIN, 0, 2, "ab cd"},
-      {"the cursor taken again", 1, UNIT_TAKEN_AGAIN, 0, 2, "p4359 ab cd"},
       {"the physical focus read", 0, UNIT_CHAR_AFTER, 1, 1, ""},
   };
   announcement_output.echo_type = 0;

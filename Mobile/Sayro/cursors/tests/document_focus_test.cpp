@@ -346,14 +346,17 @@ TEST_F(DocumentCursor, SearchModesTestTypeLengthAndLines) {
       {3, 1, 1, 0, 0},  // the cursor's own column
       {4, 0, 0, 2, 0},
   };
-  DOCUMENT_SEARCH criteria = {};
-  criteria.types[TEXT] = 1;
+  // The action step's record: its direction and scope come first and are not the test's.
+  OPERATION_AREA criteria = {};
+  criteria.direction = 2;
+  criteria.scope = 2;
+  criteria.area_types[TEXT] = 1;
   DocumentFocus* cursor = cursor_at(0, LEVEL_OBJECTS);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " minimum " << c.minimum);
-    criteria.mode = c.mode;
-    criteria.minimum = c.minimum;
-    criteria.divisor = c.divisor;
+    criteria.size_type = c.mode;
+    criteria.size = static_cast<DWORD>(c.minimum);
+    criteria.line_chars = static_cast<DWORD>(c.divisor);
     EXPECT_EQ(cursor->matches_search(rows[c.row], &criteria), c.want);
   }
   delete cursor;
@@ -571,9 +574,9 @@ TEST_F(DocumentCursor, TextLengthSearchReadsAControlThroughItsLabel) {
       {0, 1, group, 11, 1},  // kind 1: the first text below the first child
       {0, 1, group, 12, 0},
   };
-  DOCUMENT_SEARCH criteria = {};
-  criteria.mode = 2;
-  criteria.types[BUTTON] = 1;
+  OPERATION_AREA criteria = {};
+  criteria.size_type = 2;
+  criteria.area_types[BUTTON] = 1;
   DocumentFocus* cursor = cursor_at(0, LEVEL_OBJECTS);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -581,7 +584,7 @@ TEST_F(DocumentCursor, TextLengthSearchReadsAControlThroughItsLabel) {
     button->labels_after = c.slot == 0 ? c.linked : nullptr;
     button->labels_before = c.slot == 1 ? c.linked : nullptr;
     button->label_work[c.slot] = c.kind;
-    criteria.minimum = c.minimum;
+    criteria.size = static_cast<DWORD>(c.minimum);
     EXPECT_EQ(cursor->matches_search(button, &criteria), c.want);
     button->label_work[c.slot] = 0;
   }

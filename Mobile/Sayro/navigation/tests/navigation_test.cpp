@@ -280,6 +280,8 @@ TEST_F(Navigation, FollowCodesChooseTheCursorAndTheMode) {
   } cases[] = {
       {"0 follows the focus", 0, 1, 6, 0, 0},
       {"1 chosen by the user", 1, 0, 6, 1, 0},
+      {"18 where none is taken: chosen as by 1", 18, 0, 6, 1, 0},
+      {"18 with a cursor taken: kept", 18, 1, 0, 1, 0},
       {"3 the next cursor of the application", 3, 1, 6, 1, 1},
       {"4 the previous one wraps to the tail", 4, 1, 6, 1, 2},
       {"9 only dialogs", 9, 1, 6, 1, 2},
@@ -359,39 +361,35 @@ TEST_F(Navigation, TheCursorTakenByTheUserStartsOnTheFocus) {
   }
 }
 
-// The user's Enter (follow code 18) takes the cursor as code 1 does; over a window's cursor the
-// user had taken already it asks for the cursor to be said again ("reading cursor" and its
-// element): not for a first take, not for code 1 (the moves' take), not for a cursor that
-// claims the focus (a web page's).
-TEST_F(Navigation, EnterOverACursorTakenAlreadyAsksForItToBeSaidAgain) {
+// The keys that take the cursor on their way (follow code 18) take it on the focus where none
+// is taken, as code 1 does; a cursor taken stays where the user moved it, which code 1 would
+// bring back to the focus.
+TEST_F(Navigation, ACursorTakenKeepsItsPlaceForTheKeysThatTakeItOnTheirWay) {
   struct Case {
     const char* name;
     DWORD code;
-    DWORD reading_mode;
-    DWORD flags_before;
-    DWORD cursor_mode;
-    int want_result;  // 6: the focus is found again
-    DWORD want_unit;
-  } cases[] = {
-      {"taken already", 18, READ_READING_CURSOR, 1, 0, 6, UNIT_TAKEN_AGAIN},
-      {"a first take", 18, READ_PHYSICAL_FOCUS, 0, 0, 6, UNIT_LINE},
-      {"taken already, the moves' take", 1, READ_READING_CURSOR, 1, 0, 0, UNIT_LINE},
-      {"following the focus before", 18, READ_READING_CURSOR, 0, 0, 6, UNIT_LINE},
-      {"a cursor that claims the focus", 18, READ_READING_CURSOR, 1, VF_CLAIMS_FOCUS, 0, UNIT_NONE},
+    DWORD flags_before;  // 1: the cursor taken
+    int want_result;
+    POINT want_point;    // {-1, -1}: not moved
+  } const cases[] = {
+      {"none taken: on the focus", 18, 0, 6, {8, 70}},
+      {"taken: kept where it is", 18, 1, 0, {-1, -1}},
+      {"taken, code 1: back to the focus", 1, 1, 0, {8, 70}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReaderSituation* rs = arrive_in(contacts_with_names(4));
+    TestSituationSpec spec = contacts_with_names(4);
+    spec.areas.push_back({TEXT, 4, {8, 62, 60, 78}, u"Carl"});
+    ReaderSituation* rs = arrive_in(spec);
+    link_reading_order(built.area(4), {built.area(7)});
     focus_on(rs, 4);
     rs->current_info.loc.rectangle = {0, 60, 240, 80};
-    cursor->mode = c.cursor_mode;
-    rs->reading_mode = c.reading_mode;
     rs->mode_flags = c.flags_before;
-    rs->movement_unit = UNIT_NONE;
+    cursor->point = {-1, -1};
     EXPECT_EQ(set_reading_cursor(rs, c.code), c.want_result);
     EXPECT_EQ(rs->current_cursor, cursor);
-    EXPECT_EQ(rs->mode_flags & MODE_CHOICE_BITS, 1u) << "chosen by the user";
-    EXPECT_EQ(rs->movement_unit, c.want_unit);
+    EXPECT_EQ(cursor->point.x, c.want_point.x);
+    EXPECT_EQ(cursor->point.y, c.want_point.y);
     release_reader_situations();
   }
 }
