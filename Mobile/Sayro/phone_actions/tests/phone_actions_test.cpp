@@ -246,7 +246,8 @@ TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItFor
   situation(WINDOW, home);
   sticky_state = STICKY_SHIFT;
   run_sticky_mode_command(PHONE_HOME_KEY);
-  EXPECT_EQ(joined(), "key 219 mod 0; shift up") << "the left Windows key";
+  // The mode is off before the key goes: its queued word, run while the key waits, stays silent.
+  EXPECT_EQ(joined(), "shift up; key 219 mod 0") << "the left Windows key";
   EXPECT_EQ(sticky_state, 0u);
 
   destroy_all_test_situations();
