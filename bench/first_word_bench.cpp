@@ -10,7 +10,8 @@
 // on in the contacts list and on a web page; the extended keys' Down past a page's last heading
 // over "Extended keys mode."; the find's letters typed 300 ms apart, and each as soon as the
 // echo before it is heard, in the contacts list and on a web page; Enter in the elements list on
-// the sound settings. `first_word_bench [usual|largest|all]`: the usual case (a list of ten names,
+// the sound settings; a window come to the front (the reader menu opened and closed, the home
+// screen by the reader key twice, Alt+Enter closing the program). `first_word_bench [usual|largest|all]`: the usual case (a list of ten names,
 // the news site's page, opened as http://news/), the largest (a list of 1000 names, a generated
 // page of 1 MB whose one heading comes first), or both (the default). Each key prints
 //   first word | CASE | KEY | MS | cut|after|quiet | heard
@@ -262,6 +263,39 @@ bool elements_list(phone::Player& player, const char* where) {
   return ok && open(player, {"key back"});
 }
 
+// A window come to the front: the reader menu opened (the reader key, then the left soft key)
+// and closed by Back over the contacts list, the home screen reached by the reader key twice,
+// and the contacts list closed by Alt+Enter (Enter timed, under Alt already held).
+bool windows_to_front(phone::Player& player, const char* where, const std::string& start) {
+  struct Step {
+    std::string lead, key, after;
+    Timed timed;
+  };
+  const Step steps[] = {
+      {"key home", "key softleft", "", {"key softleft (reader menu opens)", "Screen reader"}},
+      {"", "key back", "", {"key back (reader menu closes)", "Contacts"}},
+      {"key home", "key home", "", {"key home (reader key twice: home)", "Home"}},
+      {start, "", "", {}},
+      {"hold alt", "key enter", "release alt", {"alt+enter (the program closes)", "Home"}},
+  };
+  bool ok = open(player, {start});
+  for (const Step& step : steps) {
+    if (!ok) return false;
+    if (step.key.empty()) {
+      ok = open(player, {step.lead});
+      heard_lines.clear();
+      continue;
+    }
+    if (!step.lead.empty()) ok = play(player, step.lead);
+    Press pressed = press(player, step.key, &ok);
+    if (!step.after.empty()) ok = ok && play(player, step.after);
+    wait_for_answer(pressed.at, step.timed.first_line);
+    report(where, step.timed, pressed, 0);
+    heard_lines.clear();
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,7 +320,9 @@ int main(int argc, char** argv) {
     heard_lines.clear();
     played = (!usual || (contacts_list(player, "contacts, 10 names", "start \\Program Files\\Contacts\\contacts.exe") &&
                          web_page(player, "web page, news", "http://news/") &&
-                         elements_list(player, "sound settings"))) &&
+                         elements_list(player, "sound settings") &&
+                         windows_to_front(player, "contacts, 10 names",
+                                          "start \\Program Files\\Contacts\\contacts.exe"))) &&
              (!largest ||
               (contacts_list(player, "contacts, 1000 names", "start \\Program Files\\Contacts\\contacts.exe names 1000") &&
                web_page(player, "web page, 1 MB", "http://bench/long.html")));

@@ -3,7 +3,8 @@
 
 namespace {
 
-constexpr DWORD poll_ms = 50;
+// Polled finely: the action waiting for the release runs as soon as the key is let go.
+constexpr DWORD poll_ms = 10;
 constexpr DWORD give_up_after_ms = 3999;
 
 bool keys_still_down(DWORD limit_ms, BOOL with_modifiers, DWORD now) {

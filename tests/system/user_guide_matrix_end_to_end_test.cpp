@@ -247,8 +247,11 @@ class UserGuideMatrix : public UserGuideOnThePhone, public testing::WithParamInt
     }
     Cell cell;
     long mode_before = hotkey_mode();
+    // A chord's time runs from its key, pressed under the modifier already held.
+    std::string lead = chord_lead_steps(key);
+    if (!lead.empty()) play(lead);
     DWORD pressed = GetTickCount();
-    play(key_steps(key));
+    play(chord_key_steps(key));
     long mode = hotkey_mode();
     cell.heard = heard_lines();
     for (const host::TranscriptLine& line : cell.heard) cell.texts.push_back(line.text);
@@ -360,6 +363,12 @@ TEST(UserGuideMatrixJudge, NamesTheFaultOfAnAnswer) {
   EXPECT_EQ(foreign_key_name({"F1"}), "F1");
   EXPECT_EQ(foreign_key_name({"Control", "Escape"}), "Escape");
   EXPECT_EQ(foreign_key_name({"key 3C"}), "key 3C");
+  // The first word's time runs from the key that acts: a chord's own key, under its modifier.
+  EXPECT_EQ(chord_lead_steps("alt+enter"), "hold alt\n");
+  EXPECT_EQ(chord_key_steps("alt+enter"), "key enter\nrelease alt\n");
+  EXPECT_EQ(chord_lead_steps("softleft"), "");
+  EXPECT_EQ(chord_key_steps("softleft"), "key softleft\n");
+  EXPECT_EQ(key_steps("alt+a"), "hold alt\nkey a\nrelease alt\n");
 }
 
 // Every key table of the guide names where it applies, and every place it names is one this

@@ -45,12 +45,19 @@ inline std::string read_guide() {
   return text.str();
 }
 
-// The scenario lines that press a key by the guide's name: "alt+a" holds Alt around A.
-inline std::string key_steps(const std::string& key) {
+// The scenario lines that press a key by the guide's name: "alt+a" holds Alt around A. A
+// chord is split where it acts: the lead holds its modifier (nothing by itself), the rest
+// presses the key under it and lets the modifier go.
+inline std::string chord_lead_steps(const std::string& key) {
+  size_t plus = key.find('+');
+  return plus == std::string::npos ? "" : "hold " + key.substr(0, plus) + "\n";
+}
+inline std::string chord_key_steps(const std::string& key) {
   size_t plus = key.find('+');
   if (plus == std::string::npos) return "key " + key + "\n";
-  return "hold " + key.substr(0, plus) + "\nkey " + key.substr(plus + 1) + "\nrelease " + key.substr(0, plus) + "\n";
+  return "key " + key.substr(plus + 1) + "\nrelease " + key.substr(0, plus) + "\n";
 }
+inline std::string key_steps(const std::string& key) { return chord_lead_steps(key) + chord_key_steps(key); }
 
 // Runs in the reader's process: its hot-key mode.
 inline DWORD hotkey_mode_in_reader_process(PVOID argument, PVOID, PVOID, PVOID) {

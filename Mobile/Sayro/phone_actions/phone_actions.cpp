@@ -286,9 +286,11 @@ void plain_home_key() {
   else
     close_front_window();
 }
+// The mode ends before the key goes: the wait for the keys' release runs the queued word of the
+// mode, which must find it off.
 void shifted_home_key() {
-  go_home();
   cancel_quietly();
+  go_home();
 }
 void second_home_key() {
   cancel_quietly();

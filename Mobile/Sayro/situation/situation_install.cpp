@@ -74,6 +74,8 @@ struct HeldSituation {
   DWORD since;  // when the window it shows was first held
   HWND front;
   DWORD drawing;  // the model's drawing count when the situation was made, then at each look
+  DWORD quiet_since;  // when that count was last seen to change
+  bool awaited;       // the window is one the reader asked for (a program it started)
 };
 HeldSituation held = {};
 
@@ -193,7 +195,12 @@ constexpr DWORD FOCUS_SHOWS_NONE = 0x80;
 // How long a window the reader asked for is awaited, and a window still being drawn.
 constexpr DWORD AWAITED_WINDOW_LIMIT_MS = 3000;
 constexpr DWORD DRAWN_WINDOW_LIMIT_MS = 1000;
-constexpr DWORD HELD_CHECK_MS = 100;
+// A window is drawn whole once no drawing has come for DRAWING_QUIET_MS, a program the reader
+// started (slower to draw as it starts) for AWAITED_DRAWING_QUIET_MS; the model's count of
+// drawing is looked at every HELD_CHECK_MS meanwhile.
+constexpr DWORD DRAWING_QUIET_MS = 70;
+constexpr DWORD AWAITED_DRAWING_QUIET_MS = 100;
+constexpr DWORD HELD_CHECK_MS = 10;
 
 bool focus_found(const ReaderSituation* rs) {
   const Focus* focus = rs->chosen_focus;
@@ -250,7 +257,9 @@ void say_current(ReaderSituation* current) {
 }
 
 // Until the held situation is followed by another, it is looked at again: said once the window
-// awaited has come and a look finds that nothing was drawn since the last.
+// awaited has come and nothing has been drawn for DRAWING_QUIET_MS (the end of the drawing's
+// batch, rather than a fixed look a tenth of a second on, so that a window drawn at once is said
+// at once).
 void CALLBACK check_held(HWND window, UINT, UINT_PTR, DWORD) {
   ReaderSituation* current = current_situation;
   if (held.situation == nullptr || held.situation != current) {
@@ -259,16 +268,21 @@ void CALLBACK check_held(HWND window, UINT, UINT_PTR, DWORD) {
     situation_held = 0;
     return;
   }
+  DWORD now = GetTickCount();
   DWORD drawing = drawing_records_received();
-  bool drawn_on = drawing != held.drawing;
-  held.drawing = drawing;
-  if (awaited_window_missing(current) || (drawn_on && new_window_in_front(current))) return;
+  if (drawing != held.drawing) {
+    held.drawing = drawing;
+    held.quiet_since = now;
+  }
+  bool drawing_goes_on = now - held.quiet_since < (held.awaited ? AWAITED_DRAWING_QUIET_MS : DRAWING_QUIET_MS);
+  if (awaited_window_missing(current) || (drawing_goes_on && new_window_in_front(current))) return;
   release_held();
   say_current(current);
 }
 
 // True when the new current situation is installed without being said for now.
 bool hold(ReaderSituation* current) {
+  bool awaited = awaited_window.active != 0;
   if (!awaited_window_missing(current) && !new_window_in_front(current)) {
     release_held();
     return false;
@@ -277,9 +291,14 @@ bool hold(ReaderSituation* current) {
   if (held.situation == nullptr || held.front != front) {
     held.since = GetTickCount();
     held.front = front;
+    held.awaited = false;
   }
+  held.awaited = held.awaited || awaited;
   held.situation = current;
+  // Drawing that came while the situation was detected is seen at the first look: quiet counts
+  // from then on.
   held.drawing = current->situation != nullptr ? current->situation->drawing_count : drawing_records_received();
+  held.quiet_since = GetTickCount();
   situation_held = 1;
   if (reader_windows.reader_window != nullptr)
     SetTimer(reader_windows.reader_window, READER_TIMER_HELD_SITUATION, HELD_CHECK_MS, check_held);

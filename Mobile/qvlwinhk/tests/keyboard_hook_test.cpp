@@ -283,12 +283,12 @@ class KeypressRelease : public Winhook {
   }
 };
 
-TEST_F(KeypressRelease, PollsEvery50msAndGivesUpAfter3999ms) {
+TEST_F(KeypressRelease, PollsEvery10msAndGivesUpAfter3999ms) {
   press(VK_CONTROL);
   EXPECT_EQ(0, keypress_release(record_tick, 500, TRUE));
   release(VK_CONTROL);
-  ASSERT_EQ(80u, ticks.size());
-  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(50u, ticks[i] - ticks[i - 1]);
+  ASSERT_EQ(400u, ticks.size());
+  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(10u, ticks[i] - ticks[i - 1]);
   EXPECT_FALSE(hook_state().release_wait_running);
 }
 
@@ -303,7 +303,7 @@ TEST_F(KeypressRelease, AHeldHotKeyIsWaitedForUpToTheLimitAndItsReleaseStillFree
   publish(normal_set, {{0, key_of(0x1E), 9}});
   press('A');
   EXPECT_EQ(1, keypress_release(record_tick, 500, FALSE));
-  EXPECT_EQ(11u, ticks.size());
+  EXPECT_EQ(51u, ticks.size());
   release('A');
   EXPECT_EQ(0u, hook_state().held_keys[0]);
   EXPECT_EQ(0u, count_key_messages(take_posts(focus), 'A'));

@@ -246,6 +246,7 @@ TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItFor
   situation(WINDOW, home);
   sticky_state = STICKY_SHIFT;
   run_sticky_mode_command(PHONE_HOME_KEY);
+  // The mode is off before the key goes: its queued word, run while the key waits, stays silent.
   EXPECT_EQ(joined(), "shift up; key 219 mod 0; operation 663")
       << "sticky shift ends, the left Windows key, then the home screen is said again";
   EXPECT_EQ(sticky_state, 0u);
