@@ -213,7 +213,10 @@ void compare_focus(Comparison& c) {
     if (focus_kept_by_move_key(c)) say_kept_focus_again(c);
     else if (choice_made_on_focus(c)) c.same = c.count - 1;
   }
-  if (c.same == c.count && c.count > 0 && c.now->reading_mode != c.before->reading_mode)
+  // A new reading mode, or a change forced on the focus read in full (the reading cursor asked
+  // for again), enters the focus area anew.
+  if (c.same == c.count && c.count > 0 &&
+      (c.now->reading_mode != c.before->reading_mode || c.before->forced_change != 0))
     c.same = c.count - 1;
 }
 
