@@ -240,6 +240,24 @@ TEST_F(MenuChoicePages, TheSynthesiserLanguagePageNamesEachLanguage) {
   after("key softleft");
 }
 
+// Enter or the digit on the choice in force chooses it again: the row is said with its state,
+// as Enter and the digit say a choice they make, not the key's name or the digit alone. A digit
+// past the page's rows chooses nothing and does not say the row.
+TEST_F(MenuChoicePages, EnterOrTheDigitOnTheChoiceInForceSaysItWithItsState) {
+  const ChoicePage in_force_pages[] = {pages[0], pages[2]};  // volume by digits, the timeout by names
+  for (const ChoicePage& page : in_force_pages) {
+    SCOPED_TRACE(title_of(page));
+    ASSERT_EQ(open_page(page), opening(page, page.installed)) << "opened on the choice in force";
+    const std::vector<std::string> row = row_said(page, page.installed, true);
+    EXPECT_EQ(after("key enter"), row) << "Enter on the choice in force";
+    EXPECT_EQ(after("key " + std::to_string(page.installed)), row) << "its digit";
+    if (page.choices.size() < static_cast<size_t>(ROWS_PER_PAGE))
+      EXPECT_NE(after("key " + std::to_string(ROWS_PER_PAGE)), row) << "a digit past the rows";
+    EXPECT_EQ(after("key down"), row_said(page, row_below(page, page.installed), false)) << "the choice stays";
+    after("key softleft");
+  }
+}
+
 // Enter on a choice says it as the choice's digit says it: the row's digit, its name and its new
 // state in the scheme in force once chosen, not the key's name. On the verbosity page the choice
 // is the scheme itself: "text only" says no state, "text and kind" the kind alone. After each

@@ -162,7 +162,7 @@ TEST_F(WebFirstKeys, APagesButtonSaysItsTextThenItsKindOnceHoweverItIsReached) {
 
 // A link move, a heading move or a find that reaches nothing says that the page ends, and only
 // that: the element the cursor stays on is not said again after it, each time the key is
-// pressed. The reading cursor asked for again says that element.
+// pressed. The reading cursor asked for again says that it is taken and that element.
 TEST_F(WebFirstKeys, AMoveOrFindThatReachesNothingSaysThePageEndsAlone) {
   play_rows({
       {"start \\Windows\\browser.exe http://handbuch/", Heard::in_order, {"Browser"}, "the page opened"},
@@ -192,7 +192,8 @@ TEST_F(WebFirstKeys, AMoveOrFindThatReachesNothingSaysThePageEndsAlone) {
       {"key x", Heard::exactly, {"x"}, "a letter"},
       {"key enter", Heard::exactly, {end_of_page}, "a text the rest of the page does not hold"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},
-      {"key enter", Heard::exactly, {"Questions", "link"}, "the reading cursor asked for: still on the last link"},
+      {"key enter", Heard::exactly, {"reading cursor", "Questions", "link", "item"},
+       "the reading cursor asked for: said again, still on the last link as it was reached"},
       {"key down", Heard::in_order, {"the Tramline authors"}, "Down goes on from the last link"},
       {"key down", Heard::exactly, {end_of_page}, "Down past the page's last element"},
       {"key home", Heard::exactly, {SMART_KEYS}, "the key-timeout mode"},

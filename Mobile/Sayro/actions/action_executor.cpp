@@ -41,6 +41,10 @@ const ACTION_EXECUTOR_LINKS default_links = [] {
 }();
 ACTION_EXECUTOR_LINKS installed_links = default_links;
 
+// A type-22 step of value FOLLOW_SAYS_TAKEN_CURSOR found the reading cursor taken already: the
+// next type-21 step says it as when it was taken.
+bool cursor_asked_again = false;
+
 // The arguments every type may use.
 struct Step {
   UString* utterance;
@@ -213,7 +217,12 @@ DWORD navigation_step(const Step& s) {
   UString* u = s.utterance;
   switch (op->op.id) {
     case 20: return in_reading(l.move_reading_focus, true, [&] { return l.move_reading_focus(param, u, speaks(s)); });
-    case 22: return linked(l.follow_physical_focus, [&] { return l.follow_physical_focus(param); });
+    case 22: {
+      bool taken = in_reading_mode();
+      DWORD status = linked(l.follow_physical_focus, [&] { return l.follow_physical_focus(param); });
+      cursor_asked_again = op->op.value == FOLLOW_SAYS_TAKEN_CURSOR && taken && in_reading_mode();
+      return status;
+    }
     case 25: return in_reading(l.move_to_marker, true, [&] { return l.move_to_marker(op, u, speaks(s)); });
     case 26: return linked(l.activate_at_focus, [&] { return l.activate_at_focus(param); });
     case 27: return in_reading(l.move_by_group, true, [&] { return l.move_by_group(op, u, speaks(s)); });
@@ -379,12 +388,20 @@ DWORD speak_focus_change_step(const Step& s) {
     return STEP_DONE;
   }
   mode_change_flag = 0;
+  // The reading cursor asked for again: its mode and its place are said as when it was taken,
+  // though neither changed, so that the user hears where it is.
+  bool again = cursor_asked_again;
+  cursor_asked_again = false;
   DWORD code = focus_mode_code(situation->reading_mode, situation->mode_flags);
-  if (operations_engine.focus_change_speech && code != operations_engine.recorded_focus_mode) {
+  if (operations_engine.focus_change_speech && (again || code != operations_engine.recorded_focus_mode)) {
     run_mode_change(s, situation);
     operations_engine.recorded_focus_mode = code;
   }
-  return announce_change(s, situation, mode_change_flag);
+  ReaderSituation* before = again ? situation->previous : nullptr;
+  if (before != nullptr) before->forced_change = 1;
+  DWORD status = announce_change(s, situation, mode_change_flag);
+  if (before != nullptr) before->forced_change = 0;
+  return status;
 }
 
 }  // namespace

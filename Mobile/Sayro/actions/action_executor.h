@@ -21,6 +21,9 @@ constexpr DWORD KEY_MODES = 11;       // type 71: key modes 0..10
 constexpr DWORD STATUS_ITEMS = 26;    // type 72: status items 0..25
 constexpr DWORD ELEMENT_KINDS = 17;   // type 61: kinds 1..17
 constexpr DWORD FLAG_MOVE_QUIETLY = 2;  // `flags` bit 1 of the moving types
+// Type 22's value: the reading cursor asked for where it is taken already is said again, its
+// mode word and its place, by the focus change said next (the reader key's Enter).
+constexpr DWORD FOLLOW_SAYS_TAKEN_CURSOR = 1;
 constexpr DWORD SCAN_CODES_SENT = 240;  // scan codes from here on send nothing
 constexpr DWORD KEY_RELEASE_HOLD_MS = 500;
 

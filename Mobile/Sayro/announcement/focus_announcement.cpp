@@ -50,6 +50,10 @@ constexpr DWORD SCAN_UP = 0xC8;
 constexpr DWORD SCAN_DOWN = 0xD0;
 constexpr DWORD SCAN_PAGE_UP = 0xC9;
 constexpr DWORD SCAN_PAGE_DOWN = 0xD1;
+constexpr DWORD SCAN_ENTER = 0x1C;
+constexpr DWORD SCAN_DIGIT_1 = 0x02;  // 1 to 9, then 0
+constexpr DWORD SCAN_DIGIT_0 = 0x0B;
+constexpr BYTE STATE_CHECKED = 3;  // the checked state's code when set
 constexpr DWORD KEY_MODIFIERS = 0x7F;
 constexpr DWORD MODIFIER_CTRL_SHIFT_LOW = 0x3;  // modifier bits 0 and 1
 constexpr DWORD DESCRIBE_FLAGS = 3;
@@ -179,17 +183,34 @@ bool in_reader_menu(const Area* area) {
   return menu != nullptr && area->window != nullptr && GetParent(area->window) == menu;
 }
 
+// The key chose the reader menu's checked row it was pressed on, the choice in force: Enter, or
+// the digit the row shows first (its text is "&7 ..." for the seventh row).
+bool key_chose_choice_in_force(const Comparison& c) {
+  if (c.focus_area->states[static_cast<int>(AREA_STATE::checked)] != STATE_CHECKED) return false;
+  DWORD key = c.before->key_record.key;
+  if ((key & KEY_MODIFIERS) != 0) return false;
+  DWORD scan = key_scan(key);
+  if (scan == SCAN_ENTER) return true;
+  if (scan < SCAN_DIGIT_1 || scan > SCAN_DIGIT_0 || c.focus_area->window == nullptr) return false;
+  WCHAR shown[4] = {};
+  GetWindowTextW(c.focus_area->window, shown, 4);
+  const WCHAR* row = shown[0] == u'&' ? shown + 1 : shown;
+  WCHAR digit = scan == SCAN_DIGIT_0 ? u'0' : static_cast<WCHAR>(u'1' + (scan - SCAN_DIGIT_1));
+  return row[0] == digit && (row[1] == 0 || row[1] == u' ');
+}
+
 // A key chose the reader menu's choice that held the focus (Enter, or the row's own digit): its
-// radio button's state changed where the focus stayed. The row is said again as it was when
-// reached, with its new state, as a digit that moves to a row says it; a state change alone
-// says nothing under a scheme that says no states, as the verbosity page's choice may make it.
+// radio button's state changed where the focus stayed, or the choice was in force already and
+// stays so. The row is said again as it was when reached, with its state, as a digit that moves
+// to a row says it; a state change alone says nothing under a scheme that says no states, as the
+// verbosity page's choice may make it.
 bool choice_made_on_focus(const Comparison& c) {
   const Area* before = c.before->current_info.focus_area;
   return c.same == c.count && c.count > 0 && !c.focus_changed && c.focus_area != nullptr &&
          before != nullptr && c.focus_area->type == RADIOCONTROL && before->type == RADIOCONTROL &&
          physical_focus_read(c) && c.now->continuous_cursor == nullptr &&
          c.before->has_pending_key() && in_reader_menu(c.focus_area) &&
-         memcmp(c.focus_area->states, before->states, sizeof before->states) != 0;
+         (memcmp(c.focus_area->states, before->states, sizeof before->states) != 0 || key_chose_choice_in_force(c));
 }
 
 void compare_focus(Comparison& c) {
@@ -213,7 +234,10 @@ void compare_focus(Comparison& c) {
     if (focus_kept_by_move_key(c)) say_kept_focus_again(c);
     else if (choice_made_on_focus(c)) c.same = c.count - 1;
   }
-  if (c.same == c.count && c.count > 0 && c.now->reading_mode != c.before->reading_mode)
+  // A new reading mode, or a change forced on the focus read in full (the reading cursor asked
+  // for again), enters the focus area anew.
+  if (c.same == c.count && c.count > 0 &&
+      (c.now->reading_mode != c.before->reading_mode || c.before->forced_change != 0))
     c.same = c.count - 1;
 }
 

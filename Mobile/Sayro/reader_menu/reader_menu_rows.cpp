@@ -215,6 +215,7 @@ void reset_menu_rows() {
 void select_menu_radio_row(int row) {
   SimpleGuiItem* node = reader_menu.current_node;
   if (node == nullptr || !is_radio_row(row)) return;
+  bool chosen_again = reader_menu.radio_checked[row] != 0;
   node->page_state[PAGE_SELECTED_ROW] = static_cast<DWORD>(row);
   node->page_state[PAGE_SELECTED_START] = node->page_state[PAGE_START];
   node->page_state[PAGE_FOCUSED_ROW] = static_cast<DWORD>(row);
@@ -223,6 +224,13 @@ void select_menu_radio_row(int row) {
   while (is_radio_row(first - 1)) --first;
   while (is_radio_row(last + 1)) ++last;
   for (int other = first; other <= last; ++other) check_radio(other, other == row ? 1 : 0);
+  // The choice in force chosen again changes nothing on the screen: its row is drawn again at
+  // once, so that the reader says it chosen without waiting for a change that does not come.
+  HWND control = reader_menu.row_control[row];
+  if (chosen_again && control != nullptr) {
+    InvalidateRect(control, nullptr, TRUE);
+    UpdateWindow(control);
+  }
 }
 
 void subclass_menu_rows(HWND dialog) { subclass_dialog_controls(dialog, row_procedures); }

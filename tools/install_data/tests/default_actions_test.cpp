@@ -134,6 +134,9 @@ TEST_F(DefaultActions, TheInstalledSystemFileGivesTheActionsOfTheSource) {
     for (Operation* step = key->first_operation(); step != nullptr; step = step->next_operation())
       steps.push_back({step->op.id, step->op.param});
     EXPECT_EQ(steps, wanted) << id;
+    // Only the reader key's Enter says the cursor again where it is taken already; the moves
+    // and the find take it quietly.
+    EXPECT_EQ(key->first_operation()->op.value, id == 603 ? 1u : 0u) << id;
   }
   // The page keys' heading moves: a search by area type for headings in the window, forwards
   // and backwards, read back from the file's stored type bits.

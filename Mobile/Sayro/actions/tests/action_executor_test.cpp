@@ -604,6 +604,51 @@ TEST_F(FocusChangeTest, TheSameModeOrNoAllowanceSpeaksWithoutTheModeChange) {
   EXPECT_EQ(calls, (std::vector<std::string>{"focus change 0", "focus change 0"}));
 }
 
+// The forced-change flag of the situation compared with, as each focus change found it.
+std::vector<DWORD> forced_seen;
+int focus_change_noting_forced(ReaderSituation* situation, UString* utterance, int mode_changed) {
+  forced_seen.push_back(situation->previous != nullptr ? situation->previous->forced_change : 99);
+  return focus_change(situation, utterance, mode_changed);
+}
+
+// The reader key's Enter (type 22 of value 1) where the reading cursor is taken already: the
+// next focus change runs the mode change, as when the cursor was taken (no mode-change action:
+// the flag), and compares with the focus forced, once; the moves' take (value 0) and a take
+// that finds no cursor taken say the change as ever.
+TEST_F(FocusChangeTest, TheReadingCursorAskedForAgainSaysItsModeAndItsFocusOnce) {
+  ACTION_EXECUTOR_LINKS links = recording_links();
+  links.speak_focus_change = focus_change_noting_forced;
+  set_action_executor_links(&links);
+  install(contacts_list());
+  ASSERT_NE(current_situation->previous, nullptr);
+  default_action(582, {});
+  const struct {
+    const char* name;
+    DWORD reading_mode;
+    LONG value;
+    const char* focus_change;
+    DWORD forced;
+  } cases[] = {
+      {"asked for again", READ_READING_CURSOR, FOLLOW_SAYS_TAKEN_CURSOR, "focus change 1", 1},
+      {"taken by a move's take", READ_READING_CURSOR, 0, "focus change 0", 0},
+      {"not taken before", READ_PHYSICAL_FOCUS, FOLLOW_SAYS_TAKEN_CURSOR, "focus change 0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    current_situation->reading_mode = c.reading_mode;
+    operations_engine.recorded_focus_mode =
+        focus_mode_code(current_situation->reading_mode, current_situation->mode_flags);
+    calls.clear();
+    forced_seen.clear();
+    execute({22, 1, c.value});
+    execute({21});
+    execute({21});  // once: the next change is said as ever
+    EXPECT_EQ(calls, (std::vector<std::string>{"follow 1", c.focus_change, "focus change 0"}));
+    EXPECT_EQ(forced_seen, (std::vector<DWORD>{c.forced, 0}));
+    EXPECT_EQ(current_situation->previous->forced_change, 0u) << "the flag is cleared once said";
+  }
+}
+
 int reading_ends = 0;
 int ends_here(ReaderSituation*) { return reading_ends; }
 void keep_place(ReaderSituation*, UString*) { note("keep place"); }

@@ -654,9 +654,13 @@ TestSituationSpec radio_rows(BYTE checked, DWORD key) {
 // Enter that checks the radio row holding the focus in the reader's menu says the row again, as
 // a digit that moves there says it: the state change alone says nothing under a scheme that says
 // no states, as the test's scheme does. Elsewhere only the state change is said (here nothing,
-// and the key is named); Enter that changes nothing is only named.
+// and the key is named); Enter that changes nothing is only named. Enter or the row's own digit
+// (the digit its text shows first) on the row checked already, the choice in force, says it
+// again; another digit there is only named.
 TEST_F(FocusAnnouncement, EnterCheckingTheReaderMenusFocusedChoiceSaysTheRowAgain) {
   constexpr DWORD ENTER = key_word_of(0x1C);
+  constexpr DWORD DIGIT_2 = key_word_of(0x03);
+  constexpr DWORD DIGIT_5 = key_word_of(0x06);
   WNDCLASSW window_class = {};
   window_class.lpfnWndProc = DefWindowProcW;
   window_class.lpszClassName = u"FocusAnnouncementMenu";
@@ -664,30 +668,36 @@ TEST_F(FocusAnnouncement, EnterCheckingTheReaderMenusFocusedChoiceSaysTheRowAgai
   HWND menu = CreateWindowExW(0, u"FocusAnnouncementMenu", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
                               nullptr, nullptr);
   ASSERT_NE(menu, nullptr);
-  HWND row = CreateWindowExW(0, u"FocusAnnouncementMenu", u"", WS_CHILD | WS_VISIBLE, 0, 40, 240, 20, menu, nullptr,
-                             nullptr, nullptr);
+  HWND row = CreateWindowExW(0, u"FocusAnnouncementMenu", u"&2 Full", WS_CHILD | WS_VISIBLE, 0, 40, 240, 20, menu,
+                             nullptr, nullptr, nullptr);
   ASSERT_NE(row, nullptr);
   const struct {
     const char* name;
     bool in_menu;
+    BYTE checked_before;
     BYTE checked_after;
+    DWORD key;
     bool row_said;
   } cases[] = {
-      {"the reader menu's row checked", true, 3, true},
-      {"another window's radio button checked", false, 3, false},
-      {"the reader menu's row left as it was", true, 1, false},
+      {"the reader menu's row checked", true, 1, 3, ENTER, true},
+      {"another window's radio button checked", false, 1, 3, ENTER, false},
+      {"the reader menu's row left as it was", true, 1, 1, ENTER, false},
+      {"the reader menu's choice in force, Enter", true, 3, 3, ENTER, true},
+      {"the reader menu's choice in force, its digit", true, 3, 3, DIGIT_2, true},
+      {"the reader menu's choice in force, another digit", true, 3, 3, DIGIT_5, false},
+      {"another window's checked radio button, Enter", false, 3, 3, ENTER, false},
   };
   announcement_output.key_echo = 0x1000;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     reader_windows.menu_dialog = c.in_menu ? menu : nullptr;
     echoed_keys.clear();
-    arrive(radio_rows(1, 0)).area(3)->window = row;
-    arrive(radio_rows(c.checked_after, ENTER)).area(3)->window = row;
+    arrive(radio_rows(c.checked_before, 0)).area(3)->window = row;
+    arrive(radio_rows(c.checked_after, c.key)).area(3)->window = row;
     ASSERT_TRUE(previous_situation->has_pending_key());
     std::string said = announce();
     EXPECT_EQ(said.find("Full") != std::string::npos, c.row_said) << said;
-    if (c.checked_after == 1) EXPECT_EQ(said, "");
+    if (c.checked_after == c.checked_before && !c.row_said) EXPECT_EQ(said, "");
     EXPECT_EQ(echoed_keys.size(), said.empty() ? 1u : 0u) << "the key is named only when nothing was said";
   }
   reader_windows.menu_dialog = nullptr;
