@@ -10,6 +10,7 @@
 #include "focus_info.h"
 #include "host/input_log.h"
 #include "list_element.h"
+#include "operation.h"
 #include "reader_contract.h"
 #include "reader_pools.h"
 #include "reader_situation.h"
