@@ -678,6 +678,42 @@ void speak_unhandled_item(Comparison& c, UString* us, int* spoken) {
   speak_item_in_text_link(c, us);
 }
 
+// The keys say_keys_given said, until the situation they lead to echoes its keys; a note older
+// than KEYS_GIVEN_LIFE_MS (keys that never reached a situation) is dropped.
+struct KeysGiven {
+  DWORD key_word;
+  DWORD tick;
+  bool noted;
+};
+KeysGiven keys_given = {};
+constexpr DWORD KEYS_GIVEN_LIFE_MS = 3000;
+// The key word's scan code and its modifier groups (left and right Ctrl, Shift, Alt).
+constexpr DWORD KEY_SCAN_CODE_BITS = 0x7F80;
+constexpr DWORD KEY_CTRL_GROUP = 0x03;
+constexpr DWORD KEY_SHIFT_GROUP = 0x0C;
+constexpr DWORD KEY_ALT_GROUP = 0x30;
+
+// The same key under the same modifiers (either side of a modifier counts alike).
+bool same_keys(DWORD first, DWORD second) {
+  if (((first ^ second) & KEY_SCAN_CODE_BITS) != 0) return false;
+  for (DWORD group : {KEY_CTRL_GROUP, KEY_SHIFT_GROUP, KEY_ALT_GROUP})
+    if (((first & group) != 0) != ((second & group) != 0)) return false;
+  return true;
+}
+
+// The key echo of a situation: nothing for the keys the reader said when it gave them.
+void echo_key(UString* us, DWORD key_word, DWORD echo_mask) {
+  if (keys_given.noted) {
+    bool fresh = GetTickCount() - keys_given.tick <= KEYS_GIVEN_LIFE_MS;
+    if (fresh && same_keys(keys_given.key_word, key_word)) {
+      keys_given.noted = false;
+      return;
+    }
+    if (!fresh) keys_given.noted = false;
+  }
+  links().speak_key(us, key_word, echo_mask);
+}
+
 DWORD echo_mask_for(ReaderSituation* rs, ReaderSituation* before, const OutputSettings* output) {
   DWORD mask = output != nullptr ? output->key_echo : 0;
   if (rs->continuous_cursor != nullptr || before == nullptr) return mask;
@@ -713,6 +749,17 @@ Focus* focus_read(const ReaderSituation* rs) {
   return rs->reading_mode == READ_READING_CURSOR && cursor != nullptr ? cursor : rs->chosen_focus;
 }
 
+void say_keys_given(DWORD key_word) {
+  if (!display_on) return;
+  const OutputSettings* output =
+      reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
+  UString us;
+  links().speak_key(&us, key_word, output != nullptr ? output->key_echo : 0);
+  us.flush();
+  keys_given = {key_word, GetTickCount(), true};
+  if (us.block_count != 0) us.render(1);
+}
+
 int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
   if (!display_on || links().parameter_key_mode() != 0) return 0;
   us->set_mode_flags(MODE_COMPARE_FIRST_RUN | MODE_COMPARE_LATER_RUNS);
@@ -721,7 +768,7 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
       reader_settings != nullptr ? current_output_settings(reader_settings) : nullptr;
   DWORD echo_mask = echo_mask_for(rs, before, output);
   if (!(echo_mask & ECHO_DEFERRED) && before != nullptr && before->has_pending_key())
-    links().speak_key(us, before->key_record.key, echo_mask);
+    echo_key(us, before->key_record.key, echo_mask);
   // The mode prompt counts as said: after "application" the key needs no echo of its own.
   us->flush();
   DWORD level_before = us->highest_level;
@@ -773,6 +820,6 @@ int speak_focus_change(ReaderSituation* rs, UString* us, int announce_mode) {
       !(rs->current_info.selection_state & SELECTION_NO_CHANGE) &&
       typed_word_length(rs) <= typed_word_length(before) && before->has_pending_key() &&
       (echo_mask & ECHO_DEFERRED))
-    links().speak_key(us, before->key_record.key, echo_mask);
+    echo_key(us, before->key_record.key, echo_mask);
   return 0;
 }

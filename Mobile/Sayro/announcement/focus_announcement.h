@@ -15,6 +15,11 @@ struct levels;
 // Returns 1 when the utterance's speech level rose (something was said), else 0. With
 // `announce_mode` the focus-mode prompt comes first.
 int speak_focus_change(ReaderSituation* situation, UString* utterance, int announce_mode);
+// Keys the reader gives a program itself (the phone's tab action where no tab pages are
+// found): said at once through the key echo, since they may change nothing on screen and the
+// detection would bring them only after its settle wait; the situation they lead to then leaves
+// them out of its echo, while what they change on screen is said as ever.
+void say_keys_given(DWORD key_word);
 // Typed, deleted and composed text and caret moves within the same text field; clears *spoken
 // while a composition is under way.
 void speak_edit_change(ReaderSituation* situation, UString* utterance, int* spoken,

@@ -7,6 +7,7 @@
 
 #include "action_executor.h"
 #include "area.h"
+#include "focus_announcement.h"
 #include "focus_stage_links.h"
 #include "links_tables.h"
 #include "reader_links.h"
@@ -74,11 +75,19 @@ void queue_special_command(DWORD command) {
 
 constexpr PHONE_ACTION_OUTPUTS default_outputs = {pass_key_through, press_and_release, mouse_event_absolute,
                                                   speak_prompt,     stop_speech,       queue_special_command,
-                                                  hold_shift_key};
+                                                  hold_shift_key,   say_keys_given};
 PHONE_ACTION_OUTPUTS outputs = default_outputs;
 
 void run_operation(DWORD operation) { reader_command_links.run_operation_and_speak(operation, 0, 0, 0, 0); }
 void pass_key(DWORD scan_code, DWORD modifiers = 0, int raw = 0) { outputs.pass_key(scan_code, modifiers, raw); }
+
+// Ctrl+Tab, with the modifiers given, to a program where the tab action finds no tab pages: the
+// keys are said as they go, since they may change nothing on screen.
+constexpr DWORD KEY_WORD_SCAN_SHIFT = 7;
+void pass_tab_keys(DWORD modifiers) {
+  pass_key(SCAN_TAB, modifiers, 1);
+  outputs.say_keys_given((SCAN_TAB << KEY_WORD_SCAN_SHIFT) | modifiers);
+}
 
 // ---- The situation ----
 
@@ -239,7 +248,7 @@ void move_tab_page(DWORD arrow, DWORD modifiers_without_tab_area) {
   if (current_situation == nullptr || current_situation->situation == nullptr) return;
   Area* tab = first_area_of_type(current_situation->situation->root, TAB);
   if (tab == nullptr) {
-    pass_key(SCAN_TAB, modifiers_without_tab_area, 1);
+    pass_tab_keys(modifiers_without_tab_area);
     return;
   }
   tap_at(centre_of_rect(tab->loc.rectangle));
@@ -319,14 +328,14 @@ void second_tab_key() {
   if (is_area_focus())
     next_tab_page();
   else
-    pass_key(SCAN_TAB, MODIFIER_LEFT_CTRL, 1);
+    pass_tab_keys(MODIFIER_LEFT_CTRL);
 }
 void both_tab_key() {
   cancel_quietly();
   if (is_area_focus())
     previous_tab_page();
   else
-    pass_key(SCAN_TAB, MODIFIER_LEFT_CTRL | MODIFIER_LEFT_SHIFT, 1);
+    pass_tab_keys(MODIFIER_LEFT_CTRL | MODIFIER_LEFT_SHIFT);
 }
 void plain_tap_key() { run_operation(OPERATION_PLAIN_TAP_KEY); }
 void application_key() {
@@ -437,6 +446,6 @@ LINKS_TABLE phone_action_outputs_table() {
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pass_key), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, press_virtual_key),
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, pointer_event), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, speak_prompt),
       LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, stop_speech), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, queue_command),
-      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, hold_shift)};
+      LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, hold_shift), LINK_ENTRY_OF(PHONE_ACTION_OUTPUTS, say_keys_given)};
   return links_table("PHONE_ACTION_OUTPUTS", outputs, real_from_the_start, entries);
 }

@@ -79,6 +79,9 @@ struct PHONE_ACTION_OUTPUTS {
   void (*queue_command)(DWORD command);
   // Shift pressed (1) or let go (0) for the application, unseen by the reader's hot keys.
   void (*hold_shift)(int down);
+  // The keys given to the program said at once (a key word: the scan code in bits 7 to 14,
+  // the modifiers in the low bits as for pass_key).
+  void (*say_keys_given)(DWORD key_word);
 };
 const PHONE_ACTION_OUTPUTS& phone_action_outputs();
 // Null restores the defaults.

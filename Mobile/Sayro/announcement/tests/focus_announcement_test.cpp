@@ -813,6 +813,49 @@ TEST_F(FocusAnnouncement, AKeyOfADeferredClassIsEchoedOnlyWhenNothingElseWasSaid
   EXPECT_EQ(echoed_keys.size(), 1u) << "without the deferred bit the key is echoed at once";
 }
 
+// Keys the reader gave a program and said at once are said then, through the key echo, and
+// left out of the echo of the situation they lead to: only the same key under the same
+// modifiers (either side of one), once, and only while the note is fresh.
+TEST_F(FocusAnnouncement, KeysSaidAsTheyWereGivenAreNotEchoedAgain) {
+  constexpr DWORD CTRL_TAB = key_word_of(0x0F) | 0x01;
+  constexpr DWORD CTRL_SHIFT_TAB = key_word_of(0x0F) | 0x01 | 0x04;
+  const struct {
+    const char* name;
+    DWORD given;
+    DWORD arrived;
+    uint64_t after_ms;
+    bool echoed;
+  } cases[] = {
+      {"the same keys", CTRL_TAB, CTRL_TAB, 400, false},
+      {"the same keys, the right Ctrl", CTRL_TAB, key_word_of(0x0F) | 0x02, 400, false},
+      {"Shift as well", CTRL_SHIFT_TAB, CTRL_SHIFT_TAB, 400, false},
+      {"other modifiers", CTRL_SHIFT_TAB, CTRL_TAB, 400, true},
+      {"another key", CTRL_TAB, key_word_of(0xCD) | 0x01, 400, true},
+      {"a note gone stale", CTRL_TAB, CTRL_TAB, 5000, true},
+  };
+  announcement_output.key_echo = 0x1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    echoed_keys.clear();
+    say_keys_given(c.given);
+    EXPECT_EQ(echoed_keys, std::vector<DWORD>{c.given}) << "said as they are given";
+    echoed_keys.clear();
+    host::clock::advance(c.after_ms);
+    arrive(list_window(3));
+    TestSituationSpec keyed = list_window(3);
+    keyed.key_count = 1;
+    keyed.key_word = c.arrived;
+    arrive(keyed);
+    ASSERT_TRUE(previous_situation->has_pending_key());
+    announce();
+    EXPECT_EQ(echoed_keys.size(), c.echoed ? 1u : 0u);
+    echoed_keys.clear();
+    arrive(keyed);
+    announce();
+    EXPECT_EQ(echoed_keys.size(), 1u) << "the next situation with those keys echoes them again";
+  }
+}
+
 // A row that a window draws itself, its highlight claimed by the window: the focus area is the
 // window, the focus the highlighted row of `list_window`'s second row.
 TestSituationSpec window_drawn_row() {

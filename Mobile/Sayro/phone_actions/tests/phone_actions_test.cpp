@@ -59,6 +59,11 @@ void record_prompt(int number, DWORD level, int) { note("say " + std::to_string(
 void record_stop() { note("stop speech"); }
 void record_queued(DWORD command) { note("queue " + std::to_string(command)); }
 void record_shift(int down) { note(down ? "shift down" : "shift up"); }
+void record_keys_said(DWORD key_word) {
+  char text[32];
+  snprintf(text, sizeof text, "say keys 0x%X", static_cast<unsigned>(key_word));
+  note(text);
+}
 void record_operation(DWORD operation, DWORD, DWORD, int, int) { note("operation " + std::to_string(operation)); }
 void record_virtual_focus(DWORD code) { note("virtual focus " + std::to_string(code)); }
 
@@ -75,7 +80,8 @@ class PhoneActions : public testing::Test {
  protected:
   void SetUp() override {
     static constexpr PHONE_ACTION_OUTPUTS recorders = {record_key,  record_virtual_key, record_pointer, record_prompt,
-                                                       record_stop, record_queued,      record_shift};
+                                                       record_stop, record_queued,      record_shift,
+                                                       record_keys_said};
     set_phone_action_outputs(&recorders);
     READER_COMMAND_LINKS commands = reader_command_links;
     commands.run_operation_and_speak = record_operation;
@@ -165,9 +171,9 @@ TEST_F(PhoneActions, EveryCommandInEveryStateSendsRunsAndSpeaksItsTableEntry) {
       {840, 1, 1, 0, 1, "operation 83; shift up", 0},
       {840, 1, 0, 0, 1, "key 15 mod 4; shift up", 0},
       {840, 2, 0, 0, 0, "move 120,290; down 120,290; up 120,290; key 205 mod 0; key 15 mod 0", 0},
-      {840, 2, 0, 0, 1, "key 15 mod 1 raw", 0},
+      {840, 2, 0, 0, 1, "key 15 mod 1 raw; say keys 0x781", 0},
       {840, 3, 0, 0, 0, "shift up; move 120,290; down 120,290; up 120,290; key 203 mod 0; key 15 mod 0", 0},
-      {840, 3, 0, 0, 2, "shift up; key 15 mod 5 raw", 0},
+      {840, 3, 0, 0, 2, "shift up; key 15 mod 5 raw; say keys 0x785", 0},
       {841, 0, 0, 0, 0, "operation 583", 0},
       {841, 1, 0, 0, 0, "shift up; key 221 mod 0", 0},
       {841, 2, 0, 0, 0, "move 20,30; down 20,30; up 20,30", 0},
@@ -433,9 +439,9 @@ TEST_F(PhoneActions, TabPagesTapTheTabAreaOrPressControlTab) {
   destroy_all_test_situations();
   situation(WINDOW, nullptr, false);
   next_tab_page();
-  EXPECT_EQ(joined(), "key 15 mod 1 raw");
+  EXPECT_EQ(joined(), "key 15 mod 1 raw; say keys 0x781") << "the keys given are said as they go";
   previous_tab_page();
-  EXPECT_EQ(joined(), "key 15 mod 5 raw");
+  EXPECT_EQ(joined(), "key 15 mod 5 raw; say keys 0x785");
   current_situation = nullptr;
   next_tab_page();
   EXPECT_EQ(joined(), "");
