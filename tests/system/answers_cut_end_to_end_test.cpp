@@ -11,6 +11,7 @@
 #include <host/speech_engine_test_mode.h>
 #include <host/speech_transcript.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -209,3 +210,40 @@ TEST_F(AnswersCut, TheFindsLettersCutTheEchoBeforeThemOnAWebPage) {
 }
 
 }  // namespace
+
+// In the contacts list, a program without tab pages, the extended keys' `right` and `left` give
+// it Ctrl+Tab and Ctrl+Shift+Tab, which change nothing there: the keys are said as they go.
+// Down, pressed at once after them as a user who knows the keys presses it, moves the list: its
+// row cuts the keys' words, and nothing of the keys is said after it.
+TEST_F(AnswersCut, TheTabActionsKeysAreSaidBeforeTheNextKeysAnswerInTheContactsList) {
+  struct Case {
+    const char* key;
+    std::vector<std::string> keys_said;
+    const char* row_reached;
+  } const cases[] = {
+      {"right", {"Control", "Tab"}, "Ben Carter"},
+      {"left", {"Control", "Shift", "Tab"}, "Clara Dunn"},
+  };
+  std::vector<std::string> opened = heard("start \\Program Files\\Contacts\\contacts.exe\nsaid 10000");
+  ASSERT_TRUE(holds(opened, "Contacts")) << shown(opened);
+  host::speech_engine::set_timed_silence(PHONE_PACE_MS);
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.key);
+    EXPECT_EQ(heard("key home\nsaid 10000"), std::vector<std::string>{"Smart keys mode."});
+    EXPECT_EQ(heard("key up\nsaid 10000"), std::vector<std::string>{"Extended keys mode."});
+    lines_.clear();
+    Press tab_action = press(std::string("key ") + one.key);
+    press("key down");
+    std::vector<std::string> answer = texts(said_after(tab_action));
+    // The keys' words first, as many as were said before the row cut them.
+    size_t keys = 0;
+    while (keys < answer.size() && keys < one.keys_said.size() && answer[keys] == one.keys_said[keys]) ++keys;
+    EXPECT_GE(keys, 1u) << "the keys given were not said first: " << shown(answer);
+    ASSERT_LT(keys, answer.size()) << "nothing said after the keys: " << shown(answer);
+    EXPECT_EQ(answer[keys], one.row_reached) << "the row reached by Down after the keys: " << shown(answer);
+    std::vector<std::string> after_keys(answer.begin() + static_cast<long>(keys), answer.end());
+    for (const std::string& word : one.keys_said)
+      EXPECT_FALSE(holds(after_keys, word)) << "the keys said after the row: " << shown(answer);
+    std::cout << one.key << " then down: " << shown(answer) << std::endl;
+  }
+}
