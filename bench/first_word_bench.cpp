@@ -6,9 +6,10 @@
 // synthesis), and its figure runs from the key to the start of the first line of its answer.
 //
 // The keys are those that answer over what is being said: the history's 7, 8 and 9 and the
-// single commands 1, 2 and 3 over "Smart keys mode." in the contacts list; Back stopping reading
-// on in the contacts list and on a web page; the extended keys' Down past a page's last heading
-// over "Extended keys mode."; the find's letters typed 300 ms apart, and each as soon as the
+// single commands 1, 2 and 3 over "Smart keys mode." in the contacts list, and there the
+// extended keys' right (the keys given to a program without tab pages) over "Extended keys
+// mode."; Back stopping reading on in the contacts list and on a web page; the extended keys'
+// Down past a page's last heading over "Extended keys mode."; the find's letters typed 300 ms apart, and each as soon as the
 // echo before it is heard, in the contacts list and on a web page; Enter in the elements list on
 // the sound settings; a window come to the front (the reader menu opened and closed, the home
 // screen by the reader key twice, Alt+Enter closing the program). `first_word_bench [usual|largest|all]`: the usual case (a list of ten names,
@@ -236,12 +237,23 @@ std::string page_with_one_heading(size_t bytes) {
   return page + "</body></html>";
 }
 
+// The extended keys' `right` (the next tab page) after the reader key and Up, over "Extended
+// keys mode.": the contacts list has no tab pages, so its answer is the keys it is given.
+bool next_tab_page_keys(phone::Player& player, const char* where) {
+  bool ok = play(player, "key home") && play(player, "key up");
+  Press pressed = press(player, "key right", &ok);
+  wait_for_answer(pressed.at, "Control");
+  report(where, {"key right (extended keys: next tab page)", "Control"}, pressed, 0);
+  heard_lines.clear();
+  return ok;
+}
+
 const std::vector<Timed> reader_keys_in_the_list = {
     {"key 1", ""}, {"key 2", ""}, {"key 3", ""}, {"key 7", ""}, {"key 8", ""}, {"key 9", ""}};
 
 bool contacts_list(phone::Player& player, const char* where, const std::string& start) {
   return open(player, {start, "key down"}) && over_the_lead(player, where, "key home", reader_keys_in_the_list) &&
-         open(player, {"key up"}) && back_during_reading_on(player, where, 1500) &&
+         next_tab_page_keys(player, where) && open(player, {"key up"}) && back_during_reading_on(player, where, 1500) &&
          open(player, {"wait 1000"}) && find_letters(player, where, "clara", 300) &&
          find_letters(player, where, "clara", 0) && open(player, {"key back"});
 }
