@@ -53,8 +53,8 @@ struct PlaceKeys : UserGuideOnThePhone {
 // nothing there: "Home" and what it shows are said. Say focus says what the screen shows, not
 // "no focus"; the reading cursor taken there says "reading cursor" and the element it is on
 // (Enter reads the window from its top); a link or heading move past the last element says
-// "end of page", one before the first the element again; Activate, changing nothing, says the
-// place or the cursor's element again. The later rows take the reading cursor first (the
+// "end of page", one before the first the element again; Activate takes the reading cursor and,
+// changing nothing, says it and its element (or, taken already, the element) again. The later rows take the reading cursor first (the
 // reader key's Left or the extended keys' Up, which say it on "Home"), then press the key.
 TEST_F(PlaceKeys, OnTheHomeScreenEveryKeySaysWhereTheUserIs) {
   const std::vector<std::string> place = {"Home", "Running applications:", "none"};
@@ -65,7 +65,7 @@ TEST_F(PlaceKeys, OnTheHomeScreenEveryKeySaysWhereTheUserIs) {
                     {{"home", "up", "home"}, place},
                     {{"home", "up", "star"}, place},
                     {{"home", "1"}, shown_text},
-                    {{"home", "up", "enter"}, shown_text},
+                    {{"home", "up", "enter"}, {"reading cursor", "Home"}},
                     {{"home", "enter"}, {"reading cursor", "Home", "Running applications:", "none"}},
                     {{"home", "right"}, {"reading cursor", "end of page"}},
                     {{"home", "up", "down"}, {"reading cursor", "end of page"}},
@@ -87,15 +87,15 @@ TEST_F(PlaceKeys, OnTheHomeScreenEveryKeySaysWhereTheUserIs) {
 // The viewer's page shows "Flood report" and numbered lines and has no focus. Say focus says
 // the view's top line; the heading moves find no heading on the page: they take the reading
 // cursor at the window's top and say "reading cursor" and the element there, "Flood report"
-// (Up), or "end of page" (Down), not the whole document; Activate, changing nothing, says the
-// top line, or with the reading cursor its element, again. Closed, it is the home screen's
+// (Up), or "end of page" (Down), not the whole document; Activate takes the reading cursor there
+// too and, changing nothing, says it and its element, or its element again. Closed, it is the home screen's
 // selected program, which the reader key twice says there.
 TEST_F(PlaceKeys, InTheViewerTheKeysSayOneLine) {
   const std::vector<std::string> viewer = {"start \\Program Files\\Viewer\\viewer.exe"};
   const std::vector<std::string> top_line = {"Line ", "1", ". The river rose slowly in"};
   play_rows(viewer, {
                         {{"home", "1"}, top_line},
-                        {{"home", "up", "enter"}, top_line},
+                        {{"home", "up", "enter"}, {"reading cursor", "Flood report"}},
                         {{"home", "up", "up"}, {"reading cursor", "Flood report"}},
                         {{"home", "up", "down"}, {"reading cursor", "end of page"}},
                         {{"home", "up", "down", "home", "up", "up"}, {"Flood report"}},

@@ -397,7 +397,10 @@ DWORD speak_focus_change_step(const Step& s) {
     run_mode_change(s, situation);
     operations_engine.recorded_focus_mode = code;
   }
-  ReaderSituation* before = again ? situation->previous : nullptr;
+  // Over a window that shows no focus (the home screen, a document view) the cursor's line is
+  // said again alone, not the window read anew from its top.
+  bool line_again = again && situation->movement_unit == UNIT_ELEMENT_AGAIN;
+  ReaderSituation* before = again && !line_again ? situation->previous : nullptr;
   if (before != nullptr) before->forced_change = 1;
   DWORD status = announce_change(s, situation, mode_change_flag);
   if (before != nullptr) before->forced_change = 0;

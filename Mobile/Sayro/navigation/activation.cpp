@@ -27,6 +27,7 @@ constexpr BYTE ORIENTATION_VERTICAL = 2;
 
 int held_button = -1;
 bool cursor_activated = false;  // the last activation was the reading cursor's own
+bool nothing_activated = false;  // the last found nothing to activate and said the element
 
 BYTE state_of(const Area* area, AREA_STATE state) {
   return area->states[static_cast<int>(state)];
@@ -227,6 +228,7 @@ int activate_at_focus(DWORD code) {
   const FocusInfo& info = rs->current_info;
   VirtualFocus* cursor = rs->current_cursor;
   bool runs = info.text_runs != nullptr && info.text_runs->has_runs();
+  nothing_activated = false;
   cursor_activated = cursor != nullptr && (!runs || cursor->at_character == 0) &&
                      cursor->activate(info.focus_area, code) != 0;
   if (cursor_activated) return 1;
@@ -235,6 +237,7 @@ int activate_at_focus(DWORD code) {
   // The user's Activate where nothing can be activated changes nothing: the element is said
   // again instead of a click that the user would not hear.
   if (code == 0 && nothing_to_activate(rs)) {
+    nothing_activated = true;
     if (rs->reading_mode == READ_READING_CURSOR) {
       rs->movement_unit = UNIT_ELEMENT_AGAIN;
       run_operation_and_speak(OPERATION_SAY_ELEMENT, nullptr, 0, 0, 0);
@@ -261,6 +264,7 @@ int activate_at_focus(DWORD code) {
 }
 
 bool last_activation_by_cursor() { return cursor_activated; }
+bool last_activation_said_itself() { return nothing_activated; }
 
 int press_pointer_button(DWORD button) {
   if (held_button >= 0 || button > 1) return 0;

@@ -106,6 +106,9 @@ int activate_at_focus(DWORD code);
 // Whether the last activation was the reading cursor's own (a web page's reader activates its
 // element and says what it brought), not a click at the focus.
 bool last_activation_by_cursor();
+// Whether the last activation found nothing to activate (no focus shown, the cursor on plain
+// text) and had the element said again itself.
+bool last_activation_said_itself();
 int click_scroll_arrow(Area* scroll_bar, int up);
 int press_pointer_button(DWORD button);
 int release_pointer_button();

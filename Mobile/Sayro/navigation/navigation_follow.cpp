@@ -190,6 +190,15 @@ Area* label_text_beside(Area* control, const RECT& place) {
   return nullptr;
 }
 
+// A window's own cursor (not a web page's, not a control's reader) over a window that shows no
+// focus.
+bool window_cursor_without_focus(const ReaderSituation* rs) {
+  VirtualFocus* cursor = rs->current_cursor;
+  const Focus* focus = rs->chosen_focus;
+  return cursor != nullptr && (cursor->mode & VF_CLAIMS_FOCUS) == 0 && !cursor->is_control_reader() &&
+         (focus == nullptr || (focus->state & FOCUS_STATUS_NO_FOCUS) != 0);
+}
+
 // The cursor the user takes goes to the focus: to the first text of the focus area that lies
 // on the focus (a list's highlighted row: its name), else to the label beside a control that
 // draws no text (a check box's, so that the label is said with the box's state), else to the
@@ -236,12 +245,17 @@ bool apply_follow_code(ReaderSituation* rs, DWORD code) {
       if (choice_bits(rs) == 1 && rs->current_cursor != nullptr) return false;
       [[fallthrough]];
     case 1: {
+      bool taken_before = choice_bits(rs) == 1 && rs->reading_mode == READ_READING_CURSOR;
       set_choice(rs, 1);
       // A window's cursor starts on the focus, a field's reader at the caret; a cursor that
       // claims the focus otherwise (a web page's) keeps its own place.
       int chosen = choose_cursor(rs, 1);
-      if (chosen == 1)
+      if (chosen == 1) {
         put_cursor_on_focus(rs);
+        // Taken again over a window that shows no focus (the home screen, a document view): its
+        // line is said again alone, not the window read anew from its top.
+        if (taken_before && window_cursor_without_focus(rs)) rs->movement_unit = UNIT_ELEMENT_AGAIN;
+      }
       else if (chosen == 2)
         start_field_reader_at_caret(rs);
       return false;

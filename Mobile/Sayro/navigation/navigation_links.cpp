@@ -45,6 +45,8 @@ void say_nothing_reached(bool forward, UString* utterance, int speak) {
       rs->current_cursor->CompareType() != DOCUMENT_COMPARE_TYPE)
     return;
   if (mode_unsaid(rs)) return;
+  // The move's own unit says the end or the element again already (a window's cursor).
+  if (rs->movement_unit == UNIT_END_OF_PAGE || rs->movement_unit == UNIT_ELEMENT_AGAIN) return;
   if (forward)
     utterance->add_prompt(PROMPT_CONT_END_DOC2, 0);
   else
@@ -67,7 +69,7 @@ int follow_step(DWORD code) { return follow_physical_focus(code, 1); }
 int activate_step(DWORD code) {
   int result = activate_at_focus(code);
   ReaderSituation* rs = current_situation;
-  if (result == 0 || rs == nullptr) return result;
+  if (result == 0 || rs == nullptr || last_activation_said_itself()) return result;
   if (mode_unsaid(rs)) {
     run_operation_and_speak(OPERATION_FOCUS_CHANGE, nullptr, 0, 0, 0);
   } else if (!last_activation_by_cursor() &&

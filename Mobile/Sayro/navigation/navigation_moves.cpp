@@ -6,6 +6,7 @@
 #include "area.h"
 #include "links_tables.h"
 #include "focus.h"
+#include "focus_announcement.h"
 #include "focus_info.h"
 #include "navigation.h"
 #include "navigation_internal.h"
@@ -155,12 +156,16 @@ namespace {
 constexpr DWORD MOVE_NEXT_LINK = 0;
 constexpr DWORD MOVE_PREVIOUS_LINK = 1;
 
-// A window's cursor whose link or heading move found nothing stays where it was: what is said
-// is the end (forwards) or the element again (backwards), not the window read anew. A cursor
-// that claims the focus (a web page's) and a control's reader say their own ends.
+// A window's cursor whose link or heading move found nothing stays where it was: where the
+// window shows no focus (the home screen, a document view) what is said is the end (forwards)
+// or the line again (backwards), not the window read anew. Over a window with a focus the move
+// step says the end or the element with its state itself; a cursor that claims the focus (a web
+// page's) and a control's reader say their own ends.
 void note_move_that_found_nothing(ReaderSituation* rs, DWORD code) {
   VirtualFocus* cursor = rs->current_cursor;
   if (cursor == nullptr || (cursor->mode & VF_CLAIMS_FOCUS) != 0 || cursor->is_control_reader()) return;
+  const Focus* focus = rs->chosen_focus;
+  if (focus != nullptr && (focus->state & FOCUS_STATUS_NO_FOCUS) == 0) return;
   bool forwards;
   if (code == MOVE_SEARCH_CRITERIA && criteria_search_slot != nullptr)
     forwards = criteria_search_slot->direction == SEARCH_FORWARD;

@@ -85,10 +85,11 @@ TEST_F(Navigation, TheResultSetsTheAtCharacterFlagAndTheEditMovement) {
   }
 }
 
-// A window's cursor whose link move finds nothing (the cursor answers 0) asks for the end to be
-// said forwards (code 0) and its element again backwards (code 1); a move that found something,
-// a move that says nothing, another move and a cursor that claims the focus (a web page's, which
-// says its own end) leave the unit as it was.
+// A window's cursor over a window that shows no focus, whose link move finds nothing (the cursor
+// answers 0), asks for the end to be said forwards (code 0) and its element again backwards
+// (code 1); a move that found something, a move that says nothing, another move, a cursor that
+// claims the focus (a web page's, which says its own end) and a window showing a focus (whose
+// move step says the end or the element with its state) leave the unit as it was.
 TEST_F(Navigation, ALinkMoveThatFindsNothingAsksForTheEndOrTheElementAgain) {
   struct Case {
     const char* name;
@@ -97,6 +98,7 @@ TEST_F(Navigation, ALinkMoveThatFindsNothingAsksForTheEndOrTheElementAgain) {
     int speak;
     DWORD cursor_mode;
     DWORD want_unit;
+    DWORD focus_state = FOCUS_STATUS_NO_FOCUS;
   } cases[] = {
       {"next link, none", 0, 0, 1, 0, UNIT_END_OF_PAGE},
       {"previous link, none", 1, 0, 1, 0, UNIT_ELEMENT_AGAIN},
@@ -104,10 +106,13 @@ TEST_F(Navigation, ALinkMoveThatFindsNothingAsksForTheEndOrTheElementAgain) {
       {"next link, none, quietly", 0, 0, 0, 0, UNIT_NONE},
       {"next line, none", 2, 0, 1, 0, UNIT_NONE},
       {"a page's cursor", 0, 0, 1, VF_CLAIMS_FOCUS, UNIT_NONE},
+      {"a window showing a focus", 0, 0, 1, 0, UNIT_NONE, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReaderSituation* rs = arrive();
+    ASSERT_NE(rs->chosen_focus, nullptr);
+    rs->chosen_focus->state = (rs->chosen_focus->state & ~FOCUS_STATUS_NO_FOCUS) | c.focus_state;
     cursor->answer = c.answer;
     cursor->mode = c.cursor_mode;
     rs->movement_unit = UNIT_NONE;
