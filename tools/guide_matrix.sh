@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays every key of the user's guide in every place its tables apply (the test
-# user_guide_matrix_tests, a CTest part a place, labelled user_guide_matrix and left out of
-# tools/test.sh while cells fail) and prints the cells played and the failing cells, one a line:
+# user_guide_matrix_tests, a CTest part a place, labelled user_guide_matrix; tools/test.sh runs
+# them with the rest) and prints the cells played and the failing cells, one a line:
 # "row | place | keys | the guide says | heard | what fails".
 # usage: tools/guide_matrix.sh [build folder, default build/test]   (system_user_guide_matrix_tests built)
 # GUIDE_MATRIX_JOBS sets how many places play at once (default: every core).

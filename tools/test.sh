@@ -10,7 +10,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPHONE_SANITIZE=
 cmake --build "$build" -j "$jobs"
 # A test that fails is run once more: the booted phone's tests run many simulated processes at
 # once and a rare race under a loaded machine should show (its first run's output is printed)
-# without failing every test at once; a fault that fails twice still fails the suite. The guide's
-# matrix of keys and places (label user_guide_matrix) runs by tools/guide_matrix.sh while cells of
-# it fail.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 -LE user_guide_matrix
+# without failing every test at once; a fault that fails twice still fails the suite.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2
