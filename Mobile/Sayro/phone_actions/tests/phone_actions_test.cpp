@@ -240,15 +240,23 @@ TEST_F(PhoneActions, TheSecondModeOffWhileStickyShiftIsOnLeavesTheModeBitSet) {
   EXPECT_EQ(mode_bits() & READER_MODE_STICKY, READER_MODE_STICKY);
 }
 
-TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItForward) {
+// The home screen's window, as the shell's class names it, and a program's window over it.
+HWND home_screen_window() {
   WNDCLASSW home_class = {};
   home_class.lpfnWndProc = DefWindowProcW;
   home_class.lpszClassName = u"DesktopExplorerWindow";
   RegisterClassW(&home_class);
-  HWND home = CreateWindowExW(0, u"DesktopExplorerWindow", u"Home", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
-                              nullptr, nullptr, nullptr);
-  HWND application = CreateWindowExW(0, u"static", u"Contacts", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
-                                     nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, u"DesktopExplorerWindow", u"Home", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+HWND program_window() {
+  return CreateWindowExW(0, u"static", u"Contacts", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                         nullptr, nullptr);
+}
+
+TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItForward) {
+  HWND home = home_screen_window();
+  HWND application = program_window();
   situation(WINDOW, home);
   sticky_state = STICKY_SHIFT;
   run_sticky_mode_command(PHONE_HOME_KEY);
@@ -277,14 +285,8 @@ TEST_F(PhoneActions, GoingHomePressesTheWindowsKeyOnTheHomeScreenElseBringsItFor
 // is said (operation 663, its title and focus), and no key or tap reaches the phone. Over a
 // program the Home key is passed to the phone and nothing is said by the reader itself.
 TEST_F(PhoneActions, OverTheHomeScreenClosingAndTheHomeKeySayTheHomeScreen) {
-  WNDCLASSW home_class = {};
-  home_class.lpfnWndProc = DefWindowProcW;
-  home_class.lpszClassName = u"DesktopExplorerWindow";
-  RegisterClassW(&home_class);
-  HWND home = CreateWindowExW(0, u"DesktopExplorerWindow", u"Home", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
-                              nullptr, nullptr, nullptr);
-  HWND application = CreateWindowExW(0, u"static", u"Contacts", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
-                                     nullptr, nullptr, nullptr);
+  HWND home = home_screen_window();
+  HWND application = program_window();
   const struct {
     const char* name;
     HWND front;
