@@ -35,6 +35,74 @@ void hand_over(TwoSidedLock* lock) {
 
 bool is_named_side(const TwoSidedLock* lock) { return GetCurrentThreadId() == lock->named_thread; }
 
+// The shared side's record is read and changed by one thread at a time; held only for a few
+// instructions, never while waiting for the lock.
+class SharedBook {
+ public:
+  explicit SharedBook(TwoSidedLock* lock) : lock_(lock) {
+    while (InterlockedCompareExchange(&lock_->shared_book, 1, 0) != 0) Sleep(0);
+  }
+  ~SharedBook() { InterlockedExchange(&lock_->shared_book, 0); }
+  SharedBook(const SharedBook&) = delete;
+  SharedBook& operator=(const SharedBook&) = delete;
+
+ private:
+  TwoSidedLock* lock_;
+};
+
+SharedHold* hold_of(TwoSidedLock* lock, DWORD thread) {
+  for (SharedHold& hold : lock->shared_holds)
+    if (hold.thread == thread) return &hold;
+  return nullptr;
+}
+
+// Records one more hold of `thread`; false when every place is taken by other threads.
+bool add_shared_hold(TwoSidedLock* lock, DWORD thread) {
+  SharedHold* hold = hold_of(lock, thread);
+  if (hold == nullptr) hold = hold_of(lock, 0);
+  if (hold == nullptr) return false;
+  hold->thread = thread;
+  ++hold->count;
+  ++lock->other_count;
+  return true;
+}
+
+// A thread of the shared side that holds it already, or finds it held by another thread of
+// its side, takes one more hold at once; true when it did.
+bool join_shared_side(TwoSidedLock* lock, DWORD thread) {
+  SharedBook book(lock);
+  if (hold_of(lock, thread) == nullptr && lock->other_count == 0) return false;
+  return add_shared_hold(lock, thread);
+}
+
+void take_shared_side(TwoSidedLock* lock) {
+  DWORD thread = GetCurrentThreadId();
+  if (join_shared_side(lock, thread)) return;
+  wait_for(lock, !lock->named_side_polls);
+  SharedBook book(lock);
+  add_shared_hold(lock, thread);  // the side was free: every place is
+}
+
+// Gives back one hold of the calling thread; false when it holds none.
+bool release_shared_side(TwoSidedLock* lock) {
+  bool last;
+  {
+    SharedBook book(lock);
+    SharedHold* hold = hold_of(lock, GetCurrentThreadId());
+    if (hold == nullptr) return false;
+    if (--hold->count == 0) hold->thread = 0;
+    last = --lock->other_count == 0;
+  }
+  if (last) hand_over(lock);
+  return true;
+}
+
+DWORD shared_holds_of(TwoSidedLock* lock, DWORD thread) {
+  SharedBook book(lock);
+  const SharedHold* hold = hold_of(lock, thread);
+  return hold != nullptr ? hold->count : 0;
+}
+
 }  // namespace
 
 int open_two_sided_lock(TwoSidedLock* lock, DWORD named_thread, bool named_side_polls) {
@@ -58,29 +126,25 @@ void take_two_sided_lock(TwoSidedLock* lock) {
     if (lock->named_count++ == 0) wait_for(lock, lock->named_side_polls);
     return;
   }
-  // The shared side is shared by count: a second thread joins the hold it finds.
-  if (lock->other_count++ != 0) return;
-  wait_for(lock, !lock->named_side_polls);
-  lock->other_thread = GetCurrentThreadId();
+  take_shared_side(lock);
 }
 
 void release_two_sided_lock(TwoSidedLock* lock, const char16_t* complaint) {
   if (lock->semaphore == nullptr) return;
-  bool named = is_named_side(lock);
-  DWORD* count = named ? &lock->named_count : &lock->other_count;
-  bool holds = *count != 0 && (named || lock->other_thread == GetCurrentThreadId());
-  if (!holds) {
+  if (!is_named_side(lock)) {
+    if (!release_shared_side(lock)) OutputDebugStringW(complaint);
+    return;
+  }
+  if (lock->named_count == 0) {
     OutputDebugStringW(complaint);
     return;
   }
-  if (--*count != 0) return;
-  if (!named) lock->other_thread = 0;
-  hand_over(lock);
+  if (--lock->named_count == 0) hand_over(lock);
 }
 
 DWORD two_sided_lock_holds(const TwoSidedLock* lock) {
   if (is_named_side(lock)) return lock->named_count;
-  return lock->other_thread == GetCurrentThreadId() ? lock->other_count : 0;
+  return shared_holds_of(const_cast<TwoSidedLock*>(lock), GetCurrentThreadId());
 }
 
 DWORD release_all_holds(TwoSidedLock* lock) {

@@ -1,6 +1,8 @@
 // A lock of count 1 held recursively by two sides: one named thread with a hold count of its
-// own, and every other thread together sharing a second count. The thread that holds the
-// shared side is recorded, so that an unlock by a thread holding nothing never frees the lock.
+// own, and every other thread together sharing a second count (a thread of that side that finds
+// it held joins the hold). Each thread of the shared side is recorded with its holds, so that an
+// unlock by a thread holding nothing never frees the lock, and the side is handed over once the
+// last of its threads let go, in whatever order they do.
 // The sides count themselves in `contenders`: a side that finds the lock free takes it without
 // the semaphore, which only carries the hand-over to a side that had to wait. One side waits
 // without a time limit; the other polls, letting the reader's thread run at normal priority
@@ -9,12 +11,20 @@
 
 #include <windows.h>
 
+struct SharedHold {
+  DWORD thread = 0;
+  DWORD count = 0;
+};
+
+constexpr int SHARED_HOLDERS = 8;
+
 struct TwoSidedLock {
   HANDLE semaphore = nullptr;
   DWORD named_thread = 0;
   DWORD named_count = 0;
-  DWORD other_count = 0;
-  DWORD other_thread = 0;   // the thread that holds the shared side
+  DWORD other_count = 0;    // the shared side's holds, all threads together
+  SharedHold shared_holds[SHARED_HOLDERS];  // the threads holding the shared side
+  LONG shared_book = 0;     // 1 while a thread reads or changes the shared side's record
   bool named_side_polls = false;
   LONG contenders = 0;      // sides holding or waiting for the lock
 };

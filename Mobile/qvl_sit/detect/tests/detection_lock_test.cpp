@@ -112,6 +112,57 @@ TEST_F(DetectionLock, TheTwoSidesNeverHoldItTogether) {
   detect_unlock();
 }
 
+// A thread of the reader's side that holds the lock while a second one joins the hold: the
+// two let go in either order, and the lock is free again for the detection (it once stayed held
+// for good when the thread that joined let go first or last, and the detection never ran again).
+struct SharedSideThread {
+  HANDLE took = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE let_go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = nullptr;
+  ~SharedSideThread() {
+    CloseHandle(took);
+    CloseHandle(let_go);
+    if (thread != nullptr) CloseHandle(thread);
+  }
+};
+
+DWORD WINAPI hold_until_told(void* parameter) {
+  auto* side = static_cast<SharedSideThread*>(parameter);
+  detect_lock();
+  SetEvent(side->took);
+  WaitForSingleObject(side->let_go, INFINITE);
+  detect_unlock();
+  return 0;
+}
+
+void start_holding(SharedSideThread& side) {
+  side.thread = CreateThread(nullptr, 0, hold_until_told, &side, 0, nullptr);
+  ASSERT_NE(nullptr, side.thread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(side.took, 5000)) << "the shared side is taken at once";
+}
+
+void let_go(SharedSideThread& side) {
+  SetEvent(side.let_go);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(side.thread, 5000));
+}
+
+TEST_F(DetectionLock, TwoThreadsOfTheReadersSideLetGoInEitherOrder) {
+  for (bool first_lets_go_first : {true, false}) {
+    SCOPED_TRACE(first_lets_go_first ? "the first holder lets go first" : "the joining thread lets go first");
+    SharedSideThread first, joining;
+    ASSERT_NO_FATAL_FAILURE(start_holding(first));
+    ASSERT_NO_FATAL_FAILURE(start_holding(joining));
+    EXPECT_EQ(2u, detect_lock_other_count());
+    ASSERT_NO_FATAL_FAILURE(let_go(first_lets_go_first ? first : joining));
+    EXPECT_EQ(1u, detect_lock_other_count()) << "the other thread still holds it";
+    ASSERT_NO_FATAL_FAILURE(let_go(first_lets_go_first ? joining : first));
+    ASSERT_EQ(0u, detect_lock_other_count()) << "both let go: the lock is free";
+    detect_lock();  // the detection side takes it at once
+    EXPECT_EQ(1u, detect_lock_detection_count());
+    detect_unlock();
+  }
+}
+
 TEST_F(DetectionLock, AnUnbalancedUnlockOfTheDetectionSideChangesNothing) {
   detect_unlock();
   EXPECT_EQ(0u, detect_lock_detection_count());
