@@ -30,7 +30,8 @@ typedef int (*SIT_VIEW_NEXT)(DWORD after, DWORD* tick, char* text, int room);
 // under no lock that keeps another reader of them out, so sit_view_next has the reader's thread
 // write the tree: it sends WM_READER_EVENT with RSIT_VIEW_SITUATION and a request, which the
 // reader window answers with sit_view_answer. A window that does not answer (no reader runs)
-// leaves the tree to be written on the caller's thread; a reader that does not answer in time
+// leaves the tree to be written on the caller's thread; a reader that does not answer in time,
+// or that finds the detection holding its lock (the reader's thread never waits for it there),
 // gives no situation this time.
 typedef struct SIT_VIEW_REQUEST {
   DWORD after;

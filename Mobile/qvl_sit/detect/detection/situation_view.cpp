@@ -61,16 +61,19 @@ EXTERN_C int sit_view_tree(Situation* situation, char* text, int room) {
 
 namespace {
 
-// The oldest situation shown after `after`, written under detect_lock on the calling thread.
-int write_next(DWORD after, DWORD* tick, char* text, int room) {
-  detect_lock();
+// The oldest situation shown after `after`; the caller holds detect_lock.
+int write_next_held(DWORD after, DWORD* tick, char* text, int room) {
   const Situation* found = first_situation();
   while (found != nullptr && !shown(found, after)) found = found->next_situation();
-  int length = -1;
-  if (found != nullptr) {
-    if (tick != nullptr) *tick = found->creation_tick;
-    length = write_tree(found, text, room);
-  }
+  if (found == nullptr) return -1;
+  if (tick != nullptr) *tick = found->creation_tick;
+  return write_tree(found, text, room);
+}
+
+// As write_next_held, under detect_lock on the calling thread.
+int write_next(DWORD after, DWORD* tick, char* text, int room) {
+  detect_lock();
+  int length = write_next_held(after, tick, text, room);
   detect_unlock();
   return length;
 }
@@ -80,10 +83,18 @@ constexpr UINT READER_ANSWER_LIMIT_MS = 5000;
 
 }  // namespace
 
+// On the reader's thread, which may answer from inside a call of its own that holds the process
+// lock (a request through an application's agent, the view's question arriving meanwhile):
+// waiting there for the detection, which may be waiting for that process lock, would stop both
+// for good. While the detection holds its lock the answer is that no situation is shown yet; the
+// view asks again after its next step.
 EXTERN_C void sit_view_answer(SIT_VIEW_REQUEST* request) {
   if (request == nullptr) return;
-  request->length = write_next(request->after, request->tick, request->text, request->room);
   request->answered = TRUE;
+  request->length = -1;
+  if (!try_detect_lock()) return;
+  request->length = write_next_held(request->after, request->tick, request->text, request->room);
+  detect_unlock();
 }
 
 EXTERN_C int sit_view_next(DWORD after, DWORD* tick, char* text, int room) {

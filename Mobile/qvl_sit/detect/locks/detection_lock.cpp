@@ -33,6 +33,8 @@ void close_detect_lock() { close_two_sided_lock(&lock_state); }
 
 void detect_lock() { take_two_sided_lock(&lock_state); }
 
+bool try_detect_lock() { return try_take_two_sided_lock(&lock_state); }
+
 // An unlock by a side that holds nothing must not free the other side's hold.
 void detect_unlock() { release_two_sided_lock(&lock_state, u"detect_unlock without detect_lock\n"); }
 

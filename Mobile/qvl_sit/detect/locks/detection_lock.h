@@ -32,6 +32,8 @@ void set_detect_lock_thread(DWORD detection_thread_id);
 void close_detect_lock();
 
 void detect_lock();
+// Takes the lock only where that needs no wait; true when it did (then detect_unlock).
+bool try_detect_lock();
 void detect_unlock();
 // The hold counts of the two sides (for the tests).
 DWORD detect_lock_detection_count();

@@ -129,6 +129,21 @@ void take_two_sided_lock(TwoSidedLock* lock) {
   take_shared_side(lock);
 }
 
+bool try_take_two_sided_lock(TwoSidedLock* lock) {
+  if (lock->semaphore == nullptr) return true;
+  if (is_named_side(lock)) {
+    if (lock->named_count == 0 && InterlockedCompareExchange(&lock->contenders, 1, 0) != 0) return false;
+    ++lock->named_count;
+    return true;
+  }
+  DWORD thread = GetCurrentThreadId();
+  if (join_shared_side(lock, thread)) return true;
+  if (InterlockedCompareExchange(&lock->contenders, 1, 0) != 0) return false;
+  SharedBook book(lock);
+  add_shared_hold(lock, thread);
+  return true;
+}
+
 void release_two_sided_lock(TwoSidedLock* lock, const char16_t* complaint) {
   if (lock->semaphore == nullptr) return;
   if (!is_named_side(lock)) {

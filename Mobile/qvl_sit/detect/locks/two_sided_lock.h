@@ -36,6 +36,9 @@ void close_two_sided_lock(TwoSidedLock* lock);
 // Without a semaphore both do nothing. The complaint is the debug message of an unbalanced
 // unlock.
 void take_two_sided_lock(TwoSidedLock* lock);
+// Takes the lock only where that needs no wait (the side holds it already, or nobody holds or
+// waits for it); true when it did. Without a semaphore, as take: true, nothing taken.
+bool try_take_two_sided_lock(TwoSidedLock* lock);
 void release_two_sided_lock(TwoSidedLock* lock, const char16_t* complaint);
 // The calling side's hold count.
 DWORD two_sided_lock_holds(const TwoSidedLock* lock);

@@ -780,4 +780,35 @@ TEST_F(SituationView, AnotherThreadHasTheTreeWrittenOnTheReaderWindowsThread) {
   EXPECT_EQ(state_.answered_on, 0u);
 }
 
+DWORD WINAPI answer_view_request(LPVOID parameter) {
+  sit_view_answer(static_cast<SIT_VIEW_REQUEST*>(parameter));
+  return 0;
+}
+
+// The reader's thread may be asked from inside a call of its own that holds the process lock,
+// which the detection may be waiting for while it holds its own lock: the answer never waits for
+// the detection (both stopped for good, and the reader fell silent). While the detection holds
+// its lock the answer is that no situation is shown yet; once it let go, the tree.
+TEST_F(SituationView, TheReadersAnswerNeverWaitsForTheDetection) {
+  ASSERT_EQ(0, open_detect_lock(GetCurrentThreadId()));  // this thread plays the detection
+  detect_lock();
+  char text[512] = {};
+  DWORD tick = 0;
+  SIT_VIEW_REQUEST request = {0, &tick, text, sizeof text, 0, FALSE};
+  HANDLE reader = CreateThread(nullptr, 0, answer_view_request, &request, 0, nullptr);
+  ASSERT_NE(nullptr, reader);
+  DWORD waited = WaitForSingleObject(reader, 2000);
+  detect_unlock();  // lets a reader that waited go on
+  WaitForSingleObject(reader, INFINITE);
+  CloseHandle(reader);
+  EXPECT_EQ(WAIT_OBJECT_0, waited) << "the answer waited for the detection's lock";
+  EXPECT_TRUE(request.answered);
+  EXPECT_EQ(-1, request.length) << "no tree while the detection holds its lock";
+
+  ReaderWnd = state_.window;
+  std::string tree = next_tree(&tick);
+  EXPECT_NE(tree.find("\"Anna Berger\""), std::string::npos) << tree;
+  close_detect_lock();
+}
+
 }  // namespace
