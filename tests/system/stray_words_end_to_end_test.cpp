@@ -30,6 +30,14 @@ class StrayWords : public phone_test::InstalledPhone {
 
   Words heard(const std::string& steps) { return InstalledPhone::heard(steps + "\nsaid 30000"); }
 
+  // The last lines of the run's log (the steps played and the situations the views showed).
+  std::string log_tail() {
+    std::vector<std::string> lines = log_lines();
+    std::string tail;
+    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
+    return tail;
+  }
+
   // Plays `steps`, then `opening`, and checks the words the opening brings; the runs where they
   // differ are counted and each printed with what was heard.
   void open_again_and_again(const char* what, const Words& steps, const std::string& opening, const Words& expected,
@@ -41,7 +49,9 @@ class StrayWords : public phone_test::InstalledPhone {
       Words opened = heard(opening);
       if (opened != expected) ++differing;
       std::printf("%s, run %d: heard %s\n", what, run, shown(opened).c_str());
-      EXPECT_EQ(opened, expected) << "the words as the window opens";
+      EXPECT_EQ(opened, expected) << "the words as the window opens\n" << log_tail();
+      // A reader fallen silent would leave every later step to its safety limits.
+      ASSERT_FALSE(opened.empty()) << "nothing said as the window opens";
       for (const std::string& step : closing) heard(step);
     }
     std::printf("%s: %d of %d runs heard other words than %s\n", what, differing, RUNS, shown(expected).c_str());
