@@ -80,16 +80,10 @@ Area* prev_row(Area* from, Area* scope) {
   return before;
 }
 
-bool inside_of(const Area* area, const Area* outer) {
-  for (const Area* a = area; a != nullptr; a = a->parent_area())
-    if (a == outer) return true;
-  return false;
-}
-
 // Whether `stop` is the only stop inside `control`, with what lies inside `stop`.
 bool only_stop_inside(Area* control, Area* stop) {
   for (Area* a = control->next_vf(control); a != nullptr && a != control; a = a->next_vf(control))
-    if (is_object_stop(a) && !inside_of(a, stop)) return false;
+    if (is_object_stop(a) && !a->lies_within(stop)) return false;
   return true;
 }
 

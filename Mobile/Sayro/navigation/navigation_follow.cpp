@@ -80,7 +80,7 @@ void cycle_chosen(ReaderSituation* rs) {
   Area* top = rs->current_info.top_window_area;
   VirtualFocus* next = cycle_cursor(rs, false, [&](VirtualFocus* c) {
     return (c->state & CURSOR_STATE_CHOSEN) != 0 && c->area != nullptr &&
-           c->area->application == application && (top == nullptr || is_inside(c->area, top));
+           c->area->application == application && (top == nullptr || c->area->lies_within(top));
   });
   if (next != nullptr) rs->current_cursor = next;
   set_choice(rs, 2);

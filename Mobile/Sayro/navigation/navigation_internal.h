@@ -14,8 +14,6 @@ int move_reading_focus(ReaderSituation* situation, DWORD code);
 int search_move(ReaderSituation* situation, VirtualFocus* cursor, DWORD code);
 // The found area's cursor becomes current (scope 2 or more) and is placed on it; 3 or 6.
 int place_cursor_at_found(ReaderSituation* situation, Area* found, DWORD mode, DWORD scope);
-// 1 when the area is `outer` or lies inside it.
-bool is_inside(Area* area, Area* outer);
 // The application of the situation's window area (or of the situation).
 Applic* application_of(ReaderSituation* situation);
 // The window-level area around the area (itself included); null when none.

@@ -93,7 +93,7 @@ Area* screen_root(ReaderSituation* rs) {
 // One circle of the widening search: null when the scope is missing or holds no match.
 Area* search_circle(Area* start, Area* scope) {
   if (scope == nullptr) return nullptr;
-  return search_in_area(is_inside(start, scope) ? start : nullptr, scope);
+  return search_in_area(start != nullptr && start->lies_within(scope) ? start : nullptr, scope);
 }
 
 Area* search_application_windows(ReaderSituation* rs, Area* start) {
@@ -138,12 +138,6 @@ bool labelled_by_own_text(const Area* area) {
 }
 
 }  // namespace
-
-bool is_inside(Area* area, Area* outer) {
-  for (Area* a = area; a != nullptr; a = a->parent_area())
-    if (a == outer) return true;
-  return false;
-}
 
 Applic* application_of(ReaderSituation* rs) {
   Area* window = rs->current_info.window_area;

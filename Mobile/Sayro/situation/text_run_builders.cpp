@@ -30,18 +30,12 @@ bool labels_itself(const Area* area) {
   return area->labels_before == area && area->label_work[1] != 1;
 }
 
-bool is_ancestor(const Area* maybe, const Area* of) {
-  for (const Area* a = of; a != nullptr; a = a->parent_area())
-    if (a == maybe) return true;
-  return false;
-}
-
 // The ancestors of `segment` below `scope` that do not hold `other`, innermost first.
 int enclosing(Area* segment, Area* other, Area* scope, Area** out, int room) {
   int count = 0;
   for (Area* a = segment->parent_area(); a != nullptr && a != scope && count < room;
        a = a->parent_area()) {
-    if (other != nullptr && is_ancestor(a, other)) break;
+    if (other != nullptr && other->lies_within(a)) break;
     out[count++] = a;
   }
   return count;

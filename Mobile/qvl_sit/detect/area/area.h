@@ -116,6 +116,12 @@ class Area : public Tree, public ClassPooled<Area, POOL_AREA> {
   Area* parent_area() const { return static_cast<Area*>(parent); }
   Area* next_area() const { return static_cast<Area*>(next); }
   Area* first_child_area() const { return static_cast<Area*>(first_child); }
+  // True when the area is `outer` or lies inside it.
+  bool lies_within(const Area* outer) const {
+    for (const Area* a = this; a != nullptr; a = a->parent_area())
+      if (a == outer) return true;
+    return false;
+  }
   // The location that the visibility selects; null when not visible.
   const location* seen_location() const;
 

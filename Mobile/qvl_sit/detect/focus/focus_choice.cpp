@@ -11,19 +11,12 @@ constexpr int FIND_COVERED_ONLY = 2;
 constexpr int FIND_UNCOVERED_ONLY = 4;
 constexpr int FIND_IME = 8;
 
-bool is_ancestor_or_self(const Area* ancestor, const Area* area) {
-  for (; area != nullptr; area = area->parent_area()) {
-    if (area == ancestor) return true;
-  }
-  return false;
-}
-
 bool belongs_within(Focus* focus, Area* within) {
   if (focus->CompareType() < READER_FOCUS_TYPES) {
     int relation = loc_compare_loc(&focus->loc, &within->loc, 0);
     return relation == 1 || relation == 2;
   }
-  return is_ancestor_or_self(within, focus->area);
+  return focus->area != nullptr && focus->area->lies_within(within);
 }
 
 bool takes_part(Focus* focus, int flags, Area* within) {
