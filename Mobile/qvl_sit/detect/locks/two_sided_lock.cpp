@@ -75,12 +75,22 @@ bool join_shared_side(TwoSidedLock* lock, DWORD thread) {
   return add_shared_hold(lock, thread);
 }
 
-void take_shared_side(TwoSidedLock* lock) {
+// The named side, its count raised before it waits; without `wait` taken only when the lock is
+// free or the side holds it.
+bool take_named_side(TwoSidedLock* lock, bool wait) {
+  if (lock->named_count == 0 && !wait && InterlockedCompareExchange(&lock->contenders, 1, 0) != 0) return false;
+  if (lock->named_count++ == 0 && wait) wait_for(lock, lock->named_side_polls);
+  return true;
+}
+
+bool take_shared_side(TwoSidedLock* lock, bool wait) {
   DWORD thread = GetCurrentThreadId();
-  if (join_shared_side(lock, thread)) return;
-  wait_for(lock, !lock->named_side_polls);
+  if (join_shared_side(lock, thread)) return true;
+  if (wait) wait_for(lock, !lock->named_side_polls);
+  else if (InterlockedCompareExchange(&lock->contenders, 1, 0) != 0) return false;
   SharedBook book(lock);
   add_shared_hold(lock, thread);  // the side was free: every place is
+  return true;
 }
 
 // Gives back one hold of the calling thread; false when it holds none.
@@ -122,26 +132,13 @@ void close_two_sided_lock(TwoSidedLock* lock) {
 
 void take_two_sided_lock(TwoSidedLock* lock) {
   if (lock->semaphore == nullptr) return;
-  if (is_named_side(lock)) {
-    if (lock->named_count++ == 0) wait_for(lock, lock->named_side_polls);
-    return;
-  }
-  take_shared_side(lock);
+  if (is_named_side(lock)) take_named_side(lock, true);
+  else take_shared_side(lock, true);
 }
 
 bool try_take_two_sided_lock(TwoSidedLock* lock) {
   if (lock->semaphore == nullptr) return true;
-  if (is_named_side(lock)) {
-    if (lock->named_count == 0 && InterlockedCompareExchange(&lock->contenders, 1, 0) != 0) return false;
-    ++lock->named_count;
-    return true;
-  }
-  DWORD thread = GetCurrentThreadId();
-  if (join_shared_side(lock, thread)) return true;
-  if (InterlockedCompareExchange(&lock->contenders, 1, 0) != 0) return false;
-  SharedBook book(lock);
-  add_shared_hold(lock, thread);
-  return true;
+  return is_named_side(lock) ? take_named_side(lock, false) : take_shared_side(lock, false);
 }
 
 void release_two_sided_lock(TwoSidedLock* lock, const char16_t* complaint) {
